@@ -1,0 +1,28 @@
+# velmora_add_qtest(NAME SOURCES... LIBS ...): one QtTest executable registered with CTest.
+# Each test runs offscreen in its own working folder, so files it writes into "./" stay apart.
+function(velmora_add_qtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/run/${name})
+  file(MAKE_DIRECTORY ${workdir})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# Every tst_*.cpp of a folder becomes one test executable linked to LIBS.
+function(velmora_add_qtest_folder)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    velmora_add_qtest(${name} SOURCES ${src} LIBS ${T_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+#include "dataroot.h"
+
+#include <QByteArray>
+
+QString data_root()
+{
+    const QByteArray root = qgetenv("TESSARON_ROOT");
+    QString path = root.isEmpty() ? QStringLiteral("/korval") : QString::fromLocal8Bit(root);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+QString korval_path(const QString &relative)
+{
+    return data_root() + "/" + relative;
+}
