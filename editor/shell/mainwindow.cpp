@@ -76,6 +76,7 @@ QString about_Text(const QString &version)
 static void init_Resources()
 {
     Q_INIT_RESOURCE(editor_i18n);
+    Q_INIT_RESOURCE(icons);
 }
 
 MainWindow::MainWindow(QWidget *parent)

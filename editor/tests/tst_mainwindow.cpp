@@ -41,6 +41,7 @@ private slots:
     void cleanup();
 
     void startsOnStartPage();
+    void styleSheetImagesExist();
     void editingPageEnablesProjectActions();
     void languageSwitch_data();
     void languageSwitch();
@@ -117,6 +118,28 @@ void TestMainWindow::startsOnStartPage()
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
     QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::styleSheetImagesExist()
+{
+    // Every image a style sheet names, in the form and in the run-time states, is a resource.
+    for (int index = 1; index <= 3; ++index)
+        window->set_Icon_State(index, true);
+    QStringList sheets;
+    for (const QWidget *widget : window->findChildren<QWidget *>())
+        sheets << widget->styleSheet();
+    window->set_Icon_State(1, false);
+    sheets << child<QLabel>("server_info")->styleSheet();
+
+    const QRegularExpression url(QStringLiteral("url\\((:[^)]+)\\)"));
+    int count = 0;
+    for (const QString &sheet : sheets) {
+        for (auto it = url.globalMatch(sheet); it.hasNext(); ++count) {
+            const QString image = it.next().captured(1);
+            QVERIFY2(QFile::exists(image), qPrintable(image));
+        }
+    }
+    QVERIFY(count > 20);
 }
 
 void TestMainWindow::editingPageEnablesProjectActions()
