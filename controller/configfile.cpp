@@ -3,7 +3,6 @@
 #include "globals.h"
 
 #include <QDebug>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -164,12 +163,4 @@ bool write_config_text(const QString &path)
         return false;
     }
     return true;
-}
-
-bool is_ipv4_address(const QString &text)
-{
-    static const QRegularExpression dottedQuad(QStringLiteral("^\\d{1,3}(\\.\\d{1,3}){3}$"));
-    QHostAddress address;
-    return dottedQuad.match(text).hasMatch() && address.setAddress(text)
-        && address.protocol() == QAbstractSocket::IPv4Protocol;
 }

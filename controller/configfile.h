@@ -29,6 +29,3 @@ QByteArray config_text();
 
 /** The file's text as it is after writing: whole or not at all. False when it could not be written. */
 bool write_config_text(const QString &path);
-
-/** True for a dotted-quad IPv4 address ("192.168.1.20"); nothing else reaches ifconfig or route. */
-bool is_ipv4_address(const QString &text);

@@ -82,3 +82,19 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
         return -1;
     return process.exitCode();
 }
+
+bool CommandRunner::writeControlFile(const QString &path, const QString &text)
+{
+    const QString line = QStringLiteral("echo %1 > %2").arg(text, path);
+    qDebug() << "command:" << line;
+    if (!on_board()) {
+        record(line);
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8() + '\n') < 0) {
+        qWarning() << "could not write" << path << file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -24,6 +24,12 @@ public:
      */
     int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr);
 
+    /**
+     * Writes text into a kernel control file (sysfs) on the board; off the board only records it
+     * as "echo text > path". False when the board's file could not be written.
+     */
+    bool writeControlFile(const QString &path, const QString &text);
+
     /** The command log off the board: one command line a line. */
     static QString logPath();
     /** program and arguments as one line, arguments with blanks in single quotes. */

@@ -1,6 +1,7 @@
 // "/korval/config": the 26 keys with their range rules, the pairing of pieces, and writing back.
 
 #include "configfile.h"
+#include "netconfig.h"
 #include "globals.h"
 
 #include <QFile>
