@@ -202,12 +202,8 @@ bool lib_Read_Xml(int page, QString &path, QVector<Devdata_t *> &types, QStringL
 
 bool lib_Write_Xml(const QString &path, const QVector<Devdata_t *> &types)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "transaction xml file open failed";
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    QByteArray data;
+    QXmlStreamWriter xml(&data);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(4);
     xml.writeStartDocument();
@@ -232,7 +228,15 @@ bool lib_Write_Xml(const QString &path, const QVector<Devdata_t *> &types)
         xml.writeEndElement();
     }
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
+    if (data.endsWith('\n'))
+        data.chop(1);  // the file ends right after the root's closing tag
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "transaction xml file open failed";
+        return false;
+    }
+    if (file.write(data) != data.size() || !file.commit()) {
         qDebug().noquote() << "device library write failed:" << file.errorString();
         return false;
     }
