@@ -28,6 +28,7 @@ DmxDev::DmxDev(QWidget *parent)
     krvl = new Krvl_Tree(base);
     user = new User_Tree(base);
     table_Menu = new QMenu(this);
+    table_Menu->setObjectName(QStringLiteral("tableMenu"));
     delete_Action = new QAction(QStringLiteral("delete"), this);
 }
 

@@ -31,6 +31,7 @@ LibTree::LibTree(int page, QString &libPath, DmxBase *base)
     , lib_Page(page)
     , lib_Path(libPath)
 {
+    lib_Menu->setObjectName(QStringLiteral("libMenu"));
     connect(open_Action, &QAction::triggered, this, &LibTree::open_Lib);
     connect(add_Action, &QAction::triggered, this, &LibTree::add_To_Dev_Page);
     connect(close_Action, &QAction::triggered, this, [this] { close_Lib(); });
