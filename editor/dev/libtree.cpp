@@ -91,11 +91,8 @@ bool LibTree::close_Lib(bool confirm)
 
 void LibTree::delete_Product()
 {
-    QTreeWidgetItem *item = selected_Item();
-    if (!item)
-        return;
-    const int index = type_Index(item);
-    if (index < 0 || index >= lib_Types.size())
+    const int index = selected_Type_Index();
+    if (index < 0)
         return;
     if (lib_Page == 1 && !ask(tr("Delete the device type \"%1\" from the library?").arg(lib_Types.at(index)->name)))
         return;
@@ -115,6 +112,13 @@ QTreeWidgetItem *LibTree::selected_Item() const
 {
     const QList<QTreeWidgetItem *> items = lib_Tree->selectedItems();
     return items.isEmpty() ? nullptr : items.first();
+}
+
+int LibTree::selected_Type_Index() const
+{
+    const QTreeWidgetItem *item = selected_Item();
+    const int index = item ? type_Index(item) : -1;
+    return index < lib_Types.size() ? index : -1;
 }
 
 int LibTree::type_Index(const QTreeWidgetItem *item) const

@@ -47,6 +47,8 @@ protected:
     /** Takes the main window's tree and open action, and connects both with the own "Open File". */
     void attach(QTreeWidget *tree, QAction *openLibAction);
     QTreeWidgetItem *selected_Item() const;
+    /** The list index of the selected item's type; -1 without a selection. */
+    int selected_Type_Index() const;
     /** The list index of item's type (item or its parent). */
     int type_Index(const QTreeWidgetItem *item) const;
     /** Yes/No question through the message presenter. */

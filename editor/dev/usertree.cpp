@@ -119,15 +119,21 @@ void User_Tree::edit_Selected_Item(QTreeWidgetItem *item)
         dmx_Base->show_Change_Effect(type, type.effects[effectIndex]);
 }
 
-bool User_Tree::selected_Effect(QTreeWidgetItem *&item, int &typeIndex, int &effectIndex) const
+Effect_t *User_Tree::selected_Effect() const
 {
-    item = selected_Item();
-    if (!item || !item->parent())
-        return false;
-    typeIndex = type_Index(item);
-    effectIndex = item->parent()->indexOfChild(item);
-    return typeIndex >= 0 && typeIndex < lib_Types.size() && effectIndex >= 0
-           && effectIndex < lib_Types.at(typeIndex)->effects.size();
+    const QTreeWidgetItem *item = selected_Item();
+    const int typeIndex = selected_Type_Index();
+    if (typeIndex < 0 || !item->parent())
+        return nullptr;
+    QVector<Effect_t> &effects = lib_Types.at(typeIndex)->effects;
+    const int effectIndex = item->parent()->indexOfChild(const_cast<QTreeWidgetItem *>(item));
+    return effectIndex >= 0 && effectIndex < effects.size() ? &effects[effectIndex] : nullptr;
+}
+
+void User_Tree::edited()
+{
+    lib_Modified = true;
+    dmx_Base->dmx()->close();
 }
 
 void User_Tree::create_Product()
@@ -136,72 +142,51 @@ void User_Tree::create_Product()
     type.page = 1;
     if (!dmx_Base->read_Product_Form(type))
         return;
-    const QTreeWidgetItem *item = selected_Item();
-    const int index = item ? qMax(0, type_Index(item)) : 0;
+    const int index = qMax(0, selected_Type_Index());
     lib_Types.insert(index, new Devdata_t(type));
     lib_Tree->insertTopLevelItem(index, new QTreeWidgetItem({type.name}));
-    lib_Modified = true;
-    dmx_Base->dmx()->close();
+    edited();
 }
 
 void User_Tree::change_Product()
 {
-    const QTreeWidgetItem *item = selected_Item();
-    if (!item)
-        return;
-    const int index = type_Index(item);
-    if (index < 0 || index >= lib_Types.size() || !dmx_Base->read_Product_Form(*lib_Types[index]))
+    const int index = selected_Type_Index();
+    if (index < 0 || !dmx_Base->read_Product_Form(*lib_Types[index]))
         return;
     lib_Tree->topLevelItem(index)->setText(0, lib_Types.at(index)->name);
-    lib_Modified = true;
-    dmx_Base->dmx()->close();
+    edited();
 }
 
 void User_Tree::create_Effect()
 {
-    QTreeWidgetItem *item = selected_Item();
-    if (!item)
-        return;
-    const int typeIndex = type_Index(item);
-    if (typeIndex < 0 || typeIndex >= lib_Types.size())
-        return;
+    const int typeIndex = selected_Type_Index();
     Effect_t effect;
-    if (!dmx_Base->read_Effect_Form(effect))
+    if (typeIndex < 0 || !dmx_Base->read_Effect_Form(effect))
         return;
+    QTreeWidgetItem *item = selected_Item();
     QTreeWidgetItem *top = lib_Tree->topLevelItem(typeIndex);
     const int position = item->parent() ? top->indexOfChild(item) : 0;
     lib_Types.at(typeIndex)->effects.insert(position, effect);
     top->insertChild(position, new QTreeWidgetItem({effect.effectName}));
-    lib_Modified = true;
-    dmx_Base->dmx()->close();
+    edited();
 }
 
 void User_Tree::change_Effect()
 {
-    QTreeWidgetItem *item = nullptr;
-    int typeIndex = 0;
-    int effectIndex = 0;
-    if (!selected_Effect(item, typeIndex, effectIndex))
+    Effect_t *effect = selected_Effect();
+    if (!effect || !dmx_Base->read_Effect_Form(*effect))
         return;
-    Effect_t &effect = lib_Types.at(typeIndex)->effects[effectIndex];
-    if (!dmx_Base->read_Effect_Form(effect))
-        return;
-    item->setText(0, effect.effectName);
-    lib_Modified = true;
-    dmx_Base->dmx()->close();
+    selected_Item()->setText(0, effect->effectName);
+    edited();
 }
 
 void User_Tree::delete_Effect()
 {
-    QTreeWidgetItem *item = nullptr;
-    int typeIndex = 0;
-    int effectIndex = 0;
-    if (!selected_Effect(item, typeIndex, effectIndex))
+    const Effect_t *effect = selected_Effect();
+    if (!effect || !ask(tr("Delete the effect \"%1\" from the library?").arg(effect->effectName)))
         return;
-    QVector<Effect_t> &effects = lib_Types.at(typeIndex)->effects;
-    if (!ask(tr("Delete the effect \"%1\" from the library?").arg(effects.at(effectIndex).effectName)))
-        return;
-    effects.removeAt(effectIndex);
+    QTreeWidgetItem *item = selected_Item();
+    lib_Types.at(selected_Type_Index())->effects.removeAt(item->parent()->indexOfChild(item));
     delete item;
     lib_Modified = true;
 }

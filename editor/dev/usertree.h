@@ -33,9 +33,11 @@ public:
     void save_User_Lib();
 
 private:
-    /** The selected effect item with its type's and its own index; false when no effect is selected. */
-    bool selected_Effect(QTreeWidgetItem *&item, int &typeIndex, int &effectIndex) const;
+    /** The effect of the selected item; null when no effect item is selected. */
+    Effect_t *selected_Effect() const;
     void edit_Selected_Item(QTreeWidgetItem *item);
+    /** Ends a successful edit of a page: the library is changed and the page closes. */
+    void edited();
 
     QMenu *device_Menu = nullptr;
     QMenu *effect_Menu = nullptr;
