@@ -39,7 +39,8 @@ DmxDev::~DmxDev()
 }
 
 void DmxDev::init(QTreeWidget *korvalTree, QTreeWidget *userTree, QAction *openKorvalLib, QAction *openUserLib,
-                  QTableWidget *dmxWidget, QTabWidget *devtab, bool *autoFlag, int *runningCues)
+                  QTableWidget *dmxWidget, QTabWidget *devtab, const bool *autoFlag,
+                  const std::atomic<int> *runningCues)
 {
     krvl->init(korvalTree, openKorvalLib);
     user->init(userTree, openUserLib);

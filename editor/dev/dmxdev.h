@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QVector>
+#include <atomic>
 #include <functional>
 
 class DmxBase;
@@ -30,7 +31,8 @@ public:
     /** Takes the main window's widgets and connects them. autoFlag (device window in Auto mode) and
      *  runningCues (running preview cues) may be null; when given they must outlive the dialog. */
     void init(QTreeWidget *korvalTree, QTreeWidget *userTree, QAction *openKorvalLib, QAction *openUserLib,
-              QTableWidget *dmxWidget, QTabWidget *devtab, bool *autoFlag = nullptr, int *runningCues = nullptr);
+              QTableWidget *dmxWidget, QTabWidget *devtab, const bool *autoFlag = nullptr,
+              const std::atomic<int> *runningCues = nullptr);
     void retranslate();
 
     /** The show's placed devices, sorted by start address, never overlapping or beyond channel 512. */
@@ -84,8 +86,8 @@ private:
     Ui_DmxDev *ui = nullptr;
     QMenu *table_Menu = nullptr;
     QAction *delete_Action = nullptr;
-    bool *auto_Flag = nullptr;
-    int *running_Cues = nullptr;
+    const bool *auto_Flag = nullptr;
+    const std::atomic<int> *running_Cues = nullptr;
     const QVector<Cuedata_t *> *cue_List = nullptr;
     std::function<void(DmxDev *)> page_Runner;
 };

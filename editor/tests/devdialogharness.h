@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
 
 struct DevDialogHarness
@@ -33,7 +34,7 @@ struct DevDialogHarness
     DmxDev *dmx = new DmxDev(&window);
     RecordingPresenter presenter;
     bool autoFlag = true;
-    int runningCues = 0;
+    std::atomic<int> runningCues{0};
     int pagesShown = 0;
 
     DevDialogHarness()
