@@ -1,10 +1,9 @@
 // The CSV twin of the download file, read back as bytes, and the cue sheet rows it comes from.
 
-#include "dotshow.h"
+#include "dotrun.h"
 
 #include "model/cuesheet.h"
 #include "shell/csvtwin.h"
-#include "shell/dot.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,14 +72,10 @@ class TestDotCsv : public QObject
 private slots:
     void twinHoldsTheDeviceAndPyroRows()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        dot.create_Down_File();
-        const QByteArray bytes = readFile(project.download(QStringLiteral("empty.csv")));
+        DotRun run;
+        fillShow(run.show);
+        run.createDot.trigger();
+        const QByteArray bytes = readFile(run.project.download(QStringLiteral("empty.csv")));
 
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(!bytes.contains('\r'));
@@ -103,16 +98,14 @@ private slots:
 
     void headerFollowsTheLanguage()
     {
-        DotShow show;
-        show.addPyroCue({{0, 0}}, 0, 500);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QCOMPARE(dot.get_Csv_Rows().first(), chineseTitles);
-        const QStringList chineseRow = dot.get_Csv_Rows().at(1);
+        DotRun run;
+        run.show.addPyroCue({{0, 0}}, 0, 500);
+        QCOMPARE(run.dot.get_Csv_Rows().first(), chineseTitles);
+        const QStringList chineseRow = run.dot.get_Csv_Rows().at(1);
 
         EnglishTitles english;
         QCoreApplication::installTranslator(&english);
-        const QList<QStringList> rows = dot.get_Csv_Rows();
+        const QList<QStringList> rows = run.dot.get_Csv_Rows();
         QCoreApplication::removeTranslator(&english);
         QCOMPARE(rows.first(), englishTitles);
         QCOMPARE(rows.at(1), chineseRow);

@@ -1,16 +1,8 @@
 // The download commands: names, default names, failures that must stop before any upload.
 
-#include "dotshow.h"
+#include "dotrun.h"
 
-#include "shell/dot.h"
-
-#include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,11 +12,6 @@ class TestDotDialog : public QObject
 
 private:
     static void fillShow(DotShow &show) { show.addPyroCue({{1, 2}}, 1000, 500); }
-
-    static void typeName(Dot &dot, const QString &name)
-    {
-        dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
-    }
 
 private slots:
     void okBuildsTypedNameAndAsksForUpload_data()
@@ -42,21 +29,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, dotFile);
         QFETCH(QString, csvFile);
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        typeName(dot, typed);
-        dot.down_Dot();
+        DotRun run;
+        fillShow(run.show);
+        run.download(typed);
 
-        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
-        QCOMPARE(project.downloadFiles(), QStringList({csvFile, dotFile}));
-        QCOMPARE(uploads.count(), 1);
-        QCOMPARE(uploads.first().first().toString(), project.download(dotFile));
-        QCOMPARE(dot_Path, project.download(dotFile));
+        QVERIFY2(run.messages.texts.isEmpty(), qPrintable(run.messages.texts.join('|')));
+        QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
+        QCOMPARE(run.uploads.count(), 1);
+        QCOMPARE(run.uploads.first().first().toString(), run.project.download(dotFile));
+        QCOMPARE(dot_Path, run.project.download(dotFile));
     }
 
     void refusesNamesThatAreNotPlainFileNames_data()
@@ -73,21 +54,15 @@ private slots:
     void refusesNamesThatAreNotPlainFileNames()
     {
         QFETCH(QString, typed);
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        typeName(dot, typed);
-        dot.down_Dot();
+        DotRun run;
+        fillShow(run.show);
+        run.download(typed);
 
-        QCOMPARE(messages.titles, QStringList{"critical"});
-        QVERIFY(messages.texts.first().startsWith(QLatin1String("Name Err")));
-        QVERIFY(project.downloadFiles().isEmpty());
-        QCOMPARE(QDir(project.dir.path()).entryList(QDir::Files).size(), 0);
-        QCOMPARE(uploads.count(), 0);
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QVERIFY(run.messages.texts.first().startsWith(QLatin1String("Name Err")));
+        QVERIFY(run.project.downloadFiles().isEmpty());
+        QCOMPARE(QDir(run.project.dir.path()).entryList(QDir::Files).size(), 0);
+        QCOMPARE(run.uploads.count(), 0);
     }
 
     void createUsesTheMusicNameWithoutUpload_data()
@@ -101,50 +76,33 @@ private slots:
     {
         QFETCH(QString, music);
         QFETCH(QString, dotFile);
-        RecordingPresenter messages;
-        DotProject project;
+        DotRun run;
         music_Path = music;
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QAction create, download;
-        QPushButton button;
-        QLabel fileTime;
-        dot.init(&create, &download, &button, &fileTime);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        create.trigger();
+        fillShow(run.show);
+        run.createDot.trigger();
 
-        QVERIFY(messages.texts.isEmpty());
-        QVERIFY(project.downloadFiles().contains(dotFile));
-        QCOMPARE(project.downloadFiles().size(), 2);
-        QVERIFY(fileTime.text().startsWith(QLatin1String("File Ver:")));
-        QCOMPARE(uploads.count(), 0);
+        QVERIFY(run.messages.texts.isEmpty());
+        QVERIFY(run.project.downloadFiles().contains(dotFile));
+        QCOMPARE(run.project.downloadFiles().size(), 2);
+        QVERIFY(run.fileTime.text().startsWith(QLatin1String("File Ver:")));
+        QCOMPARE(run.uploads.count(), 0);
     }
 
     void downloadOpensTheDialogWithTheDefaultName()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        music_Path = project.download(QStringLiteral("Finale.wav"));
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QAction create, download;
-        QPushButton button;
-        QLabel fileTime;
-        dot.init(&create, &download, &button, &fileTime);
+        DotRun run;
+        music_Path = run.project.download(QStringLiteral("Finale.wav"));
+        fillShow(run.show);
         QString shown;
-        QTimer::singleShot(0, &dot, [&] {
-            shown = dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
-            dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+        QTimer::singleShot(0, &run.dot, [&] {
+            shown = run.dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
+            run.dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
         });
-        button.click();
+        run.downloadBtn.click();
 
         QCOMPARE(shown, QStringLiteral("Finale"));
-        QVERIFY(!dot.isVisible());
-        QVERIFY(project.downloadFiles().isEmpty());  // Cancel writes nothing
+        QVERIFY(!run.dot.isVisible());
+        QVERIFY(run.project.downloadFiles().isEmpty());  // Cancel writes nothing
     }
 
     void failedWriteStopsBeforeUpload_data()
@@ -161,36 +119,26 @@ private slots:
         QFETCH(QString, blocked);
         QFETCH(QString, message);
         QFETCH(QStringList, left);
-        RecordingPresenter messages;
-        DotProject project;
-        QVERIFY(QDir().mkdir(project.download(blocked)));  // a folder where the file should go
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        typeName(dot, QStringLiteral("show"));
-        dot.down_Dot();
+        DotRun run;
+        QVERIFY(QDir().mkdir(run.project.download(blocked)));  // a folder where the file should go
+        fillShow(run.show);
+        run.download(QStringLiteral("show"));
 
-        QCOMPARE(messages.texts, QStringList{message});
-        QCOMPARE(messages.titles, QStringList{"critical"});
-        QCOMPARE(project.downloadFiles(), left);  // no temporary file, no partial file
-        QCOMPARE(uploads.count(), 0);
+        QCOMPARE(run.messages.texts, QStringList{message});
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QCOMPARE(run.project.downloadFiles(), left);  // no temporary file, no partial file
+        QCOMPARE(run.uploads.count(), 0);
     }
 
     void noProjectWritesNothing()
     {
-        RecordingPresenter messages;
+        DotRun run;
         project_Dir.clear();
-        DotShow show;
-        fillShow(show);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        dot.down_Dot();
+        fillShow(run.show);
+        run.download(QStringLiteral("show"));
 
-        QCOMPARE(messages.texts, QStringList{"No project open"});
-        QCOMPARE(uploads.count(), 0);
+        QCOMPARE(run.messages.texts, QStringList{"No project open"});
+        QCOMPARE(run.uploads.count(), 0);
     }
 };
 

@@ -1,18 +1,12 @@
 // The download file as a reader sees it: an independent decoder of the stored layout checks what
 // Dot builds, against hand-made expected files and the format's invariants.
 
-#include "dotshow.h"
+#include "dotrun.h"
 
 #include "dotformat.h"
-#include "shell/dot.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QAction>
-#include <QLabel>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -160,11 +154,10 @@ class TestDotFile : public QObject
 
 private:
     /** Builds the show through "Create Download File" and decodes what it wrote. */
-    Decoded build(DotShow &show, const DotProject &project, Dot &dot)
+    static Decoded build(DotRun &run)
     {
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        dot.create_Down_File();
-        return decode(readFile(project.download(QStringLiteral("empty.dot2"))));
+        run.createDot.trigger();
+        return decode(readFile(run.project.download(QStringLiteral("empty.dot2"))));
     }
 
 private slots:
@@ -185,15 +178,12 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(int, slotCount);
         QFETCH(int, size);
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show, kind);
-        Dot dot;
-        const Decoded d = build(show, project, dot);
+        DotRun run;
+        fillShow(run.show, kind);
+        const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
-        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(run.messages.texts.isEmpty());
         QCOMPARE(int(d.slotCount), slotCount);
         QCOMPARE(d.plain.size(), size);
         const Expected e = readHexFixture(fixture);
@@ -201,24 +191,17 @@ private slots:
         for (int p = 0; p < size; ++p)
             if (e.known[p])
                 QVERIFY2(d.plain[p] == e.bytes[p], qPrintable(QStringLiteral("byte %1").arg(p)));
-        QCOMPARE(project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));
+        QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));
     }
 
     void headerCarriesMusicOffsetAndTime()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show, ShowKind::PyroCue);
+        DotRun run;
+        fillShow(run.show, ShowKind::PyroCue);
         music_Offset = 0x1'2345'6789LL;  // only the low 32 bits fit
-        QLabel fileTime;
-        Dot dot;
-        QAction create, download;
-        QPushButton button;
-        dot.init(&create, &download, &button, &fileTime);
         dot_Time = 0;
         const qint64 before = QDateTime::currentSecsSinceEpoch();
-        const Decoded d = build(show, project, dot);
+        const Decoded d = build(run);
         const qint64 after = QDateTime::currentSecsSinceEpoch();
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
@@ -226,7 +209,7 @@ private slots:
         QVERIFY(dot_Time >= before && dot_Time <= after);
         const QDateTime local = QDateTime::fromSecsSinceEpoch(dot_Time);
         QCOMPARE(d.stamp, dot_Time + local.offsetFromUtc());
-        QCOMPARE(fileTime.text(), QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        QCOMPARE(run.fileTime.text(), QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
 
     void refusesShowsItCannotCarry_data()
@@ -241,34 +224,26 @@ private slots:
     {
         QFETCH(int, what);
         QFETCH(QString, message);
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
+        DotRun run;
         if (what == 1) {
-            show.addCue(3, 0);
-            show.addCue(0, 2000);
+            run.show.addCue(3, 0);
+            run.show.addCue(0, 2000);
         } else if (what == 2) {
-            show.addPyroCue({{3, 1}, {255, 0}}, 0, 500);
+            run.show.addPyroCue({{3, 1}, {255, 0}}, 0, 500);
         }
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        QSignalSpy uploads(&dot, &Dot::ftp_Down_Sig);
-        dot.down_Dot();
+        run.download(QStringLiteral("show"));
 
-        QCOMPARE(messages.titles, QStringList{"critical"});
-        QVERIFY2(messages.texts.first().startsWith(message), qPrintable(messages.texts.first()));
-        QVERIFY(project.downloadFiles().isEmpty());
-        QCOMPARE(uploads.count(), 0);
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QVERIFY2(run.messages.texts.first().startsWith(message), qPrintable(run.messages.texts.first()));
+        QVERIFY(run.project.downloadFiles().isEmpty());
+        QCOMPARE(run.uploads.count(), 0);
     }
 
     void oneHourShowFillsExactlyOneBlock()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        show.addPyroCue({{2, 15}}, 3'599'500, 500);
-        Dot dot;
-        const Decoded d = build(show, project, dot);
+        DotRun run;
+        run.show.addPyroCue({{2, 15}}, 3'599'500, 500);
+        const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
         QCOMPARE(d.slotCount, 90'000u);
@@ -276,33 +251,30 @@ private slots:
         QCOMPARE(d.mask(89'987, 2), 0);          // t = 3,599,480 ms
         QCOMPARE(d.mask(89'988, 2), 0x8000);     // t = 3,599,520 ms
         QCOMPARE(d.mask(89'999, 2), 0x8000);
-        QCOMPARE(project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));  // no temporary file
+        QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));  // no temporary file
 
-        QVERIFY(dot.build_Slots(0));
-        QCOMPARE(dot.slot_Block().count, 90'000);
-        QVERIFY(!dot.build_Slots(1));
-        QCOMPARE(dot.slot_Block().count, 0);
+        QVERIFY(run.dot.build_Slots(0));
+        QCOMPARE(run.dot.slot_Block().count, 90'000);
+        QVERIFY(!run.dot.build_Slots(1));
+        QCOMPARE(run.dot.slot_Block().count, 0);
     }
 
     void slotValuesFollowTheCues()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        DmxDev_t *wide = show.addDevice(1, 16, {}, {QVector<int>(16, 9)});
-        DmxDev_t *narrow = show.addDevice(5, 3, {1, 2, 3}, {{0x11, 0x22, 0x33}});
-        show.addDeviceCue({wide}, 0, 2000);
-        Cuedata_t *later = show.addDeviceCue({narrow}, 1500, 1000, 0, 500);  // starts at 1,000 ms
+        DotRun run;
+        DmxDev_t *wide = run.show.addDevice(1, 16, {}, {QVector<int>(16, 9)});
+        DmxDev_t *narrow = run.show.addDevice(5, 3, {1, 2, 3}, {{0x11, 0x22, 0x33}});
+        run.show.addDeviceCue({wide}, 0, 2000);
+        Cuedata_t *later = run.show.addDeviceCue({narrow}, 1500, 1000, 0, 500);  // starts at 1,000 ms
         later->length = 0;  // never drawn: the show's end still counts it
-        show.addPyroCue({{0, 3}}, 4000, 100);
-        show.addCue(3, 4500);  // a note ends the show at 5,500 ms
-        Dot dot;
-        const Decoded d = build(show, project, dot);
+        run.show.addPyroCue({{0, 3}}, 4000, 100);
+        run.show.addCue(3, 4500);  // a note ends the show at 5,500 ms
+        const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
         QCOMPARE(d.channels, 16);  // the wide device reaches furthest, though the narrow one is last
         QCOMPARE(d.slotCount, 138u);    // 5,500 ms / 40, rounded up
-        QCOMPARE(d.rest, QByteArray::fromHex("0000000001020300000000000000" "0000"));
+        QCOMPARE(d.rest, QByteArray::fromHex("00000000010203000000000000000000"));
         QCOMPARE(d.dmx(24, 5), 9);      // t = 960 ms: only the wide device's cue
         QCOMPARE(d.dmx(25, 5), 0x11);   // t = 1,000 ms: the later-starting cue wins channel 5
         QCOMPARE(d.dmx(25, 8), 9);
@@ -314,18 +286,27 @@ private slots:
         QVERIFY(d.records.at(137).isEmpty());
     }
 
+    void zeroValuesLeaveSlotsEmpty()
+    {
+        DotRun run;
+        DmxDev_t *dev = run.show.addDevice(1, 2, {}, {{0, 256}});  // 256 is 0 in the low 8 bits
+        run.show.addDeviceCue({dev}, 0, 400);
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.slotCount, 10u);
+        QCOMPARE(d.records.count(QByteArray()), 10);
+        QCOMPARE(d.plain.size(), 28 + 2 + 4 * 10 + 2);  // index only, padded to a multiple of 4
+    }
+
     void everyFileDrawsItsOwnKey()
     {
-        RecordingPresenter messages;
-        DotProject project;
-        DotShow show;
-        fillShow(show, ShowKind::DeviceCue);
-        Dot dot;
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
-        dot.create_Down_File();
-        const QByteArray first = readFile(project.download(QStringLiteral("empty.dot2")));
-        dot.create_Down_File();
-        const QByteArray second = readFile(project.download(QStringLiteral("empty.dot2")));
+        DotRun run;
+        fillShow(run.show, ShowKind::DeviceCue);
+        run.createDot.trigger();
+        const QByteArray first = readFile(run.project.download(QStringLiteral("empty.dot2")));
+        run.createDot.trigger();
+        const QByteArray second = readFile(run.project.download(QStringLiteral("empty.dot2")));
 
         QCOMPARE(first.size(), second.size());
         QVERIFY(first.left(4) != second.left(4));
