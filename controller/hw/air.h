@@ -29,6 +29,8 @@ public:
     void transmit(const AirPacket &packet);
     /** Delivers module replies that are due by nowMs to the radios. */
     void deliverDue(qint64 nowMs);
+    /** True while module replies are on their way. */
+    bool hasPending() const { return !m_pending.isEmpty(); }
     /** Delay between a request and its reply. */
     void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
 

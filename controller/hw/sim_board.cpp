@@ -46,7 +46,7 @@ void SimBoard::pinsWritten(int port, quint32 before, quint32 after)
         return;
     // Chip selects are active low; a new selection first lets due replies arrive.
     if (changed & (kSelect1 | kSelect2)) {
-        if ((changed & before & kSelect1) || (changed & before & kSelect2))
+        if (m_air.hasPending() && ((changed & before & kSelect1) || (changed & before & kSelect2)))
             m_air.deliverDue(board_clock().nowMs());
         if (changed & kSelect1)
             m_bus1.setSelected(!(after & kSelect1));
@@ -68,7 +68,8 @@ quint32 SimBoard::pinsRead(int port, quint32 driven)
     if (port != kPortC)
         return driven;
     // Interrupt status may change when a reply arrives while the program waits.
-    m_air.deliverDue(board_clock().nowMs());
+    if (m_air.hasPending())
+        m_air.deliverDue(board_clock().nowMs());
     quint32 levels = driven & ~(kMiso | kIrq1 | kIrq2);
     bool miso = false;
     if (m_bus1.selected() || m_bus2.selected())
