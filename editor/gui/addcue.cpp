@@ -168,10 +168,29 @@ void AddCue::init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis)
     pyro_Dev = pyro;
     dmx_Dev = dmx;
     time_Axis = time_axis;
+    prepare_Address_Grid();
     connect_Cancel();
     dev_Page->connect_Dev_Page();
     pyro_Page->init();
     note_Page->connect_Note_Page();
+}
+
+void AddCue::prepare_Address_Grid()
+{
+    static const QString digits = QStringLiteral("0123456789ABCDEF");
+    QTableWidget *grid = ui->pyroWidget;
+    QStringList modules;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        modules << QString(digits[row / 16 % 16]) + digits[row % 16];
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->setItem(row, column, new QTableWidgetItem);
+    }
+    QStringList channels;
+    for (const QChar digit : digits)
+        channels << QString(digit);
+    grid->setVerticalHeaderLabels(modules);
+    grid->setHorizontalHeaderLabels(channels);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void AddCue::set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis)

@@ -117,6 +117,7 @@ private:
     void place_Editors();
     void style_Form_Table(class QTableWidget *table);
     void connect_Cancel();
+    void prepare_Address_Grid();
     void show_Tabs(int typesta_page, int dmx_page, int pyro_page);
     void blank_Pages();
 };
