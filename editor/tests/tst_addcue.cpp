@@ -138,6 +138,7 @@ private:
     void select_Addresses(const QVector<QPoint> &cells);
     void press(const char *button) { widget<QPushButton>(button)->click(); }
     void fill_Device_Page(int start_ms, double prefire, double duration);
+    void run_Page_Check(bool pyro);
 
     RecordingPresenter presenter;
     std::unique_ptr<QCustomPlot> plot;
@@ -225,105 +226,100 @@ void TestAddCue::fill_Device_Page(int start_ms, double prefire, double duration)
     dialog->dev_Spin_Boxes[0]->setValue(duration);
 }
 
-void TestAddCue::deviceChecks_data()
+namespace {
+
+enum Selection { NoSelection, EffectWithoutSelection, OneSelected };
+
+void add_Check_Columns()
 {
-    QTest::addColumn<bool>("selectDevice");
+    QTest::addColumn<int>("selection");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("start");
     QTest::addColumn<double>("prefire");
     QTest::addColumn<double>("duration");
     QTest::addColumn<QString>("message");
+}
 
-    const QString ok;
-    QTest::newRow("no device: effect box empty") << false << 0 << 5000 << 0.0 << 1.0 << "Mode or efffect error";
-    QTest::newRow("no mode") << true << -1 << 5000 << 0.0 << 1.0 << "Mode or efffect error";
-    QTest::newRow("start before line") << true << 0 << 1000 << 1.5 << 1.0 << "Time cross the line";
-    QTest::newRow("start on line") << true << 0 << 1500 << 1.5 << 1.0 << ok;
-    QTest::newRow("line before prefire range") << true << 0 << 0 << 0.05 << 0.05 << "Time cross the line";
-    QTest::newRow("prefire 0.05") << true << 0 << 5000 << 0.05 << 1.0 << "Prefire Err,Prefire must >= 0.1 or = 0";
-    QTest::newRow("prefire 0.01") << true << 0 << 5000 << 0.01 << 1.0 << "Prefire Err,Prefire must >= 0.1 or = 0";
-    QTest::newRow("prefire 0.10") << true << 0 << 5000 << 0.10 << 1.0 << ok;
-    QTest::newRow("prefire before duration") << true << 0 << 5000 << 0.05 << 0.0 << "Prefire Err,Prefire must >= 0.1 or = 0";
-    QTest::newRow("duration 0.09") << true << 0 << 5000 << 0.0 << 0.09 << "Duration Err,Duration must >= 0.1";
-    QTest::newRow("duration 0.10") << true << 0 << 5000 << 0.0 << 0.10 << ok;
+const QString accepted;
+const QString prefireErr = "Prefire Err,Prefire must >= 0.1 or = 0";
+const QString durationErr = "Duration Err,Duration must >= 0.1";
+
+} // namespace
+
+void TestAddCue::run_Page_Check(bool pyro)
+{
+    QFETCH(int, selection);
+    QFETCH(int, mode);
+    QFETCH(int, start);
+    QFETCH(double, prefire);
+    QFETCH(double, duration);
+    QFETCH(QString, message);
+
+    dialog->create_Cue();
+    if (selection == OneSelected)
+        pyro ? select_Addresses({{1, 2}}) : select_Devices({0});
+    if (selection == EffectWithoutSelection)
+        dialog->effect_Box->addItem("left over");
+    (pyro ? dialog->pyro_Mode_Box : dialog->dev_Mode_Box)->setCurrentIndex(mode);
+    (pyro ? dialog->pyro_Time_Edit : dialog->dev_Time_Edit)->setTime(QTime::fromMSecsSinceStartOfDay(start));
+    (pyro ? dialog->pyro_Spin_Boxes : dialog->dev_Spin_Boxes)[2]->setValue(prefire);
+    (pyro ? dialog->pyro_Spin_Boxes : dialog->dev_Spin_Boxes)[0]->setValue(duration);
+    press(pyro ? "pyroCreateOkBtn" : "dmxCreateOkBtn");
+
+    if (message.isEmpty()) {
+        QVERIFY(presenter.texts.isEmpty());
+        QCOMPARE(inserted.size(), 1);
+        QVERIFY(!dialog->isVisible());
+    } else {
+        QCOMPARE(presenter.texts, QStringList{message});
+        QCOMPARE(presenter.titles, QStringList{"ERROR"});
+        QVERIFY(inserted.isEmpty());
+        QVERIFY(dialog->isVisible());
+    }
+}
+
+void TestAddCue::deviceChecks_data()
+{
+    add_Check_Columns();
+    QTest::newRow("no device: effect box empty") << int(NoSelection) << 0 << 5000 << 0.0 << 1.0
+                                                << "Mode or efffect error";
+    QTest::newRow("no mode") << int(OneSelected) << -1 << 5000 << 0.0 << 1.0 << "Mode or efffect error";
+    QTest::newRow("no device selected") << int(EffectWithoutSelection) << 0 << 0 << 1.0 << 0.0
+                                       << "Select device empty";
+    QTest::newRow("start before line") << int(OneSelected) << 0 << 1000 << 1.5 << 1.0 << "Time cross the line";
+    QTest::newRow("start on line") << int(OneSelected) << 0 << 1500 << 1.5 << 1.0 << accepted;
+    QTest::newRow("line before prefire range") << int(OneSelected) << 0 << 0 << 0.05 << 0.05
+                                              << "Time cross the line";
+    QTest::newRow("prefire 0.05") << int(OneSelected) << 0 << 5000 << 0.05 << 1.0 << prefireErr;
+    QTest::newRow("prefire 0.01") << int(OneSelected) << 0 << 5000 << 0.01 << 1.0 << prefireErr;
+    QTest::newRow("prefire 0.10") << int(OneSelected) << 0 << 5000 << 0.10 << 1.0 << accepted;
+    QTest::newRow("prefire before duration") << int(OneSelected) << 0 << 5000 << 0.05 << 0.0 << prefireErr;
+    QTest::newRow("duration 0.09") << int(OneSelected) << 0 << 5000 << 0.0 << 0.09 << durationErr;
+    QTest::newRow("duration 0.10") << int(OneSelected) << 0 << 5000 << 0.0 << 0.10 << accepted;
 }
 
 void TestAddCue::deviceChecks()
 {
-    QFETCH(bool, selectDevice);
-    QFETCH(int, mode);
-    QFETCH(int, start);
-    QFETCH(double, prefire);
-    QFETCH(double, duration);
-    QFETCH(QString, message);
-
-    dialog->create_Cue();
-    if (selectDevice)
-        select_Devices({0});
-    dialog->dev_Mode_Box->setCurrentIndex(mode);
-    fill_Device_Page(start, prefire, duration);
-    press("dmxCreateOkBtn");
-
-    if (message.isEmpty()) {
-        QVERIFY(presenter.texts.isEmpty());
-        QCOMPARE(inserted.size(), 1);
-        QVERIFY(!dialog->isVisible());
-    } else {
-        QCOMPARE(presenter.texts, QStringList{message});
-        QCOMPARE(presenter.titles, QStringList{"ERROR"});
-        QVERIFY(inserted.isEmpty());
-        QVERIFY(dialog->isVisible());
-    }
+    run_Page_Check(false);
 }
 
 void TestAddCue::pyroChecks_data()
 {
-    QTest::addColumn<bool>("selectAddress");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<double>("prefire");
-    QTest::addColumn<double>("duration");
-    QTest::addColumn<QString>("message");
-
-    const QString ok;
-    QTest::newRow("line before selection") << false << 0 << 500 << 1.0 << 1.0 << "Time cross the line";
-    QTest::newRow("no address") << false << 0 << 5000 << 0.0 << 1.0 << "Select device empty";
-    QTest::newRow("no mode") << true << -1 << 5000 << 0.0 << 1.0 << "Mode error";
-    QTest::newRow("mode before prefire") << true << -1 << 5000 << 0.05 << 0.0 << "Mode error";
-    QTest::newRow("prefire 0.05") << true << 0 << 5000 << 0.05 << 1.0 << "Prefire Err,Prefire must >= 0.1 or = 0";
-    QTest::newRow("prefire 0") << true << 0 << 5000 << 0.0 << 1.0 << ok;
-    QTest::newRow("duration 0.09") << true << 0 << 5000 << 0.0 << 0.09 << "Duration Err,Duration must >= 0.1";
-    QTest::newRow("duration 0.10, prefire 0.10") << true << 0 << 5000 << 0.10 << 0.10 << ok;
+    add_Check_Columns();
+    QTest::newRow("line before selection") << int(NoSelection) << 0 << 500 << 1.0 << 1.0 << "Time cross the line";
+    QTest::newRow("no address") << int(NoSelection) << 0 << 5000 << 0.0 << 1.0 << "Select device empty";
+    QTest::newRow("no mode") << int(OneSelected) << -1 << 5000 << 0.0 << 1.0 << "Mode error";
+    QTest::newRow("mode before prefire") << int(OneSelected) << -1 << 5000 << 0.05 << 0.0 << "Mode error";
+    QTest::newRow("prefire 0.05") << int(OneSelected) << 0 << 5000 << 0.05 << 1.0 << prefireErr;
+    QTest::newRow("prefire 0") << int(OneSelected) << 0 << 5000 << 0.0 << 1.0 << accepted;
+    QTest::newRow("prefire before duration") << int(OneSelected) << 0 << 5000 << 0.05 << 0.0 << prefireErr;
+    QTest::newRow("duration 0.09") << int(OneSelected) << 0 << 5000 << 0.0 << 0.09 << durationErr;
+    QTest::newRow("duration 0.10, prefire 0.10") << int(OneSelected) << 0 << 5000 << 0.10 << 0.10 << accepted;
 }
 
 void TestAddCue::pyroChecks()
 {
-    QFETCH(bool, selectAddress);
-    QFETCH(int, mode);
-    QFETCH(int, start);
-    QFETCH(double, prefire);
-    QFETCH(double, duration);
-    QFETCH(QString, message);
-
-    dialog->create_Cue();
-    if (selectAddress)
-        select_Addresses({{1, 2}});
-    dialog->pyro_Mode_Box->setCurrentIndex(mode);
-    dialog->pyro_Time_Edit->setTime(QTime::fromMSecsSinceStartOfDay(start));
-    dialog->pyro_Spin_Boxes[2]->setValue(prefire);
-    dialog->pyro_Spin_Boxes[0]->setValue(duration);
-    press("pyroCreateOkBtn");
-
-    if (message.isEmpty()) {
-        QVERIFY(presenter.texts.isEmpty());
-        QCOMPARE(inserted.size(), 1);
-        QVERIFY(!dialog->isVisible());
-    } else {
-        QCOMPARE(presenter.texts, QStringList{message});
-        QCOMPARE(presenter.titles, QStringList{"ERROR"});
-        QVERIFY(inserted.isEmpty());
-        QVERIFY(dialog->isVisible());
-    }
+    run_Page_Check(true);
 }
 
 void TestAddCue::createdDeviceCueIsExpandedAndSorted()
