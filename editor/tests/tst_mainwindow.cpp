@@ -42,6 +42,7 @@ private slots:
 
     void startsOnStartPage();
     void styleSheetImagesExist();
+    void startsInEnglishAfterChinese();
     void editingPageEnablesProjectActions();
     void languageSwitch_data();
     void languageSwitch();
@@ -49,7 +50,7 @@ private slots:
     void failedLanguageWriteIsReported();
     void setLcd_data();
     void setLcd();
-    void iconStates();
+    void iconAndLabelStates();
     void progressFormat();
     void viewAndDeviceWindowMenus();
     void clearProjectEmptiesPathsAndLabels();
@@ -118,6 +119,18 @@ void TestMainWindow::startsOnStartPage()
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
     QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::startsInEnglishAfterChinese()
+{
+    child<QAction>("actionChinese")->trigger();
+    QCOMPARE(language_File(), QByteArray("Chinese"));
+    delete window;
+    window = new MainWindow;
+    QVERIFY(child<QAction>("actionEnglish")->isChecked());
+    QVERIFY(!child<QAction>("actionChinese")->isChecked());
+    QCOMPARE(child<QAction>("actionNew_Project")->text(), QStringLiteral("New Project"));
+    QCOMPARE(language_File(), QByteArray("English"));
 }
 
 void TestMainWindow::styleSheetImagesExist()
@@ -263,7 +276,7 @@ void TestMainWindow::setLcd()
                  label == QLatin1String(name) ? text : QStringLiteral("00:00:00:00"));
 }
 
-void TestMainWindow::iconStates()
+void TestMainWindow::iconAndLabelStates()
 {
     auto *musicButton = child<QPushButton>("downloadmusicBtn");
     window->set_Icon_State(2, true);
@@ -282,6 +295,11 @@ void TestMainWindow::iconStates()
     window->set_Icon_State(3, false);
     QVERIFY(!child<QPushButton>("downloaddotBtn")->isEnabled());
     QVERIFY(!child<QAction>("actionDownload_Dot")->isEnabled());
+    window->set_Next_Lcd(false);
+    QCOMPARE(child<QLabel>("label_nex")->styleSheet(), QStringLiteral("QLabel{color: red;}"));
+    window->set_Next_Lcd(true);
+    QCOMPARE(child<QLabel>("label_nex")->styleSheet(), QStringLiteral("QLabel{color: yellow;}"));
+
     const QString before = musicButton->styleSheet();
     window->set_Icon_State(4, false);
     QCOMPARE(musicButton->styleSheet(), before);
