@@ -5,6 +5,7 @@
 #include "model/records.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QVector>
 #include <atomic>
 #include <functional>
@@ -19,6 +20,8 @@ class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 class DmxDev : public QDialog
 {
@@ -67,6 +70,15 @@ public:
     void show_Menu(const QPoint &pos);
     /** Removes every placed device, after delete_Dev. */
     void clear_Dev();
+
+    /** Writes devices, all of one type, as one "device" element; nothing for an empty list. */
+    static void dev_Write_Xml(QXmlStreamWriter &xml, const QVector<DmxDev_t *> &devices);
+    /** Reads the run of "device" elements at (or after) the reader's position, places their devices
+     *  in the show (reusing a placed device of the same type at the same address) and lists them in
+     *  out. Addresses that clash with placed devices are shown in one "warning" box while warn holds;
+     *  "Ok don't show" clears warn. Values out of range are refused and added to problems. */
+    void dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev_t *> &out, bool &warn,
+                      QStringList *problems = nullptr);
 
 signals:
     /** The devices are about to be deleted; receivers must not keep the pointers. */

@@ -17,6 +17,8 @@ class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class Ui_PyroDev;
 
 /** One firing address in use by the show's pyro cues. */
@@ -94,6 +96,14 @@ public:
     void set_Pyro_Show(int ex, int ch, bool on);
     /** Firing modules the download file counts: the highest module in use + 1, 0 when none. */
     int module_Count() const;
+
+    /** Writes article (its name made free of line feeds and ",", in place) with addrs as one
+     *  "pyro" element; nothing when addrs is empty. */
+    static void pyro_Write_Xml(QXmlStreamWriter &xml, Pyrodata_t &article, const QVector<Addr_t> &addrs);
+    /** Reads the "pyro" element at the reader's position into article and addrs; addresses and
+     *  values out of range are refused and added to problems. */
+    static void pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<Addr_t> &addrs,
+                              QStringList *problems = nullptr);
 
     /** The library; position 0 holds a copy of default_Pyro. Owned. */
     QVector<Pyrodata_t *> pyro_List;

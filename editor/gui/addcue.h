@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/cueshift.h"
 #include "model/records.h"
 
 #include <QDialog>
@@ -13,6 +14,8 @@ class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
 class QTimeEdit;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 class AddDev;
 class AddPyro;
 class AddNote;
@@ -91,6 +94,15 @@ public:
     void emit_New_Cue(Cuedata_t *cue);
     /** Emits value as the new value of the one selected cue, keeping its drawing and row. */
     void emit_Single_Change(Cuedata_t value);
+
+    /** Sorts cues by time code, in place, and writes one "cue" element per cue. */
+    static void cue_Write_Xml(QXmlStreamWriter &xml, QVector<Cuedata_t *> &cues);
+    /** Reads the run of "cue" elements at (or after) the reader's position into new cues, owned
+     *  by the caller, appended to out. With keep false the first cue moves to shift and the others
+     *  keep their distances to it. Device cues left without a device and cues of an unknown type
+     *  are dropped; cues with values out of range are dropped and added to problems. */
+    void cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *shift, QVector<Cuedata_t *> &out,
+                      QStringList *problems = nullptr);
 
 signals:
     void cue_Insert_Sig(QVector<Cuedata_t *> &data);

@@ -1,0 +1,254 @@
+#include "project.h"
+#include "ui_project.h"
+
+#include "dev/dmxdev.h"
+#include "dev/krvltree.h"
+#include "dev/pyrodev.h"
+#include "dev/usertree.h"
+#include "errorlog.h"
+#include "globals.h"
+#include "gui/addcue.h"
+#include "gui/wavefile.h"
+#include "filepicker.h"
+#include "messagepresenter.h"
+#include "recentlist.h"
+#include "xmlwalk.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTime>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString open_Caption = QStringLiteral("Open_Pro");
+const QString pro_Filter = QStringLiteral("(*.pro)");
+
+/** The project name typed on the name page; an empty field gives "empty". */
+QString typed_Name(const Ui_Project *ui)
+{
+    const QString name = ui->lineEdit->text();
+    return name.isEmpty() ? QStringLiteral("empty") : name;
+}
+
+} // namespace
+
+Project::Project(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_Project)
+    , sub_Folders({QStringLiteral("download"), QStringLiteral("xml"), QStringLiteral("report")})
+{
+    ui->setupUi(this);
+    ui->stackedWidget_2->setCurrentIndex(0);
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+Project::~Project()
+{
+    delete ui;
+}
+
+void Project::init(QListWidget *recentList, AddCue *addCue, WaveFile *waveFile, const QVector<QAction *> &actions,
+                   QPushButton *newProBtn, QPushButton *openProBtn)
+{
+    recent_List = recentList;
+    add_Cue = addCue;
+    wave_File = waveFile;
+    new_Pro_Btn = newProBtn;
+    open_Pro_Btn = openProBtn;
+    load_Recent();
+    set_Connect(actions);
+}
+
+void Project::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+void Project::set_Connect(const QVector<QAction *> &actions)
+{
+    enum { New, Open, OpenAdd, Save, SaveAs };
+    connect(new_Pro_Btn, &QPushButton::clicked, this, &Project::new_Project);
+    connect(actions.at(New), &QAction::triggered, this, &Project::new_Project);
+    connect(open_Pro_Btn, &QPushButton::clicked, this, &Project::open_Project);
+    connect(actions.at(Open), &QAction::triggered, this, &Project::open_Project);
+    connect(actions.at(OpenAdd), &QAction::triggered, this, &Project::pick_Add_Pro);
+    connect(actions.at(Save), &QAction::triggered, this, &Project::save_Project);
+    connect(actions.at(SaveAs), &QAction::triggered, this, &Project::show_Save_As);
+    // The two report exports connect their own handlers.
+    connect(ui->createokBtn, &QPushButton::clicked, this, &Project::create_Project);
+    connect(ui->saveokBtn, &QPushButton::clicked, this, &Project::save_As_Project);
+    connect(ui->addOkBtn, &QPushButton::clicked, this, &Project::add_Project);
+    for (QPushButton *cancel : {ui->createcancelBtn, ui->savecancelBtn, ui->addCacelBtn})
+        connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(recent_List, &QListWidget::itemDoubleClicked, this, &Project::open_Recent);
+}
+
+void Project::run_Dialog()
+{
+    if (dialog_Runner)
+        dialog_Runner(this);
+    else
+        exec();
+}
+
+void Project::new_Project()
+{
+    const QString folder = FilePicker::current().existingDirectory(this, tr("New_Project"), QString());
+    if (folder.isEmpty())
+        return;
+    new_Folder = folder;
+    ui->stackedWidget_2->setCurrentIndex(0);
+    ui->stackedWidget->setCurrentIndex(0);
+    run_Dialog();
+}
+
+void Project::create_Project()
+{
+    const QString name = typed_Name(ui);
+    if (!check_Name(name))
+        return;
+    const QString path = new_Folder + QLatin1Char('/') + name + QStringLiteral(".pro");
+    if (!confirm_Overwrite(path) || !confirm_Discard())
+        return;
+    make_Sub_Folders(new_Folder);
+    project_Dir = path;
+    emit clear_Project_Sig();
+    close();
+    emit set_Window_Sig(0);
+    mark_Saved();
+}
+
+void Project::open_Project()
+{
+    const CueShift_t noShift;
+    read_Pro(FilePicker::current().openFileName(parentWidget(), open_Caption, project_Dir, pro_Filter), true,
+             &noShift);
+}
+
+void Project::open_Recent(QListWidgetItem *item)
+{
+    const CueShift_t noShift;
+    read_Pro(item->text(), true, &noShift);
+}
+
+void Project::pick_Add_Pro()
+{
+    ui->timeEdit->setTime(QTime(0, 0));
+    ui->stackedWidget_2->setCurrentIndex(1);
+    add_Pro_Path = FilePicker::current().openFileName(parentWidget(), open_Caption, project_Dir, pro_Filter);
+    QFile file(add_Pro_Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "transaction xml file open failed";
+        if (!add_Pro_Path.isEmpty())
+            MessagePresenter::critical(parentWidget(), tr("Open Add Project"),
+                                       tr("%1 cannot be read: %2").arg(add_Pro_Path, file.errorString()));
+        return;
+    }
+    QXmlStreamReader xml(&file);
+    if (seek_Start(xml, {"cue"})) {
+        add_Shift_To.timecode = xml.attributes().value(QLatin1String("timecode")).toInt();
+        add_Shift_To.y = xml.attributes().value(QLatin1String("y")).toDouble();
+        ui->timeEdit->setTime(QTime(0, 0).addMSecs(int(add_Shift_To.timecode)));
+    }
+    file.close();
+    run_Dialog();
+}
+
+void Project::add_Project()
+{
+    close();
+    const QTime time = ui->timeEdit->time();
+    add_Shift_To.timecode = time.isValid() ? time.msecsSinceStartOfDay() : 0;
+    read_Pro(add_Pro_Path, false, &add_Shift_To);
+}
+
+bool Project::save_Project()
+{
+    if (project_Dir.isEmpty() || !write_Pro(project_Dir))
+        return false;
+    add_Recent(project_Dir);
+    mark_Saved();
+    return true;
+}
+
+void Project::show_Save_As()
+{
+    ui->stackedWidget_2->setCurrentIndex(0);
+    ui->stackedWidget->setCurrentIndex(1);
+    const QString file = project_Dir.mid(project_Dir.lastIndexOf(QLatin1Char('/')) + 1);
+    ui->lineEdit->setText(file.left(file.lastIndexOf(QLatin1Char('.'))));
+    run_Dialog();
+}
+
+void Project::save_As_Project()
+{
+    const QString name = typed_Name(ui);
+    if (!check_Name(name))
+        return;
+    const QString path = project_Folder() + QLatin1Char('/') + name + QStringLiteral(".pro");
+    if (path == project_Dir) {
+        close();
+        save_Project();
+        return;
+    }
+    if (!confirm_Overwrite(path))
+        return;
+    close();
+    if (write_Pro(path))
+        add_Recent(path);
+}
+
+void Project::load_Recent()
+{
+    recent_List->clear();
+    recent_List->addItems(RecentList().load());
+}
+
+void Project::add_Recent(const QString &path)
+{
+    if (!RecentList().add(path))
+        LOG_ERR(QStringLiteral("recent projects not updated with %1").arg(path));
+}
+
+bool Project::check_Name(const QString &name)
+{
+    if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")))
+        return true;
+    MessagePresenter::critical(this, tr("Project"), tr("A project name must not hold \"/\", \"\\\" or \"..\"."));
+    return false;
+}
+
+bool Project::confirm_Overwrite(const QString &path)
+{
+    return !QFileInfo::exists(path)
+           || MessagePresenter::confirm(this, tr("Project"), tr("%1 exists already. Replace it?").arg(path));
+}
+
+bool Project::confirm_Discard()
+{
+    return !is_Modified()
+           || MessagePresenter::confirm(parentWidget(), tr("Project"),
+                                        tr("The open project has changes that are not saved. Discard them?"));
+}
+
+bool Project::is_Modified()
+{
+    return !project_Dir.isEmpty() && current_Show() != saved_Show;
+}
+
+void Project::mark_Saved()
+{
+    saved_Show = current_Show();
+}
+
+void Project::make_Sub_Folders(const QString &folder) const
+{
+    for (const QString &sub : sub_Folders) {
+        if (!QFileInfo(folder + QLatin1Char('/') + sub).isDir() && !QDir(folder).mkdir(sub))
+            LOG_ERR(QStringLiteral("cannot create %1/%2").arg(folder, sub));
+    }
+}
