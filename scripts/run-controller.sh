@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and starts Tessaron2 on this PC against the sample data root build/tools/sample_root
+# (simulated board: shell commands are only logged to its commands.log).
+# Full screen by default; --window shows it in a 1280 x 800 window. Other arguments go to Qt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+if [ "${1:-}" = "--window" ]; then
+  export TESSARON_WINDOWED=1
+  shift
+fi
+export TESSARON_ROOT="$PWD/build/tools/sample_root"
+exec ./build/controller/Tessaron2 "$@"
