@@ -33,7 +33,7 @@ void collectStatusLines(QtMsgType, const QMessageLogContext &, const QString &te
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestWindowShell : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private:
     QScopedPointer<MainWindow> window;
 };
 
-void TestMainWindow::init()
+void TestWindowShell::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
@@ -80,13 +80,13 @@ void TestMainWindow::init()
     qApp->installEventFilter(window.data());
 }
 
-void TestMainWindow::cleanup()
+void TestWindowShell::cleanup()
 {
     set_dialog_runner({});
     window.reset();
 }
 
-screensaver *TestMainWindow::shownScreensaver() const
+screensaver *TestWindowShell::shownScreensaver() const
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *saver = qobject_cast<screensaver *>(widget);
@@ -96,7 +96,7 @@ screensaver *TestMainWindow::shownScreensaver() const
     return nullptr;
 }
 
-void TestMainWindow::pageTable_data()
+void TestWindowShell::pageTable_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("page");
@@ -107,7 +107,7 @@ void TestMainWindow::pageTable_data()
         QTest::addRow("%d", index) << index << pages.at(index);
 }
 
-void TestMainWindow::pageTable()
+void TestWindowShell::pageTable()
 {
     QFETCH(int, index);
     QFETCH(QString, page);
@@ -121,7 +121,7 @@ void TestMainWindow::pageTable()
     QCOMPARE(window->size(), QSize(1280, 800));
 }
 
-void TestMainWindow::backButton_data()
+void TestWindowShell::backButton_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("dmx");
@@ -163,7 +163,7 @@ void TestMainWindow::backButton_data()
     QTest::newRow("analyser") << 12 << true << true << 1 << false << false << "" << 0 << false;
 }
 
-void TestMainWindow::backButton()
+void TestWindowShell::backButton()
 {
     QFETCH(int, page);
     QFETCH(bool, dmx);
@@ -204,7 +204,7 @@ void TestMainWindow::backButton()
     }
 }
 
-void TestMainWindow::backFromUsbToArmedAutofireBlinks_data()
+void TestWindowShell::backFromUsbToArmedAutofireBlinks_data()
 {
     QTest::addColumn<bool>("dmx");
     QTest::addColumn<bool>("pyro");
@@ -216,7 +216,7 @@ void TestMainWindow::backFromUsbToArmedAutofireBlinks_data()
     QTest::newRow("disarmed") << false << false << "";
 }
 
-void TestMainWindow::backFromUsbToArmedAutofireBlinks()
+void TestWindowShell::backFromUsbToArmedAutofireBlinks()
 {
     QFETCH(bool, dmx);
     QFETCH(bool, pyro);
@@ -240,7 +240,7 @@ void TestMainWindow::backFromUsbToArmedAutofireBlinks()
     }
 }
 
-void TestMainWindow::backFromCheckSlave()
+void TestWindowShell::backFromCheckSlave()
 {
     window->check_slave_page_open(true, MainWindow::PageManualFire);
     check_scan = true;
@@ -263,7 +263,7 @@ void TestMainWindow::backFromCheckSlave()
     QVERIFY(!button("pushButton_back")->isHidden());
 }
 
-void TestMainWindow::unsavedLibraryNeedsASecondBack()
+void TestWindowShell::unsavedLibraryNeedsASecondBack()
 {
     auto *save = new QPushButton(stack()->widget(MainWindow::PageLibraryEditor));
     save->setObjectName("pushButton_dev_save");
@@ -284,7 +284,7 @@ void TestMainWindow::unsavedLibraryNeedsASecondBack()
     QCOMPARE(tableWidget_super_dev_id_old, -1);
 }
 
-void TestMainWindow::writeInfo()
+void TestWindowShell::writeInfo()
 {
     QTest::ignoreMessage(QtDebugMsg, "info: Not ready");
     window->write_info("Not ready", 0xFF0000, 5);
@@ -300,7 +300,7 @@ void TestMainWindow::writeInfo()
     QCOMPARE(info()->styleSheet(), QString("color:#00ff00;background-color:#000001;"));
 }
 
-void TestMainWindow::writeInfoTime_data()
+void TestWindowShell::writeInfoTime_data()
 {
     QTest::addColumn<int>("seconds");
     QTest::newRow("5 s") << 5;
@@ -308,7 +308,7 @@ void TestMainWindow::writeInfoTime_data()
     QTest::newRow("1 s") << 1;
 }
 
-void TestMainWindow::writeInfoTime()
+void TestWindowShell::writeInfoTime()
 {
     QFETCH(int, seconds);
 
@@ -322,7 +322,7 @@ void TestMainWindow::writeInfoTime()
     QCOMPARE(info_timer, 0);
 }
 
-void TestMainWindow::messageBoxes_data()
+void TestWindowShell::messageBoxes_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("yes");
@@ -332,7 +332,7 @@ void TestMainWindow::messageBoxes_data()
     QTest::newRow("closed") << int(QDialog::Rejected) << false;
 }
 
-void TestMainWindow::messageBoxes()
+void TestWindowShell::messageBoxes()
 {
     QFETCH(int, answer);
     QFETCH(bool, yes);
@@ -354,7 +354,7 @@ void TestMainWindow::messageBoxes()
     QCOMPARE(seen, (QStringList{"Critical", "No wav file", "OK"}));
 }
 
-void TestMainWindow::eventFilter()
+void TestWindowShell::eventFilter()
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.data()));
@@ -384,7 +384,7 @@ void TestMainWindow::eventFilter()
     QTRY_COMPARE(edit->selectedText(), QString("9175"));
 }
 
-void TestMainWindow::languageChangeRetranslates()
+void TestWindowShell::languageChangeRetranslates()
 {
     window->write_info("x", 0xFFFFFF, 5);
     QEvent change(QEvent::LanguageChange);
@@ -393,7 +393,7 @@ void TestMainWindow::languageChangeRetranslates()
     QCOMPARE(button("pushButton_back")->text(), QString("Back"));
 }
 
-void TestMainWindow::screensaverGesture()
+void TestWindowShell::screensaverGesture()
 {
     QPushButton *blank = button("pushButton_nc4");
     for (int tap = 0; tap < 4; ++tap)
@@ -421,5 +421,5 @@ void TestMainWindow::screensaverGesture()
     QVERIFY(!saver->isVisible());
 }
 
-QTEST_MAIN(TestMainWindow)
-#include "tst_mainwindow.moc"
+QTEST_MAIN(TestWindowShell)
+#include "tst_windowshell.moc"
