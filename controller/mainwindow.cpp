@@ -2,6 +2,8 @@
 #include "ui_mainwindow.h"
 
 #include "dataroot.h"
+#include "gpio.h"
+#include "rf22b.h"
 #include "screensaver.h"
 #include "startup.h"
 
@@ -51,6 +53,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     process_config_file();
     make_manual_fire_folder();
+    RFM2xB_Init(custom_id, rf22_channel);
+    to_rx_mode();
 
     state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
 
@@ -60,6 +64,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     language_list = read_language_list();
     qDebug() << "language_list.size() = " << language_list.size();
+
+    led_key(0);
 
     show_wake_up_button();
 }

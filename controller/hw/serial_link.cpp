@@ -1,5 +1,7 @@
 #include "serial_link.h"
 
+#include "platform.h"
+
 #include <QDebug>
 
 #include <cerrno>
@@ -101,13 +103,13 @@ int uart_init(int *fd, const char *path, int rate)
 QString panel_link_path()
 {
     const QString path = qEnvironmentVariable("TESSARON_PANEL_TTY");
-    return path.isEmpty() ? QStringLiteral("/dev/ttyS1") : path;
+    return path.isEmpty() && on_board() ? QStringLiteral("/dev/ttyS1") : path;
 }
 
 QString dmx_link_path()
 {
     const QString path = qEnvironmentVariable("TESSARON_DMX_TTY");
-    return path.isEmpty() ? QStringLiteral("/dev/ttyS2") : path;
+    return path.isEmpty() && on_board() ? QStringLiteral("/dev/ttyS2") : path;
 }
 
 QStringList take_serial_link_failures()

@@ -10,9 +10,11 @@
  *  descriptor). -1 when it cannot be opened or the rate cannot be made. */
 int uart_init(int *fd, const char *path, int rate);
 
-/** Device of the 31 250 baud panel link: $TESSARON_PANEL_TTY or "/dev/ttyS1". */
+/** Device of the 31 250 baud panel link: $TESSARON_PANEL_TTY, else "/dev/ttyS1" on the board
+ *  and none on a PC (no serial port of a PC is opened unless named). */
 QString panel_link_path();
-/** Device of the 1 500 000 baud DMX link: $TESSARON_DMX_TTY or "/dev/ttyS2". */
+/** Device of the 1 500 000 baud DMX link: $TESSARON_DMX_TTY, else "/dev/ttyS2" on the board
+ *  and none on a PC. */
 QString dmx_link_path();
 
 /** Links that could not be opened since the last call, as texts for the status line. */

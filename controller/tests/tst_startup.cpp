@@ -4,6 +4,8 @@
 #include "commandrunner.h"
 #include "globals.h"
 #include "mainwindow.h"
+#include "serial_link.h"
+#include "simboard_fixture.h"
 #include "startup.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +49,8 @@ private slots:
     void language();
     void backup_data();
     void backup();
-    void systemInitRunsNothingHarmful();
+    void systemInitPreparesTheBoard();
+    void panelLinksOpenTheNamedDevices();
     void delayKeepsTimersRunning();
     void windowAppliesTheDataRoot();
     void windowKeepsAnExistingManualFireFolder();
@@ -180,10 +185,65 @@ void TestStartup::backup()
     QCOMPARE(commands().contains(copy), copied);
 }
 
-void TestStartup::systemInitRunsNothingHarmful()
+void TestStartup::systemInitPreparesTheBoard()
 {
+    SimBoardFixture board;
+    board.setUp();
+    qunsetenv("TESSARON_PANEL_TTY");
+    qunsetenv("TESSARON_DMX_TTY");
+
     system_init();
+
     QCOMPARE(commands(), QStringList{"killall -9 guard"});
+    // No serial port of this machine is opened unless one is named.
+    QCOMPARE(fd_stm32_uart2, -1);
+    QCOMPARE(fd_stm32_uart3, -1);
+    QCOMPARE(GPIO_GetPin(PG, 2), 0);
+    QCOMPARE(GPIO_GetPin(PG, 1), 1);
+    QCOMPARE(GPIO_GetPin(PG, 0), 1);
+    QCOMPARE(GPIO_GetPin(PC, 7), 1);
+    QCOMPARE(GPIO_GetPin(PC, 2), 1);
+    QCOMPARE(board.board->gpio().peek(pio::cfgOffset(PC, 8)) & 0xF0u, 0u);
+    QCOMPARE(board.board->lamps().lamps(), quint16(0xFFFF));
+
+    {
+        MainWindow window;
+        QCOMPARE(board.board->lamps().lamps(), quint16(0));
+    }
+    board.tearDown();
+}
+
+void TestStartup::panelLinksOpenTheNamedDevices()
+{
+    PtyPair panel;
+    PtyPair dmx;
+    QVERIFY(open_pty_pair(&panel));
+    QVERIFY(open_pty_pair(&dmx));
+    qputenv("TESSARON_PANEL_TTY", panel.slavePath.toLocal8Bit());
+    qputenv("TESSARON_DMX_TTY", dmx.slavePath.toLocal8Bit());
+
+    system_init();
+
+    QVERIFY(fd_stm32_uart2 >= 0);
+    QVERIFY(fd_stm32_uart3 >= 0);
+    QCOMPARE(::write(fd_stm32_uart3, "\xFA", 1), ssize_t(1));
+    QByteArray arrived;
+    const auto readMaster = [&] {
+        char byte = 0;
+        if (::read(dmx.master, &byte, 1) == 1)
+            arrived += byte;
+        return arrived;
+    };
+    QTRY_COMPARE(readMaster(), QByteArray("\xFA"));
+
+    for (int *fd : {&fd_stm32_uart2, &fd_stm32_uart3}) {
+        ::close(*fd);
+        *fd = -1;
+    }
+    qunsetenv("TESSARON_PANEL_TTY");
+    qunsetenv("TESSARON_DMX_TTY");
+    close_pty_pair(&panel);
+    close_pty_pair(&dmx);
 }
 
 void TestStartup::delayKeepsTimersRunning()

@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "mainwindow.h"
 #include "screensaver.h"
+#include "simboard_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ private:
     void pressBack() const { QTest::mouseClick(button("pushButton_back"), Qt::LeftButton); }
 
     QScopedPointer<QTemporaryDir> root;
+    SimBoardFixture board;
     QScopedPointer<MainWindow> window;
 };
 
@@ -76,6 +78,7 @@ void TestWindowShell::init()
     dmxarm_key_flag = pyroarm_key_flag = false;
     manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = false;
     screensaver_click_times = 0;
+    board.setUp();
     window.reset(new MainWindow);
     qApp->installEventFilter(window.data());
 }
@@ -84,6 +87,7 @@ void TestWindowShell::cleanup()
 {
     set_dialog_runner({});
     window.reset();
+    board.tearDown();
 }
 
 screensaver *TestWindowShell::shownScreensaver() const
@@ -412,6 +416,7 @@ void TestWindowShell::screensaverGesture()
     QVERIFY(saver);
     QVERIFY(saver->isFullScreen());
     QCOMPARE(screensaver_click_times, 0);
+    QCOMPARE(board.board->lamps().lamps(), quint16(0xFFFF));
 
     // A touch in its first second does not close it; one after it does.
     QTest::mouseClick(saver, Qt::LeftButton);
@@ -419,6 +424,7 @@ void TestWindowShell::screensaverGesture()
     QTRY_VERIFY_WITH_TIMEOUT(saver->closes_on_touch(), 3000);
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(!saver->isVisible());
+    QCOMPARE(board.board->lamps().lamps(), quint16(0));
 }
 
 QTEST_MAIN(TestWindowShell)
