@@ -2,6 +2,8 @@
 #include "ui_mainwindow.h"
 
 #include "dataroot.h"
+#include "panel_link.h"
+#include "rf22b.h"
 #include "screensaver.h"
 #include "startup.h"
 
@@ -54,6 +56,12 @@ MainWindow::MainWindow(QWidget *parent)
 
     state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
 
+    send_dmx_frame(kDmxReadPower);
+
+    RFM2xB_Init();
+    to_rx_mode();
+
+    connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     loop_timer.start(10);
     TICK_1S_MAX = 100;
     move_focus_off_edits();
