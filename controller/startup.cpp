@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "gpio.h"
 #include "serial_link.h"
+#include "seriallinks.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,26 +39,21 @@ void system_init()
     if (mtime_compare(program, backup))
         runner.run(QStringLiteral("cp"), {program, backup});
 
-    open_panel_link(&fd_stm32_uart2, panel_link_path(), 31250);
-    open_panel_link(&fd_stm32_uart3, dmx_link_path(), 1500000);
+    open_panel_link(&fd_stm32_uart2, panel_status_link_path(), 31250);
+    open_panel_link(&fd_stm32_uart3, panel_dmx_link_path(), 1500000);
 
     GPIO_Init();
-    struct PinSetup
-    {
-        PORT port;
-        unsigned int pin;
-        PIN_MODE mode;
-        int level;   ///< -1: input, not driven
-    };
+    // Wireless DMX module on port G, radio bus and lamp shift register on port C, in this order.
+    struct PinSetup { PORT port; unsigned pin; PIN_MODE mode; int level; };
     static const PinSetup pins[] = {
         {PG, 2, OUTPUT, 0}, {PG, 1, OUTPUT, 1}, {PG, 0, OUTPUT, 1}, {PC, 2, OUTPUT, 1},
         {PC, 7, OUTPUT, 1}, {PC, 6, OUTPUT, 1}, {PC, 8, INPUT, -1}, {PC, 9, INPUT, -1},
         {PC, 1, OUTPUT, 0}, {PC, 3, OUTPUT, 0}, {PC, 0, INPUT, -1},
     };
-    for (const PinSetup &pin : pins) {
-        GPIO_ConfigPin(pin.port, pin.pin, pin.mode);
-        if (pin.level >= 0)
-            GPIO_SetPin(pin.port, pin.pin, unsigned(pin.level));
+    for (const PinSetup &p : pins) {
+        GPIO_ConfigPin(p.port, p.pin, p.mode);
+        if (p.level >= 0)
+            GPIO_SetPin(p.port, p.pin, unsigned(p.level));
     }
     led_key(0xFFFF);
 }

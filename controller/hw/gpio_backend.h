@@ -27,7 +27,7 @@ constexpr quint32 datOffset(int port) { return quint32(port) * kBlockBytes + kDa
 }
 
 /** The backend GPIO_Init uses: the one a test installed, else "/dev/mem" on the
- *  board (on_board()), else the simulated board; "/dev/mem" is never opened on a PC. */
+ *  board, else the simulated board. */
 GpioBackend &default_gpio_backend();
 /** Installs backend (not owned) for the next GPIO_Init; nullptr restores the default. */
 void install_gpio_backend(GpioBackend *backend);

@@ -1,7 +1,5 @@
 #include "serial_link.h"
 
-#include "platform.h"
-
 #include <QDebug>
 
 #include <cerrno>
@@ -98,18 +96,6 @@ int uart_init(int *fd, const char *path, int rate)
     }
     apply(*fd, &tio, B38400);
     return set_custom_rate(*fd, path, rate);
-}
-
-QString panel_link_path()
-{
-    const QString path = qEnvironmentVariable("TESSARON_PANEL_TTY");
-    return path.isEmpty() && on_board() ? QStringLiteral("/dev/ttyS1") : path;
-}
-
-QString dmx_link_path()
-{
-    const QString path = qEnvironmentVariable("TESSARON_DMX_TTY");
-    return path.isEmpty() && on_board() ? QStringLiteral("/dev/ttyS2") : path;
 }
 
 QStringList take_serial_link_failures()

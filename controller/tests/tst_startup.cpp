@@ -189,7 +189,7 @@ void TestStartup::systemInitPreparesTheBoard()
 {
     SimBoardFixture board;
     board.setUp();
-    qunsetenv("TESSARON_PANEL_TTY");
+    qunsetenv("TESSARON_STATUS_TTY");
     qunsetenv("TESSARON_DMX_TTY");
 
     system_init();
@@ -219,7 +219,7 @@ void TestStartup::panelLinksOpenTheNamedDevices()
     PtyPair dmx;
     QVERIFY(open_pty_pair(&panel));
     QVERIFY(open_pty_pair(&dmx));
-    qputenv("TESSARON_PANEL_TTY", panel.slavePath.toLocal8Bit());
+    qputenv("TESSARON_STATUS_TTY", panel.slavePath.toLocal8Bit());
     qputenv("TESSARON_DMX_TTY", dmx.slavePath.toLocal8Bit());
 
     system_init();
@@ -240,7 +240,7 @@ void TestStartup::panelLinksOpenTheNamedDevices()
         ::close(*fd);
         *fd = -1;
     }
-    qunsetenv("TESSARON_PANEL_TTY");
+    qunsetenv("TESSARON_STATUS_TTY");
     qunsetenv("TESSARON_DMX_TTY");
     close_pty_pair(&panel);
     close_pty_pair(&dmx);

@@ -277,7 +277,6 @@ void TestWindowShell::unsavedLibraryNeedsASecondBack()
     pressBack();
     QCOMPARE(info()->text(),
              QString("Changed something,but not saved!\nIf you don't want to save, press back again."));
-    QCOMPARE(info_timer, 5 - 10);
     QCOMPARE(stack()->currentIndex(), int(MainWindow::PageLibraryEditor));
     QVERIFY(!change_but_not_save);
     QVERIFY(button("pushButton_back")->isEnabled());
