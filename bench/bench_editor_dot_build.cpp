@@ -69,7 +69,7 @@ void BM_DotBuild(benchmark::State &state)
     DotShow show;
     fillShow(show);
     Dot dot;
-    dot.set_Show(&show.cues, &show.devices, &show.addrUse);
+    dot.set_Show(&show.cues, &show.devices);
     const QString path = project.download(QStringLiteral("bench.dot2"));
     const QString tempPath = path + QStringLiteral("temp");
 

@@ -25,7 +25,7 @@ struct DotRun {
 
     DotRun()
     {
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
+        dot.set_Show(&show.cues, &show.devices);
         dot.init(&createDot, &downloadDot, &downloadBtn, &fileTime);
     }
 

@@ -32,11 +32,10 @@ public:
     QStringList texts;
 };
 
-/** The show's lists as the device dialog, the pyro dialog and the cue dialog hold them. */
+/** The show's lists as the device dialog and the cue dialog hold them. */
 struct DotShow {
     QVector<Cuedata_t *> cues;
     QVector<DmxDev_t *> devices;
-    QVector<Addr_t> addrUse;
 
     DotShow() = default;
     DotShow(const DotShow &) = delete;
@@ -81,10 +80,6 @@ struct DotShow {
         cue->addrs = addrs;
         cue->pyro.name = QStringLiteral("Comet");
         pyro_Cue_Expand(cue);
-        for (const Addr_t &a : addrs)
-            if (std::find(addrUse.begin(), addrUse.end(), a) == addrUse.end())
-                addrUse.append(a);
-        std::sort(addrUse.begin(), addrUse.end(), comp_Addr);
         return cue;
     }
 
