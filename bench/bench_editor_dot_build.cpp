@@ -3,6 +3,7 @@
 
 #include "tests/dotshow.h"
 
+#include "model/messagepresenter.h"
 #include "shell/dot.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // the main form's widgets, and records of its message boxes and upload requests.
 
 #include "dotshow.h"
+#include "testseams.h"
 
 #include "shell/dot.h"
 
@@ -29,10 +30,22 @@ struct DotRun {
         dot.init(&createDot, &downloadDot, &downloadBtn, &fileTime);
     }
 
+    QStringList messageTexts() const { return shownField(&RecordingPresenter::Shown::text); }
+    QStringList messageTitles() const { return shownField(&RecordingPresenter::Shown::title); }
+
     /** Types name into the dialog and presses Ok. */
     void download(const QString &name)
     {
         dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
         dot.down_Dot();
+    }
+
+private:
+    QStringList shownField(QString RecordingPresenter::Shown::*field) const
+    {
+        QStringList values;
+        for (const RecordingPresenter::Shown &box : messages.shown)
+            values << box.*field;
+        return values;
     }
 };

@@ -1,36 +1,13 @@
 #pragma once
-// A small show for the download file tests, and a presenter that records message boxes.
+// A small show and a project folder for the download file tests.
 
 #include "model/cueexpand.h"
 #include "model/globals.h"
-#include "model/messagepresenter.h"
 #include "model/records.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
-
-/** Records every message box instead of showing it. */
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    RecordingPresenter() { install(this); }
-    ~RecordingPresenter() override { install(nullptr); }
-
-    void show(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &text, const QStringList &) override
-    {
-        texts << text;
-        return 0;
-    }
-
-    QStringList titles;
-    QStringList texts;
-};
 
 /** The show's lists as the device dialog and the cue dialog hold them. */
 struct DotShow {

@@ -33,7 +33,7 @@ private slots:
         fillShow(run.show);
         run.download(typed);
 
-        QVERIFY2(run.messages.texts.isEmpty(), qPrintable(run.messages.texts.join('|')));
+        QVERIFY2(run.messageTexts().isEmpty(), qPrintable(run.messageTexts().join('|')));
         QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
         QCOMPARE(run.uploads.count(), 1);
         QCOMPARE(run.uploads.first().first().toString(), run.project.download(dotFile));
@@ -58,8 +58,8 @@ private slots:
         fillShow(run.show);
         run.download(typed);
 
-        QCOMPARE(run.messages.titles, QStringList{"critical"});
-        QVERIFY(run.messages.texts.first().startsWith(QLatin1String("Name Err")));
+        QCOMPARE(run.messageTitles(), QStringList{"critical"});
+        QVERIFY(run.messageTexts().first().startsWith(QLatin1String("Name Err")));
         QVERIFY(run.project.downloadFiles().isEmpty());
         QCOMPARE(QDir(run.project.dir.path()).entryList(QDir::Files).size(), 0);
         QCOMPARE(run.uploads.count(), 0);
@@ -81,7 +81,7 @@ private slots:
         fillShow(run.show);
         run.createDot.trigger();
 
-        QVERIFY(run.messages.texts.isEmpty());
+        QVERIFY(run.messageTexts().isEmpty());
         QVERIFY(run.project.downloadFiles().contains(dotFile));
         QCOMPARE(run.project.downloadFiles().size(), 2);
         QVERIFY(run.fileTime.text().startsWith(QLatin1String("File Ver:")));
@@ -124,8 +124,8 @@ private slots:
         fillShow(run.show);
         run.download(QStringLiteral("show"));
 
-        QCOMPARE(run.messages.texts, QStringList{message});
-        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QCOMPARE(run.messageTexts(), QStringList{message});
+        QCOMPARE(run.messageTitles(), QStringList{"critical"});
         QCOMPARE(run.project.downloadFiles(), left);  // no temporary file, no partial file
         QCOMPARE(run.uploads.count(), 0);
     }
@@ -137,7 +137,7 @@ private slots:
         fillShow(run.show);
         run.download(QStringLiteral("show"));
 
-        QCOMPARE(run.messages.texts, QStringList{"No project open"});
+        QCOMPARE(run.messageTexts(), QStringList{"No project open"});
         QCOMPARE(run.uploads.count(), 0);
     }
 };
