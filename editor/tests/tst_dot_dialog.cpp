@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 class TestDotDialog : public QObject
@@ -103,6 +104,23 @@ private slots:
         QCOMPARE(shown, QStringLiteral("Finale"));
         QVERIFY(!run.dot.isVisible());
         QVERIFY(run.project.downloadFiles().isEmpty());  // Cancel writes nothing
+    }
+
+    void buttonsFollowTheLanguage()
+    {
+        DotRun run;
+        auto *ok = run.dot.findChild<QPushButton *>(QStringLiteral("okBtn"));
+        QCOMPARE(ok->text(), QStringLiteral("确认"));
+        Q_INIT_RESOURCE(editor_i18n);
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));
+        QCoreApplication::installTranslator(&english);
+        run.dot.retranslate();
+        QCoreApplication::removeTranslator(&english);
+
+        QCOMPARE(ok->text(), QStringLiteral("Ok"));
+        QCOMPARE(run.dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Cancel"));
+        QCOMPARE(run.dot.windowTitle(), QStringLiteral("Dot"));
     }
 
     void failedWriteStopsBeforeUpload_data()
