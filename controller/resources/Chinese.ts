@@ -149,6 +149,18 @@ If you don&apos;t want to save, press back again.</source>
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>Radio send timed out</source>
+        <translation>无线发送超时</translation>
+    </message>
+    <message>
+        <source>ERR</source>
+        <translation>ERR</translation>
+    </message>
+    <message>
+        <source>Bat:</source>
+        <translation>电量:</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -149,6 +149,18 @@ If you don&apos;t want to save, press back again.</translation>
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>Radio send timed out</source>
+        <translation>Radio send timed out</translation>
+    </message>
+    <message>
+        <source>ERR</source>
+        <translation>ERR</translation>
+    </message>
+    <message>
+        <source>Bat:</source>
+        <translation>Bat:</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
