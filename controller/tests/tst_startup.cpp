@@ -2,6 +2,7 @@
 // board commands (only recorded here) and what the window sets up from the data root.
 
 #include "commandrunner.h"
+#include "configfile.h"
 #include "globals.h"
 #include "mainwindow.h"
 #include "serial_link.h"
@@ -53,6 +54,7 @@ private slots:
     void panelLinksOpenTheNamedDevices();
     void delayKeepsTimersRunning();
     void windowAppliesTheDataRoot();
+    void settingsAreWrittenBackAndSynced();
     void windowKeepsAnExistingManualFireFolder();
 
 private:
@@ -277,6 +279,22 @@ void TestStartup::windowAppliesTheDataRoot()
     QCOMPARE(window.findChild<QPushButton *>("pushButton_nc3")->text(), QString());
     QCOMPARE(play_video_flag, 1);
     QCOMPARE(state_namelist, (QStringList{"Ready", "Queued", "Active", "Done"}));
+}
+
+void TestStartup::settingsAreWrittenBackAndSynced()
+{
+    MainWindow window;
+    volume = 35;
+
+    window.write_config_file();
+
+    QFile config(rootFile("config"));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray written = config.readAll();
+    QCOMPARE(written, config_text());
+    QVERIFY(written.contains("\nvolume=35\n"));
+    QVERIFY(written.contains("\nlocal_gateway=10.1.2.1;reboot\n"));
+    QCOMPARE(commands().constLast(), QString("sync"));
 }
 
 void TestStartup::windowKeepsAnExistingManualFireFolder()
