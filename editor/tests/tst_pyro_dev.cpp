@@ -1,7 +1,7 @@
 // The pyro library dialog (tree, menu, article form, export page) and the firing-address
 // tables, driven through the widgets a main window hands it.
 
-#include "pyrotestsupport.h"
+#include "testseams.h"
 
 #include "dev/pyrobase.h"
 #include "dev/pyrodev.h"
@@ -18,24 +18,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest>
 
 namespace {
-
-/** Answers open dialogs with the next queued file. */
-class QueuedPicker : public FilePicker
-{
-public:
-    QueuedPicker() { install(this); }
-    ~QueuedPicker() override { install(nullptr); }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return files.isEmpty() ? QString() : files.takeFirst();
-    }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &, const QString &) override { return {}; }
-
-    QStringList files;
-};
 
 /** "m.c" texts as addresses, e.g. "2.0,12.5". */
 QVector<Addr_t> addrs(const QString &text)
@@ -107,7 +92,7 @@ private:
 
     QTemporaryDir *project = nullptr;
     RecordingPresenter *presenter = nullptr;
-    QueuedPicker *picker = nullptr;
+    FakeFilePicker *picker = nullptr;
     QWidget *window = nullptr;
     QAction *openLib = nullptr;
     QTreeWidget *tree = nullptr;
@@ -127,7 +112,7 @@ void TestPyroDev::init()
     project_Dir = project->filePath("show.pro");
     pyro_Lib_Path.clear();
     presenter = new RecordingPresenter;
-    picker = new QueuedPicker;
+    picker = new FakeFilePicker;
     window = new QWidget;
     openLib = new QAction("Open Pyro Lib", window);
     tree = new QTreeWidget(window);
@@ -291,10 +276,10 @@ void TestPyroDev::formRefusesAnEmptyName()
     formOf()->createBtn->click();
     QCOMPARE(pyro->pyro_List.size(), 1);
     QVERIFY(pyro->isVisible());
-    QCOMPARE(presenter->boxes.size(), 1);
-    QCOMPARE(presenter->boxes.first().icon, QMessageBox::Critical);
-    QCOMPARE(presenter->boxes.first().title, QStringLiteral("Error"));
-    QCOMPARE(presenter->boxes.first().text, QStringLiteral("Name is empty"));
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().icon, QMessageBox::Critical);
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("Error"));
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Name is empty"));
 }
 
 void TestPyroDev::formReadsSecondsAndNames()
@@ -318,7 +303,7 @@ void TestPyroDev::formReadsSecondsAndNames()
 void TestPyroDev::changeRewritesTheSelectedArticle()
 {
     formOf()->changeBtn->click();   // nothing selected: nothing happens
-    QCOMPARE(presenter->boxes.size(), 0);
+    QCOMPARE(presenter->shown.size(), 0);
 
     tree->topLevelItem(0)->setSelected(true);
     emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
@@ -333,7 +318,7 @@ void TestPyroDev::changeRewritesTheSelectedArticle()
     // The default article is a template: changing it asks nothing on Close.
     pyro->pyro_List.append(new Pyrodata_t(pyro->default_Pyro));
     menuAction("Close")->trigger();
-    QCOMPARE(presenter->boxes.size(), 0);
+    QCOMPARE(presenter->shown.size(), 0);
     QCOMPARE(pyro->pyro_List.size(), 1);
     QCOMPARE(pyro->pyro_List.first()->supplier, QStringLiteral("default"));
 }
@@ -357,7 +342,7 @@ void TestPyroDev::deleteAsksOnlyForUnexportedWork()
     QFETCH(bool, deleted);
     QFETCH(int, questions);
 
-    presenter->answer = answer;
+    presenter->answers = {answer};
     if (created) {
         menuAction("Create")->trigger();
         typeName("Comet");
@@ -370,7 +355,7 @@ void TestPyroDev::deleteAsksOnlyForUnexportedWork()
     }
     selectTree(1);
     QCOMPARE(pyro->delete_Pyro(), deleted);
-    QCOMPARE(presenter->boxes.size(), questions);
+    QCOMPARE(presenter->shown.size(), questions);
     const QStringList left = deleted ? QStringList{"default"} : QStringList{"default", "Comet"};
     QCOMPARE(treeNames(), left);
     QCOMPARE(pyro->pyro_List.size(), treeNames().size());
@@ -384,12 +369,12 @@ void TestPyroDev::closeAsksBeforeLosingWorkAndRestoresTheDefault()
     pyro_Lib_Path = project->filePath("xml/pyro_KORVAL_a.xlsx");
     tree->setHeaderLabels({"pyro_KORVAL_a.xlsx"});
 
-    presenter->answer = 1;
+    presenter->answers = {1};
     menuAction("Close")->trigger();
-    QCOMPARE(presenter->boxes.size(), 1);
+    QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(treeNames(), QStringList({"default", "Comet"}));
 
-    presenter->answer = 0;
+    presenter->answers = {0};
     menuAction("Close")->trigger();
     QCOMPARE(treeNames(), QStringList{"default"});
     QVERIFY(pyro_Lib_Path.isEmpty());
@@ -401,16 +386,15 @@ void TestPyroDev::closeAsksBeforeLosingWorkAndRestoresTheDefault()
     typeName("Mine");
     formOf()->createBtn->click();
     pyro->close_Lib();
-    QCOMPARE(presenter->boxes.size(), 2);
+    QCOMPARE(presenter->shown.size(), 2);
     QCOMPARE(pyro->pyro_List.size(), 1);
 }
 
 void TestPyroDev::openAppendsWorkbooksAndNamesTheTree()
 {
-    picker->files << QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_variants.xlsx")
-                  << QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_noprefire.xlsx")
-                  << QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_capital.xlsx");
+    picker->answer = QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_variants.xlsx");
     openLib->trigger();
+    picker->answer = QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_noprefire.xlsx");
     menuAction("Open")->trigger();
     QCOMPARE(treeNames(), QStringList({"default", "Willow", "Comet"}));
     QCOMPARE(tree->headerItem()->text(0), QStringLiteral("pyro_KORVAL_noprefire.xlsx"));
@@ -418,10 +402,11 @@ void TestPyroDev::openAppendsWorkbooksAndNamesTheTree()
     QVERIFY(QFile::exists(pyro_Lib_Path));
 
     // A workbook without articles is told and changes neither the list nor the tree.
+    picker->answer = QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_capital.xlsx");
     menuAction("Open")->trigger();
     QCOMPARE(treeNames(), QStringList({"default", "Willow", "Comet"}));
     QCOMPARE(tree->headerItem()->text(0), QStringLiteral("pyro_KORVAL_noprefire.xlsx"));
-    QCOMPARE(presenter->boxes.size(), 1);
+    QCOMPARE(presenter->shown.size(), 1);
 
     // Reload starts from what the project clear left.
     pyro_Lib_Path = project->filePath("xml/pyro_KORVAL_variants.xlsx");
@@ -447,7 +432,7 @@ void TestPyroDev::saveProposesTheWorkbookNameAndWritesIntoXml()
     QFETCH(QString, typed);
     QFETCH(QString, written);
 
-    picker->files << QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_demo.xlsx");
+    picker->answer = QStringLiteral(FIXTURES_DIR "/pyro_KORVAL_demo.xlsx");
     openLib->trigger();
     menuAction("Create")->trigger();
     typeName("Fresh");
@@ -462,9 +447,9 @@ void TestPyroDev::saveProposesTheWorkbookNameAndWritesIntoXml()
         formOf()->xml_Pathline->setText(typed);
     formOf()->okBtn3->click();
 
-    QCOMPARE(presenter->boxes.size(), 1);
+    QCOMPARE(presenter->shown.size(), 1);
     if (written.isEmpty()) {
-        QCOMPARE(presenter->boxes.first().title, QStringLiteral("Error"));
+        QCOMPARE(presenter->shown.first().title, QStringLiteral("Error"));
         QVERIFY(pyro->isVisible());
         QVERIFY(pyro->has_Unsaved());
         QCOMPARE(QDir(project->path()).entryList(QDir::Files).size(), 0);
@@ -472,7 +457,7 @@ void TestPyroDev::saveProposesTheWorkbookNameAndWritesIntoXml()
         return;
     }
     QVERIFY(!pyro->isVisible());
-    QCOMPARE(presenter->boxes.first().title, QStringLiteral("success"));
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("success"));
     QVERIFY(QFile::exists(project->filePath(written)));
     QVERIFY(!pyro->has_Unsaved());
     QCOMPARE(treeNames().at(2), QStringLiteral("Red. green peony"));
