@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dev/pyrodev.h"
 #include "model/errorlog.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
     // children of the window; then the preview controller (no parent) with its QThread
     // (child of the window), the project dialog, the download dialog, and the controller
     // link (no parent) with its QThread.
+    pyro_Dev = new PyroDev(this);
 
     ui->setupUi(this);
 
@@ -95,6 +97,8 @@ MainWindow::MainWindow(QWidget *parent)
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
     // and the controller link get theirs, and the link moves to its thread.
+    pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
+                   &active_Cue_Count);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -207,6 +211,7 @@ void MainWindow::clear_Project()
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
+    pyro_Dev->close_Lib();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -282,6 +287,7 @@ void MainWindow::change_Language(QAction *action)
     }
     // The library dialogs, cue dialog, timeline, cue table page, download dialog and
     // project dialog re-translate here, before the form.
+    pyro_Dev->retranslate();
     ui->retranslateUi(this);
 }
 
@@ -304,6 +310,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // Return and Delete act on the library trees and the device table that hold the
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
+    if (event->key() == Qt::Key_Delete && focusWidget() == ui->pyro_Tree)
+        pyro_Dev->delete_Pyro();
     event->accept();
 }
 

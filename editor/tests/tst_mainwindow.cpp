@@ -4,6 +4,7 @@
 #include "model/globals.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -61,10 +62,16 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        // The library dialogs are children of the window too and reuse some form names
+        // ("stackedWidget"): take the window's own object, never one inside a dialog.
+        for (T *found : window->findChildren<T *>(QLatin1String(name))) {
+            QObject *owner = found->parent();
+            while (owner != window && !qobject_cast<QDialog *>(owner))
+                owner = owner->parent();
+            if (owner == window)
+                return found;
+        }
+        qFatal("no child %s", name);
     }
 
     RecordingPresenter *presenter = nullptr;
