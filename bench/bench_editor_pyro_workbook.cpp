@@ -39,17 +39,23 @@ QVector<Pyrodata_t *> makeLibrary()
     return list;
 }
 
+/** The export rows of a library of articleCount articles. */
+QVariant libraryRows()
+{
+    QVector<Pyrodata_t *> library = makeLibrary();
+    QVariant rows;
+    pyro_Xlsx_Rows(rows, library);
+    qDeleteAll(library);
+    return rows;
+}
+
 void readAndWriteBack(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath("pyro_KORVAL_bench.xlsx");
     const QString target = dir.filePath("pyro_KORVAL_back.xlsx");
     ExcelBase excel;
-    QVector<Pyrodata_t *> library = makeLibrary();
-    QVariant rows;
-    pyro_Xlsx_Rows(rows, library);
-    qDeleteAll(library);
-    if (!excel.write_Xlsx(source, rows, false, QString())) {
+    if (!excel.write_Xlsx(source, libraryRows(), false, QString())) {
         state.SkipWithError("cannot write the source workbook");
         return;
     }
@@ -81,11 +87,7 @@ void readOnly(benchmark::State &state)
     QTemporaryDir dir;
     const QString source = dir.filePath("pyro_KORVAL_bench.xlsx");
     ExcelBase excel;
-    QVector<Pyrodata_t *> library = makeLibrary();
-    QVariant rows;
-    pyro_Xlsx_Rows(rows, library);
-    qDeleteAll(library);
-    excel.write_Xlsx(source, rows, false, QString());
+    excel.write_Xlsx(source, libraryRows(), false, QString());
     for (auto _ : state) {
         QVariant read;
         excel.read_Xlsx(source, read);
@@ -97,10 +99,7 @@ void writeOnly(benchmark::State &state)
 {
     QTemporaryDir dir;
     ExcelBase excel;
-    QVector<Pyrodata_t *> library = makeLibrary();
-    QVariant rows;
-    pyro_Xlsx_Rows(rows, library);
-    qDeleteAll(library);
+    const QVariant rows = libraryRows();
     for (auto _ : state)
         excel.write_Xlsx(dir.filePath("x.xlsx"), rows, false, QString());
 }

@@ -268,17 +268,25 @@ void PyroDev::refill_Tree()
 
 void PyroDev::open_Lib()
 {
-    if (!Open_File(3, pyro_Lib_Path, parentWidget()))
-        return;
-    reload_Lib();
+    // The project records the path: it keeps naming the last workbook that did load.
+    const QString loaded = pyro_Lib_Path;
+    if (Open_File(3, pyro_Lib_Path, parentWidget()) && !load_Lib())
+        pyro_Lib_Path = loaded;
 }
 
 void PyroDev::reload_Lib()
 {
-    if (pyro_Lib_Path.isEmpty() || !pyro_Base->load_Pyro_Xlsx(pyro_Lib_Path, pyro_List))
-        return;
+    if (!pyro_Lib_Path.isEmpty())
+        load_Lib();
+}
+
+bool PyroDev::load_Lib()
+{
+    if (!pyro_Base->load_Pyro_Xlsx(pyro_Lib_Path, pyro_List))
+        return false;
     refill_Tree();
     pyro_Tree->setHeaderLabels({pyro_Lib_Path.mid(pyro_Lib_Path.lastIndexOf('/') + 1)});
+    return true;
 }
 
 void PyroDev::close_Lib()

@@ -112,6 +112,8 @@ private:
     bool confirm_Discard(const QString &text);
     void close_Lib_Asked();
     void refill_Tree();
+    /** Appends the articles of the workbook named by pyro_Lib_Path; false when it gave none. */
+    bool load_Lib();
 
     QTableWidget *pyro_Table = nullptr;
     QTreeWidget *pyro_Tree = nullptr;

@@ -406,6 +406,7 @@ void TestPyroDev::openAppendsWorkbooksAndNamesTheTree()
     menuAction("Open")->trigger();
     QCOMPARE(treeNames(), QStringList({"default", "Willow", "Comet"}));
     QCOMPARE(tree->headerItem()->text(0), QStringLiteral("pyro_KORVAL_noprefire.xlsx"));
+    QCOMPARE(pyro_Lib_Path, project->filePath("xml/pyro_KORVAL_noprefire.xlsx"));
     QCOMPARE(presenter->shown.size(), 1);
 
     // Reload starts from what the project clear left.
