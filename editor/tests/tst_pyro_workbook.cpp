@@ -60,6 +60,7 @@ private slots:
     void refusesWhatIsNoArticleList_data();
     void refusesWhatIsNoArticleList();
     void refusesNegativeTimesNamingTheRow();
+    void readsATableThatStartsInsideTheSheet();
     void keepsEmptyTextCellsAndTheTrailingValue();
 
     void exportReadsBackAsTheSameArticles();
@@ -154,6 +155,8 @@ void TestPyroWorkbook::refusesWhatIsNoArticleList_data()
     QTest::newRow("text file") << "pyro_KORVAL_text.xlsx" << "is not a readable workbook";
     QTest::newRow("zip without a workbook") << "pyro_KORVAL_emptyzip.xlsx" << "is not a readable workbook";
     QTest::newRow("missing file") << "pyro_KORVAL_missing.xlsx" << "is not a readable workbook";
+    QTest::newRow("shared string that does not exist") << "pyro_KORVAL_badstring.xlsx" << "is not a readable workbook";
+    QTest::newRow("cell outside any sheet") << "pyro_KORVAL_badref.xlsx" << "is not a readable workbook";
 }
 
 void TestPyroWorkbook::refusesWhatIsNoArticleList()
@@ -181,6 +184,18 @@ void TestPyroWorkbook::refusesNegativeTimesNamingTheRow()
     const QString text = presenter->shown.first().text;
     QVERIFY2(text.contains("Row 3 (Early)") && text.contains("Row 4 (Short)"), qPrintable(text));
     QVERIFY(!text.contains("Good"));
+    qDeleteAll(list);
+}
+
+void TestPyroWorkbook::readsATableThatStartsInsideTheSheet()
+{
+    QVector<Pyrodata_t *> list;
+    QVERIFY(pyro->pyro_Base->load_Pyro_Xlsx(fixture("pyro_KORVAL_offset.xlsx"), list));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first()->name, QStringLiteral("Offset"));
+    QCOMPARE(list.first()->prefire, 1000);
+    QCOMPARE(presenter->shown.size(), 1);
+    QVERIFY2(presenter->shown.first().text.contains("Row 5 (Late)"), qPrintable(presenter->shown.first().text));
     qDeleteAll(list);
 }
 
