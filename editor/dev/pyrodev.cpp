@@ -232,9 +232,7 @@ void PyroDev::set_Connect()
         connect(open_Lib_Action, &QAction::triggered, this, &PyroDev::open_Lib);
     connect(create_Action, &QAction::triggered, pyro_Base, &PyroBase::show_Create);
     connect(pyro_Tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        while (item->parent())
-            item = item->parent();
-        pyro_Base->show_Change(pyro_List.value(pyro_Tree->indexOfTopLevelItem(item)));
+        pyro_Base->show_Change(pyro_List.value(top_Position(item)));
     });
     connect(ui->createBtn, &QPushButton::clicked, this, &PyroDev::create_Pyro);
     connect(ui->changeBtn, &QPushButton::clicked, this, &PyroDev::change_Pyro);
@@ -315,15 +313,17 @@ bool PyroDev::confirm_Discard(const QString &text)
     return MessagePresenter::confirm(parentWidget(), tr("Pyro"), text);
 }
 
-int PyroDev::selected_Position() const
+int PyroDev::top_Position(QTreeWidgetItem *item) const
 {
-    const QList<QTreeWidgetItem *> selected = pyro_Tree->selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    QTreeWidgetItem *item = selected.first();
     while (item->parent())
         item = item->parent();
     return pyro_Tree->indexOfTopLevelItem(item);
+}
+
+int PyroDev::selected_Position() const
+{
+    const QList<QTreeWidgetItem *> selected = pyro_Tree->selectedItems();
+    return selected.isEmpty() ? -1 : top_Position(selected.first());
 }
 
 void PyroDev::create_Pyro()
