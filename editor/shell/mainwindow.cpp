@@ -5,6 +5,7 @@
 #include "dot.h"
 
 #include "model/errorlog.h"
+#include "model/project.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
     // (child of the window), the project dialog, then the download dialog, and the
     // controller link (no parent) with its QThread.
     pyro_Dev = new PyroDev(this);
+    project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
@@ -106,6 +108,12 @@ MainWindow::MainWindow(QWidget *parent)
     // (Dot::set_Show) once those two exist here.
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
                    &active_Cue_Count);
+    // The project dialog takes the cue dialog and the music track once they are created here.
+    project_Dialog->init(ui->listWidget, nullptr, nullptr,
+                         {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,
+                          ui->actionSave_Project, ui->actionSave_As_Project, ui->actionSave_As_Excel_xlsx,
+                          ui->actionSave_As_Build},
+                         ui->new_Pro_Btn, ui->open_Pro_Btn);
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -159,6 +167,9 @@ void MainWindow::set_Connect()
     connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
     connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
+    connect(project_Dialog, &Project::set_Window_Sig, this, &MainWindow::set_Window);
+    // The project dialog's set_Boots_Spin_Sig goes to the music track's set_Boots_Offset here.
+    connect(project_Dialog, &Project::clear_Project_Sig, this, &MainWindow::clear_Project);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
 }
 
@@ -224,6 +235,10 @@ void MainWindow::clear_Project()
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
     pyro_Lib_Path.clear();
+    // A new project must not inherit the previous one's music offset, gain or download time.
+    music_Offset = 0;
+    music_Boots = 1;
+    dot_Time = 0;
     ui->label_7->clear();
     // Last the timeline's undo stack is cleared, so the deletions cannot be undone.
 }
@@ -297,6 +312,7 @@ void MainWindow::change_Language(QAction *action)
     // the download dialog, then the project dialog, all before the form.
     pyro_Dev->retranslate();
     dot_Dialog->retranslate();
+    project_Dialog->retranslate();
     ui->retranslateUi(this);
 }
 
@@ -336,7 +352,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         {tr("Save exit"), tr("Don't save exit"), tr("Cancel")});
     switch (answer) {
     case SaveExit:
-        // The project dialog saves the project here.
+        if (!project_Dialog->save_Project()) {
+            event->ignore();  // the failure was shown; nothing may be lost by closing
+            break;
+        }
         [[fallthrough]];
     case DontSaveExit:
         event->accept();

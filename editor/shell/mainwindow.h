@@ -4,6 +4,7 @@
 #include <atomic>
 
 class Dot;
+class Project;
 class PyroDev;
 class QAction;
 class QTranslator;
@@ -56,6 +57,7 @@ private:
 
     Ui::MainWindow *ui;
     PyroDev *pyro_Dev = nullptr;
+    Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};

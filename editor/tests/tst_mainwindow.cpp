@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QThread>
 #include <QtTest>
@@ -354,8 +356,14 @@ void TestMainWindow::clearProjectEmptiesPathsAndLabels()
     window->set_Lcd(1, QStringLiteral("00:00:01:00"));
     window->set_Lcd(2, QStringLiteral("00:03:00:00"));
     child<QLabel>("label_7")->setText(QStringLiteral("2024-03-22 10:00"));
+    music_Offset = 65250;
+    music_Boots = 7;
+    dot_Time = 1711101600;
 
     window->clear_Project();
+    QCOMPARE(music_Offset.load(), qint64(0));
+    QCOMPARE(music_Boots.load(), qint64(1));
+    QCOMPARE(dot_Time.load(), qint64(0));
     QVERIFY(music_Path.isEmpty());
     QVERIFY(krvl_Lib_Path.isEmpty());
     QVERIFY(user_Lib_Path.isEmpty());
@@ -400,24 +408,36 @@ void TestMainWindow::closeFromStartPageNeverAsks()
 void TestMainWindow::closeFromEditingPage_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("projectFile");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("save exit") << 0 << true;
-    QTest::newRow("don't save exit") << 1 << true;
-    QTest::newRow("cancel") << 2 << false;
-    QTest::newRow("box closed") << -1 << false;
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("save exit") << 0 << "show.pro" << true << true;
+    QTest::newRow("save exit, save fails") << 0 << "missing/show.pro" << false << false;
+    QTest::newRow("don't save exit") << 1 << "show.pro" << true << false;
+    QTest::newRow("cancel") << 2 << "show.pro" << false << false;
+    QTest::newRow("box closed") << -1 << "show.pro" << false << false;
 }
 
 void TestMainWindow::closeFromEditingPage()
 {
     QFETCH(int, answer);
+    QFETCH(QString, projectFile);
     QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    project_Dir = folder.filePath(projectFile);
     window->set_Window(0);
     window->show();
     presenter->answers << answer;
 
     QCOMPARE(window->close(), closes);
     QCOMPARE(window->isVisible(), !closes);
-    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(QFileInfo(project_Dir).isFile(), saved);
+    // A failed save is shown after the question, and the window stays.
+    const bool saveFailed = answer == 0 && !saved;
+    QCOMPARE(presenter->shown.size(), saveFailed ? 2 : 1);
+    if (saveFailed)
+        QCOMPARE(presenter->shown.at(1).icon, QMessageBox::Critical);
     const RecordingPresenter::Shown &box = presenter->shown.at(0);
     QCOMPARE(box.title, QStringLiteral("Save"));
     QCOMPARE(box.text, QStringLiteral("Save project?"));
