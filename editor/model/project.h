@@ -65,7 +65,6 @@ public:
 
     /** Runs the dialog modally; a test may replace exec() (null restores it). */
     void set_Dialog_Runner(std::function<void(Project *)> runner) { dialog_Runner = std::move(runner); }
-    Ui_Project *form() const { return ui; }
     const QString &add_Path() const { return add_Pro_Path; }
     const CueShift_t &add_Shift() const { return add_Shift_To; }
 

@@ -227,10 +227,10 @@ void Project::load_Project_Files()
     }
     if (!add_Cue)
         return;
-    if (add_Cue->dmx_Dev) {
+    if (add_Cue->dmx_Dev && !krvl_Lib_Path.isEmpty())
         add_Cue->dmx_Dev->krvl_Tree()->reload_Lib();
+    if (add_Cue->dmx_Dev && !user_Lib_Path.isEmpty())
         add_Cue->dmx_Dev->user_Tree()->reload_Lib();
-    }
     if (add_Cue->pyro_Dev)
         add_Cue->pyro_Dev->reload_Lib();
 }
