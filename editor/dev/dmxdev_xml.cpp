@@ -99,6 +99,7 @@ void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev
     if (!seek_Start(xml, {"device"}))
         return;
     QString clashes;
+    bool placedNew = false;
     while (at_Start(xml, "device")) {
         const QString dmxText = xml.attributes().value(QLatin1String("dmx")).toString();
         bool usable = false;
@@ -123,8 +124,10 @@ void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev
             DmxDev_t *placed = base->find_Dev(address);
             if (placed && placed->key != key)
                 placed = nullptr;
-            else if (!placed && place_Devices(dev_Devices, type, address, 1) == PlaceResult::Placed)
+            else if (!placed && place_Devices(dev_Devices, type, address, 1) == PlaceResult::Placed) {
                 placed = base->find_Dev(address);
+                placedNew = true;
+            }
             if (placed) {
                 out << placed;
             } else {
@@ -139,7 +142,8 @@ void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev
             if (answer == 1)
                 warn = false;
         }
-        if (dmx_Widget)
-            base->fill_Dev_Table(dmx_Widget);
     }
+    // Device cues mostly share placed devices: the table changes only when one was added.
+    if (placedNew && dmx_Widget)
+        base->fill_Dev_Table(dmx_Widget);
 }

@@ -79,11 +79,12 @@ QVector<QVector<DmxDev_t *>> device_Groups(const QVector<DmxDev_t *> &devices)
 
 QByteArray Project::show_Xml(QVector<Cuedata_t *> &cues) const
 {
-    QByteArray data;
-    QXmlStreamWriter xml(&data);
+    // Written as text and encoded once: a writer on a device encodes every small piece. A
+    // writer on text leaves out the declaration's encoding, so the declaration is written here.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QXmlStreamWriter xml(&text);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(4);
-    xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Root"));
     xml.writeStartElement(QStringLiteral("path"));
     xml.writeAttribute(QStringLiteral("music"), file_Name(music_Path));
@@ -100,7 +101,7 @@ QByteArray Project::show_Xml(QVector<Cuedata_t *> &cues) const
     }
     AddCue::cue_Write_Xml(xml, cues);
     xml.writeEndDocument();
-    return data;
+    return text.toUtf8();
 }
 
 QByteArray Project::current_Show() const
@@ -108,6 +109,7 @@ QByteArray Project::current_Show() const
     // Copies, since the writer sorts the list and normalises article names.
     QVector<Cuedata_t> copies;
     if (add_Cue) {
+        copies.reserve(add_Cue->cue_List.size());
         for (const Cuedata_t *cue : add_Cue->cue_List)
             copies.append(*cue);
     }

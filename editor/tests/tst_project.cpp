@@ -1,6 +1,7 @@
 #include "projectshow.h"
 
 #include "model/recentlist.h"
+#include "model/xmlwalk.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,10 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void valuesOutOfRangeReportedOnce();
+    void cueShift_data();
+    void cueShift();
+    void devicePlacement_data();
+    void devicePlacement();
     void recentLoad_data();
     void recentLoad();
     void recentAdd_data();
@@ -339,6 +344,64 @@ void TestProject::valuesOutOfRangeReportedOnce()
     QCOMPARE(pyro->addrs.size(), 1);
     QCOMPARE(int(pyro->addrs.first().ch), 2);
     QCOMPARE(pyro->pyro.quantity, 1);
+}
+
+void TestProject::cueShift_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QVector<int>>("times");
+    QTest::addColumn<QVector<double>>("rows");
+    QTest::newRow("pasted at the mouse") << false << QVector<int>{5000, 6500} << QVector<double>{100, 120};
+    QTest::newRow("kept") << true << QVector<int>{2000, 3500} << QVector<double>{40, 60};
+}
+
+void TestProject::cueShift()
+{
+    QFETCH(bool, keep);
+    QFETCH(QVector<int>, times);
+    QFETCH(QVector<double>, rows);
+    QXmlStreamReader xml(QStringLiteral(
+        "<Root><cue x=\"1\" y=\"40\" type=\"3\" mode=\"0\" timecode=\"2000\" times=\"1\"/>"
+        "<cue x=\"2\" y=\"60\" type=\"0\" mode=\"4\" timecode=\"3500\" times=\"1\"/><other/>"
+        "<cue y=\"80\" type=\"3\" timecode=\"9000\"/></Root>"));
+    const CueShift_t shift{5000, 100};
+    QVector<Cuedata_t *> cues;
+    show->addCue->cue_Read_Xml(xml, keep, &shift, cues);
+    QVector<int> readTimes;
+    QVector<double> readRows;
+    for (const Cuedata_t *cue : cues) {
+        readTimes << cue->timecode;
+        readRows << cue->y;
+    }
+    qDeleteAll(cues);
+    QCOMPARE(readTimes, times);  // the run ends at the first element of another name
+    QCOMPARE(readRows, rows);
+    QVERIFY(at_Start(xml, "other"));
+}
+
+void TestProject::devicePlacement_data()
+{
+    QTest::addColumn<QString>("dmx");
+    QTest::addColumn<QVector<int>>("placed");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("overlaps the device at 12") << "10" << QVector<int>{12} << "10,dmx err";
+    QTest::newRow("right after it") << "16" << QVector<int>{12, 16} << "";
+    QTest::newRow("ends where it starts") << "4" << QVector<int>{4, 12} << "";
+    QTest::newRow("one of three clashes") << "16,12,30" << QVector<int>{12, 16, 30} << "12,dmx err";
+}
+
+void TestProject::devicePlacement()
+{
+    QFETCH(QString, dmx);
+    QFETCH(QVector<int>, placed);
+    QFETCH(QString, warning);
+    show->place(QStringLiteral("<device name=\"Small\" channelnum=\"4\" dmx=\"12\"><Effect content=\"1\"/></device>"));
+    show->place(QStringLiteral("<device name=\"Wide\" channelnum=\"8\" dmx=\"%1\"/>").arg(dmx));
+    QCOMPARE(show->addresses(), placed);
+    QCOMPARE(presenter->shown.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QCOMPARE(presenter->shown.at(0).text, warning);
+    QCOMPARE(show->dmxWidget->item(0, 0)->text(), QStringLiteral("%1 _%2").arg(show->device_At(placed.first())->devdata->name).arg(placed.first()));
 }
 
 void TestProject::recentLoad_data()
