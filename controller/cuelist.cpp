@@ -67,9 +67,9 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
         qDebug() << "Tc<1";
         times = 1;
     }
-    if (cue.text[4] == QLatin1String("→←"))
+    if (cue.text[4] == QStringLiteral("→←"))
         cue.text[4] = dir_str.at(3);
-    else if (cue.text[4] == QLatin1String("←→"))
+    else if (cue.text[4] == QStringLiteral("←→"))
         cue.text[4] = dir_str.at(4);
     cue.time_end = end_time(cue.time, int(dir_str.indexOf(cue.text[4])), seconds_to_ms(fields.at(6)),
                             seconds_to_ms(fields.at(8)), seconds_to_ms(fields.at(9)), times, count);
