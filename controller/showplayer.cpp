@@ -12,6 +12,7 @@ namespace {
 
 int slot_last = -1;    // the last slot processed
 int block_last = -1;   // the block whose successor was last loaded
+int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
 
 constexpr int kBlockSlots = 16;
 
@@ -20,9 +21,19 @@ u8 (*buffer_of_block(int block))[1024]
     return block % 2 == 0 ? dot_data_0 : dot_data_1;
 }
 
+void load_block(int block)
+{
+    dot_load_block(buffer_of_block(block), block);
+    block_held[block % 2] = block;
+}
+
+// A jump may land on a block that no buffer holds yet: it is read before its first slot plays.
 const u8 *slot_line(int slot)
 {
-    return buffer_of_block(slot / kBlockSlots)[slot % kBlockSlots];
+    const int block = slot / kBlockSlots;
+    if (block_held[block % 2] != block)
+        load_block(block);
+    return buffer_of_block(block)[slot % kBlockSlots];
 }
 
 bool show_has_dmx() { return dot_row > 0 && dot_dmx_col > 0; }
@@ -89,18 +100,17 @@ void rewind_show_buffers()
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
     slot_last = -1;
     block_last = -1;
+    block_held[0] = block_held[1] = -1;
     if (dot_row <= 0)
         return;
     if (!dot_read_rest_values())
         qDebug() << "Dot file not complete: rest values";
-    if (!dot_load_block(dot_data_0, 0))
-        qDebug() << "Dot file not complete: first slots";
+    load_block(0);
 }
 
 void load_block_for_slot(int slot)
 {
-    const int block = qMax(0, slot) / kBlockSlots;
-    dot_load_block(buffer_of_block(block), block);
+    load_block(qMax(0, slot) / kBlockSlots);
     block_last = -1;
 }
 
@@ -136,6 +146,6 @@ void load_next_block(int slot)
         return;
     qDebug() << "p" << block;
     if ((block + 1) * kBlockSlots < dot_row)
-        dot_load_block(buffer_of_block(block + 1), block + 1);
+        load_block(block + 1);
     block_last = block;
 }
