@@ -345,15 +345,26 @@ private slots:
         f.board->radio1().setSilent(true);
         f.clock.setStepPerRead(1);
         queue_fire_command(0x80, 4);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 04 00 14");
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 14");
         QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 4");
+        const qint64 start = f.clock.nowMs();
         window->timer_out0();
         QVERIFY(fire_queue.isEmpty());
+        QVERIFY(f.clock.nowMs() - start < 2 * kRadioSendWaitMs);   // the second copy does not wait again
+        // The next command in the same second costs the loop no wait.
+        queue_fire_command(0x80, 5);
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
+        QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 5");
+        const qint64 second = f.clock.nowMs();
+        window->timer_out0();
+        QVERIFY(f.clock.nowMs() - second < 10);
         auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
         QCOMPARE(info->text(), QStringLiteral("Radio send timed out"));
         f.clock.setStepPerRead(0);
         f.board->radio1().setSilent(false);
+        QVERIFY(to_tx_mode(RF_BUF_power_on, 3));   // the radio is back
         const int framesBefore = sim->dmxFrames().size();
         run(8);
         waitForFrames(framesBefore + 2);

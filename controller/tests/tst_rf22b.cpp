@@ -207,8 +207,23 @@ private slots:
         QVERIFY2(waited >= kRadioSendWaitMs && waited < kRadioSendWaitMs + 10, qPrintable(QString::number(waited)));
         QCOMPARE(take_radio_send_timeouts(), 1);
         QCOMPARE(take_radio_send_timeouts(), 0);
+        // While the fault lasts a send does not wait again, yet the working radio still sends.
+        f.board->air().clearLog();
+        const qint64 again = f.clock.nowMs();
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 01 01 01");
+        QVERIFY(!to_tx_mode(power, 3));
+        QVERIFY(f.clock.nowMs() - again < 5);
+        QCOMPARE(f.board->air().log().size(), 1);
+        QCOMPARE(f.board->air().log().at(0).sender, QStringLiteral("radio1"));
+        QCOMPARE(take_radio_send_timeouts(), 1);
         f.board->radio2().setSilent(false);
         QVERIFY(to_tx_mode(power, 3));
+        // Recovered: the next fault gets the full wait again.
+        f.board->radio2().setSilent(true);
+        const qint64 third = f.clock.nowMs();
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 01 01 01");
+        QVERIFY(!to_tx_mode(power, 3));
+        QVERIFY(f.clock.nowMs() - third >= kRadioSendWaitMs);
     }
 };
 
