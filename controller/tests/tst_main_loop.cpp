@@ -12,6 +12,7 @@
 #include "simboard_fixture.h"
 
 #include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -448,6 +449,46 @@ private slots:
         f.board->air().clearLog();
         QVERIFY(!send_fire_one_member());
         QVERIFY(f.board->air().log().isEmpty());
+    }
+
+    void cueTableWindowRewrittenOverSixteenSlots()
+    {
+        auto *table = window->findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
+        if (!table) {
+            table = new QTableWidget(16, 11, window.get());
+            table->setObjectName(QStringLiteral("tableWidget_auto_dot"));
+        }
+        table->setItem(7, 5, new QTableWidgetItem(QStringLiteral("stale")));
+        autofire_cue_list.clear();
+        for (int i = 0; i < 20; ++i) {
+            autofire_cue cue;
+            cue.state = i == 17 ? 1 : 0;
+            for (int t = 0; t < 9; ++t)
+                cue.text[t] = QStringLiteral("c%1t%2").arg(i).arg(t);
+            autofire_cue_list.append(cue);
+        }
+        p_expect = {17, 18};
+        autofire_change_page = true;
+        autofire_change_page_count = 0;
+        window->show_page(MainWindow::PageAutoFire);
+        run(60);   // 15 slots
+        QVERIFY(autofire_change_page);
+        run(4);
+        QVERIFY(!autofire_change_page);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("17"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("c16t0"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("c16t1"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Ready"));
+        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("c16t2"));
+        QCOMPARE(table->item(0, 10)->text(), QStringLiteral("c16t8"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Queued"));
+        QCOMPARE(table->item(1, 3)->background().color(), QColor(Qt::darkGray));
+        QCOMPARE(table->item(0, 3)->background().color(), QColor(Qt::transparent));
+        QCOMPARE(table->item(3, 0)->text(), QStringLiteral("20"));
+        QCOMPARE(table->item(4, 0)->text(), QString());
+        QCOMPARE(table->item(7, 5)->text(), QString());
+        autofire_cue_list.clear();
+        p_expect.clear();
     }
 
     void noiseLevelsOncePerSecond()
