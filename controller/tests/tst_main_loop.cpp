@@ -20,14 +20,6 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
-
 // Three patched devices of the super DMX page, as the DMX link polls them.
 struct FakeDevices : PolledDevices
 {

@@ -25,14 +25,6 @@ const Expected kInitTable[] = {
     {0x74, 0x00}, {0x7E, 0x37}, {0x7C, 0x37}, {0x7D, 0x04},
 };
 
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
-
 } // namespace
 
 class TestRf22b : public QObject
