@@ -111,6 +111,17 @@ private slots:
         QCOMPARE(int(ReadRawRC2(0x09)), 0x11);
     }
 
+    void readingBothClearsBothStatuses()
+    {
+        RFM2xB_Init(0x1234, 0);
+        const quint8 power[] = {0x01, 0x01, 0x01};
+        QVERIFY(to_tx_mode(power, 3));
+        QVERIFY(f.board->radio1().irqActive() && f.board->radio2().irqActive());
+        ReadRawRC(0x03);
+        QVERIFY(!f.board->radio1().irqActive());
+        QVERIFY(!f.board->radio2().irqActive());
+    }
+
     void sendGoesOutOnBothRadios()
     {
         RFM2xB_Init(0x1234, 1);
