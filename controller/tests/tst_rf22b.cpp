@@ -5,7 +5,9 @@
 #include "rf22b.h"
 #include "simboard_fixture.h"
 
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -109,6 +111,33 @@ private slots:
         WriteRawRC2(0x09, 0x11);
         QCOMPARE(int(ReadRawRC1(0x09)), 0x5A);
         QCOMPARE(int(ReadRawRC2(0x09)), 0x11);
+    }
+
+    // A second thread (the wireless analyser) reads the radios while the GUI
+    // thread shifts lamp words over the same pins: neither may garble the other.
+    void busSharedBetweenThreads()
+    {
+        WriteRawRC1(0x09, 0x5A);
+        WriteRawRC2(0x09, 0xA5);
+        std::atomic<int> wrongReads{0};
+        QThread *reader = QThread::create([&wrongReads] {
+            for (int i = 0; i < 3000; ++i) {
+                if (ReadRawRC1(0x09) != 0x5A || ReadRawRC2(0x09) != 0xA5)
+                    ++wrongReads;
+            }
+        });
+        reader->start();
+        int wrongLamps = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const quint16 word = quint16(0x1234 + i);
+            shift_lamp_word(word);
+            if (f.board->lamps().lamps() != word)
+                ++wrongLamps;
+        }
+        QVERIFY(reader->wait(10000));
+        delete reader;
+        QCOMPARE(wrongReads.load(), 0);
+        QCOMPARE(wrongLamps, 0);
     }
 
     void readingBothClearsBothStatuses()
