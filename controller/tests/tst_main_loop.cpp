@@ -483,6 +483,46 @@ private slots:
         p_expect.clear();
     }
 
+    void analyserHalvesHandedOver()
+    {
+        window->show_page(MainWindow::PageAnalyser);
+        buffer_low_len[0] = buffer_low_len[1] = buffer_high_len[0] = buffer_high_len[1] = 7;
+        buffer_request_change = false;
+        buffer_changed = false;
+        run(1);
+        QVERIFY(buffer_request_change);
+        which_buffer = 0;   // the capture thread switched to half 0 and says so
+        buffer_changed = true;
+        run(1);
+        QVERIFY(!buffer_changed);
+        QCOMPARE(buffer_low_len[1], 0);
+        QCOMPARE(buffer_high_len[1], 0);
+        QCOMPARE(buffer_low_len[0], 7);
+        which_buffer = 0;
+        buffer_request_change = buffer_changed = false;
+        buffer_low_len[0] = buffer_high_len[0] = 0;
+    }
+
+    void onceASecondBlock()
+    {
+        QLabel *backlight = label(QStringLiteral("label_setup_backlight_value"));
+        auto *power = window->findChild<QLabel *>(QStringLiteral("label_power"));
+        power_value = 11250;
+        power->clear();
+        autofire_pushbutton_lock_3sec_flag = 3;
+        language_changed = true;
+        run(99);
+        QCOMPARE(power->text(), QString());
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 3);
+        run(1);
+        QVERIFY(!language_changed);
+        QCOMPARE(power->text(), QStringLiteral("   11.25V"));
+        QCOMPARE(backlight->text(), QString::number(backlight_pwm) + "%");
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 2);
+        run(300);
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 0);
+    }
+
     void noiseLevelsOncePerSecond()
     {
         QLabel *low = label(QStringLiteral("label_noise_low_value"));
