@@ -16,6 +16,19 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 
+namespace {
+
+// A PC without the panel simulator names no device: the link then stays closed.
+void open_panel_link(int *fd, const QString &path, int rate)
+{
+    if (path.isEmpty())
+        qDebug() << "no device for the panel link at" << rate << "baud";
+    else
+        uart_init(fd, path.toLocal8Bit().constData(), rate);
+}
+
+} // namespace
+
 void system_init()
 {
     CommandRunner &runner = CommandRunner::instance();
@@ -26,8 +39,8 @@ void system_init()
     if (mtime_compare(program, backup))
         runner.run(QStringLiteral("cp"), {program, backup});
 
-    uart_init(&fd_stm32_uart2, panel_status_link_path().toLocal8Bit().constData(), 31250);
-    uart_init(&fd_stm32_uart3, panel_dmx_link_path().toLocal8Bit().constData(), 1500000);
+    open_panel_link(&fd_stm32_uart2, panel_status_link_path(), 31250);
+    open_panel_link(&fd_stm32_uart3, panel_dmx_link_path(), 1500000);
 
     GPIO_Init();
     // Wireless DMX module on port G, radio bus and lamp shift register on port C, in this order.
