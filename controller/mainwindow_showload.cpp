@@ -41,12 +41,6 @@ QTableWidgetItem *cell(QTableWidget *table, int row, int column)
 
 } // namespace
 
-void MainWindow::set_label_text(const char *name, const QString &text)
-{
-    if (auto *label = named<QLabel>(name))
-        label->setText(text);
-}
-
 void MainWindow::set_widget_style(const char *name, const QString &style)
 {
     if (auto *widget = named<QWidget>(name))
@@ -74,8 +68,8 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     QString name = current->text(0);
     if (name.startsWith(kWebPrefix))
         name.remove(0, kWebPrefix.size());
-    set_label_text("label_play_name", name);
-    set_label_text("label_check_which_proj", name);
+    set_named_text(QStringLiteral("label_play_name"), name);
+    set_named_text(QStringLiteral("label_check_which_proj"), name);
     autofire_current_proj_name = current->text(0);
     write_current_proj();
     current_node_fire = list ? list->indexOfTopLevelItem(current) : 0;
@@ -122,13 +116,13 @@ void MainWindow::load_show_music(const QString &name)
     no_wav_file = false;
     wav_file.setFileName(show_file_path(name, QStringLiteral(".wav")));
     if (name.isEmpty() || !wav_file.open(QIODevice::ReadOnly)) {
-        set_label_text("label_time_length", tr("No wav file"));
+        set_named_text(QStringLiteral("label_time_length"), tr("No wav file"));
         no_wav_file = true;
         return;
     }
     if (!read_wav_header(wav_file))
         write_info(tr("Can't find 'data'"), 0xFFFFFF, 5);
-    set_label_text("label_time_length", no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
+    set_named_text(QStringLiteral("label_time_length"), no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
     if (no_wav_file)
         return;
     wav_in.setDevice(&wav_file);
@@ -167,7 +161,7 @@ bool MainWindow::load_show_download_file(const QString &name)
         message(tr("Dot file start error!"));
         return false;
     }
-    set_label_text("label_dot_file_ver",
+    set_named_text(QStringLiteral("label_dot_file_ver"),
                    tr("File Ver : ")
                        + QDateTime::fromMSecsSinceEpoch(values.sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     if (values.wav_delay % dotformat::SLOT_MS != 0) {
@@ -185,7 +179,7 @@ bool MainWindow::load_show_download_file(const QString &name)
     autofire_ready_proc();
     ready_light = safe_ch_key_flag;
     led_key2();
-    set_label_text("label_time_len", time_process_ms(dot_len_max));
+    set_named_text(QStringLiteral("label_time_len"), time_process_ms(dot_len_max));
     zero_dmx_channels();
 
     scan_show_slots();
