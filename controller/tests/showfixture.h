@@ -5,8 +5,9 @@
 
 #include "dialogexec.h"
 #include "dotformat.h"
+#include "dotreader.h"
 #include "mainwindow.h"
-#include "rf22b.h"
+#include "showplayer.h"
 #include "simboard_fixture.h"
 
 #include <QDir>
@@ -63,8 +64,8 @@ struct ShowFixture
     void init()
     {
         board.setUp();
-        RFM2xB_Init(0x1234, 0);
-        board.board->air().clearLog();
+        custom_id = 0x1234;   // the window starts the radios with it
+        rf22_channel = 0;
         key_old = 0;
         pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = false;
         Emergency_stop = false;
@@ -82,7 +83,10 @@ struct ShowFixture
         fire_queue.clear();
         autofire_cue_list.clear();
         std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
+        dot_forget_show();
+        rewind_show_buffers();
         window = std::make_unique<MainWindow>();
+        board.board->air().clearLog();
         auto_fire_mode = 1;
         add_autofire_widgets();
         window->show_page(MainWindow::PageAutoFire);
