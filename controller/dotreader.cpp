@@ -53,7 +53,7 @@ void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key)
     }
 }
 
-void dot_xor_process(u8 *buffer, int length, int start)
+void dot_xor_process(u8 *buffer, int length, qint64 start)
 {
     if (start >= 0)
         xor_counter = start;
@@ -157,7 +157,7 @@ quint32 dot_read_index_entry(int slot)
     const qint64 offset = dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * slot;
     if (!read_at(dot_file_index, dot_in_index, offset, dot_data_r, sizeof dot_data_r))
         return 0;
-    dot_xor_process(dot_data_r, sizeof dot_data_r, int(offset));
+    dot_xor_process(dot_data_r, sizeof dot_data_r, offset);
     return big_endian(dot_data_r, 4);
 }
 
@@ -176,7 +176,7 @@ bool dot_read_record(quint32 entry, u8 *line)
         std::memset(line, 0, size_t(length));
         return false;
     }
-    dot_xor_process(line, length, int(entry));
+    dot_xor_process(line, length, entry);
     return true;
 }
 

@@ -25,7 +25,7 @@ void dot_key_from(const u8 *head, u8 *key);
 void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key);
 /** Descrambles length bytes read from file offset start with dot_xor; start -1 continues after the
  *  previous call's last byte. */
-void dot_xor_process(u8 *buffer, int length, int start);
+void dot_xor_process(u8 *buffer, int length, qint64 start);
 
 /** The values of a descrambled 28-byte header. */
 DotHeaderValues dot_header_values(const u8 *header);

@@ -167,6 +167,7 @@ private:
     void key_process_autofire_emergency(u16 changed);
     void key_autofire_fire(u16 key);
     void send_power_off_twice();
+    void close_panic_notice();
 
     Ui::MainWindow *ui;
     QTimer loop_timer;

@@ -53,8 +53,7 @@ void MainWindow::key_process(u16 key)
                 panic_notice_dialog->show();
         } else if (!(key & kKeyEmergency) && Emergency_stop) {
             Emergency_stop = false;
-            if (panic_notice_dialog->isVisible())
-                panic_notice_dialog->close();
+            close_panic_notice();
         }
     }
 
@@ -83,6 +82,12 @@ void MainWindow::key_process(u16 key)
     }
 
     key_old = key;
+}
+
+void MainWindow::close_panic_notice()
+{
+    if (panic_notice_dialog->isVisible())
+        panic_notice_dialog->close();
 }
 
 void MainWindow::send_power_off_twice()

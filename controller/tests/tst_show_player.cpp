@@ -199,6 +199,22 @@ private slots:
         QCOMPARE(all, (QList<Command>{{0, 3}, {2, 10}}));
     }
 
+    void backButtonLeavesAPausedShowAtItsStart()
+    {
+        loadDemo(false, false);
+        f.window->on_pushButton_auto_play_clicked();
+        for (int i = 0; i < 26; ++i)
+            tick();
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 3);
+        QMetaObject::invokeMethod(f.window.get(), "on_pushButton_back_clicked");
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(auto_fire_timer, 0);
+        QVERIFY(fire_queue.isEmpty());
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(f.text("label_auto_play"), QStringLiteral("Stop"));
+    }
+
     void resetLockedForThreeSeconds()
     {
         loadDemo();
