@@ -84,6 +84,9 @@ public:
     /** Writes row r of the 16-row cue window from the Queued group's page. */
     void write_cue_window_row(int r);
 
+    /** Decodes a three-byte module reply for current_slave onto the check page. */
+    void rf22_rev_data_process(const u8 *data);
+
 public slots:
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
@@ -100,10 +103,7 @@ public slots:
     void on_pushButton_auto_manual_clicked();
     void on_pushButton_auto_midi_clicked();
     void on_pushButton_auto_ltc_clicked();
-    /** Decodes a three-byte module reply for current_slave onto the check page. */
-    void rf22_rev_data_process(const u8 *data);
 
-public slots:
     /** One pass of the 10 ms main loop. */
     void timer_out0();
 
