@@ -332,4 +332,72 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>New_Project</source>
+        <translation>新建工程</translation>
+    </message>
+    <message>
+        <source>name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>First cue
+timecode:</source>
+        <translation>首个Cue
+时间码:</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <source>A project name must not hold &quot;/&quot;, &quot;\&quot; or &quot;..&quot;.</source>
+        <translation>工程名称不能包含 &quot;/&quot;、&quot;\&quot; 或 &quot;..&quot;。</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 已存在。是否替换?</translation>
+    </message>
+    <message>
+        <source>The open project has changes that are not saved. Discard them?</source>
+        <translation>当前工程有未保存的修改。是否放弃这些修改?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The project was not saved to %1: %2</source>
+        <translation>工程未能保存到 %1: %2</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged at line %2, column %3: %4</source>
+        <translation>%1 在第 %2 行第 %3 列损坏: %4</translation>
+    </message>
+    <message>
+        <source>%1 holds no project.</source>
+        <translation>%1 不是工程文件。</translation>
+    </message>
+    <message>
+        <source>Entries of %1 were left out:</source>
+        <translation>%1 中的以下条目未被读取:</translation>
+    </message>
+</context>
+<context>
+    <name>DmxDev</name>
+    <message>
+        <source>Ok don't show</source>
+        <translation>确定,不再显示</translation>
+    </message>
+</context>
 </TS>

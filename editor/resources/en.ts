@@ -221,4 +221,15 @@
         <translation>Duration(s)</translation>
     </message>
 </context>
+<context>
+    <name>Project</name>
+    <message>
+        <source>确认</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 #include "testseams.h"
 
 #include "model/globals.h"
+#include "model/project.h"
 
 #include <QAction>
 #include <QDialog>
@@ -60,6 +61,7 @@ private slots:
     void createDownloadFileReachesTheBuilder();
     void aboutBox();
     void closeFromStartPageNeverAsks();
+    void projectDialogTexts();
     void closeFromEditingPage_data();
     void closeFromEditingPage();
     void closingStopsWorkerThreads();
@@ -396,6 +398,23 @@ void TestMainWindow::aboutBox()
     QVERIFY(box.text.endsWith(QStringLiteral("Ctrl + Y:      \tRedo the create, copy, move, delete and modify\n")));
     // 21 lines of the table (four of them empty) after the version line.
     QCOMPARE(box.text.count(QLatin1Char('\n')), 22);
+}
+
+void TestMainWindow::projectDialogTexts()
+{
+    auto *project = window->findChild<Project *>();
+    QVERIFY(project);
+    QCOMPARE(project->size(), QSize(260, 130));
+    for (const char *ok : {"createokBtn", "saveokBtn", "addOkBtn"})
+        QCOMPARE(project->findChild<QPushButton *>(QLatin1String(ok))->text(), QStringLiteral("Ok"));
+    for (const char *cancel : {"createcancelBtn", "savecancelBtn", "addCacelBtn"})
+        QCOMPARE(project->findChild<QPushButton *>(QLatin1String(cancel))->text(), QStringLiteral("Cancel"));
+
+    // The start page's "New Project >>" runs the project dialog's New Project road.
+    FakeFilePicker picker;
+    child<QPushButton>("new_Pro_Btn")->click();
+    QCOMPARE(picker.requests.size(), 1);
+    QCOMPARE(picker.requests.first().caption, QStringLiteral("New_Project"));
 }
 
 void TestMainWindow::closeFromStartPageNeverAsks()
