@@ -150,7 +150,7 @@ void Project::pick_Add_Pro()
     }
     QXmlStreamReader xml(&file);
     if (seek_Start(xml, {"cue"})) {
-        add_Shift_To.timecode = xml.attributes().value(QLatin1String("timecode")).toInt();
+        add_Shift_To.timecode = xml.attributes().value(QLatin1String("timecode")).toDouble();
         add_Shift_To.y = xml.attributes().value(QLatin1String("y")).toDouble();
         ui->timeEdit->setTime(QTime(0, 0).addMSecs(int(add_Shift_To.timecode)));
     }

@@ -139,6 +139,7 @@ private slots:
     void saveAsWritesACopy();
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
+    void designerRoad();
 
 private:
     QTemporaryDir *folder = nullptr;
@@ -658,6 +659,53 @@ void TestProject::saveAsAsksBeforeReplacing()
     show->project->show_Save_As();
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(file_Bytes(other) != "other", replaced);
+}
+
+void TestProject::designerRoad()
+{
+    // Create, build, save.
+    picker->answer = folder->path();
+    show->project->set_Dialog_Runner([](Project *project) {
+        field<QLineEdit>(project, "lineEdit")->setText(QStringLiteral("show"));
+        click(project, "createokBtn");
+    });
+    show->project->new_Project();
+    build_Show(*show, folder->path());
+    QVERIFY(show->project->save_Project());
+    const QByteArray saved = file_Bytes(project_Dir);
+
+    // Close, start again, reopen from the recent list.
+    delete show;
+    show = new ProjectShow;
+    QCOMPARE(show->recent->count(), 1);
+    emit show->recent->itemDoubleClicked(show->recent->item(0));
+    QCOMPARE(project_Dir, folder->filePath(QStringLiteral("show.pro")));
+    QCOMPARE(show->addCue->cue_List.size(), 5);
+
+    // Merge another project at 00:05:00, then save a copy.
+    picker->answer = fixture("merge.pro");
+    show->project->set_Dialog_Runner([](Project *project) {
+        field<QTimeEdit>(project, "timeEdit")->setTime(QTime(0, 5));
+        click(project, "addOkBtn");
+    });
+    show->project->pick_Add_Pro();
+    QCOMPARE(show->cue_Times(), (QVector<int>{0, 2000, 2000, 4000, 8000, 300000, 301500}));
+    show->project->set_Dialog_Runner([](Project *project) {
+        field<QLineEdit>(project, "lineEdit")->setText(QStringLiteral("copy"));
+        click(project, "saveokBtn");
+    });
+    show->project->show_Save_As();
+    QCOMPARE(file_Bytes(folder->filePath(QStringLiteral("show.pro"))), saved);
+
+    // The copy holds both shows.
+    delete show;
+    show = new ProjectShow;
+    QCOMPARE(show->recent->count(), 2);
+    QCOMPARE(show->recent->item(0)->text(), folder->filePath(QStringLiteral("copy.pro")));
+    emit show->recent->itemDoubleClicked(show->recent->item(0));
+    QCOMPARE(show->cue_Times(), (QVector<int>{0, 2000, 2000, 4000, 8000, 300000, 301500}));
+    QCOMPARE(show->addresses(), (QVector<int>{1, 9, 17, 40}));
+    QCOMPARE(show->addCue->cue_List.last()->addrs.size(), 1);
 }
 
 QTEST_MAIN(TestProject)
