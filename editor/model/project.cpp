@@ -1,14 +1,8 @@
 #include "project.h"
 #include "ui_project.h"
 
-#include "dev/dmxdev.h"
-#include "dev/krvltree.h"
-#include "dev/pyrodev.h"
-#include "dev/usertree.h"
 #include "errorlog.h"
 #include "globals.h"
-#include "gui/addcue.h"
-#include "gui/wavefile.h"
 #include "filepicker.h"
 #include "messagepresenter.h"
 #include "recentlist.h"
@@ -235,7 +229,7 @@ bool Project::confirm_Discard()
                                         tr("The open project has changes that are not saved. Discard them?"));
 }
 
-bool Project::is_Modified()
+bool Project::is_Modified() const
 {
     return !project_Dir.isEmpty() && current_Show() != saved_Show;
 }

@@ -17,6 +17,7 @@ class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QXmlStreamAttributes;
 class WaveFile;
 class Ui_Project;
 
@@ -61,11 +62,10 @@ public:
     void save_As_Project();
 
     /** True when the open show differs from what was last opened or saved. */
-    bool is_Modified();
+    bool is_Modified() const;
 
     /** Runs the dialog modally; a test may replace exec() (null restores it). */
     void set_Dialog_Runner(std::function<void(Project *)> runner) { dialog_Runner = std::move(runner); }
-    const QString &add_Path() const { return add_Pro_Path; }
     const CueShift_t &add_Shift() const { return add_Shift_To; }
 
 signals:
@@ -96,7 +96,7 @@ private:
     /** True unless path exists and the designer keeps it. */
     bool confirm_Overwrite(const QString &path);
     /** Sets the path globals, dot_Time, music_Offset and music_Boots from a "path" element. */
-    static void apply_Path(const class QXmlStreamAttributes &attributes, const QString &folder, QStringList &problems);
+    static void apply_Path(const QXmlStreamAttributes &attributes, const QString &folder, QStringList &problems);
     /** Loads the music and the three libraries the path globals name. */
     void load_Project_Files();
     void make_Sub_Folders(const QString &folder) const;
