@@ -61,7 +61,8 @@ public:
     /** Name page Ok of Save As: writes the copy; the open project stays the current one. */
     void save_As_Project();
 
-    /** True when the open show differs from what was last opened or saved. */
+    /** True when the open show differs from what was last opened or saved (cue positions on the
+     *  time axis aside, which follow the timeline's zoom). */
     bool is_Modified() const;
 
     /** Runs the dialog modally; a test may replace exec() (null restores it). */
@@ -83,7 +84,7 @@ private:
     void run_Dialog();
     /** The project file's bytes for the open show with cues, which is sorted in place. */
     QByteArray show_Xml(QVector<Cuedata_t *> &cues) const;
-    /** The project file's bytes for the open show, leaving the show untouched. */
+    /** The project file's bytes for the open show, leaving the show untouched, every cue at x 0. */
     QByteArray current_Show() const;
     /** Shows the problems found while reading path in one box. */
     void show_Problems(const QString &path, const QStringList &problems);

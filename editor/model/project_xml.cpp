@@ -106,12 +106,15 @@ QByteArray Project::show_Xml(QVector<Cuedata_t *> &cues) const
 
 QByteArray Project::current_Show() const
 {
-    // Copies, since the writer sorts the list and normalises article names.
+    // Copies, since the writer sorts the list and normalises article names. x is left out: it
+    // follows the timeline's zoom, and the timeline recomputes it from the time code.
     QVector<Cuedata_t> copies;
     if (add_Cue) {
         copies.reserve(add_Cue->cue_List.size());
-        for (const Cuedata_t *cue : add_Cue->cue_List)
+        for (const Cuedata_t *cue : add_Cue->cue_List) {
             copies.append(*cue);
+            copies.last().x = 0;
+        }
     }
     QVector<Cuedata_t *> cues;
     for (Cuedata_t &cue : copies)

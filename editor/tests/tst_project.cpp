@@ -596,8 +596,11 @@ void TestProject::discardQuestion()
     QVERIFY(show->project->save_Project());
     const QString before = project_Dir;
 
-    // Saved: nothing to ask.
+    // Saved, or only zoomed: nothing to ask.
     QVERIFY(show->project->read_Pro(before, true, nullptr));
+    for (Cuedata_t *cue : show->addCue->cue_List)
+        cue->x *= 2;
+    QVERIFY(!show->project->is_Modified());
     QVERIFY(presenter->shown.isEmpty());
 
     show->addCue->cue_List.last()->timecode += 10;
