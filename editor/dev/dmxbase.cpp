@@ -9,6 +9,7 @@
 #include "ui_dmxdev.h"
 
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 

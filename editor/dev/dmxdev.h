@@ -67,6 +67,9 @@ public:
     void show_Menu(const QPoint &pos);
     /** Removes every placed device, after delete_Dev. */
     void clear_Dev();
+    /** The main window's Return and Delete keys: acts when focus is one of the library trees or the
+     *  device table; true when the key was taken. */
+    bool key_Pressed(int key, const QWidget *focus);
 
 signals:
     /** The devices are about to be deleted; receivers must not keep the pointers. */

@@ -298,6 +298,58 @@ private slots:
         menu->close();
     }
 
+    void keys_Act_On_The_Focused_Widget_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("selection");  // -1 none, 0 type item, 1 effect item, 2 device cell
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("userTypes");
+        QTest::addColumn<int>("userEffects");
+        QTest::addColumn<int>("devices");
+        QTest::newRow("Return on user type") << int(Qt::Key_Return) << "user" << 0 << true << 1 << 2 << 1 << 1;
+        QTest::newRow("Return without selection") << int(Qt::Key_Return) << "user" << -1 << true << 0 << 2 << 1 << 1;
+        QTest::newRow("Delete on user effect") << int(Qt::Key_Delete) << "user" << 1 << true << 0 << 2 << 0 << 1;
+        QTest::newRow("Delete on user type") << int(Qt::Key_Delete) << "user" << 0 << true << 0 << 1 << 0 << 1;
+        QTest::newRow("Delete without selection") << int(Qt::Key_Delete) << "user" << -1 << true << 0 << 2 << 1 << 1;
+        QTest::newRow("Delete on device") << int(Qt::Key_Delete) << "table" << 2 << true << 0 << 2 << 1 << 0;
+        QTest::newRow("Return on table") << int(Qt::Key_Return) << "table" << 2 << false << 0 << 2 << 1 << 1;
+        QTest::newRow("other widget") << int(Qt::Key_Delete) << "window" << 2 << false << 0 << 2 << 1 << 1;
+        QTest::newRow("other key") << int(Qt::Key_A) << "user" << 0 << false << 0 << 2 << 1 << 1;
+    }
+    void keys_Act_On_The_Focused_Widget()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(int, selection);
+        QFETCH(bool, taken);
+        QFETCH(int, pages);
+        QFETCH(int, userTypes);
+        QFETCH(int, userEffects);
+        QFETCH(int, devices);
+        DevDialogHarness h;
+        h.load(0, types_File);
+        h.load(1, types_File);
+        h.place(four, 1, 1);
+        h.korvalTree->clearSelection();
+        if (selection == 0)
+            h.userTree->topLevelItem(0)->setSelected(true);
+        else if (selection == 1)
+            h.userTree->topLevelItem(0)->child(0)->setSelected(true);
+        else if (selection == 2)
+            h.dmxWidget->item(0, 0)->setSelected(true);
+        h.pagesShown = 0;
+        h.on_Page([] {});
+        const QWidget *target = focus == "user" ? static_cast<QWidget *>(h.userTree)
+                                : focus == "table" ? static_cast<QWidget *>(h.dmxWidget) : &h.window;
+        QCOMPARE(h.dmx->key_Pressed(key, target), taken);
+        QCOMPARE(h.pagesShown, pages);
+        QCOMPARE(h.dmx->user_Tree()->types().size(), userTypes);
+        QCOMPARE(h.dmx->user_Tree()->types().first()->effects.size(), userEffects);
+        QCOMPARE(h.dmx->dev_List().size(), devices);
+    }
+
     void placed_Devices_Keep_Their_Type()
     {
         DevDialogHarness h;
