@@ -1,0 +1,641 @@
+#include "cuegui.h"
+
+#include "buttonstyle.h"
+#include "cuecommands.h"
+#include "dogui.h"
+#include "model/cueexpand.h"
+#include "model/timeformat.h"
+#include "wavefile.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QUndoStack>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double strip_Value = 220;
+
+struct CueLook {
+    const char *colour;
+    QColor fill;
+    double bar;        ///< value of the span bar (line3) in the strip
+    double end_From;   ///< the end mark (line4)
+    double end_To;
+};
+
+const CueLook &cue_Look(int type)
+{
+    static const CueLook looks[] = {
+        {"#AAAAAA", QColor(170, 170, 170, 75), -210, -200, -220},
+        {"#99ccff", QColor(153, 204, 255, 75), -190, -180, -200},
+        {"#00FF00", QColor(0, 255, 0, 75), -200, -190, -210},
+        {"#FF9900", QColor(255, 153, 0, 75), -210, -200, -220},
+    };
+    return looks[type >= 0 && type < 4 ? type : 0];
+}
+
+int seconds_To_Ms(double seconds)
+{
+    return int(std::llround(seconds * 1000.0));
+}
+
+QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
+{
+    QLinearGradient gradient(0, from, 0, to);
+    gradient.setColorAt(0, QColor(first));
+    gradient.setColorAt(1, QColor(second));
+    return gradient;
+}
+
+} // namespace
+
+CueGui::CueGui(QWidget *parent)
+    : QCustomPlot(parent),
+      mode_Names({QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"), QStringLiteral("→←"),
+                  QStringLiteral("←→")})
+{
+    // Debian's plotting library has no OpenGL: the plot draws in software.
+    setBackground(QBrush(QColor("#484d52")));
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    build_Waveform_Strip();
+
+    play_Line = new QCPItemLine(this);
+    play_Line->setPen(QPen(Qt::red, 3));
+    play_Line->start->setCoords(0, strip_Value);
+    play_Line->end->setCoords(0, -strip_Value);
+    play_Line->setClipAxisRect(axisRect());
+    cursor_Line = new QCPItemLine(this);
+    cursor_Line->setPen(QPen(QColor("#99ccff")));
+    cursor_Line->start->setCoords(0, strip_Value);
+    cursor_Line->end->setCoords(0, -strip_Value);
+    cursor_Line->setClipToAxisRect(false);
+
+    for (const char *name : {"fastlayer", "linelayer"}) {
+        addLayer(name, layer(layerCount() - 1), QCustomPlot::limAbove);
+        layer(name)->setMode(QCPLayer::lmBuffered);
+    }
+    play_Line->setLayer("linelayer");
+    cursor_Line->setLayer("linelayer");
+
+    selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+    selectionRect()->setBrush(QColor(0, 0, 100, 50));
+    setSelectionRectMode(QCP::srmCustom);
+
+    cue_Menu = new QMenu(this);
+    create_Action = new QAction(this);
+    note_Action = new QAction(this);
+    change_Action = new QAction(this);
+    delete_Action = new QAction(this);
+    multi_Action = new QAction(this);
+    retranslate();
+
+    build_Cue_Area();
+    replot();
+}
+
+void CueGui::build_Waveform_Strip()
+{
+    axisRect()->setRangeDrag(Qt::Horizontal);
+    axisRect()->setRangeZoom(Qt::Horizontal);
+    const struct {
+        int from, to;
+        const char *first, *second;
+    } halves[] = {{20, 65, "#4BC0C8", "#C779D0"}, {65, 110, "#C779D0", "#FEAC5E"}};
+    for (const auto &half : halves) {
+        QCPGraph *graph = addGraph(xAxis, yAxis);
+        graph->setPen(QPen(QColor("#484d52"), 0));
+        graph->setAdaptiveSampling(true);
+        graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));
+    }
+
+    yAxis->setRange(-strip_Value, strip_Value);
+    yAxis->setVisible(false);
+    axisRect()->setSizeConstraintRect(QCPLayoutElement::scrInnerRect);
+    axisRect()->setMinimumSize(axisRect()->minimumSize().width(), 100);
+    axisRect()->setMaximumSize(axisRect()->maximumSize().width(), 100);
+    setNoAntialiasingOnDrag(true);
+
+    QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
+    ticker->setTimeFormat(QStringLiteral("%h:%m:%s:%z"));
+    xAxis->setTicker(ticker);
+    xAxis->setTickLabelColor(QColor("#DD9222"));
+    const QPen axis_Pen(QColor("#99ccff"));
+    xAxis->setBasePen(axis_Pen);
+    xAxis->setTickPen(axis_Pen);
+    xAxis->setSubTickPen(axis_Pen);
+    xAxis->grid()->setSubGridVisible(false);
+    xAxis->grid()->setAntialiasedSubGrid(false);
+    xAxis->grid()->setAntialiasedZeroLine(false);
+}
+
+void CueGui::build_Cue_Area()
+{
+    auto *grid = new QCPLayoutGrid;
+    plotLayout()->addElement(1, 0, grid);
+    cue_Rect = new QCPAxisRect(this, false);
+    grid->addElement(0, 0, cue_Rect);
+    QCPAxis *value = cue_Rect->addAxis(QCPAxis::atLeft);
+    QCPAxis *time = cue_Rect->addAxis(QCPAxis::atBottom);
+    value->setRangeReversed(true);
+    value->setRange(0, 454);
+    value->setVisible(false);
+    time->setVisible(false);
+    cue_Rect->setRangeDrag(Qt::Horizontal);
+    cue_Rect->setRangeZoom(Qt::Horizontal);
+    cue_Rect->setRangeZoomAxes(time, value);
+
+    // Both areas keep the same left and right margins, so one time has one pixel column.
+    auto *margins = new QCPMarginGroup(this);
+    axisRect()->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+    cue_Rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+}
+
+QCPAxis *CueGui::cue_Time_Axis() const
+{
+    return cue_Rect->axis(QCPAxis::atBottom);
+}
+
+QCPAxis *CueGui::cue_Value_Axis() const
+{
+    return cue_Rect->axis(QCPAxis::atLeft);
+}
+
+void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+                  QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List)
+{
+    this->splitter = splitter;
+    this->scroll_Bar = scroll_Bar;
+    this->space_Btn = space_Btn;
+    this->wave_File = wave_File;
+    this->cue_List = cue_List;
+    this->sele_Cue_List = sele_Cue_List;
+    undo_Stack = new QUndoStack(this);
+
+    if (wave_File) {
+        connect(wave_File, &WaveFile::set_Music_Data_Sig, this, &CueGui::set_Music_Data);
+        connect(wave_File, &WaveFile::clear_Data_Sig, this, &CueGui::clear_Music_Data);
+        connect(wave_File, &WaveFile::cue_Show_Sig, this, &CueGui::show_Music_Data);
+    }
+    connect(delete_Action, &QAction::triggered, this, [this] { push_Delete(*this->sele_Cue_List); });
+    connect(xAxis, QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), cue_Time_Axis(),
+            QOverload<const QCPRange &>::of(&QCPAxis::setRange));
+    connect(cue_Time_Axis(), QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), xAxis,
+            QOverload<const QCPRange &>::of(&QCPAxis::setRange));
+    if (splitter)
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { fit_Cue_Area(false); });
+    if (scroll_Bar)
+        connect(scroll_Bar, &QScrollBar::valueChanged, this, &CueGui::scroll_Cue_Area);
+    connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
+    if (space_Btn)
+        connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
+}
+
+void CueGui::retranslate()
+{
+    create_Action->setText(tr("Create"));
+    note_Action->setText(tr("Create Note"));
+    change_Action->setText(tr("Change"));
+    delete_Action->setText(tr("Delete"));
+    multi_Action->setText(tr("Multi Change"));
+}
+
+void CueGui::replot_Layer(const char *name)
+{
+    layer(QString::fromLatin1(name))->replot();
+}
+
+// ---- cue area fitting ----
+
+void CueGui::update_Scroll_Range()
+{
+    fit_Cue_Area(true);
+}
+
+void CueGui::fit_Cue_Area(bool set_Scroll_Minimum)
+{
+    const int height = cue_Rect->rect().height();
+    const double lower = cue_Value_Axis()->range().lower;
+    cue_Value_Axis()->setRange(lower, lower + height);
+    if (scroll_Bar) {
+        if (set_Scroll_Minimum)
+            scroll_Bar->setMinimum(0);
+        scroll_Bar->setMaximum(canvas_Height - height);
+        scroll_Bar->setPageStep(height);
+    }
+    if (!set_Scroll_Minimum)
+        replot();
+}
+
+void CueGui::scroll_Cue_Area(int value)
+{
+    cue_Value_Axis()->setRange(value, value + cue_Value_Axis()->range().size());
+    replot();
+}
+
+// ---- play line, pointer, double-click ----
+
+int CueGui::play_Ms() const
+{
+    return seconds_To_Ms(play_Line->start->key());
+}
+
+void CueGui::set_Play_Line(int ms)
+{
+    const double t = ms / 1000.0;
+    play_Line->start->setCoords(t, strip_Value);
+    play_Line->end->setCoords(t, -strip_Value);
+    const double column = xAxis->coordToPixel(t);
+    if (column > page_Column || column < 0) {
+        xAxis->setRange(t, t + xAxis->range().size());
+        replot();
+    }
+    replot_Layer("linelayer");
+}
+
+void CueGui::mousePressEvent(QMouseEvent *event)
+{
+    // Only the middle button draws the selection rectangle; other presses reach the
+    // element under the pointer (a left-drag on the strip pans the time axis).
+    setSelectionRectMode(event->button() == Qt::MiddleButton ? QCP::srmCustom : QCP::srmNone);
+    QCustomPlot::mousePressEvent(event);
+}
+
+void CueGui::mouseMoveEvent(QMouseEvent *event)
+{
+    const int px = qRound(event->localPos().x());
+    const int py = qRound(event->localPos().y());
+    const double s = xAxis->pixelToCoord(px);
+    if (s >= 0) {
+        emit set_Pos_Lcd_Sig(4, time_Format(seconds_To_Ms(s), 2));
+        cursor_Line->start->setPixelPosition(QPointF(px, 0));
+        cursor_Line->end->setPixelPosition(QPointF(px, py - 10));
+    }
+    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton))
+        QCustomPlot::mouseMoveEvent(event);
+    replot_Layer("linelayer");
+}
+
+void CueGui::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseDoubleClickEvent(event);
+    if (qRound(event->localPos().y()) >= strip_Rows)
+        return;
+    const double s = xAxis->pixelToCoord(qRound(event->localPos().x()));
+    const int ms = s > 0 ? seconds_To_Ms(s) : 0;
+    set_Play_Line(ms);
+    emit doubleClick_Sig(ms);
+    emit set_Pos_Lcd_Sig(1, time_Format(ms, 2));
+}
+
+void CueGui::toggle_Space_Mode()
+{
+    space_Mode = !space_Mode;
+    if (space_Mode) {
+        space_Btn->setStyleSheet(button_Style("11.3", "11.3", "11.1"));
+        setFocus();
+    } else {
+        space_Btn->setStyleSheet(button_Style("11.1", "11.2", "11.1"));
+    }
+}
+
+// ---- waveform ----
+
+void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<double> *y2)
+{
+    graph(0)->addData(*x, *y, false);
+    graph(1)->addData(*x, *y2, false);
+    delete x;
+    delete y;
+    delete y2;
+}
+
+void CueGui::clear_Music_Data()
+{
+    graph(0)->data()->clear();
+    graph(1)->data()->clear();
+    graph(0)->rescaleAxes();
+    yAxis->setRange(-strip_Value, strip_Value);
+    replot(rpQueuedRefresh);
+}
+
+void CueGui::show_Music_Data()
+{
+    graph(0)->rescaleAxes();
+    yAxis->setRange(-strip_Value, strip_Value);
+    replot(rpQueuedRefresh);
+}
+
+// ---- drawing cues ----
+
+int CueGui::cue_Span(const Cuedata_t *cue)
+{
+    const int n = cue->type == 1 ? cue->devices.size() : cue->type == 2 ? cue->addrs.size() : 0;
+    int f = 0;
+    if (cue->mode == 1 || cue->mode == 2)
+        f = n - 1;
+    else if (cue->mode == 3 || cue->mode == 4)
+        f = n / 2 + n % 2 - 1;
+    f = qMax(f, 0);
+    const int repeats = cue->durf + (cue->times - 1) * cue->cycf;
+    switch (cue->type) {
+    case 1:
+        return repeats + f * cue->inter;
+    case 2:
+        return cue->durf + f * cue->inter;
+    default:
+        return repeats;
+    }
+}
+
+QString CueGui::cue_Label(const Cuedata_t *cue) const
+{
+    const QString time = time_Format(cue->timecode, 3);
+    const QString mode = mode_Names.value(cue->mode);
+    switch (cue->type) {
+    case 1: {
+        const Devdata_t *type = cue->devices.isEmpty() || !cue->devices.first() ? nullptr
+                                                                                  : cue->devices.first()->devdata;
+        const QString name = type ? type->name : QString();
+        const QString effect = type && cue->effindex >= 0 && cue->effindex < type->effects.size()
+                                   ? type->effects.at(cue->effindex).effectName
+                                   : QString();
+        return QStringList({name, time, effect, mode}).join('\n');
+    }
+    case 2:
+        return QStringList({cue->pyro.name, time, mode}).join('\n');
+    case 3:
+        return cue->angle + '\n' + time;
+    default:
+        return QStringLiteral("Empty\n") + time;
+    }
+}
+
+void CueGui::draw_Cue(Cuedata_t *cue, bool create)
+{
+    if (create || !cue->rect) {
+        cue->line1 = new QCPItemLine(this);
+        cue->line2 = new QCPItemLine(this);
+        cue->rect = new QCPItemRect(this);
+        cue->line3 = new QCPItemLine(this);
+        cue->line4 = new QCPItemLine(this);
+        cue->label = new QCPItemText(this);
+        for (QCPAbstractItem *line : {static_cast<QCPAbstractItem *>(cue->line1), static_cast<QCPAbstractItem *>(cue->line2),
+                                      static_cast<QCPAbstractItem *>(cue->line3), static_cast<QCPAbstractItem *>(cue->line4)})
+            line->setClipToAxisRect(false);
+        cue->rect->setClipAxisRect(cue_Rect);
+        cue->label->setClipAxisRect(cue_Rect);
+        for (QCPItemPosition *position : {cue->rect->topLeft, cue->rect->bottomRight, cue->line1->start,
+                                          cue->line1->end, cue->label->position})
+            position->setAxes(cue_Time_Axis(), cue_Value_Axis());
+        QFont font;
+        font.setPixelSize(12);
+        cue->label->setFont(font);
+        cue->label->setSelectedFont(font);
+        cue->label->setColor(Qt::white);
+    }
+
+    QCPAxis *value = cue_Value_Axis();
+    double top = value->pixelToCoord(cue->y);
+    if (top < 0 || top > canvas_Height) {
+        top = qBound(0.0, top, double(canvas_Height));
+        cue->y = value->coordToPixel(top);
+    }
+    if (cue->timecode < 1)
+        cue->timecode = 0;
+
+    const CueLook &look = cue_Look(cue->type);
+    const QPen pen{QColor(look.colour)};
+    cue->rect->setPen(pen);
+    cue->rect->setBrush(QBrush(look.fill));
+    for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
+        line->setPen(pen);
+    if (cue->type == 1)
+        cue->length = cue->dmx_Events.isEmpty() ? 0 : cue->dmx_Events.last().off;
+    else if (cue->type == 2)
+        cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.last().end;
+    else
+        cue->length = 1000;
+    cue->label->setText(cue_Label(cue));
+
+    const double t = cue->timecode / 1000.0;
+    const double e = (cue->timecode + cue_Span(cue)) / 1000.0;
+    const double bottom = value->pixelToCoord(cue->y + box_Height);
+    cue->rect->topLeft->setCoords((cue->timecode - cue->prefire) / 1000.0, top);
+    cue->rect->bottomRight->setCoords(e, bottom);
+    cue->line1->start->setCoords(t, -strip_Value);
+    cue->line1->end->setCoords(t, top);
+    cue->line2->start->setCoords(t, -strip_Value);
+    cue->line2->end->setCoords(t, 500);
+    cue->line3->start->setCoords(t, look.bar);
+    cue->line3->end->setCoords(e, look.bar);
+    cue->line4->start->setCoords(e, look.end_From);
+    cue->line4->end->setCoords(e, look.end_To);
+    cue->label->position->setCoords(((cue->timecode - cue->prefire) / 1000.0 + e) / 2, (top + bottom) / 2);
+    cue->x = xAxis->coordToPixel(t);
+}
+
+void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
+{
+    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
+                                                                          cue->line3, cue->line4, cue->label}) {
+        if (item)
+            item->setLayer(layer);
+    }
+}
+
+void CueGui::select_Cue(Cuedata_t *cue, bool selected)
+{
+    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
+                                                                          cue->line3, cue->line4, cue->label}) {
+        if (item)
+            item->setSelected(selected);
+    }
+    set_Cue_Layer(cue, selected ? QStringLiteral("fastlayer") : QStringLiteral("main"));
+}
+
+Cuedata_t *CueGui::find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item)
+{
+    if (!item)
+        return nullptr;
+    for (Cuedata_t *cue : list) {
+        if (item == cue->rect || item == cue->label || item == cue->line1 || item == cue->line2)
+            return cue;
+    }
+    return nullptr;
+}
+
+void CueGui::remove_Items(Cuedata_t *cue)
+{
+    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
+                                                                          cue->line3, cue->line4, cue->label}) {
+        if (item)
+            removeItem(item);
+    }
+    cue->rect = nullptr;
+    cue->line1 = cue->line2 = cue->line3 = cue->line4 = nullptr;
+    cue->label = nullptr;
+}
+
+// ---- selection ----
+
+void CueGui::clear_Selection()
+{
+    for (Cuedata_t *cue : qAsConst(*sele_Cue_List))
+        select_Cue(cue, false);
+    sele_Cue_List->clear();
+}
+
+void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
+{
+    const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
+    clear_Selection();
+    for (Cuedata_t *cue : chosen) {
+        select_Cue(cue, true);
+        sele_Cue_List->append(cue);
+    }
+    replot_Layer("fastlayer");
+}
+
+void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
+{
+    replot_Layer("overlay");
+    if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
+        clear_Selection();
+    for (Cuedata_t *cue : qAsConst(*cue_List)) {
+        const QRect box(cue->rect->topLeft->pixelPosition().toPoint(),
+                        cue->rect->bottomRight->pixelPosition().toPoint());
+        if (!rect.contains(box))
+            continue;
+        const bool selected = sele_Cue_List->contains(cue);
+        select_Cue(cue, !selected);
+        if (selected)
+            sele_Cue_List->removeOne(cue);
+        else
+            sele_Cue_List->append(cue);
+    }
+}
+
+// ---- undoable requests and the operations they run ----
+
+void CueGui::push_Insert(QVector<Cuedata_t *> &data)
+{
+    if (data.isEmpty())
+        return;
+    auto *do_Gui = new DoGui;
+    do_Gui->cues = data;
+    connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
+    connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
+    undo_Stack->push(new NewGui(do_Gui));
+}
+
+void CueGui::push_Delete(QVector<Cuedata_t *> &data)
+{
+    if (data.isEmpty())
+        return;
+    auto *do_Gui = new DoGui;
+    do_Gui->cues = data;
+    connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
+    connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
+    undo_Stack->push(new DeleteGui(do_Gui));
+}
+
+void CueGui::push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata)
+{
+    if (showdata.isEmpty() || newdata.isEmpty())
+        return;
+    auto *do_Gui = new DoGui;
+    do_Gui->set_Data(showdata, newdata, olddata);
+    connect(do_Gui, &DoGui::change_Cue_Sig, this, &CueGui::change_Cues);
+    undo_Stack->push(new ChangeGui(do_Gui));
+}
+
+void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
+{
+    for (Cuedata_t *cue : qAsConst(cues)) {
+        draw_Cue(cue, true);
+        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
+        if (cue->type == 2)
+            emit add_Cue_Addr_Sig(cue);
+        cue_List->append(cue);
+    }
+    replot_Layer("fastlayer");
+    for (Cuedata_t *cue : qAsConst(cues))
+        set_Cue_Layer(cue, QStringLiteral("main"));
+    std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+    emit cue_Insert_Table_Sig(cues);
+}
+
+void CueGui::remove_Cues(QVector<Cuedata_t *> &cues)
+{
+    for (Cuedata_t *cue : qAsConst(cues)) {
+        if (cue->type == 2)
+            emit remove_Cue_Addr_Sig(cue);
+        sele_Cue_List->removeOne(cue);
+        remove_Items(cue);
+        cue_List->removeOne(cue);
+    }
+    replot_Layer("fastlayer");
+    emit cue_Delete_Table_Sig(cues);
+}
+
+void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
+{
+    const int count = qMin(cues.size(), values.size());
+    for (int i = 0; i < count; ++i) {
+        Cuedata_t *cue = cues[i];
+        Cuedata_t &value = values[i];
+        if (cue->type == 2)
+            emit remove_Cue_Addr_Sig(cue);
+        if (value.type == 2)
+            emit add_Cue_Addr_Sig(&value);
+        // The drawing and the table row stay with the record.
+        value.rect = cue->rect;
+        value.line1 = cue->line1;
+        value.line2 = cue->line2;
+        value.line3 = cue->line3;
+        value.line4 = cue->line4;
+        value.label = cue->label;
+        value.row_Items = cue->row_Items;
+        *cue = value;
+        draw_Cue(cue, cue->rect == nullptr);
+        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
+    }
+    replot_Layer("fastlayer");
+    std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+    QVector<Cuedata_t *> changed = cues.mid(0, count);
+    emit cue_Change_Table_Sig(changed);
+}
+
+void CueGui::remove_Dev_Cues(QVector<DmxDev_t *> *devices)
+{
+    QVector<Cuedata_t *> kept;
+    QVector<Cuedata_t *> gone;
+    for (Cuedata_t *cue : qAsConst(*cue_List)) {
+        if (cue->type != 1)
+            continue;
+        for (DmxDev_t *device : qAsConst(*devices))
+            cue->devices.removeOne(device);
+        if (cue->devices.isEmpty()) {
+            gone.append(cue);
+            continue;
+        }
+        dmx_Cue_Expand(cue);
+        draw_Cue(cue, false);
+        kept.append(cue);
+        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
+    }
+    push_Delete(gone);
+    replot_Layer("fastlayer");
+    for (Cuedata_t *cue : qAsConst(kept))
+        set_Cue_Layer(cue, QStringLiteral("main"));
+    // The cue table shows the remaining devices and the new labels too.
+    if (!kept.isEmpty())
+        emit cue_Change_Table_Sig(kept);
+    undo_Stack->clear();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QStringList>
+#include <QVector>
+#include <qcustomplot.h>
+
+class QMenu;
+class QAction;
+class QPushButton;
+class QScrollBar;
+class QSplitter;
+class QUndoStack;
+class WaveFile;
+
+/** The show's timeline: the music's waveform strip over the time axis, and under it the
+ *  cue area with every cue as a labelled box tied to its time code; the play line, the
+ *  pointer line and the cue undo stack. */
+class CueGui : public QCustomPlot
+{
+    Q_OBJECT
+public:
+    static constexpr int canvas_Height = 819;   ///< cue-area units, one per pixel
+    static constexpr int box_Height = 55;
+    static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip
+    static constexpr int page_Column = 1180;    ///< the play line pages the time axis past this
+
+    explicit CueGui(QWidget *parent = nullptr);
+
+    /** Stores the form's widgets, the music track and the show's cue lists (cues and
+     *  selected cues, owned by the cue dialog) and connects them. */
+    void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+              QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List);
+    /** Texts of the cue modes 0 to 4 shown in the labels. */
+    void set_Mode_Names(const QStringList &names) { mode_Names = names; }
+
+    /** Fits the cue area and the scroll bar to the area's height. */
+    void update_Scroll_Range();
+    /** Time of the play line in ms. */
+    int play_Ms() const;
+    void get_Play_Ms(int &ms) const { ms = play_Ms(); }
+    void retranslate();
+
+    /** Creates (or reuses) the cue's six items, places and colours them, and writes the
+     *  cue's x, length and, when clamped, y and timecode. */
+    void draw_Cue(Cuedata_t *cue, bool create);
+    void set_Cue_Layer(Cuedata_t *cue, const QString &layer);
+    /** Marks the cue's items selected (on "fastlayer") or not (on "main"); no replot. */
+    void select_Cue(Cuedata_t *cue, bool selected);
+    /** The cue of list drawn with item as its box, label, line1 or line2; null if none. */
+    static Cuedata_t *find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item);
+    /** The label text of a cue. */
+    QString cue_Label(const Cuedata_t *cue) const;
+    /** Milliseconds the cue's box reaches past its time code. */
+    static int cue_Span(const Cuedata_t *cue);
+
+    QCPAxisRect *cue_Rect = nullptr;
+    QUndoStack *undo_Stack = nullptr;
+    QCPItemLine *play_Line = nullptr;
+    QCPItemLine *cursor_Line = nullptr;
+    QMenu *cue_Menu = nullptr;
+    QAction *create_Action = nullptr;
+    QAction *note_Action = nullptr;
+    QAction *change_Action = nullptr;
+    QAction *delete_Action = nullptr;
+    QAction *multi_Action = nullptr;
+
+public slots:
+    void set_Play_Line(int ms);
+    void set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<double> *y2);
+    void clear_Music_Data();
+    void show_Music_Data();
+
+    /** Requests of the cue dialog: undoable insert, change and delete. Empty requests push
+     *  nothing. */
+    void push_Insert(QVector<Cuedata_t *> &data);
+    void push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata);
+    void push_Delete(QVector<Cuedata_t *> &data);
+
+    /** Draws the cues and adds them to the cue list (no undo entry). */
+    void insert_Cues(QVector<Cuedata_t *> &cues);
+    /** Takes the cues off the timeline and out of both lists; the records stay alive. */
+    void remove_Cues(QVector<Cuedata_t *> &cues);
+    /** Overwrites the cues with values (pairwise, as far as both go) and redraws them. */
+    void change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values);
+    /** Placed devices are about to be deleted: drops them from the device cues, deletes
+     *  the cues left without devices and clears the undo history. */
+    void remove_Dev_Cues(QVector<DmxDev_t *> *devices);
+
+    /** Toggles the selection of every cue whose whole box lies inside rect (widget pixels). */
+    void select_In_Rect(const QRect &rect, QMouseEvent *event);
+    void select_Cues(QVector<Cuedata_t *> &cues);
+    void clear_Selection();
+
+signals:
+    void set_Pos_Lcd_Sig(int index, QString timer);
+    void doubleClick_Sig(int ms);
+    /** After the list changed, for the cue table. */
+    void cue_Insert_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Change_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Delete_Table_Sig(QVector<Cuedata_t *> &data);
+    /** A pyro cue's firing addresses come into use or are released; handled at once. */
+    void add_Cue_Addr_Sig(Cuedata_t *cue);
+    void remove_Cue_Addr_Sig(Cuedata_t *cue);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void build_Waveform_Strip();
+    void build_Cue_Area();
+    void fit_Cue_Area(bool set_Scroll_Minimum);
+    void scroll_Cue_Area(int value);
+    void toggle_Space_Mode();
+    void remove_Items(Cuedata_t *cue);
+    void replot_Layer(const char *name);
+    QCPAxis *cue_Time_Axis() const;
+    QCPAxis *cue_Value_Axis() const;
+
+    WaveFile *wave_File = nullptr;
+    QVector<Cuedata_t *> *cue_List = nullptr;
+    QVector<Cuedata_t *> *sele_Cue_List = nullptr;
+    QPushButton *space_Btn = nullptr;
+    QSplitter *splitter = nullptr;
+    QScrollBar *scroll_Bar = nullptr;
+    bool space_Mode = false;
+    QStringList mode_Names;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QObject>
+#include <QVector>
+
+/** Carrier of one undo command's cues: its signals reach the timeline's insert, remove
+ *  and change operations. Holds pointers to the cue records, never owning them. */
+class DoGui : public QObject
+{
+    Q_OBJECT
+public:
+    DoGui() = default;
+    ~DoGui() override;
+
+    /** Stores the cues with the values after and before a change. */
+    void set_Data(const QVector<Cuedata_t *> &cues, const QVector<Cuedata_t> &new_Data,
+                  const QVector<Cuedata_t> &old_Data);
+    void send_Insert();
+    void send_Remove();
+    /** Sends the cues with the given values to write into them. */
+    void send_Change(const QVector<Cuedata_t> &values);
+
+    QVector<Cuedata_t *> cues;
+    QVector<Cuedata_t> new_Data;
+    QVector<Cuedata_t> old_Data;
+
+signals:
+    void insert_Cue_Sig(QVector<Cuedata_t *> &data);
+    void change_Cue_Sig(QVector<Cuedata_t *> &newdata, QVector<Cuedata_t> &olddata);
+    void remove_Cue_Sig(QVector<Cuedata_t *> &data);
+};

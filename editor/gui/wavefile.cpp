@@ -1,0 +1,275 @@
+#include "wavefile.h"
+
+#include "cuegui.h"
+#include "buttonstyle.h"
+#include "model/errorlog.h"
+#include "model/globals.h"
+#include "model/openfile.h"
+#include "model/timeformat.h"
+#include "musicplayer_qt.h"
+#include "waverun.h"
+#include "wavethread.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimeEdit>
+
+namespace {
+constexpr int initial_Volume = 20;
+constexpr int worker_Stop_Wait_Ms = 5000;
+}
+
+WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
+    : QWidget(parent), player(player ? player : new MusicPlayerQt)
+{
+    qRegisterMetaType<QVector<double> *>();
+    this->player->setParent(this);
+    this->player->set_Volume(initial_Volume);
+    music_Boots = 1;
+    play_State = 3;
+}
+
+WaveFile::~WaveFile()
+{
+    stop_Workers();
+    for (WaveThread *worker : qAsConst(workers)) {
+        worker->thread->quit();
+        worker->thread->wait(worker_Stop_Wait_Ms);
+    }
+}
+
+void WaveFile::init(QPushButton *openMusicBtn, QPushButton *MusicPlayBtn, QPushButton *MusicPauseBtn,
+                    QPushButton *MusicStopBtn, QPushButton *soundBtn, QSlider *horizontalSlider,
+                    QTimeEdit *timeEdit, QSpinBox *spinBox, CueGui *cueGui)
+{
+    this->openMusicBtn = openMusicBtn;
+    this->MusicPlayBtn = MusicPlayBtn;
+    this->MusicPauseBtn = MusicPauseBtn;
+    this->MusicStopBtn = MusicStopBtn;
+    this->soundBtn = soundBtn;
+    this->horizontalSlider = horizontalSlider;
+    this->timeEdit = timeEdit;
+    this->spinBox = spinBox;
+    this->cueGui = cueGui;
+
+    connect(openMusicBtn, &QPushButton::clicked, this, &WaveFile::open_Music);
+    connect(MusicPlayBtn, &QPushButton::clicked, this, &WaveFile::play_Music);
+    connect(MusicPauseBtn, &QPushButton::clicked, this, &WaveFile::pause_Music);
+    connect(MusicStopBtn, &QPushButton::clicked, this, &WaveFile::stop_Music);
+    if (cueGui)
+        connect(cueGui, &CueGui::doubleClick_Sig, this, &WaveFile::play_At);
+    connect(soundBtn, &QPushButton::clicked, this, &WaveFile::step_Volume);
+    connect(horizontalSlider, &QSlider::valueChanged, this, &WaveFile::set_Volume);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &WaveFile::set_Boots);
+    connect(timeEdit, &QTimeEdit::timeChanged, this, &WaveFile::set_Offset);
+    connect(this, &WaveFile::clear_Data_Sig, this, [this] { this->openMusicBtn->setText(tr("Open Music")); });
+}
+
+void WaveFile::set_Music(const QString &path)
+{
+    player->stop();
+    set_Play_Buttons(2);
+    player->set_Media(path);
+}
+
+void WaveFile::open_Wave()
+{
+    WavHeader header;
+    switch (WavHeader::read(music_Path, header)) {
+    case WavHeader::Ok:
+        break;
+    case WavHeader::Unreadable:
+    case WavHeader::NotRiff:
+        return;
+    case WavHeader::BadFormat:
+        LOG_ERR(QStringLiteral("音乐读取失败:格式错误"));
+        return;
+    }
+
+    length_Ms = header.length_Ms();
+    emit set_Lcd_Sig(2, time_Format(length_Ms, 2));
+    emit clear_Data_Sig();
+    if (openMusicBtn)
+        openMusicBtn->setText(music_Path.mid(music_Path.lastIndexOf('/') + 1));
+
+    stop_Workers();
+    current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
+    const int count = qMin(max_Workers, current_Run->piece_Count);
+    for (int i = 0; i < count; ++i) {
+        auto *worker = new WaveThread(current_Run);
+        worker->thread = new QThread;
+        worker->moveToThread(worker->thread);
+        workers.append(worker);
+        start_Worker(worker);
+    }
+}
+
+void WaveFile::start_Worker(WaveThread *worker)
+{
+    const std::shared_ptr<WaveRun> run = worker->run;
+    // Points of a cancelled computation are dropped here, in the GUI thread.
+    connect(worker, &WaveThread::set_Music_Data_Sig, this,
+            [this, run](QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
+                if (run != current_Run) {
+                    delete x;
+                    delete y;
+                    delete y2;
+                    return;
+                }
+                emit set_Music_Data_Sig(x, y, y2);
+            });
+    connect(worker->thread, &QThread::started, worker, &WaveThread::child_Start);
+    connect(worker, &WaveThread::delete_Thread_Sig, this, &WaveFile::remove_Worker);
+    connect(worker->thread, &QThread::finished, worker->thread, &QObject::deleteLater);
+    connect(worker->thread, &QThread::finished, worker, &QObject::deleteLater);
+    worker->thread->start(QThread::TimeCriticalPriority);
+}
+
+void WaveFile::remove_Worker(WaveThread *worker)
+{
+    const int index = workers.indexOf(worker);
+    if (index < 0)
+        return;
+    const bool current = worker->run == current_Run;
+    worker->thread->quit();
+    workers.remove(index);
+    if (!current)
+        return;
+    for (const WaveThread *other : qAsConst(workers)) {
+        if (other->run == current_Run)
+            return;
+    }
+    emit cue_Show_Sig();
+}
+
+void WaveFile::stop_Workers()
+{
+    if (current_Run)
+        current_Run->cancelled = true;
+}
+
+int WaveFile::play_Line_Ms() const
+{
+    return cueGui ? cueGui->play_Ms() : 0;
+}
+
+void WaveFile::play_At(int ms)
+{
+    const qint64 offset = music_Offset;
+    if (ms >= offset && ms < offset + length_Ms) {
+        player->set_Position(ms - offset);
+        if (play_State <= 1) {
+            play_State = 0;
+            player->play();
+        }
+        return;
+    }
+    player->stop();
+    // Only a running preview goes on outside the music; paused or stopped stays so.
+    if (ms < offset && play_State <= 1)
+        play_State = 1;
+}
+
+void WaveFile::set_Boots_Offset(int boots, int offset)
+{
+    if (!timeEdit)
+        return;
+    disconnect(timeEdit, &QTimeEdit::timeChanged, this, &WaveFile::set_Offset);
+    disconnect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &WaveFile::set_Boots);
+    timeEdit->setTime(QTime(0, 0).addMSecs(offset));
+    spinBox->setValue(boots);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &WaveFile::set_Boots);
+    connect(timeEdit, &QTimeEdit::timeChanged, this, &WaveFile::set_Offset);
+}
+
+void WaveFile::open_Music()
+{
+    Open_File(0, music_Path, parentWidget());
+    set_Music(music_Path);
+    open_Wave();
+}
+
+void WaveFile::play_Music()
+{
+    const int ms = play_Line_Ms();
+    const qint64 offset = music_Offset;
+    if (ms >= offset && ms < offset + length_Ms) {
+        player->set_Position(ms - offset);
+        player->play();
+        play_State = 0;
+    } else {
+        play_State = 1;
+        player->stop();
+    }
+    set_Play_Buttons(0);
+}
+
+void WaveFile::pause_Music()
+{
+    play_State = 2;
+    player->pause();
+    set_Play_Buttons(1);
+}
+
+void WaveFile::stop_Music()
+{
+    player->stop();
+    set_Play_Buttons(2);
+}
+
+void WaveFile::step_Volume()
+{
+    const int v = volume > 66 ? 0 : volume >= 34 ? 80 : volume <= 0 ? 20 : 50;
+    volume = v;
+    if (horizontalSlider)
+        horizontalSlider->setValue(v);
+    player->set_Volume(v);
+    set_Sound_Icon(v);
+}
+
+void WaveFile::set_Volume(int v)
+{
+    volume = v;
+    player->set_Volume(v);
+    set_Sound_Icon(v);
+}
+
+void WaveFile::set_Boots(int v)
+{
+    music_Boots = v;
+    open_Wave();
+}
+
+void WaveFile::set_Offset(const QTime &t)
+{
+    music_Offset = t.isValid() ? t.msecsSinceStartOfDay() : 0;
+    play_At(play_Line_Ms());
+    open_Wave();
+}
+
+void WaveFile::set_Play_Buttons(int k)
+{
+    if (!MusicPlayBtn)
+        return;
+    MusicPlayBtn->setEnabled(true);
+    MusicPauseBtn->setEnabled(true);
+    MusicStopBtn->setEnabled(true);
+    const bool playing = k == 0;
+    MusicPlayBtn->setStyleSheet(button_Style(playing ? "8.1" : "8", "8.2", "8.1"));
+    MusicPauseBtn->setStyleSheet(button_Style(playing ? "9" : "9.1", "9.2", "9.1"));
+    MusicStopBtn->setStyleSheet(button_Style(k == 2 ? "10.1" : "10", "10.2", "10.1"));
+    (playing ? MusicPlayBtn : MusicPauseBtn)->setEnabled(false);
+}
+
+void WaveFile::set_Sound_Icon(int v)
+{
+    if (!soundBtn)
+        return;
+    const int picture = v > 66 ? 4 : v >= 34 ? 3 : v <= 0 ? 1 : 2;
+    soundBtn->setStyleSheet(QStringLiteral("QPushButton {border-image:url(:/icon/icon/%1.png);}"
+                                           "QPushButton:hover{border-image:url(:/icon/icon/%1.2.png);}"
+                                           "QPushButton:pressed {border-image:url(:/icon/icon/%1.1.png);}")
+                                .arg(picture));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QVector>
+#include <QWidget>
+#include <memory>
+
+class CueGui;
+class MusicPlayer;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTime;
+class QTimeEdit;
+class WaveThread;
+struct WaveRun;
+
+/** The show's music track: plays the music, reads the WAV header, runs the waveform
+ *  workers and serves the main form's music controls. Show time t plays music time
+ *  t - music_Offset. */
+class WaveFile : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int max_Workers = 10;
+
+    /** player is taken over; without one the program's QMediaPlayer is used. */
+    explicit WaveFile(QWidget *parent = nullptr, MusicPlayer *player = nullptr);
+    ~WaveFile() override;
+
+    /** Stores the main form's music widgets and connects them. */
+    void init(QPushButton *openMusicBtn, QPushButton *MusicPlayBtn, QPushButton *MusicPauseBtn,
+              QPushButton *MusicStopBtn, QPushButton *soundBtn, QSlider *horizontalSlider,
+              QTimeEdit *timeEdit, QSpinBox *spinBox, CueGui *cueGui);
+
+    /** Stops the player and loads path as its media. */
+    void set_Music(const QString &path);
+    /** Reads the header of music_Path and starts a new waveform computation. */
+    void open_Wave();
+    /** Length of the music in ms, as read by open_Wave. */
+    int music_Length() const { return length_Ms; }
+    /** Waveform workers now running. */
+    int worker_Count() const { return workers.size(); }
+
+public slots:
+    /** Plays the music from show time ms (only a running preview starts it). */
+    void play_At(int ms);
+    /** Shows gain and offset on the form without recomputing anything. */
+    void set_Boots_Offset(int boots, int offset);
+
+    void open_Music();
+    void play_Music();
+    void pause_Music();
+    void stop_Music();
+    void step_Volume();
+    void set_Volume(int v);
+    void set_Boots(int v);
+    void set_Offset(const QTime &t);
+
+signals:
+    void set_Lcd_Sig(int index, QString msstr);
+    void clear_Data_Sig();
+    /** Waveform points of one piece; the receiver owns the three vectors. */
+    void set_Music_Data_Sig(QVector<double> *x_Data, QVector<double> *y_Data, QVector<double> *y2_Data);
+    /** Every worker of the current computation has finished. */
+    void cue_Show_Sig();
+
+private:
+    void start_Worker(WaveThread *worker);
+    void remove_Worker(WaveThread *worker);
+    void stop_Workers();
+    int play_Line_Ms() const;
+    void set_Play_Buttons(int k);
+    void set_Sound_Icon(int v);
+
+    QVector<WaveThread *> workers;
+    std::shared_ptr<WaveRun> current_Run;
+    int volume = 20;
+    int length_Ms = 0;
+    MusicPlayer *player;
+
+    QPushButton *openMusicBtn = nullptr;
+    QPushButton *MusicPlayBtn = nullptr;
+    QPushButton *MusicPauseBtn = nullptr;
+    QPushButton *MusicStopBtn = nullptr;
+    QPushButton *soundBtn = nullptr;
+    QSlider *horizontalSlider = nullptr;
+    QSpinBox *spinBox = nullptr;
+    QTimeEdit *timeEdit = nullptr;
+    CueGui *cueGui = nullptr;
+};

@@ -1,0 +1,365 @@
+// The timeline widget: how cues are drawn, the play line, the pointer and the mouse.
+
+#include "cuefixture.h"
+#include "gui/cuegui.h"
+#include "model/timeformat.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestCueGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void draws_Cue_data();
+    void draws_Cue();
+    void cue_Length_From_Events();
+    void clamps_Height_And_Time_data();
+    void clamps_Height_And_Time();
+    void play_Line_Pages_data();
+    void play_Line_Pages();
+    void double_Click_data();
+    void double_Click();
+    void pointer_Shows_Time();
+    void middle_Button_Selects_In_Rectangle();
+    void left_Drag_On_Strip_Pans();
+    void scroll_Bar_Scrolls_Cue_Area();
+    void red_Dot_Toggles();
+
+private:
+    double row_Of(double value) const { return timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value); }
+    double column_Of(double seconds) const { return timeline->xAxis->coordToPixel(seconds); }
+    void send_Mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+    CueGui *timeline = nullptr;
+    QScrollBar *scroll_Bar = nullptr;
+    QPushButton *space_Btn = nullptr;
+    QVector<Cuedata_t *> cue_List;
+    QVector<Cuedata_t *> sele_Cue_List;
+    std::vector<std::unique_ptr<DmxDev_t>> devices;
+};
+
+void TestCueGui::init()
+{
+    timeline = new CueGui;
+    scroll_Bar = new QScrollBar;
+    space_Btn = new QPushButton;
+    timeline->init(nullptr, scroll_Bar, space_Btn, nullptr, &cue_List, &sele_Cue_List);
+    timeline->resize(1300, 500);
+    timeline->show();
+    QVERIFY(QTest::qWaitForWindowExposed(timeline));
+    timeline->replot();
+    timeline->update_Scroll_Range();
+    timeline->xAxis->setRange(0, 20);
+    timeline->replot();
+    for (int i = 0; i < 5; ++i)
+        devices.push_back(make_Device(QStringLiteral("Spark"), {"Fountain", "Flash"}, 1 + i));
+}
+
+void TestCueGui::cleanup()
+{
+    delete timeline;
+    delete scroll_Bar;
+    delete space_Btn;
+    qDeleteAll(cue_List);
+    cue_List.clear();
+    sele_Cue_List.clear();
+    devices.clear();
+}
+
+void TestCueGui::draws_Cue_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("count");  // devices or firing addresses
+    QTest::addColumn<int>("durf");
+    QTest::addColumn<int>("inter");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("cycf");
+    QTest::addColumn<int>("span");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<double>("bar");
+
+    QTest::newRow("empty") << 0 << 0 << 0 << 1000 << 0 << 3 << 500 << 2000 << "Empty\n00:00:10:000" << "#aaaaaa"
+                           << -210.0;
+    QTest::newRow("note") << 3 << 0 << 0 << 1000 << 0 << 1 << 0 << 1000 << "Fuse check\n00:00:10:000" << "#ff9900"
+                          << -210.0;
+    QTest::newRow("device, mode 0") << 1 << 0 << 5 << 1000 << 200 << 2 << 3000 << 4000
+                                    << "Spark\n00:00:10:000\nFlash\n↑↑↑" << "#99ccff" << -190.0;
+    QTest::newRow("device, mode 1") << 1 << 1 << 5 << 1000 << 200 << 2 << 3000 << 4800
+                                    << "Spark\n00:00:10:000\nFlash\n→" << "#99ccff" << -190.0;
+    QTest::newRow("device, mode 3") << 1 << 3 << 5 << 1000 << 200 << 2 << 3000 << 4400
+                                    << "Spark\n00:00:10:000\nFlash\n→←" << "#99ccff" << -190.0;
+    QTest::newRow("pyro, mode 2, ignores repeats") << 2 << 2 << 3 << 500 << 100 << 5 << 9999 << 700
+                                                   << "Comet\n00:00:10:000\n←" << "#00ff00" << -200.0;
+    QTest::newRow("pyro, mode 4, even count") << 2 << 4 << 4 << 500 << 100 << 1 << 0 << 600
+                                              << "Comet\n00:00:10:000\n←→" << "#00ff00" << -200.0;
+}
+
+void TestCueGui::draws_Cue()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(int, count);
+    QFETCH(int, durf);
+    QFETCH(int, inter);
+    QFETCH(int, times);
+    QFETCH(int, cycf);
+    QFETCH(int, span);
+    QFETCH(QString, label);
+    QFETCH(QString, colour);
+    QFETCH(double, bar);
+
+    QVector<DmxDev_t *> cue_Devices;
+    QVector<Addr_t> addrs;
+    for (int i = 0; i < count; ++i) {
+        if (type == 1)
+            cue_Devices.append(devices[i].get());
+        else
+            addrs.append(Addr_t{1, quint8(i)});
+    }
+    Cuedata_t *cue = make_Cue(type, 10000, row_Of(100), cue_Devices, addrs);
+    cue_List.append(cue);
+    cue->mode = mode;
+    cue->durf = durf;
+    cue->inter = inter;
+    cue->times = times;
+    cue->cycf = cycf;
+    cue->prefire = 300;
+    cue->effindex = 1;
+    cue->angle = QStringLiteral("Fuse check");
+    timeline->draw_Cue(cue, true);
+
+    QCOMPARE(cue->rect->topLeft->key(), 9.7);
+    QCOMPARE(cue->rect->bottomRight->key(), (10000 + span) / 1000.0);
+    QCOMPARE(cue->rect->topLeft->value(), 100.0);
+    QCOMPARE(cue->rect->bottomRight->value(), 155.0);
+    QCOMPARE(cue->label->text(), label);
+    QCOMPARE(cue->rect->pen().color().name(), colour);
+    QCOMPARE(cue->line2->pen().color().name(), colour);
+    QCOMPARE(cue->line3->start->value(), bar);
+    QCOMPARE(cue->line3->end->key(), (10000 + span) / 1000.0);
+    QCOMPARE(cue->line4->start->value(), bar + 10);
+    QCOMPARE(cue->line4->end->value(), bar - 10);
+    QCOMPARE(cue->line1->end->value(), 100.0);
+    QCOMPARE(cue->label->position->key(), (9.7 + (10000 + span) / 1000.0) / 2);
+    QCOMPARE(cue->x, column_Of(10.0));
+    QCOMPARE(cue->rect->layer()->name(), QStringLiteral("main"));
+}
+
+void TestCueGui::cue_Length_From_Events()
+{
+    QVector<DmxDev_t *> two{devices[0].get(), devices[1].get()};
+    Cuedata_t *device_Cue = make_Cue(1, 0, row_Of(0), two);
+    device_Cue->mode = 1;
+    device_Cue->inter = 400;
+    dmx_Cue_Expand(device_Cue);
+    Cuedata_t *pyro_Cue = make_Cue(2, 0, row_Of(0), {}, {Addr_t{1, 0}, Addr_t{1, 1}, Addr_t{1, 2}});
+    pyro_Cue->mode = 1;
+    pyro_Cue->inter = 250;
+    pyro_Cue_Expand(pyro_Cue);
+    Cuedata_t *no_Events = make_Cue(1, 0, row_Of(0));
+    Cuedata_t *note = make_Cue(3, 0, row_Of(0));
+    cue_List = {device_Cue, pyro_Cue, no_Events, note};
+    for (Cuedata_t *cue : qAsConst(cue_List))
+        timeline->draw_Cue(cue, true);
+    QCOMPARE(device_Cue->length, device_Cue->dmx_Events.last().off);
+    QCOMPARE(device_Cue->length, 1400);
+    QCOMPARE(pyro_Cue->length, pyro_Cue->fire_Events.last().end);
+    QCOMPARE(no_Events->length, 0);
+    QCOMPARE(note->length, 1000);
+}
+
+void TestCueGui::clamps_Height_And_Time_data()
+{
+    QTest::addColumn<double>("value");  // of the requested box top
+    QTest::addColumn<int>("timecode");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<int>("drawn_Time");
+
+    QTest::newRow("inside") << 300.0 << 2000 << 300.0 << 2000;
+    QTest::newRow("above the canvas") << -80.0 << 2000 << 0.0 << 2000;
+    QTest::newRow("below the canvas") << 5000.0 << 2000 << 819.0 << 2000;
+    QTest::newRow("negative time") << 10.0 << -750 << 10.0 << 0;
+    QTest::newRow("time below 1 ms") << 10.0 << 0 << 10.0 << 0;
+}
+
+void TestCueGui::clamps_Height_And_Time()
+{
+    QFETCH(double, value);
+    QFETCH(int, timecode);
+    QFETCH(double, top);
+    QFETCH(int, drawn_Time);
+
+    Cuedata_t *cue = make_Cue(0, timecode, row_Of(value));
+    cue_List.append(cue);
+    timeline->draw_Cue(cue, true);
+    QCOMPARE(cue->rect->topLeft->value(), top);
+    QCOMPARE(cue->y, row_Of(top));
+    QCOMPARE(cue->timecode, drawn_Time);
+    QCOMPARE(cue->rect->topLeft->key(), drawn_Time / 1000.0);
+    QCOMPARE(cue->label->text(), QStringLiteral("Empty\n") + (drawn_Time ? "00:00:02:000" : "00:00:00:000"));
+}
+
+void TestCueGui::play_Line_Pages_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<double>("new_Lower");
+
+    QTest::newRow("inside the view") << 0.0 << 2000 << 0.0;
+    QTest::newRow("inside, past column 1180") << 0.0 << 19500 << 19.5;
+    QTest::newRow("right of the view") << 0.0 << 25000 << 25.0;
+    QTest::newRow("left of the view") << 30.0 << 4000 << 4.0;
+}
+
+void TestCueGui::play_Line_Pages()
+{
+    QFETCH(double, lower);
+    QFETCH(int, ms);
+    QFETCH(double, new_Lower);
+
+    timeline->xAxis->setRange(lower, lower + 20);
+    timeline->replot();
+    timeline->set_Play_Line(ms);
+    QCOMPARE(timeline->play_Ms(), ms);
+    QCOMPARE(timeline->xAxis->range().lower, new_Lower);
+    QCOMPARE(timeline->xAxis->range().size(), 20.0);
+    QCOMPARE(timeline->cue_Rect->axis(QCPAxis::atBottom)->range().lower, new_Lower);
+    QCOMPARE(timeline->play_Line->end->key(), ms / 1000.0);
+}
+
+
+void TestCueGui::send_Mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, timeline->mapToGlobal(pos.toPoint()), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(timeline, &event);
+}
+
+void TestCueGui::double_Click_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("seconds");  // where the click falls
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("seeks");
+
+    QTest::newRow("on the strip") << 0.0 << 3.0 << 50 << true;
+    QTest::newRow("in the cue area") << 0.0 << 3.0 << 150 << false;
+    QTest::newRow("left of time 0") << -5.0 << -2.0 << 50 << true;
+}
+
+void TestCueGui::double_Click()
+{
+    QFETCH(double, lower);
+    QFETCH(double, seconds);
+    QFETCH(int, row);
+    QFETCH(bool, seeks);
+
+    timeline->xAxis->setRange(lower, lower + 20);
+    timeline->replot();
+    timeline->set_Play_Line(1000);
+    QSignalSpy seek(timeline, &CueGui::doubleClick_Sig);
+    QSignalSpy lcd(timeline, &CueGui::set_Pos_Lcd_Sig);
+    const int column = qRound(column_Of(seconds));
+    send_Mouse(QEvent::MouseButtonDblClick, QPointF(column, row), Qt::LeftButton, Qt::LeftButton);
+    if (!seeks) {
+        QCOMPARE(seek.count(), 0);
+        QCOMPARE(timeline->play_Ms(), 1000);
+        return;
+    }
+    const double at = timeline->xAxis->pixelToCoord(column);
+    const int ms = at > 0 ? qRound(at * 1000) : 0;
+    QCOMPARE(seek.count(), 1);
+    QCOMPARE(seek.at(0).at(0).toInt(), ms);
+    QCOMPARE(timeline->play_Ms(), ms);
+    QCOMPARE(lcd.count(), 1);
+    QCOMPARE(lcd.at(0).at(0).toInt(), 1);
+    QCOMPARE(lcd.at(0).at(1).toString(), time_Format(ms, 2));
+}
+
+void TestCueGui::pointer_Shows_Time()
+{
+    QSignalSpy lcd(timeline, &CueGui::set_Pos_Lcd_Sig);
+    const int column = qRound(column_Of(12.0));
+    send_Mouse(QEvent::MouseMove, QPointF(column, 300), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(lcd.count(), 1);
+    QCOMPARE(lcd.at(0).at(0).toInt(), 4);
+    QCOMPARE(lcd.at(0).at(1).toString(), time_Format(qRound(timeline->xAxis->pixelToCoord(column) * 1000), 2));
+    QCOMPARE(timeline->cursor_Line->start->pixelPosition(), QPointF(column, 0));
+    QCOMPARE(timeline->cursor_Line->end->pixelPosition(), QPointF(column, 290));
+
+    // Left of time 0 the pointer line stays where it was.
+    timeline->xAxis->setRange(-10, 10);
+    timeline->replot();
+    send_Mouse(QEvent::MouseMove, QPointF(column_Of(-5), 100), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(lcd.count(), 1);
+    QCOMPARE(timeline->cursor_Line->end->pixelPosition().y(), 290.0);
+}
+
+void TestCueGui::middle_Button_Selects_In_Rectangle()
+{
+    Cuedata_t *inside = make_Cue(0, 2000, row_Of(50));
+    Cuedata_t *outside = make_Cue(0, 9000, row_Of(50));
+    cue_List = {inside, outside};
+    for (Cuedata_t *cue : qAsConst(cue_List))
+        timeline->draw_Cue(cue, true);
+    timeline->replot();
+
+    const QPointF from(column_Of(1.5), row_Of(40));
+    const QPointF to(column_Of(4.0), row_Of(120));
+    send_Mouse(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+    send_Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::MiddleButton);
+    send_Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+    send_Mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+    QCOMPARE(sele_Cue_List, QVector<Cuedata_t *>{inside});
+    QVERIFY(inside->rect->selected());
+    QCOMPARE(inside->rect->layer()->name(), QStringLiteral("fastlayer"));
+    QVERIFY(!outside->rect->selected());
+    QCOMPARE(timeline->xAxis->range().lower, 0.0);
+}
+
+void TestCueGui::left_Drag_On_Strip_Pans()
+{
+    const QPointF from(column_Of(10), 50);
+    const QPointF to(column_Of(12), 50);
+    send_Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send_Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send_Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(qAbs(timeline->xAxis->range().lower - -2.0) < 0.05);
+    QCOMPARE(timeline->cue_Rect->axis(QCPAxis::atBottom)->range(), timeline->xAxis->range());
+    QVERIFY(sele_Cue_List.isEmpty());
+}
+
+void TestCueGui::scroll_Bar_Scrolls_Cue_Area()
+{
+    const int height = timeline->cue_Rect->rect().height();
+    QCOMPARE(scroll_Bar->maximum(), CueGui::canvas_Height - height);
+    QCOMPARE(scroll_Bar->pageStep(), height);
+    QCOMPARE(timeline->cue_Rect->axis(QCPAxis::atLeft)->range().size(), double(height));
+    scroll_Bar->setValue(scroll_Bar->maximum());
+    const QCPRange shown = timeline->cue_Rect->axis(QCPAxis::atLeft)->range();
+    QCOMPARE(shown.lower, double(CueGui::canvas_Height - height));
+    QCOMPARE(shown.upper, double(CueGui::canvas_Height));
+}
+
+void TestCueGui::red_Dot_Toggles()
+{
+    space_Btn->click();
+    QVERIFY(space_Btn->styleSheet().startsWith("QPushButton{border-image:url(:/icon/icon/11.3.png);}"));
+    QVERIFY(timeline->hasFocus());
+    space_Btn->click();
+    QCOMPARE(space_Btn->styleSheet(),
+             QStringLiteral("QPushButton{border-image:url(:/icon/icon/11.1.png);}QPushButton:hover{border-image:url("
+                            ":/icon/icon/11.2.png);}QPushButton:pressed{border-image:url(:/icon/icon/11.1.png);}"));
+}
+
+QTEST_MAIN(TestCueGui)
+#include "tst_cuegui.moc"
