@@ -1,6 +1,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dev/dmxdev.h"
+#include "dev/krvltree.h"
+#include "dev/usertree.h"
+
 #include "model/errorlog.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
@@ -84,7 +88,8 @@ MainWindow::MainWindow(QWidget *parent)
 {
     init_Resources();
 
-    // The library dialogs, music track, cue dialog and cue table page are created here,
+    dmx_Dev = new DmxDev(this);
+    // The pyro dialog, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
     // (child of the window), the project dialog, the download dialog, and the controller
     // link (no parent) with its QThread.
@@ -95,6 +100,8 @@ MainWindow::MainWindow(QWidget *parent)
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
     // and the controller link get theirs, and the link moves to its thread.
+    dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
+                  ui->devtab, &dev_Window_Auto, &active_Cue_Count);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -207,6 +214,9 @@ void MainWindow::clear_Project()
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
+    dmx_Dev->krvl_Tree()->close_Lib(false);
+    dmx_Dev->user_Tree()->close_Lib(false);
+    dmx_Dev->clear_Dev();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -282,6 +292,7 @@ void MainWindow::change_Language(QAction *action)
     }
     // The library dialogs, cue dialog, timeline, cue table page, download dialog and
     // project dialog re-translate here, before the form.
+    dmx_Dev->retranslate();
     ui->retranslateUi(this);
 }
 
@@ -304,6 +315,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // Return and Delete act on the library trees and the device table that hold the
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
+    dmx_Dev->key_Pressed(event->key(), focusWidget());
     event->accept();
 }
 

@@ -68,12 +68,12 @@ private slots:
         h.load(0, types_File);
         for (const Placement &p : placed)
             h.place(p.type, p.start, p.count);
-        QVERIFY(h.presenter.texts.isEmpty());
+        QVERIFY(h.texts().isEmpty());
 
         h.place(added.type, added.start, added.count);
-        QCOMPARE(h.presenter.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(h.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
-            QCOMPARE(h.presenter.titles, QStringList{"critical"});
+            QCOMPARE(h.titles(), QStringList{"critical"});
         QCOMPARE(h.addresses(), addresses);
         QCOMPARE(h.dmxWidget->item(0, 0) != nullptr, !addresses.isEmpty());
     }
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(h.addresses(), QVector<int>{5});
         QCOMPARE(h.dmxWidget->item(0, 0)->text(), QStringLiteral("Four _5"));
         QVERIFY(!h.dmxWidget->item(0, 1));
-        QVERIFY(h.presenter.questions.isEmpty());
+        QVERIFY(h.questions().isEmpty());
     }
 
     void devices_Used_By_Cues_Ask_First_data()
@@ -256,11 +256,11 @@ private slots:
         const QVector<Cuedata_t *> cues = {&pyroCue, &deviceCue};
         h.dmx->set_Cue_List(&cues);
         QSignalSpy spy(h.dmx, &DmxDev::delete_Dev);
-        h.presenter.answer = answer;
+        h.answer_All(answer);
         h.dmxWidget->item(0, 1)->setSelected(true);
         h.dmx->delete_Sele_Dev();
-        QCOMPARE(h.presenter.questions.size(), 1);
-        QVERIFY(h.presenter.questions.first().startsWith("1 cue(s)"));
+        QCOMPARE(h.questions().size(), 1);
+        QVERIFY(h.questions().first().startsWith("1 cue(s)"));
         QCOMPARE(spy.count(), answer == 0 ? 1 : 0);
         QCOMPARE(h.addresses(), left);
     }
@@ -361,7 +361,7 @@ private slots:
             h.click("userOkBtn");
         });
         h.dmx->user_Tree()->add_To_Dev_Page();
-        h.presenter.answer = 0;
+        h.answer_All(0);
         h.dmx->user_Tree()->close_Lib();
         QCOMPARE(h.dmx->dev_List().at(0)->devdata->effects.at(0).content, QVector<int>({1, 2, 3, 4}));
     }

@@ -4,6 +4,7 @@
 #include "model/globals.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -61,10 +62,17 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        // The library dialogs are children of the window with forms of their own: only the
+        // window's own widgets are looked at.
+        for (T *found : window->findChildren<T *>(QLatin1String(name))) {
+            const QObject *owner = found;
+            while (owner && owner != window && !qobject_cast<const QDialog *>(owner))
+                owner = owner->parent();
+            if (owner == window)
+                return found;
+        }
+        qFatal("no child %s", name);
+        return nullptr;
     }
 
     RecordingPresenter *presenter = nullptr;
