@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -93,6 +94,15 @@ private slots:
         QVERIFY(user_Lib_Path.isEmpty());
         QVERIFY(dmx->dev_List().isEmpty());
         QCOMPARE(child<QTableWidget>("dmxWidget")->rowCount(), 0);
+    }
+
+    void language_Switch_Reaches_The_Device_Dialog()
+    {
+        QLabel *label = dmx->findChild<QLabel *>("label");
+        window->change_Language(child<QAction>("actionChinese"));
+        QCOMPARE(label->text(), QStringLiteral("设备*"));
+        window->change_Language(child<QAction>("actionEnglish"));
+        QCOMPARE(label->text(), QStringLiteral("Device*"));
     }
 
 private:
