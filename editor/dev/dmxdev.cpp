@@ -118,6 +118,8 @@ void DmxDev::select_Dev(const QVector<DmxDev_t *> *devices, bool select)
 {
     dmx_Widget->clearSelection();
     dev_Tab->setCurrentIndex(0);
+    if (!devices)
+        return;
     int next = 0;
     for (int row = 0; row < dmx_Widget->rowCount(); ++row) {
         for (int column = 0; column < dmx_Widget->columnCount(); ++column) {

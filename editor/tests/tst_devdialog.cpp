@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -121,6 +122,19 @@ private slots:
         } else {
             QCOMPARE(h.dmx->user_Tree()->types().at(0)->safechannel.at(127), 7);
         }
+    }
+
+    void pages_Run_Modally_Until_Ok_Closes_Them()
+    {
+        DevDialogHarness h;
+        h.dmx->set_Page_Runner(nullptr);
+        QTimer::singleShot(0, [&h] {
+            fill_Product(h, {"Fog", 2, {0, 0, 0}, {0, 0, 0}});
+            h.click("createProductOkBtn");
+        });
+        h.dmx->dmx_Base()->show_Create_Product();  // returns once Ok has closed the page
+        QVERIFY(!h.dmx->isVisible());
+        QCOMPARE(type_Names(h.dmx->user_Tree()->types()), QStringList{"Fog"});
     }
 
     void safe_Channels_Round_Trip_Through_The_Form()
