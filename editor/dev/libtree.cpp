@@ -47,6 +47,7 @@ void LibTree::attach(QTreeWidget *tree, QAction *openLibAction)
     lib_Tree = tree;
     open_Lib_Action = openLibAction;
     lib_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    lib_Tree->setHeaderLabels({QString()});
     if (open_Lib_Action)
         connect(open_Lib_Action, &QAction::triggered, this, &LibTree::open_Lib);
 }
