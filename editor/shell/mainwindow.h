@@ -4,6 +4,7 @@
 #include <atomic>
 
 class DmxDev;
+class Dot;
 class QAction;
 class QTranslator;
 
@@ -55,6 +56,7 @@ private:
 
     Ui::MainWindow *ui;
     DmxDev *dmx_Dev = nullptr;
+    Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;
