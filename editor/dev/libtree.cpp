@@ -128,6 +128,13 @@ int LibTree::type_Index(const QTreeWidgetItem *item) const
     return lib_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(top));
 }
 
+void LibTree::retranslate_Common()
+{
+    open_Action->setText(tr("Open File"));
+    add_Action->setText(tr("Add To Device"));
+    close_Action->setText(tr("Close"));
+}
+
 bool LibTree::ask(const QString &text) const
 {
     return MessagePresenter::confirm(main_Window(), tr("Question"), text);

@@ -379,9 +379,6 @@
         <source>Question</source>
         <translation>询问</translation>
     </message>
-</context>
-<context>
-    <name>Krvl_Tree</name>
     <message>
         <source>Open File</source>
         <translation>打开文件</translation>
@@ -389,10 +386,6 @@
     <message>
         <source>Add To Device</source>
         <translation>添加到设备</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
     </message>
     <message>
         <source>Close</source>
@@ -400,15 +393,14 @@
     </message>
 </context>
 <context>
+    <name>Krvl_Tree</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>User_Tree</name>
-    <message>
-        <source>Open File</source>
-        <translation>打开文件</translation>
-    </message>
-    <message>
-        <source>Add To Device</source>
-        <translation>添加到设备</translation>
-    </message>
     <message>
         <source>Device</source>
         <translation>设备</translation>
@@ -444,10 +436,6 @@
     <message>
         <source>Save User Xml</source>
         <translation>保存用户库</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>Delete the effect "%1" from the library?</source>

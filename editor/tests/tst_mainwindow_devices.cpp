@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -101,6 +102,15 @@ private slots:
         QLabel *label = dmx->findChild<QLabel *>("label");
         window->change_Language(child<QAction>("actionChinese"));
         QCOMPARE(label->text(), QStringLiteral("设备*"));
+        QTreeWidget *tree = child<QTreeWidget>("user_Tree");
+        emit tree->customContextMenuRequested({});
+        QStringList texts;  // the maker tree's menu was never asked for and stays empty
+        for (QMenu *each : dmx->findChildren<QMenu *>("libMenu")) {
+            for (const QAction *action : each->actions())
+                texts << action->text();
+            each->close();
+        }
+        QCOMPARE(texts, QStringList({"打开文件", "设备", "效果"}));
         window->change_Language(child<QAction>("actionEnglish"));
         QCOMPARE(label->text(), QStringLiteral("Device*"));
     }
