@@ -69,8 +69,14 @@ void LibTree::read_Lib(bool fromDialog)
     const bool named = !lib_Path.isEmpty();
     QStringList problems;
     const bool read = lib_Read_Xml(lib_Page, lib_Path, lib_Types, &problems);
-    if (!problems.isEmpty() && named)
-        MessagePresenter::warning(main_Window(), QStringLiteral("warning"), problems.join(QLatin1Char('\n')));
+    if (!problems.isEmpty() && named) {
+        // Every finding is in the debug log; the box keeps to what fits on a screen.
+        constexpr int shown_Lines = 20;
+        QStringList lines = problems.mid(0, shown_Lines);
+        if (problems.size() > shown_Lines)
+            lines << tr("... and %1 more").arg(problems.size() - shown_Lines);
+        MessagePresenter::warning(main_Window(), QStringLiteral("warning"), lines.join(QLatin1Char('\n')));
+    }
     if (!read)
         return;
     fill_Dev_Tree(lib_Tree, lib_Types);

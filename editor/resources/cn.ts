@@ -391,6 +391,10 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>……另有 %1 条</translation>
+    </message>
 </context>
 <context>
     <name>Krvl_Tree</name>

@@ -413,6 +413,25 @@ private slots:
         project_Dir.clear();
     }
 
+    void long_Reports_Are_Cut_To_A_Screen()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("dev_USER_many.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Root>");
+        for (int i = 0; i < 25; ++i)
+            file.write(QStringLiteral("<Product productName=\"P%1\" channelNum=\"0\"/>").arg(i).toUtf8());
+        file.write("</Root>");
+        file.close();
+        DevDialogHarness h;
+        h.load(1, file.fileName());
+        QCOMPARE(h.texts().size(), 1);
+        const QStringList lines = h.texts().first().split('\n');
+        QCOMPARE(lines.size(), 21);
+        QVERIFY(lines.first().contains("\"P0\""));
+        QCOMPARE(lines.last(), QStringLiteral("... and 5 more"));
+    }
+
     void reload_Without_A_Path_Leaves_The_Tree()
     {
         DevDialogHarness h;
