@@ -184,7 +184,7 @@ bool DmxBase::get_Add_To_Dev(QTreeWidget *tree, const QVector<Devdata_t *> &type
     if (!type)
         return false;
     Ui_DmxDev *ui = dmx_Dev->form();
-    switch (place_Devices(dmx_Dev->dev_Devices, *type, ui->dmxBox->value(), ui->numBox->value())) {
+    switch (dmx_Dev->place_Dev(*type, ui->dmxBox->value(), ui->numBox->value())) {
     case PlaceResult::Placed:
         return true;
     case PlaceResult::BadStart:

@@ -2,6 +2,7 @@
 // The device library dialog: its four short modal pages, the two library trees on the main
 // window and the show's placed devices with their table.
 
+#include "devplacement.h"
 #include "model/records.h"
 
 #include <QDialog>
@@ -42,6 +43,13 @@ public:
     User_Tree *user_Tree() const { return user; }
     QTableWidget *dev_Table() const { return dmx_Widget; }
     Ui_DmxDev *form() const { return ui; }
+
+    /** Places count devices of type back to back from start, keeping the list's order and its
+     *  channels apart; the device table is left for the caller to refill. */
+    PlaceResult place_Dev(const Devdata_t &type, int start, int count = 1)
+    {
+        return place_Devices(dev_Devices, type, start, count);
+    }
 
     /** The show's cues, asked before devices that cues use are removed; null for none. Not owned. */
     void set_Cue_List(const QVector<Cuedata_t *> *cues) { cue_List = cues; }
