@@ -4,6 +4,7 @@
 #include "dev/dmxdev.h"
 #include "dev/krvltree.h"
 #include "dev/usertree.h"
+#include "dev/pyrodev.h"
 #include "dot.h"
 
 #include "model/errorlog.h"
@@ -91,11 +92,12 @@ MainWindow::MainWindow(QWidget *parent)
 {
     init_Resources();
 
-    dmx_Dev = new DmxDev(this);
-    // The pyro dialog, music track, cue dialog and cue table page are created here,
+    // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
     // (child of the window), the project dialog, then the download dialog, and the
     // controller link (no parent) with its QThread.
+    dmx_Dev = new DmxDev(this);
+    pyro_Dev = new PyroDev(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
@@ -108,6 +110,8 @@ MainWindow::MainWindow(QWidget *parent)
     // (Dot::set_Show) once those two exist here.
     dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
+    pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
+                   &active_Cue_Count);
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -223,6 +227,7 @@ void MainWindow::clear_Project()
     // through the timeline and the waveform is cleared.
     dmx_Dev->krvl_Tree()->close_Lib(false);
     dmx_Dev->user_Tree()->close_Lib(false);
+    pyro_Dev->close_Lib();
     dmx_Dev->clear_Dev();
     music_Path.clear();
     krvl_Lib_Path.clear();
@@ -300,6 +305,7 @@ void MainWindow::change_Language(QAction *action)
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
     // the download dialog, then the project dialog, all before the form.
     dmx_Dev->retranslate();
+    pyro_Dev->retranslate();
     dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }
@@ -324,6 +330,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
     dmx_Dev->key_Pressed(event->key(), focusWidget());
+    if (event->key() == Qt::Key_Delete && focusWidget() == ui->pyro_Tree)
+        pyro_Dev->delete_Pyro();
     event->accept();
 }
 
