@@ -108,8 +108,9 @@ void MainWindow::handle_panel_frame(const u8 *frame)
     if (take_power_reading(frame))
         show_power();
     // The key word and its actions (arming, emergency stop, cue keys) are handled here,
-    // then on the automatic firing page without Emergency_stop the time code fields,
     // and the key word becomes the previous key word.
+    if (current_page() == PageAutoFire && !Emergency_stop)
+        time_code_process(frame);
 }
 
 void MainWindow::show_power()
