@@ -25,7 +25,7 @@ int PcAudioSink::open(int format, int channels, int rate)
     m_lastMs = board_clock().nowMs();
     if (!m_recordPath.isEmpty()) {
         m_record.setFileName(m_recordPath);
-        if (!m_record.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!m_record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             qWarning() << "audio sink: cannot record to" << m_recordPath << m_record.errorString();
     }
     m_open = true;
