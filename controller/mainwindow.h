@@ -125,6 +125,7 @@ private:
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;
     void loop_once_a_second();
+    void rewrite_autofire_row();
     void handle_panel_frame(const u8 *frame);
     void show_power();
     void show_stm32_version();

@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QSlider>
+#include <QTableWidget>
 
 int MainWindow::current_page() const
 {
@@ -58,7 +59,9 @@ void MainWindow::timer_out0()
     if (current_page() == PageAutoFire && !Emergency_stop) {
         // The FIRE lamp blink (led_key2 every 300 ms while autofire_abnormal) runs here.
         if (system_tick % 40 == 0) {
-            // send_dmx_auto_fire() and the cue table window rewrite run here.
+            // send_dmx_auto_fire() advances the show by one slot here.
+            if (autofire_change_page)
+                rewrite_autofire_row();
         } else if (pyroarm_key_flag) {
             send_fire_or_keep_alive();
         }
@@ -77,6 +80,43 @@ void MainWindow::timer_out0()
         show_noise_levels();
 
     report_hardware_faults();
+}
+
+// One of the 16 visible rows of the show's cue table per 40 ms slot.
+void MainWindow::rewrite_autofire_row()
+{
+    constexpr int kRows = 16, kColumns = 11, kStateColumn = 3;
+    const int row = autofire_change_page_count;
+    if (auto *table = findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
+        table && row < table->rowCount() && table->columnCount() >= kColumns) {
+        const int first = p_expect.isEmpty() ? 0 : p_expect.first() / kRows * kRows;
+        const int index = first + row;
+        QStringList texts;
+        QColor stateBackground = Qt::transparent;
+        if (index >= 0 && index < autofire_cue_list.size()) {
+            const autofire_cue &cue = autofire_cue_list.at(index);
+            texts << QString::number(index + 1) << cue.text[0] << cue.text[1]
+                  << state_namelist.value(cue.state);
+            for (int t = 2; t <= 8; ++t)
+                texts << cue.text[t];
+            if (cue.state == 1)
+                stateBackground = Qt::darkGray;
+        }
+        for (int column = 0; column < kColumns; ++column) {
+            QTableWidgetItem *item = table->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                table->setItem(row, column, item);
+            }
+            item->setText(texts.value(column));
+            if (column == kStateColumn)
+                item->setBackground(stateBackground);
+        }
+    }
+    if (++autofire_change_page_count >= kRows) {
+        autofire_change_page_count = 0;
+        autofire_change_page = false;
+    }
 }
 
 void MainWindow::loop_once_a_second()
