@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "dataroot.h"
+#include "emergency_stop2.h"
 #include "gpio.h"
 #include "panel_link.h"
 #include "rf22b.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , screensaver_dialog(std::make_unique<screensaver>())
+    , panic_notice_dialog(std::make_unique<emergency_stop2>())
 {
     ui->setupUi(this);
     show_page(PageHome);

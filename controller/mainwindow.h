@@ -13,6 +13,9 @@ namespace Ui {
 class MainWindow;
 }
 class QAbstractButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class emergency_stop2;
 class screensaver;
 
 class MainWindow : public QMainWindow
@@ -65,6 +68,38 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Panel keys (mainwindow_keys.cpp)
+    /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
+    void key_process(u16 key);
+    /** The panic notice, shown while the emergency stop is down on the firing and DMX pages. */
+    emergency_stop2 &panic_notice() { return *panic_notice_dialog; }
+
+    // Show player (mainwindow_showplayer.cpp)
+    /** One 40 ms step of the show. */
+    void send_dmx_auto_fire();
+    /** Stops the show and returns it to position 0; the arguments are only logged. */
+    void play_video_finished(int exit_code, int exit_status);
+    /** Loads the slot buffers for the show time clock + offset after a move of either. */
+    void update_data_fired();
+    /** Writes row r of the 16-row cue window from the Queued group's page. */
+    void write_cue_window_row(int r);
+
+public slots:
+    // Show loading (mainwindow_showload.cpp)
+    /** Loads the show project named by current; previous, when given, is selected again on refusal. */
+    void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+
+    // Show player controls (mainwindow_showplayer.cpp)
+    void on_pushButton_auto_play_clicked();
+    void on_pushButton_auto_reset_clicked();
+    void on_pushButton_auto_rewind_clicked();
+    void on_pushButton_auto_forward_clicked();
+    void on_horizontalSlider_sliderPressed();
+    void on_horizontalSlider_sliderReleased();
+    void on_horizontalSlider_valueChanged(int value);
+    void on_pushButton_auto_manual_clicked();
+    void on_pushButton_auto_midi_clicked();
+    void on_pushButton_auto_ltc_clicked();
     /** Decodes a three-byte module reply for current_slave onto the check page. */
     void rf22_rev_data_process(const u8 *data);
 
@@ -73,8 +108,6 @@ public:
     void updata_autofire_file();
     /** Fills the list widget from autofirelist, the current entry selected. */
     void update_treeWidget_autofire_list();
-    /** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
-    void write_current_proj();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
     void show_no_project();
 
@@ -133,15 +166,43 @@ private:
     void report_hardware_faults();
     void set_named_text(const QString &name, const QString &text);
     void label_auto_slider_Paint();
+    void load_current_project();
     void select_frame_rate_button(int fps);
     void setup_autofire_page();
     void ltc_frame_process(const u8 *frame);
     void midi_frame_process(const u8 *frame);
     void start_show_by_time_code(const char *source);
 
+    template <typename T>
+    T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
+    void set_widget_style(const char *name, const QString &style);
+
+    void refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void load_show_music(const QString &name);
+    bool load_show_download_file(const QString &name);
+    void scan_show_slots();
+    void load_show_cue_list(const QString &name);
+    void show_cue_window();
+    void show_cue_state(int row, const QColor &background);
+    void advance_cue_states(int t);
+    void redraw_group_page_states();
+    void follow_external_time();
+    void sync_to_external_time();
+    void reposition_show(int t, bool restart);
+    void choose_time_source(int mode);
+    void step_time_offset(int step);
+    bool buttons_locked();
+    void pause_show(const QString &label);
+    void key_process_autofire(u16 key, u16 changed);
+    void key_process_autofire_emergency(u16 changed);
+    void key_autofire_fire(u16 key);
+    void send_power_off_twice();
+    void close_panic_notice();
+
     Ui::MainWindow *ui;
     QTimer loop_timer;
     std::unique_ptr<screensaver> screensaver_dialog;
+    std::unique_ptr<emergency_stop2> panic_notice_dialog;
 
     int theme_font_size = 16;
     QString characters_color;

@@ -4,10 +4,10 @@
 #include "ui_mainwindow.h"
 
 #include "audio_output.h"
+#include "showplayer.h"
 
 #include <QLabel>
 #include <QSlider>
-#include <QTime>
 
 namespace {
 
@@ -25,7 +25,7 @@ void MainWindow::pcm_data_process(int t)
         return;
     }
     ui->label_wav->show();
-    ui->label_time_now->setText(QTime(0, 0).addMSecs(t).toString(QStringLiteral("hh:mm:ss:zzz")));
+    ui->label_time_now->setText(time_process_ms(t));
     const qint64 position = qint64(100) * t / dot_len_max;
     if (position != last_slider_value) {
         last_slider_value = position;

@@ -7,6 +7,8 @@
 
 #include "commandrunner.h"
 #include "dataroot.h"
+#include "emergency_stop2.h"
+#include "showfiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -30,13 +32,6 @@ QString show_folder()
 QString project_name(const QString &entry)
 {
     return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
-}
-
-// A name from the show folder's list becomes part of a path only as one plain file name.
-bool is_plain_file_name(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 // Deletes the regular files of the show folder that keep (by their name); returns how many.
@@ -75,6 +70,17 @@ void MainWindow::on_pushButton_main_autofire_clicked()
     show_page(PageAutoFire);
     ui->treeWidget_autofire_list->blockSignals(blocked);
     autofire_pushbutton_lock_3sec_flag = 3;
+    load_current_project();
+    if (Emergency_stop)
+        panic_notice_dialog->show();
+}
+
+void MainWindow::load_current_project()
+{
+    if (autofirelist.isEmpty())
+        return show_no_project();
+    on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
+                                                   nullptr);
 }
 
 void MainWindow::updata_autofire_file()
@@ -92,7 +98,7 @@ void MainWindow::updata_autofire_file()
             const QString entry = line.trimmed();
             if (entry.isEmpty())
                 continue;
-            if (is_plain_file_name(project_name(entry)))
+            if (plain_show_name(project_name(entry)))
                 autofirelist.append(entry);
             else
                 qDebug() << "project name is no plain file name, left out:" << entry;
@@ -139,18 +145,6 @@ void MainWindow::update_treeWidget_autofire_list()
         current->setSelected(true);
 }
 
-void MainWindow::write_current_proj()
-{
-    QFile file(korval_path(QStringLiteral("autofire/current_proj")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "no current_proj file!";
-        return;
-    }
-    file.write(autofire_current_proj_name.toUtf8());
-    file.close();
-    CommandRunner::instance().run(QStringLiteral("sync"));
-}
-
 void MainWindow::on_pushButton_auto_delect_clicked()
 {
     if (play_video_flag != 1)
@@ -172,8 +166,7 @@ void MainWindow::on_pushButton_auto_delect_clicked()
     });
     qDebug() << "deleted" << deleted << "files of" << name;
     updata_autofire_file();
-    if (autofirelist.isEmpty())
-        show_no_project();
+    load_current_project();
 }
 
 void MainWindow::on_pushButton_setup_clean_autofire_clicked()
@@ -192,8 +185,7 @@ void MainWindow::on_pushButton_setup_clean_autofire_clicked()
     write_info(tr("Clean all autofire projects success"), 0xFFFFFF, 5);
     autofirelist.clear();
     updata_autofire_file();
-    if (autofirelist.isEmpty())
-        show_no_project();
+    load_current_project();
 }
 
 void MainWindow::show_no_project()

@@ -148,7 +148,8 @@ void MainWindow::back_from_autofire()
     if (pyroarm_key_flag)
         return refuse(tr("Please Disarm : PYRO!"));
     zero_dmx_channels();
-    // The show player resets its label and clock here (play_video_finished).
+    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    play_video_finished(0, 0);
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";
     play_video_flag = 1;
@@ -156,6 +157,7 @@ void MainWindow::back_from_autofire()
     safe_ch_key_flag = false;
     fire_key_flag = false;
     ready_light_off = false;
+    close_panic_notice();
     go_home();
 }
 

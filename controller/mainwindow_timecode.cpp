@@ -5,6 +5,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "key_lamps.h"
+#include "showplayer.h"
 #include "timecode.h"
 
 #include <QDebug>
@@ -117,4 +119,6 @@ void MainWindow::start_show_by_time_code(const char *source)
     system_tick = system_tick / 40 * 40;
     ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
     fire_key_flag = true;
+    autofire_abnormal_proc();
+    led_key2();
 }

@@ -161,12 +161,99 @@ If you don&apos;t want to save, press back again.</source>
         <source>Bat:</source>
         <translation>电量:</translation>
     </message>
+    <message>
+        <source>Autofire_proj   LOCK</source>
+        <translation>自动点火工程   锁定</translation>
+    </message>
+    <message>
+        <source>Autofire_proj</source>
+        <translation>自动点火工程</translation>
+    </message>
+    <message>
+        <source>Can't find 'data'</source>
+        <translation>找不到 'data'</translation>
+    </message>
+    <message>
+        <source>Dot file header error!</source>
+        <translation>Dot文件头错误!</translation>
+    </message>
+    <message>
+        <source>Dot file start error!</source>
+        <translation>Dot文件起始错误!</translation>
+    </message>
+    <message>
+        <source>File Ver : </source>
+        <translation>文件版本 : </translation>
+    </message>
+    <message>
+        <source>MIDI and LTC mode not need pressed!</source>
+        <translation>MIDI和LTC模式无需按键!</translation>
+    </message>
+    <message>
+        <source>No autofire project!</source>
+        <translation>没有自动点火工程!</translation>
+    </message>
+    <message>
+        <source>No wav file</source>
+        <translation>没有wav文件</translation>
+    </message>
+    <message>
+        <source>Only for manual mode</source>
+        <translation>仅用于手动模式</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Reset first!</source>
+        <translation>请先复位!</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop scan</source>
+        <translation>停止扫描</translation>
+    </message>
+    <message>
+        <source>Wait %1 sec</source>
+        <translation>请等待 %1 秒</translation>
+    </message>
+    <message>
+        <source>Wav delay time automatic change to %1ms</source>
+        <translation>音乐延时自动改为 %1ms</translation>
+    </message>
+    <message>
+        <source>wait...</source>
+        <translation>请稍候...</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
     <message>
         <source>Dialog</source>
         <translation>对话框</translation>
+    </message>
+</context>
+<context>
+    <name>emergency_stop2</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>PANIC !</source>
+        <translation>紧急停止 !</translation>
     </message>
 </context>
 </TS>

@@ -161,12 +161,99 @@ If you don&apos;t want to save, press back again.</translation>
         <source>Bat:</source>
         <translation>Bat:</translation>
     </message>
+    <message>
+        <source>Autofire_proj   LOCK</source>
+        <translation>Autofire_proj   LOCK</translation>
+    </message>
+    <message>
+        <source>Autofire_proj</source>
+        <translation>Autofire_proj</translation>
+    </message>
+    <message>
+        <source>Can't find 'data'</source>
+        <translation>Can't find 'data'</translation>
+    </message>
+    <message>
+        <source>Dot file header error!</source>
+        <translation>Dot file header error!</translation>
+    </message>
+    <message>
+        <source>Dot file start error!</source>
+        <translation>Dot file start error!</translation>
+    </message>
+    <message>
+        <source>File Ver : </source>
+        <translation>File Ver : </translation>
+    </message>
+    <message>
+        <source>MIDI and LTC mode not need pressed!</source>
+        <translation>MIDI and LTC mode not need pressed!</translation>
+    </message>
+    <message>
+        <source>No autofire project!</source>
+        <translation>No autofire project!</translation>
+    </message>
+    <message>
+        <source>No wav file</source>
+        <translation>No wav file</translation>
+    </message>
+    <message>
+        <source>Only for manual mode</source>
+        <translation>Only for manual mode</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Reset first!</source>
+        <translation>Reset first!</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop scan</source>
+        <translation>Stop scan</translation>
+    </message>
+    <message>
+        <source>Wait %1 sec</source>
+        <translation>Wait %1 sec</translation>
+    </message>
+    <message>
+        <source>Wav delay time automatic change to %1ms</source>
+        <translation>Wav delay time automatic change to %1ms</translation>
+    </message>
+    <message>
+        <source>wait...</source>
+        <translation>wait...</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
     <message>
         <source>Dialog</source>
         <translation>Dialog</translation>
+    </message>
+</context>
+<context>
+    <name>emergency_stop2</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>PANIC !</source>
+        <translation>PANIC !</translation>
     </message>
 </context>
 </TS>

@@ -50,6 +50,7 @@ private slots:
     void cleanEmptiesOnlyTheShowFolder();
     void openingThePage_data();
     void openingThePage();
+    void openingThePageLoadsTheCurrentProject();
     void positionBar();
     void pageForm();
 
@@ -226,12 +227,15 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
 
     window->findChild<QPushButton *>("pushButton_auto_delect")->click();
 
-    QCOMPARE(asked, QStringList{"Delete it's a show?"});
+    QCOMPARE(asked.value(0), QString("Delete it's a show?"));
     QCOMPARE(showFolder(), (QStringList{"current_proj", "it's a show.dot2.bak", "it's a showtime.dot2", "namelist",
                                         "other.dot2", "readfilename"}));
     QVERIFY(QFile::exists(rootFile("it's a show.dot2")));
     QCOMPARE(autofirelist, (QStringList{"it's a showtime", "other"}));
     QCOMPARE(readFile(showFile("current_proj")), QString("it's a showtime"));
+    // The project that is current now is loaded (its damaged download file is reported).
+    QCOMPARE(window->findChild<QLabel *>("label_play_name")->text(), QString("it's a showtime"));
+    QCOMPARE(asked.value(1), QString("Dot file start error!"));
 }
 
 void TestAutofireList::deleteTheLastProjectLeavesNoProject()
@@ -325,6 +329,21 @@ void TestAutofireList::openingThePage()
         QCOMPARE(statusLines, (QStringList{warning, QString(), warning, QString(), warning}));
         QCOMPARE(int(data_dmx[3]), 9);
     }
+}
+
+void TestAutofireList::openingThePageLoadsTheCurrentProject()
+{
+    touch(showFile("a.dot2"));
+    touch(showFile("b.dot2"));
+    touch(showFile("current_proj"), "b");
+    window.reset(new MainWindow);
+    auto *name = window->findChild<QLabel *>("label_play_name");
+    QCOMPARE(name->text(), QString("No project"));   // building the list loads nothing
+
+    window->findChild<QPushButton *>("pushButton_main_autofire")->click();
+
+    QCOMPARE(name->text(), QString("b"));
+    QCOMPARE(tree()->currentItem()->text(0), QString("b"));
 }
 
 void TestAutofireList::positionBar()
