@@ -50,9 +50,11 @@ void PcAudioSink::drain()
     const qint64 units = elapsed * m_bytesPerSecond + m_carry;
     const qint64 played = units / 1000;
     if (played >= m_queued) {
+        // Played out before now: the device went silent for a while.
+        if (played > m_queued)
+            ++m_underruns;
         m_queued = 0;
         m_carry = 0;
-        ++m_underruns;
     } else {
         m_queued -= int(played);
         m_carry = units % 1000;
