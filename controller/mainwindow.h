@@ -49,6 +49,8 @@ public:
     void info_second_tick();
     /** A red refusal shown three times, 300 ms on and 300 ms off, with the event loop running. */
     void blink_warning(const QString &text);
+    /** Blinks the disarm warning for whichever of pyro and DMX is armed; false when neither is. */
+    bool blink_while_armed();
     /** Modal box with one OK button. */
     void message(const QString &text);
     /** Modal Yes/No box; true only for Yes. */

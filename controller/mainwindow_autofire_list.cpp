@@ -59,12 +59,8 @@ void empty_show_file(const QString &name)
 
 void MainWindow::on_pushButton_main_autofire_clicked()
 {
-    if (pyroarm_key_flag && dmxarm_key_flag)
-        return blink_warning(tr("Please Disarm : Pyro and DMX!"));
-    if (pyroarm_key_flag)
-        return blink_warning(tr("Please Disarm : Pyro!"));
-    if (dmxarm_key_flag)
-        return blink_warning(tr("Please Disarm : DMX!"));
+    if (blink_while_armed())
+        return;
     std::fill(data_dmx + 3, data_dmx + 515, u8(0));
     const bool blocked = ui->treeWidget_autofire_list->blockSignals(true);
     show_page(PageAutoFire);
