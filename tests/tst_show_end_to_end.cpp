@@ -96,7 +96,6 @@ void TestShowEndToEnd::reset_controller_state()
     fire_key_released = true;
     ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
     safe_ch_key_flag = false;
-    auto_fire_mode = 1;
     auto_fire_timer = 0;
     auto_fire_timer_ext = -1;
     auto_fire_timer_sync = false;
@@ -130,6 +129,7 @@ void TestShowEndToEnd::init()
     uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
     window = std::make_unique<MainWindow>();
     showZeroMs = -1;
+    QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
 }
 
 void TestShowEndToEnd::cleanup()
