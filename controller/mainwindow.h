@@ -86,22 +86,6 @@ public:
     /** Writes row r of the 16-row cue window from the Queued group's page. */
     void write_cue_window_row(int r);
 
-public slots:
-    // Show loading (mainwindow_showload.cpp)
-    /** Loads the show project named by current; previous, when given, is selected again on refusal. */
-    void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-
-    // Show player controls (mainwindow_showplayer.cpp)
-    void on_pushButton_auto_play_clicked();
-    void on_pushButton_auto_reset_clicked();
-    void on_pushButton_auto_rewind_clicked();
-    void on_pushButton_auto_forward_clicked();
-    void on_horizontalSlider_sliderPressed();
-    void on_horizontalSlider_sliderReleased();
-    void on_horizontalSlider_valueChanged(int value);
-    void on_pushButton_auto_manual_clicked();
-    void on_pushButton_auto_midi_clicked();
-    void on_pushButton_auto_ltc_clicked();
     /** Decodes a three-byte module reply for current_slave onto the check page. */
     void rf22_rev_data_process(const u8 *data);
 
@@ -118,6 +102,22 @@ public slots:
     void time_code_process(const u8 *frame);
 
 public slots:
+    // Show loading (mainwindow_showload.cpp)
+    /** Loads the show project named by current; previous, when given, is selected again on refusal. */
+    void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+
+    // Show player controls (mainwindow_showplayer.cpp)
+    void on_pushButton_auto_play_clicked();
+    void on_pushButton_auto_reset_clicked();
+    void on_pushButton_auto_rewind_clicked();
+    void on_pushButton_auto_forward_clicked();
+    void on_horizontalSlider_sliderPressed();
+    void on_horizontalSlider_sliderReleased();
+    void on_horizontalSlider_valueChanged(int value);
+    void on_pushButton_auto_manual_clicked();
+    void on_pushButton_auto_midi_clicked();
+    void on_pushButton_auto_ltc_clicked();
+
     /** One pass of the 10 ms main loop. */
     void timer_out0();
     /** The audio feed for music time t (ms), called by the show player every 40 ms. */

@@ -51,7 +51,7 @@ QByteArray be16(quint16 value)
     return bytes;
 }
 
-enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, NoOutputs, IndexCut, Version };
+enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version };
 
 // The demo show with one fault.
 void damage(const QString &path, Damage kind)
@@ -75,6 +75,10 @@ void damage(const QString &path, Damage kind)
         break;
     case Damage::ShortSlotLength:
         patch_plain(bytes, dotformat::SLOT_MS_POS, be16(20));
+        break;
+    case Damage::LongShow:
+        patch_plain(bytes, dotformat::SLOT_COUNT_POS, be32(3600000));
+        patch_plain(bytes, dotformat::SLOT_MS_POS, be16(65535));
         break;
     case Damage::NoOutputs:
         patch_plain(bytes, dotformat::CHANNEL_COUNT_POS, be16(0));
@@ -221,6 +225,7 @@ private slots:
         QTest::newRow("no slots") << int(Damage::NoSlots) << "Dot file header error!";
         QTest::newRow("513 channels") << int(Damage::TooManyChannels) << "Dot file header error!";
         QTest::newRow("20 ms slots") << int(Damage::ShortSlotLength) << "Dot file header error!";
+        QTest::newRow("longer than the clock can count") << int(Damage::LongShow) << "Dot file header error!";
         QTest::newRow("no channels and no modules") << int(Damage::NoOutputs) << "Dot file header error!";
         QTest::newRow("index cut short") << int(Damage::IndexCut) << "Dot file header error!";
     }
