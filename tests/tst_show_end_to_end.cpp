@@ -235,14 +235,7 @@ void TestShowEndToEnd::showPlays()
             // One MIDI frame (25 fps) in each status frame, every 40 ms.
             if (midiStartMs < 0)
                 midiStartMs = board.clock.nowMs();
-            const int ms = int(board.clock.nowMs() - midiStartMs);
-            PanelTimeCode code;
-            code.flags = 0x02;
-            code.midi[0] = quint8(ms / 3600000);
-            code.midi[1] = quint8(ms / 60000 % 60);
-            code.midi[2] = quint8(ms / 1000 % 60);
-            code.midiRateFrames = quint8(1 << 6 | (ms % 1000) / 40);
-            sendStatus(arms, code);
+            sendStatus(arms, PanelTimeCode::midiAt(board.clock.nowMs() - midiStartMs, 1));
         } else {
             pass();
         }

@@ -66,6 +66,8 @@ private slots:
     void externalTime();
     void nextLtcFrame_data();
     void nextLtcFrame();
+    void simulatorTimeCodeReadsBack_data();
+    void simulatorTimeCodeReadsBack();
     void midiRateAndDisplay();
     void midiStopDetection();
     void ltcRateFromTheWrap();
@@ -168,6 +170,35 @@ void TestTimeCode::nextLtcFrame()
     code.frame = u8(now[3]);
     const LTC after = next_ltc_frame(code, fps);
     QCOMPARE((QVector<int>{after.hour, after.minute, after.second, after.frame}), next);
+}
+
+// The panel simulator's running time code, read as the controller reads it, gives its time back
+// on the frame grid.
+void TestTimeCode::simulatorTimeCodeReadsBack_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<int>("rate");   // MIDI rate code, or LTC frames a second
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("MIDI 25 fps") << true << 1 << qint64(62480) << 62480;
+    QTest::newRow("MIDI 24 fps, between frames") << true << 0 << qint64(3725100) << 3725080;
+    QTest::newRow("LTC 30 fps") << false << 30 << qint64(1999) << 1960;
+}
+
+void TestTimeCode::simulatorTimeCodeReadsBack()
+{
+    QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(qint64, ms);
+    QFETCH(int, expected);
+    PanelSimulator panel;
+    panel.setTimeCode(midi ? PanelTimeCode::midiAt(ms, rate) : PanelTimeCode::ltcAt(ms, rate));
+    const QByteArray f = panel.statusFrame();
+    const auto b = [&f](int i) { return int(quint8(f.at(i))); };
+    const int t = midi ? external_time_ms(b(10), b(11), b(12), b(13) & 0x1F, table_midi_frame[b(13) >> 6])
+                       : external_time_ms(b(6), b(7), b(8), b(9), rate);
+    QCOMPARE(t, expected);
+    QCOMPARE(b(5), midi ? 0x02 : 0x01);
 }
 
 void TestTimeCode::midiRateAndDisplay()
