@@ -143,14 +143,20 @@ void TestShowEndToEnd::cleanup()
     board.tearDown();
 }
 
-// One pass of the main loop, 10 ms of board time later; the simulator reads the DMX link after it.
+// One pass of the main loop, 10 ms of board time later. A DMX frame written in the pass is waited
+// for until the simulator has it, so that it carries the board time of its pass.
 void TestShowEndToEnd::pass()
 {
+    const int framesBefore = panel->dmxFrames().size();
     board.clock.advance(10);
     window->timer_out0();
     if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
         showZeroMs = board.clock.nowMs() - auto_fire_timer;
     panel->readDmxLink();
+    for (int i = 0; i < 200 && system_tick % kSlotMs == 0 && panel->dmxFrames().size() == framesBefore; ++i) {
+        QThread::usleep(500);
+        panel->readDmxLink();
+    }
 }
 
 // A status frame from the panel, waited for until the controller's end of the link has it.
