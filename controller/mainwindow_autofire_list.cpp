@@ -34,14 +34,14 @@ QString project_name(const QString &entry)
     return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
 }
 
-// Deletes the regular files of the show folder that keep (by their name); returns how many.
-template <typename Keep>
-int delete_show_files(Keep keep)
+// Deletes the regular files of the show folder whose name chosen accepts; returns how many.
+template <typename Chosen>
+int delete_show_files(Chosen chosen)
 {
     QDir folder(show_folder());
     int deleted = 0;
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (keep(file) && folder.remove(file))
+        if (chosen(file) && folder.remove(file))
             ++deleted;
     }
     return deleted;
@@ -50,7 +50,7 @@ int delete_show_files(Keep keep)
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
 {
-    QFile file(korval_path(QStringLiteral("autofire/") + name));
+    QFile file(show_file_path(name, QString()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qDebug() << "cannot empty" << file.fileName() << file.errorString();
 }
