@@ -1,8 +1,9 @@
-// The first show from editor to controller: the editor's builder (run as e2e_show_builder) writes
-// a show with music into a temporary data root; the controller, on the simulated board with the panel simulator on ptys,
-// opens the autofire page, selects the show and plays it, once started by READY and FIRE on its
-// own clock and once driven by MIDI time code from the panel. The firing modules' log, the DMX
-// frames on the DMX link and the recording of the audio sink are compared with the show.
+// The first show from editor to controller: the editor's builder (run as e2e_show_builder)
+// writes a show with music into a temporary data root; the controller, on the simulated board
+// with the panel simulator on ptys, opens the autofire page, selects the show and plays it, once
+// started by READY and FIRE on its own clock and once each driven by MIDI time code and by LTC
+// from the panel. The firing modules' log, the DMX frames on the DMX link and the recording of
+// the audio sink are compared with the show.
 
 #include "e2e_show.h"
 
@@ -101,6 +102,8 @@ void TestShowEndToEnd::reset_controller_state()
     auto_fire_timer_sync = false;
     time_offset = 0;
     time_midi = MIDI_TIME();
+    time_ltc = LTC();
+    time_ltc_next = LTC();
     time_midi_frame_previous = -1;
     time_midi_frame_same_count = 0;
     time_frame = 25;
@@ -201,14 +204,18 @@ QVector<int> TestShowEndToEnd::recordedPieces() const
 
 void TestShowEndToEnd::showPlays_data()
 {
-    QTest::addColumn<bool>("midi");
-    QTest::newRow("internal clock, READY and FIRE") << false;
-    QTest::newRow("MIDI time code") << true;
+    QTest::addColumn<int>("source");   // auto_fire_mode: 1 internal clock, 2 MIDI, 3 LTC
+    QTest::addColumn<QString>("sourceButton");
+    QTest::newRow("internal clock, READY and FIRE") << 1 << "pushButton_auto_manual";
+    QTest::newRow("MIDI time code") << 2 << "pushButton_auto_midi";
+    QTest::newRow("LTC") << 3 << "pushButton_auto_ltc";
 }
 
 void TestShowEndToEnd::showPlays()
 {
-    QFETCH(bool, midi);
+    QFETCH(int, source);
+    QFETCH(QString, sourceButton);
+    const bool timeCode = source != 1;
     const u16 arms = kPyroArm | kDmxArm;
 
     // The operator opens the autofire page: the list script found the show and it is loaded.
@@ -219,9 +226,8 @@ void TestShowEndToEnd::showPlays()
     QCOMPARE(dot_row > 0, true);
     QVERIFY(!no_wav_file);
     QCOMPARE(recordedPieces(), QVector<int>{0});   // the first 40 ms, primed by the loader
-    if (midi)
-        window->findChild<QPushButton *>("pushButton_auto_midi")->click();
-    QCOMPARE(auto_fire_mode, midi ? 2 : 1);
+    window->findChild<QPushButton *>(sourceButton)->click();
+    QCOMPARE(auto_fire_mode, source);
 
     sendStatus(arms);
     QVERIFY(pyroarm_key_flag && dmxarm_key_flag);
@@ -230,18 +236,19 @@ void TestShowEndToEnd::showPlays()
     panel->clearDmxFrames();
 
     // Start, then play until the show has ended (bounded: the music lasts 5 s).
-    qint64 midiStartMs = -1;
-    if (!midi) {
+    qint64 timeCodeStartMs = -1;
+    if (!timeCode) {
         sendStatus(arms | kReady | kFire);
         sendStatus(arms);
         QCOMPARE(play_video_flag, 2);
     }
-    for (int i = 0; i < 1000 && (play_video_flag == 2 || (midi && midiStartMs < 0)); ++i) {
-        if (midi && system_tick % kSlotMs == 0) {
-            // One MIDI frame (25 fps) in each status frame, every 40 ms.
-            if (midiStartMs < 0)
-                midiStartMs = board.clock.nowMs();
-            sendStatus(arms, PanelTimeCode::midiAt(board.clock.nowMs() - midiStartMs, 1));
+    for (int i = 0; i < 1000 && (play_video_flag == 2 || (timeCode && timeCodeStartMs < 0)); ++i) {
+        if (timeCode && system_tick % kSlotMs == 0) {
+            // One time code frame (25 fps) in each status frame, every 40 ms.
+            if (timeCodeStartMs < 0)
+                timeCodeStartMs = board.clock.nowMs();
+            const qint64 ms = board.clock.nowMs() - timeCodeStartMs;
+            sendStatus(arms, source == 2 ? PanelTimeCode::midiAt(ms, 1) : PanelTimeCode::ltcAt(ms, 25));
         } else {
             pass();
         }
