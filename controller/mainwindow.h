@@ -49,6 +49,8 @@ public:
     void info_second_tick();
     /** A red refusal shown three times, 300 ms on and 300 ms off, with the event loop running. */
     void blink_warning(const QString &text);
+    /** Blinks the disarm warning for whichever of pyro and DMX is armed; false when neither is. */
+    bool blink_while_armed();
     /** Modal box with one OK button. */
     void message(const QString &text);
     /** Modal Yes/No box; true only for Yes. */
@@ -87,6 +89,18 @@ public:
     /** Decodes a three-byte module reply for current_slave onto the check page. */
     void rf22_rev_data_process(const u8 *data);
 
+    // Autofire page show list (mainwindow_autofire_list.cpp)
+    /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
+    void updata_autofire_file();
+    /** Fills the list widget from autofirelist, the current entry selected. */
+    void update_treeWidget_autofire_list();
+    /** The page without a project: "No project", empty cue window, zero header values, files closed. */
+    void show_no_project();
+
+    // Time code (mainwindow_timecode.cpp)
+    /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
+    void time_code_process(const u8 *frame);
+
 public slots:
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
@@ -106,6 +120,8 @@ public slots:
 
     /** One pass of the 10 ms main loop. */
     void timer_out0();
+    /** The audio feed for music time t (ms), called by the show player every 40 ms. */
+    void pcm_data_process(int t);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -114,6 +130,14 @@ private slots:
     void on_pushButton_back_clicked();
     void on_pushButton_nc4_clicked();
     void screensaver_click_timer_out();
+    void on_pushButton_main_autofire_clicked();
+    void on_pushButton_auto_delect_clicked();
+    void on_pushButton_setup_clean_autofire_clicked();
+    void on_pushButton_auto_f24_clicked();
+    void on_pushButton_auto_f25_clicked();
+    void on_pushButton_auto_f30_clicked();
+    void on_horizontalSlider_autofire_volume_valueChanged(int value);
+    void on_horizontalSlider_autofire_volume_sliderReleased();
 
 private:
     void go_home();
@@ -131,6 +155,7 @@ private:
     void stop_manual_fire_run();
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
+    void apply_volume_setting();
     void make_manual_fire_folder();
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;
@@ -142,6 +167,13 @@ private:
     void show_noise_levels();
     void report_hardware_faults();
     void set_named_text(const QString &name, const QString &text);
+    void label_auto_slider_Paint();
+    void load_current_project();
+    void select_frame_rate_button(int fps);
+    void setup_autofire_page();
+    void ltc_frame_process(const u8 *frame);
+    void midi_frame_process(const u8 *frame);
+    void start_show_by_time_code(const char *source);
 
     template <typename T>
     T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
@@ -182,6 +214,7 @@ private:
     QString style_wake_button;
     QString style_wake_button_sleeping;
 
+    bool painting_position_bar = false;
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;

@@ -164,14 +164,8 @@ void MainWindow::back_from_autofire()
 void MainWindow::back_from_usb()
 {
     const int page = usb_disk_page_open(false, PageHome);
-    if (page == PageAutoFire) {
-        if (pyroarm_key_flag && dmxarm_key_flag)
-            return blink_warning(tr("Please Disarm : Pyro and DMX!"));
-        if (pyroarm_key_flag)
-            return blink_warning(tr("Please Disarm : Pyro!"));
-        if (dmxarm_key_flag)
-            return blink_warning(tr("Please Disarm : DMX!"));
-    }
+    if (page == PageAutoFire && blink_while_armed())
+        return;
     show_page(page);
 }
 

@@ -122,7 +122,8 @@ void MainWindow::handle_panel_frame(const u8 *frame)
     if (take_power_reading(frame))
         show_power();
     key_process(u16((frame[3] << 8) | frame[4]));
-    // The time code fields are read here on the automatic firing page without Emergency_stop.
+    if (current_page() == PageAutoFire && !Emergency_stop)
+        time_code_process(frame);
 }
 
 void MainWindow::show_power()

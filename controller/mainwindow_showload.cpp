@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "audio_output.h"
 #include "cuelist.h"
 #include "dotformat.h"
 #include "dotreader.h"
@@ -111,7 +112,7 @@ void MainWindow::refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *curre
 
 void MainWindow::load_show_music(const QString &name)
 {
-    // The audio device is closed here before the music changes (audio output).
+    close_audio_play_device();
     wav_file.close();
     no_wav_file = false;
     wav_file.setFileName(show_file_path(name, QStringLiteral(".wav")));
@@ -126,9 +127,7 @@ void MainWindow::load_show_music(const QString &name)
     if (no_wav_file)
         return;
     wav_in.setDevice(&wav_file);
-    wav_file.seek(wav_head_length);
-    // The audio device is opened for (wav_format, wav_channels, wav_sample_rate) and given the
-    // first 40 ms of music here (audio output).
+    open_show_music_output();
 }
 
 bool MainWindow::load_show_download_file(const QString &name)

@@ -48,7 +48,8 @@ void MainWindow::send_dmx_auto_fire()
     auto_fire_timer += dotformat::SLOT_MS;
     const int t = qMax(0, auto_fire_timer + time_offset);
     set_named_text(QStringLiteral("label_time_cur"), time_process_ms(t));
-    // The audio feed runs here for the music time t - dot_wav_delay once t > dot_wav_delay (audio output).
+    if (!no_wav_file && t > dot_wav_delay)
+        pcm_data_process(t - dot_wav_delay);
 
     const int slot = t / dot_ratio;
     if (slot >= dot_row) {

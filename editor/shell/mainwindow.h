@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <atomic>
 
+class DmxDev;
 class Dot;
 class Project;
 class PyroDev;
@@ -56,6 +57,7 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    DmxDev *dmx_Dev = nullptr;
     PyroDev *pyro_Dev = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
