@@ -1,8 +1,13 @@
 #include "project.h"
 #include "ui_project.h"
 
+#include "dev/dmxdev.h"
+#include "dev/krvltree.h"
+#include "dev/pyrodev.h"
+#include "dev/usertree.h"
 #include "errorlog.h"
 #include "globals.h"
+#include "gui/addcue.h"
 #include "filepicker.h"
 #include "messagepresenter.h"
 #include "recentlist.h"
@@ -222,9 +227,17 @@ bool Project::confirm_Overwrite(const QString &path)
            || MessagePresenter::confirm(this, tr("Project"), tr("%1 exists already. Replace it?").arg(path));
 }
 
+bool Project::libraries_Modified() const
+{
+    DmxDev *dmx = add_Cue ? add_Cue->dmx_Dev : nullptr;
+    PyroDev *pyro = add_Cue ? add_Cue->pyro_Dev : nullptr;
+    return (dmx && (dmx->krvl_Tree()->is_Modified() || dmx->user_Tree()->is_Modified()))
+           || (pyro && pyro->has_Unsaved());
+}
+
 bool Project::confirm_Discard()
 {
-    return !is_Modified()
+    return (!is_Modified() && !libraries_Modified())
            || MessagePresenter::confirm(parentWidget(), tr("Project"),
                                         tr("The open project has changes that are not saved. Discard them?"));
 }

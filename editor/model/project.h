@@ -90,7 +90,9 @@ private:
     void show_Problems(const QString &path, const QStringList &problems);
     /** Remembers the open show as saved. */
     void mark_Saved();
-    /** True when nothing unsaved would be lost, or the designer agrees to lose it. */
+    /** True while a library holds edits that are not saved. */
+    bool libraries_Modified() const;
+    /** True when nothing unsaved (show or library edits) would be lost, or the designer agrees. */
     bool confirm_Discard();
     /** A name the designer typed: refused with a message when it would leave the folder. */
     bool check_Name(const QString &name);

@@ -1,5 +1,6 @@
 #include "projectshow.h"
 
+#include "dev/usertree.h"
 #include "model/recentlist.h"
 #include "model/xmlwalk.h"
 
@@ -140,6 +141,7 @@ private slots:
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
     void designerRoad();
+    void unsavedLibraryEditsAsk();
 
 private:
     QTemporaryDir *folder = nullptr;
@@ -709,6 +711,25 @@ void TestProject::designerRoad()
     QCOMPARE(show->cue_Times(), (QVector<int>{0, 2000, 2000, 4000, 8000, 300000, 301500}));
     QCOMPARE(show->addresses(), (QVector<int>{1, 9, 17, 40}));
     QCOMPARE(show->addCue->cue_List.last()->addrs.size(), 1);
+}
+
+void TestProject::unsavedLibraryEditsAsk()
+{
+    build_Show(*show, folder->path());
+    QVERIFY(show->project->save_Project());
+    user_Lib_Path = QStringLiteral(FIXTURES_DIR "/devlib/dev_USER_show.xml");
+    show->dmx->user_Tree()->reload_Lib();
+    show->userTree->topLevelItem(0)->setSelected(true);
+    presenter->answers << 0;  // yes, delete the type
+    show->dmx->user_Tree()->delete_Product();
+    QVERIFY(show->dmx->user_Tree()->is_Modified());
+
+    presenter->shown.clear();
+    presenter->answers << 1;  // keep the edits
+    QVERIFY(!show->project->read_Pro(project_Dir, true, nullptr));
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.at(0).icon, QMessageBox::Question);
+    QCOMPARE(show->cleared, 0);
 }
 
 QTEST_MAIN(TestProject)
