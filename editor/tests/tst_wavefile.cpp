@@ -63,6 +63,7 @@ private slots:
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
     void unreadable_File_Still_Completes();
+    void destroyed_While_Computing();
     void play_At_data();
     void play_At();
     void play_Music_Follows_Play_Line();
@@ -325,6 +326,19 @@ void TestWaveFile::unreadable_File_Still_Completes()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("ERR:打开文件失败,num:0$"));
     worker.child_Start();
     QCOMPARE(completed.count(), 1);
+}
+
+void TestWaveFile::destroyed_While_Computing()
+{
+    WavSpec spec;
+    const QString path = dir.filePath("long.wav");
+    QVERIFY(write_Wav(path, spec, silence(spec, 30 * 60)));
+    music_Path = path;
+    track->open_Wave();
+    QVERIFY(track->worker_Count() > 0);
+    delete track;  // stops and waits for its workers
+    track = nullptr;
+    QTest::qWait(50);  // the finished threads are deleted
 }
 
 void TestWaveFile::play_At_data()
