@@ -34,9 +34,11 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
 WaveFile::~WaveFile()
 {
     stop_Workers();
+    // A worker is deleted as its thread finishes, so only its thread is touched after quit().
     for (WaveThread *worker : qAsConst(workers)) {
-        worker->thread->quit();
-        worker->thread->wait(worker_Stop_Wait_Ms);
+        QThread *thread = worker->thread;
+        thread->quit();
+        thread->wait(worker_Stop_Wait_Ms);
     }
 }
 
