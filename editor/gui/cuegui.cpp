@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QUndoStack>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,12 @@ const CueLook &cue_Look(int type)
 int seconds_To_Ms(double seconds)
 {
     return int(std::llround(seconds * 1000.0));
+}
+
+/** The six drawing items of a cue (null before it is drawn). */
+std::array<QCPAbstractItem *, 6> cue_Items(const Cuedata_t *cue)
+{
+    return {cue->rect, cue->line1, cue->line2, cue->line3, cue->line4, cue->label};
 }
 
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
@@ -385,8 +392,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->line3 = new QCPItemLine(this);
         cue->line4 = new QCPItemLine(this);
         cue->label = new QCPItemText(this);
-        for (QCPAbstractItem *line : {static_cast<QCPAbstractItem *>(cue->line1), static_cast<QCPAbstractItem *>(cue->line2),
-                                      static_cast<QCPAbstractItem *>(cue->line3), static_cast<QCPAbstractItem *>(cue->line4)})
+        for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
             line->setClipToAxisRect(false);
         cue->rect->setClipAxisRect(cue_Rect);
         cue->label->setClipAxisRect(cue_Rect);
@@ -442,8 +448,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 
 void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             item->setLayer(layer);
     }
@@ -451,8 +456,7 @@ void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             item->setSelected(selected);
     }
@@ -472,8 +476,7 @@ Cuedata_t *CueGui::find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractI
 
 void CueGui::remove_Items(Cuedata_t *cue)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             removeItem(item);
     }
@@ -523,26 +526,25 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 
 // ---- undoable requests and the operations they run ----
 
-void CueGui::push_Insert(QVector<Cuedata_t *> &data)
+DoGui *CueGui::insert_Remove_Carrier(const QVector<Cuedata_t *> &data)
 {
-    if (data.isEmpty())
-        return;
     auto *do_Gui = new DoGui;
     do_Gui->cues = data;
     connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
     connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
-    undo_Stack->push(new NewGui(do_Gui));
+    return do_Gui;
+}
+
+void CueGui::push_Insert(QVector<Cuedata_t *> &data)
+{
+    if (!data.isEmpty())
+        undo_Stack->push(new NewGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Delete(QVector<Cuedata_t *> &data)
 {
-    if (data.isEmpty())
-        return;
-    auto *do_Gui = new DoGui;
-    do_Gui->cues = data;
-    connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
-    connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
-    undo_Stack->push(new DeleteGui(do_Gui));
+    if (!data.isEmpty())
+        undo_Stack->push(new DeleteGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata)

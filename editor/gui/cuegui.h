@@ -12,6 +12,7 @@ class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QUndoStack;
+class DoGui;
 class WaveFile;
 
 /** The show's timeline: the music's waveform strip over the time axis, and under it the
@@ -116,6 +117,8 @@ private:
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
     void remove_Items(Cuedata_t *cue);
+    /** A carrier whose signals insert and remove data on this timeline. */
+    DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;
