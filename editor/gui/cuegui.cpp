@@ -66,6 +66,7 @@ CueGui::CueGui(QWidget *parent)
       mode_Names({QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"), QStringLiteral("→←"),
                   QStringLiteral("←→")})
 {
+    load_Button_Pictures();
     // Debian's plotting library has no OpenGL: the plot draws in software.
     setBackground(QBrush(QColor("#484d52")));
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);

@@ -25,6 +25,7 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
     : QWidget(parent), player(player ? player : new MusicPlayerQt)
 {
     qRegisterMetaType<QVector<double> *>();
+    load_Button_Pictures();
     this->player->setParent(this);
     this->player->set_Volume(initial_Volume);
     music_Boots = 1;

@@ -411,6 +411,7 @@ void TestWaveFile::volume_Steps()
         steps << slider.value();
     }
     QCOMPARE(steps, (QList<int>{50, 80, 0, 20}));
+    QVERIFY(QFile::exists(":/icon/icon/2.1.png"));
     QCOMPARE(player->calls.last(), QStringLiteral("volume:20"));
     QCOMPARE(buttons[4].styleSheet(),
              QStringLiteral("QPushButton {border-image:url(:/icon/icon/2.png);}QPushButton:hover{border-image:url("
