@@ -30,6 +30,8 @@ public:
     void play() override { calls << "play"; }
     void pause() override { calls << "pause"; }
     void stop() override { calls << "stop"; }
+    qint64 at = 0;
+    qint64 position() const override { return at; }
     void set_Position(qint64 ms) override { calls << QStringLiteral("position:%1").arg(ms); }
     void set_Volume(int volume) override { calls << QStringLiteral("volume:%1").arg(volume); }
 };
@@ -67,6 +69,8 @@ private slots:
     void play_At_data();
     void play_At();
     void play_Music_Follows_Play_Line();
+    void resync_Music_data();
+    void resync_Music();
     void volume_Steps();
     void boots_Offset_Shown_Without_Recomputing();
 
@@ -401,6 +405,37 @@ void TestWaveFile::play_Music_Follows_Play_Line()
     buttons[1].click();
     QCOMPARE(int(play_State), 1);
     QCOMPARE(player->calls, QStringList{"stop"});
+}
+
+void TestWaveFile::resync_Music_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("position");  // of the player, music ms
+    QTest::addColumn<int>("show_Ms");
+    QTest::addColumn<QStringList>("calls");
+
+    // Music from show time 5 s.
+    QTest::newRow("in step") << 0 << 3000 << 8040 << QStringList();
+    QTest::newRow("50 ms behind") << 0 << 2950 << 8000 << QStringList();
+    QTest::newRow("51 ms behind") << 0 << 2949 << 8000 << QStringList{"position:3020"};
+    QTest::newRow("ahead") << 0 << 3100 << 8000 << QStringList{"position:3020"};
+    QTest::newRow("before the music") << 0 << 0 << 4000 << QStringList();
+    QTest::newRow("paused") << 2 << 0 << 8000 << QStringList();
+}
+
+void TestWaveFile::resync_Music()
+{
+    QFETCH(int, state);
+    QFETCH(int, position);
+    QFETCH(int, show_Ms);
+    QFETCH(QStringList, calls);
+
+    music_Offset = 5000;
+    play_State = quint8(state);
+    player->at = position;
+    player->calls.clear();
+    track->resync_Music(show_Ms);
+    QCOMPARE(player->calls, calls);
 }
 
 void TestWaveFile::volume_Steps()
