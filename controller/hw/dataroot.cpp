@@ -15,3 +15,9 @@ QString korval_path(const QString &relative)
 {
     return data_root() + "/" + relative;
 }
+
+QString usb_mount_path()
+{
+    const QString root = data_root();
+    return root == QLatin1String("/korval") ? QStringLiteral("/mnt/usb") : root + "/mnt/usb";
+}

@@ -8,3 +8,5 @@
 QString data_root();
 /** path inside the data root; relative is what follows "/korval/" (e.g. "autofire/namelist"). */
 QString korval_path(const QString &relative);
+/** Mount point of the USB stick: "/mnt/usb" on the board, "<root>/mnt/usb" under any other root. */
+QString usb_mount_path();

@@ -1,6 +1,7 @@
 #include "cueexpand.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -54,7 +55,9 @@ void dmx_Cue_Expand(Cuedata_t *cue)
     if (cue->times <= 0 || n == 0 || cue->mode < 0 || cue->mode > 4)
         return;
 
-    cue->dmx_Events.reserve(n * cue->times);
+    const qint64 count = qint64(n) * cue->times;
+    if (count <= std::numeric_limits<int>::max())
+        cue->dmx_Events.reserve(int(count));
     for (int k = 0; k < cue->times; ++k) {
         const int repeatStart = k * cue->cycf;
         walkGroups(cue->mode, n, [&](int i, int step) {

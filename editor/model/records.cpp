@@ -1,5 +1,26 @@
 #include "records.h"
 
+#include <QCryptographicHash>
+
+DmxDev_t::DmxDev_t(const Devdata_t &type)
+    : devdata(new Devdata_t(type))
+    , key(content_Key(*devdata))
+{
+}
+
+QString DmxDev_t::content_Key(const Devdata_t &type)
+{
+    QString text = QString::number(type.channelnum);
+    for (int value : type.safechannel)
+        text += QString::number(value);
+    for (const Effect_t &effect : type.effects) {
+        for (int value : effect.content)
+            text += QString::number(value);
+    }
+    text += type.name;
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
 DmxDev_t::~DmxDev_t()
 {
     delete devdata;

@@ -84,6 +84,8 @@ struct Devdata_t {
 /** A device placed in the show at a DMX start address; owns its copy of the type. */
 struct DmxDev_t {
     DmxDev_t() = default;
+    /** A device holding a deep copy of type and the type's content key; address is left 0. */
+    explicit DmxDev_t(const Devdata_t &type);
     ~DmxDev_t();
     DmxDev_t(const DmxDev_t &) = delete;
     DmxDev_t &operator=(const DmxDev_t &) = delete;
@@ -91,6 +93,10 @@ struct DmxDev_t {
     Devdata_t *devdata = nullptr;
     int address = 0;
     QString key;
+
+    /** 32 lower-case hex digits of the MD5 of the channel count, safe values, effect values and
+     *  name: equal for types of equal content, whatever their other texts. */
+    static QString content_Key(const Devdata_t &type);
 };
 
 /** One cue of the show. */

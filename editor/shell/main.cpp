@@ -1,10 +1,11 @@
+#include "shell/mainwindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
+    MainWindow window;
     window.show();
     return app.exec();
 }

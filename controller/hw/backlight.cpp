@@ -1,0 +1,9 @@
+#include "backlight.h"
+
+#include "commandrunner.h"
+
+bool set_backlight(int percent)
+{
+    return CommandRunner::instance().writeControlFile(
+        QStringLiteral("/sys/class/pwm/pwmchip0/pwm0/duty_cycle"), QString::number(percent * 10000));
+}

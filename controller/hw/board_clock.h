@@ -1,0 +1,34 @@
+#pragma once
+// Milliseconds of the board's monotonic clock. Hardware waits and the simulated
+// air read time here, so tests can install a clock whose time they set.
+
+#include <QtGlobal>
+
+/** A source of monotonic milliseconds. */
+class BoardClock
+{
+public:
+    virtual ~BoardClock() = default;
+    /** Milliseconds since an arbitrary start. */
+    virtual qint64 nowMs() = 0;
+};
+
+/** A clock whose time the test sets; each reading may advance it by a step. */
+class StubClock : public BoardClock
+{
+public:
+    explicit StubClock(qint64 startMs = 0, qint64 stepPerReadMs = 0)
+        : m_now(startMs), m_step(stepPerReadMs) {}
+    qint64 nowMs() override { const qint64 t = m_now; m_now += m_step; return t; }
+    void set(qint64 ms) { m_now = ms; }
+    void advance(qint64 ms) { m_now += ms; }
+    void setStepPerRead(qint64 ms) { m_step = ms; }
+private:
+    qint64 m_now;
+    qint64 m_step;
+};
+
+/** The clock in use: the steady system clock unless a test installed another. */
+BoardClock &board_clock();
+/** Installs clock (not owned) as the board clock; nullptr restores the system clock. */
+void set_board_clock(BoardClock *clock);

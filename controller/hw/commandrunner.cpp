@@ -1,0 +1,100 @@
+#include "commandrunner.h"
+
+#include "dataroot.h"
+#include "platform.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+CommandRunner &CommandRunner::instance()
+{
+    static CommandRunner runner;
+    return runner;
+}
+
+QString CommandRunner::logPath()
+{
+    return korval_path(QStringLiteral("commands.log"));
+}
+
+QString CommandRunner::commandLine(const QString &program, const QStringList &arguments)
+{
+    QStringList parts{program};
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty() || argument.contains(QLatin1Char(' ')))
+            parts << QLatin1Char('\'') + argument + QLatin1Char('\'');
+        else
+            parts << argument;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+bool CommandRunner::runsOffBoard(const QString &program)
+{
+    if (program == QLatin1String("sync"))
+        return true;
+    const QFileInfo info(program);
+    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+        return false;
+    const QString root = QDir(data_root()).canonicalPath();
+    return !root.isEmpty() && info.canonicalFilePath().startsWith(root + QLatin1Char('/'));
+}
+
+void CommandRunner::record(const QString &line)
+{
+    QFile log(logPath());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        qWarning() << "command log not writable:" << log.fileName();
+        return;
+    }
+    log.write(line.toUtf8() + '\n');
+}
+
+int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output)
+{
+    const QString line = commandLine(program, arguments);
+    qDebug() << "command:" << line;
+    const bool board = on_board();
+    if (!board) {
+        record(line);
+        if (!runsOffBoard(program))
+            return 0;
+    }
+    QProcess process;
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        qWarning() << "command did not start:" << line << process.errorString();
+        return -1;
+    }
+    if (!process.waitForFinished(TimeoutMs)) {
+        qWarning() << "command timed out, ended:" << line;
+        process.kill();
+        process.waitForFinished(1000);
+        return -1;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+bool CommandRunner::writeControlFile(const QString &path, const QString &text)
+{
+    const QString line = QStringLiteral("echo %1 > %2").arg(text, path);
+    qDebug() << "command:" << line;
+    if (!on_board()) {
+        record(line);
+        return true;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8() + '\n') < 0) {
+        qWarning() << "could not write" << path << file.errorString();
+        return false;
+    }
+    return true;
+}

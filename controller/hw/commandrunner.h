@@ -1,0 +1,42 @@
+#pragma once
+// Every shell command of the controller goes through here. On the board it runs. Off the board it
+// is written to the command log and only "sync" and programs under the data root (the project's
+// own scripts) run; reboot, killall, cp, mount, ifconfig and the like never do.
+// Commands are argument lists: nothing is ever handed to a shell.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class CommandRunner
+{
+public:
+    /** Longest wait for one command, ms; a command still running then is ended. */
+    static constexpr int TimeoutMs = 60000;
+
+    /** The runner of the program. */
+    static CommandRunner &instance();
+
+    /**
+     * Runs program with arguments and waits for it. Returns its exit code, -1 when it could not
+     * start, crashed or timed out, 0 for a command the simulated board only records.
+     * output, when given, receives the command's standard output.
+     */
+    int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr);
+
+    /**
+     * Writes text into a kernel control file (sysfs) on the board; off the board only records it
+     * as "echo text > path". False when the board's file could not be written.
+     */
+    bool writeControlFile(const QString &path, const QString &text);
+
+    /** The command log off the board: one command line a line. */
+    static QString logPath();
+    /** program and arguments as one line, arguments with blanks in single quotes. */
+    static QString commandLine(const QString &program, const QStringList &arguments);
+
+private:
+    CommandRunner() = default;
+    static bool runsOffBoard(const QString &program);
+    static void record(const QString &line);
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The simulated controller board behind the GPIO register file: the radio bus
+// with its two Si4432 models, the air with the firing modules, the key-lamp
+// shift register and a log of the wireless DMX module's pins on port G.
+
+#include "air.h"
+#include "gpio_sim.h"
+#include "led_shift_register.h"
+#include "si4432_model.h"
+#include "spi_decoder.h"
+
+#include <QVector>
+
+/** A level change of a port G pin. */
+struct PinEvent
+{
+    qint64 timeMs;
+    int pin;
+    bool level;
+};
+
+/** Everything on the board that the GPIO pins reach. */
+class SimBoard : public PinListener
+{
+public:
+    SimBoard();
+    ~SimBoard() override;
+
+    /** The board the program uses off the board (created on first use). */
+    static SimBoard &instance();
+
+    GpioSim &gpio() { return m_gpio; }
+    Si4432Model &radio1() { return m_radio1; }   ///< 433 MHz, select PC7
+    Si4432Model &radio2() { return m_radio2; }   ///< 868 MHz, select PC2
+    SpiDecoder &bus1() { return m_bus1; }
+    SpiDecoder &bus2() { return m_bus2; }
+    Air &air() { return m_air; }
+    LedShiftRegister &lamps() { return m_lamps; }
+    const QVector<PinEvent> &portGEvents() const { return m_portG; }
+
+    void pinsWritten(int port, quint32 before, quint32 after) override;
+    quint32 pinsRead(int port, quint32 driven) override;
+
+private:
+    GpioSim m_gpio;
+    Si4432Model m_radio1;
+    Si4432Model m_radio2;
+    SpiDecoder m_bus1;
+    SpiDecoder m_bus2;
+    Air m_air;
+    LedShiftRegister m_lamps;
+    QVector<PinEvent> m_portG;
+};

@@ -1,0 +1,172 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "dataroot.h"
+#include "screensaver.h"
+#include "startup.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOptionHeader>
+
+namespace {
+
+const char normalButtonStyle[] =
+    "QPushButton{background-color:rgb(154, 125, 107);color:rgb(255, 255, 255);font:15px;"
+    "border:1px solid rgb(234, 196, 149);border-radius:5px;}QPushButton::pressed{    color: yellow;"
+    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
+const char selectedButtonStyle[] =
+    "QPushButton{background-color:rgb(233,179,115);color:rgb(255, 255, 255);font:15px;"
+    "border:2px solid rgb(255, 255, 255);border-radius:5px;}QPushButton::pressed{    color: yellow;"
+    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+    , screensaver_dialog(std::make_unique<screensaver>())
+{
+    ui->setupUi(this);
+    show_page(PageHome);
+
+    play_video_flag = 1;
+    connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
+
+    ui->label_pyroarm->hide();
+    ui->label_dmxarm->hide();
+    ui->label_wav->hide();
+    ui->label_usb->hide();
+
+    style_button = QLatin1String(normalButtonStyle);
+    style_button_selected = QLatin1String(selectedButtonStyle);
+    // Until a theme gives its own, the wake-up button keeps the form's two home styles.
+    style_wake_button_sleeping = ui->pushButton_nc3->styleSheet();
+    style_wake_button = ui->pushButton_nc4->styleSheet();
+
+    process_config_file();
+    make_manual_fire_folder();
+
+    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
+
+    loop_timer.start(10);
+    TICK_1S_MAX = 100;
+    move_focus_off_edits();
+
+    language_list = read_language_list();
+    qDebug() << "language_list.size() = " << language_list.size();
+
+    show_wake_up_button();
+}
+
+MainWindow::~MainWindow()
+{
+    loop_timer.stop();
+    screensaver_click_timer.stop();
+    delete ui;
+}
+
+void MainWindow::make_manual_fire_folder()
+{
+    const QString folder = korval_path(QStringLiteral("manualfire"));
+    if (QDir(folder).exists())
+        return;
+    qDebug() << "manual_fire_file_path not exists,now creat it!";
+    if (QDir().mkpath(folder))
+        qDebug() << "creat it success!";
+    else
+        qDebug() << "creat it failed!";
+}
+
+void MainWindow::show_page(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+    ui->pushButton_back->setVisible(index != PageHome);
+    move_focus_off_edits();
+}
+
+void MainWindow::go_home()
+{
+    show_page(PageHome);
+}
+
+void MainWindow::move_focus_off_edits()
+{
+    // Focus passes through one button of several pages, so that no line edit keeps it.
+    static const char *const focusChain[] = {
+        "pushButton_dev_addr_auto", "pushButton_superdmx_ok",  "pushButton_use_for_fouce",
+        "pushButton_wireless_customer_id", "pushButton_check_up", "pushButton_setup_network_save",
+    };
+    for (const char *name : focusChain) {
+        if (auto *widget = findChild<QWidget *>(QLatin1String(name)))
+            widget->setFocus();
+    }
+    ui->label_power->setFocus();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    static const QRegularExpression cueKey(QStringLiteral("^pushButton_key[1-8]$"));
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress)
+        ui->label_info->clear();
+
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove)
+        && ui->stackedWidget->currentIndex() == PageSuperDmx
+        && !cueKey.match(watched->objectName()).hasMatch()) {
+        if (!flag_page_super_dmx_disp_all) {
+            tick_page_super_dmx = 1;
+        } else if (type == QEvent::MouseButtonPress) {
+            tick_page_super_dmx = 0;
+            return QMainWindow::eventFilter(watched, event);
+        }
+    }
+
+    if (type == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+            // The input context opens its on-screen panel here (ic->open_keypanel()).
+        }
+    }
+
+    if (type == QEvent::Paint && watched->parent()
+        && watched->parent()->objectName() == QLatin1String("tableWidget_manual_fire")) {
+        if (auto *corner = qobject_cast<QAbstractButton *>(watched)) {
+            paint_corner_as_header(corner);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::paint_corner_as_header(QAbstractButton *corner)
+{
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    QStyle::State state = QStyle::State_None;
+    if (corner->isEnabled())
+        state |= QStyle::State_Enabled;
+    if (corner->isActiveWindow())
+        state |= QStyle::State_Active;
+    if (corner->isDown())
+        state |= QStyle::State_Sunken;
+    option.state = state;
+    option.rect = corner->rect();
+    option.text = corner->text();
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    QPainter painter(corner);
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}

@@ -1,0 +1,22 @@
+// The hidden screensaver gesture: five taps on the home page's blank button within five seconds.
+
+#include "mainwindow.h"
+
+#include "screensaver.h"
+
+void MainWindow::on_pushButton_nc4_clicked()
+{
+    if (screensaver_click_times == 0)
+        screensaver_click_timer.start(5000);
+    if (++screensaver_click_times < 5)
+        return;
+    screensaver_click_times = 0;
+    // Every key lamp lights here (led_key 0xFFFF) once the panel keys and lamps are built.
+    screensaver_dialog->show_full_screen();
+}
+
+void MainWindow::screensaver_click_timer_out()
+{
+    screensaver_click_timer.stop();
+    screensaver_click_times = 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Driver of the two RFM22B / Si4432 transceivers on the bit-banged SPI bus of
+// port C: radio 1 (433 MHz, select PC7, interrupt PC8) and radio 2 (868 MHz,
+// select PC2, interrupt PC9). Every register access holds port_c_bus_lock().
+
+#include <QtGlobal>
+
+/** Clocks one byte out, most significant bit first. */
+void SPI2_Send(quint8 byte);
+/** Clocks one byte in. */
+quint8 SPI2_Receive();
+
+quint8 ReadRawRC1(quint8 address);
+quint8 ReadRawRC2(quint8 address);
+/** Read with both radios selected (the value is of no use). */
+quint8 ReadRawRC(quint8 address);
+void WriteRawRC1(quint8 address, quint8 value);
+void WriteRawRC2(quint8 address, quint8 value);
+/** The same value into the same register of both radios in one selection. */
+void WriteRawRC(quint8 address, quint8 value);
+
+/** Initialises both radios for customId and channel 0-3; leaves them ready. */
+void RFM2xB_Init(quint16 customId, quint8 channel);
+/** Tunes both radios to channel 0-3; other values change nothing. */
+void change_channel(quint8 channel);
+
+void to_ready_mode();
+void to_ready_mode1();
+void to_ready_mode2();
+/** Sends len bytes as one packet on both radios and waits, at most
+ *  kRadioSendWaitMs, until both have sent it. False when the wait ran out. */
+bool to_tx_mode(const quint8 *buf, quint8 len);
+void to_rx_mode();
+void to_rx_mode1();
+void to_rx_mode2();
+
+/** Longest wait for both radios to report a packet sent. */
+constexpr int kRadioSendWaitMs = 50;
+
+/** Number of sends that ran out of time since the last call (then reset). */
+int take_radio_send_timeouts();

@@ -1,0 +1,30 @@
+#pragma once
+// Start-up of Tessaron2 before and around the window: the board preparation, the language and the
+// two small helpers the whole controller uses.
+
+#include <QString>
+#include <QStringList>
+
+class QMainWindow;
+
+/** Board preparation before the application object exists: watchdog, program backup, links, pins. */
+void system_init();
+
+/** True when both files exist and first was modified in a later second than second. */
+bool mtime_compare(const QString &first, const QString &second);
+
+/** Waits about ms milliseconds while the event loop keeps running. */
+void delay_ms(unsigned int ms);
+
+/** The languages offered: "/korval/language_list", one plain name a line (empty when missing). */
+QStringList read_language_list();
+
+/**
+ * Reads "/korval/language" into language_name and loads its catalogue into translator. A name
+ * that is not a plain name of the language list, or whose catalogue is missing, empty or not
+ * loadable, gives English.
+ */
+void load_language();
+
+/** Full screen without a cursor; in a window with the cursor when $TESSARON_WINDOWED is set. */
+void show_main_window(QMainWindow &window);

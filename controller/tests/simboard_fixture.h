@@ -1,0 +1,43 @@
+#pragma once
+// A fresh simulated board per test, reached through the GPIO calls, with the
+// radio-bus and lamp pins set up as at start-up, and a clock the test sets.
+
+#include "board_clock.h"
+#include "gpio.h"
+#include "gpio_backend.h"
+#include "sim_board.h"
+
+#include <memory>
+
+struct SimBoardFixture
+{
+    std::unique_ptr<SimBoard> board;
+    StubClock clock{1000};
+
+    void setUp()
+    {
+        board = std::make_unique<SimBoard>();
+        set_board_clock(&clock);
+        install_gpio_backend(&board->gpio());
+        GPIO_Init();
+        // Idle levels of the radio bus and the lamp latch (selects high, clock low).
+        for (unsigned pin : {2u, 7u, 6u}) {
+            GPIO_ConfigPin(PC, pin, OUTPUT);
+            GPIO_SetPin(PC, pin, 1);
+        }
+        for (unsigned pin : {1u, 3u}) {
+            GPIO_ConfigPin(PC, pin, OUTPUT);
+            GPIO_SetPin(PC, pin, 0);
+        }
+        for (unsigned pin : {0u, 8u, 9u})
+            GPIO_ConfigPin(PC, pin, INPUT);
+    }
+
+    void tearDown()
+    {
+        GPIO_Free();
+        install_gpio_backend(nullptr);
+        set_board_clock(nullptr);
+        board.reset();
+    }
+};

@@ -1,0 +1,123 @@
+// The command runner off the board: every command is logged, only "sync" and scripts under the
+// data root run.
+
+#include "commandrunner.h"
+#include "platform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommandRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void runsNothingHarmful_data();
+    void runsNothingHarmful();
+    void runsScriptsUnderTheRoot();
+    void refusesScriptsOutsideTheRoot();
+    void reportsAFailingScript();
+
+private:
+    QStringList logLines() const;
+    QString writeScript(const QString &folder, const QString &name, const QString &marker) const;
+
+    QScopedPointer<QTemporaryDir> root;
+};
+
+void TestCommandRunner::init()
+{
+    root.reset(new QTemporaryDir);
+    QVERIFY(root->isValid());
+    qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(!on_board());
+}
+
+QStringList TestCommandRunner::logLines() const
+{
+    QFile log(CommandRunner::logPath());
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString TestCommandRunner::writeScript(const QString &folder, const QString &name,
+                                       const QString &marker) const
+{
+    const QString path = folder + "/" + name;
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+void TestCommandRunner::runsNothingHarmful_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("killall") << "killall" << QStringList{"-9", "guard"} << "killall -9 guard";
+    QTest::newRow("reboot") << "reboot" << QStringList{} << "reboot";
+    QTest::newRow("ifconfig") << "ifconfig" << QStringList{"eth0", "10.0.0.9"} << "ifconfig eth0 10.0.0.9";
+    QTest::newRow("blank argument") << "cp" << QStringList{"a b", ""} << "cp 'a b' ''";
+}
+
+void TestCommandRunner::runsNothingHarmful()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+
+    QCOMPARE(CommandRunner::instance().run(program, arguments), 0);
+    QCOMPARE(logLines(), QStringList{line});
+}
+
+void TestCommandRunner::runsScriptsUnderTheRoot()
+{
+    const QString marker = root->filePath("ran");
+    const QString script = writeScript(root->path(), "read_local_sh", marker);
+    QByteArray output;
+
+    QCOMPARE(CommandRunner::instance().run(script, {"; rm -rf x"}), 0);
+    QFile ran(marker);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("; rm -rf x\n"));
+    QCOMPARE(CommandRunner::instance().run("sync", {}, &output), 0);
+    QCOMPARE(logLines(), (QStringList{script + " '; rm -rf x'", "sync"}));
+}
+
+void TestCommandRunner::refusesScriptsOutsideTheRoot()
+{
+    QTemporaryDir elsewhere;
+    const QString marker = elsewhere.filePath("ran");
+    const QString outside = writeScript(elsewhere.path(), "script", marker);
+    QVERIFY(QFile::link(outside, root->filePath("link_sh")));
+
+    CommandRunner::instance().run(outside);
+    CommandRunner::instance().run(root->filePath("link_sh"));
+    CommandRunner::instance().run(root->filePath("../escape_sh"));
+
+    QVERIFY(!QFile::exists(marker));
+    QCOMPARE(logLines().size(), 3);
+}
+
+void TestCommandRunner::reportsAFailingScript()
+{
+    const QString path = root->filePath("fails_sh");
+    QFile script(path);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    QCOMPARE(CommandRunner::instance().run(path), 3);
+}
+
+QTEST_GUILESS_MAIN(TestCommandRunner)
+#include "tst_commandrunner.moc"

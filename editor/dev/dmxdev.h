@@ -1,0 +1,93 @@
+#pragma once
+// The device library dialog: its four short modal pages, the two library trees on the main
+// window and the show's placed devices with their table.
+
+#include "model/records.h"
+
+#include <QDialog>
+#include <QVector>
+#include <atomic>
+#include <functional>
+
+class DmxBase;
+class LibTree;
+class Krvl_Tree;
+class User_Tree;
+class Ui_DmxDev;
+class QAction;
+class QMenu;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+
+class DmxDev : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DmxDev(QWidget *parent = nullptr);
+    ~DmxDev() override;
+
+    /** Takes the main window's widgets and connects them. autoFlag (device window in Auto mode) and
+     *  runningCues (running preview cues) may be null; when given they must outlive the dialog. */
+    void init(QTreeWidget *korvalTree, QTreeWidget *userTree, QAction *openKorvalLib, QAction *openUserLib,
+              QTableWidget *dmxWidget, QTabWidget *devtab, const bool *autoFlag = nullptr,
+              const std::atomic<int> *runningCues = nullptr);
+    void retranslate();
+
+    /** The show's placed devices, sorted by start address, never overlapping or beyond channel 512. */
+    const QVector<DmxDev_t *> &dev_List() const { return dev_Devices; }
+    DmxBase *dmx_Base() const { return base; }
+    Krvl_Tree *krvl_Tree() const { return krvl; }
+    User_Tree *user_Tree() const { return user; }
+    QTableWidget *dev_Table() const { return dmx_Widget; }
+    Ui_DmxDev *form() const { return ui; }
+
+    /** The show's cues, asked before devices that cues use are removed; null for none. Not owned. */
+    void set_Cue_List(const QVector<Cuedata_t *> *cues) { cue_List = cues; }
+    /** Number of device cues that drive at least one of devices. */
+    int cues_Using(const QVector<DmxDev_t *> &devices) const;
+
+    /** Runs a page modally; a test may replace exec() by its own runner (null restores exec()). */
+    void set_Page_Runner(std::function<void(DmxDev *)> runner) { page_Runner = std::move(runner); }
+    /** Shows the current page at a fixed size, modally. */
+    void run_Page(int width, int height);
+
+    /** Ok of the add page opened from the maker or the user tree. */
+    void add_Krvl_Dev();
+    void add_User_Dev();
+    /** Selects (or deselects) the cells of devices, which must be sorted by address, after clearing the
+     *  table's selection; shows the device tab. */
+    void select_Dev(const QVector<DmxDev_t *> *devices, bool select);
+    /** Counts a running use of the device at address up (showflag) or down and colours its cell. */
+    void set_Dev_Show(int address, bool showflag);
+    /** Removes the devices of the selected cells. */
+    void delete_Sele_Dev();
+    /** Pops up the device table's menu when a cell is selected. */
+    void show_Menu(const QPoint &pos);
+    /** Removes every placed device, after delete_Dev. */
+    void clear_Dev();
+
+signals:
+    /** The devices are about to be deleted; receivers must not keep the pointers. */
+    void delete_Dev(QVector<DmxDev_t *> *dmxdevdata);
+
+private:
+    friend class DmxBase;
+
+    void add_Dev(const LibTree *tree);
+
+    QVector<DmxDev_t *> dev_Devices;
+    DmxBase *base = nullptr;
+    QTableWidget *dmx_Widget = nullptr;
+    Krvl_Tree *krvl = nullptr;
+    User_Tree *user = nullptr;
+    QTabWidget *dev_Tab = nullptr;
+    Ui_DmxDev *ui = nullptr;
+    QMenu *table_Menu = nullptr;
+    QAction *delete_Action = nullptr;
+    const bool *auto_Flag = nullptr;
+    const std::atomic<int> *running_Cues = nullptr;
+    const QVector<Cuedata_t *> *cue_List = nullptr;
+    std::function<void(DmxDev *)> page_Runner;
+};

@@ -1,0 +1,514 @@
+#include "pyrodev.h"
+
+#include "excelbase.h"
+#include "pyrobase.h"
+#include "ui_pyrodev.h"
+
+#include "model/errorlog.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+#include "model/openfile.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+Pyrodata_t makeDefaultPyro()
+{
+    Pyrodata_t article;
+    article.art = article.name = article.supplier = QStringLiteral("default");
+    article.quantity = 1;
+    article.price1 = QStringLiteral("0.00");
+    article.price2 = QStringLiteral("0");
+    article.prefire = 0;
+    article.dura = 1000;
+    article.height = article.cal = article.weight = article.safe = QStringLiteral("0");
+    article.color = article.type = article.fanshape = article.f_class = article.Group = article.note1 =
+        article.note2 = QStringLiteral("default");
+    return article;
+}
+
+QDoubleSpinBox *makeSecondsBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(0.0, 99.99);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setStyleSheet(QStringLiteral("QDoubleSpinBox{background-color: white; border: none;}"));
+    // The decimal sign is "." whatever the system's locale.
+    QLocale english(QLocale::English, QLocale::UnitedStates);
+    english.setNumberOptions(QLocale::OmitGroupSeparator);
+    box->setLocale(english);
+    return box;
+}
+
+bool before(const AddrUse_t *use, const Addr_t &addr)
+{
+    return use->module < addr.ex || (use->module == addr.ex && use->channel < addr.ch);
+}
+
+bool holds(const AddrUse_t *use, const Addr_t &addr)
+{
+    return use->module == addr.ex && use->channel == addr.ch;
+}
+
+/** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. */
+QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
+{
+    QVector<Addr_t> usable;
+    usable.reserve(addrs.size());
+    for (const Addr_t &addr : addrs) {
+        if (addr.ch < PyroDev::hex_Digits.size())
+            usable.append(addr);
+        else
+            LOG_ERR(QStringLiteral("firing channel %1 of module %2 is outside 0-15").arg(addr.ch).arg(addr.ex));
+    }
+    std::sort(usable.begin(), usable.end(), comp_Addr);
+    usable.erase(std::unique(usable.begin(), usable.end()), usable.end());
+    return usable;
+}
+
+/** The row of module in table, or where it belongs (false). */
+bool findModuleRow(const QTableWidget *table, int module, int &row)
+{
+    for (row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *label = table->verticalHeaderItem(row);
+        if (!label)
+            continue;
+        bool ok = false;
+        int labelModule = label->text().toInt(&ok, 16);
+        if (!ok)
+            labelModule = 0;
+        if (labelModule == module)
+            return true;
+        if (labelModule > module)
+            return false;
+    }
+    return false;
+}
+
+QTableWidgetItem *cellItem(QTableWidget *table, int row, int column)
+{
+    if (!table || row < 0 || row >= table->rowCount() || column >= table->columnCount())
+        return nullptr;
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+void setNamedCell(QTableWidgetItem *item, const QString &name)
+{
+    if (!item)
+        return;
+    item->setText(name);
+    item->setToolTip(name);
+}
+
+void setPickerCell(QTableWidget *picker, const Addr_t &addr, const QString *name, const QColor &background)
+{
+    QTableWidgetItem *item = cellItem(picker, addr.ex, addr.ch);
+    if (!item)
+        return;
+    if (name)
+        setNamedCell(item, *name);
+    item->setBackground(background);
+}
+
+/** Removes the first registration of (name, timecode) from use. */
+void forgetRegistration(AddrUse_t *use, const QString &name, int timecode)
+{
+    for (int i = 0; i < use->names.size() && i < use->times.size(); ++i) {
+        if (use->names.at(i) == name && use->times.at(i) == timecode) {
+            use->names.removeAt(i);
+            use->times.removeAt(i);
+            return;
+        }
+    }
+}
+
+const QColor singleUse(QStringLiteral("#DDDDDD"));
+const QColor sharedUse(QStringLiteral("#808080"));
+const QColor idleCell(QStringLiteral("#484d52"));
+
+} // namespace
+
+const QStringList PyroDev::hex_Digits = QStringLiteral("0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F").split(',');
+
+QString PyroDev::module_Label(int module)
+{
+    return hex_Digits.at((module / 16) % 16) + hex_Digits.at(module % 16);
+}
+
+void fill_Pyro_Tree(QTreeWidget *tree, const QVector<Pyrodata_t *> &list)
+{
+    tree->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(list.size());
+    for (const Pyrodata_t *article : list)
+        items.append(new QTreeWidgetItem(QStringList(article->name)));
+    tree->addTopLevelItems(items);
+}
+
+PyroDev::PyroDev(QWidget *parent)
+    : QDialog(parent)
+    , default_Pyro(makeDefaultPyro())
+    , ui(new Ui_PyroDev)
+{
+    ui->setupUi(this);
+    pyro_List.append(new Pyrodata_t(default_Pyro));
+
+    for (int row = 0; row < ui->pyroSetWidget->rowCount() - 1; ++row)
+        for (int column : {1, 3})
+            ui->pyroSetWidget->setItem(row, column, new QTableWidgetItem);
+    prefire_Box = makeSecondsBox(this);
+    dura_Box = makeSecondsBox(this);
+    const int lastRow = ui->pyroSetWidget->rowCount() - 1;
+    ui->pyroSetWidget->setCellWidget(lastRow, 1, prefire_Box);
+    ui->pyroSetWidget->setCellWidget(lastRow, 3, dura_Box);
+    ui->pyroSetWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    pyro_Base = new PyroBase(ui, this);
+    excel_Base = new ExcelBase(this);
+    pyro_Menu = new QMenu(this);
+    open_Action = new QAction(this);
+    create_Action = new QAction(this);
+    delete_Action = new QAction(this);
+    save_Action = new QAction(this);
+    close_Action = new QAction(this);
+    retranslate();
+}
+
+PyroDev::~PyroDev()
+{
+    qDeleteAll(pyro_List);
+    qDeleteAll(addr_Use);
+    delete ui;
+}
+
+void PyroDev::init(QAction *openLibAction, QTreeWidget *tree, QTableWidget *table, QTabWidget *tabs,
+                   const bool *autoWindow, const std::atomic<int> *runningCues)
+{
+    open_Lib_Action = openLibAction;
+    pyro_Tree = tree;
+    pyro_Table = table;
+    dev_Tab = tabs;
+    auto_Window = autoWindow;
+    running_Cues = runningCues;
+    refill_Tree();
+    pyro_Base->fill_Pyro_Table(pyro_Table, 0);
+    set_Connect();
+}
+
+void PyroDev::retranslate()
+{
+    open_Action->setText(tr("Open"));
+    create_Action->setText(tr("Create"));
+    delete_Action->setText(tr("Delete"));
+    save_Action->setText(tr("Save Pyro Csv"));
+    close_Action->setText(tr("Close"));
+    ui->retranslateUi(this);
+}
+
+void PyroDev::set_Connect()
+{
+    connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->CancelBtn_2, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->cancelBtn3, &QPushButton::clicked, this, &QDialog::close);
+    pyro_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pyro_Tree, &QWidget::customContextMenuRequested, this, &PyroDev::show_Menu);
+    connect(open_Action, &QAction::triggered, this, &PyroDev::open_Lib);
+    if (open_Lib_Action)
+        connect(open_Lib_Action, &QAction::triggered, this, &PyroDev::open_Lib);
+    connect(create_Action, &QAction::triggered, pyro_Base, &PyroBase::show_Create);
+    connect(pyro_Tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        while (item->parent())
+            item = item->parent();
+        pyro_Base->show_Change(pyro_List.value(pyro_Tree->indexOfTopLevelItem(item)));
+    });
+    connect(ui->createBtn, &QPushButton::clicked, this, &PyroDev::create_Pyro);
+    connect(ui->changeBtn, &QPushButton::clicked, this, &PyroDev::change_Pyro);
+    connect(delete_Action, &QAction::triggered, this, &PyroDev::delete_Pyro);
+    connect(save_Action, &QAction::triggered, this, [this] {
+        const QString file = pyro_Lib_Path.mid(pyro_Lib_Path.lastIndexOf('/') + 1);
+        pyro_Base->show_Save(file.contains('.') ? file.left(file.lastIndexOf('.')) : file);
+    });
+    connect(close_Action, &QAction::triggered, this, &PyroDev::close_Lib_Asked);
+    connect(ui->okBtn3, &QPushButton::clicked, this, &PyroDev::save_Pyro_Lib);
+}
+
+void PyroDev::show_Menu()
+{
+    pyro_Menu->clear();
+    pyro_Menu->addAction(open_Action);
+    pyro_Menu->addAction(create_Action);
+    if (!pyro_Tree->selectedItems().isEmpty())
+        pyro_Menu->addAction(delete_Action);
+    if (pyro_List.size() > 1) {
+        pyro_Menu->addAction(save_Action);
+        pyro_Menu->addAction(close_Action);
+    }
+    pyro_Menu->popup(QCursor::pos());
+}
+
+void PyroDev::refill_Tree()
+{
+    fill_Pyro_Tree(pyro_Tree, pyro_List);
+}
+
+void PyroDev::open_Lib()
+{
+    if (!Open_File(3, pyro_Lib_Path, parentWidget()))
+        return;
+    reload_Lib();
+}
+
+void PyroDev::reload_Lib()
+{
+    if (pyro_Lib_Path.isEmpty() || !pyro_Base->load_Pyro_Xlsx(pyro_Lib_Path, pyro_List))
+        return;
+    refill_Tree();
+    pyro_Tree->setHeaderLabels({pyro_Lib_Path.mid(pyro_Lib_Path.lastIndexOf('/') + 1)});
+}
+
+void PyroDev::close_Lib()
+{
+    qDeleteAll(pyro_List);
+    pyro_List.clear();
+    unsaved_Pyro.clear();
+    pyro_Lib_Path.clear();
+    pyro_List.append(new Pyrodata_t(default_Pyro));
+    if (pyro_Tree) {
+        refill_Tree();
+        pyro_Tree->setHeaderLabels({QString()});
+    }
+}
+
+void PyroDev::close_Lib_Asked()
+{
+    if (unsaved_Pyro.isEmpty()
+        || confirm_Discard(tr("%n created or changed article(s) not exported yet will be lost. Close the library?",
+                              nullptr, unsaved_Pyro.size())))
+        close_Lib();
+}
+
+bool PyroDev::confirm_Discard(const QString &text)
+{
+    return MessagePresenter::confirm(parentWidget(), tr("Pyro"), text);
+}
+
+int PyroDev::selected_Position() const
+{
+    const QList<QTreeWidgetItem *> selected = pyro_Tree->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    QTreeWidgetItem *item = selected.first();
+    while (item->parent())
+        item = item->parent();
+    return pyro_Tree->indexOfTopLevelItem(item);
+}
+
+void PyroDev::create_Pyro()
+{
+    auto *article = new Pyrodata_t;
+    if (!pyro_Base->read_Form(article)) {
+        delete article;
+        return;
+    }
+    const int position = qBound(1, selected_Position(), pyro_List.size());
+    pyro_List.insert(position, article);
+    unsaved_Pyro.insert(article);
+    refill_Tree();
+    close();
+}
+
+void PyroDev::change_Pyro()
+{
+    const int position = selected_Position();
+    if (position < 0 || position >= pyro_List.size())
+        return;
+    Pyrodata_t *article = pyro_List.at(position);
+    if (!pyro_Base->read_Form(article))
+        return;
+    if (position > 0)
+        unsaved_Pyro.insert(article);
+    pyro_Tree->topLevelItem(position)->setText(0, article->name);
+    close();
+}
+
+bool PyroDev::delete_Pyro()
+{
+    const int position = selected_Position();
+    if (position <= 0 || position >= pyro_List.size())
+        return false;
+    Pyrodata_t *article = pyro_List.at(position);
+    if (unsaved_Pyro.contains(article)
+        && !confirm_Discard(tr("\"%1\" was created or changed and is not exported yet. Delete it?").arg(article->name)))
+        return false;
+    unsaved_Pyro.remove(article);
+    pyro_List.removeAt(position);
+    delete article;
+    delete pyro_Tree->takeTopLevelItem(position);
+    return true;
+}
+
+void PyroDev::save_Pyro_Lib()
+{
+    QString name = ui->xml_Pathline->text();
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("empty");
+    // The name becomes part of a file name inside the project: no folders, no reserved signs.
+    static const QString reserved = QStringLiteral("\\/:*?\"<>|");
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return reserved.contains(c) || c.category() == QChar::Other_Control; })) {
+        MessagePresenter::critical(this, QStringLiteral("Error"),
+                                   tr("A file name must not contain any of %1").arg(reserved));
+        return;
+    }
+    const QString path = project_Folder() + "/xml/" + ui->label_19->text() + name + ui->label_20->text();
+    if (pyro_Base->save_Pyro_Xlsx(path)) {
+        unsaved_Pyro.clear();
+        refill_Tree();
+    }
+    close();
+}
+
+int PyroDev::find_Pyro(const QString &name) const
+{
+    for (int i = 0; i < pyro_List.size(); ++i)
+        if (pyro_List.at(i)->name == name)
+            return i;
+    return -1;
+}
+
+bool PyroDev::find_Module_Row(int module, int &row) const
+{
+    return findModuleRow(pyro_Table, module, row);
+}
+
+void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, int timecode,
+                           QTableWidget *showTable, QTableWidget *picker)
+{
+    int p = 0;
+    for (const Addr_t &addr : tableAddrs(addrs)) {
+        while (p < addr_Use.size() && before(addr_Use.at(p), addr))
+            ++p;
+        if (p < addr_Use.size() && holds(addr_Use.at(p), addr)) {
+            AddrUse_t *use = addr_Use.at(p);
+            ++use->count;
+            use->times.append(timecode);
+            use->names.append(name);
+            setPickerCell(picker, addr, nullptr, sharedUse);
+            continue;
+        }
+
+        int row = -1;
+        if (showTable && !findModuleRow(showTable, addr.ex, row)) {
+            showTable->insertRow(row);
+            showTable->setVerticalHeaderItem(row, new QTableWidgetItem(module_Label(addr.ex)));
+            for (int column = 0; column < showTable->columnCount(); ++column)
+                showTable->setItem(row, column, new QTableWidgetItem);
+        }
+        addr_Use.insert(p, new AddrUse_t{name, 1, addr.ex, addr.ch, {timecode}, {name}});
+
+        if (QTableWidgetItem *cell = cellItem(showTable, row, addr.ch)) {
+            setNamedCell(cell, name);
+            cell->setData(preview_Role, 0);
+            cell->setTextAlignment(Qt::AlignCenter);
+        }
+        setPickerCell(picker, addr, &name, singleUse);
+    }
+}
+
+void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int timecode,
+                             QTableWidget *showTable, QTableWidget *picker)
+{
+    int p = 0;
+    for (const Addr_t &addr : tableAddrs(addrs)) {
+        while (p < addr_Use.size() && before(addr_Use.at(p), addr))
+            ++p;
+        if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
+            continue;
+
+        AddrUse_t *use = addr_Use.at(p);
+        if (use->count > 1) {
+            --use->count;
+            forgetRegistration(use, name, timecode);
+            if (use->count == 1)
+                setPickerCell(picker, addr, nullptr, singleUse);
+            continue;
+        }
+
+        addr_Use.removeAt(p);
+        delete use;
+        int row = 0;
+        if (showTable && findModuleRow(showTable, addr.ex, row)) {
+            setNamedCell(cellItem(showTable, row, addr.ch), QString());
+            bool rowShowsText = false;
+            for (int column = 0; column < showTable->columnCount() && !rowShowsText; ++column)
+                rowShowsText = showTable->item(row, column) && !showTable->item(row, column)->text().isEmpty();
+            if (!rowShowsText)
+                showTable->removeRow(row);
+        }
+        const QString none;
+        setPickerCell(picker, addr, &none, Qt::white);
+    }
+}
+
+void PyroDev::select_Pyro_Addr(QTableWidget *picker, const QVector<Addr_t> *addrs)
+{
+    picker->clearSelection();
+    if (!addrs)
+        return;
+    for (const Addr_t &addr : tableAddrs(*addrs))
+        picker->setRangeSelected(QTableWidgetSelectionRange(addr.ex, addr.ch, addr.ex, addr.ch), true);
+}
+
+void PyroDev::select_Pyro(const QVector<Addr_t> &addrs, bool select)
+{
+    pyro_Table->clearSelection();
+    dev_Tab->setCurrentIndex(1);
+    for (const Addr_t &addr : tableAddrs(addrs)) {
+        int row = 0;
+        if (findModuleRow(pyro_Table, addr.ex, row))
+            pyro_Table->setRangeSelected(QTableWidgetSelectionRange(row, addr.ch, row, addr.ch), select);
+    }
+}
+
+void PyroDev::set_Pyro_Show(int ex, int ch, bool on)
+{
+    int row = 0;
+    if (ex < 0 || ex > 255 || ch < 0 || ch >= hex_Digits.size() || !find_Module_Row(ex, row))
+        return;
+    QTableWidgetItem *cell = pyro_Table->item(row, ch);
+    if (!cell)
+        return;
+    if (cell->isSelected())
+        cell->setSelected(false);
+    int running = cell->data(preview_Role).toInt();
+    if (on) {
+        ++running;
+        cell->setBackground(Qt::red);
+    } else if (--running <= 0) {
+        running = 0;
+        cell->setBackground(idleCell);
+    }
+    cell->setData(preview_Role, running);
+    if (on && auto_Window && *auto_Window && running_Cues && running_Cues->load(std::memory_order_relaxed) == 1)
+        dev_Tab->setCurrentIndex(1);
+}
+
+int PyroDev::module_Count() const
+{
+    return addr_Use.isEmpty() ? 0 : addr_Use.last()->module + 1;
+}

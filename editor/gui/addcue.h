@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QDialog>
+#include <QPointF>
+#include <QStringList>
+#include <QVector>
+
+class QCPAxis;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QSpinBox;
+class QTimeEdit;
+class AddDev;
+class AddPyro;
+class AddNote;
+class DmxDev;
+class PyroDev;
+namespace Ui { class AddCue; }
+
+/** The cue dialog: creates and changes cues, and holds the show's cue list.
+ *  It never changes cue_List itself; every edit leaves as a request signal. */
+class AddCue : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AddCue(QWidget *parent = nullptr);
+    ~AddCue() override;
+
+    /** Keeps the libraries and the timeline's time axis (not owned) and wires the pages. */
+    void init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis);
+    /** Applies the form's texts again after a language switch. */
+    void retranslate();
+
+    /** "Create": both cue tabs prepared for a new cue at the menu point. */
+    void create_Cue();
+    /** "Create Note": the note page at the menu point's time. */
+    void create_Note();
+    /** "Change": the page of the one selected cue; nothing unless exactly one is selected. */
+    void change_Cue();
+    /** "Multi Change": both multi-change pages showing what the selected cues share. */
+    void change_More_Cue();
+    /** Sets a fresh record to the defaults of an empty cue at the menu point. */
+    void init_Empty_Cue(Cuedata_t &cue) const;
+
+    /** The menu point's time on the timeline in ms, 0 left of the time axis' 0. */
+    int menu_Time() const;
+    /** Seconds typed in a form as whole milliseconds, rounded to the nearest. */
+    static int to_Ms(double seconds);
+
+    QStringList mode_Names;
+    QVector<Cuedata_t *> cue_List;
+    QPointF menu_Pos;
+    QVector<Cuedata_t *> sele_Cue_List;
+    PyroDev *pyro_Dev = nullptr;
+    DmxDev *dmx_Dev = nullptr;
+    QCPAxis *time_Axis = nullptr;
+    AddDev *dev_Page = nullptr;
+    AddPyro *pyro_Page = nullptr;
+    AddNote *note_Page = nullptr;
+    QTimeEdit *dev_Time_Edit = nullptr;
+    QTimeEdit *pyro_Time_Edit = nullptr;
+    QSpinBox *dev_Times_Box = nullptr;
+    QComboBox *dev_Mode_Box = nullptr;
+    QComboBox *pyro_Mode_Box = nullptr;
+    QComboBox *effect_Box = nullptr;
+    QPushButton *pyro_Btn = nullptr;
+    QVector<QDoubleSpinBox *> dev_Spin_Boxes;   ///< duration, trigger delay, prefire, cycle
+    QVector<QDoubleSpinBox *> pyro_Spin_Boxes;  ///< duration, trigger delay, prefire
+    QSpinBox *quantity_Box = nullptr;
+    Ui::AddCue *ui = nullptr;
+
+    /** Sets the show's placed devices and the pyro library's articles the dialog reads
+     *  (not owned; entry 0 of articles is the default article) and the time axis. */
+    void set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis);
+    /** The pyro library's articles; entry 0 is the default article. */
+    const QVector<Pyrodata_t *> &articles() const;
+    /** The first placed device at a DMX start address, else null. */
+    DmxDev_t *find_Dev(int address) const;
+    /** Refills the device table from the placed devices, selecting those of selected. */
+    void fill_Dev_Table(const QVector<DmxDev_t *> *selected);
+    /** The first article position whose name equals name exactly, else -1. */
+    int find_Pyro(const QString &name) const;
+    /** Selects exactly the cells of addrs in the firing-address grid; null only clears. */
+    void select_Pyro_Addr(const QVector<Addr_t> *addrs);
+
+    /** Hands a new cue to the timeline: menu point as its place, dialog closed first. */
+    void emit_New_Cue(Cuedata_t *cue);
+    /** Emits value as the new value of the one selected cue, keeping its drawing and row. */
+    void emit_Single_Change(Cuedata_t value);
+
+signals:
+    void cue_Insert_Sig(QVector<Cuedata_t *> &data);
+    void cue_Insert_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Insert_Noundo_Sig(QVector<Cuedata_t *> &data);
+    void cue_Change_Sig(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata,
+                        QVector<Cuedata_t> &olddata);
+    void cue_Change_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Move_Sig(QVector<Cuedata_t *> &data);
+    void cue_Move_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Delete_Sig(QVector<Cuedata_t *> &data);
+    void cue_Delete_Table_Sig(QVector<Cuedata_t *> &data);
+    void cue_Select_Sig(QVector<Cuedata_t *> &data);
+
+protected:
+    /** Runs the dialog modally; tests override it so that nothing blocks. */
+    virtual int run_Dialog();
+
+private:
+    QVector<DmxDev_t *> *placed_Devs = nullptr;
+    QVector<Pyrodata_t *> *pyro_Articles = nullptr;
+
+    void build_Editors();
+    void place_Editors();
+    void style_Form_Table(class QTableWidget *table);
+    void connect_Cancel();
+    void prepare_Address_Grid();
+    void show_Tabs(int typesta_page, int dmx_page, int pyro_page);
+    void blank_Pages();
+};

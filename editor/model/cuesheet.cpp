@@ -1,0 +1,120 @@
+#include "cuesheet.h"
+
+#include "timeformat.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+const char *const columnTitles[] = {
+    QT_TRANSLATE_NOOP("AddCue", "设备"), QT_TRANSLATE_NOOP("AddCue", "名字"),
+    QT_TRANSLATE_NOOP("AddCue", "起始时间"), QT_TRANSLATE_NOOP("AddCue", "地址"),
+    QT_TRANSLATE_NOOP("AddCue", "模式"), QT_TRANSLATE_NOOP("AddCue", "效果"),
+    QT_TRANSLATE_NOOP("AddCue", "持续时间(s)"), QT_TRANSLATE_NOOP("AddCue", "提前触发(s)"),
+    QT_TRANSLATE_NOOP("AddCue", "触发延时(s)"), QT_TRANSLATE_NOOP("AddCue", "周期(s)"),
+    QT_TRANSLATE_NOOP("AddCue", "次数"), QT_TRANSLATE_NOOP("AddCue", "位置"),
+    QT_TRANSLATE_NOOP("AddCue", "角度"), QT_TRANSLATE_NOOP("AddCue", "功率"),
+    QT_TRANSLATE_NOOP("AddCue", "尺寸"), QT_TRANSLATE_NOOP("AddCue", "重量"),
+    QT_TRANSLATE_NOOP("AddCue", "安全距离"), QT_TRANSLATE_NOOP("AddCue", "艺术"),
+    QT_TRANSLATE_NOOP("AddCue", "数量"), QT_TRANSLATE_NOOP("AddCue", "厂家"),
+    QT_TRANSLATE_NOOP("AddCue", "价格1"), QT_TRANSLATE_NOOP("AddCue", "价格2"),
+    QT_TRANSLATE_NOOP("AddCue", "高度"), QT_TRANSLATE_NOOP("AddCue", "颜色"),
+    QT_TRANSLATE_NOOP("AddCue", "类型"), QT_TRANSLATE_NOOP("AddCue", "口径"),
+    QT_TRANSLATE_NOOP("AddCue", "扇形"), QT_TRANSLATE_NOOP("AddCue", "分类"),
+    QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离"),
+    QT_TRANSLATE_NOOP("AddCue", "分组"), QT_TRANSLATE_NOOP("AddCue", "备注1"),
+    QT_TRANSLATE_NOOP("AddCue", "备注2"),
+};
+
+QVariantList titleRow()
+{
+    QVariantList row;
+    for (const char *title : columnTitles)
+        row << QCoreApplication::translate("AddCue", title);
+    return row;
+}
+
+/** Columns 1 to 13, shared by every kind of row. */
+QVariantList commonCells(const Cuedata_t &cue, const QString &kind, const QString &name,
+                         const QString &addresses, const QString &effect)
+{
+    return {kind, name, time_Format(cue.timecode, 3), addresses, mode_Name(cue.mode), effect,
+            seconds_Text(cue.durf), seconds_Text(cue.prefire), seconds_Text(cue.inter),
+            seconds_Text(cue.cycf), cue.times, cue.position, cue.angle};
+}
+
+QVariantList deviceRow(const Cuedata_t &cue)
+{
+    const Devdata_t *type = cue.devices.isEmpty() ? nullptr : cue.devices.first()->devdata;
+    QStringList addresses;
+    for (const DmxDev_t *dev : cue.devices)
+        addresses << QString::number(dev->address);
+    QString effect;
+    if (type && cue.effindex >= 0 && cue.effindex < type->effects.size())
+        effect = type->effects.at(cue.effindex).effectName;
+    QVariantList row = commonCells(cue, QStringLiteral("Dmx"), type ? type->name : QString(),
+                                   addresses.join(','), effect);
+    if (type)
+        row << type->power << type->size << type->weight << type->safe;
+    else
+        row << QString() << QString() << QString() << QString();
+    return row;
+}
+
+QVariantList pyroRow(const Cuedata_t &cue)
+{
+    QStringList labels;
+    for (const Addr_t &a : cue.addrs)
+        labels << addr_Label(a);
+    const Pyrodata_t &p = cue.pyro;
+    QVariantList row = commonCells(cue, QStringLiteral("Pyro"), p.name, labels.join(','),
+                                   QStringLiteral(" "));
+    row << QString() << QString() << QString() << QString()
+        << p.art << p.quantity << p.supplier << p.price1 << p.price2 << p.height << p.color
+        << p.type << p.cal << p.fanshape << p.f_class << p.weight << p.safe << p.Group
+        << p.note1 << p.note2;
+    return row;
+}
+
+} // namespace
+
+QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues)
+{
+    QVariantList rows;
+    rows << QVariant(titleRow());
+    for (const Cuedata_t *cue : cues) {
+        switch (cue->type) {
+        case 0:
+            rows << QVariant(commonCells(*cue, QStringLiteral("Empty"), QStringLiteral("Empty"),
+                                         QStringLiteral(" "), QStringLiteral(" ")));
+            break;
+        case 1:
+            rows << QVariant(deviceRow(*cue));
+            break;
+        case 2:
+            rows << QVariant(pyroRow(*cue));
+            break;
+        default:
+            break;
+        }
+    }
+    return rows;
+}
+
+QString addr_Label(const Addr_t &addr)
+{
+    return QStringLiteral("%1%2").arg(addr.ex, 2, 16, QLatin1Char('0')).arg(addr.ch & 0x0F, 1, 16).toUpper();
+}
+
+QString seconds_Text(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 2);
+}
+
+QString mode_Name(int mode)
+{
+    static const QStringList names = {QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"),
+                                      QStringLiteral("→←"), QStringLiteral("←→")};
+    return names.value(mode);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Rows of the show's cue-list sheet: the cue workbook's "cue" sheet and the download file's CSV twin.
+
+#include "records.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+/** The cue-list sheet of cues, as a list of rows (each a QVariantList of texts and integers).
+ *  Row 1: the 33 column titles, translated in the context "AddCue". Then one row per cue in list
+ *  order: notes give none, an empty cue 13 cells starting with "Empty", a device cue 17 cells
+ *  starting with "Dmx", a pyro cue 33 cells starting with "Pyro". */
+QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues);
+
+/** A firing address as three upper-case hexadecimal digits: module 10, channel 3 gives "0A3". */
+QString addr_Label(const Addr_t &addr);
+/** Milliseconds as seconds with two decimals: 1500 gives "1.50". */
+QString seconds_Text(int ms);
+/** The symbol of a cue mode 0 to 4 ("↑↑↑", "→", "←", "→←", "←→"); empty for any other mode. */
+QString mode_Name(int mode);

@@ -1,0 +1,246 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>DMX</source>
+        <translation>DMX</translation>
+    </message>
+    <message>
+        <source>Pyro</source>
+        <translation>烟花</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Device Window</source>
+        <translation>设备窗口</translation>
+    </message>
+    <message>
+        <source>Midi</source>
+        <translation>Midi</translation>
+    </message>
+    <message>
+        <source>Write Midi</source>
+        <translation>写入Midi</translation>
+    </message>
+    <message>
+        <source>Read_Midi</source>
+        <translation>读取Midi</translation>
+    </message>
+    <message>
+        <source>Smpte</source>
+        <translation>Smpte</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>新建项目</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>打开项目</translation>
+    </message>
+    <message>
+        <source>Open Add Project</source>
+        <translation>添加项目</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>保存项目</translation>
+    </message>
+    <message>
+        <source>Save As Project</source>
+        <translation>项目另存为</translation>
+    </message>
+    <message>
+        <source>Export Cue Excel</source>
+        <translation>导出Cue表格</translation>
+    </message>
+    <message>
+        <source>Export Build Excel</source>
+        <translation>导出配置表格</translation>
+    </message>
+    <message>
+        <source> Export Build Excel</source>
+        <translation> 导出配置表格</translation>
+    </message>
+    <message>
+        <source>Open Korval Lib</source>
+        <translation>打开Korval库</translation>
+    </message>
+    <message>
+        <source>Open User Lib</source>
+        <translation>打开用户库</translation>
+    </message>
+    <message>
+        <source>Open Pyro Lib</source>
+        <translation>打开烟花库</translation>
+    </message>
+    <message>
+        <source>Create Download File</source>
+        <translation>创建下载文件</translation>
+    </message>
+    <message>
+        <source>Download Music</source>
+        <translation>下载音乐</translation>
+    </message>
+    <message>
+        <source>Download Dot</source>
+        <translation>下载Dot文件</translation>
+    </message>
+    <message>
+        <source>Download Csv(finale 3d)</source>
+        <translation>下载Csv(finale 3d)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Graph</source>
+        <translation>图形</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>表格</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Korval_Lib</source>
+        <translation>Korval库</translation>
+    </message>
+    <message>
+        <source>User_Lib</source>
+        <translation>用户库</translation>
+    </message>
+    <message>
+        <source>Pyro_Lib</source>
+        <translation>烟花库</translation>
+    </message>
+    <message>
+        <source>cur</source>
+        <translation>当前</translation>
+    </message>
+    <message>
+        <source>len</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>nex</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>pos</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Audio Start:</source>
+        <translation>音频起点:</translation>
+    </message>
+    <message>
+        <source>Audio Gain:</source>
+        <translation>音频增益:</translation>
+    </message>
+    <message>
+        <source>Midi State:</source>
+        <translation>Midi状态:</translation>
+    </message>
+    <message>
+        <source>Smpte:</source>
+        <translation>Smpte:</translation>
+    </message>
+    <message>
+        <source>Project Path:</source>
+        <translation>项目路径:</translation>
+    </message>
+    <message>
+        <source>New Project &gt;&gt;</source>
+        <translation>新建项目 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Open Project &gt;&gt;</source>
+        <translation>打开项目 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Save project?</source>
+        <translation>保存项目？</translation>
+    </message>
+    <message>
+        <source>Save exit</source>
+        <translation>保存并退出</translation>
+    </message>
+    <message>
+        <source>Don't save exit</source>
+        <translation>不保存退出</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Language set save err</source>
+        <translation>语言设置保存失败</translation>
+    </message>
+</context>
+<context>
+    <name>Open_File</name>
+    <message>
+        <source>Copy %1 to %2 failed</source>
+        <translation>复制 %1 到 %2 失败</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,18 @@
+#pragma once
+// The download file's CSV twin: UTF-8 without byte-order mark, "," between fields, one line feed
+// after every row, no quoting.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+/** The twin's path: dotPath with everything from its last "." replaced by ".csv". */
+QString csv_Twin_Path(const QString &dotPath);
+
+/** The row's values as texts that cannot break a line of the twin: "," becomes ";", line feeds and
+ *  carriage returns become blanks. */
+QStringList clean_Csv_Row(const QVariantList &row);
+
+/** Writes rows to path (created or replaced atomically); false when it could not be written. */
+bool write_Csv(const QString &path, const QList<QStringList> &rows);

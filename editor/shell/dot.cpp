@@ -1,0 +1,304 @@
+#include "dot.h"
+#include "ui_dot.h"
+
+#include "csvtwin.h"
+#include "dotformat.h"
+#include "model/cuelength.h"
+#include "model/cuesheet.h"
+#include "model/errorlog.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+using namespace dotformat;
+
+namespace {
+
+template <typename T>
+const QVector<T> &orEmpty(const QVector<T> *list)
+{
+    static const QVector<T> empty;
+    return list ? *list : empty;
+}
+
+/** First slot whose start time (slot * SLOT_MS) is at or after ms. */
+qint64 firstSlotFrom(qint64 ms)
+{
+    return ms >= 0 ? (ms + SLOT_MS - 1) / SLOT_MS : -(-ms / SLOT_MS);
+}
+
+/** Calls paint(index in block) for every slot of block whose start lies in [from, to). */
+template <typename Paint>
+void forSlots(const DotBlock &block, qint64 from, qint64 to, Paint paint)
+{
+    const qint64 first = std::max<qint64>(firstSlotFrom(from), block.first);
+    const qint64 last = std::min<qint64>(firstSlotFrom(to), qint64(block.first) + block.count);
+    for (qint64 s = first; s < last; ++s)
+        paint(int(s - block.first));
+}
+
+qint64 cueStart(const Cuedata_t &cue)
+{
+    return qint64(cue.timecode) - cue.prefire;
+}
+
+} // namespace
+
+Dot::Dot(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::Dot)
+{
+    ui->setupUi(this);
+    connect(ui->okBtn, &QPushButton::clicked, this, &Dot::down_Dot);
+    connect(ui->cancelBtn, &QPushButton::clicked, this, &Dot::close);
+}
+
+Dot::~Dot()
+{
+    delete ui;
+}
+
+void Dot::set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices,
+                   const QVector<Addr_t> *addrUse)
+{
+    m_Cues = cues;
+    m_Devices = devices;
+    m_Addr_Use = addrUse;
+}
+
+void Dot::init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel)
+{
+    m_File_Time_Label = fileTimeLabel;
+    connect(createDot, &QAction::triggered, this, &Dot::create_Down_File);
+    connect(downloadDot, &QAction::triggered, this, &Dot::open_Dot_Dialog);
+    connect(downloadBtn, &QPushButton::clicked, this, &Dot::open_Dot_Dialog);
+}
+
+void Dot::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+bool Dot::refuse(const QString &text)
+{
+    LOG_ERR(text);
+    MessagePresenter::critical(this, QStringLiteral("critical"), text);
+    return false;
+}
+
+bool Dot::check_Cue()
+{
+    const QVector<Cuedata_t *> &cues = orEmpty(m_Cues);
+    if (cues.isEmpty())
+        return refuse(tr("Cue Empty"));
+    if (std::none_of(cues.begin(), cues.end(), [](const Cuedata_t *c) { return c->type == 1 || c->type == 2; }))
+        return refuse(tr("Cue Err"));
+
+    qint64 end = 0;
+    int topModule = -1;
+    for (const Cuedata_t *cue : cues) {
+        if (cue->type != 0)
+            end = std::max(end, cueStart(*cue) + cue_Length(*cue));
+        if (cue->type == 2)
+            for (const Addr_t &a : cue->addrs)
+                topModule = std::max<int>(topModule, a.ex);
+    }
+    for (const Addr_t &a : orEmpty(m_Addr_Use))
+        topModule = std::max<int>(topModule, a.ex);
+    if (topModule >= MAX_MODULES)
+        return refuse(tr("Module %1 cannot be carried by a download file").arg(topModule));
+
+    int channels = 0;
+    for (const DmxDev_t *dev : orEmpty(m_Devices))
+        if (dev->devdata)
+            channels = std::max(channels, dev->address + dev->devdata->channelnum - 1);
+    if (channels > MAX_CHANNELS) {
+        LOG_ERR(QStringLiteral("devices reach DMX channel %1, channels above %2 are left out")
+                    .arg(channels).arg(MAX_CHANNELS));
+        channels = MAX_CHANNELS;
+    }
+
+    const qint64 slotCount = firstSlotFrom(end);
+    const qint64 modules = topModule + 1;
+    if (index_Pos(channels) + slotCount * (INDEX_ENTRY_SIZE + record_Size(channels, modules)) > qint64(UINT32_MAX))
+        return refuse(tr("Show too long"));
+
+    m_Header = DotHeader();
+    m_Header.slotCount = quint32(slotCount);
+    m_Header.channels = quint16(channels);
+    m_Header.modules = quint8(modules);
+    m_Header.rest = QByteArray(channels, '\0');
+    for (const DmxDev_t *dev : orEmpty(m_Devices)) {
+        if (!dev->devdata)
+            continue;
+        for (int k = 0; k < dev->devdata->channelnum; ++k) {
+            const int channel = dev->address + k;
+            if (channel >= 1 && channel <= channels)
+                m_Header.rest[channel - 1] = char(dev->devdata->safechannel.value(k));
+        }
+    }
+    return true;
+}
+
+bool Dot::build_Slots(int block)
+{
+    const int n = m_Header.channels;
+    const int m = m_Header.modules;
+    const qint64 first = qint64(block) * DOT_BLOCK_SLOTS;
+    m_Block.first = int(std::min<qint64>(first, m_Header.slotCount));
+    m_Block.count = int(std::clamp<qint64>(qint64(m_Header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
+    m_Block.dmx = QByteArray(m_Block.count * n, '\0');
+    m_Block.masks = QVector<quint16>(m_Block.count * m, 0);
+
+    // Painting cue by cue in start order gives every slot the values of a walk in that order:
+    // a later-starting cue overwrites the channels an earlier one set.
+    QVector<Cuedata_t *> cues = orEmpty(m_Cues);
+    std::stable_sort(cues.begin(), cues.end(), comp_Cue_Start);
+    for (const Cuedata_t *cue : cues) {
+        const qint64 start = cueStart(*cue);
+        if (cue->type == 1) {
+            const Devdata_t *type = cue->devices.isEmpty() ? nullptr : cue->devices.first()->devdata;
+            if (!type || cue->effindex < 0 || cue->effindex >= type->effects.size())
+                continue;
+            const QVector<int> &values = type->effects.at(cue->effindex).content;
+            const int width = std::min(type->channelnum, values.size());
+            for (const DmxEvent_t &e : cue->dmx_Events) {
+                forSlots(m_Block, start + e.on, start + e.off, [&](int i) {
+                    char *slot = m_Block.dmx.data() + qint64(i) * n;
+                    for (int k = 0; k < width; ++k) {
+                        const int channel = e.address + k;
+                        if (channel >= 1 && channel <= n)
+                            slot[channel - 1] = char(values.at(k));
+                    }
+                });
+            }
+        } else if (cue->type == 2) {
+            for (const FireEvent_t &e : cue->fire_Events) {
+                if (e.ex < 0 || e.ex >= m || e.ch < 0 || e.ch >= CHANNELS_PER_MODULE)
+                    continue;
+                forSlots(m_Block, start + e.fire, start + e.end, [&](int i) {
+                    m_Block.masks[i * m + e.ex] |= quint16(1u << e.ch);
+                });
+            }
+        }
+    }
+    return m_Block.count == DOT_BLOCK_SLOTS;
+}
+
+bool Dot::write_Dot(const QString &path)
+{
+    std::mt19937 generator(quint32(std::chrono::system_clock::now().time_since_epoch().count()));
+    const quint32 key = generator();
+    const qint64 utc = QDateTime::currentSecsSinceEpoch();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utc);
+    m_Header.musicOffset = quint32(music_Offset.load());
+    m_Header.timeStamp = utc + local.offsetFromUtc();
+
+    if (!write_Plain_Dot(path, m_Header, key, m_Block, [this](int block) { return build_Slots(block); })) {
+        QFile::remove(path);
+        return refuse(tr("Save Err"));
+    }
+    dot_Time = utc;
+    if (m_File_Time_Label)
+        m_File_Time_Label->setText(QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    return true;
+}
+
+bool Dot::xor_File(const QString &path, const QString &tempPath)
+{
+    const bool ok = scramble_Dot(tempPath, path);
+    QFile::remove(tempPath);
+    return ok || refuse(tr("Save Err"));
+}
+
+QList<QStringList> Dot::get_Csv_Rows() const
+{
+    const QVariantList sheet = cue_Sheet_Rows(orEmpty(m_Cues));
+    QList<QStringList> rows;
+    if (sheet.isEmpty())
+        return rows;
+    rows << sheet.first().toStringList();
+    for (auto row = sheet.begin() + 1; row != sheet.end(); ++row) {
+        const QStringList fields = clean_Csv_Row(row->toList());
+        if (fields.value(0) == QLatin1String("Dmx") || fields.value(0) == QLatin1String("Pyro"))
+            rows << fields;
+    }
+    return rows;
+}
+
+bool Dot::build_Down_File(const QString &path)
+{
+    if (project_Dir.isEmpty())
+        return refuse(tr("No project open"));
+    if (!check_Cue())
+        return false;
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    const QString tempPath = path + QStringLiteral("temp");
+    if (!write_Dot(tempPath) || !xor_File(path, tempPath))
+        return false;
+    if (!write_Csv(csv_Twin_Path(path), get_Csv_Rows()))
+        return refuse(tr("Csv Save Err"));
+    dot_Path = path;
+    qDebug().noquote() << QStringLiteral("成功,文件保存在") + path;
+    return true;
+}
+
+QString Dot::default_Name() const
+{
+    QString name = music_Path.mid(music_Path.lastIndexOf('/') + 1);
+    name.chop(4);
+    return name.isEmpty() ? QStringLiteral("empty") : name;
+}
+
+bool Dot::check_Name(const QString &name)
+{
+    const bool controlChar = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+    if (controlChar || name.startsWith('-') || name.contains(QLatin1String("..")) || name.contains('/')
+        || name.contains('\\') || name.contains(':'))
+        return refuse(tr("Name Err: use a file name without \"/\", \"\\\", \":\", \"..\", control characters "
+                         "or a leading \"-\""));
+    return true;
+}
+
+QString Dot::download_Path(const QString &name) const
+{
+    return project_Folder() + QStringLiteral("/download/") + name + QStringLiteral(".dot2");
+}
+
+void Dot::create_Down_File()
+{
+    const QString name = default_Name();
+    if (check_Name(name))
+        build_Down_File(download_Path(name));
+}
+
+void Dot::open_Dot_Dialog()
+{
+    ui->lineEdit->setText(default_Name());
+    exec();
+}
+
+void Dot::down_Dot()
+{
+    QString name = ui->lineEdit->text();
+    if (name.isEmpty())
+        name = QStringLiteral("empty");
+    if (!check_Name(name))
+        return;  // the dialog stays open for a corrected name
+    const QString path = download_Path(name);
+    if (build_Down_File(path))
+        emit ftp_Down_Sig(path);
+    close();
+}

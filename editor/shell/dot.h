@@ -1,0 +1,80 @@
+#pragma once
+// The download dialog: asks for the download file's name and builds the download file (".dot2")
+// with its CSV twin from the show, for the commands "Create Download File" and "Download Dot".
+
+#include "dotfile.h"
+#include "model/records.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QVector>
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class Dot;
+}
+
+class Dot : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Dot(QWidget *parent = nullptr);
+    ~Dot() override;
+
+    /** The show to build from (not owned): its cue list, its placed devices (ascending start
+     *  address) and its firing addresses in use (module, then channel). */
+    void set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices,
+                  const QVector<Addr_t> *addrUse);
+    /** Keeps the main form's widgets and connects the commands to them. */
+    void init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel);
+    /** Sets the dialog's texts again after a language change. */
+    void retranslate();
+
+    /** Checks the cue list and fills the header and rest values; false after showing why. */
+    bool check_Cue();
+    /** Fills the current block with slots block * DOT_BLOCK_SLOTS onwards; true when the block is
+     *  full and a further one may follow, false when the slot count was reached. */
+    bool build_Slots(int block);
+    /** Writes the plain file to path (the temporary file); false after showing "Save Err". */
+    bool write_Dot(const QString &path);
+    /** Scrambles tempPath into path and deletes tempPath; false after showing "Save Err". */
+    bool xor_File(const QString &path, const QString &tempPath);
+    /** The CSV twin's rows: the header row and the cleaned device and pyro rows of the cue sheet. */
+    QList<QStringList> get_Csv_Rows() const;
+
+    /** "Create Download File": builds the file under the default name, without upload. */
+    void create_Down_File();
+    /** "Download Dot": shows the dialog with the default name. */
+    void open_Dot_Dialog();
+    /** The dialog's Ok: builds the file under the typed name and asks for its upload. */
+    void down_Dot();
+
+    /** The header values of the last check. */
+    const DotHeader &header() const { return m_Header; }
+    /** The block of slots last built. */
+    const DotBlock &slot_Block() const { return m_Block; }
+
+signals:
+    /** Upload the download file at path and its CSV twin. */
+    void ftp_Down_Sig(const QString &path);
+
+private:
+    bool build_Down_File(const QString &path);
+    bool refuse(const QString &text);
+    QString default_Name() const;
+    QString download_Path(const QString &name) const;
+    bool check_Name(const QString &name);
+
+    Ui::Dot *ui;
+    const QVector<Cuedata_t *> *m_Cues = nullptr;
+    const QVector<DmxDev_t *> *m_Devices = nullptr;
+    const QVector<Addr_t> *m_Addr_Use = nullptr;
+    QLabel *m_File_Time_Label = nullptr;
+    DotHeader m_Header;
+    DotBlock m_Block;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Writing the download file: the plain layout block by block, then the scrambled copy.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+#include <functional>
+
+/** Slots computed per block, so that memory stays bounded whatever the show's length. */
+constexpr int DOT_BLOCK_SLOTS = 90000;
+
+/** The values of a download file that precede its slots. */
+struct DotHeader {
+    quint32 slotCount = 0;
+    quint16 channels = 0;     ///< N
+    quint8 modules = 0;       ///< M
+    quint32 musicOffset = 0;  ///< ms
+    qint64 timeStamp = 0;     ///< local wall-clock seconds counted as if UTC
+    QByteArray rest;          ///< N DMX rest values, channel c at c - 1
+};
+
+/** The values of consecutive slots: N DMX values and M fire masks per slot, slot after slot. */
+struct DotBlock {
+    int first = 0;            ///< number of the block's first slot
+    int count = 0;
+    QByteArray dmx;           ///< count * N values
+    QVector<quint16> masks;   ///< count * M masks
+};
+
+/** Writes the plain (unscrambled) file to path, created or truncated. buildBlock(b) fills block
+ *  with block number b and returns true when a further block may follow. False when a write failed. */
+bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
+                     const std::function<bool(int)> &buildBlock);
+
+/** Writes the scrambled copy of the plain file at plainPath to finalPath, atomically: on failure
+ *  finalPath keeps what it held before. */
+bool scramble_Dot(const QString &plainPath, const QString &finalPath);

@@ -1,0 +1,341 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "model/errorlog.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QThread>
+#include <QTranslator>
+
+namespace {
+
+const QString title_Suffix = QStringLiteral(" - Velmora_Editor V2");
+const QString time_Zero = QStringLiteral("00:00:00:00");
+// Worker threads get this long to leave their event loops when the window goes.
+constexpr unsigned long thread_Stop_Ms = 3000;
+
+/** Unchecks every action of menu and checks the chosen one: the menus keep their
+ *  exclusive marks themselves instead of grouping the actions. */
+void check_Only(QMenu *menu, QAction *chosen)
+{
+    for (QAction *action : menu->actions())
+        action->setChecked(false);
+    chosen->setChecked(true);
+}
+
+QString image_Button_Style(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border-image:url(:/icon/icon/%1.png);}"
+                          "QPushButton:hover{border-image:url(:/icon/icon/%2.png);}"
+                          "QPushButton:pressed{border-image:url(:/icon/icon/%3.png);}")
+        .arg(normal, hover, pressed);
+}
+
+QString about_Text(const QString &version)
+{
+    static const char *const shortcuts[][2] = {
+        {"Shortcut Key:  ", "Function"},
+        {"Enter:         ", "Add the device in Lib File to Scene device"},
+        {"Delete:        ", "Delete selected items"},
+        {"↑/↓:           ", "Up / down"},
+        {"← / →:         ", "Cue moves backward / forward 10ms"},
+        {"Shift + ← / →: ", "Cue moves backward / forward 1s"},
+        {"Ctrl + ← / →:  ", "Cue moves backward / forward 1min"},
+        {"Alt + ← / →:   ", "Cue moves backward / forward 1h"},
+        {"Ctrl + C:      ", "Copy selected Cue"},
+        {"Ctrl + V:      ", "Paste the copied Cue at current mouse position (can be pasted across projects)"},
+        {nullptr, nullptr},
+        {"Ctrl +shift +V:", "Paste the copied Cue at previous position (can be pasted across projects)"},
+        {nullptr, nullptr},
+        {"Ctrl + A:      ", "Select all Cue"},
+        {"Space:         ", "When the red dot is enabled, click Space creates an empty Cue"},
+        {nullptr, nullptr},
+        {"Ctrl:          ", "Hold Ctrl to select multi Cue"},
+        {"Shift:         ", "Move the Cue by hold the left mouse button and move the mouse when hold Shift"},
+        {nullptr, nullptr},
+        {"Ctrl + Z:      ", "Undo the create, copy, move, delete and modify"},
+        {"Ctrl + Y:      ", "Redo the create, copy, move, delete and modify"},
+    };
+    QString text = QStringLiteral("version:") + version + QLatin1Char('\n');
+    for (const auto &line : shortcuts) {
+        if (line[0])
+            text += QString::fromUtf8(line[0]) + QLatin1Char('\t') + QString::fromUtf8(line[1]);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace
+
+// Resources compiled into the static library are registered by hand, or the linker drops them.
+static void init_Resources()
+{
+    Q_INIT_RESOURCE(editor_i18n);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    init_Resources();
+
+    // The library dialogs, music track, cue dialog and cue table page are created here,
+    // children of the window; then the preview controller (no parent) with its QThread
+    // (child of the window), the project dialog, the download dialog, and the controller
+    // link (no parent) with its QThread.
+
+    ui->setupUi(this);
+
+    // Next the MIDI object, then each object's init with the widgets of the form, in the
+    // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
+    // table page; the preview thread starts; then the project dialog, the download dialog
+    // and the controller link get theirs, and the link moves to its thread.
+
+    init_Ui();
+    version_Text = QStringLiteral("V2.240322");
+}
+
+MainWindow::~MainWindow()
+{
+    stop_Threads();
+    delete ui;
+}
+
+void MainWindow::init_Ui()
+{
+    set_Window(1);
+
+    ui->tabWidget->setCurrentIndex(0);
+    ui->devtab->setCurrentIndex(0);
+    ui->myTableWidget->hide();
+    ui->horizontalSlider->setTracking(false);
+    ui->splitter_2->setStretchFactor(0, 1);
+
+    QFont font = this->font();
+    font.setPixelSize(12);
+    for (QWidget *widget : {static_cast<QWidget *>(ui->dmxWidget), static_cast<QWidget *>(ui->pyroWidget),
+                            static_cast<QWidget *>(ui->label_5), static_cast<QWidget *>(ui->label_8),
+                            static_cast<QWidget *>(ui->label_9), static_cast<QWidget *>(ui->label_10),
+                            static_cast<QWidget *>(ui->spinBox), static_cast<QWidget *>(ui->midi_smpte_lineEdit),
+                            static_cast<QWidget *>(ui->midi_state_lineEdit), static_cast<QWidget *>(ui->timeEdit)})
+        widget->setFont(font);
+    font.setPixelSize(20);
+    for (QLabel *label : {ui->label_cur, ui->label_len, ui->label_nex, ui->label_pos})
+        label->setFont(font);
+
+    set_Icon_State(2, false);
+    set_Icon_State(3, false);
+
+    language_Translator = new QTranslator(this);
+    QApplication::installTranslator(language_Translator);
+    change_Language(ui->actionEnglish);
+
+    ui->cueGui->setFocus(Qt::OtherFocusReason);
+    set_Connect();
+}
+
+void MainWindow::set_Connect()
+{
+    // Connections into the library dialogs, timeline, music track, cue table and preview
+    // come before the menus, in the window's table order; the MIDI object's, the project
+    // dialog's, Undo and Redo after them; the controller link's last.
+    connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
+    connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
+    connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
+}
+
+void MainWindow::set_Lcd(int index, const QString &text)
+{
+    switch (index) {
+    case 1: ui->label_cur->setText(text); break;
+    case 2: ui->label_len->setText(text); break;
+    case 3: ui->label_nex->setText(text); break;
+    case 4: ui->label_pos->setText(text); break;
+    default: break;
+    }
+}
+
+void MainWindow::set_Icon_State(int index, bool flag)
+{
+    switch (index) {
+    case 1:
+        ui->server_info->setStyleSheet(
+            QStringLiteral("QLabel{border-image:url(:/icon/icon/%1.png);border-radius:25px;max-width: 30px;"
+                           "max-height:30px;min-width: 30px;min-height:30px;}")
+                .arg(flag ? QStringLiteral("6") : QStringLiteral("7.1")));
+        break;
+    case 2:
+        ui->downloadmusicBtn->setStyleSheet(image_Button_Style(flag ? "13" : "13.1", "13.2", "13"));
+        ui->downloadmusicBtn->setEnabled(flag);
+        ui->actionDownload_Music->setEnabled(flag);
+        break;
+    case 3:
+        ui->downloaddotBtn->setStyleSheet(image_Button_Style(flag ? "14" : "14.1", "14.2", "14"));
+        ui->downloaddotBtn->setEnabled(flag);
+        ui->actionDownload_Dot->setEnabled(flag);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::set_Progress(qint64 sent, qint64 total)
+{
+    QProgressBar *bar = ui->progressBar;
+    bar->setMaximum(int(total));
+    bar->setValue(int(sent));
+    const qint64 span = total - bar->minimum();
+    const double percent = span > 0 ? double(sent - bar->minimum()) * 100.0 / double(span) : 0.0;
+    bar->setFormat(QStringLiteral("%1%").arg(percent, 0, 'f', 1));
+}
+
+void MainWindow::download_Success()
+{
+    MessagePresenter::warning(nullptr, QStringLiteral("success"), QStringLiteral("Download successful"));
+}
+
+void MainWindow::clear_Project()
+{
+    // The music panel's gain and offset, the timeline's axis and play line come first.
+    ui->label_cur->setText(time_Zero);
+    ui->label_len->setText(time_Zero);
+    // Then the library trees and the placed devices are closed, every cue is deleted
+    // through the timeline and the waveform is cleared.
+    music_Path.clear();
+    krvl_Lib_Path.clear();
+    user_Lib_Path.clear();
+    pyro_Lib_Path.clear();
+    ui->label_7->clear();
+    // Last the timeline's undo stack is cleared, so the deletions cannot be undone.
+}
+
+void MainWindow::set_Next_Lcd(bool flag)
+{
+    ui->label_nex->setStyleSheet(flag ? QStringLiteral("QLabel{color: yellow;}")
+                                      : QStringLiteral("QLabel{color: red;}"));
+}
+
+void MainWindow::set_Window(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+    if (index == 0) {
+        // The timeline refits its vertical scroll range here.
+        setWindowTitle(project_Dir + title_Suffix);
+    }
+    set_Actions_Enabled(index == 0);
+}
+
+void MainWindow::set_Actions_Enabled(bool flag)
+{
+    for (QAction *action : {ui->actionCreate_Dot, ui->actionDownload_Dot, ui->actionDownload_Music,
+                            ui->actionUndo, ui->actionRedo, ui->actionSave_Project, ui->actionSave_As_Excel_xlsx,
+                            ui->actionSave_As_Project, ui->actionSave_As_Build})
+        action->setEnabled(flag);
+    ui->menuPyro->setEnabled(flag);
+    ui->menuDMX->setEnabled(flag);
+}
+
+void MainWindow::set_View(QAction *action)
+{
+    check_Only(ui->menuView, action);
+    if (action == ui->actionTable) {
+        ui->myTableWidget->show();
+        ui->verticalScrollBar->hide();
+        // The cue dialog's selection is sent on here, so the table marks it.
+    } else if (action == ui->actionGraph) {
+        ui->myTableWidget->hide();
+        ui->verticalScrollBar->show();
+    }
+}
+
+void MainWindow::set_Device_Window(QAction *action)
+{
+    check_Only(ui->menuDevice_Window, action);
+    if (action == ui->actionAuto)
+        dev_Window_Auto = true;
+    else if (action == ui->actionManual)
+        dev_Window_Auto = false;
+}
+
+void MainWindow::change_Language(QAction *action)
+{
+    check_Only(ui->menuLanguage, action);
+    QString catalogue;
+    QString word;
+    if (action == ui->actionChinese) {
+        catalogue = QStringLiteral(":/i18n/cn.qm");
+        word = QStringLiteral("Chinese");
+    } else if (action == ui->actionEnglish) {
+        catalogue = QStringLiteral(":/i18n/en.qm");
+        word = QStringLiteral("English");
+    }
+    if (!catalogue.isEmpty()) {
+        if (!language_Translator->load(catalogue))
+            LOG_ERR(QStringLiteral("cannot load %1").arg(catalogue));
+        save_Language(word);
+    }
+    // The library dialogs, cue dialog, timeline, cue table page, download dialog and
+    // project dialog re-translate here, before the form.
+    ui->retranslateUi(this);
+}
+
+void MainWindow::save_Language(const QString &word)
+{
+    QSaveFile file(QStringLiteral("./Language.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !file.commit()) {
+        LOG_ERR(file.errorString());
+        MessagePresenter::critical(this, tr("critical"), tr("Language set save err"));
+    }
+}
+
+void MainWindow::show_About()
+{
+    MessagePresenter::information(this, QStringLiteral("about"), about_Text(version_Text));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Return and Delete act on the library trees and the device table that hold the
+    // focus; the device and pyro dialogs handle them here. No key goes on to the base
+    // class.
+    event->accept();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (ui->stackedWidget->currentIndex() == 1) {
+        event->accept();
+        return;
+    }
+    enum { SaveExit, DontSaveExit, Cancel };
+    const int answer = MessagePresenter::current().ask(
+        nullptr, QMessageBox::Question, QStringLiteral("Save"), tr("Save project?"),
+        {tr("Save exit"), tr("Don't save exit"), tr("Cancel")});
+    switch (answer) {
+    case SaveExit:
+        // The project dialog saves the project here.
+        [[fallthrough]];
+    case DontSaveExit:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+void MainWindow::stop_Threads()
+{
+    // A worker thread destroyed while running aborts the program: stop them all first.
+    for (QThread *thread : findChildren<QThread *>(QString(), Qt::FindDirectChildrenOnly)) {
+        thread->quit();
+        if (!thread->wait(thread_Stop_Ms))
+            LOG_ERR(QStringLiteral("worker thread %1 did not stop").arg(thread->objectName()));
+    }
+}

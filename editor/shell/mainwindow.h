@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMainWindow>
+#include <atomic>
+
+class QAction;
+class QTranslator;
+
+namespace Ui {
+class MainWindow;
+}
+
+/** The editor's one window: creates the editor's objects, hands them the widgets of its
+ *  form, wires them and keeps the window state (pages, time labels, icons, language). */
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /** Sets one time label: 1 current, 2 music length, 3 next cue, 4 cursor; others are ignored. */
+    void set_Lcd(int index, const QString &text);
+    /** 1 connection indicator, 2 music upload, 3 download-file upload; others are ignored. */
+    void set_Icon_State(int index, bool flag);
+    void set_Progress(qint64 sent, qint64 total);
+    void download_Success();
+    /** Empties the window's part of the show before a project is created or opened. */
+    void clear_Project();
+    /** Next-cue label yellow (true) or red (false). */
+    void set_Next_Lcd(bool flag);
+    /** Shows page index (0 editing page, 1 start page) and enables the project actions on page 0. */
+    void set_Window(int index);
+    void set_Actions_Enabled(bool flag);
+    /** Handler of the View menu: graph or table view. */
+    void set_View(QAction *action);
+    /** Handler of the Device Window menu: Auto or Manual. */
+    void set_Device_Window(QAction *action);
+    /** Handler of the Language menu: loads the catalogue, saves the word, re-translates. */
+    void change_Language(QAction *action);
+    /** Writes word into "./Language.ini"; a failed write is reported. */
+    void save_Language(const QString &word);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void init_Ui();
+    void set_Connect();
+    void show_About();
+    void stop_Threads();
+
+    Ui::MainWindow *ui;
+    bool dev_Window_Auto = true;
+    std::atomic<int> active_Cue_Count{0};
+    QTranslator *language_Translator = nullptr;
+    QString version_Text;
+};

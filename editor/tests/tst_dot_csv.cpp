@@ -1,0 +1,173 @@
+// The CSV twin of the download file, read back as bytes, and the cue sheet rows it comes from.
+
+#include "dotrun.h"
+
+#include "model/cuesheet.h"
+#include "shell/csvtwin.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+const QStringList chineseTitles = {
+    "设备", "名字", "起始时间", "地址", "模式", "效果", "持续时间(s)", "提前触发(s)", "触发延时(s)", "周期(s)", "次数",
+    "位置", "角度", "功率", "尺寸", "重量", "安全距离", "艺术", "数量", "厂家", "价格1", "价格2", "高度", "颜色", "类型",
+    "口径", "扇形", "分类", "重量", "安全距离", "分组", "备注1", "备注2"};
+const QStringList englishTitles = {
+    "Device", "Name", "Timecode", "Addr", "Model", "Effect", "Duration(s)", "Prefire(s)", "Tri Delay(s)", "Cycle(s)",
+    "Times", "Position", "Angle", "Power", "Size", "Weight", "Safe Distance", "Artnr", "Quantity", "Supplier",
+    "Price 1", "Price 2", "Height", "Color", "Type", "Calibre", "Fanshape", "Class", "Weight", "Safe Distance",
+    "Group", "Note 1", "Note 2"};
+
+/** The English catalogue's entries for the cue sheet titles. */
+class EnglishTitles : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        const int i = chineseTitles.indexOf(QString::fromUtf8(source));
+        return QByteArray(context) == "AddCue" && i >= 0 ? englishTitles.at(i) : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/** A show of one device cue on two devices, one pyro cue, a note and an empty cue. */
+void fillShow(DotShow &show)
+{
+    DmxDev_t *first = show.addDevice(1, 12, {}, {{1}, {2}}, QStringLiteral("Spark, Jet"));
+    first->devdata->power = QStringLiteral("300W");
+    first->devdata->size = QStringLiteral("1x2");
+    first->devdata->weight = QStringLiteral("12kg");
+    first->devdata->safe = QStringLiteral("5m");
+    DmxDev_t *second = show.addDevice(13, 12, {}, {{1}, {2}});
+    Cuedata_t *dev = show.addDeviceCue({first, second}, 65'250, 1500, 1, 250);
+    dev->position = QStringLiteral("left");
+    dev->angle = QStringLiteral("45");
+    show.addCue(3, 1000)->angle = QStringLiteral("a note");
+    Cuedata_t *pyro = show.addPyroCue({{26, 5}, {0, 15}}, 2000, 2000);
+    pyro->mode = 1;
+    pyro->inter = 100;
+    pyro->times = 1;
+    pyro->pyro.art = QStringLiteral("A-1");
+    pyro->pyro.quantity = 3;
+    pyro->pyro.note1 = QStringLiteral("a,b\nc\r");
+    show.addCue(0, 5000);
+}
+
+} // namespace
+
+class TestDotCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twinHoldsTheDeviceAndPyroRows()
+    {
+        DotRun run;
+        fillShow(run.show);
+        run.createDot.trigger();
+        const QByteArray bytes = readFile(run.project.download(QStringLiteral("empty.csv")));
+
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(!bytes.contains('\r'));
+        QVERIFY(bytes.endsWith('\n'));
+        const QStringList lines = QString::fromUtf8(bytes).split('\n');
+        QCOMPARE(lines.size(), 4);  // header, device row, pyro row, and nothing after the last line feed
+        QCOMPARE(lines.at(0), chineseTitles.join(','));
+        QCOMPARE(lines.at(1), QStringLiteral("Dmx,Spark; Jet,00:01:05:250,1;13,↑↑↑,Effect 1,1.50,0.25,0.00,0.00,1,"
+                                             "left,45,300W,1x2,12kg,5m"));
+        QCOMPARE(lines.at(1).split(',').size(), 17);
+        const QStringList pyro = lines.at(2).split(',');
+        QCOMPARE(pyro.size(), 33);
+        QCOMPARE(pyro.mid(0, 11), QStringList({"Pyro", "Comet", "00:00:02:000", "1A5;00F", "→", " ", "2.00", "0.00",
+                                               "0.10", "0.00", "1"}));
+        QCOMPARE(pyro.at(17), QStringLiteral("A-1"));
+        QCOMPARE(pyro.at(18), QStringLiteral("3"));
+        QCOMPARE(pyro.at(31), QStringLiteral("a;b c "));
+        QCOMPARE(lines.at(3), QString());
+    }
+
+    void headerFollowsTheLanguage()
+    {
+        DotRun run;
+        run.show.addPyroCue({{0, 0}}, 0, 500);
+        QCOMPARE(run.dot.get_Csv_Rows().first(), chineseTitles);
+        const QStringList chineseRow = run.dot.get_Csv_Rows().at(1);
+
+        EnglishTitles english;
+        QCoreApplication::installTranslator(&english);
+        const QList<QStringList> rows = run.dot.get_Csv_Rows();
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(rows.first(), englishTitles);
+        QCOMPARE(rows.at(1), chineseRow);
+    }
+
+    void sheetRowsPerCueKind()
+    {
+        DotShow show;
+        fillShow(show);
+        const QVariantList rows = cue_Sheet_Rows(show.cues);
+        QCOMPARE(rows.size(), 4);  // titles, device cue, pyro cue, empty cue; the note gives none
+        QCOMPARE(rows.at(0).toList().size(), 33);
+        QCOMPARE(rows.at(1).toList().size(), 17);
+        QCOMPARE(rows.at(2).toList().size(), 33);
+        const QVariantList empty = rows.at(3).toList();
+        QCOMPARE(empty.size(), 13);
+        QCOMPARE(empty.at(0).toString(), QStringLiteral("Empty"));
+        QCOMPARE(rows.at(1).toList().at(3).toString(), QStringLiteral("1,13"));
+        QCOMPARE(rows.at(2).toList().at(18).type(), QVariant::Int);  // quantity stays a number
+    }
+
+    void cellFormats_data()
+    {
+        QTest::addColumn<int>("ex");
+        QTest::addColumn<int>("ch");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("module 26 channel 5") << 26 << 5 << "1A5";
+        QTest::newRow("module 0 channel 15") << 0 << 15 << "00F";
+        QTest::newRow("module 10 channel 3") << 10 << 3 << "0A3";
+        QTest::newRow("module 255 channel 0") << 255 << 0 << "FF0";
+    }
+    void cellFormats()
+    {
+        QFETCH(int, ex);
+        QFETCH(int, ch);
+        QFETCH(QString, label);
+        QCOMPARE(addr_Label({quint8(ex), quint8(ch)}), label);
+        QCOMPARE(seconds_Text(1500), QStringLiteral("1.50"));
+        QCOMPARE(seconds_Text(0), QStringLiteral("0.00"));
+        QCOMPARE(mode_Name(3), QStringLiteral("→←"));
+        QCOMPARE(mode_Name(7), QString());
+    }
+
+    void twinPath_data()
+    {
+        QTest::addColumn<QString>("dot");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("plain") << "/p/download/show.dot2" << "/p/download/show.csv";
+        QTest::newRow("dot in name") << "/p/download/a.b.dot2" << "/p/download/a.b.csv";
+    }
+    void twinPath()
+    {
+        QFETCH(QString, dot);
+        QFETCH(QString, csv);
+        QCOMPARE(csv_Twin_Path(dot), csv);
+    }
+
+    void unwritableTwinIsReported()
+    {
+        QVERIFY(!write_Csv(QStringLiteral("/nonexistent-folder/x.csv"), {{"a"}}));
+    }
+};
+
+QTEST_MAIN(TestDotCsv)
+#include "tst_dot_csv.moc"

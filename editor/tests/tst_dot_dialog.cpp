@@ -1,0 +1,146 @@
+// The download commands: names, default names, failures that must stop before any upload.
+
+#include "dotrun.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestDotDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void fillShow(DotShow &show) { show.addPyroCue({{1, 2}}, 1000, 500); }
+
+private slots:
+    void okBuildsTypedNameAndAsksForUpload_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("dotFile");
+        QTest::addColumn<QString>("csvFile");
+        QTest::newRow("plain name") << "Finale" << "Finale.dot2" << "Finale.csv";
+        QTest::newRow("dot inside the name") << "a.b" << "a.b.dot2" << "a.b.csv";
+        QTest::newRow("empty field") << "" << "empty.dot2" << "empty.csv";
+        QTest::newRow("blanks and Chinese") << "烟花 秀" << "烟花 秀.dot2" << "烟花 秀.csv";
+    }
+    void okBuildsTypedNameAndAsksForUpload()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, dotFile);
+        QFETCH(QString, csvFile);
+        DotRun run;
+        fillShow(run.show);
+        run.download(typed);
+
+        QVERIFY2(run.messages.texts.isEmpty(), qPrintable(run.messages.texts.join('|')));
+        QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
+        QCOMPARE(run.uploads.count(), 1);
+        QCOMPARE(run.uploads.first().first().toString(), run.project.download(dotFile));
+        QCOMPARE(dot_Path, run.project.download(dotFile));
+    }
+
+    void refusesNamesThatAreNotPlainFileNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("slash") << "../../etc/x";
+        QTest::newRow("backslash") << "..\\x";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("drive") << "C:x";
+        QTest::newRow("tab") << "a\tb";
+        QTest::newRow("line feed") << "a\nb";
+        QTest::newRow("leading minus") << "-rf";
+    }
+    void refusesNamesThatAreNotPlainFileNames()
+    {
+        QFETCH(QString, typed);
+        DotRun run;
+        fillShow(run.show);
+        run.download(typed);
+
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QVERIFY(run.messages.texts.first().startsWith(QLatin1String("Name Err")));
+        QVERIFY(run.project.downloadFiles().isEmpty());
+        QCOMPARE(QDir(run.project.dir.path()).entryList(QDir::Files).size(), 0);
+        QCOMPARE(run.uploads.count(), 0);
+    }
+
+    void createUsesTheMusicNameWithoutUpload_data()
+    {
+        QTest::addColumn<QString>("music");
+        QTest::addColumn<QString>("dotFile");
+        QTest::newRow("music file") << "C:/show/x/download/Finale.wav" << "Finale.dot2";
+        QTest::newRow("no music") << "" << "empty.dot2";
+    }
+    void createUsesTheMusicNameWithoutUpload()
+    {
+        QFETCH(QString, music);
+        QFETCH(QString, dotFile);
+        DotRun run;
+        music_Path = music;
+        fillShow(run.show);
+        run.createDot.trigger();
+
+        QVERIFY(run.messages.texts.isEmpty());
+        QVERIFY(run.project.downloadFiles().contains(dotFile));
+        QCOMPARE(run.project.downloadFiles().size(), 2);
+        QVERIFY(run.fileTime.text().startsWith(QLatin1String("File Ver:")));
+        QCOMPARE(run.uploads.count(), 0);
+    }
+
+    void downloadOpensTheDialogWithTheDefaultName()
+    {
+        DotRun run;
+        music_Path = run.project.download(QStringLiteral("Finale.wav"));
+        fillShow(run.show);
+        QString shown;
+        QTimer::singleShot(0, &run.dot, [&] {
+            shown = run.dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
+            run.dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+        });
+        run.downloadBtn.click();
+
+        QCOMPARE(shown, QStringLiteral("Finale"));
+        QVERIFY(!run.dot.isVisible());
+        QVERIFY(run.project.downloadFiles().isEmpty());  // Cancel writes nothing
+    }
+
+    void failedWriteStopsBeforeUpload_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("temporary file") << "show.dot2temp" << "Save Err" << QStringList{"show.dot2temp"};
+        QTest::newRow("scrambled file") << "show.dot2" << "Save Err" << QStringList{"show.dot2"};
+        QTest::newRow("CSV twin") << "show.csv" << "Csv Save Err" << QStringList{"show.csv", "show.dot2"};
+    }
+    void failedWriteStopsBeforeUpload()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, message);
+        QFETCH(QStringList, left);
+        DotRun run;
+        QVERIFY(QDir().mkdir(run.project.download(blocked)));  // a folder where the file should go
+        fillShow(run.show);
+        run.download(QStringLiteral("show"));
+
+        QCOMPARE(run.messages.texts, QStringList{message});
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QCOMPARE(run.project.downloadFiles(), left);  // no temporary file, no partial file
+        QCOMPARE(run.uploads.count(), 0);
+    }
+
+    void noProjectWritesNothing()
+    {
+        DotRun run;
+        project_Dir.clear();
+        fillShow(run.show);
+        run.download(QStringLiteral("show"));
+
+        QCOMPARE(run.messages.texts, QStringList{"No project open"});
+        QCOMPARE(run.uploads.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestDotDialog)
+#include "tst_dot_dialog.moc"

@@ -1,0 +1,324 @@
+// The download file as a reader sees it: an independent decoder of the stored layout checks what
+// Dot builds, against hand-made expected files and the format's invariants.
+
+#include "dotrun.h"
+
+#include "dotformat.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+quint32 be32(const QByteArray &b, int pos)
+{
+    return quint32(quint8(b[pos])) << 24 | quint32(quint8(b[pos + 1])) << 16 | quint32(quint8(b[pos + 2])) << 8
+           | quint8(b[pos + 3]);
+}
+
+/** The file as the format describes it, read from its stored bytes. */
+struct Decoded {
+    QString error;  ///< empty when the file keeps every rule of the format
+    QByteArray plain;
+    quint32 slotCount = 0;
+    int channels = 0;
+    int slotMs = 0;
+    int modules = 0;
+    quint32 musicOffset = 0;
+    int version = 0;
+    qint64 stamp = 0;
+    QByteArray rest;
+    QVector<QByteArray> records;  ///< per slot; empty for an empty slot
+
+    /** The slot's mask of module, 0 for an empty slot. */
+    int mask(int slot, int module) const
+    {
+        const QByteArray &r = records.at(slot);
+        return r.isEmpty() ? 0 : quint8(r[channels + 2 * module]) | quint8(r[channels + 2 * module + 1]) << 8;
+    }
+    int dmx(int slot, int channel) const
+    {
+        const QByteArray &r = records.at(slot);
+        return r.isEmpty() ? 0 : quint8(r[channel - 1]);
+    }
+};
+
+Decoded decode(const QByteArray &stored)
+{
+    Decoded d;
+    if (stored.size() < 28 || stored.size() % 4 != 0) {
+        d.error = QStringLiteral("length %1").arg(stored.size());
+        return d;
+    }
+    d.plain = stored;
+    const quint32 c = dotformat::SCRAMBLE_CONSTANT;
+    for (int p = 0; p < 4; ++p)
+        d.plain[p] = char(quint8(stored[p]) ^ quint8(c >> (8 * p)));
+    for (int p = 4; p < stored.size(); ++p)
+        d.plain[p] = char(quint8(stored[p]) ^ quint8(d.plain[p % 4]));
+    const QByteArray &b = d.plain;
+    if (quint8(b[4]) != 0x55 || quint8(b[5]) != 0xAA) {
+        d.error = QStringLiteral("marker");
+        return d;
+    }
+    d.slotCount = be32(b, 6);
+    d.channels = quint8(b[10]) << 8 | quint8(b[11]);
+    d.slotMs = quint8(b[12]) << 8 | quint8(b[13]);
+    d.modules = quint8(b[14]);
+    d.musicOffset = be32(b, 15);
+    d.version = quint8(b[19]);
+    d.stamp = qint64(quint64(be32(b, 20)) << 32 | be32(b, 24));
+    d.rest = b.mid(28, d.channels);
+    const qint64 indexPos = 28 + d.channels;
+    const qint64 recordSize = d.channels + 2 * d.modules;
+    qint64 next = indexPos + 4 * qint64(d.slotCount);
+    if (d.channels > 512 || d.slotMs != 40 || d.version != 2 || next > b.size()) {
+        d.error = QStringLiteral("header");
+        return d;
+    }
+    for (quint32 s = 0; s < d.slotCount; ++s) {
+        const quint32 entry = be32(b, int(indexPos + 4 * s));
+        if (entry == 0) {
+            d.records.append(QByteArray());
+            continue;
+        }
+        if (entry != next || next + recordSize > b.size()) {
+            d.error = QStringLiteral("index entry %1 is %2, expected %3").arg(s).arg(entry).arg(next);
+            return d;
+        }
+        const QByteArray record = b.mid(int(entry), int(recordSize));
+        if (record.count('\0') == record.size()) {
+            d.error = QStringLiteral("slot %1 has an all-zero record").arg(s);
+            return d;
+        }
+        d.records.append(record);
+        next += recordSize;
+    }
+    if ((next + 3) / 4 * 4 != b.size() || b.mid(int(next)).count('\0') != b.size() - next)
+        d.error = QStringLiteral("file ends at %1 after the records that end at %2").arg(b.size()).arg(next);
+    return d;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/** Expected plain bytes from a commented hex fixture; "??" bytes are not compared. */
+struct Expected {
+    QByteArray bytes;
+    QByteArray known;  ///< 1 where bytes holds a value to compare
+};
+
+Expected readHexFixture(const QString &name)
+{
+    Expected e;
+    const QString text = QString::fromUtf8(readFile(QStringLiteral(FIXTURES_DIR "/dot/") + name));
+    for (QString line : text.split('\n')) {
+        line = line.section('#', 0, 0);
+        for (const QString &token : line.split(' ', Qt::SkipEmptyParts)) {
+            e.known.append(token == QLatin1String("??") ? '\0' : '\1');
+            e.bytes.append(char(token == QLatin1String("??") ? 0 : token.toInt(nullptr, 16)));
+        }
+    }
+    return e;
+}
+
+enum class ShowKind { DeviceCue, PyroCue };
+
+void fillShow(DotShow &show, ShowKind kind)
+{
+    switch (kind) {
+    case ShowKind::DeviceCue: {
+        DmxDev_t *dev = show.addDevice(1, 3, {0, 0, 0x7F}, {{0xFF, 0, 0}});
+        show.addDeviceCue({dev}, 0, 1000);
+        music_Offset = 0;
+        break;
+    }
+    case ShowKind::PyroCue:
+        show.addPyroCue({{0, 0}}, 1000, 500);
+        music_Offset = 1234;
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ShowKind)
+
+class TestDotFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    /** Builds the show through "Create Download File" and decodes what it wrote. */
+    static Decoded build(DotRun &run)
+    {
+        run.createDot.trigger();
+        return decode(readFile(run.project.download(QStringLiteral("empty.dot2"))));
+    }
+
+private slots:
+    void cleanup() { music_Offset = 0; }
+
+    void matchesHandMadeFile_data()
+    {
+        QTest::addColumn<ShowKind>("kind");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("slotCount");
+        QTest::addColumn<int>("size");
+        QTest::newRow("device cue on 3 channels") << ShowKind::DeviceCue << "device_cue.hex" << 25 << 208;
+        QTest::newRow("pyro cue at 1 s of 500 ms") << ShowKind::PyroCue << "pyro_cue.hex" << 38 << 208;
+    }
+    void matchesHandMadeFile()
+    {
+        QFETCH(ShowKind, kind);
+        QFETCH(QString, fixture);
+        QFETCH(int, slotCount);
+        QFETCH(int, size);
+        DotRun run;
+        fillShow(run.show, kind);
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QVERIFY(run.messages.texts.isEmpty());
+        QCOMPARE(int(d.slotCount), slotCount);
+        QCOMPARE(d.plain.size(), size);
+        const Expected e = readHexFixture(fixture);
+        QCOMPARE(e.bytes.size(), size);
+        for (int p = 0; p < size; ++p)
+            if (e.known[p])
+                QVERIFY2(d.plain[p] == e.bytes[p], qPrintable(QStringLiteral("byte %1").arg(p)));
+        QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));
+    }
+
+    void headerCarriesMusicOffsetAndTime()
+    {
+        DotRun run;
+        fillShow(run.show, ShowKind::PyroCue);
+        music_Offset = 0x1'2345'6789LL;  // only the low 32 bits fit
+        dot_Time = 0;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const Decoded d = build(run);
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.musicOffset, 0x2345'6789u);
+        QVERIFY(dot_Time >= before && dot_Time <= after);
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(dot_Time);
+        QCOMPARE(d.stamp, dot_Time + local.offsetFromUtc());
+        QCOMPARE(run.fileTime.text(), QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    }
+
+    void refusesShowsItCannotCarry_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty cue list") << 0 << "Cue Empty";
+        QTest::newRow("notes and empty cues only") << 1 << "Cue Err";
+        QTest::newRow("module 255 in use") << 2 << "Module 255";
+    }
+    void refusesShowsItCannotCarry()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, message);
+        DotRun run;
+        if (what == 1) {
+            run.show.addCue(3, 0);
+            run.show.addCue(0, 2000);
+        } else if (what == 2) {
+            run.show.addPyroCue({{3, 1}, {255, 0}}, 0, 500);
+        }
+        run.download(QStringLiteral("show"));
+
+        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QVERIFY2(run.messages.texts.first().startsWith(message), qPrintable(run.messages.texts.first()));
+        QVERIFY(run.project.downloadFiles().isEmpty());
+        QCOMPARE(run.uploads.count(), 0);
+    }
+
+    void oneHourShowFillsExactlyOneBlock()
+    {
+        DotRun run;
+        run.show.addPyroCue({{2, 15}}, 3'599'500, 500);
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.slotCount, 90'000u);
+        QCOMPARE(d.modules, 3);
+        QCOMPARE(d.mask(89'987, 2), 0);          // t = 3,599,480 ms
+        QCOMPARE(d.mask(89'988, 2), 0x8000);     // t = 3,599,520 ms
+        QCOMPARE(d.mask(89'999, 2), 0x8000);
+        QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));  // no temporary file
+
+        QVERIFY(run.dot.build_Slots(0));
+        QCOMPARE(run.dot.slot_Block().count, 90'000);
+        QVERIFY(!run.dot.build_Slots(1));
+        QCOMPARE(run.dot.slot_Block().count, 0);
+    }
+
+    void slotValuesFollowTheCues()
+    {
+        DotRun run;
+        DmxDev_t *wide = run.show.addDevice(1, 16, {}, {QVector<int>(16, 9)});
+        DmxDev_t *narrow = run.show.addDevice(5, 3, {1, 2, 3}, {{0x11, 0x22, 0x33}});
+        run.show.addDeviceCue({wide}, 0, 2000);
+        Cuedata_t *later = run.show.addDeviceCue({narrow}, 1500, 1000, 0, 500);  // starts at 1,000 ms
+        later->length = 0;  // never drawn: the show's end still counts it
+        run.show.addPyroCue({{0, 3}}, 4000, 100);
+        run.show.addCue(3, 4500);  // a note ends the show at 5,500 ms
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.channels, 16);  // the wide device reaches furthest, though the narrow one is last
+        QCOMPARE(d.slotCount, 138u);    // 5,500 ms / 40, rounded up
+        QCOMPARE(d.rest, QByteArray::fromHex("00000000010203000000000000000000"));
+        QCOMPARE(d.dmx(24, 5), 9);      // t = 960 ms: only the wide device's cue
+        QCOMPARE(d.dmx(25, 5), 0x11);   // t = 1,000 ms: the later-starting cue wins channel 5
+        QCOMPARE(d.dmx(25, 8), 9);
+        QCOMPARE(d.dmx(49, 8), 9);      // t = 1,960 ms: both still run
+        QVERIFY(d.records.at(50).isEmpty());  // t = 2,000 ms: both have ended
+        QCOMPARE(d.mask(100, 0), 0x0008);
+        QCOMPARE(d.mask(102, 0), 0x0008);  // t = 4,080 ms, the event ends at 4,100
+        QCOMPARE(d.mask(103, 0), 0);
+        QVERIFY(d.records.at(137).isEmpty());
+    }
+
+    void zeroValuesLeaveSlotsEmpty()
+    {
+        DotRun run;
+        DmxDev_t *dev = run.show.addDevice(1, 2, {}, {{0, 256}});  // 256 is 0 in the low 8 bits
+        run.show.addDeviceCue({dev}, 0, 400);
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QCOMPARE(d.slotCount, 10u);
+        QCOMPARE(d.records.count(QByteArray()), 10);
+        QCOMPARE(d.plain.size(), 28 + 2 + 4 * 10 + 2);  // index only, padded to a multiple of 4
+    }
+
+    void everyFileDrawsItsOwnKey()
+    {
+        DotRun run;
+        fillShow(run.show, ShowKind::DeviceCue);
+        run.createDot.trigger();
+        const QByteArray first = readFile(run.project.download(QStringLiteral("empty.dot2")));
+        run.createDot.trigger();
+        const QByteArray second = readFile(run.project.download(QStringLiteral("empty.dot2")));
+
+        QCOMPARE(first.size(), second.size());
+        QVERIFY(first.left(4) != second.left(4));
+        int sameGroups = 0;
+        for (int p = 4; p < first.size(); p += 4)
+            sameGroups += first.mid(p, 4) == second.mid(p, 4);
+        QVERIFY(sameGroups < first.size() / 8);
+        const Decoded a = decode(first), b = decode(second);
+        QCOMPARE(a.plain.mid(4, 16), b.plain.mid(4, 16));
+        QCOMPARE(a.plain.mid(28), b.plain.mid(28));
+    }
+};
+
+QTEST_MAIN(TestDotFile)
+#include "tst_dot_file.moc"

@@ -1,0 +1,385 @@
+#include "shell/mainwindow.h"
+#include "testseams.h"
+
+#include "model/globals.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const char *const project_Bound_Actions[] = {
+    "actionCreate_Dot", "actionDownload_Dot", "actionDownload_Music", "actionUndo", "actionRedo",
+    "actionSave_Project", "actionSave_As_Excel_xlsx", "actionSave_As_Project", "actionSave_As_Build"};
+
+QByteArray language_File()
+{
+    QFile file(QStringLiteral("./Language.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnStartPage();
+    void editingPageEnablesProjectActions();
+    void languageSwitch_data();
+    void languageSwitch();
+    void languageSwitchResetsFormTexts();
+    void failedLanguageWriteIsReported();
+    void setLcd_data();
+    void setLcd();
+    void iconStates();
+    void progressFormat();
+    void viewAndDeviceWindowMenus();
+    void clearProjectEmptiesPathsAndLabels();
+    void aboutBox();
+    void closeFromStartPageNeverAsks();
+    void closeFromEditingPage_data();
+    void closeFromEditingPage();
+    void closingStopsWorkerThreads();
+
+private:
+    template <typename T> T *child(const char *name)
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    RecordingPresenter *presenter = nullptr;
+    MainWindow *window = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    QFile::remove(QStringLiteral("./Language.ini"));
+    presenter = new RecordingPresenter;
+    window = new MainWindow;
+}
+
+void TestMainWindow::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete presenter;
+    presenter = nullptr;
+    project_Dir.clear();
+}
+
+void TestMainWindow::startsOnStartPage()
+{
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Velmora_Editor V2"));
+    for (const char *name : project_Bound_Actions)
+        QVERIFY2(!child<QAction>(name)->isEnabled(), name);
+    QVERIFY(!child<QMenu>("menuDMX")->isEnabled());
+    QVERIFY(!child<QMenu>("menuPyro")->isEnabled());
+    for (const char *name : {"actionNew_Project", "actionOpen_Project", "actionOpen_Add_Project"})
+        QVERIFY2(child<QAction>(name)->isEnabled(), name);
+
+    // English texts, and the start writes the word.
+    QCOMPARE(child<QAction>("actionNew_Project")->text(), QStringLiteral("New Project"));
+    QCOMPARE(child<QAction>("actionChinese")->text(), QStringLiteral("Chinese"));
+    QVERIFY(child<QAction>("actionEnglish")->isChecked());
+    QCOMPARE(language_File(), QByteArray("English"));
+
+    // Upload buttons disabled with their grey images; the link shows "not connected".
+    for (const char *name : {"downloadmusicBtn", "downloaddotBtn"})
+        QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(child<QPushButton>("downloadmusicBtn")->styleSheet().contains(":/icon/icon/13.1.png"));
+    QVERIFY(child<QPushButton>("downloaddotBtn")->styleSheet().contains(":/icon/icon/14.1.png"));
+    QVERIFY(child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/7.1.png"));
+
+    // Graph view, first tabs.
+    QVERIFY(child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(!child<QScrollBar>("verticalScrollBar")->isHidden());
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
+    QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::editingPageEnablesProjectActions()
+{
+    project_Dir = QStringLiteral("/data/show/show.pro");
+    window->set_Window(0);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    QCOMPARE(window->windowTitle(), QStringLiteral("/data/show/show.pro - Velmora_Editor V2"));
+    for (const char *name : project_Bound_Actions)
+        QVERIFY2(child<QAction>(name)->isEnabled(), name);
+    QVERIFY(child<QMenu>("menuDMX")->isEnabled());
+    QVERIFY(child<QMenu>("menuPyro")->isEnabled());
+
+    window->set_Window(1);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    QCOMPARE(window->windowTitle(), QStringLiteral("/data/show/show.pro - Velmora_Editor V2"));
+    QVERIFY(!child<QAction>("actionSave_Project")->isEnabled());
+    QVERIFY(!child<QMenu>("menuDMX")->isEnabled());
+}
+
+void TestMainWindow::languageSwitch_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<QString>("newProject");
+    QTest::addColumn<QString>("projectMenu");
+    QTest::addColumn<QString>("startButton");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+
+    QTest::newRow("chinese") << "actionChinese" << QByteArray("Chinese") << QStringLiteral("新建项目")
+                             << QStringLiteral("项目") << QStringLiteral("新建项目 >>") << QStringLiteral("英文")
+                             << QStringLiteral("中文");
+    QTest::newRow("english") << "actionEnglish" << QByteArray("English") << "New Project"
+                             << "Project" << "New Project >>" << "English" << "Chinese";
+}
+
+void TestMainWindow::languageSwitch()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, word);
+
+    // From the other language to this one, then the same one again: both rewrite the file.
+    QAction *other = child<QAction>(action == "actionChinese" ? "actionEnglish" : "actionChinese");
+    QAction *chosen = child<QAction>(action.toLatin1().constData());
+    other->trigger();
+    for (int pass = 0; pass < 2; ++pass) {
+        QFile::remove(QStringLiteral("./Language.ini"));
+        chosen->trigger();
+        QCOMPARE(language_File(), word);
+        QVERIFY(chosen->isChecked());
+        QVERIFY(!other->isChecked());
+        QTEST(child<QAction>("actionNew_Project")->text(), "newProject");
+        QTEST(child<QMenu>("menuProject")->title(), "projectMenu");
+        QTEST(child<QPushButton>("new_Pro_Btn")->text(), "startButton");
+        QTEST(child<QAction>("actionEnglish")->text(), "english");
+        QTEST(child<QAction>("actionChinese")->text(), "chinese");
+    }
+    QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::languageSwitchResetsFormTexts()
+{
+    window->set_Lcd(1, QStringLiteral("00:01:02:03"));
+    child<QLineEdit>("midi_state_lineEdit")->setText(QStringLiteral("Port 1"));
+    child<QLineEdit>("midi_smpte_lineEdit")->setText(QStringLiteral("30"));
+    child<QAction>("actionChinese")->trigger();
+    QCOMPARE(child<QLabel>("label_cur")->text(), QStringLiteral("00:00:00:00"));
+    QCOMPARE(child<QLineEdit>("midi_state_lineEdit")->text(), QStringLiteral("NULL"));
+    QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("25"));
+    // Texts outside the catalogue stay as they are.
+    QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("Open Music"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Velmora_Editor V2"));
+}
+
+void TestMainWindow::failedLanguageWriteIsReported()
+{
+    // A folder in the file's place cannot be replaced by a file, even for root.
+    QFile::remove(QStringLiteral("./Language.ini"));
+    QVERIFY(QDir().mkdir(QStringLiteral("Language.ini")));
+    child<QAction>("actionChinese")->trigger();
+    QDir().rmdir(QStringLiteral("Language.ini"));
+
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.at(0).icon, QMessageBox::Critical);
+    // The box is in the new language already; its source texts are the window's.
+    QCOMPARE(presenter->shown.at(0).title, QStringLiteral("错误"));
+    QCOMPARE(presenter->shown.at(0).text, QStringLiteral("语言设置保存失败"));
+    QVERIFY(child<QAction>("actionChinese")->isChecked());
+    QCOMPARE(child<QAction>("actionNew_Project")->text(), QStringLiteral("新建项目"));
+
+    presenter->shown.clear();
+    QVERIFY(QDir().mkdir(QStringLiteral("Language.ini")));
+    child<QAction>("actionEnglish")->trigger();
+    QDir().rmdir(QStringLiteral("Language.ini"));
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.at(0).title, QStringLiteral("critical"));
+    QCOMPARE(presenter->shown.at(0).text, QStringLiteral("Language set save err"));
+}
+
+void TestMainWindow::setLcd_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0 ignored") << 0 << QString();
+    QTest::newRow("1 current") << 1 << "label_cur";
+    QTest::newRow("2 length") << 2 << "label_len";
+    QTest::newRow("3 next") << 3 << "label_nex";
+    QTest::newRow("4 cursor") << 4 << "label_pos";
+    QTest::newRow("5 ignored") << 5 << QString();
+}
+
+void TestMainWindow::setLcd()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    const QString text = QStringLiteral("01:02:03:04");
+    window->set_Lcd(index, text);
+    for (const char *name : {"label_cur", "label_len", "label_nex", "label_pos"})
+        QCOMPARE(child<QLabel>(name)->text(),
+                 label == QLatin1String(name) ? text : QStringLiteral("00:00:00:00"));
+}
+
+void TestMainWindow::iconStates()
+{
+    auto *musicButton = child<QPushButton>("downloadmusicBtn");
+    window->set_Icon_State(2, true);
+    QVERIFY(musicButton->isEnabled());
+    QVERIFY(child<QAction>("actionDownload_Music")->isEnabled());
+    QCOMPARE(musicButton->styleSheet(),
+             QStringLiteral("QPushButton{border-image:url(:/icon/icon/13.png);}"
+                            "QPushButton:hover{border-image:url(:/icon/icon/13.2.png);}"
+                            "QPushButton:pressed{border-image:url(:/icon/icon/13.png);}"));
+    window->set_Icon_State(3, true);
+    QVERIFY(child<QPushButton>("downloaddotBtn")->isEnabled());
+    QVERIFY(child<QAction>("actionDownload_Dot")->isEnabled());
+    window->set_Icon_State(1, true);
+    QVERIFY(child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/6.png"));
+
+    window->set_Icon_State(3, false);
+    QVERIFY(!child<QPushButton>("downloaddotBtn")->isEnabled());
+    QVERIFY(!child<QAction>("actionDownload_Dot")->isEnabled());
+    const QString before = musicButton->styleSheet();
+    window->set_Icon_State(4, false);
+    QCOMPARE(musicButton->styleSheet(), before);
+}
+
+void TestMainWindow::progressFormat()
+{
+    auto *bar = child<QProgressBar>("progressBar");
+    window->set_Progress(250, 1000);
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(bar->value(), 250);
+    QCOMPARE(bar->format(), QStringLiteral("25.0%"));
+    window->set_Progress(0, 0);
+    QCOMPARE(bar->format(), QStringLiteral("0.0%"));
+}
+
+void TestMainWindow::viewAndDeviceWindowMenus()
+{
+    child<QAction>("actionTable")->trigger();
+    QVERIFY(!child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(child<QScrollBar>("verticalScrollBar")->isHidden());
+    QVERIFY(child<QAction>("actionTable")->isChecked());
+    QVERIFY(!child<QAction>("actionGraph")->isChecked());
+
+    child<QAction>("actionGraph")->trigger();
+    QVERIFY(child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(!child<QScrollBar>("verticalScrollBar")->isHidden());
+    QVERIFY(child<QAction>("actionGraph")->isChecked());
+    QVERIFY(!child<QAction>("actionTable")->isChecked());
+
+    child<QAction>("actionManual")->trigger();
+    QVERIFY(child<QAction>("actionManual")->isChecked());
+    QVERIFY(!child<QAction>("actionAuto")->isChecked());
+    // Choosing the checked entry again keeps it checked.
+    child<QAction>("actionManual")->trigger();
+    QVERIFY(child<QAction>("actionManual")->isChecked());
+}
+
+void TestMainWindow::clearProjectEmptiesPathsAndLabels()
+{
+    music_Path = QStringLiteral("/a/b.wav");
+    krvl_Lib_Path = QStringLiteral("/a/dev_KORVAL.xml");
+    user_Lib_Path = QStringLiteral("/a/dev_USER.xml");
+    pyro_Lib_Path = QStringLiteral("/a/pyro_KORVAL.xlsx");
+    window->set_Lcd(1, QStringLiteral("00:00:01:00"));
+    window->set_Lcd(2, QStringLiteral("00:03:00:00"));
+    child<QLabel>("label_7")->setText(QStringLiteral("2024-03-22 10:00"));
+
+    window->clear_Project();
+    QVERIFY(music_Path.isEmpty());
+    QVERIFY(krvl_Lib_Path.isEmpty());
+    QVERIFY(user_Lib_Path.isEmpty());
+    QVERIFY(pyro_Lib_Path.isEmpty());
+    QCOMPARE(child<QLabel>("label_cur")->text(), QStringLiteral("00:00:00:00"));
+    QCOMPARE(child<QLabel>("label_len")->text(), QStringLiteral("00:00:00:00"));
+    QVERIFY(child<QLabel>("label_7")->text().isEmpty());
+}
+
+void TestMainWindow::aboutBox()
+{
+    child<QAction>("actionAbout")->trigger();
+    QCOMPARE(presenter->shown.size(), 1);
+    const RecordingPresenter::Shown &box = presenter->shown.at(0);
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.title, QStringLiteral("about"));
+    QVERIFY(box.text.startsWith(QStringLiteral("version:V2.240322\nShortcut Key:  \tFunction\n"
+                                               "Enter:         \tAdd the device in Lib File to Scene device\n")));
+    QVERIFY(box.text.contains(QStringLiteral("(can be pasted across projects)\n\nCtrl +shift +V:\t")));
+    QVERIFY(box.text.endsWith(QStringLiteral("Ctrl + Y:      \tRedo the create, copy, move, delete and modify\n")));
+    // 21 lines of the table (four of them empty) after the version line.
+    QCOMPARE(box.text.count(QLatin1Char('\n')), 22);
+}
+
+void TestMainWindow::closeFromStartPageNeverAsks()
+{
+    window->show();
+    QVERIFY(window->close());
+    QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::closeFromEditingPage_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save exit") << 0 << true;
+    QTest::newRow("don't save exit") << 1 << true;
+    QTest::newRow("cancel") << 2 << false;
+    QTest::newRow("box closed") << -1 << false;
+}
+
+void TestMainWindow::closeFromEditingPage()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    window->set_Window(0);
+    window->show();
+    presenter->answers << answer;
+
+    QCOMPARE(window->close(), closes);
+    QCOMPARE(window->isVisible(), !closes);
+    QCOMPARE(presenter->shown.size(), 1);
+    const RecordingPresenter::Shown &box = presenter->shown.at(0);
+    QCOMPARE(box.title, QStringLiteral("Save"));
+    QCOMPARE(box.text, QStringLiteral("Save project?"));
+    QCOMPARE(box.buttons, (QStringList{"Save exit", "Don't save exit", "Cancel"}));
+}
+
+void TestMainWindow::closingStopsWorkerThreads()
+{
+    // A worker thread of the window still running at exit must be stopped, not destroyed
+    // while running (which aborts the program).
+    auto *worker = new QThread(window);
+    worker->start();
+    QVERIFY(worker->isRunning());
+    QPointer<QThread> watch(worker);
+    window->show();
+    QVERIFY(window->close());
+    delete window;
+    window = nullptr;
+    QVERIFY(watch.isNull());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,111 @@
+#include "panelconsole.h"
+
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+const char *kHelp =
+    "commands: keys HEX | supply MV | version N | status-ms N | reply ADDR VALUE\n"
+    "          ltc H M S F | midi H M S RATECODE FRAMES | notc | frame\n";
+
+} // namespace
+
+PanelConsole::PanelConsole(PanelSimulator &sim, QObject *parent)
+    : QObject(parent), m_sim(sim)
+{
+    m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_input, &QSocketNotifier::activated, this, &PanelConsole::readStdin);
+    connect(&m_report, &QTimer::timeout, this, &PanelConsole::report);
+    m_report.start(1000);
+    // The program flushes its input when it opens the link: repeat the version.
+    connect(&m_version, &QTimer::timeout, &m_sim, &PanelSimulator::sendVersionFrame);
+    m_version.start(1000);
+    out() << kHelp;
+    out().flush();
+}
+
+void PanelConsole::readStdin()
+{
+    char line[256];
+    if (!fgets(line, sizeof line, stdin)) {
+        m_input->setEnabled(false);   // end of input: keep simulating
+        return;
+    }
+    command(QString::fromLocal8Bit(line).trimmed());
+}
+
+bool PanelConsole::command(const QString &line)
+{
+    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return true;
+    const auto num = [&w](int i, int base = 10) { return i < w.size() ? w.at(i).toInt(nullptr, base) : 0; };
+    const QString &cmd = w.first();
+    PanelTimeCode code;
+    if (cmd == "keys") {
+        m_sim.setKeyWord(quint16(num(1, 16)));
+    } else if (cmd == "supply") {
+        m_sim.setSupplyMillivolts(quint16(num(1)));
+    } else if (cmd == "version") {
+        m_sim.setVersion(quint8(num(1)));
+        m_sim.sendVersionFrame();
+    } else if (cmd == "status-ms") {
+        m_sim.setStatusPeriodMs(num(1));
+    } else if (cmd == "reply") {
+        m_sim.setDeviceReply(quint8(num(1)), quint8(num(2)));
+    } else if (cmd == "ltc") {
+        code.flags = 1;
+        for (int i = 0; i < 4; ++i)
+            code.ltc[i] = quint8(num(1 + i));
+        m_sim.setTimeCode(code);
+    } else if (cmd == "midi") {
+        code.flags = 2;
+        for (int i = 0; i < 3; ++i)
+            code.midi[i] = quint8(num(1 + i));
+        code.midiRateFrames = quint8((num(4) << 6) | (num(5) & 0x1F));
+        m_sim.setTimeCode(code);
+    } else if (cmd == "notc") {
+        m_sim.setTimeCode(code);
+    } else if (cmd == "frame") {
+        m_sim.sendStatusFrame();
+    } else {
+        out() << "unknown command: " << line << '\n' << kHelp;
+        out().flush();
+        return false;
+    }
+    return true;
+}
+
+void PanelConsole::report()
+{
+    const QVector<ReceivedDmxFrame> &frames = m_sim.dmxFrames();
+    const int fresh = frames.size() - m_reported;
+    m_reported = frames.size();
+    if (fresh <= 0) {
+        out() << "no DMX frames\n";
+        out().flush();
+        return;
+    }
+    const QByteArray &last = frames.last().bytes;
+    QStringList lit;
+    for (int channel = 1; channel <= 512 && lit.size() < 16; ++channel)
+        if (last.at(2 + channel))
+            lit << QStringLiteral("%1=%2").arg(channel).arg(quint8(last.at(2 + channel)));
+    out() << fresh << " DMX frames, last command " << QString::number(frames.last().command(), 16).toUpper()
+          << ", channels " << (lit.isEmpty() ? QStringLiteral("all 0") : lit.join(' ')) << '\n';
+    out().flush();
+    if (m_reported > 5000) {
+        m_sim.clearDmxFrames();
+        m_reported = 0;
+    }
+}
