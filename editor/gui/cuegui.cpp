@@ -1,5 +1,6 @@
 #include "cuegui.h"
 
+#include "addcue.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
 #include "dogui.h"
@@ -201,6 +202,24 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
     if (space_Btn)
         connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
+}
+
+void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+                  AddCue *add_Cue)
+{
+    init(splitter, scroll_Bar, space_Btn, wave_File, &add_Cue->cue_List, &add_Cue->sele_Cue_List);
+    set_Mode_Names(add_Cue->mode_Names);
+    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
+    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
+    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
+    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
+    connect(add_Cue, &AddCue::cue_Insert_Sig, this, &CueGui::push_Insert);
+    connect(add_Cue, &AddCue::cue_Insert_Noundo_Sig, this, &CueGui::insert_Cues);
+    connect(add_Cue, &AddCue::cue_Change_Sig, this, &CueGui::push_Change);
+    connect(add_Cue, &AddCue::cue_Delete_Sig, this, &CueGui::push_Delete);
+    connect(this, &CueGui::cue_Insert_Table_Sig, add_Cue, &AddCue::cue_Insert_Table_Sig);
+    connect(this, &CueGui::cue_Change_Table_Sig, add_Cue, &AddCue::cue_Change_Table_Sig);
+    connect(this, &CueGui::cue_Delete_Table_Sig, add_Cue, &AddCue::cue_Delete_Table_Sig);
 }
 
 void CueGui::retranslate()

@@ -12,6 +12,7 @@ class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QUndoStack;
+class AddCue;
 class DoGui;
 class WaveFile;
 
@@ -33,6 +34,10 @@ public:
      *  selected cues, owned by the cue dialog) and connects them. */
     void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
               QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List);
+    /** The same with the cue dialog's lists, mode texts, requests, menu entries and table
+     *  signals. */
+    void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+              AddCue *add_Cue);
     /** Texts of the cue modes 0 to 4 shown in the labels. */
     void set_Mode_Names(const QStringList &names) { mode_Names = names; }
 

@@ -1,6 +1,7 @@
 // Undoable inserts, changes and deletes of cues, and the timeline's answer to deleted devices.
 
 #include "cuefixture.h"
+#include "gui/addcue.h"
 #include "gui/cuegui.h"
 
 #include <QRegularExpression>
@@ -46,6 +47,7 @@ private slots:
     void insert_Without_Undo();
     void delete_Action_Deletes_Selection();
     void remove_Dev_Cues();
+    void cue_Dialog_Requests();
 
 private:
     /** The cue list, the drawn items and the table rows agree. */
@@ -304,6 +306,52 @@ void TestCueCommands::remove_Dev_Cues()
     timeline->undo_Stack->undo();  // Ctrl+Z does nothing now
     QCOMPARE(cue_List.size(), 3);
     verify_In_Step();
+}
+
+void TestCueCommands::cue_Dialog_Requests()
+{
+    AddCue dialog;
+    CueGui dialog_Timeline;
+    dialog_Timeline.init(nullptr, nullptr, nullptr, nullptr, &dialog);
+    QVector<Cuedata_t *> table;
+    connect(&dialog, &AddCue::cue_Insert_Table_Sig, this, [&table](QVector<Cuedata_t *> &data) { table += data; });
+    connect(&dialog, &AddCue::cue_Delete_Table_Sig, this, [&table](QVector<Cuedata_t *> &data) {
+        for (Cuedata_t *cue : data)
+            table.removeOne(cue);
+    });
+    int table_Changes = 0;
+    connect(&dialog, &AddCue::cue_Change_Table_Sig, this, [&table_Changes] { ++table_Changes; });
+
+    QVector<Cuedata_t *> data = take({make_Cue(2, 3000, 200, {}, {Addr_t{1, 1}})});
+    data[0]->mode = 2;
+    emit dialog.cue_Insert_Sig(data);
+    QCOMPARE(dialog.cue_List, data);
+    QCOMPARE(table, data);
+    QCOMPARE(data[0]->label->text(), QStringLiteral("Comet\n00:00:03:000\n←"));
+
+    QVector<Cuedata_t> old_Values{*data[0]};
+    QVector<Cuedata_t> new_Values{*data[0]};
+    new_Values[0].timecode = 6000;
+    emit dialog.cue_Change_Sig(data, new_Values, old_Values);
+    QCOMPARE(data[0]->timecode, 6000);
+    QCOMPARE(table_Changes, 1);
+
+    QVector<Cuedata_t *> none;
+    emit dialog.cue_Delete_Sig(none);
+    QCOMPARE(dialog_Timeline.undo_Stack->count(), 2);
+    emit dialog.cue_Delete_Sig(dialog.cue_List);
+    QVERIFY(dialog.cue_List.isEmpty());
+    QVERIFY(table.isEmpty());
+
+    dialog_Timeline.undo_Stack->undo();
+    dialog_Timeline.undo_Stack->undo();
+    QCOMPARE(dialog.cue_List, data);
+    QCOMPARE(data[0]->timecode, 3000);
+
+    QVector<Cuedata_t *> quiet = take({make_Cue(0, 100, 200)});
+    emit dialog.cue_Insert_Noundo_Sig(quiet);
+    QCOMPARE(dialog.cue_List.first(), quiet[0]);
+    QCOMPARE(dialog_Timeline.undo_Stack->count(), 3);
 }
 
 QTEST_MAIN(TestCueCommands)
