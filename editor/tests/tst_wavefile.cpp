@@ -6,6 +6,7 @@
 #include "gui/waverun.h"
 #include "gui/wavethread.h"
 #include "model/globals.h"
+#include "testseams.h"
 #include "wavfixture.h"
 
 #include <QPushButton>
@@ -68,6 +69,7 @@ private slots:
     void destroyed_While_Computing();
     void play_At_data();
     void play_At();
+    void open_Music_Button();
     void play_Music_Follows_Play_Line();
     void resync_Music_data();
     void resync_Music();
@@ -380,6 +382,34 @@ void TestWaveFile::play_At()
     track->play_At(ms);
     QCOMPARE(int(play_State), new_State);
     QCOMPARE(player->calls, calls);
+}
+
+void TestWaveFile::open_Music_Button()
+{
+    QVERIFY(QDir(dir.path()).mkpath("show/download"));
+    project_Dir = dir.filePath("show/show.pro");
+    WavSpec spec;
+    const QString chosen = dir.filePath("song.wav");
+    QVERIFY(write_Wav(chosen, spec, silence(spec, 2)));
+    FakeFilePicker picker;
+    picker.answer = chosen;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+
+    buttons[0].click();
+    const QString copy = dir.filePath("show/download/song.wav");
+    QCOMPARE(music_Path, copy);
+    QCOMPARE(player->calls.mid(player->calls.size() - 2), (QStringList{"stop", "media:" + copy}));
+    QCOMPARE(buttons[0].text(), QStringLiteral("song.wav"));
+    QVERIFY(buttons[3].styleSheet().startsWith("QPushButton{border-image:url(:/icon/icon/10.1.png);}"));
+    QVERIFY(!buttons[2].isEnabled());
+    QVERIFY(done.wait(10000));
+    QCOMPARE(track->music_Length(), 2000);
+
+    // Cancelling keeps the music that was open.
+    picker.answer.clear();
+    buttons[0].click();
+    QCOMPARE(music_Path, copy);
+    QVERIFY(done.wait(10000));
 }
 
 void TestWaveFile::play_Music_Follows_Play_Line()
