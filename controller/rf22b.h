@@ -21,6 +21,8 @@ void WriteRawRC(quint8 address, quint8 value);
 
 /** Initialises both radios for customId and channel 0-3; leaves them ready. */
 void RFM2xB_Init(quint16 customId, quint8 channel);
+/** Initialises both radios for the settings custom_id and rf22_channel. */
+void RFM2xB_Init();
 /** Tunes both radios to channel 0-3; other values change nothing. */
 void change_channel(quint8 channel);
 
@@ -28,7 +30,8 @@ void to_ready_mode();
 void to_ready_mode1();
 void to_ready_mode2();
 /** Sends len bytes as one packet on both radios and waits, at most
- *  kRadioSendWaitMs, until both have sent it. False when the wait ran out. */
+ *  kRadioSendWaitMs, until both have sent it. False when the wait ran out; for
+ *  kRadioFaultHoldOffMs after that, sends only look once instead of waiting. */
 bool to_tx_mode(const quint8 *buf, quint8 len);
 void to_rx_mode();
 void to_rx_mode1();
@@ -36,6 +39,8 @@ void to_rx_mode2();
 
 /** Longest wait for both radios to report a packet sent. */
 constexpr int kRadioSendWaitMs = 50;
+/** How long sends skip the wait after a send timed out. */
+constexpr int kRadioFaultHoldOffMs = 1000;
 
 /** Number of sends that ran out of time since the last call (then reset). */
 int take_radio_send_timeouts();

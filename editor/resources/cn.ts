@@ -243,4 +243,93 @@
         <translation>复制 %1 到 %2 失败</translation>
     </message>
 </context>
+<context>
+    <name>Dot</name>
+    <message>
+        <source>Dot</source>
+        <translation>Dot</translation>
+    </message>
+    <message>
+        <source>name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>Cue Empty</source>
+        <translation>Cue为空</translation>
+    </message>
+    <message>
+        <source>Cue Err</source>
+        <translation>Cue错误</translation>
+    </message>
+    <message>
+        <source>Save Err</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Csv Save Err</source>
+        <translation>Csv保存失败</translation>
+    </message>
+    <message>
+        <source>No project open</source>
+        <translation>没有打开的工程</translation>
+    </message>
+    <message>
+        <source>Show too long</source>
+        <translation>节目过长</translation>
+    </message>
+    <message>
+        <source>Module %1 cannot be carried by a download file</source>
+        <translation>模块%1无法写入下载文件</translation>
+    </message>
+    <message>
+        <source>Name Err: use a file name without &quot;/&quot;, &quot;\&quot;, &quot;:&quot;, &quot;..&quot;, control characters or a leading &quot;-&quot;</source>
+        <translation>名称错误：文件名不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot;、控制字符，也不能以 &quot;-&quot; 开头</translation>
+    </message>
+</context>
+<context>
+    <name>ExcelBase</name>
+    <message>
+        <source>Success,save in</source>
+        <translation>成功,保存在</translation>
+    </message>
+    <message>
+        <source>Fail,File storage failed</source>
+        <translation>失败,文件存储失败</translation>
+    </message>
+</context>
+<context>
+    <name>PyroDev</name>
+    <message>
+        <source>Pyro</source>
+        <translation>烟花</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Save Pyro Csv</source>
+        <translation>保存烟花表格</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -8,4 +8,217 @@
         <translation>Chinese</translation>
     </message>
 </context>
+<context>
+    <name>AddCue</name>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Addr</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>效果</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>持续时间(s)</source>
+        <translation>Duration(s)</translation>
+    </message>
+    <message>
+        <source>提前触发(s)</source>
+        <translation>Prefire(s)</translation>
+    </message>
+    <message>
+        <source>触发延时(s)</source>
+        <translation>Tri Delay(s)</translation>
+    </message>
+    <message>
+        <source>周期(s)</source>
+        <translation>Cycle(s)</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Times</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>功率</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>重量</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>安全距离</source>
+        <translation>Safe Distance</translation>
+    </message>
+    <message>
+        <source>艺术</source>
+        <translation>Artnr</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>厂家</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>价格1</source>
+        <translation>Price 1</translation>
+    </message>
+    <message>
+        <source>价格2</source>
+        <translation>Price 2</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>口径</source>
+        <translation>Calibre</translation>
+    </message>
+    <message>
+        <source>扇形</source>
+        <translation>Fanshape</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>备注1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <source>备注2</source>
+        <translation>Note 2</translation>
+    </message>
+</context>
+<context>
+    <name>Dot</name>
+    <message>
+        <source>确认</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PyroDev</name>
+    <message>
+        <source>艺术</source>
+        <translation>Artnr</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>厂家</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>口径</source>
+        <translation>Calibre</translation>
+    </message>
+    <message>
+        <source>扇形</source>
+        <translation>Fanshape</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>重量</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>安全距离</source>
+        <translation>Safe Distance</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>价格1</source>
+        <translation>Price 1</translation>
+    </message>
+    <message>
+        <source>价格2</source>
+        <translation>Price 2</translation>
+    </message>
+    <message>
+        <source>备注1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <source>备注2</source>
+        <translation>Note 2</translation>
+    </message>
+    <message>
+        <source>提前触发(s)</source>
+        <translation>Prefire(s)</translation>
+    </message>
+    <message>
+        <source>持续时间(s)</source>
+        <translation>Duration(s)</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dev/pyrodev.h"
+#include "dot.h"
+
 #include "model/errorlog.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
@@ -76,6 +79,8 @@ QString about_Text(const QString &version)
 static void init_Resources()
 {
     Q_INIT_RESOURCE(editor_i18n);
+    Q_INIT_RESOURCE(music_icons);
+    Q_INIT_RESOURCE(window_icons);
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -86,15 +91,22 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
-    // (child of the window), the project dialog, the download dialog, and the controller
-    // link (no parent) with its QThread.
+    // (child of the window), the project dialog, then the download dialog, and the
+    // controller link (no parent) with its QThread.
+    pyro_Dev = new PyroDev(this);
+    dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
 
     // Next the MIDI object, then each object's init with the widgets of the form, in the
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
-    // and the controller link get theirs, and the link moves to its thread.
+    // and the controller link get theirs, and the link moves to its thread. The download
+    // dialog reads the cue dialog's cue list and the device dialog's placed devices
+    // (Dot::set_Show) once those two exist here.
+    pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
+                   &active_Cue_Count);
+    dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -207,6 +219,7 @@ void MainWindow::clear_Project()
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
+    pyro_Dev->close_Lib();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -280,8 +293,10 @@ void MainWindow::change_Language(QAction *action)
             LOG_ERR(QStringLiteral("cannot load %1").arg(catalogue));
         save_Language(word);
     }
-    // The library dialogs, cue dialog, timeline, cue table page, download dialog and
-    // project dialog re-translate here, before the form.
+    // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
+    // the download dialog, then the project dialog, all before the form.
+    pyro_Dev->retranslate();
+    dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }
 
@@ -304,6 +319,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // Return and Delete act on the library trees and the device table that hold the
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
+    if (event->key() == Qt::Key_Delete && focusWidget() == ui->pyro_Tree)
+        pyro_Dev->delete_Pyro();
     event->accept();
 }
 

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <atomic>
 
+class Dot;
+class PyroDev;
 class QAction;
 class QTranslator;
 
@@ -53,6 +55,8 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    PyroDev *pyro_Dev = nullptr;
+    Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;
