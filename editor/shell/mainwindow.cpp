@@ -2,6 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include "dev/pyrodev.h"
+#include "gui/addcue.h"
+#include "gui/cuegui.h"
+#include "gui/wavefile.h"
 #include "dot.h"
 
 #include "model/errorlog.h"
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QThread>
+#include <QUndoStack>
 #include <QTranslator>
 
 namespace {
@@ -94,6 +98,8 @@ MainWindow::MainWindow(QWidget *parent)
     // (child of the window), the project dialog, then the download dialog, and the
     // controller link (no parent) with its QThread.
     pyro_Dev = new PyroDev(this);
+    wave_File = new WaveFile(this);
+    add_Cue = new AddCue(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
@@ -106,6 +112,9 @@ MainWindow::MainWindow(QWidget *parent)
     // (Dot::set_Show) once those two exist here.
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
                    &active_Cue_Count);
+    wave_File->init(ui->openMusicBtn, ui->MusicPlayBtn, ui->MusicPauseBtn, ui->MusicStopBtn, ui->soundBtn,
+                    ui->horizontalSlider, ui->timeEdit, ui->spinBox, ui->cueGui);
+    ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -156,10 +165,14 @@ void MainWindow::set_Connect()
     // Connections into the library dialogs, timeline, music track, cue table and preview
     // come before the menus, in the window's table order; the MIDI object's, the project
     // dialog's, Undo and Redo after them; the controller link's last.
+    connect(ui->cueGui, &CueGui::set_Pos_Lcd_Sig, this, &MainWindow::set_Lcd);
+    connect(wave_File, &WaveFile::set_Lcd_Sig, this, &MainWindow::set_Lcd);
     connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
     connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
+    connect(ui->actionUndo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::undo);
+    connect(ui->actionRedo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::redo);
 }
 
 void MainWindow::set_Lcd(int index, const QString &text)
@@ -214,18 +227,23 @@ void MainWindow::download_Success()
 
 void MainWindow::clear_Project()
 {
-    // The music panel's gain and offset, the timeline's axis and play line come first.
+    wave_File->set_Boots_Offset(1, 0);
+    ui->cueGui->xAxis->setRange(0, 5);
+    ui->cueGui->set_Play_Line(0);
     ui->label_cur->setText(time_Zero);
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
     pyro_Dev->close_Lib();
+    emit add_Cue->cue_Delete_Sig(add_Cue->cue_List);
+    emit wave_File->clear_Data_Sig();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
     pyro_Lib_Path.clear();
     ui->label_7->clear();
-    // Last the timeline's undo stack is cleared, so the deletions cannot be undone.
+    // Last, so that the deletions cannot be undone.
+    ui->cueGui->undo_Stack->clear();
 }
 
 void MainWindow::set_Next_Lcd(bool flag)
@@ -238,7 +256,7 @@ void MainWindow::set_Window(int index)
 {
     ui->stackedWidget->setCurrentIndex(index);
     if (index == 0) {
-        // The timeline refits its vertical scroll range here.
+        ui->cueGui->update_Scroll_Range();
         setWindowTitle(project_Dir + title_Suffix);
     }
     set_Actions_Enabled(index == 0);
@@ -296,6 +314,8 @@ void MainWindow::change_Language(QAction *action)
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
     // the download dialog, then the project dialog, all before the form.
     pyro_Dev->retranslate();
+    add_Cue->retranslate();
+    ui->cueGui->retranslate();
     dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }

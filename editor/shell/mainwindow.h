@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <atomic>
 
+class AddCue;
 class Dot;
 class PyroDev;
 class QAction;
 class QTranslator;
+class WaveFile;
 
 namespace Ui {
 class MainWindow;
@@ -56,6 +58,8 @@ private:
 
     Ui::MainWindow *ui;
     PyroDev *pyro_Dev = nullptr;
+    WaveFile *wave_File = nullptr;
+    AddCue *add_Cue = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
