@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "key_lamps.h"
 #include "panel_link.h"
 #include "radio_messages.h"
 #include "rf22b.h"
@@ -14,7 +15,6 @@
 #include <QDebug>
 #include <QLabel>
 #include <QSlider>
-#include <QTableWidget>
 
 int MainWindow::current_page() const
 {
@@ -57,9 +57,10 @@ void MainWindow::timer_out0()
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {
-        // The FIRE lamp blink (led_key2 every 300 ms while autofire_abnormal) runs here.
+        if (play_video_flag != 1 && autofire_abnormal && system_tick % 300 == 0)
+            led_key2();   // blinks the FIRE lamp
         if (system_tick % 40 == 0) {
-            // send_dmx_auto_fire() advances the show by one slot here.
+            send_dmx_auto_fire();
             if (autofire_change_page)
                 rewrite_autofire_row();
         } else if (pyroarm_key_flag) {
@@ -85,35 +86,8 @@ void MainWindow::timer_out0()
 // One of the 16 visible rows of the show's cue table per 40 ms slot.
 void MainWindow::rewrite_autofire_row()
 {
-    constexpr int kRows = 16, kColumns = 11, kStateColumn = 3;
-    const int row = autofire_change_page_count;
-    if (auto *table = findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
-        table && row < table->rowCount() && table->columnCount() >= kColumns) {
-        const int first = p_expect.isEmpty() ? 0 : p_expect.first() / kRows * kRows;
-        const int index = first + row;
-        QStringList texts;
-        QColor stateBackground = Qt::transparent;
-        if (index >= 0 && index < autofire_cue_list.size()) {
-            const autofire_cue &cue = autofire_cue_list.at(index);
-            texts << QString::number(index + 1) << cue.text[0] << cue.text[1]
-                  << state_namelist.value(cue.state);
-            for (int t = 2; t <= 8; ++t)
-                texts << cue.text[t];
-            if (cue.state == 1)
-                stateBackground = Qt::darkGray;
-        }
-        for (int column = 0; column < kColumns; ++column) {
-            QTableWidgetItem *item = table->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                table->setItem(row, column, item);
-            }
-            item->setText(texts.value(column));
-            if (column == kStateColumn)
-                item->setBackground(stateBackground);
-        }
-    }
-    if (++autofire_change_page_count >= kRows) {
+    write_cue_window_row(autofire_change_page_count);
+    if (++autofire_change_page_count >= 16) {
         autofire_change_page_count = 0;
         autofire_change_page = false;
     }
@@ -147,9 +121,9 @@ void MainWindow::handle_panel_frame(const u8 *frame)
     }
     if (take_power_reading(frame))
         show_power();
-    // The key word and its actions (arming, emergency stop, cue keys) are handled here,
-    // then on the automatic firing page without Emergency_stop the time code fields,
-    // and the key word becomes the previous key word.
+    key_process(u16((frame[3] << 8) | frame[4]));
+    if (current_page() == PageAutoFire && !Emergency_stop)
+        time_code_process(frame);
 }
 
 void MainWindow::show_power()

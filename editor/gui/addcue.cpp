@@ -4,6 +4,7 @@
 #include "adddev.h"
 #include "addnote.h"
 #include "addpyro.h"
+#include "dev/devtable.h"
 #include "ui_addcue.h"
 
 #include <QComboBox>
@@ -240,37 +241,12 @@ const QVector<Pyrodata_t *> &AddCue::articles() const
 
 DmxDev_t *AddCue::find_Dev(int address) const
 {
-    if (!placed_Devs)
-        return nullptr;
-    for (DmxDev_t *dev : *placed_Devs)
-        if (dev->address == address)
-            return dev;
-    return nullptr;
+    return placed_Devs ? find_Dev_At(*placed_Devs, address) : nullptr;
 }
 
 void AddCue::fill_Dev_Table(const QVector<DmxDev_t *> *selected)
 {
-    QTableWidget *table = ui->dmxWidget;
-    table->clearContents();
-    const QVector<DmxDev_t *> devices = placed_Devs ? *placed_Devs : QVector<DmxDev_t *>();
-    const int columns = table->columnCount();
-    table->setRowCount((devices.size() + columns - 1) / columns);
-    for (int i = 0; i < devices.size(); ++i) {
-        const DmxDev_t *dev = devices[i];
-        const QString text = (dev->devdata ? dev->devdata->name : QString()) + " _" + QString::number(dev->address);
-        auto *item = new QTableWidgetItem(text);
-        item->setToolTip(text);
-        item->setData(Qt::UserRole + 1, dev->address);
-        item->setData(Qt::UserRole + 4, 0);
-        item->setData(Qt::UserRole + 5, dev->key);
-        item->setTextAlignment(Qt::AlignCenter);
-        table->setItem(i / columns, i % columns, item);
-        if (selected) {
-            for (const DmxDev_t *want : *selected)
-                if (want->address == dev->address)
-                    item->setSelected(true);
-        }
-    }
+    fill_Dev_Cells(ui->dmxWidget, placed_Devs ? *placed_Devs : QVector<DmxDev_t *>(), selected);
 }
 
 int AddCue::find_Pyro(const QString &name) const

@@ -4,6 +4,7 @@
 #include <atomic>
 
 class AddCue;
+class DmxDev;
 class Dot;
 class PyroDev;
 class QAction;
@@ -57,6 +58,7 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    DmxDev *dmx_Dev = nullptr;
     PyroDev *pyro_Dev = nullptr;
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;

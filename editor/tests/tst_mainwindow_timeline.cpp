@@ -5,6 +5,7 @@
 #include "testseams.h"
 
 #include "cuefixture.h"
+#include "dev/dmxdev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
 #include "gui/wavefile.h"
@@ -30,6 +31,7 @@ private slots:
     void undo_Redo_Actions();
     void editing_Page_Fits_Cue_Area();
     void project_Clear_Empties_Timeline();
+    void deleted_Devices_Leave_Their_Cues();
 
 private:
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
@@ -113,6 +115,21 @@ void TestMainWindowTimeline::project_Clear_Empties_Timeline()
     QCOMPARE(window->centralWidget()->findChild<QTimeEdit *>("timeEdit")->time(), QTime(0, 0));
     QCOMPARE(window->findChild<QPushButton *>("openMusicBtn")->text(), QStringLiteral("Open Music"));
     QVERIFY(music_Path.isEmpty());
+}
+
+void TestMainWindowTimeline::deleted_Devices_Leave_Their_Cues()
+{
+    std::unique_ptr<DmxDev_t> lamp = make_Device("Lamp", {"On"}, 1);
+    std::unique_ptr<DmxDev_t> jet = make_Device("Jet", {"Burst"}, 10);
+    QVector<Cuedata_t *> cues{make_Cue(1, 1000, 200, {lamp.get()}), make_Cue(1, 2000, 200, {lamp.get(), jet.get()})};
+    records += cues;
+    emit cue_Dialog->cue_Insert_Sig(cues);
+
+    QVector<DmxDev_t *> deleted{lamp.get()};
+    emit window->findChild<DmxDev *>()->delete_Dev(&deleted);
+    QCOMPARE(cue_Dialog->cue_List, QVector<Cuedata_t *>{cues[1]});
+    QCOMPARE(cues[1]->devices, QVector<DmxDev_t *>{jet.get()});
+    QCOMPARE(timeline->undo_Stack->count(), 0);
 }
 
 QTEST_MAIN(TestMainWindowTimeline)
