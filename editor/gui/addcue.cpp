@@ -4,6 +4,10 @@
 #include "adddev.h"
 #include "addnote.h"
 #include "addpyro.h"
+#include "dev/dmxbase.h"
+#include "dev/dmxdev.h"
+#include "dev/pyrobase.h"
+#include "dev/pyrodev.h"
 #include "ui_addcue.h"
 
 #include <QComboBox>
@@ -168,36 +172,11 @@ void AddCue::init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis)
     pyro_Dev = pyro;
     dmx_Dev = dmx;
     time_Axis = time_axis;
-    prepare_Address_Grid();
+    pyro_Dev->pyro_Base->fill_Pyro_Table(ui->pyroWidget, 256);
     connect_Cancel();
     dev_Page->connect_Dev_Page();
     pyro_Page->init();
     note_Page->connect_Note_Page();
-}
-
-void AddCue::prepare_Address_Grid()
-{
-    static const QString digits = QStringLiteral("0123456789ABCDEF");
-    QTableWidget *grid = ui->pyroWidget;
-    QStringList modules;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        modules << QString(digits[row / 16 % 16]) + digits[row % 16];
-        for (int column = 0; column < grid->columnCount(); ++column)
-            grid->setItem(row, column, new QTableWidgetItem);
-    }
-    QStringList channels;
-    for (const QChar digit : digits)
-        channels << QString(digit);
-    grid->setVerticalHeaderLabels(modules);
-    grid->setHorizontalHeaderLabels(channels);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-}
-
-void AddCue::set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis)
-{
-    placed_Devs = devices;
-    pyro_Articles = articles;
-    init(nullptr, nullptr, time_axis);
 }
 
 void AddCue::retranslate()
@@ -234,63 +213,27 @@ int AddCue::menu_Time() const
 
 const QVector<Pyrodata_t *> &AddCue::articles() const
 {
-    static const QVector<Pyrodata_t *> none;
-    return pyro_Articles ? *pyro_Articles : none;
+    return pyro_Dev->pyro_List;
 }
 
 DmxDev_t *AddCue::find_Dev(int address) const
 {
-    if (!placed_Devs)
-        return nullptr;
-    for (DmxDev_t *dev : *placed_Devs)
-        if (dev->address == address)
-            return dev;
-    return nullptr;
+    return dmx_Dev->dmx_Base()->find_Dev(address);
 }
 
 void AddCue::fill_Dev_Table(const QVector<DmxDev_t *> *selected)
 {
-    QTableWidget *table = ui->dmxWidget;
-    table->clearContents();
-    const QVector<DmxDev_t *> devices = placed_Devs ? *placed_Devs : QVector<DmxDev_t *>();
-    const int columns = table->columnCount();
-    table->setRowCount((devices.size() + columns - 1) / columns);
-    for (int i = 0; i < devices.size(); ++i) {
-        const DmxDev_t *dev = devices[i];
-        const QString text = (dev->devdata ? dev->devdata->name : QString()) + " _" + QString::number(dev->address);
-        auto *item = new QTableWidgetItem(text);
-        item->setToolTip(text);
-        item->setData(Qt::UserRole + 1, dev->address);
-        item->setData(Qt::UserRole + 4, 0);
-        item->setData(Qt::UserRole + 5, dev->key);
-        item->setTextAlignment(Qt::AlignCenter);
-        table->setItem(i / columns, i % columns, item);
-        if (selected) {
-            for (const DmxDev_t *want : *selected)
-                if (want->address == dev->address)
-                    item->setSelected(true);
-        }
-    }
+    dmx_Dev->dmx_Base()->fill_Dev_Table(ui->dmxWidget, selected);
 }
 
 int AddCue::find_Pyro(const QString &name) const
 {
-    const QVector<Pyrodata_t *> &list = articles();
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i]->name == name)
-            return i;
-    return -1;
+    return pyro_Dev->find_Pyro(name);
 }
 
 void AddCue::select_Pyro_Addr(const QVector<Addr_t> *addrs)
 {
-    QTableWidget *grid = ui->pyroWidget;
-    grid->clearSelection();
-    if (!addrs)
-        return;
-    for (const Addr_t &addr : *addrs)
-        if (QTableWidgetItem *item = grid->item(addr.ex, addr.ch))
-            item->setSelected(true);
+    PyroDev::select_Pyro_Addr(ui->pyroWidget, addrs);
 }
 
 void AddCue::show_Tabs(int typesta_page, int dmx_page, int pyro_page)

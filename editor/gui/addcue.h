@@ -30,7 +30,8 @@ public:
     explicit AddCue(QWidget *parent = nullptr);
     ~AddCue() override;
 
-    /** Keeps the libraries and the timeline's time axis (not owned) and wires the pages. */
+    /** Keeps the pyro library, the device dialog and the timeline's time axis (not owned),
+     *  lays out the firing-address grid and wires the pages. */
     void init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis);
     /** Applies the form's texts again after a language switch. */
     void retranslate();
@@ -73,9 +74,6 @@ public:
     QSpinBox *quantity_Box = nullptr;
     Ui::AddCue *ui = nullptr;
 
-    /** Sets the show's placed devices and the pyro library's articles the dialog reads
-     *  (not owned; entry 0 of articles is the default article) and the time axis. */
-    void set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis);
     /** The pyro library's articles; entry 0 is the default article. */
     const QVector<Pyrodata_t *> &articles() const;
     /** The first placed device at a DMX start address, else null. */
@@ -110,14 +108,10 @@ protected:
     virtual int run_Dialog();
 
 private:
-    QVector<DmxDev_t *> *placed_Devs = nullptr;
-    QVector<Pyrodata_t *> *pyro_Articles = nullptr;
-
     void build_Editors();
     void place_Editors();
     void style_Form_Table(class QTableWidget *table);
     void connect_Cancel();
-    void prepare_Address_Grid();
     void show_Tabs(int typesta_page, int dmx_page, int pyro_page);
     void blank_Pages();
 };

@@ -1,6 +1,7 @@
 #include "addpyro.h"
 
 #include "addcue.h"
+#include "dev/pyrodev.h"
 #include "formcells.h"
 #include "model/cueexpand.h"
 #include "model/messagepresenter.h"
@@ -275,4 +276,16 @@ void AddPyro::change_Pyro_Cue()
         value.pyro = *add_Cue->articles().first();
     pyro_Cue_Expand(&value);
     add_Cue->emit_Single_Change(value);
+}
+
+void AddPyro::add_Cue_Addr(const Cuedata_t &cue)
+{
+    PyroDev *pyro = add_Cue->pyro_Dev;
+    pyro->add_Pyro_Row(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
+}
+
+void AddPyro::remove_Cue_Addr(const Cuedata_t &cue)
+{
+    PyroDev *pyro = add_Cue->pyro_Dev;
+    pyro->mark_Pyro_Addr(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
 }

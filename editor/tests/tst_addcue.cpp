@@ -1,11 +1,10 @@
 // The cue dialog driven as a designer would: pages prepared by the entry points, fields filled,
 // Ok pressed; messages and emitted cues recorded. The dialog never runs modally here.
 
+#include "devdialogharness.h"
+#include "dev/pyrodev.h"
 #include "gui/addcue.h"
-#include "gui/adddev.h"
-#include "gui/addnote.h"
 #include "gui/addpyro.h"
-#include "model/messagepresenter.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -24,23 +23,6 @@
 
 namespace {
 
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    QStringList titles;
-    QStringList texts;
-
-    void show(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &) override
-    {
-        return -1;
-    }
-};
-
 /** The dialog shown without a modal loop, counting its runs. */
 class ShownAddCue : public AddCue
 {
@@ -55,20 +37,6 @@ protected:
         return 0;
     }
 };
-
-Devdata_t *make_Type(const QString &name, int channels, const QVector<int> &durations)
-{
-    auto *type = new Devdata_t;
-    type->name = name;
-    type->channelnum = channels;
-    type->power = name + " power";
-    type->size = name + " size";
-    type->weight = name + " weight";
-    type->safe = name + " safe";
-    for (int i = 0; i < durations.size(); ++i)
-        type->effects.append({name + " effect " + QString::number(i), durations[i], QString(), QVector<int>(channels, 255)});
-    return type;
-}
 
 Pyrodata_t *make_Article(const QString &name, const QString &art, int dura, int prefire)
 {
@@ -127,6 +95,7 @@ private slots:
     void searchPageOpensOnButtonArticle();
     void foundArticleFillsPage();
     void gridClickTakesArticleFiredThere();
+    void cueAddressesComeAndGo();
 
     void cancelButtons();
     void multiChangeShowsSharedFields();
@@ -140,11 +109,12 @@ private:
     void fill_Device_Page(int start_ms, double prefire, double duration);
     void run_Page_Check(bool pyro);
 
-    RecordingPresenter presenter;
+    std::unique_ptr<DevDialogHarness> harness;
+    PyroDev *pyro = nullptr;
     std::unique_ptr<QCustomPlot> plot;
     std::unique_ptr<ShownAddCue> dialog;
-    QVector<DmxDev_t *> devices;
-    QVector<Pyrodata_t *> articles;
+    QVector<DmxDev_t *> devices;         ///< the placed devices, owned by the device dialog
+    QVector<Pyrodata_t *> articles;      ///< the pyro library, owned by the pyro dialog
     QVector<QVector<Cuedata_t *>> inserted;
     QVector<QVector<Cuedata_t>> changedNew;
     QVector<QVector<Cuedata_t>> changedOld;
@@ -153,26 +123,21 @@ private:
 
 void TestAddCue::init()
 {
-    presenter.titles.clear();
-    presenter.texts.clear();
-    MessagePresenter::install(&presenter);
+    // Thirteen placed devices: "Fog" (4 channels) everywhere but the fifth, a "Jet" (2 channels).
+    harness.reset(new DevDialogHarness);
+    harness->load(0, FIXTURES_DIR "/addcue/dev_KORVAL_cue.xml");
+    harness->place(0, 1, 4);
+    harness->place(1, 17, 1);
+    harness->place(0, 19, 8);
+    devices = harness->dmx->dev_List();
+    QCOMPARE(devices.size(), 13);
 
-    // Types: "Fog" (key kA) everywhere except the fifth device, "Jet" (key kB).
-    for (int i = 0; i < 13; ++i) {
-        auto *dev = new DmxDev_t;
-        const bool jet = i == 4;
-        dev->devdata = jet ? make_Type("Jet", 2, {0}) : make_Type("Fog", 4, {2500, 0});
-        dev->key = jet ? "kB" : "kA";
-        dev->address = 1 + i * 4;
-        devices.append(dev);
-    }
-    auto *def = make_Article("default", "default", 1000, 0);
-    def->supplier = "default";
-    def->height = "0";
-    def->color = def->type = "default";
-    def->cal = "0";
-    articles = {def, make_Article("Comet Red", "A-100", 1500, 200), make_Article("Mine", "B-7", 2000, 0),
-                make_Article("xABy", "C-1", 3250, 100), make_Article("Comet Red", "A-200", 1200, 0)};
+    pyro = new PyroDev(&harness->window);
+    pyro->init(new QAction(&harness->window), new QTreeWidget(&harness->window), new QTableWidget(0, 16),
+               new QTabWidget(&harness->window));
+    pyro->pyro_List << make_Article("Comet Red", "A-100", 1500, 200) << make_Article("Mine", "B-7", 2000, 0)
+                    << make_Article("xABy", "C-1", 3250, 100) << make_Article("Comet Red", "A-200", 1200, 0);
+    articles = pyro->pyro_List;
 
     plot.reset(new QCustomPlot);
     plot->resize(1000, 200);
@@ -180,7 +145,7 @@ void TestAddCue::init()
     plot->replot();
 
     dialog.reset(new ShownAddCue);
-    dialog->set_Sources(&devices, &articles, plot->xAxis);
+    dialog->init(pyro, harness->dmx, plot->xAxis);
     connect(dialog.get(), &AddCue::cue_Insert_Sig, this, [this](QVector<Cuedata_t *> &data) { inserted << data; });
     connect(dialog.get(), &AddCue::cue_Change_Sig, this,
             [this](QVector<Cuedata_t *> &shown, QVector<Cuedata_t> &now, QVector<Cuedata_t> &old) {
@@ -188,11 +153,12 @@ void TestAddCue::init()
                 changedNew << now;
                 changedOld << old;
             });
+    harness->presenter.titles.clear();
+    harness->presenter.texts.clear();
 }
 
 void TestAddCue::cleanup()
 {
-    MessagePresenter::install(nullptr);
     dialog.reset();
     plot.reset();
     for (const QVector<Cuedata_t *> &list : qAsConst(inserted))
@@ -201,10 +167,7 @@ void TestAddCue::cleanup()
     changedNew.clear();
     changedOld.clear();
     changedShown.clear();
-    qDeleteAll(devices);
-    devices.clear();
-    qDeleteAll(articles);
-    articles.clear();
+    harness.reset();
 }
 
 void TestAddCue::select_Devices(const QVector<int> &cells)
@@ -267,12 +230,12 @@ void TestAddCue::run_Page_Check(bool pyro)
     press(pyro ? "pyroCreateOkBtn" : "dmxCreateOkBtn");
 
     if (message.isEmpty()) {
-        QVERIFY(presenter.texts.isEmpty());
+        QVERIFY(harness->presenter.texts.isEmpty());
         QCOMPARE(inserted.size(), 1);
         QVERIFY(!dialog->isVisible());
     } else {
-        QCOMPARE(presenter.texts, QStringList{message});
-        QCOMPARE(presenter.titles, QStringList{"ERROR"});
+        QCOMPARE(harness->presenter.texts, QStringList{message});
+        QCOMPARE(harness->presenter.titles, QStringList{"ERROR"});
         QVERIFY(inserted.isEmpty());
         QVERIFY(dialog->isVisible());
     }
@@ -517,8 +480,12 @@ void TestAddCue::changeNeedsExactlyOneCue()
 
 void TestAddCue::changeOfEmptyCueShowsItsOwnArticle()
 {
+    Cuedata_t fired;
+    fired.type = 2;
+    fired.addrs = {{0, 0}};
+    fired.pyro = *articles[2];
+    dialog->pyro_Page->add_Cue_Addr(fired);
     dialog->create_Cue();
-    table("pyroWidget")->item(0, 0)->setText("Mine");
     emit table("pyroWidget")->itemClicked(table("pyroWidget")->item(0, 0));
     QCOMPARE(table("pyroSetWidget")->item(0, 1)->text(), QString("B-7"));
     press("pyroCreateCancelBtn");
@@ -590,7 +557,7 @@ void TestAddCue::deviceSelectionKeepsOneType()
     const QList<QTableWidgetItem *> selected = table("dmxWidget")->selectedItems();
     QCOMPARE(selected.size(), 2);
     for (const QTableWidgetItem *item : selected)
-        QCOMPARE(item->data(Qt::UserRole + 5).toString(), QString("kA"));
+        QCOMPARE(item->data(Qt::UserRole + 5).toString(), devices[0]->key);
     QCOMPARE(dialog->effect_Box->count(), 2);
     QCOMPARE(table("dmxSetWidget")->item(2, 1)->text(), QString("Fog power"));
 
@@ -625,15 +592,15 @@ void TestAddCue::selectSameType()
         selected << item->row() * 10 + item->column();
     std::sort(selected.begin(), selected.end());
     QCOMPARE(selected, expected);
-    QVERIFY(presenter.texts.isEmpty());
+    QVERIFY(harness->presenter.texts.isEmpty());
 }
 
 void TestAddCue::selectSameTypeWithoutSelection()
 {
     dialog->create_Cue();
     press("dmxOddBtn");
-    QCOMPARE(presenter.titles, QStringList{"critical"});
-    QCOMPARE(presenter.texts, QStringList{"Please select a device first"});
+    QCOMPARE(harness->presenter.titles, QStringList{"critical"});
+    QCOMPARE(harness->presenter.texts, QStringList{"Please select a device first"});
 }
 
 void TestAddCue::effectPresetsDuration()
@@ -766,19 +733,55 @@ void TestAddCue::foundArticleFillsPage()
 
 void TestAddCue::gridClickTakesArticleFiredThere()
 {
+    Cuedata_t fired;
+    fired.type = 2;
+    fired.addrs = {{5, 6}};
+    fired.pyro = *articles[2];
+    dialog->pyro_Page->add_Cue_Addr(fired);
+
     dialog->create_Cue();
     dialog->pyro_Spin_Boxes[1]->setValue(2);
     QTableWidget *grid = table("pyroWidget");
-    grid->item(5, 5)->setText("unknown");
     emit grid->itemClicked(grid->item(5, 5));
-    emit grid->itemClicked(grid->item(5, 6));
+    QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
+    grid->item(5, 5)->setText("not in the library");
+    emit grid->itemClicked(grid->item(5, 5));
     QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
 
-    grid->item(5, 6)->setText("Mine");
     emit grid->itemClicked(grid->item(5, 6));
     QCOMPARE(dialog->pyro_Btn->text(), QString("Mine"));
+    QCOMPARE(table("pyroSetWidget")->item(0, 1)->text(), QString("B-7"));
     QCOMPARE(dialog->pyro_Spin_Boxes[0]->value(), 2.0);
     QCOMPARE(dialog->pyro_Spin_Boxes[1]->value(), 2.0);
+}
+
+void TestAddCue::cueAddressesComeAndGo()
+{
+    Cuedata_t first, second;
+    first.type = second.type = 2;
+    first.addrs = {{2, 0}, {2, 5}};
+    first.pyro.name = "Comet";
+    first.timecode = 1000;
+    second.addrs = {{2, 5}};
+    second.pyro.name = "Mine";
+    second.timecode = 2000;
+    QTableWidget *grid = table("pyroWidget");
+    QTableWidget *show = pyro->show_Table();
+
+    dialog->pyro_Page->add_Cue_Addr(first);
+    dialog->pyro_Page->add_Cue_Addr(second);
+    QCOMPARE(grid->item(2, 0)->text(), QString("Comet"));
+    QCOMPARE(grid->item(2, 5)->text(), QString("Comet"));
+    QCOMPARE(show->rowCount(), 1);
+    QCOMPARE(show->item(0, 5)->text(), QString("Comet"));
+
+    dialog->pyro_Page->remove_Cue_Addr(second);
+    QCOMPARE(grid->item(2, 5)->text(), QString("Comet"));
+    dialog->pyro_Page->remove_Cue_Addr(first);
+    QVERIFY(grid->item(2, 0)->text().isEmpty());
+    QVERIFY(grid->item(2, 5)->text().isEmpty());
+    QCOMPARE(show->rowCount(), 0);
+    QCOMPARE(pyro->addr_Use.size(), 0);
 }
 
 void TestAddCue::cancelButtons()
