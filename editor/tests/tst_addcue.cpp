@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <qcustomplot.h>
 
@@ -98,6 +99,8 @@ private slots:
     void cueAddressesComeAndGo();
 
     void cancelButtons();
+    void englishCatalogue();
+    void chineseCatalogue();
     void multiChangeShowsSharedFields();
 
 private:
@@ -801,6 +804,49 @@ void TestAddCue::cancelButtons()
     QCOMPARE(widget<QStackedWidget>("typesta")->currentIndex(), 0);
     QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
     QVERIFY(inserted.isEmpty() && changedNew.isEmpty());
+}
+
+void TestAddCue::englishCatalogue()
+{
+    Q_INIT_RESOURCE(editor_i18n);
+    QTranslator english;
+    QVERIFY(english.load(":/i18n/en.qm"));
+    QCoreApplication::installTranslator(&english);
+    dialog->retranslate();
+    QCoreApplication::removeTranslator(&english);
+
+    QCOMPARE(table("dmxSetWidget")->item(0, 4)->text(), QString("Tri Delay(s)"));
+    QCOMPARE(table("dmxSetWidget")->item(3, 0)->text(), QString("Model"));
+    QCOMPARE(table("pyroSetWidget")->item(5, 6)->text(), QString("Name"));
+    QCOMPARE(widget<QTreeWidget>("treeWidget")->headerItem()->text(7), QString("Duration"));
+    QCOMPARE(table("findWidget")->item(1, 6)->text(), QString("Duration(s)"));
+    QCOMPARE(widget<QPushButton>("okBtn")->text(), QString("Ok"));
+    QCOMPARE(widget<QTabWidget>("addsele")->tabText(0), QString("DMX"));
+}
+
+void TestAddCue::chineseCatalogue()
+{
+    Q_INIT_RESOURCE(editor_i18n);
+    QTranslator chinese;
+    QVERIFY(chinese.load(":/i18n/cn.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    dialog->retranslate();
+    dialog->create_Cue();
+    select_Devices({0});
+    dialog->dev_Spin_Boxes[0]->setValue(0);
+    press("dmxCreateOkBtn");
+    select_Addresses({{0, 0}});
+    dialog->pyro_Time_Edit->setTime(QTime(0, 0, 5));
+    dialog->pyro_Spin_Boxes[2]->setValue(0.05);
+    press("pyroCreateOkBtn");
+    QCoreApplication::removeTranslator(&chinese);
+
+    QCOMPARE(widget<QTabWidget>("addsele")->tabText(1), QString("烟花"));
+    QCOMPARE(widget<QPushButton>("dmxCreateOkBtn")->text(), QString("确定"));
+    QCOMPARE(table("dmxSetWidget")->item(0, 0)->text(), QString("起始时间"));
+    QCOMPARE(harness->presenter.titles, (QStringList{"错误", "错误"}));
+    QCOMPARE(harness->presenter.texts,
+             (QStringList{"持续时间错误,持续时间必须大于等于0.1", "提前触发错误,提前触发必须大于等于0.1或等于0"}));
 }
 
 void TestAddCue::multiChangeShowsSharedFields()
