@@ -76,6 +76,8 @@ QString about_Text(const QString &version)
 static void init_Resources()
 {
     Q_INIT_RESOURCE(editor_i18n);
+    Q_INIT_RESOURCE(music_icons);
+    Q_INIT_RESOURCE(window_icons);
 }
 
 MainWindow::MainWindow(QWidget *parent)

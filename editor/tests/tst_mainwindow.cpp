@@ -41,6 +41,8 @@ private slots:
     void cleanup();
 
     void startsOnStartPage();
+    void styleSheetImagesExist();
+    void startsInEnglishAfterChinese();
     void editingPageEnablesProjectActions();
     void languageSwitch_data();
     void languageSwitch();
@@ -48,7 +50,7 @@ private slots:
     void failedLanguageWriteIsReported();
     void setLcd_data();
     void setLcd();
-    void iconStates();
+    void iconAndLabelStates();
     void progressFormat();
     void viewAndDeviceWindowMenus();
     void clearProjectEmptiesPathsAndLabels();
@@ -117,6 +119,40 @@ void TestMainWindow::startsOnStartPage()
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
     QVERIFY(presenter->shown.isEmpty());
+}
+
+void TestMainWindow::startsInEnglishAfterChinese()
+{
+    child<QAction>("actionChinese")->trigger();
+    QCOMPARE(language_File(), QByteArray("Chinese"));
+    delete window;
+    window = new MainWindow;
+    QVERIFY(child<QAction>("actionEnglish")->isChecked());
+    QVERIFY(!child<QAction>("actionChinese")->isChecked());
+    QCOMPARE(child<QAction>("actionNew_Project")->text(), QStringLiteral("New Project"));
+    QCOMPARE(language_File(), QByteArray("English"));
+}
+
+void TestMainWindow::styleSheetImagesExist()
+{
+    // Every image a style sheet names, in the form and in the run-time states, is a resource.
+    for (int index = 1; index <= 3; ++index)
+        window->set_Icon_State(index, true);
+    QStringList sheets;
+    for (const QWidget *widget : window->findChildren<QWidget *>())
+        sheets << widget->styleSheet();
+    window->set_Icon_State(1, false);
+    sheets << child<QLabel>("server_info")->styleSheet();
+
+    const QRegularExpression url(QStringLiteral("url\\((:[^)]+)\\)"));
+    int count = 0;
+    for (const QString &sheet : sheets) {
+        for (auto it = url.globalMatch(sheet); it.hasNext(); ++count) {
+            const QString image = it.next().captured(1);
+            QVERIFY2(QFile::exists(image), qPrintable(image));
+        }
+    }
+    QVERIFY(count > 20);
 }
 
 void TestMainWindow::editingPageEnablesProjectActions()
@@ -240,7 +276,7 @@ void TestMainWindow::setLcd()
                  label == QLatin1String(name) ? text : QStringLiteral("00:00:00:00"));
 }
 
-void TestMainWindow::iconStates()
+void TestMainWindow::iconAndLabelStates()
 {
     auto *musicButton = child<QPushButton>("downloadmusicBtn");
     window->set_Icon_State(2, true);
@@ -259,6 +295,11 @@ void TestMainWindow::iconStates()
     window->set_Icon_State(3, false);
     QVERIFY(!child<QPushButton>("downloaddotBtn")->isEnabled());
     QVERIFY(!child<QAction>("actionDownload_Dot")->isEnabled());
+    window->set_Next_Lcd(false);
+    QCOMPARE(child<QLabel>("label_nex")->styleSheet(), QStringLiteral("QLabel{color: red;}"));
+    window->set_Next_Lcd(true);
+    QCOMPARE(child<QLabel>("label_nex")->styleSheet(), QStringLiteral("QLabel{color: yellow;}"));
+
     const QString before = musicButton->styleSheet();
     window->set_Icon_State(4, false);
     QCOMPARE(musicButton->styleSheet(), before);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the music panel's and the red-dot button's pictures as small PNG files.
+"""Draws the editor's button and indicator pictures as small PNG files.
 
-Run from this folder: python3 draw_icons.py. Each picture has its normal look (N.png),
-a pressed or active look (N.1.png) and a hover look (N.2.png)."""
+Run from this folder: python3 draw_icons.py. Each music panel picture has its normal look
+(N.png), a pressed or active look (N.1.png) and a hover look (N.2.png). The two upload
+buttons have their enabled look (N.png), their disabled grey look (N.1.png) and a hover
+look (N.2.png)."""
 import math
 import struct
 import zlib
@@ -57,6 +59,26 @@ def ring(x, y):
     return abs(math.hypot(x - 0.5, y - 0.5) - 0.3) <= 0.05
 
 
+def note(x, y):
+    head = math.hypot(x - 0.38, y - 0.7) <= 0.13
+    stem = 0.46 <= x <= 0.52 and 0.18 <= y <= 0.7
+    flag = 0.52 <= x <= 0.75 and 0.18 <= y <= 0.32 - (x - 0.52) * 0.3
+    return head or stem or flag
+
+
+def upload(x, y):
+    shaft = 0.44 <= x <= 0.56 and 0.38 <= y <= 0.7
+    head = 0.14 <= y <= 0.4 and abs(x - 0.5) <= y - 0.14
+    base = 0.2 <= x <= 0.8 and 0.78 <= y <= 0.86
+    return shaft or head or base
+
+
+def frame(x, y):
+    border = 0.18 <= x <= 0.82 and 0.18 <= y <= 0.82 and not (0.26 <= x <= 0.74 and 0.26 <= y <= 0.74)
+    label = 0.34 <= x <= 0.66 and 0.18 <= y <= 0.4
+    return border or label
+
+
 def png(pixels):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
     def chunk(kind, data):
@@ -86,7 +108,17 @@ def main():
                 f.write(draw(shape, colour))
     # The red dot: off (a grey ring), hovered (a dim red dot), on (a bright red dot).
     for name, shape, colour in (("11.1", ring, (160, 160, 160)), ("11.2", dot(0.3), (160, 60, 60)),
-                                ("11.3", dot(0.3), (230, 40, 40))):
+                                ("11.3", dot(0.3), (230, 40, 40)), ("11", dot(0.3), (230, 40, 40))):
+        with open(name + ".png", "wb") as f:
+            f.write(draw(shape, colour))
+    # Upload buttons (music 13, download file 14), link indicator (6 connected, 7.1 not)
+    # and the save question's window icon.
+    upload_looks = {"": (255, 255, 255), ".1": (128, 128, 128), ".2": (61, 174, 233)}
+    window = [(name + suffix, shape, colour) for name, shape in (("13", note), ("14", upload))
+              for suffix, colour in upload_looks.items()]
+    window += [("6", dot(0.42), (40, 200, 80)), ("7.1", dot(0.42), (128, 128, 128)),
+               ("12.2", frame, (61, 174, 233))]
+    for name, shape, colour in window:
         with open(name + ".png", "wb") as f:
             f.write(draw(shape, colour))
 
