@@ -26,11 +26,6 @@ namespace {
 const char *editorStyle = "QWidget{background-color: #FFFFFF;border:None;}";
 const char *timeFormat = "HH:mm:ss:zzz";
 
-void set_Time(QTimeEdit *edit, int ms)
-{
-    edit->setTime(QTime::fromMSecsSinceStartOfDay(ms));
-}
-
 } // namespace
 
 AddCue::AddCue(QWidget *parent)
@@ -203,6 +198,18 @@ int AddCue::to_Ms(double seconds)
     return int(std::lround(seconds * 1000));
 }
 
+void AddCue::show_Time(QTimeEdit *edit, int ms)
+{
+    // The editors end before 24 h; an outside time still shows as the nearest they hold.
+    edit->setTime(QTime::fromMSecsSinceStartOfDay(qBound(0, ms, 24 * 3600 * 1000 - 1)));
+}
+
+int AddCue::read_Time(const QTimeEdit *edit)
+{
+    const QTime time = edit->time();
+    return time.isValid() ? time.msecsSinceStartOfDay() : 0;
+}
+
 int AddCue::menu_Time() const
 {
     if (!time_Axis)
@@ -258,8 +265,8 @@ void AddCue::create_Cue()
     show_Tabs(0, 0, 0);
 
     const int start = menu_Time();
-    set_Time(dev_Time_Edit, start);
-    set_Time(pyro_Time_Edit, start);
+    show_Time(dev_Time_Edit, start);
+    show_Time(pyro_Time_Edit, start);
     ui->pyroWidget->clearSelection();
 
     dev_Spin_Boxes[0]->setValue(1);
@@ -281,7 +288,7 @@ void AddCue::create_Note()
     setFixedSize(340, 190);
     ui->typesta->setCurrentIndex(2);
     ui->stackedWidget->setCurrentIndex(0);
-    set_Time(ui->timeEdit, menu_Time());
+    show_Time(ui->timeEdit, menu_Time());
     run_Dialog();
 }
 
@@ -327,7 +334,7 @@ void AddCue::change_Cue()
         break;
     case 3:
         setFixedSize(340, 190);
-        set_Time(ui->timeEdit, cue.timecode);
+        show_Time(ui->timeEdit, cue.timecode);
         ui->lineEdit->setText(cue.angle);
         ui->typesta->setCurrentIndex(2);
         ui->stackedWidget->setCurrentIndex(1);
@@ -341,7 +348,7 @@ void AddCue::change_Cue()
 void AddCue::blank_Pages()
 {
     for (QTimeEdit *edit : {dev_Time_Edit, pyro_Time_Edit}) {
-        set_Time(edit, 0);
+        show_Time(edit, 0);
         edit->clear();
     }
     for (QDoubleSpinBox *box : dev_Spin_Boxes + pyro_Spin_Boxes)
@@ -401,7 +408,7 @@ void AddCue::change_More_Cue()
         if (shared(devRef, [](const Cuedata_t &c) { return c.mode; }))
             dev_Mode_Box->setCurrentIndex(devRef->mode);
         if (shared(devRef, [](const Cuedata_t &c) { return c.timecode; }))
-            set_Time(dev_Time_Edit, devRef->timecode);
+            show_Time(dev_Time_Edit, devRef->timecode);
         dev_Spin_Boxes[0]->clear();
         const QVector<int Cuedata_t::*> devSeconds = {&Cuedata_t::durf, &Cuedata_t::inter, &Cuedata_t::prefire,
                                                       &Cuedata_t::cycf};
@@ -419,7 +426,7 @@ void AddCue::change_More_Cue()
     }
     if (pyroRef) {
         if (shared(pyroRef, [](const Cuedata_t &c) { return c.timecode; }))
-            set_Time(pyro_Time_Edit, pyroRef->timecode);
+            show_Time(pyro_Time_Edit, pyroRef->timecode);
         const QVector<int Cuedata_t::*> pyroSeconds = {&Cuedata_t::durf, &Cuedata_t::inter, &Cuedata_t::prefire};
         for (int i = 0; i < pyroSeconds.size(); ++i) {
             const auto field = pyroSeconds[i];

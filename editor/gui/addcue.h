@@ -49,6 +49,10 @@ public:
 
     /** The menu point's time on the timeline in ms, 0 left of the time axis' 0. */
     int menu_Time() const;
+    /** Shows ms in a start-time editor. */
+    static void show_Time(QTimeEdit *edit, int ms);
+    /** A start-time editor's time in ms; 0 when it holds no valid time. */
+    static int read_Time(const QTimeEdit *edit);
     /** Seconds typed in a form as whole milliseconds, rounded to the nearest. */
     static int to_Ms(double seconds);
 
