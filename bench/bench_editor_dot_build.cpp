@@ -3,6 +3,7 @@
 
 #include "tests/dotshow.h"
 
+#include "model/messagepresenter.h"
 #include "shell/dot.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ void BM_DotBuild(benchmark::State &state)
     DotShow show;
     fillShow(show);
     Dot dot;
-    dot.set_Show(&show.cues, &show.devices, &show.addrUse);
+    dot.set_Show(&show.cues, &show.devices);
     const QString path = project.download(QStringLiteral("bench.dot2"));
     const QString tempPath = path + QStringLiteral("temp");
 

@@ -244,6 +244,49 @@
     </message>
 </context>
 <context>
+    <name>Dot</name>
+    <message>
+        <source>Dot</source>
+        <translation>Dot</translation>
+    </message>
+    <message>
+        <source>name:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>Cue Empty</source>
+        <translation>Cue为空</translation>
+    </message>
+    <message>
+        <source>Cue Err</source>
+        <translation>Cue错误</translation>
+    </message>
+    <message>
+        <source>Save Err</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Csv Save Err</source>
+        <translation>Csv保存失败</translation>
+    </message>
+    <message>
+        <source>No project open</source>
+        <translation>没有打开的工程</translation>
+    </message>
+    <message>
+        <source>Show too long</source>
+        <translation>节目过长</translation>
+    </message>
+    <message>
+        <source>Module %1 cannot be carried by a download file</source>
+        <translation>模块%1无法写入下载文件</translation>
+    </message>
+    <message>
+        <source>Name Err: use a file name without &quot;/&quot;, &quot;\&quot;, &quot;:&quot;, &quot;..&quot;, control characters or a leading &quot;-&quot;</source>
+        <translation>名称错误：文件名不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot;、控制字符，也不能以 &quot;-&quot; 开头</translation>
+    </message>
+</context>
+<context>
     <name>AddCue</name>
     <message>
         <source>DMX</source>

@@ -11,20 +11,40 @@
 <context>
     <name>AddCue</name>
     <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation>Name</translation>
+    </message>
+    <message>
         <source>起始时间</source>
         <translation>Timecode</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Addr</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>效果</source>
+        <translation>Effect</translation>
     </message>
     <message>
         <source>持续时间(s)</source>
         <translation>Duration(s)</translation>
     </message>
     <message>
-        <source>触发延时(s)</source>
-        <translation>Tri Delay(s)</translation>
-    </message>
-    <message>
         <source>提前触发(s)</source>
         <translation>Prefire(s)</translation>
+    </message>
+    <message>
+        <source>触发延时(s)</source>
+        <translation>Tri Delay(s)</translation>
     </message>
     <message>
         <source>周期(s)</source>
@@ -59,14 +79,6 @@
         <translation>Safe Distance</translation>
     </message>
     <message>
-        <source>模式</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>效果</source>
-        <translation>Effect</translation>
-    </message>
-    <message>
         <source>艺术</source>
         <translation>Artnr</translation>
     </message>
@@ -77,6 +89,14 @@
     <message>
         <source>厂家</source>
         <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>价格1</source>
+        <translation>Price 1</translation>
+    </message>
+    <message>
+        <source>价格2</source>
+        <translation>Price 2</translation>
     </message>
     <message>
         <source>高度</source>
@@ -107,14 +127,6 @@
         <translation>Group</translation>
     </message>
     <message>
-        <source>价格1</source>
-        <translation>Price 1</translation>
-    </message>
-    <message>
-        <source>价格2</source>
-        <translation>Price 2</translation>
-    </message>
-    <message>
         <source>备注1</source>
         <translation>Note 1</translation>
     </message>
@@ -124,10 +136,6 @@
     </message>
     <message>
         <source>烟花</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>名字</source>
         <translation>Name</translation>
     </message>
     <message>
@@ -142,6 +150,17 @@
         <source>复位</source>
         <translation>Reset</translation>
     </message>
+    <message>
+        <source>确认</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Dot</name>
     <message>
         <source>确认</source>
         <translation>Ok</translation>

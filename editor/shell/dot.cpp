@@ -68,12 +68,10 @@ Dot::~Dot()
     delete ui;
 }
 
-void Dot::set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices,
-                   const QVector<Addr_t> *addrUse)
+void Dot::set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices)
 {
     m_Cues = cues;
     m_Devices = devices;
-    m_Addr_Use = addrUse;
 }
 
 void Dot::init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel)
@@ -104,6 +102,7 @@ bool Dot::check_Cue()
     if (std::none_of(cues.begin(), cues.end(), [](const Cuedata_t *c) { return c->type == 1 || c->type == 2; }))
         return refuse(tr("Cue Err"));
 
+    // The firing addresses in use are those of the pyro cues: every module a cue fires is counted.
     qint64 end = 0;
     int topModule = -1;
     for (const Cuedata_t *cue : cues) {
@@ -113,8 +112,6 @@ bool Dot::check_Cue()
             for (const Addr_t &a : cue->addrs)
                 topModule = std::max<int>(topModule, a.ex);
     }
-    for (const Addr_t &a : orEmpty(m_Addr_Use))
-        topModule = std::max<int>(topModule, a.ex);
     if (topModule >= MAX_MODULES)
         return refuse(tr("Module %1 cannot be carried by a download file").arg(topModule));
 

@@ -26,10 +26,8 @@ public:
     explicit Dot(QWidget *parent = nullptr);
     ~Dot() override;
 
-    /** The show to build from (not owned): its cue list, its placed devices (ascending start
-     *  address) and its firing addresses in use (module, then channel). */
-    void set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices,
-                  const QVector<Addr_t> *addrUse);
+    /** The show to build from (not owned): its cue list and its placed devices. */
+    void set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices);
     /** Keeps the main form's widgets and connects the commands to them. */
     void init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel);
     /** Sets the dialog's texts again after a language change. */
@@ -73,7 +71,6 @@ private:
     Ui::Dot *ui;
     const QVector<Cuedata_t *> *m_Cues = nullptr;
     const QVector<DmxDev_t *> *m_Devices = nullptr;
-    const QVector<Addr_t> *m_Addr_Use = nullptr;
     QLabel *m_File_Time_Label = nullptr;
     DotHeader m_Header;
     DotBlock m_Block;

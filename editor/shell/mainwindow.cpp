@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dot.h"
+
 #include "model/errorlog.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
@@ -88,15 +90,19 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
-    // (child of the window), the project dialog, the download dialog, and the controller
-    // link (no parent) with its QThread.
+    // (child of the window), the project dialog, then the download dialog, and the
+    // controller link (no parent) with its QThread.
+    dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
 
     // Next the MIDI object, then each object's init with the widgets of the form, in the
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
-    // and the controller link get theirs, and the link moves to its thread.
+    // and the controller link get theirs, and the link moves to its thread. The download
+    // dialog reads the cue dialog's cue list and the device dialog's placed devices
+    // (Dot::set_Show) once those two exist here.
+    dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -282,8 +288,9 @@ void MainWindow::change_Language(QAction *action)
             LOG_ERR(QStringLiteral("cannot load %1").arg(catalogue));
         save_Language(word);
     }
-    // The library dialogs, cue dialog, timeline, cue table page, download dialog and
-    // project dialog re-translate here, before the form.
+    // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
+    // the download dialog, then the project dialog, all before the form.
+    dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <atomic>
 
+class Dot;
 class QAction;
 class QTranslator;
 
@@ -53,6 +54,7 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;

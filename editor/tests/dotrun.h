@@ -3,6 +3,7 @@
 // the main form's widgets, and records of its message boxes and upload requests.
 
 #include "dotshow.h"
+#include "testseams.h"
 
 #include "shell/dot.h"
 
@@ -25,14 +26,26 @@ struct DotRun {
 
     DotRun()
     {
-        dot.set_Show(&show.cues, &show.devices, &show.addrUse);
+        dot.set_Show(&show.cues, &show.devices);
         dot.init(&createDot, &downloadDot, &downloadBtn, &fileTime);
     }
+
+    QStringList messageTexts() const { return shownField(&RecordingPresenter::Shown::text); }
+    QStringList messageTitles() const { return shownField(&RecordingPresenter::Shown::title); }
 
     /** Types name into the dialog and presses Ok. */
     void download(const QString &name)
     {
         dot.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
         dot.down_Dot();
+    }
+
+private:
+    QStringList shownField(QString RecordingPresenter::Shown::*field) const
+    {
+        QStringList values;
+        for (const RecordingPresenter::Shown &box : messages.shown)
+            values << box.*field;
+        return values;
     }
 };

@@ -1,42 +1,18 @@
 #pragma once
-// A small show for the download file tests, and a presenter that records message boxes.
+// A small show and a project folder for the download file tests.
 
 #include "model/cueexpand.h"
 #include "model/globals.h"
-#include "model/messagepresenter.h"
 #include "model/records.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 
-/** Records every message box instead of showing it. */
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    RecordingPresenter() { install(this); }
-    ~RecordingPresenter() override { install(nullptr); }
-
-    void show(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &text, const QStringList &) override
-    {
-        texts << text;
-        return 0;
-    }
-
-    QStringList titles;
-    QStringList texts;
-};
-
-/** The show's lists as the device dialog, the pyro dialog and the cue dialog hold them. */
+/** The show's lists as the device dialog and the cue dialog hold them. */
 struct DotShow {
     QVector<Cuedata_t *> cues;
     QVector<DmxDev_t *> devices;
-    QVector<Addr_t> addrUse;
 
     DotShow() = default;
     DotShow(const DotShow &) = delete;
@@ -81,10 +57,6 @@ struct DotShow {
         cue->addrs = addrs;
         cue->pyro.name = QStringLiteral("Comet");
         pyro_Cue_Expand(cue);
-        for (const Addr_t &a : addrs)
-            if (std::find(addrUse.begin(), addrUse.end(), a) == addrUse.end())
-                addrUse.append(a);
-        std::sort(addrUse.begin(), addrUse.end(), comp_Addr);
         return cue;
     }
 

@@ -22,18 +22,6 @@ const QStringList englishTitles = {
     "Price 1", "Price 2", "Height", "Color", "Type", "Calibre", "Fanshape", "Class", "Weight", "Safe Distance",
     "Group", "Note 1", "Note 2"};
 
-/** The English catalogue's entries for the cue sheet titles. */
-class EnglishTitles : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        const int i = chineseTitles.indexOf(QString::fromUtf8(source));
-        return QByteArray(context) == "AddCue" && i >= 0 ? englishTitles.at(i) : QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -103,7 +91,9 @@ private slots:
         QCOMPARE(run.dot.get_Csv_Rows().first(), chineseTitles);
         const QStringList chineseRow = run.dot.get_Csv_Rows().at(1);
 
-        EnglishTitles english;
+        Q_INIT_RESOURCE(editor_i18n);
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));  // the editor's English catalogue
         QCoreApplication::installTranslator(&english);
         const QList<QStringList> rows = run.dot.get_Csv_Rows();
         QCoreApplication::removeTranslator(&english);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 class TestDotDialog : public QObject
@@ -33,7 +34,7 @@ private slots:
         fillShow(run.show);
         run.download(typed);
 
-        QVERIFY2(run.messages.texts.isEmpty(), qPrintable(run.messages.texts.join('|')));
+        QVERIFY2(run.messageTexts().isEmpty(), qPrintable(run.messageTexts().join('|')));
         QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
         QCOMPARE(run.uploads.count(), 1);
         QCOMPARE(run.uploads.first().first().toString(), run.project.download(dotFile));
@@ -58,8 +59,8 @@ private slots:
         fillShow(run.show);
         run.download(typed);
 
-        QCOMPARE(run.messages.titles, QStringList{"critical"});
-        QVERIFY(run.messages.texts.first().startsWith(QLatin1String("Name Err")));
+        QCOMPARE(run.messageTitles(), QStringList{"critical"});
+        QVERIFY(run.messageTexts().first().startsWith(QLatin1String("Name Err")));
         QVERIFY(run.project.downloadFiles().isEmpty());
         QCOMPARE(QDir(run.project.dir.path()).entryList(QDir::Files).size(), 0);
         QCOMPARE(run.uploads.count(), 0);
@@ -81,7 +82,7 @@ private slots:
         fillShow(run.show);
         run.createDot.trigger();
 
-        QVERIFY(run.messages.texts.isEmpty());
+        QVERIFY(run.messageTexts().isEmpty());
         QVERIFY(run.project.downloadFiles().contains(dotFile));
         QCOMPARE(run.project.downloadFiles().size(), 2);
         QVERIFY(run.fileTime.text().startsWith(QLatin1String("File Ver:")));
@@ -105,28 +106,52 @@ private slots:
         QVERIFY(run.project.downloadFiles().isEmpty());  // Cancel writes nothing
     }
 
+    void buttonsFollowTheLanguage()
+    {
+        DotRun run;
+        auto *ok = run.dot.findChild<QPushButton *>(QStringLiteral("okBtn"));
+        QCOMPARE(ok->text(), QStringLiteral("确认"));
+        Q_INIT_RESOURCE(editor_i18n);
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));
+        QCoreApplication::installTranslator(&english);
+        run.dot.retranslate();
+        QCoreApplication::removeTranslator(&english);
+
+        QCOMPARE(ok->text(), QStringLiteral("Ok"));
+        QCOMPARE(run.dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Cancel"));
+        QCOMPARE(run.dot.windowTitle(), QStringLiteral("Dot"));
+    }
+
     void failedWriteStopsBeforeUpload_data()
     {
         QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("fullDisk");  // the file leads to a full disk, else a folder stands there
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("temporary file") << "show.dot2temp" << "Save Err" << QStringList{"show.dot2temp"};
-        QTest::newRow("scrambled file") << "show.dot2" << "Save Err" << QStringList{"show.dot2"};
-        QTest::newRow("CSV twin") << "show.csv" << "Csv Save Err" << QStringList{"show.csv", "show.dot2"};
+        QTest::newRow("temporary file") << "show.dot2temp" << false << "Save Err" << QStringList{"show.dot2temp"};
+        QTest::newRow("temporary file, disk full") << "show.dot2temp" << true << "Save Err" << QStringList{};
+        QTest::newRow("scrambled file") << "show.dot2" << false << "Save Err" << QStringList{"show.dot2"};
+        QTest::newRow("CSV twin") << "show.csv" << false << "Csv Save Err" << QStringList{"show.csv", "show.dot2"};
     }
     void failedWriteStopsBeforeUpload()
     {
         QFETCH(QString, blocked);
+        QFETCH(bool, fullDisk);
         QFETCH(QString, message);
         QFETCH(QStringList, left);
         DotRun run;
-        QVERIFY(QDir().mkdir(run.project.download(blocked)));  // a folder where the file should go
+        if (!fullDisk)
+            QVERIFY(QDir().mkdir(run.project.download(blocked)));
+        else if (!QFile::exists(QStringLiteral("/dev/full")) || !QFile::link(QStringLiteral("/dev/full"), run.project.download(blocked)))
+            QSKIP("no /dev/full here");
         fillShow(run.show);
         run.download(QStringLiteral("show"));
 
-        QCOMPARE(run.messages.texts, QStringList{message});
-        QCOMPARE(run.messages.titles, QStringList{"critical"});
+        QCOMPARE(run.messageTexts(), QStringList{message});
+        QCOMPARE(run.messageTitles(), QStringList{"critical"});
         QCOMPARE(run.project.downloadFiles(), left);  // no temporary file, no partial file
+        QCOMPARE(QFileInfo(run.project.download(blocked)).isSymLink(), false);
         QCOMPARE(run.uploads.count(), 0);
     }
 
@@ -137,7 +162,7 @@ private slots:
         fillShow(run.show);
         run.download(QStringLiteral("show"));
 
-        QCOMPARE(run.messages.texts, QStringList{"No project open"});
+        QCOMPARE(run.messageTexts(), QStringList{"No project open"});
         QCOMPARE(run.uploads.count(), 0);
     }
 };

@@ -183,7 +183,7 @@ private slots:
         const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
-        QVERIFY(run.messages.texts.isEmpty());
+        QVERIFY(run.messageTexts().isEmpty());
         QCOMPARE(int(d.slotCount), slotCount);
         QCOMPARE(d.plain.size(), size);
         const Expected e = readHexFixture(fixture);
@@ -233,8 +233,8 @@ private slots:
         }
         run.download(QStringLiteral("show"));
 
-        QCOMPARE(run.messages.titles, QStringList{"critical"});
-        QVERIFY2(run.messages.texts.first().startsWith(message), qPrintable(run.messages.texts.first()));
+        QCOMPARE(run.messageTitles(), QStringList{"critical"});
+        QVERIFY2(run.messageTexts().first().startsWith(message), qPrintable(run.messageTexts().first()));
         QVERIFY(run.project.downloadFiles().isEmpty());
         QCOMPARE(run.uploads.count(), 0);
     }

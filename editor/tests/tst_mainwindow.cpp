@@ -4,6 +4,7 @@
 #include "model/globals.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -54,6 +55,7 @@ private slots:
     void progressFormat();
     void viewAndDeviceWindowMenus();
     void clearProjectEmptiesPathsAndLabels();
+    void createDownloadFileReachesTheBuilder();
     void aboutBox();
     void closeFromStartPageNeverAsks();
     void closeFromEditingPage_data();
@@ -61,12 +63,17 @@ private slots:
     void closingStopsWorkerThreads();
 
 private:
+    /** The window's own object called name, not a same-named one in a child dialog's form. */
     template <typename T> T *child(const char *name)
     {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
+        for (T *found : window->findChildren<T *>(QLatin1String(name))) {
+            QObject *owner = found->parent();
+            while (owner != window && !qobject_cast<QDialog *>(owner))
+                owner = owner->parent();
+            if (owner == window)
+                return found;
+        }
+        qFatal("no child %s", name);
     }
 
     RecordingPresenter *presenter = nullptr;
@@ -356,6 +363,16 @@ void TestMainWindow::clearProjectEmptiesPathsAndLabels()
     QCOMPARE(child<QLabel>("label_cur")->text(), QStringLiteral("00:00:00:00"));
     QCOMPARE(child<QLabel>("label_len")->text(), QStringLiteral("00:00:00:00"));
     QVERIFY(child<QLabel>("label_7")->text().isEmpty());
+}
+
+void TestMainWindow::createDownloadFileReachesTheBuilder()
+{
+    project_Dir = QDir::currentPath() + QStringLiteral("/show.pro");
+    window->set_Window(0);
+    child<QAction>("actionCreate_Dot")->trigger();
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.at(0).title, QStringLiteral("critical"));
+    QCOMPARE(presenter->shown.at(0).text, QStringLiteral("Cue Empty"));
 }
 
 void TestMainWindow::aboutBox()
