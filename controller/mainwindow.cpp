@@ -2,6 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include "dataroot.h"
+#include "gpio.h"
+#include "panel_link.h"
+#include "rf22b.h"
 #include "screensaver.h"
 #include "startup.h"
 
@@ -36,11 +39,13 @@ MainWindow::MainWindow(QWidget *parent)
     show_page(PageHome);
 
     play_video_flag = 1;
+    connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
 
     ui->label_pyroarm->hide();
     ui->label_dmxarm->hide();
     ui->label_wav->hide();
+    send_dmx_frame(kDmxReadPower);
     ui->label_usb->hide();
 
     style_button = QLatin1String(normalButtonStyle);
@@ -51,6 +56,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     process_config_file();
     make_manual_fire_folder();
+    RFM2xB_Init();
+    to_rx_mode();
 
     state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
 
@@ -60,6 +67,8 @@ MainWindow::MainWindow(QWidget *parent)
 
     language_list = read_language_list();
     qDebug() << "language_list.size() = " << language_list.size();
+
+    led_key(0);
 
     show_wake_up_button();
 }

@@ -65,6 +65,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    /** Decodes a three-byte module reply for current_slave onto the check page. */
+    void rf22_rev_data_process(const u8 *data);
+
+public slots:
+    /** One pass of the 10 ms main loop. */
+    void timer_out0();
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -91,6 +98,14 @@ private:
     void show_wake_up_button();
     void make_manual_fire_folder();
     void paint_corner_as_header(QAbstractButton *corner);
+    int current_page() const;
+    void loop_once_a_second();
+    void handle_panel_frame(const u8 *frame);
+    void show_power();
+    void show_stm32_version();
+    void show_noise_levels();
+    void report_hardware_faults();
+    void set_named_text(const QString &name, const QString &text);
 
     Ui::MainWindow *ui;
     QTimer loop_timer;

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "gpio.h"
 #include "startup.h"
 
 #include <QDebug>
@@ -65,10 +66,11 @@ void MainWindow::on_pushButton_back_clicked()
 void MainWindow::stop_super_dmx_output()
 {
     safe_ch_key_flag = false;
+    led_key(0);
     zero_dmx_channels();
     ready_light = false;
-    // The DMX pages clear the cue keys' lit and running flags, recolour their tables, put the key
-    // lamps out and leave the check mode here (super DMX output).
+    // The DMX pages clear the cue keys' lit and running flags, recolour their tables, relight the
+    // lamps (led_key2) and leave the check mode here.
 }
 
 void MainWindow::stop_manual_fire_run()
@@ -129,8 +131,9 @@ void MainWindow::back_from_simple_dmx()
     if (dmxarm_key_flag)
         return refuse(tr("Please Disarm : DMX!"));
     zero_dmx_channels();
+    led_key(0);
     safe_ch_key_flag = false;
-    // The key lamps go out and the simple DMX page clears its channels here.
+    // The simple DMX page clears its channels here.
     go_home();
 }
 
@@ -149,6 +152,7 @@ void MainWindow::back_from_autofire()
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";
     play_video_flag = 1;
+    led_key(0);
     safe_ch_key_flag = false;
     fire_key_flag = false;
     ready_light_off = false;

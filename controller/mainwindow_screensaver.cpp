@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 
+#include "gpio.h"
 #include "screensaver.h"
 
 void MainWindow::on_pushButton_nc4_clicked()
@@ -11,7 +12,7 @@ void MainWindow::on_pushButton_nc4_clicked()
     if (++screensaver_click_times < 5)
         return;
     screensaver_click_times = 0;
-    // Every key lamp lights here (led_key 0xFFFF) once the panel keys and lamps are built.
+    led_key(0xFFFF);
     screensaver_dialog->show_full_screen();
 }
 

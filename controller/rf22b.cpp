@@ -1,6 +1,7 @@
 #include "rf22b.h"
 
 #include "board_clock.h"
+#include "globals.h"
 #include "gpio.h"
 
 #include <QDebug>
@@ -139,6 +140,11 @@ void RFM2xB_Init(quint16 customId, quint8 channel)
     change_channel(channel);
     for (const RegisterValue &r : afterTuning)
         WriteRawRC(r.address, r.value);
+}
+
+void RFM2xB_Init()
+{
+    RFM2xB_Init(custom_id, rf22_channel);
 }
 
 void change_channel(quint8 channel)

@@ -21,6 +21,8 @@ void WriteRawRC(quint8 address, quint8 value);
 
 /** Initialises both radios for customId and channel 0-3; leaves them ready. */
 void RFM2xB_Init(quint16 customId, quint8 channel);
+/** Initialises both radios for the settings custom_id and rf22_channel. */
+void RFM2xB_Init();
 /** Tunes both radios to channel 0-3; other values change nothing. */
 void change_channel(quint8 channel);
 

@@ -1,6 +1,7 @@
 #include "screensaver.h"
 
 #include "dataroot.h"
+#include "gpio.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ void screensaver::show_full_screen()
 bool screensaver::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && click_enabled) {
-        // The key lamps go out here (led_key 0) once the panel keys and lamps are built.
+        led_key(0);
         accept();
     }
     return QDialog::eventFilter(watched, event);

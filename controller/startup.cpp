@@ -3,6 +3,9 @@
 #include "commandrunner.h"
 #include "dataroot.h"
 #include "globals.h"
+#include "gpio.h"
+#include "serial_link.h"
+#include "seriallinks.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -12,6 +15,19 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
+
+namespace {
+
+// A PC without the panel simulator names no device: the link then stays closed.
+void open_panel_link(int *fd, const QString &path, int rate)
+{
+    if (path.isEmpty())
+        qDebug() << "no device for the panel link at" << rate << "baud";
+    else
+        uart_init(fd, path.toLocal8Bit().constData(), rate);
+}
+
+} // namespace
 
 void system_init()
 {
@@ -23,8 +39,23 @@ void system_init()
     if (mtime_compare(program, backup))
         runner.run(QStringLiteral("cp"), {program, backup});
 
-    // The panel links (uart_init on panel_status_link_path() and panel_dmx_link_path()), the GPIO
-    // pins and the key lamps (led_key 0xFFFF) are opened here by the hardware layer.
+    open_panel_link(&fd_stm32_uart2, panel_status_link_path(), 31250);
+    open_panel_link(&fd_stm32_uart3, panel_dmx_link_path(), 1500000);
+
+    GPIO_Init();
+    // Wireless DMX module on port G, radio bus and lamp shift register on port C, in this order.
+    struct PinSetup { PORT port; unsigned pin; PIN_MODE mode; int level; };
+    static const PinSetup pins[] = {
+        {PG, 2, OUTPUT, 0}, {PG, 1, OUTPUT, 1}, {PG, 0, OUTPUT, 1}, {PC, 2, OUTPUT, 1},
+        {PC, 7, OUTPUT, 1}, {PC, 6, OUTPUT, 1}, {PC, 8, INPUT, -1}, {PC, 9, INPUT, -1},
+        {PC, 1, OUTPUT, 0}, {PC, 3, OUTPUT, 0}, {PC, 0, INPUT, -1},
+    };
+    for (const PinSetup &p : pins) {
+        GPIO_ConfigPin(p.port, p.pin, p.mode);
+        if (p.level >= 0)
+            GPIO_SetPin(p.port, p.pin, unsigned(p.level));
+    }
+    led_key(0xFFFF);
 }
 
 bool mtime_compare(const QString &first, const QString &second)

@@ -41,7 +41,14 @@ void Air::transmit(const AirPacket &packet)
     record(packet);
     for (auto &m : m_modules) {
         AirPacket reply;
-        if (m->hear(packet, &reply)) {
+        const int firedBefore = m->fires().size();
+        const bool replies = m->hear(packet, &reply);
+        if (m->fires().size() > firedBefore)
+            writeLine(QStringLiteral("%1 ms module 0x%2 fired channel %3")
+                          .arg(packet.timeMs)
+                          .arg(m->address(), 2, 16, QLatin1Char('0'))
+                          .arg(m->fires().last().channel));
+        if (replies) {
             reply.timeMs = packet.timeMs + m_replyDelayMs;
             m_pending.append(reply);
         }
@@ -97,9 +104,14 @@ void Air::record(const AirPacket &packet)
     if (m_log.size() >= kMaxLog)
         m_log.remove(0, kMaxLog / 2);
     m_log.append(packet);
-    if (m_file.isOpen()) {
-        QTextStream out(&m_file);
-        out << describe(packet) << '\n';
-        out.flush();
-    }
+    writeLine(describe(packet));
+}
+
+void Air::writeLine(const QString &line)
+{
+    if (!m_file.isOpen())
+        return;
+    QTextStream out(&m_file);
+    out << line << '\n';
+    out.flush();
 }

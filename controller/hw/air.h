@@ -1,7 +1,7 @@
 #pragma once
 // The simulated air between the controller's two radios and the firing modules.
 // Every packet is logged with its time; TESSARON_AIR_LOG names a file that gets
-// one line per packet, so the air can be watched from outside.
+// one line per packet and per fired channel, so the air can be watched from outside.
 
 #include "air_packet.h"
 #include "firing_module.h"
@@ -46,6 +46,7 @@ public:
 
 private:
     void record(const AirPacket &packet);
+    void writeLine(const QString &line);
 
     QVector<Si4432Model *> m_radios;
     std::vector<std::unique_ptr<FiringModule>> m_modules;

@@ -1,6 +1,7 @@
 #include "gpio_backend.h"
 
 #include "gpio_mem.h"
+#include "platform.h"
 #include "sim_board.h"
 
 namespace {
@@ -11,7 +12,7 @@ GpioBackend &default_gpio_backend()
 {
     if (installed)
         return *installed;
-    if (qEnvironmentVariable("TESSARON_GPIO") == QLatin1String("mem")) {
+    if (on_board()) {
         static GpioMem board;
         return board;
     }

@@ -26,8 +26,8 @@ constexpr quint32 cfgOffset(int port, int pin) { return quint32(port) * kBlockBy
 constexpr quint32 datOffset(int port) { return quint32(port) * kBlockBytes + kDat; }
 }
 
-/** The backend GPIO_Init uses: the one a test installed, else "/dev/mem" when
- *  TESSARON_GPIO is "mem" (the board), else the simulated board. */
+/** The backend GPIO_Init uses: the one a test installed, else "/dev/mem" on the
+ *  board, else the simulated board. */
 GpioBackend &default_gpio_backend();
 /** Installs backend (not owned) for the next GPIO_Init; nullptr restores the default. */
 void install_gpio_backend(GpioBackend *backend);

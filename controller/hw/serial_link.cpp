@@ -98,18 +98,6 @@ int uart_init(int *fd, const char *path, int rate)
     return set_custom_rate(*fd, path, rate);
 }
 
-QString panel_link_path()
-{
-    const QString path = qEnvironmentVariable("TESSARON_PANEL_TTY");
-    return path.isEmpty() ? QStringLiteral("/dev/ttyS1") : path;
-}
-
-QString dmx_link_path()
-{
-    const QString path = qEnvironmentVariable("TESSARON_DMX_TTY");
-    return path.isEmpty() ? QStringLiteral("/dev/ttyS2") : path;
-}
-
 QStringList take_serial_link_failures()
 {
     QStringList taken;

@@ -1,7 +1,8 @@
 #pragma once
 // The two serial links to the panel microcontroller: termios set-up of a link
 // on a configurable device path, and pseudo-terminal pairs that stand in for
-// the links on a PC (the panel simulator holds the master side).
+// the links on a PC (the panel simulator holds the master side). The device
+// paths are those of seriallinks.h.
 
 #include <QString>
 #include <QStringList>
@@ -9,11 +10,6 @@
 /** Opens path raw and non-blocking at rate baud into *fd (closing a previous
  *  descriptor). -1 when it cannot be opened or the rate cannot be made. */
 int uart_init(int *fd, const char *path, int rate);
-
-/** Device of the 31 250 baud panel link: $TESSARON_PANEL_TTY or "/dev/ttyS1". */
-QString panel_link_path();
-/** Device of the 1 500 000 baud DMX link: $TESSARON_DMX_TTY or "/dev/ttyS2". */
-QString dmx_link_path();
 
 /** Links that could not be opened since the last call, as texts for the status line. */
 QStringList take_serial_link_failures();

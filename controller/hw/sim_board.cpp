@@ -30,7 +30,27 @@ SimBoard::~SimBoard()
 SimBoard &SimBoard::instance()
 {
     static SimBoard board;
+    static const bool populated = (board.addModulesFromEnvironment(), true);
+    Q_UNUSED(populated)
     return board;
+}
+
+void SimBoard::addModulesFromEnvironment()
+{
+    // TESSARON_SIM_MODULES: hexadecimal module addresses, e.g. "01,05,80";
+    // TESSARON_SIM_CUSTOM_ID: their customer ID in hexadecimal (default 0102).
+    bool ok = false;
+    quint16 customId = quint16(qEnvironmentVariable("TESSARON_SIM_CUSTOM_ID").toUInt(&ok, 16));
+    if (!ok)
+        customId = 0x0102;
+    const QStringList addresses = qEnvironmentVariable("TESSARON_SIM_MODULES").split(',', Qt::SkipEmptyParts);
+    for (const QString &text : addresses) {
+        const uint address = text.trimmed().toUInt(&ok, 16);
+        if (ok && address <= 0xFF)
+            m_air.addModule(quint8(address), customId);
+        else
+            qWarning("TESSARON_SIM_MODULES: %s is no module address", qPrintable(text));
+    }
 }
 
 void SimBoard::pinsWritten(int port, quint32 before, quint32 after)

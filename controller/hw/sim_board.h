@@ -26,7 +26,8 @@ public:
     SimBoard();
     ~SimBoard() override;
 
-    /** The board the program uses off the board (created on first use). */
+    /** The board the program uses off the board (created on first use, with the
+     *  modules that TESSARON_SIM_MODULES names). */
     static SimBoard &instance();
 
     GpioSim &gpio() { return m_gpio; }
@@ -42,6 +43,8 @@ public:
     quint32 pinsRead(int port, quint32 driven) override;
 
 private:
+    void addModulesFromEnvironment();
+
     GpioSim m_gpio;
     Si4432Model m_radio1;
     Si4432Model m_radio2;

@@ -17,6 +17,8 @@ struct SimBoardFixture
     void setUp()
     {
         board = std::make_unique<SimBoard>();
+        clock.set(1000);
+        clock.setStepPerRead(0);
         set_board_clock(&clock);
         install_gpio_backend(&board->gpio());
         GPIO_Init();

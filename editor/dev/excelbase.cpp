@@ -17,18 +17,15 @@ ExcelBase::~ExcelBase() = default;
 bool ExcelBase::read_Xlsx(const QString &path, QVariant &rows, int *firstRow)
 {
     rows = QVariantList();
-    error_Text.clear();
     Workbook book;
     if (!book.load(path)) {
-        error_Text = book.error();
-        LOG_ERR(error_Text);
+        LOG_ERR(book.error());
         return false;
     }
     const CellRange range = book.usedRange();
     if (qint64(range.rowCount()) * (range.columnCount() + 1) > max_Read_Cells) {
-        error_Text = QStringLiteral("%1: the used range of %2 x %3 cells is too large")
-                         .arg(path).arg(range.rowCount()).arg(range.columnCount());
-        LOG_ERR(error_Text);
+        LOG_ERR(QStringLiteral("%1: the used range of %2 x %3 cells is too large")
+                    .arg(path).arg(range.rowCount()).arg(range.columnCount()));
         return false;
     }
     if (firstRow)
@@ -52,38 +49,43 @@ bool ExcelBase::read_Xlsx(const QString &path, QVariant &rows, int *firstRow)
 
 bool ExcelBase::write_Xlsx(const QString &path, const QVariant &rows, bool showResult, const QString &sheet)
 {
-    error_Text.clear();
+    const bool saved = write_Sheet(path, rows, sheet);
+    if (showResult)
+        show_Result(saved, path);
+    return saved;
+}
+
+bool ExcelBase::write_Sheet(const QString &path, const QVariant &rows, const QString &sheet)
+{
     Workbook book;
     // A damaged file is never replaced: its other sheets could not be kept.
-    bool ready = !QFileInfo::exists(path) || book.load(path);
-    if (ready) {
-        if (!sheet.isEmpty() && !book.selectSheet(sheet))
-            book.addSheet(sheet);
-        else if (book.currentSheet() < 0)
-            book.addSheet(QStringLiteral("Sheet1"));
-        book.clearSheet();
+    if (QFileInfo::exists(path) && !book.load(path)) {
+        LOG_ERR(book.error());
+        return false;
+    }
+    if (!sheet.isEmpty() && !book.selectSheet(sheet))
+        book.addSheet(sheet);
+    else if (book.currentSheet() < 0)
+        book.addSheet(QStringLiteral("Sheet1"));
+    book.clearSheet();
 
-        const QVariantList lines = rows.toList();
-        ready = lines.size() <= Workbook::max_Rows;
-        for (int i = 0; ready && i < lines.size(); ++i) {
-            const QVariantList cells = lines.at(i).toList();
-            ready = cells.size() <= Workbook::max_Columns;
-            for (int j = 0; ready && j < cells.size(); ++j)
-                book.write(i + 1, j + 1, cells.at(j));
-        }
-        if (!ready)
-            error_Text = QStringLiteral("%1: more rows or columns than a sheet holds").arg(path);
-        else if (!book.save(path))
-            ready = false;
+    const QVariantList lines = rows.toList();
+    bool fits = lines.size() <= Workbook::max_Rows;
+    for (int i = 0; fits && i < lines.size(); ++i) {
+        const QVariantList cells = lines.at(i).toList();
+        fits = cells.size() <= Workbook::max_Columns;
+        for (int j = 0; fits && j < cells.size(); ++j)
+            book.write(i + 1, j + 1, cells.at(j));
     }
-    if (!ready) {
-        if (error_Text.isEmpty())
-            error_Text = book.error();
-        LOG_ERR(error_Text);
+    if (!fits) {
+        LOG_ERR(QStringLiteral("%1: more rows or columns than a sheet holds").arg(path));
+        return false;
     }
-    if (showResult)
-        show_Result(ready, path);
-    return ready;
+    if (!book.save(path)) {
+        LOG_ERR(book.error());
+        return false;
+    }
+    return true;
 }
 
 void ExcelBase::show_Result(bool saved, const QString &path)

@@ -29,11 +29,7 @@ public:
      *  numbers as numbers. With showResult the outcome is shown in a message box. */
     bool write_Xlsx(const QString &path, const QVariant &rows, bool showResult, const QString &sheet);
 
-    /** Why the last read or write failed. */
-    QString last_Error() const { return error_Text; }
-
 private:
+    bool write_Sheet(const QString &path, const QVariant &rows, const QString &sheet);
     void show_Result(bool saved, const QString &path);
-
-    QString error_Text;
 };

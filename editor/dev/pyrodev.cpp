@@ -232,9 +232,7 @@ void PyroDev::set_Connect()
         connect(open_Lib_Action, &QAction::triggered, this, &PyroDev::open_Lib);
     connect(create_Action, &QAction::triggered, pyro_Base, &PyroBase::show_Create);
     connect(pyro_Tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        while (item->parent())
-            item = item->parent();
-        pyro_Base->show_Change(pyro_List.value(pyro_Tree->indexOfTopLevelItem(item)));
+        pyro_Base->show_Change(pyro_List.value(top_Position(item)));
     });
     connect(ui->createBtn, &QPushButton::clicked, this, &PyroDev::create_Pyro);
     connect(ui->changeBtn, &QPushButton::clicked, this, &PyroDev::change_Pyro);
@@ -268,17 +266,25 @@ void PyroDev::refill_Tree()
 
 void PyroDev::open_Lib()
 {
-    if (!Open_File(3, pyro_Lib_Path, parentWidget()))
-        return;
-    reload_Lib();
+    // The project records the path: it keeps naming the last workbook that did load.
+    const QString loaded = pyro_Lib_Path;
+    if (Open_File(3, pyro_Lib_Path, parentWidget()) && !load_Lib())
+        pyro_Lib_Path = loaded;
 }
 
 void PyroDev::reload_Lib()
 {
-    if (pyro_Lib_Path.isEmpty() || !pyro_Base->load_Pyro_Xlsx(pyro_Lib_Path, pyro_List))
-        return;
+    if (!pyro_Lib_Path.isEmpty())
+        load_Lib();
+}
+
+bool PyroDev::load_Lib()
+{
+    if (!pyro_Base->load_Pyro_Xlsx(pyro_Lib_Path, pyro_List))
+        return false;
     refill_Tree();
     pyro_Tree->setHeaderLabels({pyro_Lib_Path.mid(pyro_Lib_Path.lastIndexOf('/') + 1)});
+    return true;
 }
 
 void PyroDev::close_Lib()
@@ -307,15 +313,17 @@ bool PyroDev::confirm_Discard(const QString &text)
     return MessagePresenter::confirm(parentWidget(), tr("Pyro"), text);
 }
 
-int PyroDev::selected_Position() const
+int PyroDev::top_Position(QTreeWidgetItem *item) const
 {
-    const QList<QTreeWidgetItem *> selected = pyro_Tree->selectedItems();
-    if (selected.isEmpty())
-        return -1;
-    QTreeWidgetItem *item = selected.first();
     while (item->parent())
         item = item->parent();
     return pyro_Tree->indexOfTopLevelItem(item);
+}
+
+int PyroDev::selected_Position() const
+{
+    const QList<QTreeWidgetItem *> selected = pyro_Tree->selectedItems();
+    return selected.isEmpty() ? -1 : top_Position(selected.first());
 }
 
 void PyroDev::create_Pyro()

@@ -17,6 +17,7 @@ class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class Ui_PyroDev;
 
 /** One firing address in use by the show's pyro cues. */
@@ -109,11 +110,15 @@ private:
     friend class PyroBase;
 
     void set_Connect();
+    /** Position of item's top-level item in the tree. */
+    int top_Position(QTreeWidgetItem *item) const;
     /** Top-level position of the selected tree item, -1 when none. */
     int selected_Position() const;
     bool confirm_Discard(const QString &text);
     void close_Lib_Asked();
     void refill_Tree();
+    /** Appends the articles of the workbook named by pyro_Lib_Path; false when it gave none. */
+    bool load_Lib();
 
     QTableWidget *pyro_Table = nullptr;
     QTreeWidget *pyro_Tree = nullptr;

@@ -89,18 +89,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("PyroBase", text);
 }
 
-} // namespace
-
-const QStringList pyro_Xlsx_Titles = QStringLiteral(
-    "artnr,description,supplier,price 1,price 2,prefire in frame,duration in SEC,Height mtr,Color,Type,"
-    "Calibre mm,Fanshape,Classification,Weight in gram,Safety distance in mtr,Group,Note 1,Note 2").split(',');
-
+/** A name as the workbook keeps it: line feeds become blanks, then commas become dots. */
 QString pyro_Clean_Name(const QString &name)
 {
     QString clean = name;
     return clean.replace('\n', ' ').replace(',', '.');
 }
 
+/** ms as seconds with exactly two decimals ("1.50" for 1500), rounded half away from zero. */
 QString pyro_Seconds_Text(int ms)
 {
     const qint64 centis = qAbs(qint64(ms)) / 10 + (qAbs(qint64(ms)) % 10 >= 5 ? 1 : 0);
@@ -109,6 +105,12 @@ QString pyro_Seconds_Text(int ms)
         .arg(centis / 100)
         .arg(centis % 100, 2, 10, QChar('0'));
 }
+
+} // namespace
+
+const QStringList pyro_Xlsx_Titles = QStringLiteral(
+    "artnr,description,supplier,price 1,price 2,prefire in frame,duration in SEC,Height mtr,Color,Type,"
+    "Calibre mm,Fanshape,Classification,Weight in gram,Safety distance in mtr,Group,Note 1,Note 2").split(',');
 
 bool pyro_Read_Xlsx(const QVariant &rows, QVector<Pyrodata_t *> &list, QStringList *refused, int firstRow)
 {

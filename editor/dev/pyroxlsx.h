@@ -22,9 +22,3 @@ bool pyro_Read_Xlsx(const QVariant &rows, QVector<Pyrodata_t *> &list, QStringLi
 /** The export rows of list: the titles, then every article but the default one at
  *  position 0, all as text. Names are cleaned in the list too. Always true. */
 bool pyro_Xlsx_Rows(QVariant &rows, QVector<Pyrodata_t *> &list);
-
-/** A name as the workbook keeps it: line feeds become blanks, then commas become dots. */
-QString pyro_Clean_Name(const QString &name);
-
-/** ms as seconds with exactly two decimals ("1.50" for 1500). */
-QString pyro_Seconds_Text(int ms);

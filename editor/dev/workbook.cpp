@@ -100,14 +100,6 @@ bool Workbook::save(const QString &path)
     return true;
 }
 
-QStringList Workbook::sheetNames() const
-{
-    QStringList names;
-    for (const Sheet &sheet : sheets)
-        names.append(sheet.name);
-    return names;
-}
-
 bool Workbook::selectSheet(const QString &name)
 {
     for (int i = 0; i < sheets.size(); ++i) {

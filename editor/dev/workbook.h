@@ -33,7 +33,6 @@ public:
     bool save(const QString &path);
     QString error() const { return error_Text; }
 
-    QStringList sheetNames() const;
     /** Index of the current sheet, -1 while the workbook has none. */
     int currentSheet() const { return current; }
     /** Makes the sheet called name current (names compare without case, as in spreadsheets). */

@@ -89,8 +89,8 @@ bool ZipReader::read(const QString &entry, QByteArray &content) const
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return false;
 
-    // The declared size is only a hint: stop at the limit whatever the header says.
-    content.reserve(int(info.uncompressed_size));
+    // The declared size is only a hint: reserve a little, stop at the limit whatever it says.
+    content.reserve(int(qMin<ZPOS64_T>(info.uncompressed_size, 16 * 1024 * 1024)));
     char buffer[65536];
     int got = 0;
     while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0) {

@@ -287,6 +287,52 @@
     </message>
 </context>
 <context>
+    <name>ExcelBase</name>
+    <message>
+        <source>Success,save in</source>
+        <translation>成功,保存在</translation>
+    </message>
+    <message>
+        <source>Fail,File storage failed</source>
+        <translation>失败,文件存储失败</translation>
+    </message>
+</context>
+<context>
+    <name>PyroDev</name>
+    <message>
+        <source>Pyro</source>
+        <translation>烟花</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Save Pyro Csv</source>
+        <translation>保存烟花表格</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>AddCue</name>
     <message>
         <source>DMX</source>

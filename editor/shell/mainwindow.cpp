@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dev/pyrodev.h"
 #include "dot.h"
 
 #include "model/errorlog.h"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(QWidget *parent)
     // children of the window; then the preview controller (no parent) with its QThread
     // (child of the window), the project dialog, then the download dialog, and the
     // controller link (no parent) with its QThread.
+    pyro_Dev = new PyroDev(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
@@ -102,6 +104,8 @@ MainWindow::MainWindow(QWidget *parent)
     // and the controller link get theirs, and the link moves to its thread. The download
     // dialog reads the cue dialog's cue list and the device dialog's placed devices
     // (Dot::set_Show) once those two exist here.
+    pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
+                   &active_Cue_Count);
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -215,6 +219,7 @@ void MainWindow::clear_Project()
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
+    pyro_Dev->close_Lib();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -290,6 +295,7 @@ void MainWindow::change_Language(QAction *action)
     }
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
     // the download dialog, then the project dialog, all before the form.
+    pyro_Dev->retranslate();
     dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }
@@ -313,6 +319,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // Return and Delete act on the library trees and the device table that hold the
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
+    if (event->key() == Qt::Key_Delete && focusWidget() == ui->pyro_Tree)
+        pyro_Dev->delete_Pyro();
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 class Dot;
+class PyroDev;
 class QAction;
 class QTranslator;
 
@@ -54,6 +55,7 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    PyroDev *pyro_Dev = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};

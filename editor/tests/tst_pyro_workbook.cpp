@@ -1,7 +1,8 @@
 // The workbook layer and the pyro article workbook: fixtures written by openpyxl are read,
 // the editor's own workbooks are read back by the layer and by openpyxl.
 
-#include "pyrotestsupport.h"
+#include "openpyxldump.h"
+#include "testseams.h"
 
 #include "dev/excelbase.h"
 #include "dev/pyrobase.h"
@@ -59,6 +60,7 @@ private slots:
     void refusesWhatIsNoArticleList_data();
     void refusesWhatIsNoArticleList();
     void refusesNegativeTimesNamingTheRow();
+    void readsATableThatStartsInsideTheSheet();
     void keepsEmptyTextCellsAndTheTrailingValue();
 
     void exportReadsBackAsTheSameArticles();
@@ -139,7 +141,7 @@ void TestPyroWorkbook::readsWorkbooksOfOtherPrograms()
         QVERIFY2(values.contains(name), qPrintable(name));
         QCOMPARE(values.value(name), field.section('=', 1));
     }
-    QVERIFY(presenter->boxes.isEmpty());
+    QVERIFY(presenter->shown.isEmpty());
     qDeleteAll(list);
 }
 
@@ -153,6 +155,8 @@ void TestPyroWorkbook::refusesWhatIsNoArticleList_data()
     QTest::newRow("text file") << "pyro_KORVAL_text.xlsx" << "is not a readable workbook";
     QTest::newRow("zip without a workbook") << "pyro_KORVAL_emptyzip.xlsx" << "is not a readable workbook";
     QTest::newRow("missing file") << "pyro_KORVAL_missing.xlsx" << "is not a readable workbook";
+    QTest::newRow("shared string that does not exist") << "pyro_KORVAL_badstring.xlsx" << "is not a readable workbook";
+    QTest::newRow("cell outside any sheet") << "pyro_KORVAL_badref.xlsx" << "is not a readable workbook";
 }
 
 void TestPyroWorkbook::refusesWhatIsNoArticleList()
@@ -163,8 +167,8 @@ void TestPyroWorkbook::refusesWhatIsNoArticleList()
     QVector<Pyrodata_t *> list{new Pyrodata_t(pyro->default_Pyro)};
     QVERIFY(!pyro->pyro_Base->load_Pyro_Xlsx(fixture(file), list));
     QCOMPARE(list.size(), 1);
-    QCOMPARE(presenter->boxes.size(), 1);
-    QVERIFY2(presenter->boxes.first().text.contains(told), qPrintable(presenter->boxes.first().text));
+    QCOMPARE(presenter->shown.size(), 1);
+    QVERIFY2(presenter->shown.first().text.contains(told), qPrintable(presenter->shown.first().text));
     qDeleteAll(list);
 }
 
@@ -176,10 +180,22 @@ void TestPyroWorkbook::refusesNegativeTimesNamingTheRow()
     QCOMPARE(list.at(0)->name, QStringLiteral("Good"));
     QCOMPARE(list.at(1)->name, QStringLiteral("Also good"));
     QCOMPARE(list.at(1)->prefire, 100);
-    QCOMPARE(presenter->boxes.size(), 1);
-    const QString text = presenter->boxes.first().text;
+    QCOMPARE(presenter->shown.size(), 1);
+    const QString text = presenter->shown.first().text;
     QVERIFY2(text.contains("Row 3 (Early)") && text.contains("Row 4 (Short)"), qPrintable(text));
     QVERIFY(!text.contains("Good"));
+    qDeleteAll(list);
+}
+
+void TestPyroWorkbook::readsATableThatStartsInsideTheSheet()
+{
+    QVector<Pyrodata_t *> list;
+    QVERIFY(pyro->pyro_Base->load_Pyro_Xlsx(fixture("pyro_KORVAL_offset.xlsx"), list));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list.first()->name, QStringLiteral("Offset"));
+    QCOMPARE(list.first()->prefire, 1000);
+    QCOMPARE(presenter->shown.size(), 1);
+    QVERIFY2(presenter->shown.first().text.contains("Row 5 (Late)"), qPrintable(presenter->shown.first().text));
     qDeleteAll(list);
 }
 
@@ -205,9 +221,9 @@ void TestPyroWorkbook::exportReadsBackAsTheSameArticles()
                     << new Pyrodata_t(article("Comet", 0, 100, "2")) << new Pyrodata_t(article("Mine", 99990, 1005, "3"));
     const QString path = dir->filePath("pyro_KORVAL_out.xlsx");
     QVERIFY(pyro->pyro_Base->save_Pyro_Xlsx(path));
-    QCOMPARE(presenter->boxes.size(), 1);
-    QCOMPARE(presenter->boxes.first().title, QStringLiteral("success"));
-    QCOMPARE(presenter->boxes.first().text, QStringLiteral("Success,save in") + path);
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("success"));
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Success,save in") + path);
     QCOMPARE(pyro->pyro_List.at(1)->name, QStringLiteral("Red. green peony"));
 
     QVector<Pyrodata_t *> list{new Pyrodata_t(pyro->default_Pyro)};
@@ -284,7 +300,7 @@ void TestPyroWorkbook::namedSheetsAreAddedOnceAndReplaced()
         QVERIFY(pyro->excel_Base->write_Xlsx(path, rows, false, "dmx"));
         QVERIFY(pyro->excel_Base->write_Xlsx(path, rows, true, "pyro"));
     }
-    QCOMPARE(presenter->boxes.size(), 2);
+    QCOMPARE(presenter->shown.size(), 2);
 
     const QJsonObject dump = openpyxlDump(path);
     QCOMPARE(dump.value("sheets").toArray().toVariantList(), QVariantList({"cue", "dmx", "pyro"}));
@@ -321,9 +337,9 @@ void TestPyroWorkbook::failedWritesAreReportedAndKeepTheFile()
     }();
 
     QVERIFY(!pyro->pyro_Base->save_Pyro_Xlsx(path));
-    QCOMPARE(presenter->boxes.size(), 1);
-    QCOMPARE(presenter->boxes.first().title, QStringLiteral("error"));
-    QCOMPARE(presenter->boxes.first().text, QStringLiteral("Fail,File storage failed"));
+    QCOMPARE(presenter->shown.size(), 1);
+    QCOMPARE(presenter->shown.first().title, QStringLiteral("error"));
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Fail,File storage failed"));
     QFile file(path);
     if (existing.isEmpty()) {
         QVERIFY(!file.exists());

@@ -1,5 +1,5 @@
 // The panel microcontroller simulator: run it, then start Tessaron2 with the
-// two device paths it prints (TESSARON_PANEL_TTY, TESSARON_DMX_TTY).
+// two device paths it prints (TESSARON_STATUS_TTY, TESSARON_DMX_TTY).
 
 #include "panel_simulator.h"
 #include "panelconsole.h"
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
     sim.watchDmxLink();
 
     QTextStream out(stdout);
-    out << "export TESSARON_PANEL_TTY=" << sim.panelLinkPath() << '\n'
+    out << "export TESSARON_STATUS_TTY=" << sim.panelLinkPath() << '\n'
         << "export TESSARON_DMX_TTY=" << sim.dmxLinkPath() << '\n';
     if (parser.isSet(linkDir)) {
         const QString dir = parser.value(linkDir);

@@ -1,41 +1,12 @@
 #pragma once
-// Test doubles and readers shared by the pyro library tests.
+// Workbooks read back by an independent reader: openpyxl under the system python3.
 
-#include "model/messagepresenter.h"
-
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <QtTest>
-
-/** Records every message box and answers questions with a preset button index. */
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    struct Box {
-        QMessageBox::Icon icon;
-        QString title;
-        QString text;
-    };
-
-    RecordingPresenter() { install(this); }
-    ~RecordingPresenter() override { install(nullptr); }
-
-    void show(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) override
-    {
-        boxes.append({icon, title, text});
-    }
-    int ask(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text,
-            const QStringList &) override
-    {
-        boxes.append({icon, title, text});
-        return answer;
-    }
-
-    QList<Box> boxes;
-    int answer = 0;
-};
 
 /** The workbook as openpyxl reads it: {"sheets", "active", "cells": {sheet: [[row, column,
  *  type, value]...]}}, types "s" text, "n" number, "b" boolean. */

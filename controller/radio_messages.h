@@ -1,0 +1,37 @@
+#pragma once
+// The radio messages to the firing modules: fire commands from the fire queue,
+// and the decoding of module replies into the per-module state.
+
+#include <QString>
+#include <QtGlobal>
+
+/** Address of module as it travels on air: (module - 0x80) mod 256. */
+constexpr quint8 module_on_air(int module) { return quint8((module - 0x80) & 0xFF); }
+
+/** Appends (module, channel) to fire_queue; a channel above 15 is refused and logged. */
+bool queue_fire_command(int module, int channel);
+
+/** Sends the head of fire_queue twice on both radios and removes it; false when
+ *  the queue was empty. A command whose send timed out is logged as not sent. */
+bool send_fire_one_member();
+
+/** One fire-queue pass while pyro is armed: sends the head of fire_queue, or,
+ *  when the queue is empty, the power-on keep-alive once wireless_power_on_timer
+ *  has counted 500 ms of such passes. */
+void send_fire_or_keep_alive();
+
+/** Style of a check-page channel indicator by its state bit and the show's use. */
+QString channel_indicator_style(bool ready, bool used);
+
+/** What a module reply means for the check page. */
+struct ModuleReply
+{
+    enum Kind { Ignored, Channels, Battery } kind = Ignored;
+    int channelState = 0;   ///< Channels: NOT of the channel word
+    int battery = 0;        ///< Battery: percent, -1 for no valid reading
+};
+
+/** Decodes three received bytes for current_slave and stores them in rf22.
+ *  A reply to a request that went to another module (the address was changed
+ *  meanwhile) is ignored, as is any unknown type. */
+ModuleReply decode_module_reply(const quint8 *data);

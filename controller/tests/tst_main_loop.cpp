@@ -1,0 +1,458 @@
+// The 10 ms main loop on the simulated board: the DMX frame cadence and poll
+// alternation seen by the panel simulator over ptys, panel frames through the
+// loop, fire commands and keep-alives on the air log, the bounded send wait and
+// the decoding of module replies. Time is the stub clock, 10 ms per pass.
+
+#include "mainwindow.h"
+#include "panel_link.h"
+#include "panel_simulator.h"
+#include "radio_messages.h"
+#include "rf22b.h"
+#include "serial_link.h"
+#include "simboard_fixture.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> list)
+{
+    QByteArray out;
+    for (int b : list)
+        out.append(char(b));
+    return out;
+}
+
+// Three patched devices of the super DMX page, as the DMX link polls them.
+struct FakeDevices : PolledDevices
+{
+    QVector<int> addresses{5, 300, 7};
+    QVector<int> replies{0, 0, 0};
+    QVector<int> shown;
+    int count() const override { return addresses.size(); }
+    int address(int index) const override { return addresses.at(index); }
+    void setReply(int index, int value) override { replies[index] = value; }
+    void showReply(int index) override { shown.append(index); }
+};
+
+void reset_loop_globals()
+{
+    system_tick = 0;
+    fire_queue.clear();
+    wireless_power_on_timer = 0;
+    pyroarm_key_flag = false;
+    Emergency_stop = false;
+    check_flag = false;
+    check_twinkle = false;
+    check_twinkle_count = 0;
+    power_value = power_value_old = 0;
+    rev2_len = rev3_len = 0;
+    current_slave = 0;
+    for (auto &slave : rf22)
+        slave = slave_state();
+    for (auto &used : fire_dev_ch_used)
+        used = 0;
+    take_serial_link_failures();
+    take_radio_send_timeouts();
+}
+
+} // namespace
+
+class TestMainLoop : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir root;
+    SimBoardFixture f;
+    std::unique_ptr<PanelSimulator> sim;
+    std::unique_ptr<MainWindow> window;
+
+    QLabel *label(const QString &name)
+    {
+        auto *found = window->findChild<QLabel *>(name);
+        if (!found) {
+            found = new QLabel(window.get());
+            found->setObjectName(name);
+        }
+        return found;
+    }
+
+    // Waits (without running the event loop, so the window's own timer stays
+    // quiet) until the simulator has read count frames in all.
+    void waitForFrames(int count)
+    {
+        for (int i = 0; i < 500 && sim->dmxFrames().size() < count; ++i) {
+            sim->readDmxLink();
+            if (sim->dmxFrames().size() < count)
+                QThread::usleep(1000);
+        }
+        QCOMPARE(sim->dmxFrames().size(), count);
+    }
+
+    // Runs passes, each 10 ms of board time later, reading the DMX link after each.
+    void run(int passes)
+    {
+        for (int i = 0; i < passes; ++i) {
+            f.clock.advance(10);
+            window->timer_out0();
+            sim->readDmxLink();
+        }
+    }
+
+    // Passes until the loop has taken what the simulator wrote on the panel link.
+    void runUntilRead(int filledBefore)
+    {
+        for (int i = 0; i < 500; ++i) {
+            QThread::usleep(1000);
+            run(1);
+            if (rev2_len != filledBefore || power_value_old != 0)
+                return;
+        }
+    }
+
+    QVector<AirPacket> radioPackets() const
+    {
+        QVector<AirPacket> sent;
+        for (const AirPacket &p : f.board->air().log())
+            if (p.sender.startsWith(QLatin1String("radio")))
+                sent.append(p);
+        return sent;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        qputenv("TESSARON_ROOT", root.path().toUtf8());
+        init_data_paths();
+    }
+
+    void init()
+    {
+        reset_loop_globals();
+        f.setUp();
+        sim = std::make_unique<PanelSimulator>();
+        QVERIFY(sim->open());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
+        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
+        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        custom_id = 0x1234;
+        rf22_channel = 2;
+        window = std::make_unique<MainWindow>();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        set_polled_devices(nullptr);
+        close(fd_stm32_uart2);
+        close(fd_stm32_uart3);
+        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        sim.reset();
+        f.tearDown();
+    }
+
+    void startUpLeavesRadiosReceiving()
+    {
+        for (Si4432Model *radio : {&f.board->radio1(), &f.board->radio2()}) {
+            QCOMPARE(radio->state(), Si4432Model::State::Receiving);
+            QCOMPARE(int(radio->peek(0x3A)), 0x12);
+            QCOMPARE(int(radio->peek(0x40)), 0x34);
+        }
+        QCOMPARE(f.board->radio1().carrierHz(), qint64(435125000));
+    }
+
+    void dmxFrameEvery40ms_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("emergency");
+        QTest::newRow("home") << int(MainWindow::PageHome) << false;
+        QTest::newRow("autofire") << int(MainWindow::PageAutoFire) << false;
+        QTest::newRow("autofire, emergency stop") << int(MainWindow::PageAutoFire) << true;
+        QTest::newRow("module check") << int(MainWindow::PageCheckSlave) << false;
+    }
+    void dmxFrameEvery40ms()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, emergency);
+        waitForFrames(1);
+        QCOMPARE(sim->dmxFrames().at(0).bytes.left(3), bytes({0xFA, 0xAF, 0xAE}));
+        window->show_page(page);
+        Emergency_stop = emergency;
+        pyroarm_key_flag = true;
+        data_dmx[3 + 9] = 77;   // channel 10
+        run(40);
+        waitForFrames(11);
+        const QVector<ReceivedDmxFrame> frames = sim->dmxFrames();
+        for (int i = 1; i < frames.size(); ++i) {
+            QCOMPARE(frames.at(i).bytes.size(), kDmxFrameBytes);
+            QCOMPARE(frames.at(i).bytes.left(3), bytes({0xFA, 0xAF, 0xAF}));
+            QCOMPARE(quint8(frames.at(i).bytes.at(12)), quint8(77));
+            QCOMPARE(frames.at(i).timeMs, qint64(1000 + 40 * i));
+        }
+        data_dmx[3 + 9] = 0;
+    }
+
+    void checkModePollsAlternate()
+    {
+        FakeDevices devices;
+        set_polled_devices(&devices);
+        sim->setDeviceReply(5, 20);
+        sim->setDeviceReply(7, 30);   // a lone reply waits for more bytes before it is scanned
+        check_flag = true;
+        data_dmx[3] = 99;
+        waitForFrames(1);
+        run(40);   // ten frames
+        waitForFrames(11);
+        const QVector<ReceivedDmxFrame> frames = sim->dmxFrames();
+        const int expectedByte3[] = {44, 99, 7, 99, 5, 99, 44, 99, 7, 99};
+        for (int i = 0; i < 10; ++i) {
+            const ReceivedDmxFrame &frame = frames.at(i + 1);
+            QCOMPARE(frame.command(), i % 2 == 0 ? kDmxPoll : kDmxPlain);
+            QCOMPARE(int(quint8(frame.bytes.at(3))), expectedByte3[i]);
+        }
+        QCOMPARE(devices.shown, (QVector<int>{0, 1, 2, 0, 1}));
+        QCOMPARE(int(data_dmx[3]), 99);
+        // The reply A3 05 14 of the device at address 5 arrives on a later pass.
+        for (int i = 0; i < 200 && devices.replies.at(0) != 100; ++i) {
+            QThread::usleep(1000);
+            window->timer_out0();
+        }
+        QCOMPARE(devices.replies.at(0), 100);
+        QCOMPARE(devices.replies.at(1), -1);
+        QVERIFY(devices.replies.at(2) == 150 || devices.replies.at(2) == -1);   // 300 travels as 44 and never matches
+        data_dmx[3] = 0;
+        check_flag = false;
+    }
+
+    void panelFramesThroughTheLoop()
+    {
+        QLabel *version = label(QStringLiteral("label_setup_version_stm32_value"));
+        auto *power = window->findChild<QLabel *>(QStringLiteral("label_power"));
+        QVERIFY(power);
+        sim->setSupplyMillivolts(11250);
+        sim->setVersion(23);
+        const QByteArray status = sim->statusFrame();
+        sim->sendRaw(QByteArray("\x7E", 1) + sim->versionFrame() + status.left(9));
+        runUntilRead(0);
+        for (int i = 0; i < 20 && version->text().isEmpty(); ++i) {
+            QThread::usleep(1000);
+            run(1);
+        }
+        QCOMPARE(version->text(), QStringLiteral("V2.3"));
+        QCOMPARE(power->text(), QString());
+        sim->sendRaw(status.mid(9));
+        for (int i = 0; i < 200 && power_value_old == 0; ++i) {
+            QThread::usleep(1000);
+            run(1);
+        }
+        QCOMPARE(power->text(), QStringLiteral("   11.25V"));
+        QCOMPARE(power->styleSheet(), QStringLiteral("background-image: url(:/P4.PNG);"));
+        // A change below 100 mV leaves the display alone.
+        sim->setSupplyMillivolts(11250 + 99);
+        sim->sendStatusFrame();
+        for (int i = 0; i < 200 && power_value != 11349; ++i) {
+            QThread::usleep(1000);
+            run(1);
+        }
+        QCOMPARE(int(power_value), 11349);
+        QCOMPARE(power->text(), QStringLiteral("   11.25V"));
+    }
+
+    void fireCommandsTwiceOnBothRadios()
+    {
+        window->show_page(MainWindow::PageAutoFire);
+        pyroarm_key_flag = true;
+        FiringModule &m05 = f.board->air().addModule(0x05, 0x1234);
+        m05.setRadioChannel(2);
+        QVERIFY(queue_fire_command(0x80, 0));
+        QVERIFY(queue_fire_command(0x05, 15));
+        QVERIFY(queue_fire_command(0xFF, 0));
+        QTest::ignoreMessage(QtWarningMsg, "fire command refused: module 5 channel 16");
+        QVERIFY(!queue_fire_command(0x05, 16));
+        f.board->air().clearLog();
+        run(4);   // passes 10, 20, 30 fire; 40 writes the DMX frame
+        QVERIFY(fire_queue.isEmpty());
+        const QVector<AirPacket> sent = radioPackets();
+        QCOMPARE(sent.size(), 12);
+        const QByteArray expected[] = {bytes({0x04, 0x00, 0x10}), bytes({0x04, 0x85, 0x1F}), bytes({0x04, 0x7F, 0x10})};
+        for (int command = 0; command < 3; ++command) {
+            for (int copy = 0; copy < 4; ++copy) {
+                const AirPacket &p = sent.at(command * 4 + copy);
+                QCOMPARE(p.data, expected[command]);
+                QCOMPARE(p.header, bytes({0x12, 0x34}));
+                QCOMPARE(p.sender, QString(copy % 2 == 0 ? "radio2" : "radio1"));
+                QCOMPARE(p.timeMs, qint64(1010 + 10 * command));
+            }
+        }
+        QCOMPARE(m05.fires().size(), 4);
+        for (const ModuleFire &fire : m05.fires()) {
+            QCOMPARE(fire.channel, 15);
+            QCOMPARE(fire.timeMs, qint64(1020));
+        }
+    }
+
+    void keepAliveEvery51EmptyFirePasses()
+    {
+        window->show_page(MainWindow::PageAutoFire);
+        pyroarm_key_flag = true;
+        f.board->air().clearLog();
+        run(68);   // 51 fire passes
+        QVector<AirPacket> sent = radioPackets();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).data, bytes({0x01, 0x01, 0x01}));
+        QCOMPARE(sent.at(0).timeMs, qint64(1000 + 670));
+        // A sent command restarts the count.
+        run(4);
+        QVERIFY(queue_fire_command(0x01, 3));
+        run(1);
+        f.board->air().clearLog();
+        run(67);   // 50 empty fire passes: no keep-alive yet
+        QVERIFY(radioPackets().isEmpty());
+        run(1);
+        QCOMPARE(radioPackets().size(), 2);
+    }
+
+    void nothingFiresDisarmedOrUnderEmergencyStop_data()
+    {
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<bool>("emergency");
+        QTest::newRow("disarmed") << false << false;
+        QTest::newRow("emergency stop") << true << true;
+    }
+    void nothingFiresDisarmedOrUnderEmergencyStop()
+    {
+        QFETCH(bool, armed);
+        QFETCH(bool, emergency);
+        window->show_page(MainWindow::PageAutoFire);
+        pyroarm_key_flag = armed;
+        Emergency_stop = emergency;
+        queue_fire_command(0x02, 1);
+        f.board->air().clearLog();
+        run(200);
+        QVERIFY(radioPackets().isEmpty());
+        QCOMPARE(fire_queue.size(), 1);
+    }
+
+    void timedOutFireIsReportedAndLoopGoesOn()
+    {
+        waitForFrames(1);
+        window->show_page(MainWindow::PageAutoFire);
+        pyroarm_key_flag = true;
+        f.board->radio1().setSilent(true);
+        f.clock.setStepPerRead(1);
+        queue_fire_command(0x80, 4);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
+        QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 4");
+        window->timer_out0();
+        QVERIFY(fire_queue.isEmpty());
+        auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
+        QCOMPARE(info->text(), QStringLiteral("Radio send timed out"));
+        f.clock.setStepPerRead(0);
+        f.board->radio1().setSilent(false);
+        const int framesBefore = sim->dmxFrames().size();
+        run(8);
+        waitForFrames(framesBefore + 2);
+    }
+
+    void unopenedLinkIsReportedOnce()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "open /nonexistent/ttyS1 error!");
+        uart_init(&fd_stm32_uart2, "/nonexistent/ttyS1", 31250);
+        auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
+        run(1);
+        QCOMPARE(info->text(), QStringLiteral("open /nonexistent/ttyS1 error!"));
+        info->clear();
+        run(10);
+        QCOMPARE(info->text(), QString());
+    }
+
+    void moduleRepliesDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("battery");
+        QTest::addColumn<QString>("batteryText");
+        QTest::newRow("battery 100") << bytes({0x07, 0x85, 0x00}) << 100 << "Bat:100%";
+        QTest::newRow("battery 101") << bytes({0x07, 0x85, 0x00}) << 101 << "Bat:ERR";
+        QTest::newRow("channels") << bytes({0x11, 0x85, 0x00}) << 50 << "";
+    }
+    void moduleRepliesDecoded()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, battery);
+        QFETCH(QString, batteryText);
+        QLabel *bat = label(QStringLiteral("label_check_bat"));
+        QVector<QLabel *> channels;
+        for (int i = 0; i < 16; ++i)
+            channels.append(label(QStringLiteral("label_check_%1").arg(i)));
+        FiringModule &module = f.board->air().addModule(0x05, 0x1234);
+        module.setRadioChannel(2);
+        module.setBattery(battery);
+        module.setReadyChannels(0x0001);   // the reply 17 FE FF: only channel 0 ready
+        fire_dev_ch_used[5] = 0x0003;      // the show uses channels 0 and 1
+        current_slave = 5;
+        // As the module poll does it: the request names the module, then both radios listen.
+        u8 *buffer = request.at(0) == 0x11 ? RF_BUF_check_slave : RF_BUF_bat;
+        buffer[1] = quint8(request.at(1));
+        QVERIFY(to_tx_mode(reinterpret_cast<const quint8 *>(request.constData()), 3));
+        to_rx_mode();
+        f.clock.advance(5);
+        QCOMPARE(ReadRawRC1(0x03) & 0x02, 0x02);
+        u8 reply[3];
+        for (u8 &b : reply)
+            b = ReadRawRC1(0x7F);
+        window->rf22_rev_data_process(reply);
+        if (request.at(0) == 0x11) {
+            QCOMPARE(QByteArray(reinterpret_cast<char *>(reply), 3), bytes({0x17, 0xFE, 0xFF}));
+            QCOMPARE(rf22[5].channel_state & 0xFFFF, 0x0001);
+            QCOMPARE(channels.at(0)->styleSheet(), QStringLiteral("background-color:rgb(115, 210, 22)"));
+            QCOMPARE(channels.at(1)->styleSheet(), QStringLiteral("background-color:rgb(210, 0, 22)"));
+            QCOMPARE(channels.at(2)->styleSheet(), QStringLiteral("background-color:rgb(255, 255, 255)"));
+        } else {
+            QCOMPARE(bat->text(), batteryText);
+            QCOMPARE(rf22[5].battery, battery > 100 ? -1 : battery);
+        }
+    }
+
+    void replyOfPreviousModuleIsIgnored()
+    {
+        QLabel *bat = label(QStringLiteral("label_check_bat"));
+        bat->setText(QStringLiteral("Bat:"));
+        RF_BUF_bat[1] = module_on_air(5);
+        current_slave = 6;   // the operator chose the next module before the reply came
+        const u8 reply[3] = {0x1A, 80, 0};
+        QTest::ignoreMessage(QtWarningMsg, "reply 1A ignored: it answers module 5, module 6 is selected");
+        window->rf22_rev_data_process(reply);
+        QCOMPARE(bat->text(), QStringLiteral("Bat:"));
+        QCOMPARE(rf22[6].battery, 0);
+        QCOMPARE(rf22[5].battery, 0);
+    }
+
+    void emptyQueueSendsNothing()
+    {
+        f.board->air().clearLog();
+        QVERIFY(!send_fire_one_member());
+        QVERIFY(f.board->air().log().isEmpty());
+    }
+
+    void noiseLevelsOncePerSecond()
+    {
+        QLabel *low = label(QStringLiteral("label_noise_low_value"));
+        QLabel *high = label(QStringLiteral("label_noise_high_value"));
+        f.board->radio1().setRssi(42);
+        f.board->radio2().setRssi(17);
+        window->show_page(MainWindow::PageNoise);
+        run(99);
+        QCOMPARE(low->text(), QString());
+        run(1);
+        QCOMPARE(low->text(), QStringLiteral("42"));
+        QCOMPARE(high->text(), QStringLiteral("17"));
+    }
+};
+
+QTEST_MAIN(TestMainLoop)
+#include "tst_main_loop.moc"
