@@ -188,9 +188,12 @@ void AddCue::connect_Cancel()
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-int AddCue::run_Dialog()
+void AddCue::run_Dialog()
 {
-    return exec();
+    if (dialog_Runner)
+        dialog_Runner(this);
+    else
+        exec();
 }
 
 int AddCue::to_Ms(double seconds)

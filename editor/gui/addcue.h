@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QCPAxis;
 class QComboBox;
 class QDoubleSpinBox;
@@ -94,6 +96,9 @@ public:
     /** Emits value as the new value of the one selected cue, keeping its drawing and row. */
     void emit_Single_Change(Cuedata_t value);
 
+    /** Runs the prepared dialog instead of the modal exec(); a test's stand-in (null restores exec()). */
+    void set_Dialog_Runner(std::function<void(AddCue *)> runner) { dialog_Runner = std::move(runner); }
+
 signals:
     void cue_Insert_Sig(QVector<Cuedata_t *> &data);
     void cue_Insert_Table_Sig(QVector<Cuedata_t *> &data);
@@ -107,15 +112,14 @@ signals:
     void cue_Delete_Table_Sig(QVector<Cuedata_t *> &data);
     void cue_Select_Sig(QVector<Cuedata_t *> &data);
 
-protected:
-    /** Runs the dialog modally; tests override it so that nothing blocks. */
-    virtual int run_Dialog();
-
 private:
+    void run_Dialog();
     void build_Editors();
     void place_Editors();
     void style_Form_Table(class QTableWidget *table);
     void connect_Cancel();
     void show_Tabs(int typesta_page, int dmx_page, int pyro_page);
     void blank_Pages();
+
+    std::function<void(AddCue *)> dialog_Runner;
 };

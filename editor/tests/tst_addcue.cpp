@@ -24,21 +24,6 @@
 
 namespace {
 
-/** The dialog shown without a modal loop, counting its runs. */
-class ShownAddCue : public AddCue
-{
-public:
-    int runs = 0;
-
-protected:
-    int run_Dialog() override
-    {
-        ++runs;
-        show();
-        return 0;
-    }
-};
-
 Pyrodata_t *make_Article(const QString &name, const QString &art, int dura, int prefire)
 {
     auto *a = new Pyrodata_t;
@@ -115,7 +100,8 @@ private:
     std::unique_ptr<DevDialogHarness> harness;
     PyroDev *pyro = nullptr;
     std::unique_ptr<QCustomPlot> plot;
-    std::unique_ptr<ShownAddCue> dialog;
+    std::unique_ptr<AddCue> dialog;
+    int runs = 0;                        ///< dialog runs, shown without a modal loop
     QVector<DmxDev_t *> devices;         ///< the placed devices, owned by the device dialog
     QVector<Pyrodata_t *> articles;      ///< the pyro library, owned by the pyro dialog
     QVector<QVector<Cuedata_t *>> inserted;
@@ -147,7 +133,12 @@ void TestAddCue::init()
     plot->xAxis->setRange(0, 10);
     plot->replot();
 
-    dialog.reset(new ShownAddCue);
+    dialog.reset(new AddCue);
+    runs = 0;
+    dialog->set_Dialog_Runner([this](AddCue *shown) {
+        ++runs;
+        shown->show();
+    });
     dialog->init(pyro, harness->dmx, plot->xAxis);
     connect(dialog.get(), &AddCue::cue_Insert_Sig, this, [this](QVector<Cuedata_t *> &data) { inserted << data; });
     connect(dialog.get(), &AddCue::cue_Change_Sig, this,
@@ -361,7 +352,7 @@ void TestAddCue::createPresetsStartFromMenuPoint()
     dialog->menu_Pos = QPointF(plot->xAxis->coordToPixel(seconds), 10);
 
     dialog->create_Cue();
-    QCOMPARE(dialog->runs, 1);
+    QCOMPARE(runs, 1);
     QCOMPARE(dialog->dev_Time_Edit->time().msecsSinceStartOfDay(), expected);
     QCOMPARE(dialog->pyro_Time_Edit->time().msecsSinceStartOfDay(), expected);
     QCOMPARE(dialog->size(), QSize(1200, 500));
@@ -431,7 +422,7 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     dialog->sele_Cue_List = {&shown};
 
     dialog->change_Cue();
-    QCOMPARE(dialog->runs, 1);
+    QCOMPARE(runs, 1);
     QCOMPARE(widget<QStackedWidget>("typesta")->currentIndex(), type == 3 ? 2 : 0);
     if (type == 1)
         dialog->dev_Spin_Boxes[0]->setValue(3.0);
@@ -470,7 +461,7 @@ void TestAddCue::changeNeedsExactlyOneCue()
     dialog->change_Cue();
     dialog->sele_Cue_List = {&a, &b};
     dialog->change_Cue();
-    QCOMPARE(dialog->runs, 0);
+    QCOMPARE(runs, 0);
 
     // Ok of a change page with the selection gone emits nothing.
     dialog->sele_Cue_List = {&a};
