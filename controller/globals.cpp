@@ -67,6 +67,7 @@ u8 version_stm32 = 0;
 bool check_twinkle = false;
 int check_twinkle_count = 0;
 u8 data_dmx_3 = 0;
+int key_old = 0;
 bool pyroarm_key_flag = false;
 bool dmxarm_key_flag = false;
 bool Emergency_stop = false;

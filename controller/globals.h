@@ -162,6 +162,7 @@ extern u8 version_stm32;
 extern bool check_twinkle;
 extern int check_twinkle_count;
 extern u8 data_dmx_3;
+extern int key_old;
 extern bool pyroarm_key_flag;
 extern bool dmxarm_key_flag;
 extern bool Emergency_stop;

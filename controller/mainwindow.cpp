@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "dataroot.h"
+#include "emergency_stop2.h"
 #include "gpio.h"
 #include "panel_link.h"
 #include "rf22b.h"
@@ -9,6 +10,7 @@
 #include "startup.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
@@ -16,6 +18,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyleOptionHeader>
+#include <QTableWidget>
+
+#include <iterator>
 
 namespace {
 
@@ -34,14 +39,18 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
     , screensaver_dialog(std::make_unique<screensaver>())
+    , panic_notice_dialog(std::make_unique<emergency_stop2>())
 {
     ui->setupUi(this);
     show_page(PageHome);
 
+    updata_autofire_file();
     play_video_flag = 1;
+    ui->label_auto_slider->installEventFilter(this);
     connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
 
+    ui->pushButton_auto_play->hide();
     ui->label_pyroarm->hide();
     ui->label_dmxarm->hide();
     ui->label_wav->hide();
@@ -55,15 +64,25 @@ MainWindow::MainWindow(QWidget *parent)
     style_wake_button = ui->pushButton_nc4->styleSheet();
 
     process_config_file();
+    on_pushButton_auto_manual_clicked();
+    select_frame_rate_button(25);
     make_manual_fire_folder();
     RFM2xB_Init();
     to_rx_mode();
 
+    ui->lineEdit_manual_fire_dev_addr->setInputMask(QStringLiteral("HH"));
+    ui->lineEdit_manual_fire_ch_addr->setInputMask(QStringLiteral("H"));
+    ui->lineEdit_manual_fire_dev_addr->hide();
+    ui->lineEdit_manual_fire_ch_addr->hide();
+
     state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
+    setup_autofire_page();
 
     loop_timer.start(10);
     TICK_1S_MAX = 100;
     move_focus_off_edits();
+    ui->pushButton_use_for_fouce->hide();
+    ui->checkBox_manual_auto_add_one->hide();
 
     language_list = read_language_list();
     qDebug() << "language_list.size() = " << language_list.size();
@@ -78,6 +97,31 @@ MainWindow::~MainWindow()
     loop_timer.stop();
     screensaver_click_timer.stop();
     delete ui;
+}
+
+void MainWindow::setup_autofire_page()
+{
+    QTableWidget *table = ui->tableWidget_auto_dot;
+    QHeaderView *header = table->horizontalHeader();
+    header->setVisible(true);
+    header->setSortIndicatorShown(false);
+    table->verticalHeader()->setSortIndicatorShown(false);
+    static const int widths[] = {55, 55, 130, 65, 105, 300, 45, 105, 65, 60};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        table->setColumnWidth(column, widths[column]);
+    header->setStretchLastSection(true);
+    table->verticalHeader()->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setRowCount(16);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, column, item);
+        }
+    }
 }
 
 void MainWindow::make_manual_fire_folder()
@@ -141,6 +185,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             tick_page_super_dmx = 0;
             return QMainWindow::eventFilter(watched, event);
         }
+    }
+
+    if (type == QEvent::Paint && watched == ui->label_auto_slider && !painting_position_bar) {
+        // The label paints its frame and background first, the event map goes on top of them.
+        painting_position_bar = true;
+        QCoreApplication::sendEvent(watched, event);
+        painting_position_bar = false;
+        label_auto_slider_Paint();
+        return true;
     }
 
     if (type == QEvent::FocusIn) {

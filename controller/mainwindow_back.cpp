@@ -148,7 +148,8 @@ void MainWindow::back_from_autofire()
     if (pyroarm_key_flag)
         return refuse(tr("Please Disarm : PYRO!"));
     zero_dmx_channels();
-    // The show player resets its label and clock here (play_video_finished).
+    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    play_video_finished(0, 0);
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";
     play_video_flag = 1;
@@ -156,20 +157,15 @@ void MainWindow::back_from_autofire()
     safe_ch_key_flag = false;
     fire_key_flag = false;
     ready_light_off = false;
+    close_panic_notice();
     go_home();
 }
 
 void MainWindow::back_from_usb()
 {
     const int page = usb_disk_page_open(false, PageHome);
-    if (page == PageAutoFire) {
-        if (pyroarm_key_flag && dmxarm_key_flag)
-            return blink_warning(tr("Please Disarm : Pyro and DMX!"));
-        if (pyroarm_key_flag)
-            return blink_warning(tr("Please Disarm : Pyro!"));
-        if (dmxarm_key_flag)
-            return blink_warning(tr("Please Disarm : DMX!"));
-    }
+    if (page == PageAutoFire && blink_while_armed())
+        return;
     show_page(page);
 }
 

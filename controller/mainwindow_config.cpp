@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "audio_output.h"
 #include "backlight.h"
 #include "commandrunner.h"
 #include "configfile.h"
@@ -11,6 +12,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSlider>
 
 void MainWindow::process_config_file()
 {
@@ -47,6 +49,16 @@ void MainWindow::apply_config_setting(const QString &key)
         ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
     else if (key == QLatin1String("wireless_pyro_sleep"))
         show_wake_up_button();
+    else if (key == QLatin1String("volume"))
+        apply_volume_setting();
+}
+
+void MainWindow::apply_volume_setting()
+{
+    // The slider's change handler takes the value into volume and its label.
+    if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
+        slider->setValue(volume);
+    change_volume(volume);
 }
 
 void MainWindow::show_wake_up_button()

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "key_lamps.h"
 #include "panel_link.h"
 #include "radio_messages.h"
 #include "rf22b.h"
@@ -56,9 +57,12 @@ void MainWindow::timer_out0()
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {
-        // The FIRE lamp blink (led_key2 every 300 ms while autofire_abnormal) runs here.
+        if (play_video_flag != 1 && autofire_abnormal && system_tick % 300 == 0)
+            led_key2();   // blinks the FIRE lamp
         if (system_tick % 40 == 0) {
-            // send_dmx_auto_fire() and the cue table window rewrite run here.
+            send_dmx_auto_fire();
+            if (autofire_change_page)
+                rewrite_autofire_row();
         } else if (pyroarm_key_flag) {
             send_fire_or_keep_alive();
         }
@@ -77,6 +81,16 @@ void MainWindow::timer_out0()
         show_noise_levels();
 
     report_hardware_faults();
+}
+
+// One of the 16 visible rows of the show's cue table per 40 ms slot.
+void MainWindow::rewrite_autofire_row()
+{
+    write_cue_window_row(autofire_change_page_count);
+    if (++autofire_change_page_count >= 16) {
+        autofire_change_page_count = 0;
+        autofire_change_page = false;
+    }
 }
 
 void MainWindow::loop_once_a_second()
@@ -107,9 +121,9 @@ void MainWindow::handle_panel_frame(const u8 *frame)
     }
     if (take_power_reading(frame))
         show_power();
-    // The key word and its actions (arming, emergency stop, cue keys) are handled here,
-    // then on the automatic firing page without Emergency_stop the time code fields,
-    // and the key word becomes the previous key word.
+    key_process(u16((frame[3] << 8) | frame[4]));
+    if (current_page() == PageAutoFire && !Emergency_stop)
+        time_code_process(frame);
 }
 
 void MainWindow::show_power()

@@ -55,6 +55,19 @@ void MainWindow::blink_warning(const QString &text)
     }
 }
 
+bool MainWindow::blink_while_armed()
+{
+    if (pyroarm_key_flag && dmxarm_key_flag)
+        blink_warning(tr("Please Disarm : Pyro and DMX!"));
+    else if (pyroarm_key_flag)
+        blink_warning(tr("Please Disarm : Pyro!"));
+    else if (dmxarm_key_flag)
+        blink_warning(tr("Please Disarm : DMX!"));
+    else
+        return false;
+    return true;
+}
+
 namespace {
 
 // The box of message() and message_yes_no(): titled, fixed size, styled from the theme.

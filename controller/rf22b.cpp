@@ -17,6 +17,7 @@ constexpr quint8 kModeReady = 0x01, kModeTx = 0x09, kModeRx = 0x05, kClearFifos 
 constexpr quint8 kPacketSentOrValid = 0x06;
 
 std::atomic<int> sendTimeouts{0};
+qint64 radioFaultUntilMs = 0;   // board clock until which sends get no full wait
 
 enum Radio { Radio1 = 1, Radio2 = 2, Both = 3 };
 
@@ -66,6 +67,7 @@ void receive(Radio radio)
 }
 
 // Both interrupt lines low at the same time, read PC8 first, as the chips signal it.
+// With the deadline already reached the lines are still looked at once.
 bool both_sent_within(qint64 deadlineMs)
 {
     BoardClock &clock = board_clock();
@@ -178,11 +180,20 @@ bool to_tx_mode(const quint8 *buf, quint8 len)
     WriteRawRC(kIntEnable1, kPacketSentOrValid);
     WriteRawRC2(kOpMode1, kModeTx);
     WriteRawRC1(kOpMode1, kModeTx);
-    if (both_sent_within(board_clock().nowMs() + kRadioSendWaitMs))
+    // After a send timed out the radios get no full wait for a while, so that a
+    // missing chip cannot slow every pass of the loop; the packet still goes out
+    // on the radio that works.
+    const qint64 now = board_clock().nowMs();
+    const int wait = now < radioFaultUntilMs ? 0 : kRadioSendWaitMs;
+    if (both_sent_within(now + wait)) {
+        radioFaultUntilMs = 0;
         return true;
+    }
     ++sendTimeouts;
+    if (wait > 0)
+        radioFaultUntilMs = board_clock().nowMs() + kRadioFaultHoldOffMs;
     qWarning().noquote() << QStringLiteral("radio send timed out after %1 ms: %2")
-                                .arg(kRadioSendWaitMs)
+                                .arg(wait)
                                 .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(buf), len).toHex(' ')));
     return false;
 }

@@ -30,7 +30,8 @@ void to_ready_mode();
 void to_ready_mode1();
 void to_ready_mode2();
 /** Sends len bytes as one packet on both radios and waits, at most
- *  kRadioSendWaitMs, until both have sent it. False when the wait ran out. */
+ *  kRadioSendWaitMs, until both have sent it. False when the wait ran out; for
+ *  kRadioFaultHoldOffMs after that, sends only look once instead of waiting. */
 bool to_tx_mode(const quint8 *buf, quint8 len);
 void to_rx_mode();
 void to_rx_mode1();
@@ -38,6 +39,8 @@ void to_rx_mode2();
 
 /** Longest wait for both radios to report a packet sent. */
 constexpr int kRadioSendWaitMs = 50;
+/** How long sends skip the wait after a send timed out. */
+constexpr int kRadioFaultHoldOffMs = 1000;
 
 /** Number of sends that ran out of time since the last call (then reset). */
 int take_radio_send_timeouts();

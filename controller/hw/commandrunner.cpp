@@ -53,7 +53,7 @@ void CommandRunner::record(const QString &line)
     log.write(line.toUtf8() + '\n');
 }
 
-int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output)
+int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
 {
     const QString line = commandLine(program, arguments);
     qDebug() << "command:" << line;
@@ -70,7 +70,7 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
         qWarning() << "command did not start:" << line << process.errorString();
         return -1;
     }
-    if (!process.waitForFinished(TimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         qWarning() << "command timed out, ended:" << line;
         process.kill();
         process.waitForFinished(1000);

@@ -20,9 +20,11 @@ public:
     /**
      * Runs program with arguments and waits for it. Returns its exit code, -1 when it could not
      * start, crashed or timed out, 0 for a command the simulated board only records.
-     * output, when given, receives the command's standard output.
+     * output, when given, receives the command's standard output. A command still running after
+     * timeoutMs is ended.
      */
-    int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr);
+    int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
+            int timeoutMs = TimeoutMs);
 
     /**
      * Writes text into a kernel control file (sysfs) on the board; off the board only records it

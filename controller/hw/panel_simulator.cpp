@@ -73,6 +73,43 @@ void PanelSimulator::sendRaw(const QByteArray &bytes)
         qWarning("panel simulator: panel link write failed (%s)", strerror(errno));
 }
 
+int PanelTimeCode::midiFramesPerSecond(int rateCode)
+{
+    static const int fps[4] = {24, 25, 30, 30};
+    return fps[rateCode & 3];
+}
+
+namespace {
+
+// Hours, minutes, seconds and frames of ms at fps.
+void split_time(qint64 ms, int fps, quint8 *hms, quint8 *frames)
+{
+    hms[0] = quint8(ms / 3600000);
+    hms[1] = quint8(ms / 60000 % 60);
+    hms[2] = quint8(ms / 1000 % 60);
+    *frames = quint8(ms % 1000 * fps / 1000);
+}
+
+} // namespace
+
+PanelTimeCode PanelTimeCode::midiAt(qint64 ms, int rateCode)
+{
+    PanelTimeCode code;
+    code.flags = 0x02;
+    quint8 frames = 0;
+    split_time(ms, midiFramesPerSecond(rateCode), code.midi, &frames);
+    code.midiRateFrames = quint8((rateCode & 3) << 6 | (frames & 0x1F));
+    return code;
+}
+
+PanelTimeCode PanelTimeCode::ltcAt(qint64 ms, int fps)
+{
+    PanelTimeCode code;
+    code.flags = 0x01;
+    split_time(ms, fps, code.ltc, &code.ltc[3]);
+    return code;
+}
+
 void PanelSimulator::setStatusPeriodMs(int ms)
 {
     if (ms > 0)

@@ -27,6 +27,13 @@ struct PanelTimeCode
     quint8 ltc[4] = {0, 0, 0, 0};  ///< hours, minutes, seconds, frames
     quint8 midi[3] = {0, 0, 0};    ///< hours, minutes, seconds
     quint8 midiRateFrames = 0;     ///< rate code in bits 7-6, frames in bits 4-0
+
+    /** MIDI time code at ms into a running clock, rate code 0-3 (24, 25, 30, 30 fps). */
+    static PanelTimeCode midiAt(qint64 ms, int rateCode);
+    /** LTC at ms into a running clock of fps frames a second. */
+    static PanelTimeCode ltcAt(qint64 ms, int fps);
+    /** Frames a second of MIDI rate code 0-3. */
+    static int midiFramesPerSecond(int rateCode);
 };
 
 /** The panel microcontroller simulator. */
@@ -60,6 +67,8 @@ public:
     void sendRaw(const QByteArray &bytes);
     /** Status frames every ms milliseconds by a timer (0 stops them). */
     void setStatusPeriodMs(int ms);
+    /** The status frame period; 0 when no frames are sent by the timer. */
+    int statusPeriodMs() const { return m_statusTimer.isActive() ? m_statusTimer.interval() : 0; }
 
     /** Answer polls of DMX address low byte addr with A3 addr value. */
     void setDeviceReply(quint8 addr, quint8 value) { m_replies.insert(addr, value); }

@@ -38,16 +38,18 @@ SimBoard &SimBoard::instance()
 void SimBoard::addModulesFromEnvironment()
 {
     // TESSARON_SIM_MODULES: hexadecimal module addresses, e.g. "01,05,80";
-    // TESSARON_SIM_CUSTOM_ID: their customer ID in hexadecimal (default 0102).
+    // TESSARON_SIM_CUSTOM_ID: their customer ID in hexadecimal (default 0102);
+    // TESSARON_SIM_CHANNEL: their radio channel 0-3 (default 0).
     bool ok = false;
     quint16 customId = quint16(qEnvironmentVariable("TESSARON_SIM_CUSTOM_ID").toUInt(&ok, 16));
     if (!ok)
         customId = 0x0102;
+    const int channel = qBound(0, qEnvironmentVariableIntValue("TESSARON_SIM_CHANNEL"), 3);
     const QStringList addresses = qEnvironmentVariable("TESSARON_SIM_MODULES").split(',', Qt::SkipEmptyParts);
     for (const QString &text : addresses) {
         const uint address = text.trimmed().toUInt(&ok, 16);
         if (ok && address <= 0xFF)
-            m_air.addModule(quint8(address), customId);
+            m_air.addModule(quint8(address), customId).setRadioChannel(channel);
         else
             qWarning("TESSARON_SIM_MODULES: %s is no module address", qPrintable(text));
     }

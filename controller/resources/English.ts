@@ -161,12 +161,399 @@ If you don&apos;t want to save, press back again.</translation>
         <source>Bat:</source>
         <translation>Bat:</translation>
     </message>
+    <message>
+        <source>Autofire_proj   LOCK</source>
+        <translation>Autofire_proj   LOCK</translation>
+    </message>
+    <message>
+        <source>Autofire_proj</source>
+        <translation>Autofire_proj</translation>
+    </message>
+    <message>
+        <source>Can't find 'data'</source>
+        <translation>Can't find 'data'</translation>
+    </message>
+    <message>
+        <source>Dot file header error!</source>
+        <translation>Dot file header error!</translation>
+    </message>
+    <message>
+        <source>Dot file start error!</source>
+        <translation>Dot file start error!</translation>
+    </message>
+    <message>
+        <source>File Ver : </source>
+        <translation>File Ver : </translation>
+    </message>
+    <message>
+        <source>MIDI and LTC mode not need pressed!</source>
+        <translation>MIDI and LTC mode not need pressed!</translation>
+    </message>
+    <message>
+        <source>No autofire project!</source>
+        <translation>No autofire project!</translation>
+    </message>
+    <message>
+        <source>No wav file</source>
+        <translation>No wav file</translation>
+    </message>
+    <message>
+        <source>Only for manual mode</source>
+        <translation>Only for manual mode</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Reset first!</source>
+        <translation>Reset first!</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop scan</source>
+        <translation>Stop scan</translation>
+    </message>
+    <message>
+        <source>Wait %1 sec</source>
+        <translation>Wait %1 sec</translation>
+    </message>
+    <message>
+        <source>Wav delay time automatic change to %1ms</source>
+        <translation>Wav delay time automatic change to %1ms</translation>
+    </message>
+    <message>
+        <source>wait...</source>
+        <translation>wait...</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Delete </source>
+        <translation>Delete </translation>
+    </message>
+    <message>
+        <source>Clean all autofire projects?</source>
+        <translation>Clean all autofire projects?</translation>
+    </message>
+    <message>
+        <source>Clean all autofire projects success</source>
+        <translation>Clean all autofire projects success</translation>
+    </message>
+    <message>
+        <source>/LEN</source>
+        <translation>/LEN</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>MIDI</source>
+        <translation>MIDI</translation>
+    </message>
+    <message>
+        <source>LTC</source>
+        <translation>LTC</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>00:00:00:000</source>
+        <translation>00:00:00:000</translation>
+    </message>
+    <message>
+        <source>00:00:00:00</source>
+        <translation>00:00:00:00</translation>
+    </message>
+    <message>
+        <source>MIDI:</source>
+        <translation>MIDI:</translation>
+    </message>
+    <message>
+        <source>LTC:</source>
+        <translation>LTC:</translation>
+    </message>
+    <message>
+        <source>DOT:CUR</source>
+        <translation>DOT:CUR</translation>
+    </message>
+    <message>
+        <source>/LEN:</source>
+        <translation>/LEN:</translation>
+    </message>
+    <message>
+        <source>Rewind
+-40ms</source>
+        <translation>Rewind
+-40ms</translation>
+    </message>
+    <message>
+        <source>Forward
++40ms</source>
+        <translation>Forward
++40ms</translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation>25</translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation>24</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Offset:</source>
+        <translation>Offset:</translation>
+    </message>
+    <message>
+        <source>WAVE:CUR</source>
+        <translation>WAVE:CUR</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <source>Addr</source>
+        <translation>Addr</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Prefire</source>
+        <translation>Prefire</translation>
+    </message>
+    <message>
+        <source>Trigger</source>
+        <translation>Trigger</translation>
+    </message>
+    <message>
+        <source>Device
+Lib</source>
+        <translation>Device
+Lib</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Scene
+file</source>
+        <translation>Scene
+file</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>AutoFire
+file</source>
+        <translation>AutoFire
+file</translation>
+    </message>
+    <message>
+        <source>ManualFire
+file</source>
+        <translation>ManualFire
+file</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>USB Disk</source>
+        <translation>USB Disk</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Usb_out</source>
+        <translation>Usb_out</translation>
+    </message>
+    <message>
+        <source>Usb disk</source>
+        <translation>Usb disk</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Pyro Manual Fire</source>
+        <translation>Pyro Manual Fire</translation>
+    </message>
+    <message>
+        <source>Automatic add one</source>
+        <translation>Automatic add one</translation>
+    </message>
+    <message>
+        <source>Describe</source>
+        <translation>Describe</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Key Time</source>
+        <translation>Key Time</translation>
+    </message>
+    <message>
+        <source>Address Start</source>
+        <translation>Address Start</translation>
+    </message>
+    <message>
+        <source>Address End</source>
+        <translation>Address End</translation>
+    </message>
+    <message>
+        <source>Point Start</source>
+        <translation>Point Start</translation>
+    </message>
+    <message>
+        <source>Point End</source>
+        <translation>Point End</translation>
+    </message>
+    <message>
+        <source>Interval time(ms)</source>
+        <translation>Interval time(ms)</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>SCENE0</source>
+        <translation>SCENE0</translation>
+    </message>
+    <message>
+        <source>SCENE1</source>
+        <translation>SCENE1</translation>
+    </message>
+    <message>
+        <source>SCENE2</source>
+        <translation>SCENE2</translation>
+    </message>
+    <message>
+        <source>SCENE3</source>
+        <translation>SCENE3</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Test Mode</source>
+        <translation>Test Mode</translation>
+    </message>
+    <message>
+        <source>To DMX</source>
+        <translation>To DMX</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
     <message>
         <source>Dialog</source>
         <translation>Dialog</translation>
+    </message>
+</context>
+<context>
+    <name>emergency_stop2</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>PANIC !</source>
+        <translation>PANIC !</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,18 @@
 #include "gpio_backend.h"
 #include "sim_board.h"
 
+#include <QByteArray>
+#include <initializer_list>
 #include <memory>
+
+/** Bytes from a list of values 0-255. */
+inline QByteArray bytes(std::initializer_list<int> list)
+{
+    QByteArray out;
+    for (int b : list)
+        out.append(char(b));
+    return out;
+}
 
 struct SimBoardFixture
 {

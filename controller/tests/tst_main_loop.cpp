@@ -12,20 +12,13 @@
 #include "simboard_fixture.h"
 
 #include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <unistd.h>
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
 
 // Three patched devices of the super DMX page, as the DMX link polls them.
 struct FakeDevices : PolledDevices
@@ -345,15 +338,26 @@ private slots:
         f.board->radio1().setSilent(true);
         f.clock.setStepPerRead(1);
         queue_fire_command(0x80, 4);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("radio send timed out"));
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 04 00 14");
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 14");
         QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 4");
+        const qint64 start = f.clock.nowMs();
         window->timer_out0();
         QVERIFY(fire_queue.isEmpty());
+        QVERIFY(f.clock.nowMs() - start < 2 * kRadioSendWaitMs);   // the second copy does not wait again
+        // The next command in the same second costs the loop no wait.
+        queue_fire_command(0x80, 5);
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
+        QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 5");
+        const qint64 second = f.clock.nowMs();
+        window->timer_out0();
+        QVERIFY(f.clock.nowMs() - second < 10);
         auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
         QCOMPARE(info->text(), QStringLiteral("Radio send timed out"));
         f.clock.setStepPerRead(0);
         f.board->radio1().setSilent(false);
+        QVERIFY(to_tx_mode(RF_BUF_power_on, 3));   // the radio is back
         const int framesBefore = sim->dmxFrames().size();
         run(8);
         waitForFrames(framesBefore + 2);
@@ -437,6 +441,86 @@ private slots:
         f.board->air().clearLog();
         QVERIFY(!send_fire_one_member());
         QVERIFY(f.board->air().log().isEmpty());
+    }
+
+    void cueTableWindowRewrittenOverSixteenSlots()
+    {
+        auto *table = window->findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
+        if (!table) {
+            table = new QTableWidget(16, 11, window.get());
+            table->setObjectName(QStringLiteral("tableWidget_auto_dot"));
+        }
+        table->setItem(7, 5, new QTableWidgetItem(QStringLiteral("stale")));
+        autofire_cue_list.clear();
+        for (int i = 0; i < 20; ++i) {
+            autofire_cue cue;
+            cue.state = i == 17 ? 1 : 0;
+            for (int t = 0; t < 9; ++t)
+                cue.text[t] = QStringLiteral("c%1t%2").arg(i).arg(t);
+            autofire_cue_list.append(cue);
+        }
+        p_expect = {17, 18};
+        autofire_change_page = true;
+        autofire_change_page_count = 0;
+        window->show_page(MainWindow::PageAutoFire);
+        run(60);   // 15 slots
+        QVERIFY(autofire_change_page);
+        run(4);
+        QVERIFY(!autofire_change_page);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("17"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("c16t0"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("c16t1"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Ready"));
+        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("c16t2"));
+        QCOMPARE(table->item(0, 10)->text(), QStringLiteral("c16t8"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Queued"));
+        QCOMPARE(table->item(1, 3)->background().color(), QColor(Qt::darkGray));
+        QCOMPARE(table->item(0, 3)->background().color(), QColor(Qt::transparent));
+        QCOMPARE(table->item(3, 0)->text(), QStringLiteral("20"));
+        QCOMPARE(table->item(4, 0)->text(), QString());
+        QCOMPARE(table->item(7, 5)->text(), QString());
+        autofire_cue_list.clear();
+        p_expect.clear();
+    }
+
+    void analyserHalvesHandedOver()
+    {
+        window->show_page(MainWindow::PageAnalyser);
+        buffer_low_len[0] = buffer_low_len[1] = buffer_high_len[0] = buffer_high_len[1] = 7;
+        buffer_request_change = false;
+        buffer_changed = false;
+        run(1);
+        QVERIFY(buffer_request_change);
+        which_buffer = 0;   // the capture thread switched to half 0 and says so
+        buffer_changed = true;
+        run(1);
+        QVERIFY(!buffer_changed);
+        QCOMPARE(buffer_low_len[1], 0);
+        QCOMPARE(buffer_high_len[1], 0);
+        QCOMPARE(buffer_low_len[0], 7);
+        which_buffer = 0;
+        buffer_request_change = buffer_changed = false;
+        buffer_low_len[0] = buffer_high_len[0] = 0;
+    }
+
+    void onceASecondBlock()
+    {
+        QLabel *backlight = label(QStringLiteral("label_setup_backlight_value"));
+        auto *power = window->findChild<QLabel *>(QStringLiteral("label_power"));
+        power_value = 11250;
+        power->clear();
+        autofire_pushbutton_lock_3sec_flag = 3;
+        language_changed = true;
+        run(99);
+        QCOMPARE(power->text(), QString());
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 3);
+        run(1);
+        QVERIFY(!language_changed);
+        QCOMPARE(power->text(), QStringLiteral("   11.25V"));
+        QCOMPARE(backlight->text(), QString::number(backlight_pwm) + "%");
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 2);
+        run(300);
+        QCOMPARE(autofire_pushbutton_lock_3sec_flag, 0);
     }
 
     void noiseLevelsOncePerSecond()

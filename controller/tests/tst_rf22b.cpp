@@ -5,7 +5,9 @@
 #include "rf22b.h"
 #include "simboard_fixture.h"
 
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -24,14 +26,6 @@ const Expected kInitTable[] = {
     {0x6D, 0x0F}, {0x79, 0x00}, {0x7A, 0x00}, {0x71, 0x22}, {0x72, 0x1D}, {0x73, 0x00},
     {0x74, 0x00}, {0x7E, 0x37}, {0x7C, 0x37}, {0x7D, 0x04},
 };
-
-QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
 
 } // namespace
 
@@ -117,6 +111,44 @@ private slots:
         WriteRawRC2(0x09, 0x11);
         QCOMPARE(int(ReadRawRC1(0x09)), 0x5A);
         QCOMPARE(int(ReadRawRC2(0x09)), 0x11);
+    }
+
+    // A second thread (the wireless analyser) reads the radios while the GUI
+    // thread shifts lamp words over the same pins: neither may garble the other.
+    void busSharedBetweenThreads()
+    {
+        WriteRawRC1(0x09, 0x5A);
+        WriteRawRC2(0x09, 0xA5);
+        std::atomic<int> wrongReads{0};
+        QThread *reader = QThread::create([&wrongReads] {
+            for (int i = 0; i < 3000; ++i) {
+                if (ReadRawRC1(0x09) != 0x5A || ReadRawRC2(0x09) != 0xA5)
+                    ++wrongReads;
+            }
+        });
+        reader->start();
+        int wrongLamps = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const quint16 word = quint16(0x1234 + i);
+            shift_lamp_word(word);
+            if (f.board->lamps().lamps() != word)
+                ++wrongLamps;
+        }
+        QVERIFY(reader->wait(10000));
+        delete reader;
+        QCOMPARE(wrongReads.load(), 0);
+        QCOMPARE(wrongLamps, 0);
+    }
+
+    void readingBothClearsBothStatuses()
+    {
+        RFM2xB_Init(0x1234, 0);
+        const quint8 power[] = {0x01, 0x01, 0x01};
+        QVERIFY(to_tx_mode(power, 3));
+        QVERIFY(f.board->radio1().irqActive() && f.board->radio2().irqActive());
+        ReadRawRC(0x03);
+        QVERIFY(!f.board->radio1().irqActive());
+        QVERIFY(!f.board->radio2().irqActive());
     }
 
     void sendGoesOutOnBothRadios()
@@ -207,8 +239,23 @@ private slots:
         QVERIFY2(waited >= kRadioSendWaitMs && waited < kRadioSendWaitMs + 10, qPrintable(QString::number(waited)));
         QCOMPARE(take_radio_send_timeouts(), 1);
         QCOMPARE(take_radio_send_timeouts(), 0);
+        // While the fault lasts a send does not wait again, yet the working radio still sends.
+        f.board->air().clearLog();
+        const qint64 again = f.clock.nowMs();
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 01 01 01");
+        QVERIFY(!to_tx_mode(power, 3));
+        QVERIFY(f.clock.nowMs() - again < 5);
+        QCOMPARE(f.board->air().log().size(), 1);
+        QCOMPARE(f.board->air().log().at(0).sender, QStringLiteral("radio1"));
+        QCOMPARE(take_radio_send_timeouts(), 1);
         f.board->radio2().setSilent(false);
         QVERIFY(to_tx_mode(power, 3));
+        // Recovered: the next fault gets the full wait again.
+        f.board->radio2().setSilent(true);
+        const qint64 third = f.clock.nowMs();
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 01 01 01");
+        QVERIFY(!to_tx_mode(power, 3));
+        QVERIFY(f.clock.nowMs() - third >= kRadioSendWaitMs);
     }
 };
 

@@ -272,10 +272,12 @@ void TestStartup::windowAppliesTheDataRoot()
     QVERIFY(wasLogged("creat it success!"));
     QCOMPARE(language_list, (QStringList{"English", "Chinese"}));
     QCOMPARE(volume, 70);
-    // Addresses that are no IPv4 address never reach a command.
-    QCOMPARE(commands(), (QStringList{"ifconfig eth0 10.1.2.3", "ifconfig eth0 netmask 255.255.255.0",
+    // Addresses that are no IPv4 address never reach a command; the show list script runs first.
+    QCOMPARE(commands(), (QStringList{rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
+                                      "ifconfig eth0 netmask 255.255.255.0",
                                       "ifconfig usb0 netmask 255.255.0.0",
-                                      "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle"}));
+                                      "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle",
+                                      "amixer -c 0 sset Headphone,0 70% unmute"}));
     QCOMPARE(window.findChild<QPushButton *>("pushButton_nc3")->text(), QString());
     QCOMPARE(play_video_flag, 1);
     QCOMPARE(state_namelist, (QStringList{"Ready", "Queued", "Active", "Done"}));
@@ -308,7 +310,7 @@ void TestStartup::windowKeepsAnExistingManualFireFolder()
     QVERIFY(!wasLogged("now creat it"));
     QVERIFY(wasLogged("no config file!"));
     QVERIFY(QFile::exists(manual_fire_scene_path.at(0)));
-    QCOMPARE(commands(), QStringList{});
+    QCOMPARE(commands(), QStringList{rootFile("autofire/readfilename")});
 }
 
 QTEST_MAIN(TestStartup)

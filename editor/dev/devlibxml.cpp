@@ -9,7 +9,6 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -104,9 +103,14 @@ int read_Duration(const QStringRef &text, const QString &where, QStringList *pro
         return 0;
     bool ok = false;
     const double seconds = text.toDouble(&ok);
-    if (!ok || !(seconds >= 0) || seconds * 1000 > std::numeric_limits<int>::max()) {
+    if (!ok || !(seconds >= 0)) {
         report(problems, tr("%1: duration \"%2\" is no valid time, read as 0").arg(where, text.toString()));
         return 0;
+    }
+    if (seconds * 1000 > max_Effect_Ms) {
+        report(problems, tr("%1: duration \"%2\" is longer than %3 s, read as %3 s")
+                             .arg(where, text.toString(), duration_Text(max_Effect_Ms)));
+        return max_Effect_Ms;
     }
     return seconds_To_Ms(seconds);
 }

@@ -12,6 +12,8 @@ class QTreeWidget;
 
 /** Highest channel count the controller accepts for a device type. */
 constexpr int max_Lib_Channels = 128;
+/** Longest effect the effect page can show and keep unchanged (9999.99 s). */
+constexpr int max_Effect_Ms = 9999990;
 
 /** Appends one new type per product of path to types, each with the given page.
  *  False when the file cannot be opened or holds no root element; then path is emptied.

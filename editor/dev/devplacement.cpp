@@ -13,8 +13,10 @@ PlaceResult place_Devices(QVector<DmxDev_t *> &devices, const Devdata_t &type, i
 {
     if (start < 1 || start > dmx_Channels)
         return PlaceResult::BadStart;
+    if (count <= 0)
+        return PlaceResult::Placed;
     const int channels = type.channelnum;
-    const int end = start + count * channels;  // first channel after the block
+    const qint64 end = start + qint64(count) * channels;  // first channel after the block
     if (end - 1 > dmx_Channels)
         return PlaceResult::CrossLine;
 

@@ -2,6 +2,7 @@
 
 #include "devlibxml.h"
 #include "devplacement.h"
+#include "devtable.h"
 #include "dmxdev.h"
 #include "libtree.h"
 #include "model/errorlog.h"
@@ -11,11 +12,6 @@
 #include <QTableWidget>
 
 namespace {
-
-QString cell_Text(const DmxDev_t *device)
-{
-    return device->devdata->name + QStringLiteral(" _") + QString::number(device->address);
-}
 
 void blank(QSpinBox *box)
 {
@@ -188,7 +184,7 @@ bool DmxBase::get_Add_To_Dev(QTreeWidget *tree, const QVector<Devdata_t *> &type
     if (!type)
         return false;
     Ui_DmxDev *ui = dmx_Dev->form();
-    switch (place_Devices(dmx_Dev->dev_Devices, *type, ui->dmxBox->value(), ui->numBox->value())) {
+    switch (dmx_Dev->place_Dev(*type, ui->dmxBox->value(), ui->numBox->value())) {
     case PlaceResult::Placed:
         return true;
     case PlaceResult::BadStart:
@@ -208,31 +204,12 @@ bool DmxBase::get_Add_To_Dev(QTreeWidget *tree, const QVector<Devdata_t *> &type
 
 void DmxBase::fill_Dev_Table(QTableWidget *table, const QVector<DmxDev_t *> *selected) const
 {
-    const QVector<DmxDev_t *> &devices = dmx_Dev->dev_Devices;
-    table->clearContents();
-    table->setRowCount((devices.size() + 9) / 10);
-    for (int i = 0; i < devices.size(); ++i) {
-        const DmxDev_t *device = devices.at(i);
-        auto *item = new QTableWidgetItem(cell_Text(device));
-        item->setToolTip(item->text());
-        item->setData(Qt::UserRole + 1, device->address);
-        item->setData(Qt::UserRole + 4, 0);
-        item->setData(Qt::UserRole + 5, device->key);
-        item->setTextAlignment(Qt::AlignCenter);
-        table->setItem(i / 10, i % 10, item);
-        if (selected && std::any_of(selected->begin(), selected->end(),
-                                    [device](const DmxDev_t *s) { return s->address == device->address; }))
-            item->setSelected(true);
-    }
+    fill_Dev_Cells(table, dmx_Dev->dev_Devices, selected);
 }
 
 DmxDev_t *DmxBase::find_Dev(int address) const
 {
-    for (DmxDev_t *device : dmx_Dev->dev_Devices) {
-        if (device->address == address)
-            return device;
-    }
-    return nullptr;
+    return find_Dev_At(dmx_Dev->dev_Devices, address);
 }
 
 bool DmxBase::remove_Devices(const QVector<int> &addresses)

@@ -6,6 +6,8 @@
 #include "ui_dmxdev.h"
 
 #include <QAction>
+#include <QTreeWidget>
+#include <algorithm>
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
@@ -116,6 +118,8 @@ void DmxDev::select_Dev(const QVector<DmxDev_t *> *devices, bool select)
 {
     dmx_Widget->clearSelection();
     dev_Tab->setCurrentIndex(0);
+    if (!devices)
+        return;
     int next = 0;
     for (int row = 0; row < dmx_Widget->rowCount(); ++row) {
         for (int column = 0; column < dmx_Widget->columnCount(); ++column) {
@@ -190,4 +194,27 @@ void DmxDev::clear_Dev()
         dmx_Widget->clearContents();
         dmx_Widget->setRowCount(0);
     }
+}
+
+bool DmxDev::key_Pressed(int key, const QWidget *focus)
+{
+    const bool add = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!add && key != Qt::Key_Delete)
+        return false;
+    if (focus == krvl->tree()) {
+        add ? krvl->add_To_Dev_Page() : krvl->delete_Product();
+    } else if (focus == user->tree()) {
+        const QList<QTreeWidgetItem *> items = user->tree()->selectedItems();
+        if (add)
+            user->add_To_Dev_Page();
+        else if (!items.isEmpty() && items.first()->parent())
+            user->delete_Effect();
+        else if (!items.isEmpty())
+            user->delete_Product();
+    } else if (focus == dmx_Widget && !add) {
+        delete_Sele_Dev();
+    } else {
+        return false;
+    }
+    return true;
 }

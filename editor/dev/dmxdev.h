@@ -2,6 +2,7 @@
 // The device library dialog: its four short modal pages, the two library trees on the main
 // window and the show's placed devices with their table.
 
+#include "devplacement.h"
 #include "model/records.h"
 
 #include <QDialog>
@@ -43,6 +44,13 @@ public:
     QTableWidget *dev_Table() const { return dmx_Widget; }
     Ui_DmxDev *form() const { return ui; }
 
+    /** Places count devices of type back to back from start, keeping the list's order and its
+     *  channels apart; the device table is left for the caller to refill. */
+    PlaceResult place_Dev(const Devdata_t &type, int start, int count = 1)
+    {
+        return place_Devices(dev_Devices, type, start, count);
+    }
+
     /** The show's cues, asked before devices that cues use are removed; null for none. Not owned. */
     void set_Cue_List(const QVector<Cuedata_t *> *cues) { cue_List = cues; }
     /** Number of device cues that drive at least one of devices. */
@@ -67,6 +75,9 @@ public:
     void show_Menu(const QPoint &pos);
     /** Removes every placed device, after delete_Dev. */
     void clear_Dev();
+    /** The main window's Return and Delete keys: acts when focus is one of the library trees or the
+     *  device table; true when the key was taken. */
+    bool key_Pressed(int key, const QWidget *focus);
 
 signals:
     /** The devices are about to be deleted; receivers must not keep the pointers. */

@@ -22,10 +22,8 @@ void Krvl_Tree::init(QTreeWidget *korvalTree, QAction *openKorvalLib)
 
 void Krvl_Tree::retranslate()
 {
-    open_Action->setText(tr("Open File"));
-    add_Action->setText(tr("Add To Device"));
+    retranslate_Common();
     delete_Action->setText(tr("Delete"));
-    close_Action->setText(tr("Close"));
 }
 
 void Krvl_Tree::show_Menu(const QPoint &)

@@ -47,6 +47,7 @@ void LibTree::attach(QTreeWidget *tree, QAction *openLibAction)
     lib_Tree = tree;
     open_Lib_Action = openLibAction;
     lib_Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    lib_Tree->setHeaderLabels({QString()});
     if (open_Lib_Action)
         connect(open_Lib_Action, &QAction::triggered, this, &LibTree::open_Lib);
 }
@@ -68,8 +69,14 @@ void LibTree::read_Lib(bool fromDialog)
     const bool named = !lib_Path.isEmpty();
     QStringList problems;
     const bool read = lib_Read_Xml(lib_Page, lib_Path, lib_Types, &problems);
-    if (!problems.isEmpty() && named)
-        MessagePresenter::warning(main_Window(), QStringLiteral("warning"), problems.join(QLatin1Char('\n')));
+    if (!problems.isEmpty() && named) {
+        // Every finding is in the debug log; the box keeps to what fits on a screen.
+        constexpr int shown_Lines = 20;
+        QStringList lines = problems.mid(0, shown_Lines);
+        if (problems.size() > shown_Lines)
+            lines << tr("... and %1 more").arg(problems.size() - shown_Lines);
+        MessagePresenter::warning(main_Window(), QStringLiteral("warning"), lines.join(QLatin1Char('\n')));
+    }
     if (!read)
         return;
     fill_Dev_Tree(lib_Tree, lib_Types);
@@ -125,6 +132,13 @@ int LibTree::type_Index(const QTreeWidgetItem *item) const
 {
     const QTreeWidgetItem *top = item->parent() ? item->parent() : item;
     return lib_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(top));
+}
+
+void LibTree::retranslate_Common()
+{
+    open_Action->setText(tr("Open File"));
+    add_Action->setText(tr("Add To Device"));
+    close_Action->setText(tr("Close"));
 }
 
 bool LibTree::ask(const QString &text) const

@@ -51,6 +51,8 @@ protected:
     int selected_Type_Index() const;
     /** The list index of item's type (item or its parent). */
     int type_Index(const QTreeWidgetItem *item) const;
+    /** Texts of the actions both trees have ("Open File", "Add To Device", "Close"). */
+    void retranslate_Common();
     /** Yes/No question through the message presenter. */
     bool ask(const QString &text) const;
     QWidget *main_Window() const;

@@ -58,8 +58,7 @@ void User_Tree::init(QTreeWidget *userTree, QAction *openUserLib)
 
 void User_Tree::retranslate()
 {
-    open_Action->setText(tr("Open File"));
-    add_Action->setText(tr("Add To Device"));
+    retranslate_Common();
     device_Menu->setTitle(tr("Device"));
     effect_Menu->setTitle(tr("Effect"));
     create_Product_Action->setText(tr("Create Product"));
@@ -69,7 +68,6 @@ void User_Tree::retranslate()
     delete_Product_Action->setText(tr("Delete Product"));
     delete_Effect_Action->setText(tr("Delete Effect"));
     save_Action->setText(tr("Save User Xml"));
-    close_Action->setText(tr("Close"));
 }
 
 void User_Tree::show_Menu(const QPoint &)

@@ -244,6 +244,217 @@
     </message>
 </context>
 <context>
+    <name>DmxDev</name>
+    <message>
+        <source>DmxDev</source>
+        <translation>设备库</translation>
+    </message>
+    <message>
+        <source>Device*</source>
+        <translation>设备*</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>功率</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>重量</translation>
+    </message>
+    <message>
+        <source>Safe Distance</source>
+        <translation>安全距离</translation>
+    </message>
+    <message>
+        <source>ChannelNum*</source>
+        <translation>通道数*</translation>
+    </message>
+    <message>
+        <source>SafeChannel Settings</source>
+        <translation>安全通道设置</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Effect Name*</source>
+        <translation>效果名称*</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Duration(s)</source>
+        <translation>时长(秒)</translation>
+    </message>
+    <message>
+        <source>SafeChannel</source>
+        <translation>安全通道</translation>
+    </message>
+    <message>
+        <source>Device count:</source>
+        <translation>设备数量:</translation>
+    </message>
+    <message>
+        <source>Start DMX address:</source>
+        <translation>起始DMX地址:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>DmxBase</name>
+    <message>
+        <source>Device name empty</source>
+        <translation>设备名称为空</translation>
+    </message>
+    <message>
+        <source>Channel num is 0</source>
+        <translation>通道数为0</translation>
+    </message>
+    <message>
+        <source>Pass value &gt; channel num</source>
+        <translation>安全通道号大于通道数</translation>
+    </message>
+    <message>
+        <source>Effect name empty</source>
+        <translation>效果名称为空</translation>
+    </message>
+    <message>
+        <source>Dmx start address must be 1 to 512</source>
+        <translation>DMX起始地址必须为1到512</translation>
+    </message>
+    <message>
+        <source>Dmx cross the line</source>
+        <translation>DMX地址越界</translation>
+    </message>
+    <message>
+        <source>Dmx set error</source>
+        <translation>DMX设置出错</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>%1 cue(s) use these devices; cues left without a device are deleted with them. Delete the devices?</source>
+        <translation>%1 个效果使用这些设备；没有设备的效果将一并删除。确定删除这些设备吗？</translation>
+    </message>
+</context>
+<context>
+    <name>LibTree</name>
+    <message>
+        <source>The library has changes that are not saved. Close it and lose them?</source>
+        <translation>库中有未保存的修改。关闭并放弃这些修改吗？</translation>
+    </message>
+    <message>
+        <source>Delete the device type "%1" from the library?</source>
+        <translation>从库中删除设备类型“%1”吗？</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Add To Device</source>
+        <translation>添加到设备</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>……另有 %1 条</translation>
+    </message>
+</context>
+<context>
+    <name>Krvl_Tree</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>User_Tree</name>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>Create Product</source>
+        <translation>新建设备</translation>
+    </message>
+    <message>
+        <source>Change Product</source>
+        <translation>修改设备</translation>
+    </message>
+    <message>
+        <source>Create Effect</source>
+        <translation>新建效果</translation>
+    </message>
+    <message>
+        <source>Change Effect</source>
+        <translation>修改效果</translation>
+    </message>
+    <message>
+        <source>Delete Product</source>
+        <translation>删除设备</translation>
+    </message>
+    <message>
+        <source>Delete Effect</source>
+        <translation>删除效果</translation>
+    </message>
+    <message>
+        <source>Save User Xml</source>
+        <translation>保存用户库</translation>
+    </message>
+    <message>
+        <source>Delete the effect "%1" from the library?</source>
+        <translation>从库中删除效果“%1”吗？</translation>
+    </message>
+    <message>
+        <source>A file name may not hold "/" or "\"</source>
+        <translation>文件名不能包含“/”或“\”</translation>
+    </message>
+    <message>
+        <source>Saving the user library as "%1" failed</source>
+        <translation>用户库保存为“%1”失败</translation>
+    </message>
+</context>
+<context>
     <name>Dot</name>
     <message>
         <source>Dot</source>

@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dev/dmxdev.h"
+#include "dev/krvltree.h"
+#include "dev/usertree.h"
 #include "dev/pyrodev.h"
 #include "dot.h"
 
@@ -93,6 +96,7 @@ MainWindow::MainWindow(QWidget *parent)
     // children of the window; then the preview controller (no parent) with its QThread
     // (child of the window), the project dialog, then the download dialog, and the
     // controller link (no parent) with its QThread.
+    dmx_Dev = new DmxDev(this);
     pyro_Dev = new PyroDev(this);
     dot_Dialog = new Dot(this);
 
@@ -104,6 +108,8 @@ MainWindow::MainWindow(QWidget *parent)
     // and the controller link get theirs, and the link moves to its thread. The download
     // dialog reads the cue dialog's cue list and the device dialog's placed devices
     // (Dot::set_Show) once those two exist here.
+    dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
+                  ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
                    &active_Cue_Count);
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
@@ -219,7 +225,10 @@ void MainWindow::clear_Project()
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
     // through the timeline and the waveform is cleared.
+    dmx_Dev->krvl_Tree()->close_Lib(false);
+    dmx_Dev->user_Tree()->close_Lib(false);
     pyro_Dev->close_Lib();
+    dmx_Dev->clear_Dev();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -295,6 +304,7 @@ void MainWindow::change_Language(QAction *action)
     }
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
     // the download dialog, then the project dialog, all before the form.
+    dmx_Dev->retranslate();
     pyro_Dev->retranslate();
     dot_Dialog->retranslate();
     ui->retranslateUi(this);
@@ -319,6 +329,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     // Return and Delete act on the library trees and the device table that hold the
     // focus; the device and pyro dialogs handle them here. No key goes on to the base
     // class.
+    dmx_Dev->key_Pressed(event->key(), focusWidget());
     if (event->key() == Qt::Key_Delete && focusWidget() == ui->pyro_Tree)
         pyro_Dev->delete_Pyro();
     event->accept();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <atomic>
 
+class DmxDev;
 class Dot;
 class PyroDev;
 class QAction;
@@ -55,6 +56,7 @@ private:
     void stop_Threads();
 
     Ui::MainWindow *ui;
+    DmxDev *dmx_Dev = nullptr;
     PyroDev *pyro_Dev = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;

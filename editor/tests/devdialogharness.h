@@ -2,7 +2,7 @@
 // A device dialog wired to widgets that stand in for the main window's, with its modal pages
 // answered by a test-given runner and its message boxes recorded.
 
-#include "devtestsupport.h"
+#include "testseams.h"
 #include "dev/dmxbase.h"
 #include "dev/dmxdev.h"
 #include "dev/krvltree.h"
@@ -39,6 +39,7 @@ struct DevDialogHarness
 
     DevDialogHarness()
     {
+        answer_All(0);
         devtab->addTab(dmxWidget, "DMX");
         devtab->addTab(new QWidget, "Pyro");
         dmx->init(korvalTree, userTree, openKorval, openUser, dmxWidget, devtab, &autoFlag, &runningCues);
@@ -49,6 +50,17 @@ struct DevDialogHarness
         krvl_Lib_Path.clear();
         user_Lib_Path.clear();
     }
+
+    /** Every later question is answered with button index (0 Yes, 1 No). */
+    void answer_All(int index)
+    {
+        presenter.answers.clear();
+        for (int i = 0; i < 16; ++i)
+            presenter.answers << index;
+    }
+    QStringList texts() const { return shown_Part(false, &RecordingPresenter::Shown::text); }
+    QStringList titles() const { return shown_Part(false, &RecordingPresenter::Shown::title); }
+    QStringList questions() const { return shown_Part(true, &RecordingPresenter::Shown::text); }
 
     template<typename T> T *field(const char *name) const { return dmx->findChild<T *>(QLatin1String(name)); }
     void click(const char *button) const { field<QPushButton>(button)->click(); }
@@ -84,6 +96,16 @@ struct DevDialogHarness
             click("krvlOkBtn");
         });
         dmx->krvl_Tree()->add_To_Dev_Page();
+    }
+
+    QStringList shown_Part(bool asked, QString RecordingPresenter::Shown::*part) const
+    {
+        QStringList result;
+        for (const RecordingPresenter::Shown &box : presenter.shown) {
+            if (box.buttons.isEmpty() != asked)
+                result << box.*part;
+        }
+        return result;
     }
 
     QVector<int> addresses() const

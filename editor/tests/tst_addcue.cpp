@@ -96,6 +96,8 @@ private:
     void press(const char *button) { widget<QPushButton>(button)->click(); }
     void fill_Device_Page(int start_ms, double prefire, double duration);
     void run_Page_Check(bool pyro);
+    QStringList shown_Texts() const;
+    QStringList shown_Titles() const;
 
     std::unique_ptr<DevDialogHarness> harness;
     PyroDev *pyro = nullptr;
@@ -147,8 +149,7 @@ void TestAddCue::init()
                 changedNew << now;
                 changedOld << old;
             });
-    harness->presenter.titles.clear();
-    harness->presenter.texts.clear();
+    harness->presenter.shown.clear();
 }
 
 void TestAddCue::cleanup()
@@ -162,6 +163,22 @@ void TestAddCue::cleanup()
     changedOld.clear();
     changedShown.clear();
     harness.reset();
+}
+
+QStringList TestAddCue::shown_Texts() const
+{
+    QStringList texts;
+    for (const RecordingPresenter::Shown &box : harness->presenter.shown)
+        texts << box.text;
+    return texts;
+}
+
+QStringList TestAddCue::shown_Titles() const
+{
+    QStringList titles;
+    for (const RecordingPresenter::Shown &box : harness->presenter.shown)
+        titles << box.title;
+    return titles;
 }
 
 void TestAddCue::select_Devices(const QVector<int> &cells)
@@ -224,12 +241,12 @@ void TestAddCue::run_Page_Check(bool pyro)
     press(pyro ? "pyroCreateOkBtn" : "dmxCreateOkBtn");
 
     if (message.isEmpty()) {
-        QVERIFY(harness->presenter.texts.isEmpty());
+        QVERIFY(shown_Texts().isEmpty());
         QCOMPARE(inserted.size(), 1);
         QVERIFY(!dialog->isVisible());
     } else {
-        QCOMPARE(harness->presenter.texts, QStringList{message});
-        QCOMPARE(harness->presenter.titles, QStringList{"ERROR"});
+        QCOMPARE(shown_Texts(), QStringList{message});
+        QCOMPARE(shown_Titles(), QStringList{"ERROR"});
         QVERIFY(inserted.isEmpty());
         QVERIFY(dialog->isVisible());
     }
@@ -586,15 +603,15 @@ void TestAddCue::selectSameType()
         selected << item->row() * 10 + item->column();
     std::sort(selected.begin(), selected.end());
     QCOMPARE(selected, expected);
-    QVERIFY(harness->presenter.texts.isEmpty());
+    QVERIFY(shown_Texts().isEmpty());
 }
 
 void TestAddCue::selectSameTypeWithoutSelection()
 {
     dialog->create_Cue();
     press("dmxOddBtn");
-    QCOMPARE(harness->presenter.titles, QStringList{"critical"});
-    QCOMPARE(harness->presenter.texts, QStringList{"Please select a device first"});
+    QCOMPARE(shown_Titles(), QStringList{"critical"});
+    QCOMPARE(shown_Texts(), QStringList{"Please select a device first"});
 }
 
 void TestAddCue::effectPresetsDuration()
@@ -835,8 +852,8 @@ void TestAddCue::chineseCatalogue()
     QCOMPARE(widget<QTabWidget>("addsele")->tabText(1), QString("烟花"));
     QCOMPARE(widget<QPushButton>("dmxCreateOkBtn")->text(), QString("确定"));
     QCOMPARE(table("dmxSetWidget")->item(0, 0)->text(), QString("起始时间"));
-    QCOMPARE(harness->presenter.titles, (QStringList{"错误", "错误"}));
-    QCOMPARE(harness->presenter.texts,
+    QCOMPARE(shown_Titles(), (QStringList{"错误", "错误"}));
+    QCOMPARE(shown_Texts(),
              (QStringList{"持续时间错误,持续时间必须大于等于0.1", "提前触发错误,提前触发必须大于等于0.1或等于0"}));
 }
 

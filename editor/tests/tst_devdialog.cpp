@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -113,14 +114,27 @@ private slots:
         QFETCH(QString, error);
         DevDialogHarness h;
         create_Product(h, form);
-        QCOMPARE(h.presenter.texts, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(h.texts(), error.isEmpty() ? QStringList() : QStringList{error});
         QCOMPARE(h.dmx->user_Tree()->types().size(), error.isEmpty() ? 1 : 0);
         if (!error.isEmpty()) {
-            QCOMPARE(h.presenter.titles, QStringList{"Error"});
+            QCOMPARE(h.titles(), QStringList{"Error"});
             QCOMPARE(h.field<QLineEdit>("deviceline")->text(), form.name);  // the page keeps what was entered
         } else {
             QCOMPARE(h.dmx->user_Tree()->types().at(0)->safechannel.at(127), 7);
         }
+    }
+
+    void pages_Run_Modally_Until_Ok_Closes_Them()
+    {
+        DevDialogHarness h;
+        h.dmx->set_Page_Runner(nullptr);
+        QTimer::singleShot(0, [&h] {
+            fill_Product(h, {"Fog", 2, {0, 0, 0}, {0, 0, 0}});
+            h.click("createProductOkBtn");
+        });
+        h.dmx->dmx_Base()->show_Create_Product();  // returns once Ok has closed the page
+        QVERIFY(!h.dmx->isVisible());
+        QCOMPARE(type_Names(h.dmx->user_Tree()->types()), QStringList{"Fog"});
     }
 
     void safe_Channels_Round_Trip_Through_The_Form()
@@ -189,7 +203,7 @@ private slots:
         create_Product(h, {"Fog", 1, {0, 0, 0}, {0, 0, 0}});
         h.userTree->topLevelItem(0)->setSelected(true);
         create_Effect(h, "", 1, {1});
-        QCOMPARE(h.presenter.texts, QStringList{"Effect name empty"});
+        QCOMPARE(h.texts(), QStringList{"Effect name empty"});
         QVERIFY(h.dmx->user_Tree()->types().at(0)->effects.isEmpty());
     }
 
@@ -261,12 +275,12 @@ private slots:
         h.load(1, fixtures + "dev_USER_show.xml");
         QTreeWidgetItem *top = h.userTree->topLevelItem(0);
         (effect ? top->child(0) : top)->setSelected(true);
-        h.presenter.answer = answer;
+        h.answer_All(answer);
         if (effect)
             h.dmx->user_Tree()->delete_Effect();
         else
             h.dmx->user_Tree()->delete_Product();
-        QCOMPARE(h.presenter.questions.size(), 1);
+        QCOMPARE(h.questions().size(), 1);
         QCOMPARE(h.dmx->user_Tree()->types().size(), types);
         QCOMPARE(h.userTree->topLevelItemCount(), types);
         QCOMPARE(h.dmx->user_Tree()->types().first()->effects.size(), effects);
@@ -283,10 +297,10 @@ private slots:
         h.korvalTree->topLevelItem(1)->setSelected(true);
         h.dmx->krvl_Tree()->delete_Product();
         QCOMPARE(type_Names(h.dmx->krvl_Tree()->types()), QStringList{"Four"});
-        QVERIFY(h.presenter.questions.isEmpty());
+        QVERIFY(h.questions().isEmpty());
         QVERIFY(!h.dmx->krvl_Tree()->is_Modified());
         QVERIFY(h.dmx->krvl_Tree()->close_Lib());
-        QVERIFY(h.presenter.questions.isEmpty());
+        QVERIFY(h.questions().isEmpty());
         file.seek(0);
         QCOMPARE(file.readAll(), before);
     }
@@ -305,9 +319,9 @@ private slots:
         DevDialogHarness h;
         h.load(1, fixtures + "dev_USER_show.xml");
         create_Product(h, {"New", 1, {0, 0, 0}, {0, 0, 0}});
-        h.presenter.answer = answer;
+        h.answer_All(answer);
         QCOMPARE(h.dmx->user_Tree()->close_Lib(), closed);
-        QCOMPARE(h.presenter.questions.size(), 1);
+        QCOMPARE(h.questions().size(), 1);
         QCOMPARE(h.dmx->user_Tree()->types().isEmpty(), closed);
         QCOMPARE(user_Lib_Path.isEmpty(), closed);
         if (closed)
@@ -345,7 +359,7 @@ private slots:
         h.dmx->user_Tree()->show_Save_Page();
         QCOMPARE(preset, QStringLiteral("show"));
         QCOMPARE(h.page(), 2);
-        QVERIFY(h.presenter.texts.isEmpty());
+        QVERIFY(h.texts().isEmpty());
         QFile saved(dir.filePath("xml/" + file));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QFile expected(fixtures + "editor_written.xml");
@@ -364,8 +378,8 @@ private slots:
         create_Product(h, {"New", 1, {0, 0, 0}, {0, 0, 0}});
         h.on_Page([&] { h.click("okBtn3"); });
         h.dmx->user_Tree()->show_Save_Page();
-        QCOMPARE(h.presenter.texts.size(), 1);
-        QVERIFY(h.presenter.texts.first().startsWith("Saving the user library"));
+        QCOMPARE(h.texts().size(), 1);
+        QVERIFY(h.texts().first().startsWith("Saving the user library"));
         QVERIFY(h.dmx->user_Tree()->is_Modified());
         project_Dir.clear();
     }
@@ -375,27 +389,47 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("xml"));
         project_Dir = dir.filePath("show.pro");
-        PresetPicker picker(fixtures + "bad_values.xml");
+        FakeFilePicker picker;
+        picker.answer = fixtures + "bad_values.xml";
         DevDialogHarness h;
         h.openKorval->trigger();
         QCOMPARE(type_Names(h.dmx->krvl_Tree()->types()), QStringList({"Fog", "Spark"}));
         QCOMPARE(tree_Names(h.korvalTree), QStringList({"Fog", "Spark"}));
         QCOMPARE(h.korvalTree->headerItem()->text(0), QStringLiteral("bad_values.xml"));
         QCOMPARE(krvl_Lib_Path, dir.filePath("xml/bad_values.xml"));
-        QCOMPARE(h.presenter.titles, QStringList{"warning"});
-        QVERIFY(h.presenter.texts.first().contains("\"Huge\""));
+        QCOMPARE(h.titles(), QStringList{"warning"});
+        QVERIFY(h.texts().first().contains("\"Huge\""));
 
-        picker.chosen = fixtures + "dev_USER_show.xml";
+        picker.answer = fixtures + "dev_USER_show.xml";
         h.openKorval->trigger();  // opening adds to what is loaded
         QCOMPARE(tree_Names(h.korvalTree), QStringList({"Fog", "Spark", "Four", "Eight"}));
         QCOMPARE(h.korvalTree->headerItem()->text(0), QStringLiteral("dev_USER_show.xml"));
 
-        picker.chosen = fixtures + "not_xml.xml";
+        picker.answer = fixtures + "not_xml.xml";
         h.openKorval->trigger();
         QCOMPARE(h.dmx->krvl_Tree()->types().size(), 4);
         QVERIFY(krvl_Lib_Path.isEmpty());
-        QCOMPARE(h.presenter.texts.size(), 2);
+        QCOMPARE(h.texts().size(), 2);
         project_Dir.clear();
+    }
+
+    void long_Reports_Are_Cut_To_A_Screen()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("dev_USER_many.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Root>");
+        for (int i = 0; i < 25; ++i)
+            file.write(QStringLiteral("<Product productName=\"P%1\" channelNum=\"0\"/>").arg(i).toUtf8());
+        file.write("</Root>");
+        file.close();
+        DevDialogHarness h;
+        h.load(1, file.fileName());
+        QCOMPARE(h.texts().size(), 1);
+        const QStringList lines = h.texts().first().split('\n');
+        QCOMPARE(lines.size(), 21);
+        QVERIFY(lines.first().contains("\"P0\""));
+        QCOMPARE(lines.last(), QStringLiteral("... and 5 more"));
     }
 
     void reload_Without_A_Path_Leaves_The_Tree()
@@ -405,7 +439,7 @@ private slots:
         user_Lib_Path.clear();
         h.dmx->user_Tree()->reload_Lib();
         QCOMPARE(h.userTree->topLevelItemCount(), 2);
-        QVERIFY(h.presenter.texts.isEmpty());
+        QVERIFY(h.texts().isEmpty());
     }
 
     void menus_data()

@@ -123,6 +123,7 @@ private slots:
         QTest::newRow("8.03") << "duration=\"8.03\"" << 8030;
         QTest::newRow("0.00") << "duration=\"0.00\"" << 0;
         QTest::newRow("missing") << "" << 0;
+        QTest::newRow("longest") << "duration=\"9999.99\"" << 9999990;
     }
     void durations()
     {
@@ -173,7 +174,8 @@ private slots:
         QCOMPARE(lib.types.at(1)->effects.at(0).content, QVector<int>({9, 8}));
 
         const QString all = lib.problems.join('\n');
-        for (const char *finding : {"safe channel \"9\" is outside 1-4", "value 300", "\"x\" is no number",
+        QCOMPARE(fog.effects.at(1).duration, 9999990);
+        for (const char *finding : {"longer than 9999.99 s", "safe channel \"9\" is outside 1-4", "value 300", "\"x\" is no number",
                                     "value 400", "duration \"abc\"", "does not hold 4 values",
                                     "\"Huge\": channel count \"200\"", "\"NoCount\": channel count \"abc\"",
                                     "safeChannel \"[1, 2]\""})

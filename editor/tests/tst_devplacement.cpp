@@ -68,12 +68,12 @@ private slots:
         h.load(0, types_File);
         for (const Placement &p : placed)
             h.place(p.type, p.start, p.count);
-        QVERIFY(h.presenter.texts.isEmpty());
+        QVERIFY(h.texts().isEmpty());
 
         h.place(added.type, added.start, added.count);
-        QCOMPARE(h.presenter.texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(h.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
-            QCOMPARE(h.presenter.titles, QStringList{"critical"});
+            QCOMPARE(h.titles(), QStringList{"critical"});
         QCOMPARE(h.addresses(), addresses);
         QCOMPARE(h.dmxWidget->item(0, 0) != nullptr, !addresses.isEmpty());
     }
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(h.addresses(), QVector<int>{5});
         QCOMPARE(h.dmxWidget->item(0, 0)->text(), QStringLiteral("Four _5"));
         QVERIFY(!h.dmxWidget->item(0, 1));
-        QVERIFY(h.presenter.questions.isEmpty());
+        QVERIFY(h.questions().isEmpty());
     }
 
     void devices_Used_By_Cues_Ask_First_data()
@@ -256,11 +256,11 @@ private slots:
         const QVector<Cuedata_t *> cues = {&pyroCue, &deviceCue};
         h.dmx->set_Cue_List(&cues);
         QSignalSpy spy(h.dmx, &DmxDev::delete_Dev);
-        h.presenter.answer = answer;
+        h.answer_All(answer);
         h.dmxWidget->item(0, 1)->setSelected(true);
         h.dmx->delete_Sele_Dev();
-        QCOMPARE(h.presenter.questions.size(), 1);
-        QVERIFY(h.presenter.questions.first().startsWith("1 cue(s)"));
+        QCOMPARE(h.questions().size(), 1);
+        QVERIFY(h.questions().first().startsWith("1 cue(s)"));
         QCOMPARE(spy.count(), answer == 0 ? 1 : 0);
         QCOMPARE(h.addresses(), left);
     }
@@ -298,6 +298,58 @@ private slots:
         menu->close();
     }
 
+    void keys_Act_On_The_Focused_Widget_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("selection");  // -1 none, 0 type item, 1 effect item, 2 device cell
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("userTypes");
+        QTest::addColumn<int>("userEffects");
+        QTest::addColumn<int>("devices");
+        QTest::newRow("Return on user type") << int(Qt::Key_Return) << "user" << 0 << true << 1 << 2 << 1 << 1;
+        QTest::newRow("Return without selection") << int(Qt::Key_Return) << "user" << -1 << true << 0 << 2 << 1 << 1;
+        QTest::newRow("Delete on user effect") << int(Qt::Key_Delete) << "user" << 1 << true << 0 << 2 << 0 << 1;
+        QTest::newRow("Delete on user type") << int(Qt::Key_Delete) << "user" << 0 << true << 0 << 1 << 0 << 1;
+        QTest::newRow("Delete without selection") << int(Qt::Key_Delete) << "user" << -1 << true << 0 << 2 << 1 << 1;
+        QTest::newRow("Delete on device") << int(Qt::Key_Delete) << "table" << 2 << true << 0 << 2 << 1 << 0;
+        QTest::newRow("Return on table") << int(Qt::Key_Return) << "table" << 2 << false << 0 << 2 << 1 << 1;
+        QTest::newRow("other widget") << int(Qt::Key_Delete) << "window" << 2 << false << 0 << 2 << 1 << 1;
+        QTest::newRow("other key") << int(Qt::Key_A) << "user" << 0 << false << 0 << 2 << 1 << 1;
+    }
+    void keys_Act_On_The_Focused_Widget()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(int, selection);
+        QFETCH(bool, taken);
+        QFETCH(int, pages);
+        QFETCH(int, userTypes);
+        QFETCH(int, userEffects);
+        QFETCH(int, devices);
+        DevDialogHarness h;
+        h.load(0, types_File);
+        h.load(1, types_File);
+        h.place(four, 1, 1);
+        h.korvalTree->clearSelection();
+        if (selection == 0)
+            h.userTree->topLevelItem(0)->setSelected(true);
+        else if (selection == 1)
+            h.userTree->topLevelItem(0)->child(0)->setSelected(true);
+        else if (selection == 2)
+            h.dmxWidget->item(0, 0)->setSelected(true);
+        h.pagesShown = 0;
+        h.on_Page([] {});
+        const QWidget *target = focus == "user" ? static_cast<QWidget *>(h.userTree)
+                                : focus == "table" ? static_cast<QWidget *>(h.dmxWidget) : &h.window;
+        QCOMPARE(h.dmx->key_Pressed(key, target), taken);
+        QCOMPARE(h.pagesShown, pages);
+        QCOMPARE(h.dmx->user_Tree()->types().size(), userTypes);
+        QCOMPARE(h.dmx->user_Tree()->types().first()->effects.size(), userEffects);
+        QCOMPARE(h.dmx->dev_List().size(), devices);
+    }
+
     void placed_Devices_Keep_Their_Type()
     {
         DevDialogHarness h;
@@ -309,7 +361,7 @@ private slots:
             h.click("userOkBtn");
         });
         h.dmx->user_Tree()->add_To_Dev_Page();
-        h.presenter.answer = 0;
+        h.answer_All(0);
         h.dmx->user_Tree()->close_Lib();
         QCOMPARE(h.dmx->dev_List().at(0)->devdata->effects.at(0).content, QVector<int>({1, 2, 3, 4}));
     }

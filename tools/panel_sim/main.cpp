@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption version("version", "Firmware version (12 = V1.2).", "n", "12");
     const QCommandLineOption linkDir("link-dir", "Also make symlinks 'panel' and 'dmx' here.", "dir");
     parser.addOptions({statusMs, supply, version, linkDir});
+    parser.addPositionalArgument("program", "Program to run with the links set (after --).", "[-- program args...]");
     parser.process(app);
 
     PanelSimulator sim;
@@ -44,5 +46,22 @@ int main(int argc, char *argv[])
     }
     out.flush();
     PanelConsole console(sim);
+
+    QProcess program;
+    const QStringList command = parser.positionalArguments();
+    if (!command.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TESSARON_STATUS_TTY", sim.panelLinkPath());
+        env.insert("TESSARON_DMX_TTY", sim.dmxLinkPath());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        QObject::connect(&program, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         &app, [&app](int code) { app.exit(code); });
+        QObject::connect(&program, &QProcess::errorOccurred, &app, [&app, &program](QProcess::ProcessError) {
+            QTextStream(stderr) << program.program() << ": " << program.errorString() << '\n';
+            app.exit(1);
+        });
+        program.start(command.first(), command.mid(1));
+    }
     return app.exec();
 }

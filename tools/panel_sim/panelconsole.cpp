@@ -16,7 +16,8 @@ QTextStream &out()
 
 const char *kHelp =
     "commands: keys HEX | supply MV | version N | status-ms N | reply ADDR VALUE\n"
-    "          ltc H M S F | midi H M S RATECODE FRAMES | notc | frame\n";
+    "          ltc H M S F | midi H M S RATECODE FRAMES | notc | frame\n"
+    "          midi-run RATECODE | ltc-run FPS (running time code from 0, one status frame a frame)\n";
 
 } // namespace
 
@@ -26,6 +27,7 @@ PanelConsole::PanelConsole(PanelSimulator &sim, QObject *parent)
     m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_input, &QSocketNotifier::activated, this, &PanelConsole::readStdin);
     connect(&m_report, &QTimer::timeout, this, &PanelConsole::report);
+    connect(&m_timeCode, &QTimer::timeout, this, &PanelConsole::sendRunningTimeCode);
     m_report.start(1000);
     // The program flushes its input when it opens the link: repeat the version.
     connect(&m_version, &QTimer::timeout, &m_sim, &PanelSimulator::sendVersionFrame);
@@ -63,18 +65,25 @@ bool PanelConsole::command(const QString &line)
         m_sim.setStatusPeriodMs(num(1));
     } else if (cmd == "reply") {
         m_sim.setDeviceReply(quint8(num(1)), quint8(num(2)));
+    } else if (cmd == "midi-run") {
+        startRunningTimeCode(true, num(1) & 3);
+    } else if (cmd == "ltc-run") {
+        startRunningTimeCode(false, num(1) > 0 ? num(1) : 25);
     } else if (cmd == "ltc") {
+        stopRunningTimeCode();
         code.flags = 1;
         for (int i = 0; i < 4; ++i)
             code.ltc[i] = quint8(num(1 + i));
         m_sim.setTimeCode(code);
     } else if (cmd == "midi") {
+        stopRunningTimeCode();
         code.flags = 2;
         for (int i = 0; i < 3; ++i)
             code.midi[i] = quint8(num(1 + i));
         code.midiRateFrames = quint8((num(4) << 6) | (num(5) & 0x1F));
         m_sim.setTimeCode(code);
     } else if (cmd == "notc") {
+        stopRunningTimeCode();
         m_sim.setTimeCode(code);
     } else if (cmd == "frame") {
         m_sim.sendStatusFrame();
@@ -84,6 +93,35 @@ bool PanelConsole::command(const QString &line)
         return false;
     }
     return true;
+}
+
+// Status frames then follow the time code frames only: a repeated frame number reads as stopped.
+void PanelConsole::startRunningTimeCode(bool midi, int rate)
+{
+    if (!m_timeCode.isActive())
+        m_statusMs = m_sim.statusPeriodMs();
+    m_sim.setStatusPeriodMs(0);
+    m_midi = midi;
+    m_rate = rate;
+    m_clock.start();
+    const int fps = midi ? PanelTimeCode::midiFramesPerSecond(rate) : rate;
+    m_timeCode.start(1000 / fps);
+    sendRunningTimeCode();
+}
+
+void PanelConsole::stopRunningTimeCode()
+{
+    if (!m_timeCode.isActive())
+        return;
+    m_timeCode.stop();
+    m_sim.setStatusPeriodMs(m_statusMs);
+}
+
+void PanelConsole::sendRunningTimeCode()
+{
+    const qint64 ms = m_clock.elapsed();
+    m_sim.setTimeCode(m_midi ? PanelTimeCode::midiAt(ms, m_rate) : PanelTimeCode::ltcAt(ms, m_rate));
+    m_sim.sendStatusFrame();
 }
 
 void PanelConsole::report()

@@ -4,6 +4,7 @@
 
 #include "panel_simulator.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -22,10 +23,19 @@ public:
 private:
     void readStdin();
     void report();
+    void startRunningTimeCode(bool midi, int rate);
+    void stopRunningTimeCode();
+    void sendRunningTimeCode();
 
     PanelSimulator &m_sim;
     QSocketNotifier *m_input = nullptr;
     QTimer m_report;
     QTimer m_version;
     int m_reported = 0;
+    // A running time code: one status frame per time code frame, the time from m_clock.
+    QTimer m_timeCode;
+    QElapsedTimer m_clock;
+    bool m_midi = true;
+    int m_rate = 1;
+    int m_statusMs = 0;
 };

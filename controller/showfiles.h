@@ -1,0 +1,11 @@
+#pragma once
+// The files of a show project in the show folder "autofire/" of the data root.
+
+#include <QString>
+
+/** True when name can name a project: a plain file name, no folder part. */
+bool plain_show_name(const QString &name);
+/** The path of name's file with extension (".dot2", ".csv", ".wav") in the show folder. */
+QString show_file_path(const QString &name, const QString &extension);
+/** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
+void write_current_proj();

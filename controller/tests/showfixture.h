@@ -1,0 +1,195 @@
+#pragma once
+// A controller window on a fresh data root with the shows the editor built (tools/show_fixtures),
+// the autofire page's widgets, the message boxes and the debug log recorded, and the radios on the
+// simulated board.
+
+#include "dialogexec.h"
+#include "dotformat.h"
+#include "dotreader.h"
+#include "mainwindow.h"
+#include "showplayer.h"
+#include "simboard_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+/** Debug and status lines written while a test runs. */
+inline QStringList &logged_lines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+inline void record_log(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    logged_lines() << text;
+}
+
+struct ShowFixture
+{
+    QTemporaryDir root;
+    SimBoardFixture board;
+    std::unique_ptr<MainWindow> window;
+    QStringList messages;
+
+    /** Once per test program: the data root and the recorders. */
+    void initTestCase()
+    {
+        qputenv("TESSARON_ROOT", root.path().toUtf8());
+        init_data_paths();
+        QDir().mkpath(root.path() + QStringLiteral("/autofire"));
+        set_dialog_runner([this](QDialog &dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+                messages << box->text();
+            return int(QMessageBox::Ok);
+        });
+        qInstallMessageHandler(record_log);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(nullptr);
+        set_dialog_runner({});
+    }
+
+    /** Before each test: the board, a window on the autofire page in the ready state, clean state. */
+    void init()
+    {
+        board.setUp();
+        custom_id = 0x1234;   // the window starts the radios with it
+        rf22_channel = 0;
+        key_old = 0;
+        pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = false;
+        Emergency_stop = false;
+        fire_key_flag = false;
+        fire_key_released = true;
+        ready_light = ready_light_off = false;
+        disable_deadman_buttom = false;
+        have_ex_ready_key = false;
+        safe_ch_key_flag = false;
+        global_safe_channel = 0;
+        auto_fire_timer = 0;
+        auto_fire_timer_ext = -1;
+        time_offset = 0;
+        autofire_pushbutton_lock_3sec_flag = 0;
+        fire_queue.clear();
+        autofire_cue_list.clear();
+        std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
+        dot_forget_show();
+        rewind_show_buffers();
+        window = std::make_unique<MainWindow>();
+        board.board->air().clearLog();
+        auto_fire_mode = 1;
+        add_autofire_widgets();
+        window->show_page(MainWindow::PageAutoFire);
+        messages.clear();
+        logged_lines().clear();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        board.tearDown();
+    }
+
+    /** Copies the editor-built show fixture into the show folder as name (".dot2" and ".csv"). */
+    void install(const QString &fixture, const QString &name) const
+    {
+        for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
+            const QString target = show_path(name, extension);
+            QFile::remove(target);
+            QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/") + fixture + extension, target);
+            QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+
+    QString show_path(const QString &name, const QString &extension) const
+    {
+        return root.path() + QStringLiteral("/autofire/") + name + extension;
+    }
+
+    /** Selects the list entry text as the operator would. */
+    QTreeWidgetItem *select(const QString &text)
+    {
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("treeWidget_autofire_list"));
+        auto *item = new QTreeWidgetItem(list, QStringList{text});
+        window->on_treeWidget_autofire_list_currentItemChanged(item, nullptr);
+        return item;
+    }
+
+    QString text(const char *label) const
+    {
+        return window->findChild<QLabel *>(QLatin1String(label))->text();
+    }
+
+    QTableWidget *cueWindow() const
+    {
+        return window->findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
+    }
+
+    /** Status lines written since the test began. */
+    QStringList statusLines() const
+    {
+        QStringList lines;
+        for (const QString &line : logged_lines()) {
+            if (line.startsWith(QLatin1String("info: ")))
+                lines << line.mid(6);
+        }
+        return lines;
+    }
+
+    bool wasLogged(const QString &part) const
+    {
+        for (const QString &line : logged_lines()) {
+            if (line.contains(part))
+                return true;
+        }
+        return false;
+    }
+
+    /** DMX channels first to last (from 1) of the frame. */
+    QVector<int> channels(int first, int last) const
+    {
+        QVector<int> values;
+        for (int c = first; c <= last; ++c)
+            values << data_dmx[2 + c];
+        return values;
+    }
+
+    /** Radio packets on the air since the last clear, as hex per sender. */
+    QStringList packets(const QString &sender) const
+    {
+        QStringList sent;
+        for (const AirPacket &packet : board.board->air().sentBy(sender))
+            sent << QString::fromLatin1(packet.data.toHex());
+        return sent;
+    }
+
+private:
+    // The autofire page's widgets that the loader and the player write, by their form names.
+    void add_autofire_widgets()
+    {
+        const char *labels[] = {"label_play_name", "label_check_which_proj", "label_time_length",
+                                "label_dot_file_ver", "label_time_len", "label_auto_play", "label_time_cur",
+                                "label_time_now", "label_time_offset", "label_auto_slider"};
+        for (const char *name : labels) {
+            auto *label = new QLabel(window.get());
+            label->setObjectName(QLatin1String(name));
+        }
+        auto *list = new QTreeWidget(window.get());
+        list->setObjectName(QStringLiteral("treeWidget_autofire_list"));
+        auto *table = new QTableWidget(16, 11, window.get());
+        table->setObjectName(QStringLiteral("tableWidget_auto_dot"));
+        auto *slider = new QSlider(window.get());
+        slider->setObjectName(QStringLiteral("horizontalSlider"));
+        slider->setRange(0, 100);
+    }
+};

@@ -1,0 +1,441 @@
+// Loading shows that the editor's download file builder made (fixtures/shows, rebuilt by
+// tools/show_fixtures), and damaged copies of them: header checks and their messages, the rest
+// values, the used fire channels, the position bar's event map and the cue list; the stand-alone
+// header check, CSV rows and WAV headers.
+
+#include "cuelist.h"
+#include "dotreader.h"
+#include "showfixture.h"
+#include "wavheader.h"
+
+#include <QBuffer>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray read_all(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void write_all(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Replaces plain bytes at offset of a scrambled download file, keeping its key.
+void patch_plain(QByteArray &stored, int offset, const QByteArray &plain)
+{
+    u8 key[4];
+    dot_key_from(reinterpret_cast<const u8 *>(stored.constData()), key);
+    for (int i = 0; i < plain.size(); ++i)
+        stored[offset + i] = char(u8(plain.at(i)) ^ key[(offset + i) % 4]);
+}
+
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray be16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version };
+
+// The demo show with one fault.
+void damage(const QString &path, Damage kind)
+{
+    QByteArray bytes = read_all(path);
+    switch (kind) {
+    case Damage::Missing:
+        QFile::remove(path);
+        return;
+    case Damage::Short:
+        bytes.truncate(20);
+        break;
+    case Damage::Marker:
+        patch_plain(bytes, dotformat::MARKER_POS, QByteArray("\x55\x55", 2));
+        break;
+    case Damage::NoSlots:
+        patch_plain(bytes, dotformat::SLOT_COUNT_POS, be32(0));
+        break;
+    case Damage::TooManyChannels:
+        patch_plain(bytes, dotformat::CHANNEL_COUNT_POS, be16(513));
+        break;
+    case Damage::ShortSlotLength:
+        patch_plain(bytes, dotformat::SLOT_MS_POS, be16(20));
+        break;
+    case Damage::LongShow:
+        patch_plain(bytes, dotformat::SLOT_COUNT_POS, be32(3600000));
+        patch_plain(bytes, dotformat::SLOT_MS_POS, be16(65535));
+        break;
+    case Damage::NoOutputs:
+        patch_plain(bytes, dotformat::CHANNEL_COUNT_POS, be16(0));
+        patch_plain(bytes, dotformat::MODULE_COUNT_POS, QByteArray(1, '\0'));
+        break;
+    case Damage::IndexCut:
+        bytes.truncate(dotformat::HEADER_SIZE + 6 + 8);
+        break;
+    case Damage::Version:
+        patch_plain(bytes, dotformat::VERSION_POS, QByteArray(1, '\x03'));
+        break;
+    }
+    write_all(path, bytes);
+}
+
+// A WAV header of 16-bit stereo at 44.1 kHz with data bytes of samples; extra goes before "data".
+QByteArray wav(int bits, quint32 byteRate, quint32 dataBytes, const QByteArray &extra = {})
+{
+    QByteArray bytes("RIFF\0\0\0\0WAVEfmt ", 16);
+    const auto le16 = [&bytes](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto le32 = [&](quint32 v) { le16(quint16(v & 0xFFFF)); le16(quint16(v >> 16)); };
+    le32(16);
+    le16(1);
+    le16(2);
+    le32(44100);
+    le32(byteRate);
+    le16(4);
+    le16(quint16(bits));
+    bytes.append(extra);
+    bytes.append("data");
+    le32(dataBytes);
+    bytes.append(QByteArray(int(dataBytes), '\0'));
+    return bytes;
+}
+
+} // namespace
+
+class TestShowLoading : public QObject
+{
+    Q_OBJECT
+    ShowFixture f;
+
+private slots:
+    void initTestCase() { f.initTestCase(); }
+    void cleanupTestCase() { f.cleanupTestCase(); }
+    void init() { f.init(); }
+    void cleanup() { f.cleanup(); }
+
+    void loadsTheEditorsShow()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("[W]demo"));
+
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.text("label_play_name"), QStringLiteral("demo"));
+        QCOMPARE(f.text("label_check_which_proj"), QStringLiteral("demo"));
+        QCOMPARE(read_all(f.root.path() + QStringLiteral("/autofire/current_proj")), QByteArray("[W]demo"));
+        QCOMPARE(f.text("label_time_length"), QStringLiteral("No wav file"));
+        QVERIFY(no_wav_file);
+
+        QCOMPARE(dot_row, 63);   // the note's second counts too
+        QCOMPARE(dot_dmx_col, 6);
+        QCOMPARE(dot_fire_col, 6);
+        QCOMPARE(dot_ratio, 40);
+        QCOMPARE(dot_len_max, 63 * 40);
+        QCOMPARE(dot_wav_delay, 1200);
+        QVERIFY(f.statusLines().contains(QStringLiteral("Wav delay time automatic change to 1200ms")));
+        QCOMPARE(f.text("label_time_len"), QStringLiteral("00:00:02:520"));
+        QVERIFY(f.text("label_dot_file_ver").startsWith(QStringLiteral("File Ver : 20")));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(dot_data_s), 6), QByteArray("\x05\x06\x07\x00\x00\x00", 6));
+
+        QCOMPARE(int(fire_dev_ch_used[0]), 0x0009);
+        QCOMPARE(int(fire_dev_ch_used[1]), 0);
+        QCOMPARE(int(fire_dev_ch_used[2]), 0x0400);
+        // Fewer slots than buckets: each slot marks one bucket, those between stay empty.
+        QByteArray map(1000, '\0');
+        for (int slot = 0; slot < 63; ++slot) {
+            const bool drives = (slot >= 10 && slot <= 14) || (slot >= 25 && slot <= 29) || (slot >= 31 && slot <= 33);
+            if (drives)
+                map[int(float(slot) / (63.0f / 1000.0f))] = 1;
+        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(have), 1000), map);
+
+        // Disarmed: the show is not ready, its lamp is out.
+        QVERIFY(!safe_ch_key_flag);
+        QVERIFY(!ready_light);
+
+        QCOMPARE(autofire_cue_list.size(), 4);
+        const int times[] = {400, 1000, 1000, 1240};
+        const int ends[] = {600, 1200, 1200, 1360};
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(autofire_cue_list.at(row).time, times[row]);
+            QCOMPARE(autofire_cue_list.at(row).time_end, ends[row]);
+            QCOMPARE(autofire_cue_list.at(row).state, row == 0 ? 1 : 0);
+        }
+        QCOMPARE(p_expect, QList<int>{0});
+        QCOMPARE(autofire_cue_list.at(1).text[3], QStringLiteral("003"));
+        QTableWidget *table = f.cueWindow();
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Dmx"));
+        QCOMPARE(table->item(0, 3)->text(), QStringLiteral("Queued"));
+        QCOMPARE(table->item(0, 3)->background().color(), QColor(Qt::darkGray));
+        QCOMPARE(table->item(2, 5)->text(), QStringLiteral("02A"));
+        QCOMPARE(table->item(1, 3)->text(), QStringLiteral("Ready"));
+        QCOMPARE(table->item(4, 0)->text(), QString());
+    }
+
+    void armedShowIsReady_data()
+    {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<bool>("pyro");
+        QTest::addColumn<bool>("dmx");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("both outputs, both armed") << "demo" << true << true << true;
+        QTest::newRow("both outputs, pyro only") << "demo" << true << false << false;
+        QTest::newRow("DMX only show, DMX armed") << "dmxonly" << false << true << true;
+        QTest::newRow("pyro only show, pyro armed") << "pyroonly" << true << false << true;
+        QTest::newRow("pyro only show, DMX armed") << "pyroonly" << false << true << false;
+    }
+    void armedShowIsReady()
+    {
+        QFETCH(QString, show);
+        QFETCH(bool, pyro);
+        QFETCH(bool, dmx);
+        QFETCH(bool, ready);
+        pyroarm_key_flag = pyro;
+        dmxarm_key_flag = dmx;
+        f.install(show, show);
+        f.select(show);
+        QVERIFY(f.messages.isEmpty());
+        QVERIFY(dot_row > 0);
+        QCOMPARE(safe_ch_key_flag, ready);
+        QCOMPARE(ready_light, ready);
+        QCOMPARE(int(f.board.board->lamps().lamps() & 0x2000) != 0, ready);
+    }
+
+    void damagedDownloadFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << int(Damage::Missing) << QString();
+        QTest::newRow("shorter than its header") << int(Damage::Short) << "Dot file start error!";
+        QTest::newRow("bad start bytes") << int(Damage::Marker) << "Dot file start error!";
+        QTest::newRow("no slots") << int(Damage::NoSlots) << "Dot file header error!";
+        QTest::newRow("513 channels") << int(Damage::TooManyChannels) << "Dot file header error!";
+        QTest::newRow("20 ms slots") << int(Damage::ShortSlotLength) << "Dot file header error!";
+        QTest::newRow("longer than the clock can count") << int(Damage::LongShow) << "Dot file header error!";
+        QTest::newRow("no channels and no modules") << int(Damage::NoOutputs) << "Dot file header error!";
+        QTest::newRow("index cut short") << int(Damage::IndexCut) << "Dot file header error!";
+    }
+    void damagedDownloadFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        f.install(QStringLiteral("dmxonly"), QStringLiteral("good"));
+        f.install(QStringLiteral("demo"), QStringLiteral("bad"));
+        damage(f.show_path(QStringLiteral("bad"), QStringLiteral(".dot2")), Damage(kind));
+        pyroarm_key_flag = dmxarm_key_flag = true;
+        f.select(QStringLiteral("good"));
+        QVERIFY(dot_row > 0);
+        QVERIFY(safe_ch_key_flag);
+
+        f.select(QStringLiteral("bad"));
+        QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(dot_row, 0);
+        QCOMPARE(dot_len_max, 0);
+        QVERIFY(!safe_ch_key_flag);
+        QCOMPARE(f.text("label_play_name"), QStringLiteral("bad"));
+        QCOMPARE(autofire_cue_list.size(), 4);   // the cue list is still read
+
+        // Nothing to play: play, the FIRE key and the tick leave the show alone.
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 1);
+        f.window->key_process(0x2000 | 0x0400 | 0x0100 | 0x0800);
+        QCOMPARE(play_video_flag, 1);
+        QVERIFY(f.statusLines().contains(QStringLiteral("No autofire project!")));
+        f.window->send_dmx_auto_fire();
+        QCOMPARE(auto_fire_timer, 0);
+        QVERIFY(fire_queue.isEmpty());
+    }
+
+    void recordOutsideTheFileLoadsAsEmptySlot()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        QByteArray bytes = read_all(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")));
+        const int entry25 = dotformat::index_Pos(6) + 4 * 25;
+        patch_plain(bytes, entry25, be32(0x7FFFFFF0));
+        write_all(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), bytes);
+        f.select(QStringLiteral("demo"));
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(dot_row, 63);
+        QVERIFY(f.wasLogged(QStringLiteral("Dot file not complete")));
+        QCOMPARE(int(fire_dev_ch_used[0]), 0x0009);   // slots 26 to 29 still fire them
+    }
+
+    void missingCueListLeavesNoCues()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("demo"));
+        QCOMPARE(autofire_cue_list.size(), 4);
+        f.install(QStringLiteral("pyroonly"), QStringLiteral("nocsv"));
+        QFile::remove(f.show_path(QStringLiteral("nocsv"), QStringLiteral(".csv")));
+        f.select(QStringLiteral("nocsv"));
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(p_expect, QList<int>{0});
+        QCOMPARE(f.cueWindow()->item(0, 0)->text(), QString());
+    }
+
+    void namesThatAreNotFileNamesLoadNothing()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("../autofire/demo"));
+        QCOMPARE(dot_row, 0);
+        QVERIFY(autofire_cue_list.isEmpty());
+    }
+
+    void selectionRefusedWhileTheShowRuns_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("playing") << 2;
+        QTest::newRow("paused") << 3;
+    }
+    void selectionRefusedWhileTheShowRuns()
+    {
+        QFETCH(int, state);
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.install(QStringLiteral("pyroonly"), QStringLiteral("other"));
+        QTreeWidgetItem *first = f.select(QStringLiteral("demo"));
+        play_video_flag = state;
+        auto *list = first->treeWidget();
+        auto *second = new QTreeWidgetItem(list, QStringList{QStringLiteral("other")});
+        f.window->on_treeWidget_autofire_list_currentItemChanged(second, first);
+        QCOMPARE(list->currentItem(), first);
+        QCOMPARE(dot_row, 63);
+        QCOMPARE(f.statusLines().last(), QStringLiteral("Reset first!"));
+
+        // Without a previous item (the PC link's reload) the list is left without a current item.
+        f.window->on_treeWidget_autofire_list_currentItemChanged(second, nullptr);
+        QCOMPARE(list->currentItem(), nullptr);
+        QCOMPARE(dot_row, 63);
+        play_video_flag = 1;
+    }
+
+    void checkDotFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as built") << -1 << true;
+        QTest::newRow("wrong version") << int(Damage::Version) << false;
+        QTest::newRow("bad start bytes") << int(Damage::Marker) << false;
+        QTest::newRow("no slots") << int(Damage::NoSlots) << false;
+        QTest::newRow("shorter than its header") << int(Damage::Short) << false;
+        QTest::newRow("missing") << int(Damage::Missing) << false;
+    }
+    void checkDotFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, accepted);
+        f.install(QStringLiteral("demo"), QStringLiteral("stick"));
+        const QString path = f.show_path(QStringLiteral("stick"), QStringLiteral(".dot2"));
+        if (kind >= 0)
+            damage(path, Damage(kind));
+        QCOMPARE(check_dot_file(path), accepted);
+    }
+
+    void cueRows_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("mode 1, three addresses, three times")
+            << "Pyro,C,00:01:05:250,1A5;1A6;1A7,→,x,1.50,0.00,0.50,2.00,3" << true << 65250
+            << 65250 + 2000 * 2 + 500 * 2 + 1500 << "→";
+        QTest::newRow("mode 3 written without its blank")
+            << "Pyro,C,01:00:00:000,001;002;003,→←, ,1.00,0.00,0.30,0.00,1" << true << 3600000
+            << 3600000 + 300 * 1 + 1000 << "→ ←";
+        QTest::newRow("mode 4, two addresses")
+            << "Pyro,C,00:00:02:000,001;002,←→, ,1.00,0.00,0.30,0.50,2" << true << 2000
+            << 2000 + 500 + 0 + 1000 << "← →";
+        QTest::newRow("times below 1 count once")
+            << "Pyro,C,00:00:01:000,001;002,←, ,0.50,0.00,0.10,1.00,-3" << true << 1000 << 1000 + 100 + 500 << "←";
+        QTest::newRow("seconds round to the millisecond")
+            << "Dmx,B,00:00:00:000,1,↑↑↑,E,2.01,0.00,0.00,0.00,1,,,,,," << true << 0 << 2010 << "↑↑↑";
+        QTest::newRow("unknown mode ends after its duration")
+            << "Dmx,B,00:00:00:100,1,?,E,0.50,0.00,9.00,9.00,9" << true << 100 << 600 << "?";
+        QTest::newRow("fewer than eleven fields") << "Dmx,B,00:00:01:000,1,↑↑↑" << false << 0 << 0 << "";
+        QTest::newRow("time code without milliseconds")
+            << "Dmx,B,00:00:01,1,↑↑↑,E,1.00,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+    }
+    void cueRows()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, read);
+        QFETCH(int, time);
+        QFETCH(int, end);
+        QFETCH(QString, mode);
+        autofire_cue cue;
+        QCOMPARE(parse_autofire_cue(line, cue), read);
+        if (!read)
+            return;
+        QCOMPARE(cue.state, 0);
+        QCOMPARE(cue.time, time);
+        QCOMPARE(cue.time_end, end);
+        QCOMPARE(cue.text[4], mode);
+        QCOMPARE(cue.text[11], QString());
+    }
+
+    void manyRowsShowWaitOnce()
+    {
+        QByteArray csv("header\n");
+        for (int i = 0; i < 2001; ++i)
+            csv += QStringLiteral("Pyro,C,00:00:%1:000,001,↑↑↑, ,0.10,0.00,0.00,0.00,1\n").arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        csv += "Pyro,short\n";
+        const QString path = f.show_path(QStringLiteral("many"), QStringLiteral(".csv"));
+        write_all(path, csv);
+        int waits = 0;
+        QVERIFY(read_autofire_cue_list(path, [&waits] { ++waits; }));
+        QCOMPARE(waits, 1);
+        QCOMPARE(autofire_cue_list.size(), 2001);
+    }
+
+    void wavHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("playable");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("timeMax");
+        QTest::newRow("16-bit stereo, one second") << wav(16, 176400, 176400) << true << 44 << 1000;
+        QTest::newRow("LIST chunk before data")
+            << wav(16, 176400, 17640, QByteArray("LIST\x04\0\0\0abcd", 12)) << true << 36 + 12 + 8 << 100;
+        QTest::newRow("24-bit samples") << wav(24, 264600, 264600) << false << 44 << 1000;
+        QTest::newRow("byte rate 0") << wav(16, 0, 176400) << false << 44 << 0;
+        QTest::newRow("header shorter than 44 bytes") << wav(16, 176400, 0).left(30) << false << 0 << 0;
+        QTest::newRow("no data tag") << QByteArray(wav(16, 176400, 0)).replace("data", "junk") << false << 0 << 0;
+    }
+    void wavHeaders()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, playable);
+        QFETCH(int, head);
+        QFETCH(int, timeMax);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        no_wav_file = false;
+        wav_head_length = 0;
+        read_wav_header(buffer);
+        QCOMPARE(!no_wav_file, playable);
+        QCOMPARE(wav_head_length, head);
+        QCOMPARE(wav_time_max, timeMax);
+        if (playable) {
+            QCOMPARE(wav_buffer_size, 2 * 44100 * 2 / 25);
+            QCOMPARE(wav_format, kAfmtS16Le);
+        }
+    }
+};
+
+QTEST_MAIN(TestShowLoading)
+#include "tst_show_loading.moc"

@@ -1,0 +1,393 @@
+// Playing the editor-built demo show one 40 ms tick at a time (the test is the clock): DMX values
+// per slot, rising fire bits into the fire queue, cue states and colours, pause, stop, reset,
+// offsets and the position slider, the end of the show with its rest values, and the time texts.
+
+#include "showfixture.h"
+#include "showplayer.h"
+
+#include <QtTest>
+
+namespace {
+
+// The demo show (tools/show_fixtures): channels 1-6 rest at 5, 6, 7, 0, 0, 0 and carry
+// 10, 20, 30, 0, 10, 20 in slots 10-14; module 0 channel 3 and module 2 channel 10 fire in slots
+// 25-29, module 0 channel 0 in slots 31-33; 63 slots.
+const QVector<int> kRest{5, 6, 7, 0, 0, 0};
+const QVector<int> kCue{10, 20, 30, 0, 10, 20};
+constexpr int kSlots = 63;
+
+using Command = QPair<int, int>;
+
+} // namespace
+
+class TestShowPlayer : public QObject
+{
+    Q_OBJECT
+    ShowFixture f;
+
+    void loadDemo(bool pyro = true, bool dmx = true)
+    {
+        pyroarm_key_flag = pyro;
+        dmxarm_key_flag = dmx;
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("demo"));
+        QCOMPARE(dot_row, kSlots);
+    }
+
+    // One tick; the commands it queued, taken off the queue.
+    QList<Command> tick()
+    {
+        f.window->send_dmx_auto_fire();
+        QList<Command> queued;
+        for (const fire_data &command : qAsConst(fire_queue))
+            queued << Command(command.addr, command.channel);
+        fire_queue.clear();
+        return queued;
+    }
+
+    QString stateCell(int row) const { return f.cueWindow()->item(row, 3)->text(); }
+    QColor stateColour(int row) const { return f.cueWindow()->item(row, 3)->background().color(); }
+
+private slots:
+    void initTestCase() { f.initTestCase(); }
+    void cleanupTestCase() { f.cleanupTestCase(); }
+    void init() { f.init(); }
+    void cleanup() { f.cleanup(); }
+
+    void playsEverySlotOnItsTick()
+    {
+        loadDemo();
+        QVERIFY(safe_ch_key_flag);
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 2);
+        QCOMPARE(f.text("label_auto_play"), QStringLiteral("Play"));
+        QMap<int, QList<Command>> fired;
+        for (int slot = 1; slot < kSlots; ++slot) {
+            const QList<Command> queued = tick();
+            QCOMPARE(auto_fire_timer, slot * 40);
+            if (!queued.isEmpty())
+                fired[slot] = queued;
+            const bool cueRuns = slot >= 10 && slot <= 14;
+            QCOMPARE(f.channels(1, 6), cueRuns ? kCue : kRest);
+            if (slot == 10) {
+                QCOMPARE(autofire_cue_list.at(0).state, 2);
+                QCOMPARE(stateCell(0), QStringLiteral("Active"));
+                QCOMPARE(stateColour(0), QColor(Qt::red));
+                QCOMPARE(p_expect, (QList<int>{1, 2}));
+                QCOMPARE(stateCell(1), QStringLiteral("Queued"));
+                QCOMPARE(stateColour(2), QColor(Qt::darkGray));
+            }
+            if (slot == 25) {
+                QCOMPARE(stateCell(1), QStringLiteral("Active"));
+                QCOMPARE(stateCell(2), QStringLiteral("Active"));
+                QCOMPARE(p_expect, QList<int>{3});
+                QCOMPARE(autofire_cue_list.at(0).state, 3);
+                QCOMPARE(stateCell(0), QStringLiteral("Done"));
+            }
+        }
+        QCOMPARE(fired.keys(), (QList<int>{25, 31}));
+        QCOMPARE(fired.value(25), (QList<Command>{{0, 3}, {2, 10}}));
+        QCOMPARE(fired.value(31), (QList<Command>{{0, 0}}));   // across a block boundary, once
+        QCOMPARE(play_video_flag, 2);
+        QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:02:480"));
+
+        // Past the last slot without music: the show stops and the channels rest.
+        data_dmx[3] = 99;
+        tick();
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(f.channels(1, 6), kRest);
+        QCOMPARE(f.text("label_auto_play"), QStringLiteral("Stop"));
+        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(int(have[0]), 2);
+        QCOMPARE(autofire_cue_list.at(0).state, 1);
+        QCOMPARE(autofire_cue_list.at(3).state, 0);
+        QCOMPARE(stateCell(0), QStringLiteral("Queued"));
+    }
+
+    void musicThatOutlastsTheSlotsHoldsTheRestValues()
+    {
+        loadDemo();
+        no_wav_file = false;
+        dot_wav_delay = 0;
+        wav_time_max = 2800;
+        f.window->on_pushButton_auto_play_clicked();
+        while (auto_fire_timer < 2760)
+            tick();
+        QCOMPARE(play_video_flag, 2);
+        QCOMPARE(f.channels(1, 6), kRest);
+        tick();
+        QCOMPARE(play_video_flag, 1);
+        no_wav_file = true;
+    }
+
+    void disarmedOutputs_data()
+    {
+        QTest::addColumn<bool>("pyro");
+        QTest::addColumn<bool>("dmx");
+        QTest::newRow("DMX disarmed") << true << false;
+        QTest::newRow("pyro disarmed") << false << true;
+    }
+    void disarmedOutputs()
+    {
+        QFETCH(bool, pyro);
+        QFETCH(bool, dmx);
+        loadDemo(pyro, dmx);
+        QVERIFY(!safe_ch_key_flag);
+        f.window->on_pushButton_auto_play_clicked();
+        QList<Command> all;
+        for (int slot = 1; slot <= 12; ++slot)
+            all += tick();
+        QCOMPARE(f.channels(1, 6), dmx ? kCue : QVector<int>(6, 0));
+        QCOMPARE(stateColour(0), QColor(dmx ? Qt::red : Qt::darkGray));   // the row is a DMX cue
+
+        // Arming DMX puts the rest values out at once, the slot's values on the next slot.
+        dmxarm_key_flag = true;
+        data_dmx[3] = 0;
+        f.window->send_dmx_auto_fire();
+        QCOMPARE(f.channels(1, 6), kCue);
+        while (auto_fire_timer < 26 * 40)
+            all += tick();
+        // The queue fills whatever the switches: the sender holds the commands back while disarmed.
+        QCOMPARE(all, (QList<Command>{{0, 3}, {2, 10}}));
+    }
+
+    void pauseHoldsTheClockAndRests()
+    {
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        for (int i = 0; i < 11; ++i)
+            tick();
+        QCOMPARE(f.channels(1, 6), kCue);
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 3);
+        QCOMPARE(f.text("label_auto_play"), QStringLiteral("Pause"));
+        QCOMPARE(f.channels(1, 6), kRest);
+        for (int i = 0; i < 5; ++i)
+            tick();
+        QCOMPARE(auto_fire_timer, 440);
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 2);
+        tick();
+        QCOMPARE(auto_fire_timer, 480);
+        QCOMPARE(f.channels(1, 6), kCue);
+    }
+
+    void resetAndStop()
+    {
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        for (int i = 0; i < 26; ++i)
+            tick();
+        fire_queue.append(fire_data{1, 1});
+        f.window->on_pushButton_auto_reset_clicked();
+        QCOMPARE(f.statusLines().last(), QStringLiteral("Stop first!"));
+        QCOMPARE(play_video_flag, 2);
+
+        f.window->on_pushButton_auto_play_clicked();
+        f.window->on_pushButton_auto_reset_clicked();
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(auto_fire_timer, 0);
+        QVERIFY(fire_queue.isEmpty());
+        QCOMPARE(f.channels(1, 6), kRest);
+        QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:00:000"));
+
+        // From the start again: the fire bits rise again.
+        f.window->on_pushButton_auto_play_clicked();
+        QList<Command> all;
+        for (int i = 0; i < 26; ++i)
+            all += tick();
+        QCOMPARE(all, (QList<Command>{{0, 3}, {2, 10}}));
+    }
+
+    void backButtonLeavesAPausedShowAtItsStart()
+    {
+        loadDemo(false, false);
+        f.window->on_pushButton_auto_play_clicked();
+        for (int i = 0; i < 26; ++i)
+            tick();
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 3);
+        QMetaObject::invokeMethod(f.window.get(), "on_pushButton_back_clicked");
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(auto_fire_timer, 0);
+        QVERIFY(fire_queue.isEmpty());
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(f.text("label_auto_play"), QStringLiteral("Stop"));
+    }
+
+    void resetLockedForThreeSeconds()
+    {
+        loadDemo();
+        logged_lines().clear();
+        autofire_pushbutton_lock_3sec_flag = 2;
+        f.window->on_pushButton_auto_reset_clicked();
+        f.window->on_pushButton_auto_forward_clicked();
+        QCOMPARE(f.statusLines(), (QStringList{QStringLiteral("Wait 2 sec"), QStringLiteral("Wait 2 sec")}));
+        QCOMPARE(time_offset, 0);
+    }
+
+    void playsFromAnOffset()
+    {
+        loadDemo();
+        for (int i = 0; i < 24; ++i)
+            f.window->on_pushButton_auto_forward_clicked();
+        QCOMPARE(time_offset, 960);
+        QCOMPARE(f.text("label_time_offset"), QStringLiteral("960"));
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(tick(), (QList<Command>{{0, 3}, {2, 10}}));   // slot 25 on the first tick
+        QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:01:000"));
+    }
+
+    void offsetStaysWithinThirtySeconds_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("after");
+        QTest::newRow("lowest stays") << -30000 << false << -30000;
+        QTest::newRow("highest stays") << 30000 << true << 30000;
+        QTest::newRow("to the lowest") << -29960 << false << -30000;
+        QTest::newRow("back from the highest") << 30000 << false << 29960;
+    }
+    void offsetStaysWithinThirtySeconds()
+    {
+        QFETCH(int, start);
+        QFETCH(bool, forward);
+        QFETCH(int, after);
+        loadDemo();
+        time_offset = start;
+        if (forward)
+            f.window->on_pushButton_auto_forward_clicked();
+        else
+            f.window->on_pushButton_auto_rewind_clicked();
+        QCOMPARE(time_offset, after);
+    }
+
+    void offsetOnlyByTheInternalClock()
+    {
+        loadDemo();
+        auto_fire_mode = 2;
+        f.window->on_pushButton_auto_forward_clicked();
+        QCOMPARE(time_offset, 0);
+        QCOMPARE(f.statusLines().last(), QStringLiteral("Only for manual mode"));
+    }
+
+    void sliderMovesThePosition()
+    {
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        tick();
+        f.window->on_horizontalSlider_sliderPressed();
+        QCOMPARE(play_video_flag, 3);
+        f.window->on_horizontalSlider_valueChanged(50);   // (50 x 2520 / 4000) x 40 = 31 x 40
+        QCOMPARE(auto_fire_timer, 1240);
+        QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:01:240"));
+        QCOMPARE(autofire_cue_list.at(0).state, 3);
+        QCOMPARE(autofire_cue_list.at(1).state, 3);
+        QCOMPARE(p_expect, QList<int>{3});
+        QCOMPARE(stateCell(3), QStringLiteral("Queued"));
+        f.window->on_horizontalSlider_sliderReleased();
+        QCOMPARE(play_video_flag, 2);
+        // The fire bit of slot 32 has not been seen before the jump: it rises now.
+        QCOMPARE(tick(), (QList<Command>{{0, 0}}));
+    }
+
+    void timeSourceChangesOnlyWhenReady()
+    {
+        loadDemo();
+        time_offset = 400;
+        f.window->on_pushButton_auto_midi_clicked();
+        QCOMPARE(auto_fire_mode, 2);
+        QCOMPARE(time_offset, 0);
+        f.window->on_pushButton_auto_manual_clicked();
+        QCOMPARE(auto_fire_mode, 1);
+        f.window->on_pushButton_auto_play_clicked();
+        f.window->on_pushButton_auto_ltc_clicked();
+        QCOMPARE(auto_fire_mode, 1);
+        QCOMPARE(f.statusLines().last(), QStringLiteral("Reset first!"));
+    }
+
+    void externalTimeCodeSyncs_data()
+    {
+        QTest::addColumn<int>("external");
+        QTest::addColumn<int>("clock");
+        QTest::newRow("200 ms away syncs") << 600 << 600 + 40;
+        QTest::newRow("120 ms away runs on") << 520 << 400 + 40;
+    }
+    void externalTimeCodeSyncs()
+    {
+        QFETCH(int, external);
+        QFETCH(int, clock);
+        loadDemo();
+        auto_fire_mode = 2;
+        play_video_flag = 2;
+        auto_fire_timer = 400;
+        auto_fire_timer_ext = external;
+        time_midi.fresh = true;
+        tick();
+        QCOMPARE(auto_fire_timer, clock);
+    }
+
+    void timeCodeThatStopsPauses_data()
+    {
+        QTest::addColumn<bool>("stopFiring");
+        QTest::newRow("pause when it stops") << true;
+        QTest::newRow("run on by the clock") << false;
+    }
+    void timeCodeThatStopsPauses()
+    {
+        QFETCH(bool, stopFiring);
+        loadDemo();
+        timecode_stop_firing_stop = stopFiring;
+        auto_fire_mode = 3;
+        play_video_flag = 2;
+        fire_key_flag = true;
+        auto_fire_timer = auto_fire_timer_ext = 400;
+        time_ltc.fresh = false;
+        time_ltc.stale_ticks = 0;
+        tick();
+        tick();
+        QCOMPARE(play_video_flag, 2);
+        auto_fire_timer_ext = auto_fire_timer;
+        tick();
+        QCOMPARE(play_video_flag, stopFiring ? 3 : 2);
+        if (stopFiring) {
+            QCOMPARE(f.text("label_auto_play"), QStringLiteral("Paused"));
+            QVERIFY(!fire_key_flag);
+        }
+        timecode_stop_firing_stop = false;
+    }
+
+    void timeTexts()
+    {
+        QCOMPARE(time_process_ms(3723004), QStringLiteral("01:02:03:004"));
+        QCOMPARE(time_process(3723), QStringLiteral("01:02:03"));
+        QCOMPARE(ext_time_process(1019), 1000);
+        QCOMPARE(ext_time_process(1020), 1000);
+        QCOMPARE(ext_time_process(1021), 1040);
+    }
+
+    void restValuesWithTheGlobalSafeChannel_data()
+    {
+        QTest::addColumn<int>("safeChannel");
+        QTest::addColumn<bool>("dmx");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("beyond the show's channels") << 10 << true << 77;
+        QTest::newRow("inside: the rest value wins") << 2 << true << 6;
+        QTest::newRow("disarmed") << 10 << false << 0;
+    }
+    void restValuesWithTheGlobalSafeChannel()
+    {
+        QFETCH(int, safeChannel);
+        QFETCH(bool, dmx);
+        QFETCH(int, expected);
+        loadDemo(true, dmx);
+        global_safe_channel = safeChannel;
+        global_safe_channel_value = 77;
+        data_dmx[2 + safeChannel] = 1;
+        auto_fire_init_dmx_data();
+        QCOMPARE(int(data_dmx[2 + safeChannel]), expected);
+    }
+};
+
+QTEST_MAIN(TestShowPlayer)
+#include "tst_show_player.moc"

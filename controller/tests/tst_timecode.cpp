@@ -1,0 +1,363 @@
+// Time code input on the autofire page: the external time on the 40 ms grid, the LTC frame
+// sequence and rate, the MIDI rate and stop detection, the start of a loaded show by LTC or
+// MIDI, and the page and emergency-stop gating of status frames read by the main loop over ptys.
+
+#include "globals.h"
+#include "mainwindow.h"
+#include "panel_simulator.h"
+#include "serial_link.h"
+#include "simboard_fixture.h"
+#include "timecode.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+const QString selectedColour = QStringLiteral("rgb(233,179,115)");
+
+// A status frame with LTC h:m:s:f (when ltc) and MIDI at rate code with h:m:s:f (when midi).
+QByteArray frame(const int *ltc, const int *midi, int rateCode = 1)
+{
+    PanelSimulator panel;
+    PanelTimeCode code;
+    if (ltc) {
+        code.flags |= 0x01;
+        for (int i = 0; i < 4; ++i)
+            code.ltc[i] = quint8(ltc[i]);
+    }
+    if (midi) {
+        code.flags |= 0x02;
+        for (int i = 0; i < 3; ++i)
+            code.midi[i] = quint8(midi[i]);
+        code.midiRateFrames = quint8(rateCode << 6 | (midi[3] & 0x1F));
+    }
+    panel.setTimeCode(code);
+    return panel.statusFrame();
+}
+
+QByteArray ltcFrame(int h, int m, int s, int f)
+{
+    const int ltc[4] = {h, m, s, f};
+    return frame(ltc, nullptr);
+}
+
+QByteArray midiFrame(int h, int m, int s, int f, int rateCode = 1)
+{
+    const int midi[4] = {h, m, s, f};
+    return frame(nullptr, midi, rateCode);
+}
+
+} // namespace
+
+class TestTimeCode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void externalTime_data();
+    void externalTime();
+    void nextLtcFrame_data();
+    void nextLtcFrame();
+    void simulatorTimeCodeReadsBack_data();
+    void simulatorTimeCodeReadsBack();
+    void midiRateAndDisplay();
+    void midiStopDetection();
+    void ltcRateFromTheWrap();
+    void ltcStartsOnTheSecondFrameInSequence();
+    void midiStartsTheShow();
+    void nothingLeftToPlayStartsNothing();
+    void noShowLoadedStartsNothing();
+    void readOnlyOnTheAutofirePageWithoutEmergencyStop_data();
+    void readOnlyOnTheAutofirePageWithoutEmergencyStop();
+
+private:
+    void process(const QByteArray &bytes) { window->time_code_process(reinterpret_cast<const u8 *>(bytes.constData())); }
+    QLabel *label(const char *name) const { return window->findChild<QLabel *>(name); }
+    QString style(const char *button) const { return window->findChild<QPushButton *>(button)->styleSheet(); }
+    void loadShow(int lengthMs, int mode);
+
+    QScopedPointer<QTemporaryDir> root;
+    SimBoardFixture board;
+    QScopedPointer<MainWindow> window;
+};
+
+void TestTimeCode::init()
+{
+    root.reset(new QTemporaryDir);
+    qputenv("TESSARON_ROOT", root->path().toUtf8());
+    init_data_paths();
+    board.setUp();
+    time_ltc = LTC();
+    time_ltc_next = LTC();
+    time_midi = MIDI_TIME();
+    time_frame = 25;
+    time_midi_frame_previous = -1;
+    time_midi_frame_same_count = 0;
+    auto_fire_mode = 1;
+    auto_fire_timer = 0;
+    auto_fire_timer_ext = -1;
+    auto_fire_timer_sync = false;
+    dot_row = 0;
+    dot_len_max = 0;
+    wav_time_max = 0;
+    fire_key_flag = false;
+    Emergency_stop = false;
+    window.reset(new MainWindow);
+    play_video_flag = 1;
+}
+
+void TestTimeCode::cleanup()
+{
+    window.reset();
+    board.tearDown();
+}
+
+void TestTimeCode::loadShow(int lengthMs, int mode)
+{
+    dot_ratio = 40;
+    dot_row = lengthMs / 40;
+    dot_len_max = lengthMs;
+    auto_fire_mode = mode;
+}
+
+void TestTimeCode::externalTime_data()
+{
+    QTest::addColumn<QVector<int>>("code");   // h, m, s, frames, fps
+    QTest::addColumn<int>("ms");
+    QTest::newRow("MIDI 25 fps 00:01:02:12") << QVector<int>{0, 1, 2, 12, 25} << 62480;
+    QTest::newRow("30 fps, one frame") << QVector<int>{0, 0, 0, 1, 30} << 40;
+    QTest::newRow("20 ms rounds down") << QVector<int>{0, 0, 0, 20, 1000} << 0;
+    QTest::newRow("21 ms rounds up") << QVector<int>{0, 0, 0, 21, 1000} << 40;
+    QTest::newRow("hours") << QVector<int>{2, 0, 0, 23, 24} << 7200960;
+    QTest::newRow("no rate") << QVector<int>{0, 0, 1, 5, 0} << 1000;
+}
+
+void TestTimeCode::externalTime()
+{
+    QFETCH(QVector<int>, code);
+    QFETCH(int, ms);
+    QCOMPARE(external_time_ms(code[0], code[1], code[2], code[3], code[4]), ms);
+}
+
+void TestTimeCode::nextLtcFrame_data()
+{
+    QTest::addColumn<QVector<int>>("now");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<QVector<int>>("next");
+    QTest::newRow("within a second") << QVector<int>{0, 0, 3, 7} << 25 << QVector<int>{0, 0, 3, 8};
+    QTest::newRow("second wraps at 25") << QVector<int>{0, 0, 59, 24} << 25 << QVector<int>{0, 1, 0, 0};
+    QTest::newRow("hour at 30") << QVector<int>{0, 59, 59, 29} << 30 << QVector<int>{1, 0, 0, 0};
+    QTest::newRow("hours do not wrap") << QVector<int>{23, 59, 59, 23} << 24 << QVector<int>{24, 0, 0, 0};
+}
+
+void TestTimeCode::nextLtcFrame()
+{
+    QFETCH(QVector<int>, now);
+    QFETCH(int, fps);
+    QFETCH(QVector<int>, next);
+    LTC code;
+    code.hour = u8(now[0]);
+    code.minute = u8(now[1]);
+    code.second = u8(now[2]);
+    code.frame = u8(now[3]);
+    const LTC after = next_ltc_frame(code, fps);
+    QCOMPARE((QVector<int>{after.hour, after.minute, after.second, after.frame}), next);
+}
+
+// The panel simulator's running time code, read as the controller reads it, gives its time back
+// on the frame grid.
+void TestTimeCode::simulatorTimeCodeReadsBack_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<int>("rate");   // MIDI rate code, or LTC frames a second
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("MIDI 25 fps") << true << 1 << qint64(62480) << 62480;
+    QTest::newRow("MIDI 24 fps, between frames") << true << 0 << qint64(3725100) << 3725080;
+    QTest::newRow("LTC 30 fps") << false << 30 << qint64(1999) << 1960;
+}
+
+void TestTimeCode::simulatorTimeCodeReadsBack()
+{
+    QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(qint64, ms);
+    QFETCH(int, expected);
+    PanelSimulator panel;
+    panel.setTimeCode(midi ? PanelTimeCode::midiAt(ms, rate) : PanelTimeCode::ltcAt(ms, rate));
+    const QByteArray f = panel.statusFrame();
+    const auto b = [&f](int i) { return int(quint8(f.at(i))); };
+    const int t = midi ? external_time_ms(b(10), b(11), b(12), b(13) & 0x1F, table_midi_frame[b(13) >> 6])
+                       : external_time_ms(b(6), b(7), b(8), b(9), rate);
+    QCOMPARE(t, expected);
+    QCOMPARE(b(5), midi ? 0x02 : 0x01);
+}
+
+void TestTimeCode::midiRateAndDisplay()
+{
+    process(midiFrame(0, 1, 2, 12, 2));
+
+    QCOMPARE(time_frame, 30);
+    QVERIFY(style("pushButton_auto_f30").contains(selectedColour));
+    QVERIFY(!style("pushButton_auto_f25").contains(selectedColour));
+    QCOMPARE(label("label_time_midi")->text(), QString("00:01:02:12"));
+    QCOMPARE(label("label_midi")->styleSheet(), QString("QLabel{background:#FF0000;}"));
+    QCOMPARE(label("label_ltc")->styleSheet(), QString("QLabel{background:Qt::transparent;}"));
+    QVERIFY(time_midi.fresh);
+
+    process(ltcFrame(0, 0, 0, 5));
+    QCOMPARE(label("label_midi")->styleSheet(), QString("QLabel{background:Qt::transparent;}"));
+    QCOMPARE(label("label_time_ltc")->text(), QString("00:00:00:05"));
+    QCOMPARE(label("label_time_midi")->text(), QString("00:01:02:12"));
+}
+
+void TestTimeCode::midiStopDetection()
+{
+    QVector<bool> present;
+    for (int i = 0; i < 5; ++i) {
+        process(midiFrame(0, 0, 1, 7));
+        present << time_midi.present;
+    }
+    process(midiFrame(0, 0, 1, 8));
+    present << time_midi.present;
+
+    // The third repeat of one frame number counts as stopped, and so does every further one.
+    QCOMPARE(present, (QVector<bool>{true, true, true, false, false, true}));
+}
+
+void TestTimeCode::ltcRateFromTheWrap()
+{
+    for (int f = 0; f < 30; ++f)
+        process(ltcFrame(0, 0, 0, f));
+    QCOMPARE(time_frame, 25);
+    process(ltcFrame(0, 0, 1, 0));
+
+    QCOMPARE(time_frame, 30);
+    QVERIFY(style("pushButton_auto_f30").contains(selectedColour));
+    QVERIFY(!style("pushButton_auto_f25").contains(selectedColour));
+
+    // LTC gone for one frame forgets the highest frame number.
+    process(midiFrame(0, 0, 0, 1, 2));
+    QCOMPARE(int(time_ltc.frame_max), 0);
+}
+
+void TestTimeCode::ltcStartsOnTheSecondFrameInSequence()
+{
+    loadShow(60000, 3);
+    system_tick = 1230;
+
+    process(ltcFrame(0, 0, 10, 0));
+    QCOMPARE(play_video_flag, 1);
+    process(ltcFrame(0, 0, 10, 5));   // a jump is ignored for one frame
+    QCOMPARE(play_video_flag, 1);
+    QVERIFY(!time_ltc.fresh);
+    process(ltcFrame(0, 0, 10, 6));
+
+    QCOMPARE(play_video_flag, 2);
+    QVERIFY(time_ltc.fresh);
+    QCOMPARE(auto_fire_timer_ext, 10240);
+    QVERIFY(auto_fire_timer_sync);
+    QCOMPARE(system_tick, qint64(1200));
+    QCOMPARE(label("label_auto_play")->text(), QString("Play"));
+}
+
+void TestTimeCode::midiStartsTheShow()
+{
+    loadShow(60000, 2);
+    system_tick = 1010;
+
+    process(midiFrame(0, 0, 20, 10));
+
+    QCOMPARE(play_video_flag, 2);
+    QCOMPARE(auto_fire_timer_ext, 20400);
+    QVERIFY(auto_fire_timer_sync);
+    QVERIFY(fire_key_flag);
+    QCOMPARE(system_tick, qint64(1000));
+    QCOMPARE(window->findChild<QTreeWidget *>("treeWidget_autofire_list")->headerItem()->text(0),
+             QString("Autofire_proj   LOCK"));
+
+    // While the show plays the external time follows every new frame.
+    auto_fire_timer_sync = false;
+    process(midiFrame(0, 0, 20, 11));
+    QCOMPARE(auto_fire_timer_ext, 20440);
+    QVERIFY(!auto_fire_timer_sync);
+}
+
+void TestTimeCode::nothingLeftToPlayStartsNothing()
+{
+    loadShow(60000, 2);
+    wav_time_max = 30000;
+    process(midiFrame(0, 1, 1, 0));
+    QCOMPARE(play_video_flag, 1);
+    QCOMPARE(auto_fire_timer_ext, 61000);
+
+    // Music that outlasts the slots still starts the show.
+    wav_time_max = 90000;
+    process(midiFrame(0, 1, 1, 1));
+    QCOMPARE(play_video_flag, 2);
+}
+
+void TestTimeCode::noShowLoadedStartsNothing()
+{
+    auto_fire_mode = 2;
+    process(midiFrame(0, 0, 1, 0));
+    QCOMPARE(play_video_flag, 1);
+    QCOMPARE(auto_fire_timer_ext, -1);
+
+    // Time code of the other source starts nothing either.
+    loadShow(60000, 3);
+    process(midiFrame(0, 0, 1, 1));
+    QCOMPARE(play_video_flag, 1);
+}
+
+void TestTimeCode::readOnlyOnTheAutofirePageWithoutEmergencyStop_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("emergency");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("autofire page") << int(MainWindow::PageAutoFire) << false << true;
+    QTest::newRow("home page") << int(MainWindow::PageHome) << false << false;
+    QTest::newRow("autofire page, emergency stop") << int(MainWindow::PageAutoFire) << true << false;
+}
+
+void TestTimeCode::readOnlyOnTheAutofirePageWithoutEmergencyStop()
+{
+    QFETCH(int, page);
+    QFETCH(bool, emergency);
+    QFETCH(bool, read);
+    PanelSimulator panel;
+    QVERIFY(panel.open());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
+    uart_init(&fd_stm32_uart2, panel.panelLinkPath().toLocal8Bit().constData(), 31250);
+    rev2_len = 0;
+    window->show_page(page);
+    Emergency_stop = emergency;
+    PanelTimeCode code;
+    code.flags = 0x02;
+    code.midi[2] = 5;
+    code.midiRateFrames = 0x40 | 3;
+    panel.setTimeCode(code);
+    panel.sendStatusFrame();
+
+    for (int i = 0; i < 200 && power_value_old == 0; ++i) {
+        QThread::usleep(1000);
+        window->timer_out0();
+    }
+    QVERIFY(power_value_old != 0);   // the frame was read
+
+    QCOMPARE(label("label_time_midi")->text(), QString(read ? "00:00:05:03" : "00:00:00:00"));
+    close(fd_stm32_uart2);
+    fd_stm32_uart2 = -1;
+    power_value = power_value_old = 0;
+}
+
+QTEST_MAIN(TestTimeCode)
+#include "tst_timecode.moc"

@@ -1,0 +1,16 @@
+#pragma once
+// The music's WAV header as the show loader reads it: format, rate and where the samples start.
+
+#include <QIODevice>
+
+/** OSS sample formats the audio device is asked for. */
+constexpr int kAfmtU8 = 0x00000008;
+constexpr int kAfmtS16Le = 0x00000010;
+
+/**
+ * Reads the header of the music at the start of file into wav_channels, wav_sample_rate,
+ * wav_bitrate, wav_bits, wav_format, wav_buffer_size, wav_head_length and wav_time_max, and sets
+ * no_wav_file when the music cannot be played (short header, sample size other than 8 or 16 bits,
+ * no "data" tag, a rate or channel count of 0). Returns false when no "data" tag was found.
+ */
+bool read_wav_header(QIODevice &file);
