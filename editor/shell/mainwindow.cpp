@@ -5,6 +5,7 @@
 #include "dev/krvltree.h"
 #include "dev/usertree.h"
 #include "dev/pyrodev.h"
+#include "gui/addcue.h"
 #include "dot.h"
 
 #include "model/errorlog.h"
@@ -98,6 +99,7 @@ MainWindow::MainWindow(QWidget *parent)
     // controller link (no parent) with its QThread.
     dmx_Dev = new DmxDev(this);
     pyro_Dev = new PyroDev(this);
+    add_Cue = new AddCue(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
@@ -112,6 +114,10 @@ MainWindow::MainWindow(QWidget *parent)
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
                    &active_Cue_Count);
+    // The timeline's time axis follows once the form's timeline is the CueGui plot; until then
+    // the cue dialog presets new cues at time 0.
+    add_Cue->init(pyro_Dev, dmx_Dev, nullptr);
+    dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -229,6 +235,9 @@ void MainWindow::clear_Project()
     dmx_Dev->user_Tree()->close_Lib(false);
     pyro_Dev->close_Lib();
     dmx_Dev->clear_Dev();
+    // The timeline works the request through and empties cue_List meanwhile, so it gets a copy.
+    QVector<Cuedata_t *> every_Cue = add_Cue->cue_List;
+    emit add_Cue->cue_Delete_Sig(every_Cue);
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -269,7 +278,8 @@ void MainWindow::set_View(QAction *action)
     if (action == ui->actionTable) {
         ui->myTableWidget->show();
         ui->verticalScrollBar->hide();
-        // The cue dialog's selection is sent on here, so the table marks it.
+        QVector<Cuedata_t *> selected = add_Cue->sele_Cue_List;
+        emit add_Cue->cue_Select_Sig(selected);
     } else if (action == ui->actionGraph) {
         ui->myTableWidget->hide();
         ui->verticalScrollBar->show();
@@ -306,6 +316,7 @@ void MainWindow::change_Language(QAction *action)
     // the download dialog, then the project dialog, all before the form.
     dmx_Dev->retranslate();
     pyro_Dev->retranslate();
+    add_Cue->retranslate();
     dot_Dialog->retranslate();
     ui->retranslateUi(this);
 }

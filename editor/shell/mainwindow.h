@@ -5,6 +5,7 @@
 
 class DmxDev;
 class Dot;
+class AddCue;
 class PyroDev;
 class QAction;
 class QTranslator;
@@ -58,6 +59,7 @@ private:
     Ui::MainWindow *ui;
     DmxDev *dmx_Dev = nullptr;
     PyroDev *pyro_Dev = nullptr;
+    AddCue *add_Cue = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
