@@ -108,8 +108,7 @@ MainWindow::MainWindow(QWidget *parent)
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
     // and the controller link get theirs, and the link moves to its thread. The download
-    // dialog reads the cue dialog's cue list and the device dialog's placed devices
-    // (Dot::set_Show) once those two exist here.
+    // dialog reads the cue dialog's cue list and the device dialog's placed devices.
     dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
