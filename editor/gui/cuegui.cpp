@@ -1,6 +1,7 @@
 #include "cuegui.h"
 
 #include "addcue.h"
+#include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
 #include "dogui.h"
@@ -220,6 +221,15 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
     connect(this, &CueGui::cue_Insert_Table_Sig, add_Cue, &AddCue::cue_Insert_Table_Sig);
     connect(this, &CueGui::cue_Change_Table_Sig, add_Cue, &AddCue::cue_Change_Table_Sig);
     connect(this, &CueGui::cue_Delete_Table_Sig, add_Cue, &AddCue::cue_Delete_Table_Sig);
+    // The address tables exist once the cue dialog has its pyro library dialog.
+    connect(this, &CueGui::add_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue) {
+        if (add_Cue->pyro_Dev)
+            add_Cue->pyro_Page->add_Cue_Addr(*cue);
+    });
+    connect(this, &CueGui::remove_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue) {
+        if (add_Cue->pyro_Dev)
+            add_Cue->pyro_Page->remove_Cue_Addr(*cue);
+    });
 }
 
 void CueGui::retranslate()

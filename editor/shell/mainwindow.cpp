@@ -112,8 +112,7 @@ MainWindow::MainWindow(QWidget *parent)
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
     // and the controller link get theirs, and the link moves to its thread. The download
-    // dialog reads the cue dialog's cue list and the device dialog's placed devices
-    // (Dot::set_Show) once those two exist here.
+    // dialog reads the cue dialog's cue list and the device dialog's placed devices.
     dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
@@ -122,6 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
                     ui->horizontalSlider, ui->timeEdit, ui->spinBox, ui->cueGui);
     add_Cue->init(pyro_Dev, dmx_Dev, ui->cueGui->xAxis);
     ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
+    dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -246,7 +246,9 @@ void MainWindow::clear_Project()
     dmx_Dev->user_Tree()->close_Lib(false);
     pyro_Dev->close_Lib();
     dmx_Dev->clear_Dev();
-    emit add_Cue->cue_Delete_Sig(add_Cue->cue_List);
+    // The timeline works the request through and empties cue_List meanwhile, so it gets a copy.
+    QVector<Cuedata_t *> every_Cue = add_Cue->cue_List;
+    emit add_Cue->cue_Delete_Sig(every_Cue);
     emit wave_File->clear_Data_Sig();
     music_Path.clear();
     krvl_Lib_Path.clear();
@@ -289,7 +291,8 @@ void MainWindow::set_View(QAction *action)
     if (action == ui->actionTable) {
         ui->myTableWidget->show();
         ui->verticalScrollBar->hide();
-        // The cue dialog's selection is sent on here, so the table marks it.
+        QVector<Cuedata_t *> selected = add_Cue->sele_Cue_List;
+        emit add_Cue->cue_Select_Sig(selected);
     } else if (action == ui->actionGraph) {
         ui->myTableWidget->hide();
         ui->verticalScrollBar->show();

@@ -116,16 +116,7 @@ private slots:
     }
 
 private:
-    template<typename T> T *child(const char *name)
-    {
-        // The form first: the cue dialog, a child of the window, has tables of the same names.
-        T *found = window->centralWidget()->findChild<T *>(QLatin1String(name));
-        if (!found)
-            found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template<typename T> T *child(const char *name) { return window_Child<T>(window, name); }
 
     QTemporaryDir project;
     RecordingPresenter presenter;

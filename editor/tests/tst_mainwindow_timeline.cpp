@@ -6,6 +6,7 @@
 
 #include "cuefixture.h"
 #include "dev/dmxdev.h"
+#include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
 #include "gui/wavefile.h"
@@ -32,6 +33,7 @@ private slots:
     void editing_Page_Fits_Cue_Area();
     void project_Clear_Empties_Timeline();
     void deleted_Devices_Leave_Their_Cues();
+    void pyro_Cues_Use_Addresses();
 
 private:
     QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
@@ -130,6 +132,20 @@ void TestMainWindowTimeline::deleted_Devices_Leave_Their_Cues()
     QCOMPARE(cue_Dialog->cue_List, QVector<Cuedata_t *>{cues[1]});
     QCOMPARE(cues[1]->devices, QVector<DmxDev_t *>{jet.get()});
     QCOMPARE(timeline->undo_Stack->count(), 0);
+}
+
+void TestMainWindowTimeline::pyro_Cues_Use_Addresses()
+{
+    window->set_Window(0);
+    auto *pyro = window->findChild<PyroDev *>();
+    QVector<Cuedata_t *> cues{make_Cue(2, 1000, 200, {}, {Addr_t{10, 3}})};
+    records += cues;
+    emit cue_Dialog->cue_Insert_Sig(cues);
+    QCOMPARE(pyro->module_Count(), 11);
+    action("actionUndo")->trigger();
+    QCOMPARE(pyro->module_Count(), 0);
+    action("actionRedo")->trigger();
+    QCOMPARE(pyro->module_Count(), 11);
 }
 
 QTEST_MAIN(TestMainWindowTimeline)
