@@ -20,6 +20,7 @@ public:
     void play() override {}
     void pause() override {}
     void stop() override {}
+    qint64 position() const override { return 0; }
     void set_Position(qint64) override {}
     void set_Volume(int) override {}
 };

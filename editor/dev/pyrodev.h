@@ -78,6 +78,8 @@ public:
     void show_Menu();
     /** Position of the first article called name, or -1. */
     int find_Pyro(const QString &name) const;
+    /** The show's address table handed in by init. */
+    QTableWidget *show_Table() const { return pyro_Table; }
     /** True when created or changed articles have not been exported yet. */
     bool has_Unsaved() const { return !unsaved_Pyro.isEmpty(); }
 

@@ -4,7 +4,10 @@
 #include "adddev.h"
 #include "addnote.h"
 #include "addpyro.h"
-#include "dev/devtable.h"
+#include "dev/dmxbase.h"
+#include "dev/dmxdev.h"
+#include "dev/pyrobase.h"
+#include "dev/pyrodev.h"
 #include "ui_addcue.h"
 
 #include <QComboBox>
@@ -22,11 +25,6 @@ namespace {
 
 const char *editorStyle = "QWidget{background-color: #FFFFFF;border:None;}";
 const char *timeFormat = "HH:mm:ss:zzz";
-
-void set_Time(QTimeEdit *edit, int ms)
-{
-    edit->setTime(QTime::fromMSecsSinceStartOfDay(ms));
-}
 
 } // namespace
 
@@ -169,36 +167,11 @@ void AddCue::init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis)
     pyro_Dev = pyro;
     dmx_Dev = dmx;
     time_Axis = time_axis;
-    prepare_Address_Grid();
+    pyro_Dev->pyro_Base->fill_Pyro_Table(ui->pyroWidget, 256);
     connect_Cancel();
     dev_Page->connect_Dev_Page();
     pyro_Page->init();
     note_Page->connect_Note_Page();
-}
-
-void AddCue::prepare_Address_Grid()
-{
-    static const QString digits = QStringLiteral("0123456789ABCDEF");
-    QTableWidget *grid = ui->pyroWidget;
-    QStringList modules;
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        modules << QString(digits[row / 16 % 16]) + digits[row % 16];
-        for (int column = 0; column < grid->columnCount(); ++column)
-            grid->setItem(row, column, new QTableWidgetItem);
-    }
-    QStringList channels;
-    for (const QChar digit : digits)
-        channels << QString(digit);
-    grid->setVerticalHeaderLabels(modules);
-    grid->setHorizontalHeaderLabels(channels);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-}
-
-void AddCue::set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis)
-{
-    placed_Devs = devices;
-    pyro_Articles = articles;
-    init(nullptr, nullptr, time_axis);
 }
 
 void AddCue::retranslate()
@@ -215,14 +188,29 @@ void AddCue::connect_Cancel()
         connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
-int AddCue::run_Dialog()
+void AddCue::run_Dialog()
 {
-    return exec();
+    if (dialog_Runner)
+        dialog_Runner(this);
+    else
+        exec();
 }
 
 int AddCue::to_Ms(double seconds)
 {
     return int(std::lround(seconds * 1000));
+}
+
+void AddCue::show_Time(QTimeEdit *edit, int ms)
+{
+    // The editors end before 24 h; an outside time still shows as the nearest they hold.
+    edit->setTime(QTime::fromMSecsSinceStartOfDay(qBound(0, ms, 24 * 3600 * 1000 - 1)));
+}
+
+int AddCue::read_Time(const QTimeEdit *edit)
+{
+    const QTime time = edit->time();
+    return time.isValid() ? time.msecsSinceStartOfDay() : 0;
 }
 
 int AddCue::menu_Time() const
@@ -235,38 +223,27 @@ int AddCue::menu_Time() const
 
 const QVector<Pyrodata_t *> &AddCue::articles() const
 {
-    static const QVector<Pyrodata_t *> none;
-    return pyro_Articles ? *pyro_Articles : none;
+    return pyro_Dev->pyro_List;
 }
 
 DmxDev_t *AddCue::find_Dev(int address) const
 {
-    return placed_Devs ? find_Dev_At(*placed_Devs, address) : nullptr;
+    return dmx_Dev->dmx_Base()->find_Dev(address);
 }
 
 void AddCue::fill_Dev_Table(const QVector<DmxDev_t *> *selected)
 {
-    fill_Dev_Cells(ui->dmxWidget, placed_Devs ? *placed_Devs : QVector<DmxDev_t *>(), selected);
+    dmx_Dev->dmx_Base()->fill_Dev_Table(ui->dmxWidget, selected);
 }
 
 int AddCue::find_Pyro(const QString &name) const
 {
-    const QVector<Pyrodata_t *> &list = articles();
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i]->name == name)
-            return i;
-    return -1;
+    return pyro_Dev->find_Pyro(name);
 }
 
 void AddCue::select_Pyro_Addr(const QVector<Addr_t> *addrs)
 {
-    QTableWidget *grid = ui->pyroWidget;
-    grid->clearSelection();
-    if (!addrs)
-        return;
-    for (const Addr_t &addr : *addrs)
-        if (QTableWidgetItem *item = grid->item(addr.ex, addr.ch))
-            item->setSelected(true);
+    PyroDev::select_Pyro_Addr(ui->pyroWidget, addrs);
 }
 
 void AddCue::show_Tabs(int typesta_page, int dmx_page, int pyro_page)
@@ -291,8 +268,8 @@ void AddCue::create_Cue()
     show_Tabs(0, 0, 0);
 
     const int start = menu_Time();
-    set_Time(dev_Time_Edit, start);
-    set_Time(pyro_Time_Edit, start);
+    show_Time(dev_Time_Edit, start);
+    show_Time(pyro_Time_Edit, start);
     ui->pyroWidget->clearSelection();
 
     dev_Spin_Boxes[0]->setValue(1);
@@ -314,7 +291,7 @@ void AddCue::create_Note()
     setFixedSize(340, 190);
     ui->typesta->setCurrentIndex(2);
     ui->stackedWidget->setCurrentIndex(0);
-    set_Time(ui->timeEdit, menu_Time());
+    show_Time(ui->timeEdit, menu_Time());
     run_Dialog();
 }
 
@@ -360,7 +337,7 @@ void AddCue::change_Cue()
         break;
     case 3:
         setFixedSize(340, 190);
-        set_Time(ui->timeEdit, cue.timecode);
+        show_Time(ui->timeEdit, cue.timecode);
         ui->lineEdit->setText(cue.angle);
         ui->typesta->setCurrentIndex(2);
         ui->stackedWidget->setCurrentIndex(1);
@@ -374,7 +351,7 @@ void AddCue::change_Cue()
 void AddCue::blank_Pages()
 {
     for (QTimeEdit *edit : {dev_Time_Edit, pyro_Time_Edit}) {
-        set_Time(edit, 0);
+        show_Time(edit, 0);
         edit->clear();
     }
     for (QDoubleSpinBox *box : dev_Spin_Boxes + pyro_Spin_Boxes)
@@ -434,7 +411,7 @@ void AddCue::change_More_Cue()
         if (shared(devRef, [](const Cuedata_t &c) { return c.mode; }))
             dev_Mode_Box->setCurrentIndex(devRef->mode);
         if (shared(devRef, [](const Cuedata_t &c) { return c.timecode; }))
-            set_Time(dev_Time_Edit, devRef->timecode);
+            show_Time(dev_Time_Edit, devRef->timecode);
         dev_Spin_Boxes[0]->clear();
         const QVector<int Cuedata_t::*> devSeconds = {&Cuedata_t::durf, &Cuedata_t::inter, &Cuedata_t::prefire,
                                                       &Cuedata_t::cycf};
@@ -452,7 +429,7 @@ void AddCue::change_More_Cue()
     }
     if (pyroRef) {
         if (shared(pyroRef, [](const Cuedata_t &c) { return c.timecode; }))
-            set_Time(pyro_Time_Edit, pyroRef->timecode);
+            show_Time(pyro_Time_Edit, pyroRef->timecode);
         const QVector<int Cuedata_t::*> pyroSeconds = {&Cuedata_t::durf, &Cuedata_t::inter, &Cuedata_t::prefire};
         for (int i = 0; i < pyroSeconds.size(); ++i) {
             const auto field = pyroSeconds[i];

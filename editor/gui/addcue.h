@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QCPAxis;
 class QComboBox;
 class QDoubleSpinBox;
@@ -33,7 +35,8 @@ public:
     explicit AddCue(QWidget *parent = nullptr);
     ~AddCue() override;
 
-    /** Keeps the libraries and the timeline's time axis (not owned) and wires the pages. */
+    /** Keeps the pyro library, the device dialog and the timeline's time axis (not owned),
+     *  lays out the firing-address grid and wires the pages. */
     void init(PyroDev *pyro, DmxDev *dmx, QCPAxis *time_axis);
     /** Applies the form's texts again after a language switch. */
     void retranslate();
@@ -51,6 +54,10 @@ public:
 
     /** The menu point's time on the timeline in ms, 0 left of the time axis' 0. */
     int menu_Time() const;
+    /** Shows ms in a start-time editor. */
+    static void show_Time(QTimeEdit *edit, int ms);
+    /** A start-time editor's time in ms; 0 when it holds no valid time. */
+    static int read_Time(const QTimeEdit *edit);
     /** Seconds typed in a form as whole milliseconds, rounded to the nearest. */
     static int to_Ms(double seconds);
 
@@ -76,9 +83,6 @@ public:
     QSpinBox *quantity_Box = nullptr;
     Ui::AddCue *ui = nullptr;
 
-    /** Sets the show's placed devices and the pyro library's articles the dialog reads
-     *  (not owned; entry 0 of articles is the default article) and the time axis. */
-    void set_Sources(QVector<DmxDev_t *> *devices, QVector<Pyrodata_t *> *articles, QCPAxis *time_axis);
     /** The pyro library's articles; entry 0 is the default article. */
     const QVector<Pyrodata_t *> &articles() const;
     /** The first placed device at a DMX start address, else null. */
@@ -94,6 +98,9 @@ public:
     void emit_New_Cue(Cuedata_t *cue);
     /** Emits value as the new value of the one selected cue, keeping its drawing and row. */
     void emit_Single_Change(Cuedata_t value);
+
+    /** Runs the prepared dialog instead of the modal exec(); a test's stand-in (null restores exec()). */
+    void set_Dialog_Runner(std::function<void(AddCue *)> runner) { dialog_Runner = std::move(runner); }
 
     /** Sorts cues by time code, in place, and writes one "cue" element per cue. */
     static void cue_Write_Xml(QXmlStreamWriter &xml, QVector<Cuedata_t *> &cues);
@@ -117,19 +124,14 @@ signals:
     void cue_Delete_Table_Sig(QVector<Cuedata_t *> &data);
     void cue_Select_Sig(QVector<Cuedata_t *> &data);
 
-protected:
-    /** Runs the dialog modally; tests override it so that nothing blocks. */
-    virtual int run_Dialog();
-
 private:
-    QVector<DmxDev_t *> *placed_Devs = nullptr;
-    QVector<Pyrodata_t *> *pyro_Articles = nullptr;
-
+    void run_Dialog();
     void build_Editors();
     void place_Editors();
     void style_Form_Table(class QTableWidget *table);
     void connect_Cancel();
-    void prepare_Address_Grid();
     void show_Tabs(int typesta_page, int dmx_page, int pyro_page);
     void blank_Pages();
+
+    std::function<void(AddCue *)> dialog_Runner;
 };

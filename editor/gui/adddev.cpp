@@ -127,7 +127,7 @@ void AddDev::set_Dev_Form(const Cuedata_t &cue)
         add_Cue->effect_Box->setCurrentIndex(cue.effindex);
     }
     // After the effects: the cue's own duration replaces the preset of the first effect.
-    add_Cue->dev_Time_Edit->setTime(QTime::fromMSecsSinceStartOfDay(cue.timecode));
+    AddCue::show_Time(add_Cue->dev_Time_Edit, cue.timecode);
     const int values[] = {cue.durf, cue.inter, cue.prefire, cue.cycf};
     for (int i = 0; i < 4; ++i)
         add_Cue->dev_Spin_Boxes[i]->setValue(values[i] / 1000.0);
@@ -144,8 +144,7 @@ void AddDev::fail(const char *text)
 
 bool AddDev::check_Dev_Cue(Cuedata_t &cue)
 {
-    const QTime start = add_Cue->dev_Time_Edit->time();
-    cue.timecode = start.isValid() ? start.msecsSinceStartOfDay() : 0;
+    cue.timecode = AddCue::read_Time(add_Cue->dev_Time_Edit);
     const int mode = add_Cue->dev_Mode_Box->currentIndex();
     const int effect = add_Cue->effect_Box->currentIndex();
     if (mode == -1 || effect == -1) {

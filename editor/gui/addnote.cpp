@@ -17,8 +17,7 @@ void AddNote::connect_Note_Page()
 
 int AddNote::page_Time() const
 {
-    const QTime time = add_Cue->ui->timeEdit->time();
-    return time.isValid() ? time.msecsSinceStartOfDay() : 0;
+    return AddCue::read_Time(add_Cue->ui->timeEdit);
 }
 
 QString AddNote::page_Text() const

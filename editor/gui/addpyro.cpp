@@ -1,6 +1,7 @@
 #include "addpyro.h"
 
 #include "addcue.h"
+#include "dev/pyrodev.h"
 #include "formcells.h"
 #include "model/cueexpand.h"
 #include "model/messagepresenter.h"
@@ -191,7 +192,7 @@ void AddPyro::show_Found_Article()
 void AddPyro::set_Pyro_Form(const Cuedata_t &cue)
 {
     add_Cue->pyro_Mode_Box->setCurrentIndex(cue.mode);
-    add_Cue->pyro_Time_Edit->setTime(QTime::fromMSecsSinceStartOfDay(cue.timecode));
+    AddCue::show_Time(add_Cue->pyro_Time_Edit, cue.timecode);
     add_Cue->pyro_Spin_Boxes[0]->setValue(cue.durf / 1000.0);
     add_Cue->pyro_Spin_Boxes[1]->setValue(cue.inter / 1000.0);
     add_Cue->pyro_Spin_Boxes[2]->setValue(cue.prefire / 1000.0);
@@ -207,8 +208,7 @@ void AddPyro::fail(const char *text)
 
 bool AddPyro::check_Pyro_Cue(Cuedata_t &cue)
 {
-    const QTime start = add_Cue->pyro_Time_Edit->time();
-    cue.timecode = start.isValid() ? start.msecsSinceStartOfDay() : 0;
+    cue.timecode = AddCue::read_Time(add_Cue->pyro_Time_Edit);
     const int prefire = AddCue::to_Ms(add_Cue->pyro_Spin_Boxes[2]->value());
     cue.prefire = prefire;
     cue.times = 1;
@@ -275,4 +275,16 @@ void AddPyro::change_Pyro_Cue()
         value.pyro = *add_Cue->articles().first();
     pyro_Cue_Expand(&value);
     add_Cue->emit_Single_Change(value);
+}
+
+void AddPyro::add_Cue_Addr(const Cuedata_t &cue)
+{
+    PyroDev *pyro = add_Cue->pyro_Dev;
+    pyro->add_Pyro_Row(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
+}
+
+void AddPyro::remove_Cue_Addr(const Cuedata_t &cue)
+{
+    PyroDev *pyro = add_Cue->pyro_Dev;
+    pyro->mark_Pyro_Addr(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
 }

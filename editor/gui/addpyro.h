@@ -59,6 +59,10 @@ public:
     void create_Pyro_Cue();
     /** Ok of the change page. */
     void change_Pyro_Cue();
+    /** A pyro cue enters the show: its addresses come into use in both address tables. */
+    void add_Cue_Addr(const Cuedata_t &cue);
+    /** A pyro cue leaves the show (or is about to change): its addresses are given up. */
+    void remove_Cue_Addr(const Cuedata_t &cue);
 
     AddCue *add_Cue;
     QVector<Pyrodata_t *> search_List;  ///< shared with the library, not owned

@@ -1,5 +1,7 @@
 #include "cuegui.h"
 
+#include "addcue.h"
+#include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
 #include "dogui.h"
@@ -14,6 +16,7 @@
 #include <QSplitter>
 #include <QUndoStack>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -44,6 +47,12 @@ int seconds_To_Ms(double seconds)
     return int(std::llround(seconds * 1000.0));
 }
 
+/** The six drawing items of a cue (null before it is drawn). */
+std::array<QCPAbstractItem *, 6> cue_Items(const Cuedata_t *cue)
+{
+    return {cue->rect, cue->line1, cue->line2, cue->line3, cue->line4, cue->label};
+}
+
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
 {
     QLinearGradient gradient(0, from, 0, to);
@@ -59,6 +68,7 @@ CueGui::CueGui(QWidget *parent)
       mode_Names({QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"), QStringLiteral("→←"),
                   QStringLiteral("←→")})
 {
+    load_Button_Pictures();
     // Debian's plotting library has no OpenGL: the plot draws in software.
     setBackground(QBrush(QColor("#484d52")));
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -193,6 +203,33 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
     if (space_Btn)
         connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
+}
+
+void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+                  AddCue *add_Cue)
+{
+    init(splitter, scroll_Bar, space_Btn, wave_File, &add_Cue->cue_List, &add_Cue->sele_Cue_List);
+    set_Mode_Names(add_Cue->mode_Names);
+    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
+    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
+    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
+    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
+    connect(add_Cue, &AddCue::cue_Insert_Sig, this, &CueGui::push_Insert);
+    connect(add_Cue, &AddCue::cue_Insert_Noundo_Sig, this, &CueGui::insert_Cues);
+    connect(add_Cue, &AddCue::cue_Change_Sig, this, &CueGui::push_Change);
+    connect(add_Cue, &AddCue::cue_Delete_Sig, this, &CueGui::push_Delete);
+    connect(this, &CueGui::cue_Insert_Table_Sig, add_Cue, &AddCue::cue_Insert_Table_Sig);
+    connect(this, &CueGui::cue_Change_Table_Sig, add_Cue, &AddCue::cue_Change_Table_Sig);
+    connect(this, &CueGui::cue_Delete_Table_Sig, add_Cue, &AddCue::cue_Delete_Table_Sig);
+    // The address tables exist once the cue dialog has its pyro library dialog.
+    connect(this, &CueGui::add_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue) {
+        if (add_Cue->pyro_Dev)
+            add_Cue->pyro_Page->add_Cue_Addr(*cue);
+    });
+    connect(this, &CueGui::remove_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue) {
+        if (add_Cue->pyro_Dev)
+            add_Cue->pyro_Page->remove_Cue_Addr(*cue);
+    });
 }
 
 void CueGui::retranslate()
@@ -385,8 +422,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->line3 = new QCPItemLine(this);
         cue->line4 = new QCPItemLine(this);
         cue->label = new QCPItemText(this);
-        for (QCPAbstractItem *line : {static_cast<QCPAbstractItem *>(cue->line1), static_cast<QCPAbstractItem *>(cue->line2),
-                                      static_cast<QCPAbstractItem *>(cue->line3), static_cast<QCPAbstractItem *>(cue->line4)})
+        for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
             line->setClipToAxisRect(false);
         cue->rect->setClipAxisRect(cue_Rect);
         cue->label->setClipAxisRect(cue_Rect);
@@ -442,8 +478,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 
 void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             item->setLayer(layer);
     }
@@ -451,8 +486,7 @@ void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             item->setSelected(selected);
     }
@@ -472,8 +506,7 @@ Cuedata_t *CueGui::find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractI
 
 void CueGui::remove_Items(Cuedata_t *cue)
 {
-    for (QCPAbstractItem *item : std::initializer_list<QCPAbstractItem *>{cue->rect, cue->line1, cue->line2,
-                                                                          cue->line3, cue->line4, cue->label}) {
+    for (QCPAbstractItem *item : cue_Items(cue)) {
         if (item)
             removeItem(item);
     }
@@ -523,26 +556,25 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 
 // ---- undoable requests and the operations they run ----
 
-void CueGui::push_Insert(QVector<Cuedata_t *> &data)
+DoGui *CueGui::insert_Remove_Carrier(const QVector<Cuedata_t *> &data)
 {
-    if (data.isEmpty())
-        return;
     auto *do_Gui = new DoGui;
     do_Gui->cues = data;
     connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
     connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
-    undo_Stack->push(new NewGui(do_Gui));
+    return do_Gui;
+}
+
+void CueGui::push_Insert(QVector<Cuedata_t *> &data)
+{
+    if (!data.isEmpty())
+        undo_Stack->push(new NewGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Delete(QVector<Cuedata_t *> &data)
 {
-    if (data.isEmpty())
-        return;
-    auto *do_Gui = new DoGui;
-    do_Gui->cues = data;
-    connect(do_Gui, &DoGui::insert_Cue_Sig, this, &CueGui::insert_Cues);
-    connect(do_Gui, &DoGui::remove_Cue_Sig, this, &CueGui::remove_Cues);
-    undo_Stack->push(new DeleteGui(do_Gui));
+    if (!data.isEmpty())
+        undo_Stack->push(new DeleteGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata)

@@ -12,6 +12,8 @@ class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QUndoStack;
+class AddCue;
+class DoGui;
 class WaveFile;
 
 /** The show's timeline: the music's waveform strip over the time axis, and under it the
@@ -32,6 +34,10 @@ public:
      *  selected cues, owned by the cue dialog) and connects them. */
     void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
               QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List);
+    /** The same with the cue dialog's lists, mode texts, requests, menu entries and table
+     *  signals. */
+    void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
+              AddCue *add_Cue);
     /** Texts of the cue modes 0 to 4 shown in the labels. */
     void set_Mode_Names(const QStringList &names) { mode_Names = names; }
 
@@ -116,6 +122,8 @@ private:
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
     void remove_Items(Cuedata_t *cue);
+    /** A carrier whose signals insert and remove data on this timeline. */
+    DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;

@@ -16,6 +16,7 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     /** Music position in ms. */
+    virtual qint64 position() const = 0;
     virtual void set_Position(qint64 ms) = 0;
     /** Volume 0 to 99. */
     virtual void set_Volume(int volume) = 0;

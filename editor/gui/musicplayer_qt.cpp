@@ -28,6 +28,11 @@ void MusicPlayerQt::stop()
     player->stop();
 }
 
+qint64 MusicPlayerQt::position() const
+{
+    return player->position();
+}
+
 void MusicPlayerQt::set_Position(qint64 ms)
 {
     player->setPosition(ms);

@@ -15,6 +15,7 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
+    qint64 position() const override;
     void set_Position(qint64 ms) override;
     void set_Volume(int volume) override;
 

@@ -19,12 +19,15 @@
 namespace {
 constexpr int initial_Volume = 20;
 constexpr int worker_Stop_Wait_Ms = 5000;
+constexpr qint64 max_Drift_Ms = 50;
+constexpr qint64 seek_Lead_Ms = 20;  // the time a seek takes
 }
 
 WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
     : QWidget(parent), player(player ? player : new MusicPlayerQt)
 {
     qRegisterMetaType<QVector<double> *>();
+    load_Button_Pictures();
     this->player->setParent(this);
     this->player->set_Volume(initial_Volume);
     music_Boots = 1;
@@ -34,9 +37,11 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
 WaveFile::~WaveFile()
 {
     stop_Workers();
+    // A worker is deleted as its thread finishes, so only its thread is touched after quit().
     for (WaveThread *worker : qAsConst(workers)) {
-        worker->thread->quit();
-        worker->thread->wait(worker_Stop_Wait_Ms);
+        QThread *thread = worker->thread;
+        thread->quit();
+        thread->wait(worker_Stop_Wait_Ms);
     }
 }
 
@@ -170,6 +175,16 @@ void WaveFile::play_At(int ms)
     // Only a running preview goes on outside the music; paused or stopped stays so.
     if (ms < offset && play_State <= 1)
         play_State = 1;
+}
+
+void WaveFile::resync_Music(int ms)
+{
+    const qint64 offset = music_Offset;
+    if (play_State != 0 || ms < offset)
+        return;
+    const qint64 ahead = player->position() + offset - ms;
+    if (qAbs(ahead) > max_Drift_Ms)
+        player->set_Position(ms - offset + seek_Lead_Ms);
 }
 
 void WaveFile::set_Boots_Offset(int boots, int offset)

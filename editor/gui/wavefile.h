@@ -44,6 +44,9 @@ public:
 public slots:
     /** Plays the music from show time ms (only a running preview starts it). */
     void play_At(int ms);
+    /** Keeps the playing music within 50 ms of the preview's show time ms (GUI thread;
+     *  the preview reaches it queued). */
+    void resync_Music(int ms);
     /** Shows gain and offset on the form without recomputing anything. */
     void set_Boots_Offset(int boots, int offset);
 

@@ -611,4 +611,53 @@ timecode:</source>
         <translation>确定,不再显示</translation>
     </message>
 </context>
+<context>
+    <name>AddCue</name>
+    <message>
+        <source>DMX</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Pyro</source>
+        <translation>烟花</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AddDev</name>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Duration Err,Duration must &gt;= 0.1</source>
+        <translation>持续时间错误,持续时间必须大于等于0.1</translation>
+    </message>
+    <message>
+        <source>Prefire Err,Prefire must &gt;= 0.1 or = 0</source>
+        <translation>提前触发错误,提前触发必须大于等于0.1或等于0</translation>
+    </message>
+</context>
+<context>
+    <name>AddPyro</name>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Duration Err,Duration must &gt;= 0.1</source>
+        <translation>持续时间错误,持续时间必须大于等于0.1</translation>
+    </message>
+    <message>
+        <source>Prefire Err,Prefire must &gt;= 0.1 or = 0</source>
+        <translation>提前触发错误,提前触发必须大于等于0.1或等于0</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,9 @@
 #include "dev/krvltree.h"
 #include "dev/usertree.h"
 #include "dev/pyrodev.h"
+#include "gui/addcue.h"
+#include "gui/cuegui.h"
+#include "gui/wavefile.h"
 #include "dot.h"
 
 #include "model/errorlog.h"
@@ -17,6 +20,7 @@
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QThread>
+#include <QUndoStack>
 #include <QTranslator>
 
 namespace {
@@ -99,6 +103,8 @@ MainWindow::MainWindow(QWidget *parent)
     // controller link (no parent) with its QThread.
     dmx_Dev = new DmxDev(this);
     pyro_Dev = new PyroDev(this);
+    wave_File = new WaveFile(this);
+    add_Cue = new AddCue(this);
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
 
@@ -108,18 +114,21 @@ MainWindow::MainWindow(QWidget *parent)
     // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
     // table page; the preview thread starts; then the project dialog, the download dialog
     // and the controller link get theirs, and the link moves to its thread. The download
-    // dialog reads the cue dialog's cue list and the device dialog's placed devices
-    // (Dot::set_Show) once those two exist here.
+    // dialog reads the cue dialog's cue list and the device dialog's placed devices.
     dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
                    &active_Cue_Count);
-    // The project dialog takes the cue dialog and the music track once they are created here.
-    project_Dialog->init(ui->listWidget, nullptr, nullptr,
+    wave_File->init(ui->openMusicBtn, ui->MusicPlayBtn, ui->MusicPauseBtn, ui->MusicStopBtn, ui->soundBtn,
+                    ui->horizontalSlider, ui->timeEdit, ui->spinBox, ui->cueGui);
+    add_Cue->init(pyro_Dev, dmx_Dev, ui->cueGui->xAxis);
+    ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
+    project_Dialog->init(ui->listWidget, add_Cue, wave_File,
                          {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,
                           ui->actionSave_Project, ui->actionSave_As_Project, ui->actionSave_As_Excel_xlsx,
                           ui->actionSave_As_Build},
                          ui->new_Pro_Btn, ui->open_Pro_Btn);
+    dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
 
     init_Ui();
@@ -170,13 +179,18 @@ void MainWindow::set_Connect()
     // Connections into the library dialogs, timeline, music track, cue table and preview
     // come before the menus, in the window's table order; the MIDI object's, the project
     // dialog's, Undo and Redo after them; the controller link's last.
+    connect(dmx_Dev, &DmxDev::delete_Dev, ui->cueGui, &CueGui::remove_Dev_Cues);
+    connect(ui->cueGui, &CueGui::set_Pos_Lcd_Sig, this, &MainWindow::set_Lcd);
+    connect(wave_File, &WaveFile::set_Lcd_Sig, this, &MainWindow::set_Lcd);
     connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
     connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
     connect(project_Dialog, &Project::set_Window_Sig, this, &MainWindow::set_Window);
-    // The project dialog's set_Boots_Spin_Sig goes to the music track's set_Boots_Offset here.
+    connect(project_Dialog, &Project::set_Boots_Spin_Sig, wave_File, &WaveFile::set_Boots_Offset);
     connect(project_Dialog, &Project::clear_Project_Sig, this, &MainWindow::clear_Project);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
+    connect(ui->actionUndo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::undo);
+    connect(ui->actionRedo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::redo);
 }
 
 void MainWindow::set_Lcd(int index, const QString &text)
@@ -231,7 +245,9 @@ void MainWindow::download_Success()
 
 void MainWindow::clear_Project()
 {
-    // The music panel's gain and offset, the timeline's axis and play line come first.
+    wave_File->set_Boots_Offset(1, 0);
+    ui->cueGui->xAxis->setRange(0, 5);
+    ui->cueGui->set_Play_Line(0);
     ui->label_cur->setText(time_Zero);
     ui->label_len->setText(time_Zero);
     // Then the library trees and the placed devices are closed, every cue is deleted
@@ -240,6 +256,10 @@ void MainWindow::clear_Project()
     dmx_Dev->user_Tree()->close_Lib(false);
     pyro_Dev->close_Lib();
     dmx_Dev->clear_Dev();
+    // The timeline works the request through and empties cue_List meanwhile, so it gets a copy.
+    QVector<Cuedata_t *> every_Cue = add_Cue->cue_List;
+    emit add_Cue->cue_Delete_Sig(every_Cue);
+    emit wave_File->clear_Data_Sig();
     music_Path.clear();
     krvl_Lib_Path.clear();
     user_Lib_Path.clear();
@@ -249,7 +269,8 @@ void MainWindow::clear_Project()
     music_Boots = 1;
     dot_Time = 0;
     ui->label_7->clear();
-    // Last the timeline's undo stack is cleared, so the deletions cannot be undone.
+    // Last, so that the deletions cannot be undone.
+    ui->cueGui->undo_Stack->clear();
 }
 
 void MainWindow::set_Next_Lcd(bool flag)
@@ -262,7 +283,7 @@ void MainWindow::set_Window(int index)
 {
     ui->stackedWidget->setCurrentIndex(index);
     if (index == 0) {
-        // The timeline refits its vertical scroll range here.
+        ui->cueGui->update_Scroll_Range();
         setWindowTitle(project_Dir + title_Suffix);
     }
     set_Actions_Enabled(index == 0);
@@ -284,7 +305,8 @@ void MainWindow::set_View(QAction *action)
     if (action == ui->actionTable) {
         ui->myTableWidget->show();
         ui->verticalScrollBar->hide();
-        // The cue dialog's selection is sent on here, so the table marks it.
+        QVector<Cuedata_t *> selected = add_Cue->sele_Cue_List;
+        emit add_Cue->cue_Select_Sig(selected);
     } else if (action == ui->actionGraph) {
         ui->myTableWidget->hide();
         ui->verticalScrollBar->show();
@@ -321,6 +343,8 @@ void MainWindow::change_Language(QAction *action)
     // the download dialog, then the project dialog, all before the form.
     dmx_Dev->retranslate();
     pyro_Dev->retranslate();
+    add_Cue->retranslate();
+    ui->cueGui->retranslate();
     dot_Dialog->retranslate();
     project_Dialog->retranslate();
     ui->retranslateUi(this);

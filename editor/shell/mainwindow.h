@@ -3,12 +3,14 @@
 #include <QMainWindow>
 #include <atomic>
 
+class AddCue;
 class DmxDev;
 class Dot;
 class Project;
 class PyroDev;
 class QAction;
 class QTranslator;
+class WaveFile;
 
 namespace Ui {
 class MainWindow;
@@ -59,6 +61,8 @@ private:
     Ui::MainWindow *ui;
     DmxDev *dmx_Dev = nullptr;
     PyroDev *pyro_Dev = nullptr;
+    WaveFile *wave_File = nullptr;
+    AddCue *add_Cue = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;

@@ -5,6 +5,7 @@
 #include "model/filepicker.h"
 #include "model/messagepresenter.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 
@@ -69,3 +70,16 @@ public:
     /** The path every dialog returns; empty means cancelled. */
     QString answer;
 };
+
+/** The window's own object called name, not a same-named one in a child dialog's form. */
+template <typename T> T *window_Child(QObject *window, const char *name)
+{
+    for (T *found : window->findChildren<T *>(QLatin1String(name))) {
+        QObject *owner = found->parent();
+        while (owner != window && !qobject_cast<QDialog *>(owner))
+            owner = owner->parent();
+        if (owner == window)
+            return found;
+    }
+    qFatal("no child %s", name);
+}

@@ -1,11 +1,10 @@
 // The cue dialog driven as a designer would: pages prepared by the entry points, fields filled,
 // Ok pressed; messages and emitted cues recorded. The dialog never runs modally here.
 
+#include "devdialogharness.h"
+#include "dev/pyrodev.h"
 #include "gui/addcue.h"
-#include "gui/adddev.h"
-#include "gui/addnote.h"
 #include "gui/addpyro.h"
-#include "model/messagepresenter.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -17,58 +16,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <qcustomplot.h>
 
 #include <memory>
 
 namespace {
-
-class RecordingPresenter : public MessagePresenter
-{
-public:
-    QStringList titles;
-    QStringList texts;
-
-    void show(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &) override
-    {
-        return -1;
-    }
-};
-
-/** The dialog shown without a modal loop, counting its runs. */
-class ShownAddCue : public AddCue
-{
-public:
-    int runs = 0;
-
-protected:
-    int run_Dialog() override
-    {
-        ++runs;
-        show();
-        return 0;
-    }
-};
-
-Devdata_t *make_Type(const QString &name, int channels, const QVector<int> &durations)
-{
-    auto *type = new Devdata_t;
-    type->name = name;
-    type->channelnum = channels;
-    type->power = name + " power";
-    type->size = name + " size";
-    type->weight = name + " weight";
-    type->safe = name + " safe";
-    for (int i = 0; i < durations.size(); ++i)
-        type->effects.append({name + " effect " + QString::number(i), durations[i], QString(), QVector<int>(channels, 255)});
-    return type;
-}
 
 Pyrodata_t *make_Article(const QString &name, const QString &art, int dura, int prefire)
 {
@@ -127,8 +81,11 @@ private slots:
     void searchPageOpensOnButtonArticle();
     void foundArticleFillsPage();
     void gridClickTakesArticleFiredThere();
+    void cueAddressesComeAndGo();
 
     void cancelButtons();
+    void englishCatalogue();
+    void chineseCatalogue();
     void multiChangeShowsSharedFields();
 
 private:
@@ -139,12 +96,16 @@ private:
     void press(const char *button) { widget<QPushButton>(button)->click(); }
     void fill_Device_Page(int start_ms, double prefire, double duration);
     void run_Page_Check(bool pyro);
+    QStringList shown_Texts() const;
+    QStringList shown_Titles() const;
 
-    RecordingPresenter presenter;
+    std::unique_ptr<DevDialogHarness> harness;
+    PyroDev *pyro = nullptr;
     std::unique_ptr<QCustomPlot> plot;
-    std::unique_ptr<ShownAddCue> dialog;
-    QVector<DmxDev_t *> devices;
-    QVector<Pyrodata_t *> articles;
+    std::unique_ptr<AddCue> dialog;
+    int runs = 0;                        ///< dialog runs, shown without a modal loop
+    QVector<DmxDev_t *> devices;         ///< the placed devices, owned by the device dialog
+    QVector<Pyrodata_t *> articles;      ///< the pyro library, owned by the pyro dialog
     QVector<QVector<Cuedata_t *>> inserted;
     QVector<QVector<Cuedata_t>> changedNew;
     QVector<QVector<Cuedata_t>> changedOld;
@@ -153,34 +114,34 @@ private:
 
 void TestAddCue::init()
 {
-    presenter.titles.clear();
-    presenter.texts.clear();
-    MessagePresenter::install(&presenter);
+    // Thirteen placed devices: "Fog" (4 channels) everywhere but the fifth, a "Jet" (2 channels).
+    harness.reset(new DevDialogHarness);
+    harness->load(0, FIXTURES_DIR "/addcue/dev_KORVAL_cue.xml");
+    harness->place(0, 1, 4);
+    harness->place(1, 17, 1);
+    harness->place(0, 19, 8);
+    devices = harness->dmx->dev_List();
+    QCOMPARE(devices.size(), 13);
 
-    // Types: "Fog" (key kA) everywhere except the fifth device, "Jet" (key kB).
-    for (int i = 0; i < 13; ++i) {
-        auto *dev = new DmxDev_t;
-        const bool jet = i == 4;
-        dev->devdata = jet ? make_Type("Jet", 2, {0}) : make_Type("Fog", 4, {2500, 0});
-        dev->key = jet ? "kB" : "kA";
-        dev->address = 1 + i * 4;
-        devices.append(dev);
-    }
-    auto *def = make_Article("default", "default", 1000, 0);
-    def->supplier = "default";
-    def->height = "0";
-    def->color = def->type = "default";
-    def->cal = "0";
-    articles = {def, make_Article("Comet Red", "A-100", 1500, 200), make_Article("Mine", "B-7", 2000, 0),
-                make_Article("xABy", "C-1", 3250, 100), make_Article("Comet Red", "A-200", 1200, 0)};
+    pyro = new PyroDev(&harness->window);
+    pyro->init(new QAction(&harness->window), new QTreeWidget(&harness->window), new QTableWidget(0, 16),
+               new QTabWidget(&harness->window));
+    pyro->pyro_List << make_Article("Comet Red", "A-100", 1500, 200) << make_Article("Mine", "B-7", 2000, 0)
+                    << make_Article("xABy", "C-1", 3250, 100) << make_Article("Comet Red", "A-200", 1200, 0);
+    articles = pyro->pyro_List;
 
     plot.reset(new QCustomPlot);
     plot->resize(1000, 200);
     plot->xAxis->setRange(0, 10);
     plot->replot();
 
-    dialog.reset(new ShownAddCue);
-    dialog->set_Sources(&devices, &articles, plot->xAxis);
+    dialog.reset(new AddCue);
+    runs = 0;
+    dialog->set_Dialog_Runner([this](AddCue *shown) {
+        ++runs;
+        shown->show();
+    });
+    dialog->init(pyro, harness->dmx, plot->xAxis);
     connect(dialog.get(), &AddCue::cue_Insert_Sig, this, [this](QVector<Cuedata_t *> &data) { inserted << data; });
     connect(dialog.get(), &AddCue::cue_Change_Sig, this,
             [this](QVector<Cuedata_t *> &shown, QVector<Cuedata_t> &now, QVector<Cuedata_t> &old) {
@@ -188,11 +149,11 @@ void TestAddCue::init()
                 changedNew << now;
                 changedOld << old;
             });
+    harness->presenter.shown.clear();
 }
 
 void TestAddCue::cleanup()
 {
-    MessagePresenter::install(nullptr);
     dialog.reset();
     plot.reset();
     for (const QVector<Cuedata_t *> &list : qAsConst(inserted))
@@ -201,10 +162,23 @@ void TestAddCue::cleanup()
     changedNew.clear();
     changedOld.clear();
     changedShown.clear();
-    qDeleteAll(devices);
-    devices.clear();
-    qDeleteAll(articles);
-    articles.clear();
+    harness.reset();
+}
+
+QStringList TestAddCue::shown_Texts() const
+{
+    QStringList texts;
+    for (const RecordingPresenter::Shown &box : harness->presenter.shown)
+        texts << box.text;
+    return texts;
+}
+
+QStringList TestAddCue::shown_Titles() const
+{
+    QStringList titles;
+    for (const RecordingPresenter::Shown &box : harness->presenter.shown)
+        titles << box.title;
+    return titles;
 }
 
 void TestAddCue::select_Devices(const QVector<int> &cells)
@@ -267,12 +241,12 @@ void TestAddCue::run_Page_Check(bool pyro)
     press(pyro ? "pyroCreateOkBtn" : "dmxCreateOkBtn");
 
     if (message.isEmpty()) {
-        QVERIFY(presenter.texts.isEmpty());
+        QVERIFY(shown_Texts().isEmpty());
         QCOMPARE(inserted.size(), 1);
         QVERIFY(!dialog->isVisible());
     } else {
-        QCOMPARE(presenter.texts, QStringList{message});
-        QCOMPARE(presenter.titles, QStringList{"ERROR"});
+        QCOMPARE(shown_Texts(), QStringList{message});
+        QCOMPARE(shown_Titles(), QStringList{"ERROR"});
         QVERIFY(inserted.isEmpty());
         QVERIFY(dialog->isVisible());
     }
@@ -395,7 +369,7 @@ void TestAddCue::createPresetsStartFromMenuPoint()
     dialog->menu_Pos = QPointF(plot->xAxis->coordToPixel(seconds), 10);
 
     dialog->create_Cue();
-    QCOMPARE(dialog->runs, 1);
+    QCOMPARE(runs, 1);
     QCOMPARE(dialog->dev_Time_Edit->time().msecsSinceStartOfDay(), expected);
     QCOMPARE(dialog->pyro_Time_Edit->time().msecsSinceStartOfDay(), expected);
     QCOMPARE(dialog->size(), QSize(1200, 500));
@@ -465,7 +439,7 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     dialog->sele_Cue_List = {&shown};
 
     dialog->change_Cue();
-    QCOMPARE(dialog->runs, 1);
+    QCOMPARE(runs, 1);
     QCOMPARE(widget<QStackedWidget>("typesta")->currentIndex(), type == 3 ? 2 : 0);
     if (type == 1)
         dialog->dev_Spin_Boxes[0]->setValue(3.0);
@@ -504,7 +478,7 @@ void TestAddCue::changeNeedsExactlyOneCue()
     dialog->change_Cue();
     dialog->sele_Cue_List = {&a, &b};
     dialog->change_Cue();
-    QCOMPARE(dialog->runs, 0);
+    QCOMPARE(runs, 0);
 
     // Ok of a change page with the selection gone emits nothing.
     dialog->sele_Cue_List = {&a};
@@ -517,8 +491,12 @@ void TestAddCue::changeNeedsExactlyOneCue()
 
 void TestAddCue::changeOfEmptyCueShowsItsOwnArticle()
 {
+    Cuedata_t fired;
+    fired.type = 2;
+    fired.addrs = {{0, 0}};
+    fired.pyro = *articles[2];
+    dialog->pyro_Page->add_Cue_Addr(fired);
     dialog->create_Cue();
-    table("pyroWidget")->item(0, 0)->setText("Mine");
     emit table("pyroWidget")->itemClicked(table("pyroWidget")->item(0, 0));
     QCOMPARE(table("pyroSetWidget")->item(0, 1)->text(), QString("B-7"));
     press("pyroCreateCancelBtn");
@@ -590,7 +568,7 @@ void TestAddCue::deviceSelectionKeepsOneType()
     const QList<QTableWidgetItem *> selected = table("dmxWidget")->selectedItems();
     QCOMPARE(selected.size(), 2);
     for (const QTableWidgetItem *item : selected)
-        QCOMPARE(item->data(Qt::UserRole + 5).toString(), QString("kA"));
+        QCOMPARE(item->data(Qt::UserRole + 5).toString(), devices[0]->key);
     QCOMPARE(dialog->effect_Box->count(), 2);
     QCOMPARE(table("dmxSetWidget")->item(2, 1)->text(), QString("Fog power"));
 
@@ -625,15 +603,15 @@ void TestAddCue::selectSameType()
         selected << item->row() * 10 + item->column();
     std::sort(selected.begin(), selected.end());
     QCOMPARE(selected, expected);
-    QVERIFY(presenter.texts.isEmpty());
+    QVERIFY(shown_Texts().isEmpty());
 }
 
 void TestAddCue::selectSameTypeWithoutSelection()
 {
     dialog->create_Cue();
     press("dmxOddBtn");
-    QCOMPARE(presenter.titles, QStringList{"critical"});
-    QCOMPARE(presenter.texts, QStringList{"Please select a device first"});
+    QCOMPARE(shown_Titles(), QStringList{"critical"});
+    QCOMPARE(shown_Texts(), QStringList{"Please select a device first"});
 }
 
 void TestAddCue::effectPresetsDuration()
@@ -766,19 +744,55 @@ void TestAddCue::foundArticleFillsPage()
 
 void TestAddCue::gridClickTakesArticleFiredThere()
 {
+    Cuedata_t fired;
+    fired.type = 2;
+    fired.addrs = {{5, 6}};
+    fired.pyro = *articles[2];
+    dialog->pyro_Page->add_Cue_Addr(fired);
+
     dialog->create_Cue();
     dialog->pyro_Spin_Boxes[1]->setValue(2);
     QTableWidget *grid = table("pyroWidget");
-    grid->item(5, 5)->setText("unknown");
     emit grid->itemClicked(grid->item(5, 5));
-    emit grid->itemClicked(grid->item(5, 6));
+    QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
+    grid->item(5, 5)->setText("not in the library");
+    emit grid->itemClicked(grid->item(5, 5));
     QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
 
-    grid->item(5, 6)->setText("Mine");
     emit grid->itemClicked(grid->item(5, 6));
     QCOMPARE(dialog->pyro_Btn->text(), QString("Mine"));
+    QCOMPARE(table("pyroSetWidget")->item(0, 1)->text(), QString("B-7"));
     QCOMPARE(dialog->pyro_Spin_Boxes[0]->value(), 2.0);
     QCOMPARE(dialog->pyro_Spin_Boxes[1]->value(), 2.0);
+}
+
+void TestAddCue::cueAddressesComeAndGo()
+{
+    Cuedata_t first, second;
+    first.type = second.type = 2;
+    first.addrs = {{2, 0}, {2, 5}};
+    first.pyro.name = "Comet";
+    first.timecode = 1000;
+    second.addrs = {{2, 5}};
+    second.pyro.name = "Mine";
+    second.timecode = 2000;
+    QTableWidget *grid = table("pyroWidget");
+    QTableWidget *show = pyro->show_Table();
+
+    dialog->pyro_Page->add_Cue_Addr(first);
+    dialog->pyro_Page->add_Cue_Addr(second);
+    QCOMPARE(grid->item(2, 0)->text(), QString("Comet"));
+    QCOMPARE(grid->item(2, 5)->text(), QString("Comet"));
+    QCOMPARE(show->rowCount(), 1);
+    QCOMPARE(show->item(0, 5)->text(), QString("Comet"));
+
+    dialog->pyro_Page->remove_Cue_Addr(second);
+    QCOMPARE(grid->item(2, 5)->text(), QString("Comet"));
+    dialog->pyro_Page->remove_Cue_Addr(first);
+    QVERIFY(grid->item(2, 0)->text().isEmpty());
+    QVERIFY(grid->item(2, 5)->text().isEmpty());
+    QCOMPARE(show->rowCount(), 0);
+    QCOMPARE(pyro->addr_Use.size(), 0);
 }
 
 void TestAddCue::cancelButtons()
@@ -798,6 +812,49 @@ void TestAddCue::cancelButtons()
     QCOMPARE(widget<QStackedWidget>("typesta")->currentIndex(), 0);
     QCOMPARE(dialog->pyro_Btn->text(), QString("default"));
     QVERIFY(inserted.isEmpty() && changedNew.isEmpty());
+}
+
+void TestAddCue::englishCatalogue()
+{
+    Q_INIT_RESOURCE(editor_i18n);
+    QTranslator english;
+    QVERIFY(english.load(":/i18n/en.qm"));
+    QCoreApplication::installTranslator(&english);
+    dialog->retranslate();
+    QCoreApplication::removeTranslator(&english);
+
+    QCOMPARE(table("dmxSetWidget")->item(0, 4)->text(), QString("Tri Delay(s)"));
+    QCOMPARE(table("dmxSetWidget")->item(3, 0)->text(), QString("Model"));
+    QCOMPARE(table("pyroSetWidget")->item(5, 6)->text(), QString("Name"));
+    QCOMPARE(widget<QTreeWidget>("treeWidget")->headerItem()->text(7), QString("Duration"));
+    QCOMPARE(table("findWidget")->item(1, 6)->text(), QString("Duration(s)"));
+    QCOMPARE(widget<QPushButton>("okBtn")->text(), QString("Ok"));
+    QCOMPARE(widget<QTabWidget>("addsele")->tabText(0), QString("DMX"));
+}
+
+void TestAddCue::chineseCatalogue()
+{
+    Q_INIT_RESOURCE(editor_i18n);
+    QTranslator chinese;
+    QVERIFY(chinese.load(":/i18n/cn.qm"));
+    QCoreApplication::installTranslator(&chinese);
+    dialog->retranslate();
+    dialog->create_Cue();
+    select_Devices({0});
+    dialog->dev_Spin_Boxes[0]->setValue(0);
+    press("dmxCreateOkBtn");
+    select_Addresses({{0, 0}});
+    dialog->pyro_Time_Edit->setTime(QTime(0, 0, 5));
+    dialog->pyro_Spin_Boxes[2]->setValue(0.05);
+    press("pyroCreateOkBtn");
+    QCoreApplication::removeTranslator(&chinese);
+
+    QCOMPARE(widget<QTabWidget>("addsele")->tabText(1), QString("烟花"));
+    QCOMPARE(widget<QPushButton>("dmxCreateOkBtn")->text(), QString("确定"));
+    QCOMPARE(table("dmxSetWidget")->item(0, 0)->text(), QString("起始时间"));
+    QCOMPARE(shown_Titles(), (QStringList{"错误", "错误"}));
+    QCOMPARE(shown_Texts(),
+             (QStringList{"持续时间错误,持续时间必须大于等于0.1", "提前触发错误,提前触发必须大于等于0.1或等于0"}));
 }
 
 void TestAddCue::multiChangeShowsSharedFields()

@@ -32,6 +32,7 @@ private slots:
     void left_Drag_On_Strip_Pans();
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
+    void waveform_Pieces_Fit_Time_Axis();
 
 private:
     double row_Of(double value) const { return timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value); }
@@ -359,6 +360,28 @@ void TestCueGui::red_Dot_Toggles()
     QCOMPARE(space_Btn->styleSheet(),
              QStringLiteral("QPushButton{border-image:url(:/icon/icon/11.1.png);}QPushButton:hover{border-image:url("
                             ":/icon/icon/11.2.png);}QPushButton:pressed{border-image:url(:/icon/icon/11.1.png);}"));
+}
+
+void TestCueGui::waveform_Pieces_Fit_Time_Axis()
+{
+    // Pieces arrive out of order; nothing moves until all are there.
+    for (int piece : {1, 0}) {
+        auto *x = new QVector<double>{piece * 60.0 + 5, piece * 60.0 + 65};
+        timeline->set_Music_Data(x, new QVector<double>{100, 50}, new QVector<double>{-100, -50});
+    }
+    QCOMPARE(timeline->graph(0)->dataCount(), 4);
+    QCOMPARE(timeline->graph(1)->dataCount(), 4);
+    QCOMPARE(timeline->xAxis->range(), QCPRange(0, 20));
+
+    timeline->show_Music_Data();
+    QCOMPARE(timeline->xAxis->range(), QCPRange(5, 125));
+    QCOMPARE(timeline->cue_Rect->axis(QCPAxis::atBottom)->range(), QCPRange(5, 125));
+    QCOMPARE(timeline->yAxis->range(), QCPRange(-220, 220));
+
+    timeline->clear_Music_Data();
+    QCOMPARE(timeline->graph(0)->dataCount(), 0);
+    QCOMPARE(timeline->xAxis->range(), QCPRange(5, 125));
+    QCOMPARE(timeline->yAxis->range(), QCPRange(-220, 220));
 }
 
 QTEST_MAIN(TestCueGui)

@@ -68,17 +68,7 @@ private slots:
 
 private:
     /** The window's own object called name, not a same-named one in a child dialog's form. */
-    template <typename T> T *child(const char *name)
-    {
-        for (T *found : window->findChildren<T *>(QLatin1String(name))) {
-            QObject *owner = found->parent();
-            while (owner != window && !qobject_cast<QDialog *>(owner))
-                owner = owner->parent();
-            if (owner == window)
-                return found;
-        }
-        qFatal("no child %s", name);
-    }
+    template <typename T> T *child(const char *name) { return window_Child<T>(window, name); }
 
     RecordingPresenter *presenter = nullptr;
     MainWindow *window = nullptr;

@@ -116,13 +116,7 @@ private slots:
     }
 
 private:
-    template<typename T> T *child(const char *name)
-    {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template<typename T> T *child(const char *name) { return window_Child<T>(window, name); }
 
     QTemporaryDir project;
     RecordingPresenter presenter;

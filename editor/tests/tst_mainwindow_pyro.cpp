@@ -65,7 +65,7 @@ void TestMainWindowPyro::pyroDialogGetsTheFormWidgets()
     QCOMPARE(tree->topLevelItemCount(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("default"));
     QCOMPARE(tree->contextMenuPolicy(), Qt::CustomContextMenu);
-    auto *table = window->findChild<QTableWidget *>("pyroWidget");
+    auto *table = window_Child<QTableWidget>(window, "pyroWidget");
     QCOMPARE(table->columnCount(), 16);
     QCOMPARE(table->horizontalHeaderItem(15)->text(), QStringLiteral("F"));
     QCOMPARE(table->rowCount(), 0);
@@ -112,8 +112,8 @@ void TestMainWindowPyro::deleteKeyOnTheTreeDeletesTheArticle()
 
     // Delete elsewhere leaves the library alone.
     tree->topLevelItem(1)->setSelected(true);
-    window->findChild<QTableWidget *>("pyroWidget")->setFocus();
-    QTest::keyClick(window->findChild<QTableWidget *>("pyroWidget"), Qt::Key_Delete);
+    window_Child<QTableWidget>(window, "pyroWidget")->setFocus();
+    QTest::keyClick(window_Child<QTableWidget>(window, "pyroWidget"), Qt::Key_Delete);
     QCOMPARE(pyro->pyro_List.size(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/waverun.h"
 #include "gui/wavethread.h"
 #include "model/globals.h"
+#include "testseams.h"
 #include "wavfixture.h"
 
 #include <QPushButton>
@@ -30,6 +31,8 @@ public:
     void play() override { calls << "play"; }
     void pause() override { calls << "pause"; }
     void stop() override { calls << "stop"; }
+    qint64 at = 0;
+    qint64 position() const override { return at; }
     void set_Position(qint64 ms) override { calls << QStringLiteral("position:%1").arg(ms); }
     void set_Volume(int volume) override { calls << QStringLiteral("volume:%1").arg(volume); }
 };
@@ -63,9 +66,13 @@ private slots:
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
     void unreadable_File_Still_Completes();
+    void destroyed_While_Computing();
     void play_At_data();
     void play_At();
+    void open_Music_Button();
     void play_Music_Follows_Play_Line();
+    void resync_Music_data();
+    void resync_Music();
     void volume_Steps();
     void boots_Offset_Shown_Without_Recomputing();
 
@@ -327,6 +334,19 @@ void TestWaveFile::unreadable_File_Still_Completes()
     QCOMPARE(completed.count(), 1);
 }
 
+void TestWaveFile::destroyed_While_Computing()
+{
+    WavSpec spec;
+    const QString path = dir.filePath("long.wav");
+    QVERIFY(write_Wav(path, spec, silence(spec, 30 * 60)));
+    music_Path = path;
+    track->open_Wave();
+    QVERIFY(track->worker_Count() > 0);
+    delete track;  // stops and waits for its workers
+    track = nullptr;
+    QTest::qWait(50);  // the finished threads are deleted
+}
+
 void TestWaveFile::play_At_data()
 {
     QTest::addColumn<int>("state");
@@ -364,6 +384,34 @@ void TestWaveFile::play_At()
     QCOMPARE(player->calls, calls);
 }
 
+void TestWaveFile::open_Music_Button()
+{
+    QVERIFY(QDir(dir.path()).mkpath("show/download"));
+    project_Dir = dir.filePath("show/show.pro");
+    WavSpec spec;
+    const QString chosen = dir.filePath("song.wav");
+    QVERIFY(write_Wav(chosen, spec, silence(spec, 2)));
+    FakeFilePicker picker;
+    picker.answer = chosen;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+
+    buttons[0].click();
+    const QString copy = dir.filePath("show/download/song.wav");
+    QCOMPARE(music_Path, copy);
+    QCOMPARE(player->calls.mid(player->calls.size() - 2), (QStringList{"stop", "media:" + copy}));
+    QCOMPARE(buttons[0].text(), QStringLiteral("song.wav"));
+    QVERIFY(buttons[3].styleSheet().startsWith("QPushButton{border-image:url(:/icon/icon/10.1.png);}"));
+    QVERIFY(!buttons[2].isEnabled());
+    QVERIFY(done.wait(10000));
+    QCOMPARE(track->music_Length(), 2000);
+
+    // Cancelling keeps the music that was open.
+    picker.answer.clear();
+    buttons[0].click();
+    QCOMPARE(music_Path, copy);
+    QVERIFY(done.wait(10000));
+}
+
 void TestWaveFile::play_Music_Follows_Play_Line()
 {
     WavSpec spec;
@@ -389,6 +437,37 @@ void TestWaveFile::play_Music_Follows_Play_Line()
     QCOMPARE(player->calls, QStringList{"stop"});
 }
 
+void TestWaveFile::resync_Music_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("position");  // of the player, music ms
+    QTest::addColumn<int>("show_Ms");
+    QTest::addColumn<QStringList>("calls");
+
+    // Music from show time 5 s.
+    QTest::newRow("in step") << 0 << 3000 << 8040 << QStringList();
+    QTest::newRow("50 ms behind") << 0 << 2950 << 8000 << QStringList();
+    QTest::newRow("51 ms behind") << 0 << 2949 << 8000 << QStringList{"position:3020"};
+    QTest::newRow("ahead") << 0 << 3100 << 8000 << QStringList{"position:3020"};
+    QTest::newRow("before the music") << 0 << 0 << 4000 << QStringList();
+    QTest::newRow("paused") << 2 << 0 << 8000 << QStringList();
+}
+
+void TestWaveFile::resync_Music()
+{
+    QFETCH(int, state);
+    QFETCH(int, position);
+    QFETCH(int, show_Ms);
+    QFETCH(QStringList, calls);
+
+    music_Offset = 5000;
+    play_State = quint8(state);
+    player->at = position;
+    player->calls.clear();
+    track->resync_Music(show_Ms);
+    QCOMPARE(player->calls, calls);
+}
+
 void TestWaveFile::volume_Steps()
 {
     QList<int> steps;
@@ -397,6 +476,7 @@ void TestWaveFile::volume_Steps()
         steps << slider.value();
     }
     QCOMPARE(steps, (QList<int>{50, 80, 0, 20}));
+    QVERIFY(QFile::exists(":/icon/icon/2.1.png"));
     QCOMPARE(player->calls.last(), QStringLiteral("volume:20"));
     QCOMPARE(buttons[4].styleSheet(),
              QStringLiteral("QPushButton {border-image:url(:/icon/icon/2.png);}QPushButton:hover{border-image:url("

@@ -1,0 +1,124 @@
+// The cue dialog as the main window wires it: the libraries it reads, the language switch,
+// the project clear and the table view.
+
+#include "shell/mainwindow.h"
+#include "testseams.h"
+
+#include "dev/dmxdev.h"
+#include "dev/pyrodev.h"
+#include "gui/addcue.h"
+#include "model/globals.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestMainWindowCueDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cueDialogReadsTheWindowsLibraries();
+    void languageSwitchRetranslatesTheDialog_data();
+    void languageSwitchRetranslatesTheDialog();
+    void projectClearDeletesEveryCue();
+    void tableViewSendsTheSelection();
+
+private:
+    RecordingPresenter *presenter = nullptr;
+    MainWindow *window = nullptr;
+    AddCue *cue = nullptr;
+    int runs = 0;
+};
+
+void TestMainWindowCueDialog::init()
+{
+    presenter = new RecordingPresenter;
+    window = new MainWindow;
+    cue = window->findChild<AddCue *>();
+    QVERIFY(cue);
+    runs = 0;
+    cue->set_Dialog_Runner([this](AddCue *) { ++runs; });
+}
+
+void TestMainWindowCueDialog::cleanup()
+{
+    delete window;
+    delete presenter;
+    pyro_Lib_Path.clear();
+}
+
+void TestMainWindowCueDialog::cueDialogReadsTheWindowsLibraries()
+{
+    QCOMPARE(cue->pyro_Dev, window->findChild<PyroDev *>());
+    QCOMPARE(cue->dmx_Dev, window->findChild<DmxDev *>());
+    auto *grid = cue->findChild<QTableWidget *>("pyroWidget");
+    QCOMPARE(grid->rowCount(), 256);
+    QCOMPARE(grid->verticalHeaderItem(255)->text(), QStringLiteral("FF"));
+
+    auto *article = new Pyrodata_t;
+    article->name = "Comet";
+    cue->pyro_Dev->pyro_List.append(article);
+    cue->create_Cue();
+    QCOMPARE(runs, 1);
+    QCOMPARE(cue->pyro_Btn->text(), QStringLiteral("default"));
+    cue->pyro_Btn->click();
+    auto *tree = cue->findChild<QTreeWidget *>("treeWidget");
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Comet"));
+}
+
+void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::newRow("Chinese") << "actionChinese" << "设备" << "起始时间";
+    QTest::newRow("English") << "actionEnglish" << "DMX" << "Timecode";
+}
+
+void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tab);
+    QFETCH(QString, firstLabel);
+
+    window->change_Language(window->findChild<QAction *>(language));
+    QCOMPARE(cue->findChild<QTabWidget *>("addsele")->tabText(0), tab);
+    QCOMPARE(cue->findChild<QTableWidget *>("dmxSetWidget")->item(0, 0)->text(), firstLabel);
+}
+
+void TestMainWindowCueDialog::projectClearDeletesEveryCue()
+{
+    Cuedata_t first, second;
+    cue->cue_List = {&first, &second};
+    QVector<QVector<Cuedata_t *>> deleted;
+    connect(cue, &AddCue::cue_Delete_Sig, this, [&](QVector<Cuedata_t *> &data) {
+        deleted << data;
+        cue->cue_List.clear();  // as the timeline does while it works through the request
+        QCOMPARE(data.size(), 2);
+    });
+    window->clear_Project();
+    QCOMPARE(deleted, (QVector<QVector<Cuedata_t *>>{{&first, &second}}));
+}
+
+void TestMainWindowCueDialog::tableViewSendsTheSelection()
+{
+    Cuedata_t chosen;
+    cue->sele_Cue_List = {&chosen};
+    QVector<QVector<Cuedata_t *>> sent;
+    connect(cue, &AddCue::cue_Select_Sig, this, [&](QVector<Cuedata_t *> &data) { sent << data; });
+    window->set_View(window->findChild<QAction *>("actionGraph"));
+    QVERIFY(sent.isEmpty());
+    window->set_View(window->findChild<QAction *>("actionTable"));
+    QCOMPARE(sent, (QVector<QVector<Cuedata_t *>>{{&chosen}}));
+}
+
+QTEST_MAIN(TestMainWindowCueDialog)
+#include "tst_mainwindow_cuedialog.moc"
