@@ -2,6 +2,7 @@
 #include "testseams.h"
 
 #include "model/globals.h"
+#include "gui/addcue.h"
 #include "model/project.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,6 +64,7 @@ private slots:
     void aboutBox();
     void closeFromStartPageNeverAsks();
     void projectDialogTexts();
+    void projectRoadThroughTheWindow();
     void closeFromEditingPage_data();
     void closeFromEditingPage();
     void closingStopsWorkerThreads();
@@ -77,6 +80,7 @@ private:
 void TestMainWindow::init()
 {
     QFile::remove(QStringLiteral("./Language.ini"));
+    QFile::remove(QStringLiteral("./Project.ini"));
     presenter = new RecordingPresenter;
     window = new MainWindow;
 }
@@ -405,6 +409,43 @@ void TestMainWindow::projectDialogTexts()
     child<QPushButton>("new_Pro_Btn")->click();
     QCOMPARE(picker.requests.size(), 1);
     QCOMPARE(picker.requests.first().caption, QStringLiteral("New_Project"));
+}
+
+void TestMainWindow::projectRoadThroughTheWindow()
+{
+    QTemporaryDir folder;
+    FakeFilePicker picker;
+    picker.answer = folder.path();
+    auto *project = window->findChild<Project *>();
+    project->set_Dialog_Runner([](Project *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("show"));
+        dialog->findChild<QPushButton *>(QStringLiteral("createokBtn"))->click();
+    });
+    music_Offset = 4000;
+    child<QPushButton>("new_Pro_Btn")->click();
+    const QString path = folder.filePath(QStringLiteral("show.pro"));
+    QCOMPARE(project_Dir, path);
+    QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    QCOMPARE(window->windowTitle(), path + QStringLiteral(" - Velmora_Editor V2"));
+    QCOMPARE(music_Offset.load(), qint64(0));
+
+    // A note drawn on the timeline, saved, and the project opened again.
+    auto *addCue = window->findChild<AddCue *>();
+    auto *note = new Cuedata_t;
+    note->type = 3;
+    note->timecode = 1500;
+    note->times = 1;
+    QVector<Cuedata_t *> cues{note};
+    emit addCue->cue_Insert_Noundo_Sig(cues);
+    child<QAction>("actionSave_Project")->trigger();
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(child<QListWidget>("listWidget")->count(), 0);  // filled at the next start
+
+    picker.answer = path;
+    child<QAction>("actionOpen_Project")->trigger();
+    QVERIFY(presenter->shown.isEmpty());
+    QCOMPARE(addCue->cue_List.size(), 1);
+    QCOMPARE(addCue->cue_List.first()->timecode, 1500);
 }
 
 void TestMainWindow::closeFromStartPageNeverAsks()
