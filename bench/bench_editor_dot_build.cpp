@@ -1,6 +1,7 @@
 // Building the download file of a 60-minute show: 5,000 cues on 32 sixteen-channel devices and
 // 64 firing modules. The "ratio" counter compares the build with one write call of as many bytes.
 
+#include "editorbench.h"
 #include "tests/dotshow.h"
 
 #include "model/messagepresenter.h"
@@ -12,19 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
-
-class PrintingPresenter : public MessagePresenter
-{
-public:
-    void show(QWidget *, QMessageBox::Icon, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &, const QStringList &) override { return 0; }
-};
 
 void fillShow(DotShow &show)
 {
@@ -65,7 +55,6 @@ void fillShow(DotShow &show)
 void BM_DotBuild(benchmark::State &state)
 {
     PrintingPresenter presenter;
-    MessagePresenter::install(&presenter);
     DotProject project;
     DotShow show;
     fillShow(show);
@@ -107,7 +96,6 @@ void BM_DotBuild(benchmark::State &state)
     state.counters["build_s"] = benchmark::Counter(buildSeconds, benchmark::Counter::kAvgIterations);
     state.counters["one_write_s"] = benchmark::Counter(writeSeconds, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = writeSeconds > 0 ? buildSeconds / writeSeconds : 0;
-    MessagePresenter::install(nullptr);
 }
 BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -115,10 +103,5 @@ BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return run_Editor_Benchmarks(argc, argv);
 }

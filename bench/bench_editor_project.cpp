@@ -1,6 +1,7 @@
 // Saving and opening a project of 10,000 cues on 64 placed devices of four types; prints the
 // milliseconds of each.
 
+#include "editorbench.h"
 #include "tests/projectshow.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -65,23 +65,6 @@ void fill_Show(ProjectShow &show, const QString &folder)
     }
 }
 
-/** Prints what would be shown, so a run never waits on a box. */
-class PrintingPresenter : public MessagePresenter
-{
-public:
-    PrintingPresenter() { install(this); }
-    ~PrintingPresenter() override { install(nullptr); }
-    void show(QWidget *, QMessageBox::Icon, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &text, const QStringList &) override
-    {
-        std::fprintf(stderr, "question: %s\n", qPrintable(text));
-        return 0;
-    }
-};
-
 double ms_Since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -123,10 +106,5 @@ BENCHMARK(BM_ProjectSaveOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return run_Editor_Benchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Reading a pyro workbook of 5,000 articles and writing it back; reports articles per second.
 
+#include "editorbench.h"
 #include "dev/excelbase.h"
 #include "dev/pyroxlsx.h"
 
@@ -110,11 +111,5 @@ BENCHMARK(writeOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_Editor_Benchmarks(argc, argv);
 }

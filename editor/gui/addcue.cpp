@@ -478,13 +478,7 @@ void AddCue::emit_New_Cue(Cuedata_t *cue)
 void AddCue::emit_Single_Change(Cuedata_t value)
 {
     Cuedata_t *shown = sele_Cue_List.first();
-    value.rect = shown->rect;
-    value.line1 = shown->line1;
-    value.line2 = shown->line2;
-    value.line3 = shown->line3;
-    value.line4 = shown->line4;
-    value.label = shown->label;
-    value.row_Items = shown->row_Items;
+    keep_View_Items(value, *shown);
     value.x = shown->x;
     value.y = shown->y;
     QVector<Cuedata_t *> showdata{shown};

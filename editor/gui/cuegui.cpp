@@ -627,13 +627,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         if (value.type == 2)
             emit add_Cue_Addr_Sig(&value);
         // The drawing and the table row stay with the record.
-        value.rect = cue->rect;
-        value.line1 = cue->line1;
-        value.line2 = cue->line2;
-        value.line3 = cue->line3;
-        value.line4 = cue->line4;
-        value.label = cue->label;
-        value.row_Items = cue->row_Items;
+        keep_View_Items(value, *cue);
         *cue = value;
         draw_Cue(cue, cue->rect == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));

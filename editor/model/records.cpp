@@ -26,6 +26,17 @@ DmxDev_t::~DmxDev_t()
     delete devdata;
 }
 
+void keep_View_Items(Cuedata_t &to, const Cuedata_t &from)
+{
+    to.rect = from.rect;
+    to.line1 = from.line1;
+    to.line2 = from.line2;
+    to.line3 = from.line3;
+    to.line4 = from.line4;
+    to.label = from.label;
+    to.row_Items = from.row_Items;
+}
+
 bool comp_Addr(const Addr_t &a, const Addr_t &b)
 {
     return a.ex < b.ex || (a.ex == b.ex && a.ch < b.ch);

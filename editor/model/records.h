@@ -129,6 +129,9 @@ struct Cuedata_t {
     QString position;
 };
 
+/** Gives to the timeline items and cue-table row of from: a changed cue keeps its drawing. */
+void keep_View_Items(Cuedata_t &to, const Cuedata_t &from);
+
 bool comp_Addr(const Addr_t &a, const Addr_t &b);
 bool comp_Cue_Time(const Cuedata_t *a, const Cuedata_t *b);
 bool comp_Cue_Start(const Cuedata_t *a, const Cuedata_t *b);
