@@ -122,6 +122,7 @@ MainWindow::MainWindow(QWidget *parent)
     wave_File->init(ui->openMusicBtn, ui->MusicPlayBtn, ui->MusicPauseBtn, ui->MusicStopBtn, ui->soundBtn,
                     ui->horizontalSlider, ui->timeEdit, ui->spinBox, ui->cueGui);
     add_Cue->init(pyro_Dev, dmx_Dev, ui->cueGui->xAxis);
+    dmx_Dev->set_Cue_List(&add_Cue->cue_List);
     ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
     project_Dialog->init(ui->listWidget, add_Cue, wave_File,
                          {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,

@@ -5,6 +5,7 @@
 #include "testseams.h"
 
 #include "dev/dmxdev.h"
+#include "gui/addcue.h"
 #include "model/globals.h"
 
 #include <QAction>
@@ -78,6 +79,33 @@ private slots:
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Delete);  // the maker tree drops the selected type
         QCOMPARE(tree->topLevelItemCount(), 1);
+    }
+
+    void deleting_A_Device_That_Cues_Use_Asks_First()
+    {
+        picker.answer = QStringLiteral(FIXTURES_DIR "/devlib/dev_USER_show.xml");
+        child<QAction>("actionOpen_Korval_Lib")->trigger();
+        QTreeWidget *tree = child<QTreeWidget>("korval_Tree");
+        tree->topLevelItem(1)->setSelected(true);
+        dmx->set_Page_Runner([](DmxDev *page) { page->findChild<QPushButton *>("krvlOkBtn")->click(); });
+        dmx->key_Pressed(Qt::Key_Return, tree);
+        QCOMPARE(dmx->dev_List().size(), 1);
+
+        AddCue *cues = window->findChild<AddCue *>();
+        QVERIFY(cues);
+        Cuedata_t cue;
+        cue.type = 1;
+        cue.devices = {dmx->dev_List().at(0)};
+        cues->cue_List.append(&cue);
+
+        presenter.shown.clear();
+        presenter.answers = {1};  // No
+        QTableWidget *table = child<QTableWidget>("dmxWidget");
+        table->item(0, 0)->setSelected(true);
+        dmx->key_Pressed(Qt::Key_Delete, table);
+        QCOMPARE(presenter.shown.size(), 1);
+        QCOMPARE(dmx->dev_List().size(), 1);
+        cues->cue_List.clear();
     }
 
     void cleared_Project_Has_No_Libraries_Or_Devices()
