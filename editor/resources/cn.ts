@@ -660,4 +660,34 @@ timecode:</source>
         <translation>提前触发错误,提前触发必须大于等于0.1或等于0</translation>
     </message>
 </context>
+<context>
+    <name>CueGui</name>
+    <message>
+        <source>Create</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Create Note</source>
+        <translation>新建备注</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Multi Change</source>
+        <translation>批量修改</translation>
+    </message>
+</context>
+<context>
+    <name>WaveFile</name>
+    <message>
+        <source>Open Music</source>
+        <translation>打开音乐</translation>
+    </message>
+</context>
 </TS>
