@@ -23,3 +23,14 @@ QString project_Folder()
 {
     return project_Dir.left(project_Dir.lastIndexOf('/'));
 }
+
+void reset_Show_Globals()
+{
+    music_Path.clear();
+    krvl_Lib_Path.clear();
+    user_Lib_Path.clear();
+    pyro_Lib_Path.clear();
+    music_Offset = 0;
+    music_Boots = 1;
+    dot_Time = 0;
+}

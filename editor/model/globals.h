@@ -28,5 +28,9 @@ extern std::atomic<int> cur_Cue_Row;
 extern const QList<int> midi_Fps_Table;
 extern const QList<double> midi_Quarter_Ms_Table;
 
+/** Empties the music and library paths and resets music offset, gain and download time,
+ *  so that a new project inherits nothing of the previous one. */
+void reset_Show_Globals();
+
 /** The folder of the open project: project_Dir without its last "/" part. */
 QString project_Folder();

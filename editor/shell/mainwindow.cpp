@@ -261,14 +261,7 @@ void MainWindow::clear_Project()
     QVector<Cuedata_t *> every_Cue = add_Cue->cue_List;
     emit add_Cue->cue_Delete_Sig(every_Cue);
     emit wave_File->clear_Data_Sig();
-    music_Path.clear();
-    krvl_Lib_Path.clear();
-    user_Lib_Path.clear();
-    pyro_Lib_Path.clear();
-    // A new project must not inherit the previous one's music offset, gain or download time.
-    music_Offset = 0;
-    music_Boots = 1;
-    dot_Time = 0;
+    reset_Show_Globals();
     ui->label_7->clear();
     // Last, so that the deletions cannot be undone.
     ui->cueGui->undo_Stack->clear();

@@ -70,13 +70,7 @@ struct ProjectShow
         qDeleteAll(addCue->cue_List);
         addCue->cue_List.clear();
         dmx->clear_Dev();
-        music_Path.clear();
-        krvl_Lib_Path.clear();
-        user_Lib_Path.clear();
-        pyro_Lib_Path.clear();
-        music_Offset = 0;
-        music_Boots = 1;
-        dot_Time = 0;
+        reset_Show_Globals();
     }
 
     /** Places the devices of a "device" element. */
