@@ -5,7 +5,6 @@
 #include "globals.h"
 #include "gpio.h"
 #include "serial_link.h"
-#include "seriallinks.h"
 
 #include <QApplication>
 #include <QDateTime>

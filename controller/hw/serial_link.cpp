@@ -1,5 +1,7 @@
 #include "serial_link.h"
 
+#include "platform.h"
+
 #include <QDebug>
 
 #include <cerrno>
@@ -13,6 +15,13 @@
 namespace {
 
 QStringList failures;
+
+QString link_path(const char *boardDevice, const char *variable)
+{
+    if (on_board())
+        return QString::fromLatin1(boardDevice);
+    return qEnvironmentVariable(variable);
+}
 
 speed_t standard_speed(int rate)
 {
@@ -142,4 +151,14 @@ void close_pty_pair(PtyPair *pty)
     if (pty->slaveKeeper >= 0)
         close(pty->slaveKeeper);
     *pty = PtyPair();
+}
+
+QString panel_status_link_path()
+{
+    return link_path("/dev/ttyS1", "TESSARON_STATUS_TTY");
+}
+
+QString panel_dmx_link_path()
+{
+    return link_path("/dev/ttyS2", "TESSARON_DMX_TTY");
 }

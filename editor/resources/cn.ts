@@ -325,6 +325,10 @@
         <source>Delete</source>
         <translation>删除</translation>
     </message>
+    <message>
+        <source>Ok don't show</source>
+        <translation>确定,不再显示</translation>
+    </message>
 </context>
 <context>
     <name>DmxBase</name>
@@ -602,13 +606,6 @@ timecode:</source>
     <message>
         <source>Entries of %1 were left out:</source>
         <translation>%1 中的以下条目未被读取:</translation>
-    </message>
-</context>
-<context>
-    <name>DmxDev</name>
-    <message>
-        <source>Ok don't show</source>
-        <translation>确定,不再显示</translation>
     </message>
 </context>
 <context>
