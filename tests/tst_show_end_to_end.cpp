@@ -146,12 +146,13 @@ void TestShowEndToEnd::cleanup()
     board.tearDown();
 }
 
-// One pass of the main loop, 10 ms of board time later. A DMX frame written in the pass is waited
-// for until the simulator has it, so that it carries the board time of its pass.
+// One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
+// (what the radios' air time took of the previous pass is not added). A DMX frame written in the
+// pass is waited for until the simulator has it, so that it carries the board time of its pass.
 void TestShowEndToEnd::pass()
 {
     const int framesBefore = panel->dmxFrames().size();
-    board.clock.advance(10);
+    board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
     window->timer_out0();
     if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
         showZeroMs = board.clock.nowMs() - auto_fire_timer;

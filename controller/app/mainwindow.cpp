@@ -5,6 +5,7 @@
 #include "app/emergency_stop2.h"
 #include "link/gpio.h"
 #include "link/panel_link.h"
+#include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "app/startup.h"
@@ -138,6 +139,8 @@ void MainWindow::make_manual_fire_folder()
 
 void MainWindow::show_page(int index)
 {
+    if (current_page() == PageAutoFire && index != PageAutoFire)
+        drop_fire_queue("autofire page left");
     ui->stackedWidget->setCurrentIndex(index);
     ui->pushButton_back->setVisible(index != PageHome);
     move_focus_off_edits();

@@ -187,6 +187,8 @@ private:
     void load_show_cue_list(const QString &name);
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
+    int play_due_slots(int t, int lastDue);
+    void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
     void follow_external_time();
