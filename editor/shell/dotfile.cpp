@@ -3,12 +3,15 @@
 #include "dotformat.h"
 #include "model/errorlog.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 using namespace dotformat;
 
@@ -79,6 +82,22 @@ bool writeBlock(QFile &file, const DotHeader &header, const DotBlock &block, qin
 }
 
 } // namespace
+
+quint32 new_Dot_Key()
+{
+    std::mt19937 generator(quint32(std::chrono::system_clock::now().time_since_epoch().count()));
+    return generator();
+}
+
+qint64 local_Time_Stamp(qint64 utc)
+{
+    return utc + QDateTime::fromSecsSinceEpoch(utc).offsetFromUtc();
+}
+
+bool fits_Dot_File(qint64 slotCount, int channels, int modules)
+{
+    return index_Pos(channels) + slotCount * (INDEX_ENTRY_SIZE + record_Size(channels, modules)) <= qint64(UINT32_MAX);
+}
 
 bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
                      const std::function<bool(int)> &buildBlock)
