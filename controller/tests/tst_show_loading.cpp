@@ -3,10 +3,10 @@
 // values, the used fire channels, the position bar's event map and the cue list; the stand-alone
 // header check, CSV rows and WAV headers.
 
-#include "cuelist.h"
-#include "dotreader.h"
+#include "show/cuelist.h"
+#include "show/dotreader.h"
 #include "showfixture.h"
-#include "wavheader.h"
+#include "show/wavheader.h"
 
 #include <QBuffer>
 #include <QtEndian>
