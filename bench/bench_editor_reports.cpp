@@ -120,7 +120,9 @@ void fillShow(ProjectShow &show)
     emit show.addCue->cue_Insert_Noundo_Sig(cues);
 }
 
-void BM_ExportCueExcel(benchmark::State &state)
+/** Runs the project dialog's action (5 "Export Cue Excel", 6 "Export Build Excel"), which writes
+ *  the report workbook whose name ends in suffix. */
+void BM_Export(benchmark::State &state, int action, const char *suffix)
 {
     PrintingPresenter presenter;
     QTemporaryDir folder;
@@ -128,23 +130,11 @@ void BM_ExportCueExcel(benchmark::State &state)
     ProjectShow show;
     fillShow(show);
     project_Dir = folder.filePath(QStringLiteral("bench.pro"));
-    measure(state, folder.path(), {folder.filePath(QStringLiteral("report/bench_cue.xlsx"))},
-            [&] { show.actions.at(5)->trigger(); });
+    measure(state, folder.path(), {folder.filePath(QStringLiteral("report/bench") + QLatin1String(suffix))},
+            [&] { show.actions.at(action)->trigger(); });
 }
-BENCHMARK(BM_ExportCueExcel)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_ExportBuildExcel(benchmark::State &state)
-{
-    PrintingPresenter presenter;
-    QTemporaryDir folder;
-    QDir(folder.path()).mkdir(QStringLiteral("report"));
-    ProjectShow show;
-    fillShow(show);
-    project_Dir = folder.filePath(QStringLiteral("bench.pro"));
-    measure(state, folder.path(), {folder.filePath(QStringLiteral("report/bench_build.xlsx"))},
-            [&] { show.actions.at(6)->trigger(); });
-}
-BENCHMARK(BM_ExportBuildExcel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, cue_excel, 5, "_cue.xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, build_excel, 6, "_build.xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 QByteArray outsideCueList()
 {

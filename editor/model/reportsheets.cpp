@@ -10,7 +10,16 @@
 
 namespace {
 
-QVariantList translated(const char *context, std::initializer_list<const char *> titles)
+/** An article's facts after its number and quantity, titled alike in the pyro sheet and the bill. */
+const char *const articleFactTitles[] = {
+    QT_TRANSLATE_NOOP("AddCue", "厂家"), QT_TRANSLATE_NOOP("AddCue", "价格1"), QT_TRANSLATE_NOOP("AddCue", "价格2"),
+    QT_TRANSLATE_NOOP("AddCue", "高度"), QT_TRANSLATE_NOOP("AddCue", "颜色"), QT_TRANSLATE_NOOP("AddCue", "类型"),
+    QT_TRANSLATE_NOOP("AddCue", "口径"), QT_TRANSLATE_NOOP("AddCue", "扇形"), QT_TRANSLATE_NOOP("AddCue", "分类"),
+    QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离"), QT_TRANSLATE_NOOP("AddCue", "分组"),
+    QT_TRANSLATE_NOOP("AddCue", "备注1"), QT_TRANSLATE_NOOP("AddCue", "备注2")};
+
+template <std::size_t N>
+QVariantList translated(const char *context, const char *const (&titles)[N])
 {
     QVariantList row;
     for (const char *title : titles)
@@ -71,11 +80,11 @@ struct BomEntry {
 
 QVariant dmx_Sheet_Rows(const QVector<DmxDev_t *> &devices)
 {
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("AddCue", "设备名"), QT_TRANSLATE_NOOP("AddCue", "地址"), QT_TRANSLATE_NOOP("AddCue", "功率"),
+        QT_TRANSLATE_NOOP("AddCue", "尺寸"), QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离")};
     QVariantList rows;
-    rows << QVariant(translated("AddCue", {QT_TRANSLATE_NOOP("AddCue", "设备名"), QT_TRANSLATE_NOOP("AddCue", "地址"),
-                                           QT_TRANSLATE_NOOP("AddCue", "功率"), QT_TRANSLATE_NOOP("AddCue", "尺寸"),
-                                           QT_TRANSLATE_NOOP("AddCue", "重量"),
-                                           QT_TRANSLATE_NOOP("AddCue", "安全距离")}));
+    rows << QVariant(translated("AddCue", titles));
     for (const DmxDev_t *dev : devices)
         rows << QVariant(QVariantList{typeName(dev), dev->address} + typeFacts(dev->devdata));
     return rows;
@@ -100,17 +109,14 @@ void pyro_Sheet(const QVariant &cueRows, QVariant &rows)
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.address < b.address; });
 
-    QVariantList sheet;
-    sheet << QVariant(translated("AddCue", {
+    static const char *const titles[] = {
         QT_TRANSLATE_NOOP("AddCue", "名字"), QT_TRANSLATE_NOOP("AddCue", "起始时间"), QT_TRANSLATE_NOOP("AddCue", "地址"),
         QT_TRANSLATE_NOOP("AddCue", "持续时间"), QT_TRANSLATE_NOOP("AddCue", "提前触发"),
         QT_TRANSLATE_NOOP("AddCue", "触发延时"), QT_TRANSLATE_NOOP("AddCue", "周期"), QT_TRANSLATE_NOOP("AddCue", "次数"),
         QT_TRANSLATE_NOOP("AddCue", "位置"), QT_TRANSLATE_NOOP("AddCue", "角度"), QT_TRANSLATE_NOOP("AddCue", "艺术"),
-        QT_TRANSLATE_NOOP("AddCue", "数量"), QT_TRANSLATE_NOOP("AddCue", "厂家"), QT_TRANSLATE_NOOP("AddCue", "价格1"),
-        QT_TRANSLATE_NOOP("AddCue", "价格2"), QT_TRANSLATE_NOOP("AddCue", "高度"), QT_TRANSLATE_NOOP("AddCue", "颜色"),
-        QT_TRANSLATE_NOOP("AddCue", "类型"), QT_TRANSLATE_NOOP("AddCue", "口径"), QT_TRANSLATE_NOOP("AddCue", "扇形"),
-        QT_TRANSLATE_NOOP("AddCue", "分类"), QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离"),
-        QT_TRANSLATE_NOOP("AddCue", "分组"), QT_TRANSLATE_NOOP("AddCue", "备注1"), QT_TRANSLATE_NOOP("AddCue", "备注2")}));
+        QT_TRANSLATE_NOOP("AddCue", "数量")};
+    QVariantList sheet;
+    sheet << QVariant(translated("AddCue", titles) + translated("AddCue", articleFactTitles));
     for (const Line &line : lines)
         sheet << QVariant(line.cells);
     rows = sheet;
@@ -118,6 +124,10 @@ void pyro_Sheet(const QVariant &cueRows, QVariant &rows)
 
 QVariant dev_Build_Rows(const QVector<DmxDev_t *> &devices)
 {
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("DmxDev", "Device Name"), QT_TRANSLATE_NOOP("DmxDev", "Addr"),
+        QT_TRANSLATE_NOOP("DmxDev", "Quantity"), QT_TRANSLATE_NOOP("DmxDev", "Power"), QT_TRANSLATE_NOOP("DmxDev", "Size"),
+        QT_TRANSLATE_NOOP("DmxDev", "Weight"), QT_TRANSLATE_NOOP("DmxDev", "Safe Distance")};
     QVector<QVector<DmxDev_t *>> groups;
     QHash<QString, int> groupOfKey;
     for (DmxDev_t *dev : devices) {
@@ -131,10 +141,7 @@ QVariant dev_Build_Rows(const QVector<DmxDev_t *> &devices)
     }
 
     QVariantList rows;
-    rows << QVariant(translated("DmxDev", {QT_TRANSLATE_NOOP("DmxDev", "Device Name"), QT_TRANSLATE_NOOP("DmxDev", "Addr"),
-                                           QT_TRANSLATE_NOOP("DmxDev", "Quantity"), QT_TRANSLATE_NOOP("DmxDev", "Power"),
-                                           QT_TRANSLATE_NOOP("DmxDev", "Size"), QT_TRANSLATE_NOOP("DmxDev", "Weight"),
-                                           QT_TRANSLATE_NOOP("DmxDev", "Safe Distance")}));
+    rows << QVariant(translated("DmxDev", titles));
     for (QVector<DmxDev_t *> &group : groups) {
         std::stable_sort(group.begin(), group.end(), comp_Dev_Addr);
         const DmxDev_t *first = group.first();
@@ -162,14 +169,10 @@ QVariant bom_Sheet_Rows(const QVector<Cuedata_t *> &cues)
             entry.add(addr_Label(addr), items);
     }
 
+    static const char *const titles[] = {QT_TRANSLATE_NOOP("AddCue", "名字"), QT_TRANSLATE_NOOP("AddCue", "地址"),
+                                         QT_TRANSLATE_NOOP("AddCue", "数量"), QT_TRANSLATE_NOOP("AddCue", "艺术")};
     QVariantList rows;
-    rows << QVariant(translated("AddCue", {
-        QT_TRANSLATE_NOOP("AddCue", "名字"), QT_TRANSLATE_NOOP("AddCue", "地址"), QT_TRANSLATE_NOOP("AddCue", "数量"),
-        QT_TRANSLATE_NOOP("AddCue", "艺术"), QT_TRANSLATE_NOOP("AddCue", "厂家"), QT_TRANSLATE_NOOP("AddCue", "价格1"),
-        QT_TRANSLATE_NOOP("AddCue", "价格2"), QT_TRANSLATE_NOOP("AddCue", "高度"), QT_TRANSLATE_NOOP("AddCue", "颜色"),
-        QT_TRANSLATE_NOOP("AddCue", "类型"), QT_TRANSLATE_NOOP("AddCue", "口径"), QT_TRANSLATE_NOOP("AddCue", "扇形"),
-        QT_TRANSLATE_NOOP("AddCue", "分类"), QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离"),
-        QT_TRANSLATE_NOOP("AddCue", "分组"), QT_TRANSLATE_NOOP("AddCue", "备注1"), QT_TRANSLATE_NOOP("AddCue", "备注2")}));
+    rows << QVariant(translated("AddCue", titles) + translated("AddCue", articleFactTitles));
     for (const BomEntry &entry : entries)
         rows << QVariant(entry.sheetRow());
     return rows;

@@ -151,11 +151,7 @@ bool Dot::build_Slots(int block)
 {
     const int n = m_Header.channels;
     const int m = m_Header.modules;
-    const qint64 first = qint64(block) * DOT_BLOCK_SLOTS;
-    m_Block.first = int(std::min<qint64>(first, m_Header.slotCount));
-    m_Block.count = int(std::clamp<qint64>(qint64(m_Header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    m_Block.dmx = QByteArray(m_Block.count * n, '\0');
-    m_Block.masks = QVector<quint16>(m_Block.count * m, 0);
+    start_Block(m_Block, block, m_Header);
 
     // Painting cue by cue in start order gives every slot the values of a walk in that order:
     // a later-starting cue overwrites the channels an earlier one set.

@@ -83,6 +83,15 @@ bool writeBlock(QFile &file, const DotHeader &header, const DotBlock &block, qin
 
 } // namespace
 
+void start_Block(DotBlock &block, int number, const DotHeader &header)
+{
+    const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
+    block.first = int(std::min<qint64>(first, header.slotCount));
+    block.count = int(std::clamp<qint64>(qint64(header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
+    block.dmx = QByteArray(block.count * header.channels, '\0');
+    block.masks = QVector<quint16>(block.count * header.modules, 0);
+}
+
 quint32 new_Dot_Key()
 {
     std::mt19937 generator(quint32(std::chrono::system_clock::now().time_since_epoch().count()));

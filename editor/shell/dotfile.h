@@ -29,6 +29,10 @@ struct DotBlock {
     QVector<quint16> masks;   ///< count * M masks
 };
 
+/** Makes block the block number of the file header describes, every value 0: its first slot and
+ *  its slot count, at most DOT_BLOCK_SLOTS. */
+void start_Block(DotBlock &block, int number, const DotHeader &header);
+
 /** A new random file key: every file draws its own. */
 quint32 new_Dot_Key();
 /** The time stamp of a file written at utc (seconds since 1970): the local wall-clock time of that

@@ -222,11 +222,7 @@ bool FinaleCsv::build_Slots(int number, DotBlock &block) const
 {
     const int n = dot_Header.channels;
     const int m = dot_Header.modules;
-    const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
-    block.first = int(std::min<qint64>(first, dot_Header.slotCount));
-    block.count = int(std::clamp<qint64>(qint64(dot_Header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    block.dmx = QByteArray(block.count * n, '\0');
-    block.masks = QVector<quint16>(block.count * m, 0);
+    start_Block(block, number, dot_Header);
     const qint64 blockEnd = qint64(block.first) + block.count;
 
     // Rows in start order: a later-starting "DMX" row overwrites the values of an earlier one.

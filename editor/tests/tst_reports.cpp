@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 Devdata_t deviceType(const QString &name, int channels, const QString &power)
@@ -109,7 +111,8 @@ private:
     /** Places count devices of type from address on. */
     void place(const Devdata_t &type, int address, int count = 1);
     DmxDev_t *device(int address) const;
-    void insert(Cuedata_t *cue);
+    /** A cue of type at timecode lasting durf ms, with what fill sets, inserted as a project would. */
+    void insert(int type, int timecode, int durf, const std::function<void(Cuedata_t &)> &fill);
     /** The example show: an empty cue, a note, a device cue and three pyro cues. */
     void fillShow();
     QJsonObject exportCue();
@@ -163,9 +166,14 @@ DmxDev_t *TestReports::device(int address) const
     return nullptr;
 }
 
-void TestReports::insert(Cuedata_t *cue)
+void TestReports::insert(int type, int timecode, int durf, const std::function<void(Cuedata_t &)> &fill)
 {
-    cue->times = qMax(cue->times, 1);
+    auto *cue = new Cuedata_t;
+    cue->type = quint8(type);
+    cue->timecode = timecode;
+    cue->durf = durf;
+    cue->times = 1;
+    fill(*cue);
     if (cue->type == 1)
         dmx_Cue_Expand(cue);
     else if (cue->type == 2)
@@ -181,53 +189,30 @@ void TestReports::fillShow()
     place(deviceType(QStringLiteral("Wash"), 8, QStringLiteral("80W")), 17);
     place(beam, 33);
 
-    auto *empty = new Cuedata_t;
-    empty->type = 0;
-    empty->durf = 1000;
-    empty->position = QStringLiteral("front");
-    empty->angle = QStringLiteral("0");
-    insert(empty);
-
-    auto *note = new Cuedata_t;
-    note->type = 3;
-    note->timecode = 500;
-    note->angle = QStringLiteral("a note");
-    insert(note);
-
-    auto *lights = new Cuedata_t;
-    lights->type = 1;
-    lights->timecode = 1000;
-    lights->durf = 1500;
-    lights->mode = 1;
-    lights->devices = {device(1), device(17)};
-    insert(lights);
-
-    auto *comet = new Cuedata_t;
-    comet->type = 2;
-    comet->timecode = 61250;
-    comet->durf = 2000;
-    comet->times = 2;
-    comet->addrs = {{10, 3}, {10, 1}};
-    comet->pyro = article(QStringLiteral("Comet"), 2);
-    insert(comet);
-
-    auto *again = new Cuedata_t;
-    again->type = 2;
-    again->timecode = 70000;
-    again->durf = 1000;
-    again->addrs = {{10, 3}};
-    again->pyro = article(QStringLiteral("Comet"), 0);
-    again->pyro.supplier = QStringLiteral("Other");  // a later cue of the name adds only its items
-    insert(again);
-
-    auto *mine = new Cuedata_t;
-    mine->type = 2;
-    mine->timecode = 80000;
-    mine->prefire = 500;
-    mine->durf = 1000;
-    mine->addrs = {{0, 5}};
-    mine->pyro = article(QStringLiteral("Mine"), 1);
-    insert(mine);
+    insert(0, 0, 1000, [](Cuedata_t &cue) {
+        cue.position = QStringLiteral("front");
+        cue.angle = QStringLiteral("0");
+    });
+    insert(3, 500, 1000, [](Cuedata_t &cue) { cue.angle = QStringLiteral("a note"); });
+    insert(1, 1000, 1500, [this](Cuedata_t &cue) {
+        cue.mode = 1;
+        cue.devices = {device(1), device(17)};
+    });
+    insert(2, 61250, 2000, [](Cuedata_t &cue) {
+        cue.times = 2;
+        cue.addrs = {{10, 3}, {10, 1}};
+        cue.pyro = article(QStringLiteral("Comet"), 2);
+    });
+    insert(2, 70000, 1000, [](Cuedata_t &cue) {
+        cue.addrs = {{10, 3}};
+        cue.pyro = article(QStringLiteral("Comet"), 0);
+        cue.pyro.supplier = QStringLiteral("Other");  // a later cue of the name adds only its items
+    });
+    insert(2, 80000, 1000, [](Cuedata_t &cue) {
+        cue.prefire = 500;
+        cue.addrs = {{0, 5}};
+        cue.pyro = article(QStringLiteral("Mine"), 1);
+    });
 }
 
 QJsonObject TestReports::exportCue()
