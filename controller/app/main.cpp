@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     init_data_paths();
     system_init();
     QApplication app(argc, argv);
+    use_utf8_codecs();
     // The on-screen input context (ic) is created and installed here by the operator interface.
     QApplication::setDoubleClickInterval(500);
     load_language();

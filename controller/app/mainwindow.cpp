@@ -42,6 +42,7 @@ MainWindow::MainWindow(QWidget *parent)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
 {
+    Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
     show_page(PageHome);
 
