@@ -4,6 +4,7 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "show/showplayer.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -217,6 +218,8 @@ private:
     QString style_wake_button;
     QString style_wake_button_sleeping;
 
+    ShowClock show_clock;         // the internal show clock while the show plays
+    qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     bool painting_position_bar = false;
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;

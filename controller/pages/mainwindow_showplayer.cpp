@@ -17,9 +17,6 @@
 
 namespace {
 
-qint64 tick_last_ms = -1;   // board time of the previous tick
-ShowClock show_clock;
-
 constexpr int kSyncLimitMs = 159;
 constexpr int kOffsetLimitMs = 30000;
 
