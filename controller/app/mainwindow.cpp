@@ -8,6 +8,7 @@
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "app/startup.h"
+#include "input/softkeyboardcontext.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -199,7 +200,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusIn) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-            // The input context opens its on-screen panel here (ic->open_keypanel()).
+            if (ic)
+                ic->open_keypanel();
+        }
+    }
+    if (type == QEvent::MouseButtonRelease && ic) {
+        // A tap on the field being edited brings back the panel that Enter closed.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && edit->hasFocus()) {
+            const QEvent request(QEvent::RequestSoftwareInputPanel);
+            ic->filterEvent(&request);
         }
     }
 
