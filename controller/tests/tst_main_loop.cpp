@@ -373,6 +373,20 @@ private slots:
         QCOMPARE(firePackets(), 0);
     }
 
+    // Whatever road leads off the autofire page (back, the module check or USB page), the queue
+    // of the show is dropped there.
+    void leavingTheAutofirePageEmptiesTheQueue()
+    {
+        window->show_page(MainWindow::PageAutoFire);
+        queue_fire_command(0x02, 1);
+        queue_fire_command(0x02, 2);
+        window->show_page(MainWindow::PageAutoFire);
+        QCOMPARE(fire_queue.size(), 2);
+        QTest::ignoreMessage(QtWarningMsg, "fire queue emptied (autofire page left): 2 fire commands dropped");
+        window->show_page(MainWindow::PageCheckSlave);
+        QVERIFY(fire_queue.isEmpty());
+    }
+
     // A missing radio 1: its first send waits the full time, then only radio 2 is waited for; the
     // log names radio 1, and every copy goes out whole on radio 2.
     void timedOutFireIsReportedAndLoopGoesOn()
