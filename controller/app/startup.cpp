@@ -69,8 +69,19 @@ bool mtime_compare(const QString &first, const QString &second)
     return stamp(secondInfo) < stamp(firstInfo);
 }
 
+namespace {
+std::function<void(unsigned int)> delayRunner;
+}
+
+void set_delay_runner(std::function<void(unsigned int ms)> runner)
+{
+    delayRunner = std::move(runner);
+}
+
 void delay_ms(unsigned int ms)
 {
+    if (delayRunner)
+        return delayRunner(ms);
     QEventLoop loop;
     QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
     loop.exec();

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 /** A source of monotonic milliseconds. */
 class BoardClock
 {
@@ -13,19 +15,20 @@ public:
     virtual qint64 nowMs() = 0;
 };
 
-/** A clock whose time the test sets; each reading may advance it by a step. */
+/** A clock whose time the test sets; each reading may advance it by a step. The radio bus of the
+ *  analyser's capture thread reads it too, so the time is atomic. */
 class StubClock : public BoardClock
 {
 public:
     explicit StubClock(qint64 startMs = 0, qint64 stepPerReadMs = 0)
         : m_now(startMs), m_step(stepPerReadMs) {}
-    qint64 nowMs() override { const qint64 t = m_now; m_now += m_step; return t; }
+    qint64 nowMs() override { return m_now.fetch_add(m_step); }
     void set(qint64 ms) { m_now = ms; }
     void advance(qint64 ms) { m_now += ms; }
     void setStepPerRead(qint64 ms) { m_step = ms; }
 private:
-    qint64 m_now;
-    qint64 m_step;
+    std::atomic<qint64> m_now;
+    std::atomic<qint64> m_step;
 };
 
 /** The clock in use: the steady system clock unless a test installed another. */

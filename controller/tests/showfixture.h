@@ -177,7 +177,7 @@ private:
     // The autofire page's widgets that the loader and the player write, by their form names.
     void add_autofire_widgets()
     {
-        const char *labels[] = {"label_play_name", "label_check_which_proj", "label_time_length",
+        const char *labels[] = {"label_play_name", "label_time_length",
                                 "label_dot_file_ver", "label_time_len", "label_auto_play", "label_time_cur",
                                 "label_time_now", "label_time_offset", "label_auto_slider"};
         for (const char *name : labels) {
