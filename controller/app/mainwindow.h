@@ -204,6 +204,7 @@ private:
     void open_wireless_analyzer();
     void stop_wireless_analyzer();
     void exchange_wireless_analyzer_buffers();
+    void show_wireless_analyzer_half(int half);
     void show_wireless_analyzer_controls();
     void setup_radio_pages();
     void retranslate_keeping_program_texts();
@@ -279,4 +280,5 @@ private:
     std::array<QLabel *, 16> check_channel_labels{};
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band
     int analyser_fire_count_high = 0;   // the same, high band
+    bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
 };

@@ -1,8 +1,8 @@
 #pragma once
-// A hidden gesture: a number of presses on one widget, all within a time from the first.
+// A hidden gesture: a number of presses on one widget, all within a time from the first, measured
+// on the board clock.
 
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 
@@ -16,8 +16,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTimer m_window;
     int m_needed;
+    int m_withinMs;
     int m_count = 0;
+    qint64 m_firstMs = 0;
     std::function<void()> m_completed;
 };

@@ -13,6 +13,7 @@ constexpr quint8 kIntStatus1 = 0x03, kOpMode1 = 0x07, kOpMode2 = 0x08, kFifo = 0
 constexpr quint8 kPacketValid = 0x02, kRxOn = 0x04, kMultiPacket = 0x10;
 constexpr int kHalfBytes = 256;
 constexpr int kPacketBytes = 3;
+constexpr int kFifoBytes = 64;
 
 std::atomic<int> droppedPackets{0};
 
@@ -63,16 +64,20 @@ void capture(const CaptureBand &band)
         band.listen();
     if (GPIO_GetPin(PC, band.irqPin) != 0 || !(band.read(kIntStatus1) & kPacketValid))
         return;
+    // Each packet waits in the FIFO as two header bytes, its length and its data; an empty FIFO
+    // reads as length 0. A packet to all customers (header FF) is read past, so that the next one
+    // is read from its own first byte.
     for (;;) {
         const int headerHigh = band.read(kFifo);
         const int headerLow = band.read(kFifo);
         const int length = band.read(kFifo);
-        if (length != kPacketBytes || ((headerHigh << 8) | headerLow) != custom_id)
+        if (length == 0 || length > kFifoBytes)
             return;
-        u8 packet[kPacketBytes];
-        for (u8 &b : packet)
-            b = band.read(kFifo);
-        store_packet(band, packet);
+        u8 packet[kFifoBytes];
+        for (int i = 0; i < length; ++i)
+            packet[i] = band.read(kFifo);
+        if (length == kPacketBytes && ((headerHigh << 8) | headerLow) == custom_id)
+            store_packet(band, packet);
     }
 }
 
@@ -95,10 +100,18 @@ int take_wireless_analyzer_drops()
 
 void mythread1::run()
 {
+    // Packets the radios kept while the capture was stopped are not listed.
+    const u8 bands = wireless_analyzer_band_select.load(std::memory_order_relaxed);
+    if (bands & 1)
+        lowBand.listen();
+    if (bands & 2)
+        highBand.listen();
     while (wireless_analyzer_start.load(std::memory_order_acquire)) {
         wireless_analyzer_capture_pass();
         msleep(1);
     }
+    // The rest of the program reads one packet at a time.
+    to_rx_mode();
 }
 
 bool mythread1::stop_capture(int timeoutMs)

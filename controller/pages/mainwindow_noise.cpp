@@ -90,6 +90,7 @@ void MainWindow::on_pushButton_wireless_analyzer_start_clicked()
 {
     if (wireless_analyzer_start) {
         wireless_analyzer_start = false;   // the thread ends after its pass
+        analyser_remainder_pending = true;
     } else {
         // A capture that was just stopped finishes its pass before the next one starts.
         capture_thread->wait(kCaptureStopWaitMs);
@@ -121,16 +122,26 @@ void MainWindow::on_pushButton_wireless_analyzer_clean_clicked()
 // Main loop step 2: the half the capture thread left is shown and emptied, or a switch is asked for.
 void MainWindow::exchange_wireless_analyzer_buffers()
 {
-    if (!buffer_changed.load(std::memory_order_acquire)) {
+    const int filling = which_buffer.load(std::memory_order_acquire);
+    if (buffer_changed.load(std::memory_order_acquire)) {
+        show_wireless_analyzer_half(1 - filling);
+        buffer_changed.store(false, std::memory_order_release);
+    } else if (analyser_remainder_pending && !capture_thread->isRunning()) {
+        // A stopped capture leaves its last packets in the half it was filling.
+        analyser_remainder_pending = false;
+        if (buffer_low_len[filling] > 0 || buffer_high_len[filling] > 0)
+            show_wireless_analyzer_half(filling);
+    } else {
         buffer_request_change.store(true, std::memory_order_release);
-        return;
     }
-    const int shown = which_buffer.load(std::memory_order_acquire) == 0 ? 1 : 0;
-    update_tableWidget_wireless_analyzer(buffer_low[shown], buffer_low_len[shown], buffer_high[shown],
-                                         buffer_high_len[shown]);
-    buffer_low_len[shown] = 0;
-    buffer_high_len[shown] = 0;
-    buffer_changed.store(false, std::memory_order_release);
+}
+
+void MainWindow::show_wireless_analyzer_half(int half)
+{
+    update_tableWidget_wireless_analyzer(buffer_low[half], buffer_low_len[half], buffer_high[half],
+                                         buffer_high_len[half]);
+    buffer_low_len[half] = 0;
+    buffer_high_len[half] = 0;
     if (const int dropped = take_wireless_analyzer_drops())
         qWarning("wireless analyser: %d packets dropped, their buffer half was full", dropped);
 }
