@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -240,6 +241,40 @@ private slots:
         QCOMPARE(button("pushButton_nc3")->text(), QStringLiteral("Wake-up"));
         QCOMPARE(button("pushButton_nc3")->styleSheet(), asleepStyle);
         QVERIFY(!QFile::exists(korval_path(QStringLiteral("config"))));
+    }
+
+    void languageChangeKeepsWhatTheProgramShows()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("[W]demo"));
+        local_ip = QStringLiteral("192.0.2.77");
+        server_port = 9200;
+        openSettings();
+        auto *customer = f.window->findChild<QLineEdit *>("lineEdit_wireless_custome_id");
+        QTest::keyClick(customer, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(customer, "ABCD");
+        auto *volume = f.window->findChild<QSlider *>("horizontalSlider_autofire_volume");
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_PageUp);
+        f.click("pushButton_wireless_analyzer_band_select");
+        const QStringList before{f.text("label_check_which_proj"), f.text("label_volume_value"),
+                                 f.window->findChild<QLineEdit *>("lineEdit_local_ip")->text(),
+                                 f.window->findChild<QLineEdit *>("lineEdit_server_port")->text(), customer->text(),
+                                 f.window->findChild<QPushButton *>("pushButton_wireless_analyzer_band_select")->text()};
+        QCOMPARE(before, (QStringList{"demo", "60", "192.0.2.77", "9200", "ABCD", "High"}));
+
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(f.window.get(), &change);
+
+        const QStringList after{f.text("label_check_which_proj"), f.text("label_volume_value"),
+                                f.window->findChild<QLineEdit *>("lineEdit_local_ip")->text(),
+                                f.window->findChild<QLineEdit *>("lineEdit_server_port")->text(), customer->text(),
+                                f.window->findChild<QPushButton *>("pushButton_wireless_analyzer_band_select")->text()};
+        QCOMPARE(after, before);
+        QCOMPARE(f.text("label_check_title"), QStringLiteral(" Pyro Slave"));   // a form text all the same
+        wireless_analyzer_band_select = 1;
+        local_ip.clear();
+        server_port = 9175;
     }
 
     void wirelessDmxModulePins_data()
