@@ -75,8 +75,19 @@ void use_utf8_codecs()
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 
+namespace {
+std::function<void(unsigned int)> delayRunner;
+}
+
+void set_delay_runner(std::function<void(unsigned int ms)> runner)
+{
+    delayRunner = std::move(runner);
+}
+
 void delay_ms(unsigned int ms)
 {
+    if (delayRunner)
+        return delayRunner(ms);
     QEventLoop loop;
     QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
     loop.exec();

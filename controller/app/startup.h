@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMainWindow;
 
 /** Board preparation before the application object exists: watchdog, program backup, links, pins. */
@@ -19,6 +21,9 @@ void use_utf8_codecs();
 
 /** Waits about ms milliseconds while the event loop keeps running. */
 void delay_ms(unsigned int ms);
+
+/** What delay_ms does instead of waiting (tests advance the stub board clock); empty restores the wait. */
+void set_delay_runner(std::function<void(unsigned int ms)> runner);
 
 /** The languages offered: "/korval/language_list", one plain name a line (empty when missing). */
 QStringList read_language_list();

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+
 /** A source of monotonic time. */
 class BoardClock
 {
@@ -19,7 +21,7 @@ public:
 };
 
 /** A clock whose time the test sets; each reading may advance it by a step, and each turn of a
- *  busy wait advances it by kIdleUs. */
+ *  busy wait advances it by kIdleUs. The analyser's capture thread reads it too, so it is atomic. */
 class StubClock : public BoardClock
 {
 public:
@@ -27,14 +29,14 @@ public:
 
     explicit StubClock(qint64 startMs = 0, qint64 stepPerReadMs = 0)
         : m_nowUs(startMs * 1000), m_stepUs(stepPerReadMs * 1000) {}
-    qint64 nowUs() override { const qint64 t = m_nowUs; m_nowUs += m_stepUs; return t; }
+    qint64 nowUs() override { return m_nowUs.fetch_add(m_stepUs); }
     void idle() override { m_nowUs += kIdleUs; }
     void set(qint64 ms) { m_nowUs = ms * 1000; }
     void advance(qint64 ms) { m_nowUs += ms * 1000; }
     void setStepPerRead(qint64 ms) { m_stepUs = ms * 1000; }
 private:
-    qint64 m_nowUs;
-    qint64 m_stepUs;
+    std::atomic<qint64> m_nowUs;
+    std::atomic<qint64> m_stepUs;
 };
 
 /** The clock in use: the steady system clock unless a test installed another. */

@@ -11,6 +11,11 @@ constexpr quint8 kChannelReply = 0x17, kBatteryReply = 0x1A;
 constexpr int kChannels = 16;
 }
 
+QString module_address_text(int module)
+{
+    return QStringLiteral("%1").arg(module & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 bool queue_fire_command(int module, int channel)
 {
     if (module < 0 || module > 255 || channel < 0 || channel >= kChannels) {

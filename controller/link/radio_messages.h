@@ -8,6 +8,9 @@
 /** Address of module as it travels on air: (module - 0x80) mod 256. */
 constexpr quint8 module_on_air(int module) { return quint8((module - 0x80) & 0xFF); }
 
+/** A module address as the pages show it: two upper-case hexadecimal digits. */
+QString module_address_text(int module);
+
 /** Appends (module, channel) to fire_queue; a channel above 15 is refused and logged. */
 bool queue_fire_command(int module, int channel);
 

@@ -13,7 +13,7 @@ constexpr unsigned kMiso = 0, kClock = 1, kSelect2 = 2, kMosi = 3, kSelect1 = 7,
 constexpr quint8 kWriteBit = 0x80;
 constexpr quint8 kIntStatus1 = 0x03, kIntStatus2 = 0x04, kIntEnable1 = 0x05, kOpMode1 = 0x07, kOpMode2 = 0x08;
 constexpr quint8 kFifo = 0x7F;
-constexpr quint8 kModeReady = 0x01, kModeTx = 0x09, kModeRx = 0x05, kClearFifos = 0x03;
+constexpr quint8 kModeReady = 0x01, kModeTx = 0x09, kModeRx = 0x05, kClearFifos = 0x03, kMultiPacket = 0x10;
 constexpr quint8 kPacketSentOrValid = 0x06;
 
 std::atomic<int> sendTimeouts{0};
@@ -55,12 +55,12 @@ void ready(quint8 radio)
     write_register(radio, kOpMode1, kModeReady);
 }
 
-void receive(quint8 radio)
+void receive(quint8 radio, quint8 opMode2 = 0x00)
 {
     QMutexLocker bus(&port_c_bus_lock());
     ready(radio);
     write_register(radio, kOpMode2, kClearFifos);
-    write_register(radio, kOpMode2, 0x00);
+    write_register(radio, kOpMode2, opMode2);
     write_register(radio, kOpMode1, kModeRx);
     write_register(radio, kIntEnable1, kPacketSentOrValid);
 }
@@ -228,6 +228,8 @@ quint8 to_tx_mode(const quint8 *buf, quint8 len)
 void to_rx_mode() { receive(kBothRadios); }
 void to_rx_mode1() { receive(kRadio1); }
 void to_rx_mode2() { receive(kRadio2); }
+void to_rx_mode_multi_packet1() { receive(kRadio1, kMultiPacket); }
+void to_rx_mode_multi_packet2() { receive(kRadio2, kMultiPacket); }
 
 int take_radio_send_timeouts()
 {

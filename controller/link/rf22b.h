@@ -43,6 +43,10 @@ quint8 to_tx_mode(const quint8 *buf, quint8 len);
 void to_rx_mode();
 void to_rx_mode1();
 void to_rx_mode2();
+/** Radio 1 / radio 2 to receive several packets in a row: the FIFO keeps each one as its two
+ *  header bytes, its length and its data (register 08 bit 4). */
+void to_rx_mode_multi_packet1();
+void to_rx_mode_multi_packet2();
 
 /** Longest wait for a radio to report a packet sent. */
 constexpr int kRadioSendWaitMs = 50;

@@ -28,7 +28,9 @@ public:
     /** A radio sent packet: logged, heard by the modules, replies scheduled; a cut packet is
      *  only logged. */
     void transmit(const AirPacket &packet);
-    /** Delivers module replies that are due by nowMs to the radios. */
+    /** A packet sent by something other than the controller reaches the radios at packet.timeMs. */
+    void putOnAir(const AirPacket &packet) { m_pending.append(packet); }
+    /** Delivers module replies and other packets that are due by nowMs to the radios. */
     void deliverDue(qint64 nowMs);
     /** True while module replies are on their way. */
     bool hasPending() const { return !m_pending.isEmpty(); }

@@ -13,7 +13,7 @@ constexpr quint8 kReceivedLength = 0x4B;
 constexpr quint8 kBandSelect = 0x75, kCarrierHigh = 0x76, kCarrierLow = 0x77;
 constexpr quint8 kFifo = 0x7F;
 constexpr quint8 kPacketSent = 0x04, kPacketValid = 0x02;
-constexpr quint8 kTxOn = 0x08, kRxOn = 0x04;
+constexpr quint8 kTxOn = 0x08, kRxOn = 0x04, kMultiPacket = 0x10;
 constexpr int kFifoBytes = 64;
 
 // Power-on values of the registers the controller reads back or relies on.
@@ -201,6 +201,16 @@ void Si4432Model::hear(const AirPacket &packet)
     finishTransmitWhenOut();
     if (m_state != State::Receiving || packet.carrierHz != carrierHz() || !headersAccepted(packet.header))
         return;
+    if (m_regs[kOpMode2] & kMultiPacket) {
+        // The chip keeps receiving; each packet enters the FIFO with its headers and length, or not at all.
+        const QByteArray entry = packet.header + QByteArray(1, char(packet.data.size())) + packet.data;
+        if (m_rxFifo.size() + entry.size() > kFifoBytes)
+            return;
+        m_rxFifo += entry;
+        m_regs[kIntStatus1] |= kPacketValid;
+        ++m_received;
+        return;
+    }
     m_rxFifo = packet.data.left(kFifoBytes);
     m_regs[kReceivedLength] = quint8(m_rxFifo.size());
     m_regs[kIntStatus1] |= kPacketValid;

@@ -592,7 +592,7 @@ private slots:
         f.board->radio2().setRssi(17);
         window->show_page(MainWindow::PageNoise);
         run(99);
-        QCOMPARE(low->text(), QString());
+        QCOMPARE(low->text(), QStringLiteral("0"));   // the form's value until the first second
         run(1);
         QCOMPARE(low->text(), QStringLiteral("42"));
         QCOMPARE(high->text(), QStringLiteral("17"));
