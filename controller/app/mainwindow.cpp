@@ -44,6 +44,8 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     show_page(PageHome);
 
+    init_xml_file();
+    // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);
