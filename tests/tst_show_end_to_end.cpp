@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "sim/panel_simulator.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QMessageBox>
@@ -72,6 +73,7 @@ void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
     init_data_paths();
     const QString folder = root.filePath("autofire");
     QVERIFY(QDir().mkpath(folder));

@@ -8,6 +8,7 @@
 #include "show/dotreader.h"
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest>
 
 #include <memory>
 
@@ -44,6 +46,7 @@ struct ShowFixture
     void initTestCase()
     {
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         QDir().mkpath(root.path() + QStringLiteral("/autofire"));
         set_dialog_runner([this](QDialog &dialog) {
