@@ -157,6 +157,7 @@ QByteArray lib_file_text(int list)
 QString without_blanks(const QString &line)
 {
     QString text;
+    text.reserve(line.size());
     for (QChar c : line) {
         if (!c.isSpace())
             text += c;
@@ -164,17 +165,44 @@ QString without_blanks(const QString &line)
     return text;
 }
 
+bool is_digit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 /** The decimal numbers written in text, in order; a number too large for an int reads -1. */
 QList<int> numbers_in(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     QList<int> numbers;
-    for (auto match = digits.globalMatch(text); match.hasNext();) {
+    for (int start = 0; start < text.size();) {
+        if (!is_digit(text.at(start))) {
+            ++start;
+            continue;
+        }
+        int end = start;
+        while (end < text.size() && is_digit(text.at(end)))
+            ++end;
         bool ok = false;
-        const int number = match.next().captured().toInt(&ok);
+        const int number = text.midRef(start, end - start).toInt(&ok);
         numbers << (ok ? number : -1);
+        start = end;
     }
     return numbers;
+}
+
+/** The text split at every ":" and "=", empty parts kept. */
+QStringList split_at_colons_and_equals(const QString &text)
+{
+    QStringList parts;
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('=')) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start);
+    return parts;
 }
 
 /** The lines of a text file, each without its white space. */
@@ -288,8 +316,7 @@ void set_cue_field(cue_table &row, const QString &entry, const QString &field, c
 
 void read_cue_line(const QString &line)
 {
-    static const QRegularExpression separators(QStringLiteral("[:=]"));
-    const QStringList parts = line.split(separators);
+    const QStringList parts = split_at_colons_and_equals(line);
     if (parts.size() != 3)
         return;
     const QList<int> numbers = numbers_in(parts.at(0));
