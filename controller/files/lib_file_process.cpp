@@ -391,6 +391,8 @@ bool lib_file_process::read_lib_file(const QString &path)
 
 bool lib_file_process::readElement(int list, QXmlStreamReader &xml)
 {
+    if (list != 0 && list != 1)
+        return false;
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString name = attributes.value(QLatin1String("productName")).toString();
     const int channels = attributes.value(QLatin1String("channelNum")).toInt();
