@@ -27,9 +27,13 @@ class lib_file_process *const lib_file_process = &the_lib_file_process;
 
 namespace {
 
-void run_sync()
+/** Replaces path with data whole, then "sync"; nothing is synced after a failed write. */
+bool save_and_sync(const QString &path, const QByteArray &data)
 {
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    const bool written = save_whole_file(path, data);
+    if (written)
+        CommandRunner::instance().run(QStringLiteral("sync"));
+    return written;
 }
 
 /** The numbers of a "[a,b,...]" attribute: its first and last character dropped, the rest split
@@ -458,9 +462,7 @@ bool lib_file_process::write_lib_file(const QString &path)
         qDebug() << "write_lib_file: no device library name" << path;
         return false;
     }
-    const bool written = save_whole_file(path, lib_file_text(list));
-    if (written)
-        run_sync();
+    const bool written = save_and_sync(path, lib_file_text(list));
     update_custom_values();
     return written;
 }
@@ -505,10 +507,7 @@ QByteArray sys_file_text()
 
 bool lib_file_process::write_sys_file(const QString &path)
 {
-    const bool written = save_whole_file(path, sys_file_text());
-    if (written)
-        run_sync();
-    return written;
+    return save_and_sync(path, sys_file_text());
 }
 
 int lib_file_process::read_sys_file(const QString &path)
@@ -584,10 +583,7 @@ QByteArray cue_file_text()
 
 bool lib_file_process::write_cue_file(const QString &path)
 {
-    const bool written = save_whole_file(path, cue_file_text());
-    if (written)
-        run_sync();
-    return written;
+    return save_and_sync(path, cue_file_text());
 }
 
 int lib_file_process::read_cue_file(const QString &path)
