@@ -19,6 +19,7 @@
 #include "hw/serial_link.h"
 #include "show/dotreader.h"
 #include "show/showplayer.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QMessageBox>
@@ -105,6 +106,7 @@ void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
     init_data_paths();
     const QString folder = root.filePath("autofire");
     built = root.filePath("built");
