@@ -1,5 +1,6 @@
 // Timeline with 5,000 cues: a full replot against a replot of the play-line layer alone.
 
+#include "gui/addcue.h"
 #include "gui/cuegui.h"
 
 #include <QApplication>
@@ -11,13 +12,12 @@ namespace {
 constexpr int cue_Count = 5000;
 
 struct Show {
+    AddCue cue_Dialog;
     CueGui timeline;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
 
     Show()
     {
-        timeline.init(nullptr, nullptr, nullptr, nullptr, &cue_List, &sele_Cue_List);
+        timeline.init(nullptr, nullptr, nullptr, nullptr, &cue_Dialog);
         timeline.resize(1600, 900);
         timeline.show();
         timeline.replot();
@@ -37,7 +37,7 @@ struct Show {
         timeline.xAxis->setRange(0, cue_Count * 0.7);
         timeline.replot();
     }
-    ~Show() { qDeleteAll(cue_List); }
+    ~Show() { qDeleteAll(cue_Dialog.cue_List); }
 };
 
 std::unique_ptr<Show> show;

@@ -42,11 +42,6 @@ const CueLook &cue_Look(int type)
     return looks[type >= 0 && type < 4 ? type : 0];
 }
 
-int seconds_To_Ms(double seconds)
-{
-    return int(std::llround(seconds * 1000.0));
-}
-
 /** The six drawing items of a cue (null before it is drawn). */
 std::array<QCPAbstractItem *, 6> cue_Items(const Cuedata_t *cue)
 {
@@ -64,9 +59,7 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
 } // namespace
 
 CueGui::CueGui(QWidget *parent)
-    : QCustomPlot(parent),
-      mode_Names({QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"), QStringLiteral("→←"),
-                  QStringLiteral("←→")})
+    : QCustomPlot(parent)
 {
     load_Button_Pictures();
     // Debian's plotting library has no OpenGL: the plot draws in software.
@@ -176,14 +169,15 @@ QCPAxis *CueGui::cue_Value_Axis() const
 }
 
 void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
-                  QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List)
+                  AddCue *add_Cue)
 {
     this->splitter = splitter;
     this->scroll_Bar = scroll_Bar;
     this->space_Btn = space_Btn;
     this->wave_File = wave_File;
-    this->cue_List = cue_List;
-    this->sele_Cue_List = sele_Cue_List;
+    this->add_Cue = add_Cue;
+    cue_List = &add_Cue->cue_List;
+    sele_Cue_List = &add_Cue->sele_Cue_List;
     undo_Stack = new QUndoStack(this);
 
     if (wave_File) {
@@ -191,7 +185,11 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         connect(wave_File, &WaveFile::clear_Data_Sig, this, &CueGui::clear_Music_Data);
         connect(wave_File, &WaveFile::cue_Show_Sig, this, &CueGui::show_Music_Data);
     }
-    connect(delete_Action, &QAction::triggered, this, [this] { push_Delete(*this->sele_Cue_List); });
+    connect(this, &QWidget::customContextMenuRequested, this, &CueGui::show_Cue_Menu);
+    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
+    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
+    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
+    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
     connect(xAxis, QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), cue_Time_Axis(),
             QOverload<const QCPRange &>::of(&QCPAxis::setRange));
     connect(cue_Time_Axis(), QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), xAxis,
@@ -200,24 +198,15 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         connect(splitter, &QSplitter::splitterMoved, this, [this] { fit_Cue_Area(false); });
     if (scroll_Bar)
         connect(scroll_Bar, &QScrollBar::valueChanged, this, &CueGui::scroll_Cue_Area);
-    connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
-    if (space_Btn)
-        connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
-}
-
-void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
-                  AddCue *add_Cue)
-{
-    init(splitter, scroll_Bar, space_Btn, wave_File, &add_Cue->cue_List, &add_Cue->sele_Cue_List);
-    set_Mode_Names(add_Cue->mode_Names);
-    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
-    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
-    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
-    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
     connect(add_Cue, &AddCue::cue_Insert_Sig, this, &CueGui::push_Insert);
     connect(add_Cue, &AddCue::cue_Insert_Noundo_Sig, this, &CueGui::insert_Cues);
     connect(add_Cue, &AddCue::cue_Change_Sig, this, &CueGui::push_Change);
+    connect(delete_Action, &QAction::triggered, this, [add_Cue] { emit add_Cue->cue_Delete_Sig(add_Cue->sele_Cue_List); });
     connect(add_Cue, &AddCue::cue_Delete_Sig, this, &CueGui::push_Delete);
+    connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
+    if (space_Btn)
+        connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
+
     connect(this, &CueGui::cue_Insert_Table_Sig, add_Cue, &AddCue::cue_Insert_Table_Sig);
     connect(this, &CueGui::cue_Change_Table_Sig, add_Cue, &AddCue::cue_Change_Table_Sig);
     connect(this, &CueGui::cue_Delete_Table_Sig, add_Cue, &AddCue::cue_Delete_Table_Sig);
@@ -278,7 +267,7 @@ void CueGui::scroll_Cue_Area(int value)
 
 int CueGui::play_Ms() const
 {
-    return seconds_To_Ms(play_Line->start->key());
+    return AddCue::to_Ms(play_Line->start->key());
 }
 
 void CueGui::set_Play_Line(int ms)
@@ -294,37 +283,13 @@ void CueGui::set_Play_Line(int ms)
     replot_Layer("linelayer");
 }
 
-void CueGui::mousePressEvent(QMouseEvent *event)
-{
-    // Only the middle button draws the selection rectangle; other presses reach the
-    // element under the pointer (a left-drag on the strip pans the time axis).
-    setSelectionRectMode(event->button() == Qt::MiddleButton ? QCP::srmCustom : QCP::srmNone);
-    QCustomPlot::mousePressEvent(event);
-}
-
-void CueGui::mouseMoveEvent(QMouseEvent *event)
-{
-    const int px = qRound(event->localPos().x());
-    const int py = qRound(event->localPos().y());
-    const double s = xAxis->pixelToCoord(px);
-    if (s >= 0) {
-        emit set_Pos_Lcd_Sig(4, time_Format(seconds_To_Ms(s), 2));
-        cursor_Line->start->setPixelPosition(QPointF(px, 0));
-        cursor_Line->end->setPixelPosition(QPointF(px, py - 10));
-    }
-    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-    if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton))
-        QCustomPlot::mouseMoveEvent(event);
-    replot_Layer("linelayer");
-}
-
 void CueGui::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseDoubleClickEvent(event);
     if (qRound(event->localPos().y()) >= strip_Rows)
         return;
     const double s = xAxis->pixelToCoord(qRound(event->localPos().x()));
-    const int ms = s > 0 ? seconds_To_Ms(s) : 0;
+    const int ms = s > 0 ? AddCue::to_Ms(s) : 0;
     set_Play_Line(ms);
     emit doubleClick_Sig(ms);
     emit set_Pos_Lcd_Sig(1, time_Format(ms, 2));
@@ -393,7 +358,7 @@ int CueGui::cue_Span(const Cuedata_t *cue)
 QString CueGui::cue_Label(const Cuedata_t *cue) const
 {
     const QString time = time_Format(cue->timecode, 3);
-    const QString mode = mode_Names.value(cue->mode);
+    const QString mode = add_Cue->mode_Names.value(cue->mode);
     switch (cue->type) {
     case 1: {
         const Devdata_t *type = cue->devices.isEmpty() || !cue->devices.first() ? nullptr
@@ -513,45 +478,6 @@ void CueGui::remove_Items(Cuedata_t *cue)
     cue->rect = nullptr;
     cue->line1 = cue->line2 = cue->line3 = cue->line4 = nullptr;
     cue->label = nullptr;
-}
-
-// ---- selection ----
-
-void CueGui::clear_Selection()
-{
-    for (Cuedata_t *cue : qAsConst(*sele_Cue_List))
-        select_Cue(cue, false);
-    sele_Cue_List->clear();
-}
-
-void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
-{
-    const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
-    clear_Selection();
-    for (Cuedata_t *cue : chosen) {
-        select_Cue(cue, true);
-        sele_Cue_List->append(cue);
-    }
-    replot_Layer("fastlayer");
-}
-
-void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
-{
-    replot_Layer("overlay");
-    if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
-        clear_Selection();
-    for (Cuedata_t *cue : qAsConst(*cue_List)) {
-        const QRect box(cue->rect->topLeft->pixelPosition().toPoint(),
-                        cue->rect->bottomRight->pixelPosition().toPoint());
-        if (!rect.contains(box))
-            continue;
-        const bool selected = sele_Cue_List->contains(cue);
-        select_Cue(cue, !selected);
-        if (selected)
-            sele_Cue_List->removeOne(cue);
-        else
-            sele_Cue_List->append(cue);
-    }
 }
 
 // ---- undoable requests and the operations they run ----

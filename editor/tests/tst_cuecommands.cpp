@@ -55,8 +55,9 @@ private:
     QVector<Cuedata_t *> take(std::initializer_list<Cuedata_t *> cues);
 
     CueGui *timeline = nullptr;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
+    AddCue cue_Dialog;  // holds the show's cue list and the selection
+    QVector<Cuedata_t *> &cue_List = cue_Dialog.cue_List;
+    QVector<Cuedata_t *> &sele_Cue_List = cue_Dialog.sele_Cue_List;
     QVector<Cuedata_t *> records;      // every record the test made, freed at the end
     QVector<Cuedata_t *> table_Rows;   // what the cue table would show
     AddressUse addresses;
@@ -66,7 +67,7 @@ private:
 void TestCueCommands::init()
 {
     timeline = new CueGui;
-    timeline->init(nullptr, nullptr, nullptr, nullptr, &cue_List, &sele_Cue_List);
+    timeline->init(nullptr, nullptr, nullptr, nullptr, &cue_Dialog);
     timeline->resize(1300, 500);
     timeline->replot();
     base_Items = timeline->itemCount();

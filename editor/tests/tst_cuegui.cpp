@@ -1,6 +1,7 @@
 // The timeline widget: how cues are drawn, the play line, the pointer and the mouse.
 
 #include "cuefixture.h"
+#include "gui/addcue.h"
 #include "gui/cuegui.h"
 #include "model/timeformat.h"
 
@@ -42,8 +43,9 @@ private:
     CueGui *timeline = nullptr;
     QScrollBar *scroll_Bar = nullptr;
     QPushButton *space_Btn = nullptr;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
+    AddCue cue_Dialog;  // holds the show's cue list and the selection
+    QVector<Cuedata_t *> &cue_List = cue_Dialog.cue_List;
+    QVector<Cuedata_t *> &sele_Cue_List = cue_Dialog.sele_Cue_List;
     std::vector<std::unique_ptr<DmxDev_t>> devices;
 };
 
@@ -52,7 +54,7 @@ void TestCueGui::init()
     timeline = new CueGui;
     scroll_Bar = new QScrollBar;
     space_Btn = new QPushButton;
-    timeline->init(nullptr, scroll_Bar, space_Btn, nullptr, &cue_List, &sele_Cue_List);
+    timeline->init(nullptr, scroll_Bar, space_Btn, nullptr, &cue_Dialog);
     timeline->resize(1300, 500);
     timeline->show();
     QVERIFY(QTest::qWaitForWindowExposed(timeline));
