@@ -398,5 +398,7 @@ void CueGui::paste_Text(const QString &text, bool keep, double pointer_Ms, doubl
     if (!problems.isEmpty())
         MessagePresenter::warning(this, tr("Paste"),
                                   tr("Left out of the paste:") + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
+    else if (pasted.isEmpty())
+        MessagePresenter::warning(this, tr("Paste"), tr("The clipboard holds no cue."));
     emit add_Cue->cue_Insert_Sig(pasted);
 }
