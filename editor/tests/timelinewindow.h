@@ -126,15 +126,17 @@ struct TimelineWindow
         return QRectF(cue->rect->topLeft->pixelPosition(), cue->rect->bottomRight->pixelPosition()).center().toPoint();
     }
 
-    /** A placed device of the show at address, shown in the device table. */
-    DmxDev_t *place_Device(const QString &name, int address)
+    /** A placed device of the show at address, shown in the device table; its type has the
+     *  effects "On" (1 s) and, when two, "Off" (0.5 s). */
+    DmxDev_t *place_Device(const QString &name, int address, int effects = 2)
     {
         Devdata_t type;
         type.name = name;
         type.channelnum = 1;
         type.safechannel = {0};
         type.effects.append({QStringLiteral("On"), 1000, QString(), {255}});
-        type.effects.append({QStringLiteral("Off"), 500, QString(), {0}});
+        if (effects > 1)
+            type.effects.append({QStringLiteral("Off"), 500, QString(), {0}});
         dmx->place_Dev(type, address);
         dmx->dmx_Base()->fill_Dev_Table(dmx->dev_Table());
         return dmx->dmx_Base()->find_Dev(address);
