@@ -8,7 +8,9 @@
 #include "dev/dmxdev.h"
 #include "dev/pyrobase.h"
 #include "dev/pyrodev.h"
+#include "model/cuesheet.h"
 #include "model/messagepresenter.h"
+#include "model/reportsheets.h"
 #include "model/timeformat.h"
 #include "ui_addcue.h"
 
@@ -602,4 +604,19 @@ void AddCue::pyro_Cell_Double_Clicked(int row, int column)
             value->setText(QString());
         break;
     }
+}
+
+void AddCue::cue_Sheet(QVariant &rows) const
+{
+    rows = cue_Sheet_Rows(cue_List);
+}
+
+void AddCue::dmx_Sheet(QVariant &rows) const
+{
+    rows = dmx_Dev ? dmx_Sheet_Rows(dmx_Dev->dev_List()) : dmx_Sheet_Rows({});
+}
+
+void AddCue::bom_Sheet(QVariant &rows) const
+{
+    rows = bom_Sheet_Rows(cue_List);
 }
