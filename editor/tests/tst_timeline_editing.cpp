@@ -334,7 +334,7 @@ void TestTimelineEditing::menu_Delete_Entry_Deletes_Selection()
     editor->right_Click(editor->box_Centre(note));
     QCOMPARE(editor->cue_Dialog->cue_List, QVector<Cuedata_t *>{pyro_Cue});
     QCOMPARE(editor->table->rowCount(), 1);
-    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    editor->timeline->undo_Stack->undo();
     QCOMPARE(editor->cue_Dialog->cue_List.size(), 3);
     QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
 }
