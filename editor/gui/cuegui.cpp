@@ -4,6 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
+#include "cuemark.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
@@ -14,10 +15,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,12 +42,6 @@ const CueLook &cue_Look(int type)
         {"#FF9900", QColor(255, 153, 0, 75), -210, -200, -220},
     };
     return looks[type >= 0 && type < 4 ? type : 0];
-}
-
-/** The six drawing items of a cue (null before it is drawn). */
-std::array<QCPAbstractItem *, 6> cue_Items(const Cuedata_t *cue)
-{
-    return {cue->rect, cue->line1, cue->line2, cue->line3, cue->line4, cue->label};
 }
 
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
@@ -98,6 +94,8 @@ CueGui::CueGui(QWidget *parent)
     retranslate();
 
     build_Cue_Area();
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect);
+    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect);
     replot();
 }
 
@@ -380,26 +378,13 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 
 void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 {
-    if (create || !cue->rect) {
-        cue->line1 = new QCPItemLine(this);
-        cue->line2 = new QCPItemLine(this);
-        cue->rect = new QCPItemRect(this);
-        cue->line3 = new QCPItemLine(this);
-        cue->line4 = new QCPItemLine(this);
-        cue->label = new QCPItemText(this);
-        for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
-            line->setClipToAxisRect(false);
-        cue->rect->setClipAxisRect(cue_Rect);
-        cue->label->setClipAxisRect(cue_Rect);
-        for (QCPItemPosition *position : {cue->rect->topLeft, cue->rect->bottomRight, cue->line1->start,
-                                          cue->line1->end, cue->label->position})
-            position->setAxes(cue_Time_Axis(), cue_Value_Axis());
-        QFont font;
-        font.setPixelSize(12);
-        cue->label->setFont(font);
-        cue->label->setSelectedFont(font);
-        cue->label->setColor(Qt::white);
+    if (create || !cue->mark) {
+        cue->mark = new CueMark;
+        cue->mark->cue = cue;
+        cue->mark->serial = ++mark_Serial;
+        main_Marks->add(cue->mark);
     }
+    CueMark *mark = cue->mark;
 
     QCPAxis *value = cue_Value_Axis();
     double top = value->pixelToCoord(cue->y);
@@ -411,73 +396,104 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->timecode = 0;
 
     const CueLook &look = cue_Look(cue->type);
-    const QPen pen{QColor(look.colour)};
-    cue->rect->setPen(pen);
-    cue->rect->setBrush(QBrush(look.fill));
-    for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
-        line->setPen(pen);
+    mark->colour = QColor(look.colour);
+    mark->fill = look.fill;
+    mark->bar = look.bar;
+    mark->end_From = look.end_From;
+    mark->end_To = look.end_To;
     if (cue->type == 1)
         cue->length = cue->dmx_Events.isEmpty() ? 0 : cue->dmx_Events.last().off;
     else if (cue->type == 2)
         cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.last().end;
     else
         cue->length = 1000;
-    cue->label->setText(cue_Label(cue));
+    set_Mark_Text(cue);
 
-    const double t = cue->timecode / 1000.0;
-    const double e = (cue->timecode + cue_Span(cue)) / 1000.0;
-    const double bottom = value->pixelToCoord(cue->y + box_Height);
-    cue->rect->topLeft->setCoords((cue->timecode - cue->prefire) / 1000.0, top);
-    cue->rect->bottomRight->setCoords(e, bottom);
-    cue->line1->start->setCoords(t, -strip_Value);
-    cue->line1->end->setCoords(t, top);
-    cue->line2->start->setCoords(t, -strip_Value);
-    cue->line2->end->setCoords(t, 500);
-    cue->line3->start->setCoords(t, look.bar);
-    cue->line3->end->setCoords(e, look.bar);
-    cue->line4->start->setCoords(e, look.end_From);
-    cue->line4->end->setCoords(e, look.end_To);
-    cue->label->position->setCoords(((cue->timecode - cue->prefire) / 1000.0 + e) / 2, (top + bottom) / 2);
-    cue->x = xAxis->coordToPixel(t);
+    mark->time = cue->timecode / 1000.0;
+    mark->left = (cue->timecode - cue->prefire) / 1000.0;
+    mark->end = (cue->timecode + cue_Span(cue)) / 1000.0;
+    mark->top = top;
+    mark->bottom = value->pixelToCoord(cue->y + box_Height);
+    mark->layer()->invalidate();
+    cue->x = xAxis->coordToPixel(mark->time);
+}
+
+void CueGui::set_Mark_Text(Cuedata_t *cue)
+{
+    const QString text = cue_Label(cue);
+    if (text != cue->mark->text) {
+        cue->mark->text = text;
+        cue->mark->text_Size = QSize();
+    }
+}
+
+CueLayer *CueGui::layer_Named(const QString &layer) const
+{
+    return layer == QLatin1String("fastlayer") ? selected_Marks : main_Marks;
 }
 
 void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            item->setLayer(layer);
-    }
+    if (cue->mark)
+        layer_Named(layer)->add(cue->mark);
 }
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            item->setSelected(selected);
-    }
+    if (!cue->mark)
+        return;
+    cue->mark->selected = selected;
     set_Cue_Layer(cue, selected ? QStringLiteral("fastlayer") : QStringLiteral("main"));
 }
 
-Cuedata_t *CueGui::find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item)
+CueGui::Hit CueGui::hit_At(const QPointF &pos)
 {
-    if (!item)
-        return nullptr;
-    for (Cuedata_t *cue : list) {
-        if (item == cue->rect || item == cue->label || item == cue->line1 || item == cue->line2)
-            return cue;
+    // As the plot picks its items: the nearest within the tolerance, and of two equally near the
+    // older; the play line and the pointer line are older than every cue.
+    Hit hit;
+    double nearest = selectionTolerance();
+    qint64 best_Order = std::numeric_limits<qint64>::max();
+    if (QCPAbstractItem *line = itemAt(pos, false)) {
+        hit.found = true;
+        nearest = line->selectTest(pos, false);
+        best_Order = -1;
     }
-    return nullptr;
+    const double reach = (selectionTolerance() + label_Reach_Pixels) * qAbs(time_At(1) - time_At(0));
+    const double at = time_At(pos.x());
+    for (CueLayer *layer : {main_Marks, selected_Marks}) {
+        for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
+            for (int part = 0; part < CueMark::Part_Count; ++part) {
+                const double distance = layer->distance(mark, CueMark::Part(part), pos);
+                const qint64 order = qint64(mark->serial) * CueMark::Part_Count + part;
+                if (distance < 0 || distance > nearest || (distance == nearest && (!hit.found || order > best_Order)))
+                    continue;
+                hit = {true, mark, CueMark::Part(part)};
+                nearest = distance;
+                best_Order = order;
+            }
+        }
+    }
+    return hit;
 }
 
-void CueGui::remove_Items(Cuedata_t *cue)
+Cuedata_t *CueGui::Hit::cue() const
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            removeItem(item);
-    }
-    cue->rect = nullptr;
-    cue->line1 = cue->line2 = cue->line3 = cue->line4 = nullptr;
-    cue->label = nullptr;
+    // The span bar and the end mark in the strip belong to no cue.
+    const bool owned = mark && (part == CueMark::Box || part == CueMark::Label || part == CueMark::Line1 ||
+                                part == CueMark::Line2);
+    return owned ? mark->cue : nullptr;
+}
+
+int CueGui::mark_Count() const
+{
+    return main_Marks->mark_Count() + selected_Marks->mark_Count();
+}
+
+void CueGui::bury_Marks(const QVector<CueMark *> &marks)
+{
+    main_Marks->compact();
+    selected_Marks->compact();
+    qDeleteAll(marks);
 }
 
 // ---- undoable requests and the operations they run ----
@@ -531,13 +547,22 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
 
 void CueGui::remove_Cues(QVector<Cuedata_t *> &cues)
 {
+    QVector<CueMark *> gone_Marks;
     for (Cuedata_t *cue : qAsConst(cues)) {
         if (cue->type == 2)
             emit remove_Cue_Addr_Sig(cue);
-        sele_Cue_List->removeOne(cue);
-        remove_Items(cue);
-        cue_List->removeOne(cue);
+        if (cue->mark) {
+            cue->mark->layer()->take(cue->mark);
+            gone_Marks.append(cue->mark);
+            cue->mark = nullptr;  // drawn anew when the cue comes back
+        }
     }
+    // Each list loses the cues in one pass, so that emptying a large show stays linear.
+    const QSet<Cuedata_t *> gone(cues.begin(), cues.end());
+    const auto is_Gone = [&gone](Cuedata_t *cue) { return gone.contains(cue); };
+    sele_Cue_List->erase(std::remove_if(sele_Cue_List->begin(), sele_Cue_List->end(), is_Gone), sele_Cue_List->end());
+    cue_List->erase(std::remove_if(cue_List->begin(), cue_List->end(), is_Gone), cue_List->end());
+    bury_Marks(gone_Marks);
     replot_Layer("fastlayer");
     emit cue_Delete_Table_Sig(cues);
 }
@@ -555,7 +580,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         // The drawing and the table row stay with the record.
         keep_View_Items(value, *cue);
         *cue = value;
-        draw_Cue(cue, cue->rect == nullptr);
+        draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }
     replot_Layer("fastlayer");

@@ -13,7 +13,9 @@ class QScrollBar;
 class QSplitter;
 class QUndoStack;
 class AddCue;
+class CueLayer;
 class DoGui;
+struct CueMark;
 class WaveFile;
 
 /** The show's timeline: the music's waveform strip over the time axis, and under it the
@@ -44,14 +46,27 @@ public:
     void get_Play_Ms(int &ms) const { ms = play_Ms(); }
     void retranslate();
 
-    /** Creates (or reuses) the cue's six items, places and colours them, and writes the
-     *  cue's x, length and, when clamped, y and timecode. */
+    /** Creates (or reuses) the cue's mark, places and colours it, and writes the cue's x,
+     *  length and, when clamped, y and timecode. */
     void draw_Cue(Cuedata_t *cue, bool create);
+    /** Moves the cue's mark to the named layer ("main" or "fastlayer"). */
     void set_Cue_Layer(Cuedata_t *cue, const QString &layer);
-    /** Marks the cue's items selected (on "fastlayer") or not (on "main"); no replot. */
+    /** Marks the cue selected (on "fastlayer") or not (on "main"); no replot. */
     void select_Cue(Cuedata_t *cue, bool selected);
-    /** The cue of list drawn with item as its box, label, line1 or line2; null if none. */
-    static Cuedata_t *find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item);
+
+    /** What the plot has at a point: nothing, something of no cue (the play line, the pointer
+     *  line, a cue's span bar or end mark in the strip), or a part of a cue's mark. */
+    struct Hit {
+        bool found = false;
+        CueMark *mark = nullptr;
+        int part = 0;
+        /** The cue whose box, label, line1 or line2 was hit; null otherwise. */
+        Cuedata_t *cue() const;
+    };
+    /** The plot's item nearest to pos within the selection tolerance (widget pixels). */
+    Hit hit_At(const QPointF &pos);
+    /** Marks drawn on the timeline, one per cue of the show. */
+    int mark_Count() const;
     /** The label text of a cue. */
     QString cue_Label(const Cuedata_t *cue) const;
     /** Milliseconds the cue's box reaches past its time code. */
@@ -138,7 +153,10 @@ private:
     void fit_Cue_Area(bool set_Scroll_Minimum);
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
-    void remove_Items(Cuedata_t *cue);
+    void set_Mark_Text(Cuedata_t *cue);
+    CueLayer *layer_Named(const QString &layer) const;
+    /** Deletes marks already taken off their layers. */
+    void bury_Marks(const QVector<CueMark *> &marks);
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
@@ -150,6 +168,8 @@ private:
     void send_Selection();
     void select_All();
     void add_Empty_Cue();
+    /** Widget pixel position of the top-left corner of mark's box. */
+    QPointF box_Corner(const CueMark *mark) const;
     /** Time in seconds under widget column px. */
     double time_At(double px) const;
     /** Pastes the cues found in text; what is refused is shown in one message. */
@@ -166,4 +186,9 @@ private:
     double last_X = 0;
     double last_Y = 0;
     bool dragged = false;
+    CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
+    CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
+    quint64 mark_Serial = 0;
+    /** How far a label may reach past its box, in pixels, for hit tests. */
+    static constexpr double label_Reach_Pixels = 400;
 };

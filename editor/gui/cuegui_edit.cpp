@@ -4,6 +4,7 @@
 #include "cuegui.h"
 
 #include "addcue.h"
+#include "cuemark.h"
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
 #include "model/messagepresenter.h"
@@ -28,15 +29,14 @@ bool modifier_Held(Qt::KeyboardModifier modifier)
 
 /** Moves every drawn part of cue by e seconds; the box, its label and the box's end of line1
  *  also by g cue-area units. */
-void shift_Drawing(Cuedata_t *cue, double e, double g)
+void shift_Drawing(CueMark *mark, double e, double g)
 {
-    for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4}) {
-        line->start->setCoords(line->start->key() + e, line->start->value());
-        line->end->setCoords(line->end->key() + e, line->end->value());
-    }
-    cue->line1->end->setCoords(cue->line1->end->key(), cue->line1->end->value() + g);
-    for (QCPItemPosition *position : {cue->rect->topLeft, cue->rect->bottomRight, cue->label->position})
-        position->setCoords(position->key() + e, position->value() + g);
+    mark->left += e;
+    mark->time += e;
+    mark->end += e;
+    mark->top += g;
+    mark->bottom += g;
+    mark->layer()->invalidate();
 }
 
 /** The shift of g units that keeps a box from top to bottom inside the canvas. */
@@ -66,6 +66,11 @@ int arrow_Step(Qt::KeyboardModifiers modifiers)
 double CueGui::time_At(double px) const
 {
     return xAxis->pixelToCoord(px);
+}
+
+QPointF CueGui::box_Corner(const CueMark *mark) const
+{
+    return QPointF(cue_Time_Axis()->coordToPixel(mark->left), cue_Value_Axis()->coordToPixel(mark->top));
 }
 
 // ---- selection ----
@@ -131,9 +136,12 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
     replot_Layer("overlay");
     if (!modifier_Held(Qt::ControlModifier))
         clear_Selection();
+    QCPAxis *time = cue_Time_Axis();
+    QCPAxis *value = cue_Value_Axis();
     for (Cuedata_t *cue : qAsConst(*cue_List)) {
-        const QRect box(cue->rect->topLeft->pixelPosition().toPoint(),
-                        cue->rect->bottomRight->pixelPosition().toPoint());
+        const CueMark *mark = cue->mark;
+        const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
+                        QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
         if (rect.contains(box))
             toggle_Selected(cue);
     }
@@ -151,9 +159,10 @@ void CueGui::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         if (!modifier_Held(Qt::ControlModifier))
             clear_Selection();
-        if (QCPAbstractItem *item = itemAt(event->localPos(), false)) {
+        const Hit hit = hit_At(event->localPos());
+        if (hit.found) {
             // The play line and a cue's span bar in the strip belong to no cue.
-            Cuedata_t *cue = find_Cue(*cue_List, item);
+            Cuedata_t *cue = hit.cue();
             if (!cue)
                 return;
             toggle_Selected(cue);
@@ -204,10 +213,10 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
     for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
         olddata.append(*cue);
         Cuedata_t value = *cue;
-        const QPointF corner = cue->rect->topLeft->pixelPosition();
+        const QPointF corner = box_Corner(cue->mark);
         value.x = corner.x();
         value.y = corner.y();
-        value.timecode = AddCue::to_Ms(cue->line1->start->key());
+        value.timecode = AddCue::to_Ms(cue->mark->time);
         newdata.append(value);
     }
     emit add_Cue->cue_Change_Sig(*sele_Cue_List, newdata, olddata);
@@ -217,9 +226,9 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
 
 void CueGui::drag_Cue(Cuedata_t *cue, double dt, double dy)
 {
-    const double left = cue->rect->topLeft->key();
-    const double e = left + dt < 0 ? -left : dt;
-    shift_Drawing(cue, e, clamp_To_Canvas(dy, cue->rect->topLeft->value(), cue->rect->bottomRight->value()));
+    CueMark *mark = cue->mark;
+    const double e = mark->left + dt < 0 ? -mark->left : dt;
+    shift_Drawing(mark, e, clamp_To_Canvas(dy, mark->top, mark->bottom));
 }
 
 void CueGui::drag_Cues(const QVector<Cuedata_t *> &cues, double dt, double dy)
@@ -232,14 +241,14 @@ void CueGui::move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy)
 {
     for (Cuedata_t *cue : QVector<Cuedata_t *>(cues)) {
         const int d = cue->timecode - cue->prefire + dt < 0 ? cue->prefire - cue->timecode : dt;
-        const double g = dy == 0 ? 0.0 : clamp_To_Canvas(dy, cue->rect->topLeft->value(),
-                                                         cue->rect->bottomRight->value());
-        shift_Drawing(cue, d / 1000.0, g);
-        const QPointF corner = cue->rect->topLeft->pixelPosition();
+        CueMark *mark = cue->mark;
+        const double g = dy == 0 ? 0.0 : clamp_To_Canvas(dy, mark->top, mark->bottom);
+        shift_Drawing(mark, d / 1000.0, g);
+        const QPointF corner = box_Corner(mark);
         cue->x = corner.x();
         cue->y = corner.y();
         cue->timecode += d;
-        cue->label->setText(cue_Label(cue));
+        set_Mark_Text(cue);
     }
 }
 
@@ -320,10 +329,10 @@ void CueGui::show_Cue_Menu(const QPoint &pos)
         else
             add_Change_Delete(selected);
     } else {
-        QCPAbstractItem *item = itemAt(pos, false);
-        if (find_Cue(*sele_Cue_List, item)) {
+        Cuedata_t *cue = hit_At(pos).cue();
+        if (cue && sele_Cue_List->contains(cue)) {
             add_Change_Delete(selected);
-        } else if (Cuedata_t *cue = find_Cue(*cue_List, item)) {
+        } else if (cue) {
             clear_Selection();
             select_Cue(cue, true);
             sele_Cue_List->append(cue);

@@ -11,6 +11,7 @@
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/cuemark.h"
 #include "gui/mytab.h"
 #include "gui/mytablewidget.h"
 #include "shell/mainwindow.h"
@@ -123,7 +124,12 @@ struct TimelineWindow
     /** The centre of a cue's box. */
     QPoint box_Centre(const Cuedata_t *cue) const
     {
-        return QRectF(cue->rect->topLeft->pixelPosition(), cue->rect->bottomRight->pixelPosition()).center().toPoint();
+        QCPAxis *time = timeline->cue_Rect->axis(QCPAxis::atBottom);
+        QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
+        return QRectF(QPointF(time->coordToPixel(cue->mark->left), value->coordToPixel(cue->mark->top)),
+                      QPointF(time->coordToPixel(cue->mark->end), value->coordToPixel(cue->mark->bottom)))
+            .center()
+            .toPoint();
     }
 
     /** A placed device of the show at address, shown in the device table; its type has the

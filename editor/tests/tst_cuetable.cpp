@@ -290,7 +290,7 @@ void TestCueTable::selection_Follows_Both_Ways()
 
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(device_Cue, 5).center());
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{device_Cue});
-    QVERIFY(device_Cue->rect->selected());
+    QVERIFY(device_Cue->mark->selected);
     QCOMPARE(editor->dmx->dev_Table()->selectedItems().size(), 1);
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(note, 5).center());
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);

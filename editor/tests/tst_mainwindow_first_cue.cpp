@@ -61,8 +61,8 @@ void TestMainWindowFirstCue::firstCueThroughTheMenu()
     QCOMPARE(cue->type, quint8(2));
     QCOMPARE(cue->timecode, menu_Ms);
     QCOMPARE(cue->addrs, (QVector<Addr_t>{Addr_t{1, 3}}));
-    QVERIFY(cue->rect && editor.timeline->hasItem(cue->rect));
-    QCOMPARE(cue->rect->topLeft->key(), menu_Ms / 1000.0);
+    QVERIFY(cue->mark && cue->mark->layer());
+    QCOMPARE(cue->mark->left, menu_Ms / 1000.0);
     QCOMPARE(editor.table->rowCount(), 1);
     QCOMPARE(editor.table->item(0, 0)->text(), QStringLiteral("Pyro"));
     QCOMPARE(editor.table->item(0, 4)->text(), QStringLiteral("013"));

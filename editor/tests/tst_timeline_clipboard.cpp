@@ -133,7 +133,7 @@ void TestTimelineClipboard::paste()
         QCOMPARE(pasted[i]->timecode, expected);
         const double top = keep ? tops[i] : editor->timeline->cue_Rect->axis(QCPAxis::atLeft)->pixelToCoord(
                                                 pointer.y() + (i ? editor->row_Of(60) - editor->row_Of(40) : 0));
-        QVERIFY(qAbs(pasted[i]->rect->topLeft->value() - top) < 1e-6);
+        QVERIFY(qAbs(pasted[i]->mark->top - top) < 1e-6);
         QVERIFY(editor->tab->cue_Row(pasted[i]) >= 0);
     }
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);

@@ -110,8 +110,8 @@ void TestTimelineEditing::selection()
     QCOMPARE(names, selected);
     for (Cuedata_t *cue : cues) {
         const bool chosen = editor->cue_Dialog->sele_Cue_List.contains(cue);
-        QCOMPARE(cue->rect->selected(), chosen);
-        QCOMPARE(cue->label->layer()->name(), chosen ? QStringLiteral("fastlayer") : QStringLiteral("main"));
+        QCOMPARE(cue->mark->selected, chosen);
+        QCOMPARE(cue->mark->layer()->layer()->name(), chosen ? QStringLiteral("fastlayer") : QStringLiteral("main"));
     }
     QCOMPARE(sent.count(), sent_Count);
     if (sent_Count > 0 && !steps.last().contains("band") && !steps.last().contains("line") &&
@@ -164,7 +164,7 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         const bool moves = moved.contains(name);
         QCOMPARE(cue->timecode, before.value(cue).first + (moves ? AddCue::to_Ms(seconds) : 0));
         QCOMPARE(cue->y, before.value(cue).second + (moves ? 40 : 0));
-        QCOMPARE(cue->rect->topLeft->key(), cue->timecode / 1000.0);
+        QCOMPARE(cue->mark->left, cue->timecode / 1000.0);
         QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(cue->timecode, 3));
     }
 
@@ -212,8 +212,8 @@ void TestTimelineEditing::arrows_Move_Without_Undo()
 
     QCOMPARE(cue->timecode, moved_To);
     QCOMPARE(moves, 1);
-    QCOMPARE(cue->label->text(), QStringLiteral("Empty\n") + time_Format(moved_To, 3));
-    QCOMPARE(cue->rect->topLeft->key(), (moved_To - prefire) / 1000.0);
+    QCOMPARE(cue->mark->text, QStringLiteral("Empty\n") + time_Format(moved_To, 3));
+    QCOMPARE(cue->mark->left, (moved_To - prefire) / 1000.0);
     QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(moved_To, 3));
     QVERIFY(std::is_sorted(editor->cue_Dialog->cue_List.begin(), editor->cue_Dialog->cue_List.end(), comp_Cue_Time));
 
@@ -247,7 +247,7 @@ void TestTimelineEditing::up_Down_Stop_At_Canvas_Edges()
     editor->click(editor->box_Centre(cue));
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 1);
     editor->key(key);
-    QCOMPARE(cue->rect->topLeft->value(), new_Top);
+    QCOMPARE(cue->mark->top, new_Top);
     QCOMPARE(cue->y, editor->row_Of(new_Top));
     QCOMPARE(cue->timecode, 14000);
 }
@@ -274,7 +274,7 @@ void TestTimelineEditing::space_Adds_Empty_Cues_While_Red_Dot_Is_On()
         QCOMPARE(cue->type, quint8(0));
         QCOMPARE(cue->timecode, 4000);
         QCOMPARE(cue->y, double(CueGui::space_Row));
-        QVERIFY(cue->label->text().startsWith("Empty\n"));
+        QVERIFY(cue->mark->text.startsWith("Empty\n"));
         QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 0)->text(), QStringLiteral("Empty"));
     }
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
