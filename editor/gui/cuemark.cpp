@@ -1,5 +1,7 @@
 #include "cuemark.h"
 
+#include <QTextOption>
+
 #include <algorithm>
 #include <limits>
 
@@ -121,16 +123,14 @@ void CueLayer::prepare_Text(CueMark *mark) const
     const QFontMetrics metrics(label_Font);
     const QRect text_Rect = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | text_Alignment, mark->text);
     mark->text_Size = text_Rect.size();
-    // One laid-out text per line, each centred as the plot's text item centres its lines.
-    mark->text_Lines.clear();
-    mark->line_Offsets.clear();
-    for (const QString &line : mark->text.split(QLatin1Char('\n'))) {
-        QStaticText text(line);
-        text.setTextFormat(Qt::PlainText);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        mark->text_Lines.append(text);
-        mark->line_Offsets.append((text_Rect.width() - metrics.horizontalAdvance(line)) / 2.0);
-    }
+    // Laid out once, its lines centred as the plot's text item centres them.
+    QString lines = mark->text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    mark->static_Text = QStaticText(lines);
+    mark->static_Text.setTextFormat(Qt::PlainText);
+    mark->static_Text.setTextWidth(text_Rect.width());
+    mark->static_Text.setTextOption(QTextOption(Qt::AlignHCenter));
+    mark->static_Text.setPerformanceHint(QStaticText::AggressiveCaching);
 }
 
 QPointF CueLayer::strip_Point(double key, double value) const
@@ -190,49 +190,47 @@ void CueLayer::draw(QCPPainter *painter)
     const double seconds_Per_Pixel = qAbs(time_Axis->pixelToCoord(1) - time_Axis->pixelToCoord(0));
     const QCPRange view = time_Axis->range();
     const double margin = label_Reach * seconds_Per_Pixel;
-    const QRect cue_Clip = cue_Area->rect().translated(0, -1);
     const QRectF cue_View = cue_Area->rect();
     painter->setFont(label_Font);
-    for (CueMark *mark : marks_Between(view.lower - margin, view.upper + margin)) {
+    const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
+    // Packed tighter than two pixels a mark, edges blur into each other anyway: drawn unsmoothed.
+    if (near.size() > cue_View.width() / 2)
+        painter->setAntialiasing(false);
+    for (CueMark *mark : near) {
         // Away from the visible span only a long label can still reach into view.
         if ((mark->end < view.lower || mark->left > view.upper) && !label_Rect(mark).intersects(cue_View))
             continue;
-        draw_Mark(painter, mark, cue_Clip);
+        draw_Mark(painter, mark, cue_View);
     }
 }
 
-void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRect &cue_Clip)
+void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View)
 {
-    const QRect whole_Clip = clipRect().translated(0, -1);
     const QPen pen = mark->selected ? QPen(Qt::blue, 2) : QPen(mark->colour);
     painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->setClipRect(whole_Clip);
-    painter->drawLine(QLineF(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top)));
-    painter->drawLine(QLineF(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top)));
+    painter->setClipping(false);  // the lines reach across both areas
+    const QLineF lines[] = {
+        QLineF(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top)),
+        QLineF(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top)),
+        QLineF(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar)),
+        QLineF(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To))};
+    painter->drawLines(lines, 4);
 
-    painter->setClipRect(cue_Clip);
-    const QPointF corner = cue_Point(mark->left, mark->top);
-    const QPointF opposite = cue_Point(mark->end, mark->bottom);
-    if (corner.toPoint() != opposite.toPoint()) {
+    // Box and label are clipped to the cue area; most lie inside it and need no clip.
+    const QRectF box = QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized();
+    const QRectF text_Box = label_Rect(mark);
+    const QRectF inner = cue_View.adjusted(1, 1, -1, -1);
+    if (!inner.contains(box) || !inner.contains(text_Box))
+        painter->setClipRect(cue_View.translated(0, -1));
+    if (box.topLeft().toPoint() != box.bottomRight().toPoint()) {
         painter->setBrush(mark->selected ? QBrush(Qt::NoBrush) : QBrush(mark->fill));
-        painter->drawRect(QRectF(corner, opposite).normalized());
+        painter->drawRect(box);
         painter->setBrush(Qt::NoBrush);
     }
-
-    painter->setClipRect(whole_Clip);
-    painter->drawLine(QLineF(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar)));
-    painter->drawLine(QLineF(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To)));
-
-    painter->setClipRect(cue_Clip);
-    const QRectF text_Box = label_Rect(mark);
     if (mark->selected) {
         painter->setPen(QPen(Qt::blue));
         painter->drawRect(text_Box);
     }
     painter->setPen(mark->selected ? QColor(Qt::blue) : QColor(Qt::white));
-    const double line_Height = QFontMetricsF(label_Font).lineSpacing();
-    for (int i = 0; i < mark->text_Lines.size(); ++i)
-        painter->drawStaticText(text_Box.topLeft() + QPointF(mark->line_Offsets.at(i), i * line_Height),
-                                mark->text_Lines.at(i));
+    painter->drawStaticText(text_Box.topLeft(), mark->static_Text);
 }

@@ -37,8 +37,7 @@ struct CueMark
 
     /** The layer's drawing and hit tests of this mark, cached for its text. */
     QSize text_Size;
-    QVector<QStaticText> text_Lines;
-    QVector<double> line_Offsets;  ///< each line's left edge from the label's left
+    QStaticText static_Text;
 
     /** Where the label's centre stands: the middle of the box. */
     double label_Key() const { return (left + end) / 2; }
@@ -96,7 +95,7 @@ private:
         int stamp;
     };
     void prepare();
-    void draw_Mark(QCPPainter *painter, const CueMark *mark, const QRect &cue_Clip);
+    void draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View);
     QPointF strip_Point(double key, double value) const;
     QPointF cue_Point(double key, double value) const;
 
