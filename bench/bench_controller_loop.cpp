@@ -1,7 +1,9 @@
 // One pass of the 10 ms main loop on the simulated board, with the panel
-// simulator on ptys: on the home page, and on the automatic firing page with a
-// full DMX frame and a fire command queued for every pass. The counter
-// budget_ratio is the time of one pass divided by the 10 ms budget.
+// simulator on ptys: on the home page, and on the automatic firing page of a
+// playing show with a full DMX frame and a fire command queued for every pass
+// (its two packets take their air time on the simulated radios, as on the
+// board). The counter budget_ratio is the time of one pass divided by the
+// 10 ms budget.
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -49,8 +51,10 @@ void BM_LoopPassAutoFire(benchmark::State &state)
 {
     window->show_page(MainWindow::PageAutoFire);
     pyroarm_key_flag = true;
+    play_video_flag = 2;   // fire commands leave only while a show plays
     memset(data_dmx + 3, 255, 512);
     run_passes(state, true);
+    play_video_flag = 1;
     pyroarm_key_flag = false;
     fire_queue.clear();
 }

@@ -5,6 +5,7 @@
 #include "app/emergency_stop2.h"
 #include "link/gpio.h"
 #include "link/panel_link.h"
+#include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "app/startup.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
 {
+    Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
     show_page(PageHome);
 
@@ -140,6 +142,8 @@ void MainWindow::make_manual_fire_folder()
 
 void MainWindow::show_page(int index)
 {
+    if (current_page() == PageAutoFire && index != PageAutoFire)
+        drop_fire_queue("autofire page left");
     ui->stackedWidget->setCurrentIndex(index);
     ui->pushButton_back->setVisible(index != PageHome);
     move_focus_off_edits();

@@ -4,6 +4,7 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "show/showplayer.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -187,6 +188,8 @@ private:
     void load_show_cue_list(const QString &name);
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
+    int play_due_slots(int t, int lastDue);
+    void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
     void follow_external_time();
@@ -215,6 +218,8 @@ private:
     QString style_wake_button;
     QString style_wake_button_sleeping;
 
+    ShowClock show_clock;         // the internal show clock while the show plays
+    qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     bool painting_position_bar = false;
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;

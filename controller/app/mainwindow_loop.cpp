@@ -64,7 +64,8 @@ void MainWindow::timer_out0()
             if (autofire_change_page)
                 rewrite_autofire_row();
         } else if (pyroarm_key_flag) {
-            send_fire_or_keep_alive();
+            // Fire commands leave only while the show plays; the keep-alive goes on regardless.
+            send_fire_or_keep_alive(play_video_flag == 2);
         }
     }
 

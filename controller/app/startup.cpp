@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace {
 
@@ -67,6 +68,11 @@ bool mtime_compare(const QString &first, const QString &second)
         return info.lastModified().toString(QStringLiteral("yyyyMMddhhmmss")).toLongLong();
     };
     return stamp(secondInfo) < stamp(firstInfo);
+}
+
+void use_utf8_codecs()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 
 void delay_ms(unsigned int ms)

@@ -13,6 +13,10 @@ void system_init();
 /** True when both files exist and first was modified in a later second than second. */
 bool mtime_compare(const QString &first, const QString &second);
 
+/** Byte strings of the system (file names, file contents read as local text) are UTF-8, whatever
+ *  the locale says; translations and literals are UTF-8 in Qt 5 already. */
+void use_utf8_codecs();
+
 /** Waits about ms milliseconds while the event loop keeps running. */
 void delay_ms(unsigned int ms);
 

@@ -25,7 +25,8 @@ public:
     FiringModule *module(quint8 address);
     void clearModules();
 
-    /** A radio sent packet: logged, heard by the modules, replies scheduled. */
+    /** A radio sent packet: logged, heard by the modules, replies scheduled; a cut packet is
+     *  only logged. */
     void transmit(const AirPacket &packet);
     /** Delivers module replies that are due by nowMs to the radios. */
     void deliverDue(qint64 nowMs);
@@ -37,6 +38,8 @@ public:
     const QVector<AirPacket> &log() const { return m_log; }
     /** Packets of the log sent by sender ("radio1", "radio2"). */
     QVector<AirPacket> sentBy(const QString &sender) const;
+    /** Packets of the log that were cut short. */
+    int cutPackets() const;
     void clearLog() { m_log.clear(); }
     /** Writes each packet as a text line to path as well (empty: no file). */
     void setLogFile(const QString &path);
