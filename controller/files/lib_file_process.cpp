@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
@@ -26,15 +25,6 @@ static class lib_file_process the_lib_file_process;
 class lib_file_process *const lib_file_process = &the_lib_file_process;
 
 namespace {
-
-/** Replaces path with data whole, then "sync"; nothing is synced after a failed write. */
-bool save_and_sync(const QString &path, const QByteArray &data)
-{
-    const bool written = save_whole_file(path, data);
-    if (written)
-        CommandRunner::instance().run(QStringLiteral("sync"));
-    return written;
-}
 
 /** The numbers of a "[a,b,...]" attribute: its first and last character dropped, the rest split
  *  at commas and blanks. */

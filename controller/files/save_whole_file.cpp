@@ -1,5 +1,7 @@
 #include "files/save_whole_file.h"
 
+#include "hw/commandrunner.h"
+
 #include <QDebug>
 #include <QSaveFile>
 
@@ -21,4 +23,12 @@ bool save_whole_file(const QString &path, const QByteArray &data)
         return false;
     }
     return true;
+}
+
+bool save_and_sync(const QString &path, const QByteArray &data)
+{
+    const bool written = save_whole_file(path, data);
+    if (written)
+        CommandRunner::instance().run(QStringLiteral("sync"));
+    return written;
 }

@@ -7,3 +7,6 @@
 /** Replaces path with data whole or not at all; false (the old file kept, a log line) when it
  *  could not be written. */
 bool save_whole_file(const QString &path, const QByteArray &data);
+
+/** save_whole_file, then "sync"; nothing is synced after a failed write. */
+bool save_and_sync(const QString &path, const QByteArray &data);
