@@ -80,6 +80,7 @@ MainWindow::MainWindow(QWidget *parent)
     setup_radio_pages();
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
+    setup_manual_fire_page();
     make_manual_fire_folder();
     RFM2xB_Init();
     to_rx_mode();

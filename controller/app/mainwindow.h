@@ -18,6 +18,7 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLabel;
+class QTableWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
@@ -119,6 +120,27 @@ public:
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
 
+    // Manual fire page and its runs (mainwindow_manualfire.cpp, mainwindow_manualfire_run.cpp)
+    /** Writes the shown scene to its file; nothing while no scene is open. */
+    void save_manual_fire();
+    /** Rebuilds the table from manual_fire_scene and closes the on-screen panel. */
+    void update_tableWidget_manual_fire();
+    /** Colours the rows by group, the selected group red and its current row dark red. */
+    void update_tableWidget_manual_fire_color();
+    /** Offers group check boxes on the selected group and on a single-row group beside it. */
+    void update_tableWidget_manual_fire_group();
+    void manual_fire_clean_group_checkbox();
+    /** Selects the group after (before) the selected one, wrapping round; scrolls to it. */
+    void manual_fire_looking_next_group();
+    void manual_fire_looking_previous_group();
+    /** Every key time := -1, its cells emptied. */
+    void manual_fire_clean_keytime();
+    /** Every row state := 0, its status "Ready". */
+    void manual_fire_clean_status();
+    /** One step of a run of the selected group: queues the due step of each row; ends the run,
+     *  selecting the next group, once every row is done and the fire queue has drained. */
+    void manual_fire_process_fire_queue();
+
 public slots:
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
@@ -180,6 +202,19 @@ private slots:
     void on_pushButton_wireless_analyzer_start_clicked();
     void on_pushButton_wireless_analyzer_band_select_clicked();
     void on_pushButton_wireless_analyzer_clean_clicked();
+
+    void on_pushButton_main_manualfire_clicked();
+    void pushButton_manual_fire_scene_clicked();
+    void on_tableWidget_manual_fire_itemPressed(QTableWidgetItem *item);
+    void on_tableWidget_manual_fire_cellPressed(int row, int column);
+    void on_tableWidget_manual_fire_itemChanged(QTableWidgetItem *item);
+    void checkbox_manual_group_clicked(bool checked);
+    void on_pushButton_manual_fire_add_clicked();
+    void on_pushButton_manual_fire_insert_clicked();
+    void on_pushButton_manual_fire_delete_clicked();
+    void on_pushButton_manual_fire_delete_all_clicked();
+    void on_pushButton_manual_fire_check_clicked();
+    void on_pushButton_manual_fire_jump_clicked();
 
 private:
     void go_home();
@@ -267,6 +302,22 @@ private:
     void close_panic_notice();
     bool offer_library_recovery();
     void read_current_scene();
+    void setup_manual_fire_page();
+    bool refuse_while_manual_run();
+    bool refuse_full_manual_scene();
+    QString manual_fire_cell_text(int row, int column) const;
+    void scroll_to_manual_group();
+    void restore_manual_fire_cell(QTableWidgetItem *item, const QString &refusal);
+    void set_manual_fire_pattern(QTableWidgetItem *item, const QString &text);
+    void set_manual_fire_status(int row, const QString &text);
+    void set_manual_fire_key_time(int row, int ms);
+    void show_manual_time();
+    void stop_manual_fire_clock();
+    void key_process_manualfire(u16 key, u16 changed);
+    void key_manualfire_group_keys(u16 key, u16 changed);
+    void key_manualfire_fire(u16 key, bool readySatisfied);
+    void manual_fire_pass();
+    void repeat_manual_group_keys();
 
     Ui::MainWindow *ui;
     QTimer loop_timer;
@@ -294,4 +345,5 @@ private:
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
+    int manual_fire_scene_pressed = -1;        // the scene button pressed last
 };

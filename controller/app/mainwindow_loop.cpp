@@ -71,7 +71,9 @@ void MainWindow::timer_out0()
     if (current_page() == PageCheckSlave)
         poll_module();
 
-    // 14: manual fire stepping (page 11 or manualfire_page_on, without Emergency_stop).
+    // 14: manual fire stepping
+    if ((current_page() == PageManualFire || manualfire_page_on) && !Emergency_stop)
+        manual_fire_pass();
 
     // 15
     if (current_page() == PageNoise && system_tick % 1000 == 0)

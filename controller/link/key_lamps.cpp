@@ -1,6 +1,7 @@
 #include "link/key_lamps.h"
 
 #include "app/globals.h"
+#include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
 
 namespace {
@@ -11,8 +12,11 @@ bool FIRE_KEY_flag = false;   // blink phase of the FIRE lamp
 
 quint16 lamp_word()
 {
-    // Bits 0-7, the cue keys' lamps of the current key page, come from the super DMX cue grid.
     quint16 word = 0;
+    for (int k = 0; k < 8; ++k) {
+        if (cue[current_cue_page * 8 + k][0].key_active)
+            word |= quint16(1u << k);
+    }
     if (Emergency_stop)
         word |= kLampEmergency;
     if (ready_light && !ready_light_off && !disable_deadman_buttom)

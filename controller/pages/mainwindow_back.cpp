@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "link/gpio.h"
+#include "link/radio_messages.h"
 #include "app/startup.h"
 
 #include <QDebug>
@@ -75,10 +76,12 @@ void MainWindow::stop_super_dmx_output()
 
 void MainWindow::stop_manual_fire_run()
 {
-    // The manual fire page clears its row states and saves its scene here.
+    manual_fire_clean_status();
+    save_manual_fire();
     manual_timer = 0;
     manual_run = false;
     manual_timer_start = false;
+    drop_fire_queue("manual fire page left");
 }
 
 void MainWindow::back_from_super_dmx()

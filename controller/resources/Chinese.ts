@@ -861,6 +861,90 @@ file</source>
         <source>Wake_up,stop!</source>
         <translation>唤醒,已停止!</translation>
     </message>
+    <message>
+        <source>Fire not completed!</source>
+        <translation>点火未完成!</translation>
+    </message>
+    <message>
+        <source>Manual fire scene file error!</source>
+        <translation>手动点火场景文件错误!</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file success.</source>
+        <translation>写入手动点火场景文件成功.</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file error!</source>
+        <translation>写入手动点火场景文件错误!</translation>
+    </message>
+    <message>
+        <source>Queue_Done</source>
+        <translation>队列完成</translation>
+    </message>
+    <message>
+        <source>Interval time must be a multiple of 10 </source>
+        <translation>间隔时间必须是10的倍数 </translation>
+    </message>
+    <message>
+        <source>Addr range:[00,FF]</source>
+        <translation>地址范围:[00,FF]</translation>
+    </message>
+    <message>
+        <source>Point range:[0,%1]</source>
+        <translation>点范围:[0,%1]</translation>
+    </message>
+    <message>
+        <source>Effect must be %1</source>
+        <translation>效果必须是 %1</translation>
+    </message>
+    <message>
+        <source>Interval time range:[10,10000]ms</source>
+        <translation>间隔时间范围:[10,10000]ms</translation>
+    </message>
+    <message>
+        <source>Manual fire scene rows left out: %1</source>
+        <translation>手动点火场景中未载入的行: %1</translation>
+    </message>
+    <message>
+        <source>Failed,Max row is %1</source>
+        <translation>失败,最大行数为 %1</translation>
+    </message>
+    <message>
+        <source>No scene selected</source>
+        <translation>未选择场景</translation>
+    </message>
+    <message>
+        <source>Which row you want insert?</source>
+        <translation>要在哪一行插入?</translation>
+    </message>
+    <message>
+        <source>Insert into group?</source>
+        <translation>插入到组中?</translation>
+    </message>
+    <message>
+        <source>Which row you want delete?</source>
+        <translation>要删除哪一行?</translation>
+    </message>
+    <message>
+        <source>Delete row %1?</source>
+        <translation>删除第 %1 行?</translation>
+    </message>
+    <message>
+        <source>Delete all?</source>
+        <translation>全部删除?</translation>
+    </message>
+    <message>
+        <source>Nothing to do</source>
+        <translation>无操作</translation>
+    </message>
+    <message>
+        <source>Press Ready and Fire together to fire test</source>
+        <translation>同时按下准备和点火键进行点火测试</translation>
+    </message>
+    <message>
+        <source>Release key,Press again</source>
+        <translation>请松开按键,再按一次</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -861,6 +861,90 @@ file</translation>
         <source>Wake_up,stop!</source>
         <translation>Wake_up,stop!</translation>
     </message>
+    <message>
+        <source>Fire not completed!</source>
+        <translation>Fire not completed!</translation>
+    </message>
+    <message>
+        <source>Manual fire scene file error!</source>
+        <translation>Manual fire scene file error!</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file success.</source>
+        <translation>Write manual fire scene file success.</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file error!</source>
+        <translation>Write manual fire scene file error!</translation>
+    </message>
+    <message>
+        <source>Queue_Done</source>
+        <translation>Queue_Done</translation>
+    </message>
+    <message>
+        <source>Interval time must be a multiple of 10 </source>
+        <translation>Interval time must be a multiple of 10 </translation>
+    </message>
+    <message>
+        <source>Addr range:[00,FF]</source>
+        <translation>Addr range:[00,FF]</translation>
+    </message>
+    <message>
+        <source>Point range:[0,%1]</source>
+        <translation>Point range:[0,%1]</translation>
+    </message>
+    <message>
+        <source>Effect must be %1</source>
+        <translation>Effect must be %1</translation>
+    </message>
+    <message>
+        <source>Interval time range:[10,10000]ms</source>
+        <translation>Interval time range:[10,10000]ms</translation>
+    </message>
+    <message>
+        <source>Manual fire scene rows left out: %1</source>
+        <translation>Manual fire scene rows left out: %1</translation>
+    </message>
+    <message>
+        <source>Failed,Max row is %1</source>
+        <translation>Failed,Max row is %1</translation>
+    </message>
+    <message>
+        <source>No scene selected</source>
+        <translation>No scene selected</translation>
+    </message>
+    <message>
+        <source>Which row you want insert?</source>
+        <translation>Which row you want insert?</translation>
+    </message>
+    <message>
+        <source>Insert into group?</source>
+        <translation>Insert into group?</translation>
+    </message>
+    <message>
+        <source>Which row you want delete?</source>
+        <translation>Which row you want delete?</translation>
+    </message>
+    <message>
+        <source>Delete row %1?</source>
+        <translation>Delete row %1?</translation>
+    </message>
+    <message>
+        <source>Delete all?</source>
+        <translation>Delete all?</translation>
+    </message>
+    <message>
+        <source>Nothing to do</source>
+        <translation>Nothing to do</translation>
+    </message>
+    <message>
+        <source>Press Ready and Fire together to fire test</source>
+        <translation>Press Ready and Fire together to fire test</translation>
+    </message>
+    <message>
+        <source>Release key,Press again</source>
+        <translation>Release key,Press again</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

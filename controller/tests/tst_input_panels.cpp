@@ -143,6 +143,7 @@ private slots:
     void pinyinIntoProductName();
     void closePanelEventHidesAll();
     void windowFieldsGetPanels();
+    void manualFireCellsGetTheirPanels();
 
 private:
     /** A top-level field of `name` with its top-left at screen (x, y), focused. */
@@ -750,6 +751,57 @@ void TestInputPanels::windowFieldsGetPanels()
         QTest::mouseClick(field, Qt::LeftButton);
         QCOMPARE(shownPanel(), static_cast<QWidget *>(ic->hex_panel));
 
+        qApp->removeEventFilter(&window);
+    }
+    board.tearDown();
+}
+
+// Each column's cell editor in the window's manual fire table gets its column's panel.
+void TestInputPanels::manualFireCellsGetTheirPanels()
+{
+    QTemporaryDir root;
+    qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
+    init_data_paths();
+    QVERIFY(QDir().mkpath(root.filePath("manualfire")));
+    QFile scene(root.filePath("manualfire/manual_fire_scene0.xml"));
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.write("<Root><ID describe=\"A\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                "point_end=\"1\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>");
+    scene.close();
+    SimBoardFixture board;
+    board.setUp();
+    {
+        MainWindow window;
+        qApp->installEventFilter(&window);
+        window.setGeometry(0, 0, 1280, 800);
+        window.show();
+        ic->set_screen(&window);
+        QApplication::setActiveWindow(&window);
+        QTest::mouseClick(window.findChild<QPushButton *>("pushButton_main_manualfire"), Qt::LeftButton);
+        auto *table = window.findChild<QTableWidget *>("tableWidget_manual_fire");
+        QCOMPARE(table->rowCount(), 1);
+
+        const QList<QPair<int, QWidget *>> cells = {
+            {1, ic->keyboard}, {4, ic->hex_panel}, {5, ic->hex_panel}, {6, ic->hex_panel},
+            {7, ic->hex_panel}, {8, ic->direction_panel}, {9, ic->hex_panel}};
+        const auto press = [table](int column) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, column)).center());
+        };
+        for (const auto &cell : cells) {
+            press(cell.first);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY2(editor && table->isAncestorOf(editor), qPrintable(QString::number(cell.first)));
+            QVERIFY2(shownPanel() == cell.second,
+                     qPrintable(QStringLiteral("column %1, editor at x %2").arg(cell.first)
+                                    .arg(editor->mapTo(&window, QPoint(0, 0)).x())));
+            // Offscreen, a shown panel takes the activation, which closes the editor: let that
+            // settle before the next cell is pressed.
+            ic->close_keypanel();
+            QTest::qWait(10);
+            QApplication::setActiveWindow(&window);
+        }
+        QCOMPARE(ic->direction_panel->x() - window.mapToGlobal(QPoint(0, 0)).x(), 951);
         qApp->removeEventFilter(&window);
     }
     board.tearDown();

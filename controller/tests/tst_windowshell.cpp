@@ -81,7 +81,7 @@ void TestWindowShell::init()
     QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     dmxarm_key_flag = pyroarm_key_flag = false;
-    manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = false;
+    manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = manual_run = false;
     screensaver_click_times = 0;
     board.setUp();
     window.reset(new MainWindow);
@@ -198,7 +198,10 @@ void TestWindowShell::backButton()
 
     QCOMPARE(stack()->currentIndex(), pageAfter);
     QCOMPARE(button("pushButton_back")->isHidden(), pageAfter == 0);
-    QCOMPARE(info()->text(), refusal.isEmpty() ? QString() : refusal);
+    // Leaving manual fire saves the scene shown.
+    const bool leavesManualFire = page == 11 || (page == 1 && withManualFire);
+    const QString saved = leavesManualFire ? QStringLiteral("Write manual fire scene file success.") : QString();
+    QCOMPARE(info()->text(), refusal.isEmpty() ? saved : refusal);
     QCOMPARE(data_dmx[0], u8(0x55));
     QCOMPARE(std::count(data_dmx + 3, data_dmx + 515, u8(0)), channelsZeroed ? 512L : 0L);
     if (refusal.isEmpty()) {
