@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showclock.h"
+
 #include <QMainWindow>
 #include <atomic>
 
@@ -9,7 +11,11 @@ class Dot;
 class Project;
 class PyroDev;
 class QAction;
+class QThread;
 class QTranslator;
+class RtMidiTest;
+class Showthread;
+class TimeCodeFollower;
 class WaveFile;
 
 namespace Ui {
@@ -56,6 +62,11 @@ private:
     void init_Ui();
     void set_Connect();
     void show_About();
+    /** Hands the preview a copy of the cue list. */
+    void hand_Cues();
+    /** Stops the music and the preview; its workers have ended when this returns. */
+    void stop_Preview();
+    void show_Midi_State(const QString &state);
     void stop_Threads();
 
     Ui::MainWindow *ui;
@@ -63,6 +74,11 @@ private:
     PyroDev *pyro_Dev = nullptr;
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;
+    ShowClock show_Clock;
+    Showthread *show_Thread = nullptr;
+    QThread *preview_Thread = nullptr;
+    RtMidiTest *midi = nullptr;
+    TimeCodeFollower *time_Code_Follower = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;
