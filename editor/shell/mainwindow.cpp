@@ -7,6 +7,8 @@
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/mytab.h"
+#include "gui/mytablewidget.h"
 #include "gui/wavefile.h"
 #include "dot.h"
 #include "menucheck.h"
@@ -101,6 +103,7 @@ MainWindow::MainWindow(QWidget *parent)
     pyro_Dev = new PyroDev(this);
     wave_File = new WaveFile(this);
     add_Cue = new AddCue(this);
+    my_Tab = new MyTab(this);
     show_Thread = new Showthread(&show_Clock);
     preview_Thread = new QThread(this);
     project_Dialog = new Project(this);
@@ -127,6 +130,7 @@ MainWindow::MainWindow(QWidget *parent)
     dmx_Dev->set_Cue_List(&add_Cue->cue_List);
     ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
     show_Thread->init(&active_Cue_Count);
+    my_Tab->init(ui->cueGui, ui->myTableWidget);
     show_Thread->moveToThread(preview_Thread);
     preview_Thread->start(QThread::TimeCriticalPriority);
     project_Dialog->init(ui->listWidget, add_Cue, wave_File,
@@ -193,6 +197,8 @@ void MainWindow::set_Connect()
     connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
     connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
+    connect(my_Tab, &MyTab::cue_Select_Sig, ui->cueGui, &CueGui::select_Cues);
+    connect(my_Tab, &MyTab::cue_Change_Sig, add_Cue, &AddCue::cue_Change_Sig);
 
     // The preview lives in its own thread: everything to and from it is queued. It plays a
     // copy of the cue list, handed over at Play and after every change of the list.
@@ -211,6 +217,9 @@ void MainWindow::set_Connect()
     connect(show_Thread, &Showthread::set_cue_Sig, dmx_Dev, &DmxDev::set_Dev_Show);
     connect(show_Thread, &Showthread::set_fire_Sig, pyro_Dev, &PyroDev::set_Pyro_Show);
     connect(show_Thread, &Showthread::nexlcd_sheet_Sig, this, &MainWindow::set_Next_Lcd);
+    // Its cue pointers are keys only: the table touches a cue only while it has a row.
+    connect(show_Thread, &Showthread::set_table_show_Sig, my_Tab, &MyTab::show_Cue_State);
+    connect(show_Thread, &Showthread::set_table_state_Sig, my_Tab, &MyTab::follow_Time);
     connect(ui->openMusicBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
     connect(ui->actionOpen_Project, &QAction::triggered, show_Thread, &Showthread::stop_Show);
     for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Table_Sig,
@@ -402,6 +411,7 @@ void MainWindow::change_Language(QAction *action)
     pyro_Dev->retranslate();
     add_Cue->retranslate();
     ui->cueGui->retranslate();
+    my_Tab->retranslate();
     dot_Dialog->retranslate();
     project_Dialog->retranslate();
     ui->retranslateUi(this);

@@ -8,6 +8,7 @@
 class AddCue;
 class DmxDev;
 class Dot;
+class MyTab;
 class Project;
 class PyroDev;
 class QAction;
@@ -74,6 +75,7 @@ private:
     PyroDev *pyro_Dev = nullptr;
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;
+    MyTab *my_Tab = nullptr;
     ShowClock show_Clock;
     Showthread *show_Thread = nullptr;
     QThread *preview_Thread = nullptr;
