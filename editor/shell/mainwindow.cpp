@@ -222,7 +222,7 @@ void MainWindow::set_Connect()
     connect(show_Thread, &Showthread::set_table_state_Sig, my_Tab, &MyTab::follow_Time);
     connect(ui->openMusicBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
     connect(ui->actionOpen_Project, &QAction::triggered, show_Thread, &Showthread::stop_Show);
-    for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Table_Sig,
+    for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Sig,
                          &AddCue::cue_Delete_Table_Sig})
         connect(add_Cue, changed, this, &MainWindow::hand_Cues);
     connect(midi, &RtMidiTest::set_midi_state_Sig, this, &MainWindow::show_Midi_State);

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 class TestMainWindowPreview : public QObject
 {
@@ -32,6 +33,7 @@ private slots:
     void playLineLabelsAndCellsFollow();
     void editsWhilePlayingThenNewProject();
     void openAddProjectStopsThePreview();
+    void movedCuesReachThePreview();
 
 private:
     template <typename T> T *child(const char *name) { return window_Child<T>(window, name); }
@@ -40,8 +42,10 @@ private:
     void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     /** Cells of the pyro table that a running cue lights. */
     int lit_Cells();
+    /** The "State" column of the cue table, top to bottom. */
+    QStringList row_States();
 
-    QTemporaryDir folder;
+    std::unique_ptr<QTemporaryDir> project_Folder;
     RecordingPresenter *presenter = nullptr;
     MainWindow *window = nullptr;
     AddCue *cue_Dialog = nullptr;
@@ -61,7 +65,8 @@ void TestMainWindowPreview::init()
     window = new MainWindow;
     cue_Dialog = window->findChild<AddCue *>();
     timeline = child<CueGui>("cueGui");
-    new_Project_Through(window, folder.path(), [this] { click("new_Pro_Btn"); });
+    project_Folder = std::make_unique<QTemporaryDir>();
+    new_Project_Through(window, project_Folder->path(), [this] { click("new_Pro_Btn"); });
     QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
 }
 
@@ -96,18 +101,31 @@ int TestMainWindowPreview::lit_Cells()
     return lit;
 }
 
+QStringList TestMainWindowPreview::row_States()
+{
+    auto *table = child<QTableWidget>("myTableWidget");
+    QStringList states;
+    for (int row = 0; row < table->rowCount(); ++row)
+        states << table->item(row, 2)->text();
+    return states;
+}
+
 void TestMainWindowPreview::playLineLabelsAndCellsFollow()
 {
     insert_Pyro_Cues(1, 300, 0);  // fires from 300 to 1300 ms
     auto *current = child<QLabel>("label_cur");
     auto *next = child<QLabel>("label_nex");
 
+    QCOMPARE(row_States(), QStringList{"Queued"});
+
     click("MusicPlayBtn");
     QTRY_VERIFY(timeline->play_Ms() > 50);
     QTRY_VERIFY(next->text() != QStringLiteral("00:00:00:00"));
     QTRY_COMPARE(lit_Cells(), 1);
+    QCOMPARE(row_States(), QStringList{"Active"});
     QTRY_VERIFY(current->text() >= QStringLiteral("00:00:00:40"));
     QTRY_COMPARE(lit_Cells(), 0);  // the cue's length has passed
+    QTRY_COMPARE(row_States(), QStringList{"Done"});
 
     click("MusicPauseBtn");
     QTest::qWait(50);
@@ -119,12 +137,13 @@ void TestMainWindowPreview::playLineLabelsAndCellsFollow()
     QTRY_COMPARE(timeline->play_Ms(), 0);
     QCOMPARE(current->text(), QStringLiteral("00:00:00:00"));
     QTRY_COMPARE(next->text(), QStringLiteral("00:00:00:30"));
+    QCOMPARE(row_States(), QStringList{"Queued"});
 }
 
 void TestMainWindowPreview::editsWhilePlayingThenNewProject()
 {
     // 200 cues, 10 ms apart: up to some 70 workers at once.
-    insert_Pyro_Cues(200, 0, 10);
+    insert_Pyro_Cues(200, 100, 10);
     click("MusicPlayBtn");
     QVector<Cuedata_t *> made;
     for (int round = 0; round < 40; ++round) {
@@ -142,15 +161,20 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
     }
     QVERIFY(timeline->play_Ms() > 400);
 
-    // Stop ends every worker: no cell stays lit.
+    // Stop ends every worker: no cell stays lit, and the rows show the start again.
     click("MusicStopBtn");
     QTRY_COMPARE(timeline->play_Ms(), 0);
     QTRY_COMPARE(lit_Cells(), 0);
+    const QStringList states = row_States();
+    QCOMPARE(states.size(), cue_Dialog->cue_List.size());
+    QVERIFY(states.contains("Queued"));
+    for (const QString &state : states)
+        QVERIFY2(state == "Ready" || state == "Queued", qPrintable(state));
 
     // Playing again, then a new project while the workers run.
     click("MusicPlayBtn");
     QTRY_VERIFY(lit_Cells() > 0);
-    const QString second = folder.filePath(QStringLiteral("second"));
+    const QString second = project_Folder->filePath(QStringLiteral("second"));
     QVERIFY(QDir().mkpath(second));
     presenter->answers = {0};  // discard the unsaved show
     new_Project_Through(window, second, [this] { child<QAction>("actionNew_Project")->trigger(); });
@@ -159,6 +183,7 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
     QVERIFY(cue_Dialog->cue_List.isEmpty());
     QTest::qWait(100);  // whatever the ended workers had queued arrives
     QCOMPARE(child<QTableWidget>("pyroWidget")->rowCount(), 0);
+    QCOMPARE(child<QTableWidget>("myTableWidget")->rowCount(), 0);
 
     // Nothing runs any more: the first cue of the new show is the only one running, so the
     // pyro tab comes to the front for it.
@@ -168,6 +193,7 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
     click("MusicPlayBtn");
     QTRY_COMPARE(lit_Cells(), 1);
     QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(row_States(), QStringList{"Active"});
 }
 
 void TestMainWindowPreview::openAddProjectStopsThePreview()
@@ -191,6 +217,17 @@ void TestMainWindowPreview::openAddProjectStopsThePreview()
     QTRY_COMPARE(lit_Cells(), 0);
     QTest::qWait(50);
     QCOMPARE(lit_Cells(), 0);
+}
+
+void TestMainWindowPreview::movedCuesReachThePreview()
+{
+    insert_Pyro_Cues(1, 300, 0);
+    timeline->setFocus();
+    QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(timeline, Qt::Key_Right, Qt::ShiftModifier);  // one second later
+    QCOMPARE(cue_Dialog->cue_List.first()->timecode, 1300);
+    click("MusicStopBtn");
+    QTRY_COMPARE(child<QLabel>("label_nex")->text(), QStringLiteral("00:00:01:30"));
 }
 
 QTEST_MAIN(TestMainWindowPreview)
