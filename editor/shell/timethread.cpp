@@ -12,8 +12,8 @@
 namespace {
 constexpr int tick_Ms = 3;
 constexpr int on_Time_Ms = 4;        // a piece goes out within 4 ms of its due time
-constexpr int late_From_Ms = 6;      // 6 to 14 ms late: skipped without sending
-constexpr int late_To_Ms = 14;
+constexpr int late_From_Ms = 6;      // from 6 ms late pieces are skipped without sending
+constexpr int late_Until_Ms = 500;   // further behind counts as ahead
 constexpr int absent_Ticks = -30;    // watch value at which time code counts as gone
 constexpr int max_Step_Ms = 150;     // received time further off moves the clock
 
@@ -77,20 +77,26 @@ void TimeThread::next_Piece()
         frame_Pair -= fps;
 }
 
+int TimeThread::behind_Ms(int m) const
+{
+    return ((m - due_Ms()) % 1000 + 1000) % 1000;
+}
+
 void TimeThread::send_Quarter_Frame(int t)
 {
     const int m = t % 1000;
-    const int diff = m - due_Ms();
-    if (std::abs(diff) <= on_Time_Ms || std::abs(diff) >= 1000 - on_Time_Ms) {
+    const int behind = behind_Ms(m);
+    if (behind <= on_Time_Ms || behind >= 1000 - on_Time_Ms) {
         message[1] = piece_Byte(piece, frame_Pair, t, state->midi_Rate);
         emit midiout_Send_Sig(&message);
         next_Piece();
         return;
     }
-    // Late pieces are dropped rather than sent in a burst.
+    // Late pieces are dropped rather than sent in a burst, however late the tick came:
+    // the generator goes on with the piece due now.
     auto late = [this, m] {
-        const int behind = m - due_Ms();
-        return behind >= late_From_Ms && behind <= late_To_Ms;
+        const int by = behind_Ms(m);
+        return by >= late_From_Ms && by < late_Until_Ms;
     };
     if (!late())
         return;

@@ -30,7 +30,10 @@ signals:
 private:
     void send_Quarter_Frame(int t);
     void watch_Received(int t);
+    /** Due time of the next piece within a second of show time. */
     int due_Ms() const;
+    /** How far m (ms into a second) is past that due time, 0 to 999. */
+    int behind_Ms(int m) const;
     void next_Piece();
 
     QTimer *tick_Timer = nullptr;

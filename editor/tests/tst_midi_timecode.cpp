@@ -86,6 +86,8 @@ void TestMidiTimeCode::generator_data()
     QTest::newRow("5 ms past: nothing") << 1 << true << true << 1005 << 1005 << 1 << -1 << QStringList{};
     QTest::newRow("6 ms past: skipped to piece 1") << 1 << true << true << 1006 << 1009 << 3 << -1
                                                    << QStringList{"10"};
+    QTest::newRow("20 ms late: on with the piece due now") << 1 << true << true << 1020 << 1021 << 1 << -1
+                                                          << QStringList{"21"};
     QTest::newRow("4 ms early, across the second") << 1 << true << true << 996 << 996 << 1 << -1
                                                    << QStringList{"00"};
     QTest::newRow("5 ms early: nothing") << 1 << true << true << 995 << 995 << 1 << -1 << QStringList{};
