@@ -5,24 +5,16 @@
 // board), and on the module check page during a scan. The counter budget_ratio
 // is the time of one pass divided by the 10 ms budget.
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "sim/panel_simulator.h"
+#include "controllerbench.h"
 #include "link/radio_messages.h"
-#include "app/startup.h"
-#include "tests/libraryroot.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-PanelSimulator *simulator = nullptr;
-MainWindow *window = nullptr;
+using controller_bench::simulator;
+using controller_bench::window;
 
 void run_passes(benchmark::State &state, bool firing)
 {
@@ -86,16 +78,7 @@ void BM_LoopPassModuleScan(benchmark::State &state)
     state.counters["budget_ratio"] = double(inPasses.count()) / double(state.iterations()) / 10e6;
     check_scan = false;
     // The floor: as many passes on the home page.
-    window->show_page(MainWindow::PageHome);
-    std::chrono::nanoseconds inHomePasses{0};
-    for (benchmark::IterationCount pass = 0; pass < state.iterations(); ++pass) {
-        simulator->readDmxLink();
-        simulator->clearDmxFrames();
-        const auto homeStart = std::chrono::steady_clock::now();
-        window->timer_out0();
-        inHomePasses += std::chrono::steady_clock::now() - homeStart;
-    }
-    state.counters["floor_ratio"] = double(inHomePasses.count()) / double(state.iterations()) / 10e6;
+    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
     pyroarm_key_flag = false;
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
 }
@@ -108,28 +91,5 @@ BENCHMARK(BM_LoopPassModuleScan)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    if (!install_device_libraries(root.path()))
-        return 1;
-    init_data_paths();
-    QApplication app(argc, argv);
-
-    PanelSimulator sim;
-    if (!sim.open())
-        return 1;
-    simulator = &sim;
-    qputenv("TESSARON_STATUS_TTY", sim.panelLinkPath().toLocal8Bit());
-    qputenv("TESSARON_DMX_TTY", sim.dmxLinkPath().toLocal8Bit());
-    qputenv("TESSARON_SIM_MODULES", "03,80");
-    custom_id = 0x0102;   // the simulated modules' customer ID
-    system_init();
-    MainWindow mainWindow;
-    window = &mainWindow;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return controller_bench::run(argc, argv, "03,80");
 }

@@ -4,23 +4,11 @@
 // pass; the target is under 1 ms a call (0.1). floor_ratio is a main loop pass on the home page of
 // the same run.
 
-#include "app/globals.h"
-#include "app/mainwindow.h"
-#include "app/startup.h"
-#include "sim/panel_simulator.h"
-#include "tests/libraryroot.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include "controllerbench.h"
 
 namespace {
 
-MainWindow *window = nullptr;
-PanelSimulator *simulator = nullptr;
+using controller_bench::window;
 
 /** The scene of rows, shown on the page, as one group. */
 void show_group(const QList<Manual_fire_scene> &rows)
@@ -59,17 +47,7 @@ void run_calls(benchmark::State &state, int wrapMs)
     fire_queue.clear();
 
     // The floor: as many main loop passes on the home page.
-    window->show_page(MainWindow::PageHome);
-    std::chrono::nanoseconds inPasses{0};
-    for (benchmark::IterationCount pass = 0; pass < state.iterations(); ++pass) {
-        simulator->readDmxLink();
-        simulator->clearDmxFrames();
-        const auto start = std::chrono::steady_clock::now();
-        window->timer_out0();
-        inPasses += std::chrono::steady_clock::now() - start;
-    }
-    state.counters["floor_ratio"] = double(inPasses.count()) / double(state.iterations()) / 10e6;
-    window->show_page(MainWindow::PageManualFire);
+    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
 }
 
 void BM_ManualFireWalkingGroup(benchmark::State &state)
@@ -106,27 +84,5 @@ BENCHMARK(BM_ManualFireAllAtOnce)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    if (!install_device_libraries(root.path()))
-        return 1;
-    init_data_paths();
-    QApplication app(argc, argv);
-
-    PanelSimulator sim;
-    if (!sim.open())
-        return 1;
-    simulator = &sim;
-    qputenv("TESSARON_STATUS_TTY", sim.panelLinkPath().toLocal8Bit());
-    qputenv("TESSARON_DMX_TTY", sim.dmxLinkPath().toLocal8Bit());
-    system_init();
-    MainWindow mainWindow;
-    window = &mainWindow;
-    window->show_page(MainWindow::PageManualFire);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return controller_bench::run(argc, argv);
 }

@@ -298,6 +298,7 @@ private:
     void key_process_autofire(u16 key, u16 changed);
     void key_process_autofire_emergency(u16 changed);
     void key_autofire_fire(u16 key);
+    void send_power_on();
     void send_power_off_twice();
     void close_panic_notice();
     bool offer_library_recovery();
@@ -308,7 +309,9 @@ private:
     QString manual_fire_cell_text(int row, int column) const;
     void scroll_to_manual_group();
     void restore_manual_fire_cell(QTableWidgetItem *item, const QString &refusal);
-    void set_manual_fire_pattern(QTableWidgetItem *item, const QString &text);
+    void take_manual_fire_hex(QTableWidgetItem *item, int max, const QString &refusal, int &value);
+    void set_manual_fire_pattern(int row, const QString &text);
+    void set_manual_fire_cell(int row, int column, const QString &text);
     void set_manual_fire_status(int row, const QString &text);
     void set_manual_fire_key_time(int row, int ms);
     void show_manual_time();

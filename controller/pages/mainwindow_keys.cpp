@@ -86,6 +86,12 @@ void MainWindow::close_panic_notice()
         panic_notice_dialog->close();
 }
 
+void MainWindow::send_power_on()
+{
+    to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
+    wireless_power_on_timer = 0;   // the keep-alive counts from here
+}
+
 void MainWindow::send_power_off_twice()
 {
     for (int i = 0; i < 2; ++i)
@@ -125,8 +131,7 @@ void MainWindow::key_process_autofire(u16 key, u16 changed)
         fire_key_released = true;
     if (changed & kKeyPyroArm) {
         if (pyroarm_key_flag) {
-            to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
-            wireless_power_on_timer = 0;
+            send_power_on();
             drop_fire_queue("PYRO ARM on");
         } else {
             send_power_off_twice();

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDebug>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -159,13 +160,14 @@ void MainWindow::pushButton_manual_fire_scene_clicked()
     save_manual_fire();
     current_manual_fire_scene = scene;
     pressed->setStyleSheet(style_button_selected);
-    // A damaged file keeps the rows before the damage, so that saving the scene cannot wipe them.
+    // A damaged file keeps the rows before the damage, so that saving the scene cannot wipe them;
+    // a scene never saved is empty, and no error.
     manual_fire_scene.clear();
-    if (!lib_file_process->read_manual_file(manual_fire_scene_path.at(scene)))
+    const QString path = manual_fire_scene_path.at(scene);
+    if (!lib_file_process->read_manual_file(path) && QFile::exists(path))
         write_info(tr("Manual fire scene file error!"), 0xFFFFFF, 5);
-    else if (!lib_file_process->manual_file_refusals().isEmpty()) {
+    else if (!lib_file_process->manual_file_refusals().isEmpty())
         write_info(lib_file_process->manual_file_refusals(), 0xFF0000, 10);
-    }
     select_manual_rows(-1, -1, -1);
     update_tableWidget_manual_fire();
     manual_timer_start = false;
@@ -370,8 +372,17 @@ void MainWindow::checkbox_manual_group_clicked(bool checked)
 void MainWindow::restore_manual_fire_cell(QTableWidgetItem *item, const QString &refusal)
 {
     write_info(refusal, 0xFFFFFF, 5);
-    const QSignalBlocker blocker(ui->tableWidget_manual_fire);
-    item->setText(manual_fire_old_str);
+    set_manual_fire_cell(item->row(), item->column(), manual_fire_old_str);
+}
+
+void MainWindow::take_manual_fire_hex(QTableWidgetItem *item, int max, const QString &refusal, int &value)
+{
+    bool number = false;
+    const int typed = item->text().toInt(&number, 16);
+    if (number && typed >= 0 && typed <= max)
+        value = typed;
+    else
+        restore_manual_fire_cell(item, refusal);
 }
 
 void MainWindow::on_tableWidget_manual_fire_itemChanged(QTableWidgetItem *item)
@@ -381,28 +392,22 @@ void MainWindow::on_tableWidget_manual_fire_itemChanged(QTableWidgetItem *item)
         return;
     Manual_fire_scene &entry = manual_fire_scene[row];
     const QString text = item->text();
-    bool number = false;
     switch (item->column()) {
     case ColumnDescribe:
         entry.describe = text;
         break;
     case ColumnAddressStart:
-    case ColumnAddressEnd: {
-        const int module = text.toInt(&number, 16);
-        if (!number || module < 0 || module > 255)
-            return restore_manual_fire_cell(item, manual_address_refusal());
-        (item->column() == ColumnAddressStart ? entry.addr_start : entry.addr_end) = module;
+    case ColumnAddressEnd:
+        take_manual_fire_hex(item, 255, manual_address_refusal(),
+                             item->column() == ColumnAddressStart ? entry.addr_start : entry.addr_end);
         break;
-    }
     case ColumnPointStart:
-    case ColumnPointEnd: {
-        const int point = text.toInt(&number, 16);
-        if (!number || point < 0 || point > 15)
-            return restore_manual_fire_cell(item, manual_point_refusal());
-        (item->column() == ColumnPointStart ? entry.point_start : entry.point_end) = point;
+    case ColumnPointEnd:
+        take_manual_fire_hex(item, 15, manual_point_refusal(),
+                             item->column() == ColumnPointStart ? entry.point_start : entry.point_end);
         break;
-    }
     case ColumnInterval: {
+        bool number = false;
         int interval = text.toInt(&number, 10);
         // Refused on any row, so that the cell never shows a value that is not stored.
         if (!number || interval < MANUAL_INTERVAL_MIN || interval > MANUAL_INTERVAL_MAX)
@@ -410,23 +415,22 @@ void MainWindow::on_tableWidget_manual_fire_itemChanged(QTableWidgetItem *item)
         if (interval % 10 != 0) {
             write_info(tr("Interval time must be a multiple of 10 "), 0xFFFFFF, 5);
             interval -= interval % 10;
-            const QSignalBlocker blocker(ui->tableWidget_manual_fire);
-            item->setText(QString::number(interval));
+            set_manual_fire_cell(row, ColumnInterval, QString::number(interval));
         }
         entry.interval_time = interval;
         break;
     }
     case ColumnEffect:
-        set_manual_fire_pattern(item, text);
+        set_manual_fire_pattern(row, text);
         break;
     default:
         break;
     }
 }
 
-void MainWindow::set_manual_fire_pattern(QTableWidgetItem *item, const QString &text)
+void MainWindow::set_manual_fire_pattern(int row, const QString &text)
 {
-    Manual_fire_scene &entry = manual_fire_scene[item->row()];
+    Manual_fire_scene &entry = manual_fire_scene[row];
     const int pattern = int(dir_str.indexOf(text));
     if (pattern < 0)
         write_info(manual_pattern_refusal(), 0xFFFFFF, 5);
@@ -435,22 +439,14 @@ void MainWindow::set_manual_fire_pattern(QTableWidgetItem *item, const QString &
     // A walking pattern needs a step interval that can be fired.
     if (entry.dir > 0 && (entry.interval_time < MANUAL_INTERVAL_MIN || entry.interval_time > MANUAL_INTERVAL_MAX))
         entry.interval_time = 100;
-    QTableWidget *table = ui->tableWidget_manual_fire;
-    const QSignalBlocker blocker(table);
-    item->setText(dir_str.value(entry.dir));
-    if (QTableWidgetItem *interval = table->item(item->row(), ColumnInterval))
-        interval->setText(interval_text(entry));
+    set_manual_fire_cell(row, ColumnEffect, dir_str.value(entry.dir));
+    set_manual_fire_cell(row, ColumnInterval, interval_text(entry));
 }
 
 void MainWindow::manual_fire_clean_keytime()
 {
-    QTableWidget *table = ui->tableWidget_manual_fire;
-    const QSignalBlocker blocker(table);
-    for (int row = 0; row < manual_fire_scene.size(); ++row) {
-        manual_fire_scene[row].key_time = -1;
-        if (QTableWidgetItem *item = table->item(row, ColumnKeyTime))
-            item->setText(QString());
-    }
+    for (int row = 0; row < manual_fire_scene.size(); ++row)
+        set_manual_fire_key_time(row, -1);
 }
 
 void MainWindow::manual_fire_clean_status()
@@ -461,22 +457,24 @@ void MainWindow::manual_fire_clean_status()
     }
 }
 
-void MainWindow::set_manual_fire_status(int row, const QString &text)
+void MainWindow::set_manual_fire_cell(int row, int column, const QString &text)
 {
-    QTableWidgetItem *item = ui->tableWidget_manual_fire->item(row, ColumnStatus);
+    QTableWidgetItem *item = ui->tableWidget_manual_fire->item(row, column);
     if (item && item->text() != text) {
         const QSignalBlocker blocker(ui->tableWidget_manual_fire);
         item->setText(text);
     }
 }
 
+void MainWindow::set_manual_fire_status(int row, const QString &text)
+{
+    set_manual_fire_cell(row, ColumnStatus, text);
+}
+
 void MainWindow::set_manual_fire_key_time(int row, int ms)
 {
     manual_fire_scene[row].key_time = ms;
-    if (QTableWidgetItem *item = ui->tableWidget_manual_fire->item(row, ColumnKeyTime)) {
-        const QSignalBlocker blocker(ui->tableWidget_manual_fire);
-        item->setText(time_process_ms(ms));
-    }
+    set_manual_fire_cell(row, ColumnKeyTime, manual_fire_cell_text(row, ColumnKeyTime));
 }
 
 bool MainWindow::refuse_full_manual_scene()

@@ -10,7 +10,6 @@
 #include "link/key_lamps.h"
 #include "link/panel_keys.h"
 #include "link/radio_messages.h"
-#include "link/rf22b.h"
 #include "show/manual_fire_rows.h"
 #include "show/showplayer.h"
 
@@ -65,8 +64,7 @@ void MainWindow::key_process_manualfire(u16 key, u16 changed)
         fire_key_released = true;
     if (changed & kKeyPyroArm) {
         if (pyroarm_key_flag) {
-            to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
-            wireless_power_on_timer = 0;
+            send_power_on();
             ui->label_manual_fire_test_mode_tip->hide();
         } else {
             send_power_off_twice();

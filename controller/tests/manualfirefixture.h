@@ -1,6 +1,6 @@
 #pragma once
 // A controller window on the manual fire page, on a fresh data root whose scene files the test
-// writes as XML text, with the status lines and the message boxes recorded and the board simulated.
+// writes as XML text, with the debug log (status lines too) and the message boxes recorded and the board simulated.
 // Rows are written compactly: "a0-a1 p0-p1 dir interval [+]" ("+" joins the row to the group above).
 
 #include "app/dialogexec.h"
@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "libraryroot.h"
+#include "logrecorder.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -21,18 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-/** Debug and status lines written while a test runs. */
-inline QStringList &manual_fire_log()
-{
-    static QStringList lines;
-    return lines;
-}
-
-inline void record_manual_fire_log(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    manual_fire_log() << text;
-}
 
 /** The XML of a scene file with rows in the compact form. */
 inline QByteArray scene_xml(const QStringList &rows)
@@ -86,7 +75,7 @@ struct ManualFireFixture
             return int(yes ? QMessageBox::Yes : QMessageBox::No);
         });
         set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
-        qInstallMessageHandler(record_manual_fire_log);
+        qInstallMessageHandler(record_log);
     }
 
     void cleanupTestCase()
@@ -123,7 +112,7 @@ struct ManualFireFixture
         window->show();
         QApplication::setActiveWindow(window.get());
         click("pushButton_main_manualfire");
-        manual_fire_log().clear();
+        logged_lines().clear();
     }
 
     void close()
@@ -202,13 +191,5 @@ struct ManualFireFixture
         }
     }
 
-    QStringList statusLines() const
-    {
-        QStringList lines;
-        for (const QString &line : manual_fire_log()) {
-            if (line.startsWith(QLatin1String("info: ")))
-                lines << line.mid(6);
-        }
-        return lines;
-    }
+    QStringList statusLines() const { return status_lines(); }
 };

@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
 #include "libraryroot.h"
+#include "logrecorder.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -26,18 +27,6 @@
 
 #include <functional>
 #include <memory>
-
-/** Debug and status lines written while a test runs. */
-inline QStringList &logged_lines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-inline void record_log(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    logged_lines() << text;
-}
 
 struct ShowFixture
 {
@@ -171,15 +160,7 @@ struct ShowFixture
     }
 
     /** Status lines written since the test began. */
-    QStringList statusLines() const
-    {
-        QStringList lines;
-        for (const QString &line : logged_lines()) {
-            if (line.startsWith(QLatin1String("info: ")))
-                lines << line.mid(6);
-        }
-        return lines;
-    }
+    QStringList statusLines() const { return status_lines(); }
 
     bool wasLogged(const QString &part) const
     {

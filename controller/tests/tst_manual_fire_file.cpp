@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "files/lib_file_process.h"
 #include "filesizelimit.h"
+#include "manualfirerows.h"
 #include "hw/commandrunner.h"
 
 #include <QFile>
@@ -13,37 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-Manual_fire_scene scene_row(const QString &describe, int keyTime, int a0, int a1, int p0, int p1, int dir,
-                            int interval, bool groupUp)
-{
-    Manual_fire_scene row;
-    row.describe = describe;
-    row.key_time = keyTime;
-    row.addr_start = a0;
-    row.addr_end = a1;
-    row.point_start = p0;
-    row.point_end = p1;
-    row.dir = dir;
-    row.interval_time = interval;
-    row.group_up = groupUp;
-    return row;
-}
-
-/** Every stored field of a row in one line; the row state is not stored. */
-QString fields(const Manual_fire_scene &row)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-        .arg(row.describe)
-        .arg(row.key_time)
-        .arg(row.addr_start)
-        .arg(row.addr_end)
-        .arg(row.point_start)
-        .arg(row.point_end)
-        .arg(row.dir)
-        .arg(row.interval_time)
-        .arg(row.group_up ? "true" : "false");
-}
 
 QString idElement(const QString &a0, const QString &a1, const QString &p0, const QString &p1, int dir, int interval)
 {
@@ -120,7 +90,7 @@ QStringList TestManualFireFile::commands() const
 
 void TestManualFireFile::writerBytes()
 {
-    manual_fire_scene = {scene_row("", -1, 0x01, 0x12, 0, 15, 1, 200, false)};
+    manual_fire_scene = {manual_row(0x01, 0x12, 0, 15, 1, 200)};
     QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
     QCOMPARE(readFile("scene.xml"),
              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -133,8 +103,8 @@ void TestManualFireFile::writerBytes()
 
 void TestManualFireFile::pythonReadsEveryField()
 {
-    manual_fire_scene = {scene_row("Front \"A\" <1> & 烟花", 83450, 0x0a, 0xff, 15, 0, 4, 10000, false),
-                         scene_row("", -1, 0, 0, 3, 3, 0, 10, true)};
+    manual_fire_scene = {manual_row(0x0a, 0xff, 15, 0, 4, 10000, false, "Front \"A\" <1> & 烟花", 83450),
+                         manual_row(0, 0, 3, 3, 0, 10, true)};
     QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
 
     const char *script =
@@ -159,9 +129,9 @@ void TestManualFireFile::pythonReadsEveryField()
 
 void TestManualFireFile::writtenAndReadBack()
 {
-    const QList<Manual_fire_scene> written = {scene_row("Finale", 120000, 1, 18, 0, 15, 1, 200, false),
-                                              scene_row("烟花", -1, 255, 0, 15, 0, 3, 10, true),
-                                              scene_row("", 0, 7, 7, 9, 9, 0, 20, false)};
+    const QList<Manual_fire_scene> written = {manual_row(1, 18, 0, 15, 1, 200, false, "Finale", 120000),
+                                              manual_row(255, 0, 15, 0, 3, 10, true, "烟花"),
+                                              manual_row(7, 7, 9, 9, 0, 20, false, "", 0)};
     manual_fire_scene = written;
     manual_fire_scene[1].state = 2;
     QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
@@ -169,7 +139,7 @@ void TestManualFireFile::writtenAndReadBack()
     QVERIFY(lib_file_process->read_manual_file(path("scene.xml")));
     QCOMPARE(manual_fire_scene.size(), written.size());
     for (int i = 0; i < written.size(); ++i) {
-        QCOMPARE(fields(manual_fire_scene.at(i)), fields(written.at(i)));
+        QCOMPARE(stored_fields(manual_fire_scene.at(i)), stored_fields(written.at(i)));
         QCOMPARE(manual_fire_scene.at(i).state, 0);
     }
     QCOMPARE(lib_file_process->manual_file_refusals(), QString());
@@ -182,7 +152,7 @@ void TestManualFireFile::upperCaseHex()
                            "point_end=\"b\" dir=\"2\" interval_time=\"30\" group_up=\"true\"/>\n</Root>\n");
     QVERIFY(lib_file_process->read_manual_file(path("upper.xml")));
     QCOMPARE(manual_fire_scene.size(), 1);
-    QCOMPARE(fields(manual_fire_scene.at(0)), QString("x|5|10|255|15|11|2|30|true"));
+    QCOMPARE(stored_fields(manual_fire_scene.at(0)), QString("x|5|10|255|15|11|2|30|T"));
 }
 
 void TestManualFireFile::emptyScene_data()
@@ -210,7 +180,7 @@ void TestManualFireFile::emptyScene()
 
 void TestManualFireFile::missingFile()
 {
-    manual_fire_scene = {scene_row("kept", -1, 1, 1, 1, 1, 0, 10, false)};
+    manual_fire_scene = {manual_row(1, 1, 1, 1, 0, 10, false, "kept")};
     QVERIFY(!lib_file_process->read_manual_file(path("missing.xml")));
     QCOMPARE(manual_fire_scene.size(), 1);
 }
@@ -257,13 +227,13 @@ void TestManualFireFile::hostileFile()
 
 void TestManualFireFile::failedWriteKeepsTheOldFile()
 {
-    manual_fire_scene = {scene_row("old", -1, 1, 2, 0, 0, 0, 10, false)};
+    manual_fire_scene = {manual_row(1, 2, 0, 0, 0, 10, false, "old")};
     QVERIFY(lib_file_process->write_manual_file(path("kept.xml")));
     const QByteArray old = readFile("kept.xml");
     QFile::remove(CommandRunner::logPath());
 
     for (int i = 0; i < 200; ++i)
-        manual_fire_scene << scene_row("new", -1, 3, 4, 0, 0, 1, 100, true);
+        manual_fire_scene << manual_row(3, 4, 0, 0, 1, 100, true, "new");
     {
         const FileSizeLimit full(4096);
         QVERIFY(!lib_file_process->write_manual_file(path("kept.xml")));

@@ -276,7 +276,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             pass();
         QVERIFY(!manual_run);
-        manual_fire_log().clear();
+        logged_lines().clear();
         sendStatus(kPyro | kReady | kFire);   // FIRE still held
         QVERIFY(!manual_run);
         QCOMPARE(f.statusLines(), QStringList{"Release key,Press again"});

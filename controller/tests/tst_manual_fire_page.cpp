@@ -5,6 +5,7 @@
 
 #include "filesizelimit.h"
 #include "manualfirefixture.h"
+#include "manualfirerows.h"
 
 #include "link/key_lamps.h"
 #include "sim/sim_board.h"
@@ -19,20 +20,6 @@ namespace {
 
 constexpr u16 kCue1 = 0x0080, kCue2 = 0x0040, kPyro = 0x0100, kFire = 0x0400, kReady = 0x2000;
 enum { Cue, Describe, Status, KeyTime, AddrStart, AddrEnd, PointStart, PointEnd, Effect, Interval, Group };
-
-/** Every stored field of a row but the state. */
-QString fields(const Manual_fire_scene &row)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(row.describe)
-        .arg(row.addr_start)
-        .arg(row.addr_end)
-        .arg(row.point_start)
-        .arg(row.point_end)
-        .arg(row.dir)
-        .arg(row.interval_time)
-        .arg(row.group_up ? "T" : "F");
-}
 
 } // namespace
 
@@ -104,30 +91,30 @@ private slots:
         QTest::addColumn<QString>("intervalText");   // the row's interval cell after the edit
 
         // Row 0: "01-02 0-0 0 0"; row 1: "03-04 1-2 1 200".
-        QTest::newRow("describe") << 0 << int(Describe) << "Left rack" << "Left rack" << "Left rack|1|2|0|0|0|0|F" << ""
+        QTest::newRow("describe") << 0 << int(Describe) << "Left rack" << "Left rack" << "Left rack|-1|1|2|0|0|0|0|F" << ""
                                   << "Left rack" << "";
-        QTest::newRow("address 1G") << 0 << int(AddrStart) << "1G" << "01" << "|1|2|0|0|0|0|F" << "Addr range:[00,FF]"
+        QTest::newRow("address 1G") << 0 << int(AddrStart) << "1G" << "01" << "|-1|1|2|0|0|0|0|F" << "Addr range:[00,FF]"
                                     << "01" << "";
-        QTest::newRow("address ff") << 0 << int(AddrEnd) << "ff" << "ff" << "|1|255|0|0|0|0|F" << "" << "FF" << "";
-        QTest::newRow("address 100") << 1 << int(AddrEnd) << "100" << "04" << "|3|4|1|2|1|200|F"
+        QTest::newRow("address ff") << 0 << int(AddrEnd) << "ff" << "ff" << "|-1|1|255|0|0|0|0|F" << "" << "FF" << "";
+        QTest::newRow("address 100") << 1 << int(AddrEnd) << "100" << "04" << "|-1|3|4|1|2|1|200|F"
                                      << "Addr range:[00,FF]" << "04" << "200";
-        QTest::newRow("point a") << 1 << int(PointStart) << "a" << "a" << "|3|4|10|2|1|200|F" << "" << "A" << "200";
-        QTest::newRow("point 10") << 1 << int(PointEnd) << "10" << "2" << "|3|4|1|2|1|200|F" << "Point range:[0,0F]"
+        QTest::newRow("point a") << 1 << int(PointStart) << "a" << "a" << "|-1|3|4|10|2|1|200|F" << "" << "A" << "200";
+        QTest::newRow("point 10") << 1 << int(PointEnd) << "10" << "2" << "|-1|3|4|1|2|1|200|F" << "Point range:[0,0F]"
                                   << "2" << "200";
-        QTest::newRow("interval 1005") << 1 << int(Interval) << "1005" << "1000" << "|3|4|1|2|1|1000|F"
+        QTest::newRow("interval 1005") << 1 << int(Interval) << "1005" << "1000" << "|-1|3|4|1|2|1|1000|F"
                                        << "Interval time must be a multiple of 10 " << "1000" << "1000";
-        QTest::newRow("interval 5") << 1 << int(Interval) << "5" << "200" << "|3|4|1|2|1|200|F"
+        QTest::newRow("interval 5") << 1 << int(Interval) << "5" << "200" << "|-1|3|4|1|2|1|200|F"
                                     << "Interval time range:[10,10000]ms" << "200" << "200";
-        QTest::newRow("interval 20000") << 1 << int(Interval) << "20000" << "200" << "|3|4|1|2|1|200|F"
+        QTest::newRow("interval 20000") << 1 << int(Interval) << "20000" << "200" << "|-1|3|4|1|2|1|200|F"
                                         << "Interval time range:[10,10000]ms" << "200" << "200";
-        QTest::newRow("interval refused on pattern 0") << 0 << int(Interval) << "5" << "" << "|1|2|0|0|0|0|F"
+        QTest::newRow("interval refused on pattern 0") << 0 << int(Interval) << "5" << "" << "|-1|1|2|0|0|0|0|F"
                                                        << "Interval time range:[10,10000]ms" << "" << "";
-        QTest::newRow("not a pattern") << 1 << int(Effect) << "→→" << "→" << "|3|4|1|2|1|200|F"
+        QTest::newRow("not a pattern") << 1 << int(Effect) << "→→" << "→" << "|-1|3|4|1|2|1|200|F"
                                        << "Effect must be ↑↑↑, →, ←, → ←, ← →, " << "→" << "200";
-        QTest::newRow("pattern 4") << 1 << int(Effect) << "← →" << "← →" << "|3|4|1|2|4|200|F" << "" << "← →" << "200";
-        QTest::newRow("pattern 0 empties the interval") << 1 << int(Effect) << "↑↑↑" << "↑↑↑" << "|3|4|1|2|0|200|F"
+        QTest::newRow("pattern 4") << 1 << int(Effect) << "← →" << "← →" << "|-1|3|4|1|2|4|200|F" << "" << "← →" << "200";
+        QTest::newRow("pattern 0 empties the interval") << 1 << int(Effect) << "↑↑↑" << "↑↑↑" << "|-1|3|4|1|2|0|200|F"
                                                         << "" << "↑↑↑" << "";
-        QTest::newRow("a walk on interval 0 gets 100") << 0 << int(Effect) << "→ ←" << "→ ←" << "|1|2|0|0|3|100|F"
+        QTest::newRow("a walk on interval 0 gets 100") << 0 << int(Effect) << "→ ←" << "→ ←" << "|-1|1|2|0|0|3|100|F"
                                                        << "" << "→ ←" << "100";
     }
     void cellEdits()
@@ -144,7 +131,7 @@ private slots:
 
         f.editCell(row, column, typed);
         QCOMPARE(f.cell(row, column), cellText);
-        QCOMPARE(fields(manual_fire_scene.at(row)), stored);
+        QCOMPARE(stored_fields(manual_fire_scene.at(row)), stored);
         QCOMPARE(f.statusLines().value(0), status);
         QCOMPARE(f.cell(row, Interval), intervalText);
         f.click("pushButton_manual_fire_add");   // rebuilds the table
@@ -439,15 +426,17 @@ private slots:
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write(scene_xml({"09-09 0-0 0 10"}).replace("</Root>\n", "<ID dir="));
         damaged.close();
-        manual_fire_log().clear();
+        logged_lines().clear();
         f.click("pushButton_manual_fire_scene2");
         QCOMPARE(f.statusLines().value(1), QString("Manual fire scene file error!"));
         QCOMPARE(f.table()->rowCount(), 1);
         QCOMPARE(f.cell(0, AddrStart), QString("09"));
 
-        // A missing file is an empty scene.
+        // A scene never saved is empty, and no error.
+        logged_lines().clear();
         f.click("pushButton_manual_fire_scene3");
         QCOMPARE(f.table()->rowCount(), 0);
+        QCOMPARE(f.statusLines(), QStringList{"Write manual fire scene file success."});
     }
 
     // Check marks what the rows fire: pattern 0 over modules 1-2 and points 14-1 fires 28 channels.
@@ -495,7 +484,7 @@ private slots:
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
         f.keys(kPyro);
-        manual_fire_log().clear();
+        logged_lines().clear();
         f.click("pushButton_main_manualfire");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
         QCOMPARE(f.statusLines(), (QStringList{"Please Disarm : Pyro!", "", "Please Disarm : Pyro!", "",
