@@ -2,9 +2,10 @@
 
 #include "app/globals.h"
 
+#include "savefile.h"
+
 #include <QDebug>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -158,7 +159,7 @@ bool write_config_text(const QString &path)
         return false;
     }
     file.write(config_text());
-    if (!file.commit()) {
+    if (!commit_Whole_File(file)) {
         qDebug() << "no config file!" << file.errorString();
         return false;
     }

@@ -3,9 +3,9 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
+#include "savefile.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 
 bool plain_show_name(const QString &name)
@@ -21,12 +21,15 @@ QString show_file_path(const QString &name, const QString &extension)
 
 void write_current_proj()
 {
-    QFile file(korval_path(QStringLiteral("autofire/current_proj")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QSaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
+    if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "no current_proj file!";
         return;
     }
     file.write(autofire_current_proj_name.toUtf8());
-    file.close();
+    if (!commit_Whole_File(file)) {
+        qDebug() << "no current_proj file!" << file.errorString();
+        return;
+    }
     CommandRunner::instance().run(QStringLiteral("sync"));
 }

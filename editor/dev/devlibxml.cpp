@@ -1,9 +1,9 @@
 #include "devlibxml.h"
+#include "savefile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -240,7 +240,7 @@ bool lib_Write_Xml(const QString &path, const QVector<Devdata_t *> &types)
         qDebug() << "transaction xml file open failed";
         return false;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
         qDebug().noquote() << "device library write failed:" << file.errorString();
         return false;
     }
