@@ -25,10 +25,13 @@ void report(QStringList *problems, const QString &line)
 }
 
 /** The numbers of a "[a, b, ...]" list when it holds exactly `expected` of them, written
- *  with ", " (the editor) or "," (the controller); an empty list otherwise. */
+ *  with ", " (the editor) or "," (the controller); an empty list otherwise. "[]" holds none: it is
+ *  how an effect kept without values is written, and it must read back so. */
 QStringList list_Parts(const QString &text, int expected)
 {
     const QString inner = text.mid(1, text.size() - 2);
+    if (inner.isEmpty())
+        return {};
     for (const QString &separator : {QStringLiteral(", "), QStringLiteral(",")}) {
         const QStringList parts = inner.split(separator);
         if (parts.size() == expected)
