@@ -14,6 +14,26 @@ bool plain_show_name(const QString &name)
            && QFileInfo(name).fileName() == name && !name.contains(QLatin1Char('\\'));
 }
 
+QString show_project_name(const QString &entry)
+{
+    return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
+}
+
+QStringList show_list_entries(const QByteArray &text)
+{
+    QStringList entries;
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString entry = line.trimmed();
+        if (entry.isEmpty())
+            continue;
+        if (plain_show_name(show_project_name(entry)))
+            entries.append(entry);
+        else
+            qDebug() << "project name is no plain file name, left out:" << entry;
+    }
+    return entries;
+}
+
 QString show_file_path(const QString &name, const QString &extension)
 {
     return korval_path(QStringLiteral("autofire/") + name + extension);

@@ -69,6 +69,7 @@ private slots:
     void new_Computation_Drops_Old_Pieces();
     void unreadable_File_Still_Completes();
     void destroyed_While_Computing();
+    void points_Nobody_Takes_Are_Freed();
     void play_At_data();
     void play_At();
     void open_Music_Button();
@@ -396,6 +397,19 @@ void TestWaveFile::destroyed_While_Computing()
     delete track;  // stops and waits for its workers
     track = nullptr;
     QTest::qWait(50);  // the finished threads are deleted
+}
+
+void TestWaveFile::points_Nobody_Takes_Are_Freed()
+{
+    // The points own their vectors; with no receiver they are freed (the sanitizer build's leak
+    // check sees it).
+    WavSpec spec;
+    const QString path = dir.filePath("unseen.wav");
+    QVERIFY(write_Wav(path, spec, silence(spec, 150)));
+    music_Path = path;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+    track->open_Wave();
+    QVERIFY(done.wait(20000));
 }
 
 void TestWaveFile::play_At_data()
