@@ -45,7 +45,9 @@ WaveFile::~WaveFile()
         thread->quit();
         thread->wait(worker_Stop_Wait_Ms);
     }
-    // Points still on their way here own their vectors: deliver them now, to be dropped.
+    // Points still on their way here own their vectors: deliver them now, to be dropped. The
+    // finished workers are forgotten first, so that their late completions touch nothing.
+    workers.clear();
     current_Run.reset();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
