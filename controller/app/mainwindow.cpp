@@ -8,8 +8,10 @@
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "app/startup.h"
+#include "input/softkeyboardcontext.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -197,9 +199,22 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        // A spin box hands its focus events to its line edit directly, past this filter.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
+        if (edit)
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-            // The input context opens its on-screen panel here (ic->open_keypanel()).
+        else if (spin)
+            QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
+        if ((edit || spin) && ic)
+            ic->open_keypanel();
+    }
+    if (type == QEvent::MouseButtonRelease && ic) {
+        // A tap on the field being edited brings back the panel that Enter closed.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && edit->hasFocus()) {
+            const QEvent request(QEvent::RequestSoftwareInputPanel);
+            ic->filterEvent(&request);
         }
     }
 
