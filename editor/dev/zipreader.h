@@ -57,8 +57,6 @@ public:
     std::unique_ptr<ZipEntryDevice> entry(const QString &name);
     /** The whole inflated content of entry; false when it is missing, damaged or over the budget. */
     bool read(const QString &entry, QByteArray &content);
-    /** True once reading stopped at the budget. */
-    bool budget_Spent() const { return inflated >= max_Inflated; }
 
 private:
     friend class ZipEntryDevice;

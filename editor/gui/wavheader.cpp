@@ -53,10 +53,6 @@ bool parse_Fmt(const QByteArray &fmt, WavHeader &header)
            && header.bits >= 8 && header.bits <= 32 && header.bits % 8 == 0;
 }
 
-} // namespace
-
-namespace {
-
 /** The sound's length in ms; the header's limits keep the rate above 0. */
 double length_Of(const WavHeader &header)
 {
