@@ -158,8 +158,8 @@ bool write_config_text(const QString &path)
         qDebug() << "no config file!";
         return false;
     }
-    file.write(config_text());
-    if (!commit_Whole_File(file)) {
+    const QByteArray text = config_text();
+    if (file.write(text) != text.size() || !commit_Whole_File(file)) {
         qDebug() << "no config file!" << file.errorString();
         return false;
     }
