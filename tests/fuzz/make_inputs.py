@@ -63,6 +63,7 @@ for name in sorted(os.listdir(os.path.join(EDITOR, "devlib"))):
     copy("fuzz_device_library", os.path.join(EDITOR, "devlib", name))
 for name in ("pyro_KORVAL_demo.xlsx", "pyro_KORVAL_inline.xlsx", "pyro_KORVAL_badref.xlsx"):
     copy("fuzz_workbook", os.path.join(EDITOR, name))
+copy("fuzz_controller_files", os.path.join(ROOT, "controller", "tests", "fixtures", "libraries", "dev_USER_small.xml"))
 for name in sorted(os.listdir(SHOWS)):
     copy("fuzz_dot" if name.endswith(".dot2") else "fuzz_csv_twin", os.path.join(SHOWS, name))
 tone = bytes((i * 7) & 0xFF for i in range(1600))
