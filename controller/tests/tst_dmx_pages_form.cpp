@@ -81,9 +81,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(root.isValid());
-        qputenv("TESSARON_ROOT", root.path().toUtf8());
-        QVERIFY(install_device_libraries(root.path()));
-        init_data_paths();
+        QVERIFY(use_library_root(root.path()));
         board.setUp();
         window = std::make_unique<MainWindow>();
     }

@@ -38,6 +38,15 @@ void run_cue(device_super &patched, int n, int effect)
     patched.running = true;
 }
 
+/** A device at addr running cue number n with effect. */
+device_super running_device(int addr, int n, int effect)
+{
+    device_super patched;
+    patched.addr = addr;
+    run_cue(patched, n, effect);
+    return patched;
+}
+
 int channel(int c)
 {
     return data_dmx[2 + c];
@@ -150,19 +159,9 @@ private slots:
         cue[1][1].custom_value = {5, 6, 7};
         cue[2][0].custom_value_used = true;
         cue[2][0].custom_value = {8};   // shorter than the type: 0 for the rest
-        device_super first;
-        first.addr = 1;
-        run_cue(first, 5, 1);
-        device_super second;
-        second.addr = 4;
-        run_cue(second, 5, 2);
-        device_super third;
-        third.addr = 7;
-        run_cue(third, 8, 1);
-        device_super outsideGrid;
-        outsideGrid.addr = 10;
-        run_cue(outsideGrid, 512, 1);
-        dev_super << first << second << third << outsideGrid;
+        // Devices at 1 and 4 run cue 5, the one at 7 cue 8, the one at 10 a number past the grid.
+        dev_super << running_device(1, 5, 1) << running_device(4, 5, 2) << running_device(7, 8, 1)
+                  << running_device(10, 512, 1);
         safe_ch_key_flag = true;
         send_dmx_super();
         QCOMPARE(channels(1, 12), QString("5,6,7,5,6,7,8,77,0,0,77,0"));
@@ -205,14 +204,10 @@ private slots:
             effect.channels << dev_effect_ch{false, 100 + k, 0};
         type.effects << effect;
         dev[1] = {type};
-        device_super high;
+        device_super high = running_device(510, 0, 0);   // channels 510 to 517: only 510 to 512 exist
         high.lib = 1;
-        high.addr = 510;   // channels 510 to 517: only 510 to 512 exist
-        run_cue(high, 0, 0);
-        device_super low;
+        device_super low = running_device(-3, 0, 0);    // a damaged file: channels 1 to 4, never the command byte
         low.lib = 1;
-        low.addr = -3;     // a damaged file: channels 1 to 4 of the frame, never the command byte
-        run_cue(low, 0, 0);
         device_super unknown;
         unknown.lib = 2;   // no such library: nothing written
         unknown.addr = 300;

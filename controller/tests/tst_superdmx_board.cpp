@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "dmx/superdmx_scene.h"
 #include "hw/serial_link.h"
+#include "dmxframes.h"
 #include "libraryroot.h"
 #include "link/panel_link.h"
 #include "sim/panel_simulator.h"
@@ -72,12 +73,7 @@ class TestSuperDmxBoard : public QObject
 
     void waitForFrames(int count)
     {
-        for (int i = 0; i < 2000 && sim->dmxFrames().size() < count; ++i) {
-            sim->readDmxLink();
-            if (sim->dmxFrames().size() < count)
-                QThread::usleep(1000);
-        }
-        QCOMPARE(sim->dmxFrames().size(), count);
+        QCOMPARE(wait_for_dmx_frames(*sim, count), count);
     }
 
     // Reads what is still on its way until the link stays quiet.
@@ -104,12 +100,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(root.isValid());
-        qputenv("TESSARON_ROOT", root.path().toUtf8());
-        QVERIFY(install_device_libraries(root.path()));
+        QVERIFY(use_library_root(root.path()));
         writeFile(root.filePath("dev_USER_manufactor.xml"), userLibrary);
         writeFile(root.filePath("sys_dev0.lib"), sceneDevices);
         writeFile(root.filePath("sys_cue0.lib"), sceneCues);
-        init_data_paths();
     }
 
     void init()
