@@ -1,16 +1,15 @@
 #pragma once
-// The cell painter of the manual fire table: a selected cell keeps its row's colour.
+// The manual-fire table's cell painter: a selected cell keeps the state colour of its row instead
+// of the selection colour.
 
 #include <QItemDelegate>
 
 class ItemDelegate : public QItemDelegate
 {
     Q_OBJECT
-public:
-    using QItemDelegate::QItemDelegate;
-    ~ItemDelegate() override;
 
-    /** Paints the cell with its own background colour as the selection colour, unless it has
-     *  none or the palette's window colour. */
+public:
+    explicit ItemDelegate(QObject *parent = nullptr);
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

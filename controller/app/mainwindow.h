@@ -4,6 +4,7 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "app/style_sheet.h"
 #include "show/showplayer.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class QTreeWidgetItem;
 class emergency_stop2;
 class screensaver;
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public ColourTheme
 {
     Q_OBJECT
 
@@ -142,6 +143,20 @@ public:
     void manual_fire_process_fire_queue();
 
 public slots:
+    // Colour theme (style_sheet.cpp)
+    /** Reads the theme file: restyles the widgets its rule lines name, sets the theme fields and
+     *  rebuilds the ready-made sheets; a missing file changes nothing. */
+    void process_config_color_file();
+    /** Sets one "$" key of the theme file to value (appended when missing); callers read the
+     *  file again with process_config_color_file. */
+    void replace_value(const QString &key, const QString &value);
+    /** Puts sheet on every widget of the window named name. */
+    void set_style_sheet(const QString &name, const QString &sheet);
+    /** All descendants of parent: its children, then the descendants of each child in turn. */
+    QList<QObject *> getAllUIControls(QObject *parent);
+    /** The objects of the list whose class is exactly QPushButton. */
+    QList<QObject *> getAllButtons(const QList<QObject *> &objects);
+
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
     void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
@@ -237,6 +252,7 @@ private:
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;
     void loop_once_a_second();
+    void run_super_dmx();
     void rewrite_autofire_row();
     void handle_panel_frame(const u8 *frame);
     void show_power();
@@ -249,6 +265,7 @@ private:
     void show_wireless_analyzer_half(int half);
     void show_wireless_analyzer_controls();
     void setup_radio_pages();
+    void setup_input_limits();
     void retranslate_keeping_program_texts();
     void show_check_address();
     void select_check_address(int address);
@@ -327,15 +344,6 @@ private:
     std::unique_ptr<mythread1> capture_thread;
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
-
-    int theme_font_size = 16;
-    int theme_border_radius = 5;
-    QString characters_color;
-    QString button_bg;
-    QString style_button;
-    QString style_button_selected;
-    QString style_wake_button;
-    QString style_wake_button_sleeping;
 
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick

@@ -12,10 +12,13 @@ bool FIRE_KEY_flag = false;   // blink phase of the FIRE lamp
 
 quint16 lamp_word()
 {
+    // Bits 0-7: the lit cue keys of the key page shown.
     quint16 word = 0;
-    for (int k = 0; k < 8; ++k) {
-        if (cue[current_cue_page * 8 + k][0].key_active)
-            word |= quint16(1u << k);
+    if (current_cue_page >= 0 && current_cue_page < CUE_KEYS / 8) {
+        for (int column = 0; column < 8; ++column) {
+            if (cue[current_cue_page * 8 + column][0].key_active)
+                word |= quint16(1u << column);
+        }
     }
     if (Emergency_stop)
         word |= kLampEmergency;

@@ -3,7 +3,9 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
+#include "link/key_lamps.h"
 #include "link/radio_messages.h"
 #include "app/startup.h"
 
@@ -67,11 +69,14 @@ void MainWindow::on_pushButton_back_clicked()
 void MainWindow::stop_super_dmx_output()
 {
     safe_ch_key_flag = false;
+    // The DMX pages recolour their device grids here.
     led_key(0);
     zero_dmx_channels();
+    stop_all_cue_rows();
+    // The DMX pages recolour their cue grids here.
     ready_light = false;
-    // The DMX pages clear the cue keys' lit and running flags, recolour their tables, relight the
-    // lamps (led_key2) and leave the check mode here.
+    led_key2();
+    // The DMX pages return the cue panel to its settings and leave the check mode here.
 }
 
 void MainWindow::stop_manual_fire_run()

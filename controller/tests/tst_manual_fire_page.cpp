@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!f.table()->verticalHeader()->isVisible());
         QCOMPARE(f.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         QVERIFY(!f.table()->isCornerButtonEnabled());
-        QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet().contains("233,179,115"));
+        QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet() == f.window->style_button_selected);
         QVERIFY(!f.window->findChild<QLabel *>("label_manual_fire_test_mode_tip")->isVisible());
     }
 
@@ -385,8 +385,8 @@ private slots:
         QCOMPARE(f.table()->rowCount(), 2);
         QCOMPARE(f.cell(1, AddrStart), QString("07"));
         QCOMPARE(selection(), (QList<int>{-1, -1, -1}));
-        QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene1")->styleSheet().contains("233,179,115"));
-        QVERIFY(!f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet().contains("233,179,115"));
+        QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene1")->styleSheet() == f.window->style_button_selected);
+        QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet() != f.window->style_button_selected);
 
         // The scene shown is pressed again: nothing is saved or read.
         f.click("pushButton_manual_fire_scene1");

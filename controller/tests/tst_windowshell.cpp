@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
+#include "dmx/superdmx_scene.h"
 #include "link/panel_link.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
@@ -277,8 +278,8 @@ void TestWindowShell::backFromCheckSlave()
 
 void TestWindowShell::unsavedLibraryNeedsASecondBack()
 {
-    auto *save = new QPushButton(stack()->widget(MainWindow::PageLibraryEditor));
-    save->setObjectName("pushButton_dev_save");
+    auto *save = window->findChild<QPushButton *>("pushButton_dev_save");
+    QVERIFY(save);
     window->show_page(MainWindow::PageLibraryEditor);
     change_but_not_save = true;
 
@@ -431,9 +432,15 @@ void TestWindowShell::screensaverGesture()
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(saver->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(saver->closes_on_touch(), 3000);
+    // Closing it shows the state again: here the READY lamp and the first cue key's lamp.
+    ready_light = true;
+    current_cue_page = 0;
+    cue[0][0].key_active = true;
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(!saver->isVisible());
-    QCOMPARE(board.board->lamps().lamps(), quint16(0));
+    QCOMPARE(board.board->lamps().lamps(), quint16(0x2001));
+    ready_light = false;
+    cue[0][0].key_active = false;
 }
 
 // Every picture the form's style sheets, the USB mark and the battery levels name is one of the
