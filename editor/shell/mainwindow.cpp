@@ -9,6 +9,7 @@
 #include "gui/cuegui.h"
 #include "gui/wavefile.h"
 #include "dot.h"
+#include "network.h"
 
 #include "model/errorlog.h"
 #include "model/project.h"
@@ -107,6 +108,8 @@ MainWindow::MainWindow(QWidget *parent)
     add_Cue = new AddCue(this);
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
+    net_Work = new NetWork;
+    net_Thread = new QThread(this);
 
     ui->setupUi(this);
 
@@ -132,6 +135,8 @@ MainWindow::MainWindow(QWidget *parent)
     dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->actionDownload_Csv_finale_3d, ui->downloaddotBtn,
                      ui->label_7);
+    net_Work->init(ui->downloadmusicBtn, ui->actionDownload_Music);
+    net_Work->moveToThread(net_Thread);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -193,6 +198,22 @@ void MainWindow::set_Connect()
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
     connect(ui->actionUndo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::undo);
     connect(ui->actionRedo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::redo);
+    start_Net();
+}
+
+void MainWindow::start_Net()
+{
+    // The link lives in its own thread: every crossing below is queued.
+    connect(net_Thread, &QThread::started, net_Work, &NetWork::thread_Init);
+    connect(net_Work, &NetWork::set_Icon, this, &MainWindow::set_Icon_State);
+    connect(net_Work, &NetWork::loadProgress_Sig, this, &MainWindow::set_Progress);
+    connect(net_Thread, &QThread::finished, net_Thread, &QObject::deleteLater);
+    connect(net_Thread, &QThread::finished, net_Work, &QObject::deleteLater);
+    connect(net_Work, &NetWork::download_Success_Sig, this, &MainWindow::download_Success);
+    connect(dot_Dialog, &Dot::ftp_Down_Sig, net_Work, &NetWork::ftp_Down);
+    connect(net_Work, &NetWork::upload_Error_Sig, this, &MainWindow::show_Upload_Error);
+    connect(net_Work, &NetWork::upload_Failed_Sig, this, [this] { show_Upload_Error(tr("Err")); });
+    net_Thread->start(QThread::TimeCriticalPriority);
 }
 
 void MainWindow::set_Lcd(int index, const QString &text)
@@ -243,6 +264,11 @@ void MainWindow::set_Progress(qint64 sent, qint64 total)
 void MainWindow::download_Success()
 {
     MessagePresenter::warning(nullptr, QStringLiteral("success"), QStringLiteral("Download successful"));
+}
+
+void MainWindow::show_Upload_Error(const QString &text)
+{
+    MessagePresenter::critical(nullptr, tr("Err"), text);
 }
 
 void MainWindow::clear_Project()
