@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent)
     style_wake_button = ui->pushButton_nc4->styleSheet();
 
     process_config_file();
+    open_tcp_link();
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
     make_manual_fire_folder();

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 
+#include <QAbstractSocket>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -14,6 +15,9 @@ namespace Ui {
 class MainWindow;
 }
 class QAbstractButton;
+class QTableWidget;
+class QTcpServer;
+class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
@@ -102,6 +106,14 @@ public:
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
 
+    // USB page (mainwindow_usb.cpp)
+    /** Fills table with the names of the list file at list_path, one a row, at most 128. */
+    void file_list_to_tableWidget(const QString &list_path, QTableWidget *table);
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    /** Opens the link that tcp_mode names: the server, or the client of server_ip. */
+    void open_tcp_link();
+
 public slots:
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
@@ -139,6 +151,16 @@ private slots:
     void on_pushButton_auto_f30_clicked();
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    void onServerNewConnection();
+    void onServerDataReady();
+    void onServerDisconnected();
+    void startTransfer();
+    void processPendingDatagrams();
+    void connect_server_timer_out();
+    void connect_server_overtime_timer_out();
+    void displayError(QAbstractSocket::SocketError error);
 
 private:
     void go_home();
@@ -202,6 +224,19 @@ private:
     void send_power_off_twice();
     void close_panic_notice();
 
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    enum TcpMode { TcpServer = 0, TcpClient = 1 };
+    void open_tcp_server();
+    void open_tcp_client();
+    void connect_to_server();
+    void tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
+    void tcp_byte_command(const QByteArray &message, TcpMode mode);
+    void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
+    void tcp_reload_files(TcpMode mode);
+    void tcp_install_program();
+    void tcp_clear_scenes(u8 libraries);
+    void tcp_info(const QString &text);
+
     Ui::MainWindow *ui;
     QTimer loop_timer;
     std::unique_ptr<screensaver> screensaver_dialog;
@@ -220,4 +255,11 @@ private:
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
     int check_slave_return_page = PageHome;
+
+    QTcpServer *tcp_server = nullptr;
+    QTcpSocket *tcp_client = nullptr;
+    QTimer connect_server_timer;
+    QTimer connect_server_overtime_timer;
+    /** Per mode: this link's play command started the show and no stop came since. */
+    bool tcp_play_flag[2] = {false, false};
 };
