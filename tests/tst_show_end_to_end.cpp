@@ -5,40 +5,22 @@
 // from the panel. The firing modules' log, the DMX frames on the DMX link and the recording of
 // the audio sink are compared with the show.
 
+#include "controller_rig.h"
 #include "e2e_show.h"
 
-#include "sim/audio_sink_pc.h"
-#include "app/dialogexec.h"
-#include "app/globals.h"
 #include "link/key_lamps.h"
-#include "app/mainwindow.h"
-#include "sim/panel_simulator.h"
-#include "hw/serial_link.h"
-#include "simboard_fixture.h"
 
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTreeWidget>
-#include <QtTest>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kReady = 0x2000;
-constexpr int kSlotMs = 40;
+constexpr u16 kPyroArm = ControllerRig::kPyroArm, kDmxArm = ControllerRig::kDmxArm, kFire = ControllerRig::kFire,
+              kReady = ControllerRig::kReady;
+constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
-
-// Bytes waiting on a descriptor.
-int waiting(int fd)
-{
-    int bytes = 0;
-    return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
-}
 
 } // namespace
 
@@ -54,25 +36,25 @@ private slots:
     void showPlays();
 
 private:
-    void reset_controller_state();
     void pass();
     void sendStatus(u16 keys, const PanelTimeCode &code = {});
+    void note_show_zero();
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
 
     QTemporaryDir root;
-    SimBoardFixture board;
-    PcAudioSink sink;
-    std::unique_ptr<PanelSimulator> panel;
-    std::unique_ptr<MainWindow> window;
+    ControllerRig rig;
+    SimBoardFixture &board = rig.board;
+    PcAudioSink &sink = rig.sink;
+    std::unique_ptr<PanelSimulator> &panel = rig.panel;
+    std::unique_ptr<MainWindow> &window = rig.window;
     qint64 showZeroMs = -1;   // board time at which the show clock read 0
 };
 
 void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    init_data_paths();
+    ControllerRig::use_root(root.path());
     const QString folder = root.filePath("autofire");
     QVERIFY(QDir().mkpath(folder));
     QProcess builder;
@@ -83,94 +65,38 @@ void TestShowEndToEnd::initTestCase()
     const QString script = folder + "/readfilename";
     QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", script));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    set_dialog_runner([](QDialog &dialog) {
-        qWarning() << "unexpected box:" << static_cast<QMessageBox &>(dialog).text();
-        return int(QMessageBox::Ok);
-    });
-}
-
-void TestShowEndToEnd::reset_controller_state()
-{
-    key_old = 0;
-    pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = Emergency_stop = false;
-    fire_key_flag = false;
-    fire_key_released = true;
-    ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
-    safe_ch_key_flag = false;
-    auto_fire_timer = 0;
-    auto_fire_timer_ext = -1;
-    auto_fire_timer_sync = false;
-    time_offset = 0;
-    time_midi = MIDI_TIME();
-    time_ltc = LTC();
-    time_ltc_next = LTC();
-    time_midi_frame_previous = -1;
-    time_midi_frame_same_count = 0;
-    time_frame = 25;
-    fire_queue.clear();
-    system_tick = 0;
-    rev2_len = rev3_len = 0;
-    power_value = power_value_old = 0;
-    std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
 }
 
 void TestShowEndToEnd::init()
 {
-    reset_controller_state();
-    board.setUp();
-    board.board->air().addModule(0x00, 0x1234);
-    board.board->air().addModule(0x02, 0x1234);
-    custom_id = 0x1234;
-    rf22_channel = 0;
-    QFile::remove(root.filePath("played.pcm"));
-    sink.setRecordPath(root.filePath("played.pcm"));
-    set_audio_sink(&sink);
-    panel = std::make_unique<PanelSimulator>();
-    QVERIFY(panel->open());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
-    uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
-    uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
-    window = std::make_unique<MainWindow>();
+    rig.start(root.filePath("played.pcm"));
     showZeroMs = -1;
     QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
 }
 
 void TestShowEndToEnd::cleanup()
 {
-    window.reset();
-    set_audio_sink(nullptr);
-    close(fd_stm32_uart2);
-    close(fd_stm32_uart3);
-    fd_stm32_uart2 = fd_stm32_uart3 = -1;
-    panel.reset();
-    board.tearDown();
+    rig.stop();
 }
 
-// One pass of the main loop, 10 ms of board time later. A DMX frame written in the pass is waited
-// for until the simulator has it, so that it carries the board time of its pass.
+// One pass of the main loop (or one status frame and its pass); the first pass of the playing
+// show tells the board time at which the show clock read 0.
 void TestShowEndToEnd::pass()
 {
-    const int framesBefore = panel->dmxFrames().size();
-    board.clock.advance(10);
-    window->timer_out0();
-    if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
-        showZeroMs = board.clock.nowMs() - auto_fire_timer;
-    panel->readDmxLink();
-    for (int i = 0; i < 200 && system_tick % kSlotMs == 0 && panel->dmxFrames().size() == framesBefore; ++i) {
-        QThread::usleep(500);
-        panel->readDmxLink();
-    }
+    rig.pass();
+    note_show_zero();
 }
 
-// A status frame from the panel, waited for until the controller's end of the link has it.
 void TestShowEndToEnd::sendStatus(u16 keys, const PanelTimeCode &code)
 {
-    panel->setKeyWord(keys);
-    panel->setTimeCode(code);
-    panel->sendStatusFrame();
-    for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
-        QThread::usleep(500);
-    pass();
+    rig.sendStatus(keys, code);
+    note_show_zero();
+}
+
+void TestShowEndToEnd::note_show_zero()
+{
+    if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
+        showZeroMs = board.clock.nowMs() - auto_fire_timer;
 }
 
 // Channels first to last of every DMX frame read between fromMs and toMs (board time).
