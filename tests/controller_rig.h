@@ -22,7 +22,7 @@
 
 struct ControllerRig
 {
-    static constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kReady = 0x2000;
+    static constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
     static constexpr int kSlotMs = 40;
 
     SimBoardFixture board;
@@ -30,24 +30,27 @@ struct ControllerRig
     std::unique_ptr<PanelSimulator> panel;
     std::unique_ptr<MainWindow> window;
 
-    /** Once per test program: the data root, and message boxes answered (and reported) at once. */
-    static void use_root(const QString &root)
+    /** Once per test program: the data root, and message boxes answered at once, their texts
+     *  reported and kept in boxes. */
+    static void use_root(const QString &root, QStringList *boxes)
     {
         qputenv("TESSARON_ROOT", root.toUtf8());
         init_data_paths();
-        set_dialog_runner([](QDialog &dialog) {
-            qWarning() << "unexpected box:" << static_cast<QMessageBox &>(dialog).text();
+        set_dialog_runner([boxes](QDialog &dialog) {
+            *boxes << static_cast<QMessageBox &>(dialog).text();
+            qWarning() << "unexpected box:" << boxes->last();
             return int(QMessageBox::Ok);
         });
     }
 
-    /** The board, its modules and links, then the window, as at power-on. */
-    void start(const QString &recordPath)
+    /** The board with firing modules 0 to modules - 1 on the air, and its links, as at power-on;
+     *  the window comes with open_window(). */
+    void start(const QString &recordPath, int modules)
     {
         reset_controller_state();
         board.setUp();
-        board.board->air().addModule(0x00, 0x1234);
-        board.board->air().addModule(0x02, 0x1234);
+        for (int module = 0; module < modules; ++module)
+            board.board->air().addModule(quint8(module), 0x1234);
         custom_id = 0x1234;
         rf22_channel = 0;
         QFile::remove(recordPath);
@@ -58,8 +61,9 @@ struct ControllerRig
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
         uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
         uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
-        window = std::make_unique<MainWindow>();
     }
+
+    void open_window() { window = std::make_unique<MainWindow>(); }
 
     void stop()
     {
@@ -72,12 +76,14 @@ struct ControllerRig
         board.tearDown();
     }
 
-    /** One pass of the main loop, 10 ms of board time later. A DMX frame written in the pass is
-     *  waited for until the simulator has it, so that it carries the board time of its pass. */
+    /** One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
+     *  (what the radios' air time took of the previous pass is not added). A DMX frame written in
+     *  the pass is waited for until the simulator has it, so that it carries the board time of its
+     *  pass. */
     void pass()
     {
         const int framesBefore = panel->dmxFrames().size();
-        board.clock.advance(10);
+        board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
         window->timer_out0();
         panel->readDmxLink();
         for (int i = 0; i < 200 && system_tick % kSlotMs == 0 && panel->dmxFrames().size() == framesBefore; ++i) {

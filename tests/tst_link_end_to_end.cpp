@@ -83,6 +83,7 @@ class TestLinkEndToEnd : public QObject
     FtpStandIn ftp;
     QTcpSocket peer;
     QByteArray editorOutput;
+    QStringList boxes;           // message boxes of the controller
     qint64 showZeroMs = -1;
 
     QString data_root_file(const QString &name) const { return served.filePath("korval/" + name); }
@@ -118,10 +119,11 @@ class TestLinkEndToEnd : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(received(), before + 1, 5000);
     }
 
-    void pass()
+    /** One pass; the first that moves the show clock on from startMs tells when it read 0. */
+    void pass(int startMs = 0)
     {
         rig.pass();
-        if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
+        if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > startMs)
             showZeroMs = rig.board.clock.nowMs() - auto_fire_timer;
     }
 
@@ -146,8 +148,9 @@ private slots:
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", data_root_file("autofire/readfilename")));
         QFile::setPermissions(data_root_file("autofire/readfilename"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ControllerRig::use_root(served.filePath("korval"));
-        rig.start(served.filePath("played.pcm"));
+        ControllerRig::use_root(served.filePath("korval"), &boxes);
+        rig.start(served.filePath("played.pcm"), 3);
+        rig.open_window();
         forward = qInstallMessageHandler(record);
         auto *server = rig.window->findChild<QTcpServer *>();
         QVERIFY(server && server->isListening());
@@ -232,7 +235,7 @@ private slots:
         QCOMPARE(play_video_flag, 2);
         showZeroMs = -1;
         for (int i = 0; i < 100 && auto_fire_timer < 1400; ++i)
-            pass();
+            pass(1220);
         QCOMPARE(fires_of(2), secondBefore);
         QCOMPARE(heard(0, 3, firstBefore).size(), 0);
         const QVector<qint64> late = heard(0, 0, firstBefore);
@@ -306,6 +309,7 @@ private slots:
         QVERIFY(read_file(log).split('\n').contains("reboot"));
         QTest::qWait(300);
         QCOMPARE(tessaron.state(), QProcess::Running);
+        QVERIFY(boxes.isEmpty());
         tessaron.kill();
         tessaron.waitForFinished(5000);
     }

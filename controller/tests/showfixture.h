@@ -4,12 +4,14 @@
 // simulated board.
 
 #include "app/dialogexec.h"
+#include "app/startup.h"
 #include "dotformat.h"
 #include "show/dotreader.h"
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
 #include "simboard_fixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,8 +19,10 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 /** Debug and status lines written while a test runs. */
@@ -96,8 +100,36 @@ struct ShowFixture
 
     void cleanup()
     {
+        set_delay_runner({});
         window.reset();
         board.tearDown();
+    }
+
+    /** Main loop passes, each 10 ms of board time after the one before. */
+    void run(int passes)
+    {
+        for (int i = 0; i < passes; ++i) {
+            board.clock.advance(10);
+            window->timer_out0();
+        }
+    }
+
+    /** A click on the window's button or check box name, as the operator gives it. */
+    void click(const char *name) const
+    {
+        auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    /** delay_ms advances the board clock instead of waiting; meanwhile runs after each wait. */
+    void quick_delays(std::function<void()> meanwhile = {})
+    {
+        set_delay_runner([this, meanwhile](unsigned int ms) {
+            board.clock.advance(ms);
+            if (meanwhile)
+                meanwhile();
+        });
     }
 
     /** Copies the editor-built show fixture into the show folder as name (".dot2" and ".csv"). */
@@ -177,7 +209,7 @@ private:
     // The autofire page's widgets that the loader and the player write, by their form names.
     void add_autofire_widgets()
     {
-        const char *labels[] = {"label_play_name", "label_check_which_proj", "label_time_length",
+        const char *labels[] = {"label_play_name", "label_time_length",
                                 "label_dot_file_ver", "label_time_len", "label_auto_play", "label_time_cur",
                                 "label_time_now", "label_time_offset", "label_auto_slider"};
         for (const char *name : labels) {

@@ -321,11 +321,11 @@ void TestAudioOutput::deviceThatTakesNothingEndsTheRefill()
 
 void TestAudioOutput::volumeSlider()
 {
-    auto *label = new QLabel(window.data());
-    label->setObjectName("label_volume_value");
-
-    QVERIFY(QMetaObject::invokeMethod(window.data(), "on_horizontalSlider_autofire_volume_valueChanged",
-                                      Q_ARG(int, 30)));
+    auto *label = window->findChild<QLabel *>("label_volume_value");
+    auto *slider = window->findChild<QSlider *>("horizontalSlider_autofire_volume");
+    slider->setValue(50);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QTest::keyClick(slider, Qt::Key_PageDown);   // the volume moves in steps of 10
     QCOMPARE(volume, 30);
     QCOMPARE(label->text(), QString("30"));
     QVERIFY(QMetaObject::invokeMethod(window.data(), "on_horizontalSlider_autofire_volume_sliderReleased"));

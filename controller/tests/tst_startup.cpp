@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <unistd.h>
@@ -53,6 +54,7 @@ private slots:
     void systemInitPreparesTheBoard();
     void panelLinksOpenTheNamedDevices();
     void delayKeepsTimersRunning();
+    void localBytesAreUtf8();
     void windowAppliesTheDataRoot();
     void settingsAreWrittenBackAndSynced();
     void windowKeepsAnExistingManualFireFolder();
@@ -261,6 +263,14 @@ void TestStartup::delayKeepsTimersRunning()
 
     QVERIFY(clock.elapsed() >= 299);
     QVERIFY(passes > 0);
+}
+
+void TestStartup::localBytesAreUtf8()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    use_utf8_codecs();
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    QCOMPARE(QString::fromLocal8Bit("\xE7\x83\x9F\xE8\x8A\xB1.dot2"), QString::fromUtf8("烟花.dot2"));
 }
 
 void TestStartup::windowAppliesTheDataRoot()

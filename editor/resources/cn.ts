@@ -505,6 +505,10 @@
         <translation>名称错误：文件名不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot;、控制字符，也不能以 &quot;-&quot; 开头</translation>
     </message>
     <message>
+        <source>Nothing to download: the show drives no DMX channel and fires no address</source>
+        <translation>节目没有DMX通道，也没有点火地址：无可下载</translation>
+    </message>
+    <message>
         <source>Path is Empty</source>
         <translation>路径为空</translation>
     </message>

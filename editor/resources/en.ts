@@ -193,6 +193,10 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Nothing to download: the show drives no DMX channel and fires no address</source>
+        <translation>Nothing to download: the show drives no DMX channel and fires no address</translation>
+    </message>
 </context>
 <context>
     <name>PyroDev</name>
