@@ -10,6 +10,7 @@
 #include "sim/panel_simulator.h"
 #include "link/radio_messages.h"
 #include "app/startup.h"
+#include "tests/libraryroot.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -110,6 +111,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    if (!install_device_libraries(root.path()))
+        return 1;
     init_data_paths();
     QApplication app(argc, argv);
 

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "sim/audio_sink_pc.h"
 #include "sim/panel_simulator.h"
 #include "simboard_fixture.h"
@@ -30,10 +31,11 @@ struct ControllerRig
     std::unique_ptr<PanelSimulator> panel;
     std::unique_ptr<MainWindow> window;
 
-    /** Once per test program: the data root, and message boxes answered at once, their texts
-     *  reported and kept in boxes. */
+    /** Once per test program: the data root with the device libraries, and message boxes answered
+     *  at once, their texts reported and kept in boxes. */
     static void use_root(const QString &root, QStringList *boxes)
     {
+        QVERIFY(install_device_libraries(root));
         qputenv("TESSARON_ROOT", root.toUtf8());
         init_data_paths();
         set_dialog_runner([boxes](QDialog &dialog) {

@@ -55,6 +55,8 @@ MainWindow::MainWindow(QWidget *parent)
     thread1 = capture_thread.get();
     show_page(PageHome);
 
+    init_xml_file();
+    // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);

@@ -114,6 +114,11 @@ public:
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
     void show_no_project();
 
+    // Device libraries (mainwindow_library.cpp)
+    /** Lists the library files and reads the maker and the user library; offers the factory
+     *  recovery and a reboot when the list or a library is damaged. */
+    void init_xml_file();
+
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
@@ -163,6 +168,7 @@ private slots:
     void on_pushButton_auto_f30_clicked();
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
+    void on_pushButton_main_superdmx_clicked();
 
     void on_pushButton_main_checkslave_clicked();
     void on_pushButton_check_up_clicked();
@@ -281,6 +287,8 @@ private:
     void key_autofire_fire(u16 key);
     void send_power_off_twice();
     void close_panic_notice();
+    bool offer_library_recovery();
+    void read_current_scene();
 
     // TCP link to the editor (link/mainwindow_tcp.cpp)
     enum TcpMode { TcpServer = 0, TcpClient = 1 };
@@ -293,6 +301,7 @@ private:
     void tcp_reload_files(TcpMode mode);
     void tcp_install_program();
     void tcp_clear_scenes(u8 libraries);
+    void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
 
     Ui::MainWindow *ui;

@@ -7,6 +7,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
 #include "files/program_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -15,6 +17,7 @@
 #include "show/showplayer.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QHostAddress>
 #include <QSlider>
 #include <QTcpServer>
@@ -201,7 +204,29 @@ void MainWindow::tcp_install_program()
 
 void MainWindow::tcp_clear_scenes(u8 libraries)
 {
-    Q_UNUSED(libraries)
+    dev_super.clear();
+    cue_clean_all();
+    for (int scene = 0; scene < 4; ++scene) {
+        lib_file_process->write_sys_file(current_sys_dev_path[scene]);
+        lib_file_process->write_cue_file(current_sys_cue_path[scene]);
+    }
+    current_sys_dev_cue_index = 0;
+    if (libraries == 0xFA)
+        remove_device_libraries(QStringLiteral("dev_KORVAL*.xml"), 0);
+    else if (libraries == 0xFB)
+        remove_device_libraries(QStringLiteral("dev_USER*.xml"), 1);
+}
+
+void MainWindow::remove_device_libraries(const QString &pattern, int library)
+{
+    // The files are matched here, not by a shell.
+    QDir root(data_root());
+    for (const QString &name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!root.remove(name))
+            qDebug() << "cannot remove" << root.filePath(name);
+    }
+    CommandRunner::instance().run(QStringLiteral("sync"));
+    dev[library].clear();
 }
 
 void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode)

@@ -102,7 +102,8 @@ void MainWindow::back_from_library_editor()
     if (change_but_not_save)
         return warn_unsaved_library();
     zero_dmx_channels();
-    // The DMX pages reload the open scene and reset their cue fields here.
+    read_current_scene();
+    // The DMX pages refill their tables and reset their cue fields here.
     tableWidget_super_dev_id_old = -1;
     show_page(PageSuperDmx);
 }

@@ -104,6 +104,14 @@ DMX</translation>
         <translation>请关闭 : DMX!</translation>
     </message>
     <message>
+        <source>Something wrong!</source>
+        <translation>出错了!</translation>
+    </message>
+    <message>
+        <source>File corruption,recovery and reboot?</source>
+        <translation>文件损坏,是否恢复并重启?</translation>
+    </message>
+    <message>
         <source>Please Disarm : PYRO!</source>
         <translation>请关闭 : 烟火!</translation>
     </message>

@@ -104,6 +104,14 @@ DMX</translation>
         <translation>Please Disarm : DMX!</translation>
     </message>
     <message>
+        <source>Something wrong!</source>
+        <translation>Something wrong!</translation>
+    </message>
+    <message>
+        <source>File corruption,recovery and reboot?</source>
+        <translation>File corruption,recovery and reboot?</translation>
+    </message>
+    <message>
         <source>Please Disarm : PYRO!</source>
         <translation>Please Disarm : PYRO!</translation>
     </message>

@@ -9,6 +9,7 @@
 #include "show/dotreader.h"
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
@@ -48,6 +50,7 @@ struct ShowFixture
     void initTestCase()
     {
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         QDir().mkpath(root.path() + QStringLiteral("/autofire"));
         set_dialog_runner([this](QDialog &dialog) {

@@ -7,6 +7,7 @@
 #include "hw/commandrunner.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
@@ -70,6 +71,7 @@ void TestAudioOutput::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     board.setUp();
     sink.setRecordPath(root->filePath("played.pcm"));

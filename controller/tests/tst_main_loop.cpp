@@ -9,6 +9,7 @@
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
@@ -145,6 +146,7 @@ private slots:
     {
         QVERIFY(root.isValid());
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -263,6 +264,7 @@ private slots:
     void initTestCase()
     {
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         board.setUp();
         window = std::make_unique<MainWindow>();

@@ -6,7 +6,10 @@
 #include "showfixture.h"
 
 #include "hw/commandrunner.h"
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
 #include "hw/dataroot.h"
+#include "libraryroot.h"
 #include "show/audio_output.h"
 
 #include <QRandomGenerator>
@@ -233,9 +236,10 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         load_demo(true);
         f.install(QStringLiteral("demo"), QStringLiteral("show2"));
-        write_file(korval_path("xml_file_list"), "dev_KORVAL_a.xml\ndev_USER_b.xml\n");
-        write_file(korval_path("scene_file_list"), "sys_dev0.lib\nsys_cue0.lib\n");
-        write_file(korval_path("autofire_namelist"), "demo.csv\ndemo.dot2\nshow2.csv\nshow2.dot2\n");
+        for (const QString &scene : QDir(f.root.path()).entryList({"sys_*.lib"}))
+            QFile::remove(korval_path(scene));
+        for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
+            write_file(korval_path(scene), "");
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
         f.window->show_page(MainWindow::PageHome);
@@ -253,13 +257,62 @@ private slots:
                 names << widget->item(row, 0)->text();
             return names;
         };
-        QCOMPARE(rows("tableWidget_usb_local_xml"), QStringList({"dev_KORVAL_a.xml", "dev_USER_b.xml"}));
+        // The list script of the data root wrote what the tables show.
+        QCOMPARE(rows("tableWidget_usb_local_xml"), QStringList({"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}));
         QCOMPARE(rows("tableWidget_usb_local_scene"), QStringList({"sys_dev0.lib", "sys_cue0.lib"}));
-        QCOMPARE(rows("tableWidget_usb_local_fire").size(), 4);
+        QCOMPARE(rows("tableWidget_usb_local_fire"), QStringList({"demo.csv", "demo.dot2", "show2.csv", "show2.dot2"}));
         QCOMPARE(autofirelist, (QStringList{"demo", "show2"}));
         QVERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
         QCOMPARE(dot_row > 0, true);
         QVERIFY(autofirelist.contains(f.text("label_play_name")));
+    }
+
+    void clearEmptiesTheScenes_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QStringList>("librariesLeft");
+        QTest::newRow("scenes only") << QByteArray("\xF6\x00") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml", "dev_USER_manufactor.xml"};
+        QTest::newRow("F6 alone") << QByteArray("\xF6") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml", "dev_USER_manufactor.xml"};
+        QTest::newRow("and the maker libraries") << QByteArray("\xF6\xFA") << QStringList{"dev_USER_manufactor.xml"};
+        QTest::newRow("and the user libraries") << QByteArray("\xF6\xFB") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml"};
+    }
+    void clearEmptiesTheScenes()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QStringList, librariesLeft);
+        write_file(korval_path("dev_KORVAL_more.xml"), read_file(korval_path("dev_KORVAL_manufactor.xml")));
+        QVERIFY(QDir().mkpath(korval_path("dev_USER_folder.xml")));   // a folder is no library file
+        const int makerTypes = dev[0].size(), userTypes = dev[1].size();
+        QVERIFY(makerTypes > 0 && userTypes > 0);
+        dev_super.append(device_super());
+        cue[3][1].enable = true;
+        cue[3][1].dev_id = {1};
+        current_sys_dev_cue_index = 2;
+        for (int scene = 0; scene < 4; ++scene)
+            write_file(current_sys_dev_path[scene], "dev_number \t\t\t= 1\n");
+        QFile::remove(CommandRunner::logPath());
+        f.window->show_page(MainWindow::PageHome);
+
+        send(message);
+        QVERIFY(f.statusLines().isEmpty());
+        QVERIFY(dev_super.isEmpty());
+        QVERIFY(!cue[3][1].enable);
+        QCOMPARE(current_sys_dev_cue_index, 0);
+        for (int scene = 0; scene < 4; ++scene) {
+            QCOMPARE(read_file(current_sys_dev_path[scene]), QByteArray("dev_number \t\t\t= 0\n"));
+            QCOMPARE(read_file(current_sys_cue_path[scene]), QByteArray());
+        }
+        QCOMPARE(QDir(f.root.path()).entryList({"dev_*.xml"}, QDir::Files, QDir::Name), librariesLeft);
+        QVERIFY(QFileInfo(korval_path("dev_USER_folder.xml")).isDir());
+        QCOMPARE(dev[0].isEmpty(), message == "\xF6\xFA");
+        QCOMPARE(dev[1].isEmpty(), message == "\xF6\xFB");
+        QStringList ran = commands();   // the writers' and the removal's, no shell
+        ran.removeDuplicates();
+        QCOMPARE(ran, QStringList{"sync"});
+
+        QFile::remove(korval_path("dev_KORVAL_more.xml"));
+        QDir(korval_path("dev_USER_folder.xml")).removeRecursively();
+        QVERIFY(install_device_libraries(f.root.path()));
     }
 
     void programInstall_data()

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
 #include "link/panel_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
@@ -77,6 +78,7 @@ void TestWindowShell::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     dmxarm_key_flag = pyroarm_key_flag = false;
     manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = false;

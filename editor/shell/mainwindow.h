@@ -6,6 +6,7 @@
 class AddCue;
 class DmxDev;
 class Dot;
+class MyTab;
 class NetWork;
 class Project;
 class PyroDev;
@@ -68,6 +69,7 @@ private:
     PyroDev *pyro_Dev = nullptr;
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;
+    MyTab *my_Tab = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     NetWork *net_Work = nullptr;
