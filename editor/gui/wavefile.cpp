@@ -177,6 +177,12 @@ void WaveFile::play_At(int ms)
         play_State = 1;
 }
 
+void WaveFile::start_At(int ms)
+{
+    if (play_State == 1)
+        play_At(ms);
+}
+
 void WaveFile::resync_Music(int ms)
 {
     const qint64 offset = music_Offset;
@@ -230,6 +236,8 @@ void WaveFile::pause_Music()
 
 void WaveFile::stop_Music()
 {
+    // Stopped at once, so that a start request of the preview still queued is refused.
+    play_State = 3;
     player->stop();
     set_Play_Buttons(2);
 }

@@ -175,11 +175,14 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
         project_Dir = path;
         make_Sub_Folders(folder);
+        emit before_Show_Change_Sig();
         emit clear_Project_Sig();
         emit set_Window_Sig(0);
         apply_Path(xml.attributes(), folder, problems);
         emit set_Boots_Spin_Sig(int(music_Boots), int(music_Offset));
         load_Project_Files();
+    } else {
+        emit before_Show_Change_Sig();
     }
 
     if (seek_Start(xml, {"device", "cue"})) {

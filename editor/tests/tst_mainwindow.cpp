@@ -43,6 +43,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -59,6 +60,7 @@ private slots:
     void iconAndLabelStates();
     void progressFormat();
     void viewAndDeviceWindowMenus();
+    void smpteMenuChoosesTheRate();
     void clearProjectEmptiesPathsAndLabels();
     void createDownloadFileReachesTheBuilder();
     void aboutBox();
@@ -76,6 +78,13 @@ private:
     RecordingPresenter *presenter = nullptr;
     MainWindow *window = nullptr;
 };
+
+void TestMainWindow::initTestCase()
+{
+    // No MIDI system: a JACK server name that no server has.
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("JACK_NO_START_SERVER", "1");
+}
 
 void TestMainWindow::init()
 {
@@ -124,6 +133,17 @@ void TestMainWindow::startsOnStartPage()
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
     QVERIFY(presenter->shown.isEmpty());
+
+    // Without MIDI (an ALSA sequencer would be one): no ports, the state "NULL", 25 fps.
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq"))) {
+        QVERIFY(child<QMenu>("menuWrite_Midi")->actions().isEmpty());
+        QVERIFY(child<QMenu>("menuRead_Midi")->actions().isEmpty());
+        child<QAction>("actionRefresh")->trigger();
+        QVERIFY(child<QMenu>("menuRead_Midi")->actions().isEmpty());
+    }
+    QCOMPARE(child<QLineEdit>("midi_state_lineEdit")->text(), QStringLiteral("NULL"));
+    QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("25"));
+    QVERIFY(child<QAction>("action25")->isChecked());
 }
 
 void TestMainWindow::startsInEnglishAfterChinese()
@@ -341,6 +361,19 @@ void TestMainWindow::viewAndDeviceWindowMenus()
     // Choosing the checked entry again keeps it checked.
     child<QAction>("actionManual")->trigger();
     QVERIFY(child<QAction>("actionManual")->isChecked());
+}
+
+void TestMainWindow::smpteMenuChoosesTheRate()
+{
+    auto *smpte = child<QLineEdit>("midi_smpte_lineEdit");
+    const QList<QPair<const char *, QString>> rates{
+        {"actiondf", "29.97"}, {"action24", "24"}, {"action30", "30"}, {"action25", "25"}};
+    for (const auto &rate : rates) {
+        child<QAction>(rate.first)->trigger();
+        QCOMPARE(smpte->text(), rate.second);
+        for (QAction *action : child<QMenu>("menuSmpte")->actions())
+            QCOMPARE(action->isChecked(), action == child<QAction>(rate.first));
+    }
 }
 
 void TestMainWindow::clearProjectEmptiesPathsAndLabels()

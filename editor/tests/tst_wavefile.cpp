@@ -1,11 +1,11 @@
 // The music track: WAV header reading, the waveform workers and the player controls.
 
 #include "gui/cuegui.h"
-#include "gui/musicplayer.h"
 #include "gui/wavefile.h"
 #include "gui/waverun.h"
 #include "gui/wavethread.h"
 #include "model/globals.h"
+#include "recordingplayer.h"
 #include "testseams.h"
 #include "wavfixture.h"
 
@@ -21,21 +21,6 @@
 Q_DECLARE_METATYPE(WavSpec)
 
 namespace {
-
-/** Records what the music track asks of its player. */
-class RecordingPlayer : public MusicPlayer
-{
-public:
-    QStringList calls;
-    void set_Media(const QString &path) override { calls << "media:" + path; }
-    void play() override { calls << "play"; }
-    void pause() override { calls << "pause"; }
-    void stop() override { calls << "stop"; }
-    qint64 at = 0;
-    qint64 position() const override { return at; }
-    void set_Position(qint64 ms) override { calls << QStringLiteral("position:%1").arg(ms); }
-    void set_Volume(int volume) override { calls << QStringLiteral("volume:%1").arg(volume); }
-};
 
 /** The points one computation sent, in arrival order of the pieces. */
 struct Waveform {
