@@ -133,8 +133,9 @@ void NetWork::write_Ip_Info()
 {
     const QString text = QStringLiteral("IP_Addr = %1\nport = %2\nuser = %3\npass = %4\nserver_IP = %5\n")
                              .arg(IP_Addr, port, user, pass, server_IP);
+    const QByteArray bytes = text.toLocal8Bit();
     QSaveFile file(settings_Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLocal8Bit()) < 0 || !file.flush() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         LOG_ERR(QStringLiteral("IPinfo.ini not written: ") + file.errorString());
 }
 
