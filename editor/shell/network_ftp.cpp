@@ -32,7 +32,7 @@ QString NetWork::ftp_Put(const QString &path, QUrl address)
     auto *upload = new Upload;
     uploads.append(upload);
     upload->file = new QFile(path, this);
-    address.setPath(show_Folder + path.section(QLatin1Char('/'), -1));
+    address.setPath(show_Folder + path.section(QLatin1Char('/'), -1), QUrl::DecodedMode);
     // The address holds the password: it is logged without it.
     const QString shown = address.toString(QUrl::RemovePassword);
     if (!upload->file->open(QIODevice::ReadOnly)) {

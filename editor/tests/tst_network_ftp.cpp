@@ -155,11 +155,12 @@ private slots:
 
         // The music keeps its own name; no music file, no upload.
         const QByteArray music = random_Bytes(90000);
-        QVERIFY(write_File(download.filePath("song.wav"), music));
+        const QString song = QStringLiteral("歌 100%41 #1.wav");   // the name is taken as it is
+        QVERIFY(write_File(download.filePath(song), music));
         icons->clear();
-        link->down_Music(download.filePath("song.wav"));
+        link->down_Music(download.filePath(song));
         QVERIFY(wait_For_Completion(10000));
-        QCOMPARE(read_File(show_File("song.wav")), music);
+        QCOMPARE(read_File(show_File(song)), music);
         QCOMPARE(success->size(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload + reload, 5000);
         icons->clear();
