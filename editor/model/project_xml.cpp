@@ -11,10 +11,10 @@
 #include "gui/wavefile.h"
 #include "messagepresenter.h"
 #include "xmlwalk.h"
+#include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -130,7 +130,7 @@ bool Project::write_Pro(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qDebug() << "transaction xml file open failed";
-    else if (file.write(data) == data.size() && file.commit())
+    else if (file.write(data) == data.size() && commit_Whole_File(file))
         return true;
     MessagePresenter::critical(parentWidget(), tr("Save"),
                                tr("The project was not saved to %1: %2").arg(path, file.errorString()));

@@ -21,12 +21,12 @@
 #include "model/project.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
+#include "savefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QThread>
 #include <QUndoStack>
 #include <QTranslator>
@@ -446,7 +446,7 @@ void MainWindow::change_Language(QAction *action)
 void MainWindow::save_Language(const QString &word)
 {
     QSaveFile file(QStringLiteral("./Language.ini"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !commit_Whole_File(file)) {
         LOG_ERR(file.errorString());
         MessagePresenter::critical(this, tr("critical"), tr("Language set save err"));
     }

@@ -96,6 +96,9 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    // The show's cues are the test's to free: the window does not own them.
+    if (window)
+        qDeleteAll(window->findChild<AddCue *>()->cue_List);
     delete window;
     window = nullptr;
     delete presenter;
@@ -479,6 +482,9 @@ void TestMainWindow::projectRoadThroughTheWindow()
     QVERIFY(presenter->shown.isEmpty());
     QCOMPARE(addCue->cue_List.size(), 1);
     QCOMPARE(addCue->cue_List.first()->timecode, 1500);
+    // Opening the project again dropped the note from the show; the undo carriers that took it
+    // never own cues, so it is freed here.
+    delete note;
 }
 
 void TestMainWindow::closeFromStartPageNeverAsks()
