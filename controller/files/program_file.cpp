@@ -1,5 +1,7 @@
 #include "files/program_file.h"
 
+#include "savefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -36,7 +38,7 @@ QString install_program_file(const QString &source, const QString &target)
     installed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                              | QFileDevice::ExeOther);
-    if (!installed.flush() || !installed.commit())
+    if (!commit_Whole_File(installed))
         return QStringLiteral("cannot write ") + target + QStringLiteral(": ") + installed.errorString();
     return {};
 }

@@ -45,8 +45,8 @@ public:
     void init(QPushButton *downloadMusicBtn, QAction *downloadMusicAction);
     /** Reads "./IPinfo.ini"; true only when all five lines were read and held valid values. */
     bool read_Ip_Info();
-    /** Writes the five settings to "./IPinfo.ini" in one atomic save. */
-    void write_Ip_Info();
+    /** Writes the five settings to "./IPinfo.ini" in one atomic save; false (logged) when it failed. */
+    bool write_Ip_Info();
     /** The IPv4 address of the controller's USB network adapter, or "disaffinity". */
     QString adapter_Ip();
     /** The interface holding the adapter's address: its address and name; false when none does. */

@@ -4,6 +4,7 @@
 
 #include "hostnetwork.h"
 #include "model/errorlog.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,14 +130,17 @@ bool NetWork::read_Ip_Info()
     return valid;
 }
 
-void NetWork::write_Ip_Info()
+bool NetWork::write_Ip_Info()
 {
     const QString text = QStringLiteral("IP_Addr = %1\nport = %2\nuser = %3\npass = %4\nserver_IP = %5\n")
                              .arg(IP_Addr, port, user, pass, server_IP);
     const QByteArray bytes = text.toLocal8Bit();
     QSaveFile file(settings_Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commit_Whole_File(file)) {
         LOG_ERR(QStringLiteral("IPinfo.ini not written: ") + file.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString NetWork::adapter_Ip()
