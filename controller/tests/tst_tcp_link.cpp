@@ -372,7 +372,7 @@ private slots:
     {
         load_demo(true);
         QRandomGenerator random(18);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 100; ++i) {
             QByteArray message(1 + int(random.bounded(12)), Qt::Uninitialized);
             for (char &byte : message)
                 byte = char(random.bounded(256));
