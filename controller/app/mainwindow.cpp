@@ -66,6 +66,7 @@ MainWindow::MainWindow(QWidget *parent)
     process_config_file();
     process_config_color_file();
     setup_radio_pages();
+    open_tcp_link();
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
     setup_manual_fire_page();

@@ -7,6 +7,7 @@
 #include "app/style_sheet.h"
 #include "show/showplayer.h"
 
+#include <QAbstractSocket>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -19,7 +20,10 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLabel;
+class QTableWidget;
 class QTableWidgetItem;
+class QTcpServer;
+class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
@@ -142,6 +146,14 @@ public:
      *  selecting the next group, once every row is done and the fire queue has drained. */
     void manual_fire_process_fire_queue();
 
+    // USB page (mainwindow_usb.cpp)
+    /** Fills table with the names of the list file at list_path, one a row, at most 128. */
+    void file_list_to_tableWidget(const QString &list_path, QTableWidget *table);
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    /** Opens the link that tcp_mode names: the server, or the client of server_ip. */
+    void open_tcp_link();
+
 public slots:
     // Colour theme (style_sheet.cpp)
     /** Reads the theme file: restyles the widgets its rule lines name, sets the theme fields and
@@ -230,6 +242,16 @@ private slots:
     void on_pushButton_manual_fire_delete_all_clicked();
     void on_pushButton_manual_fire_check_clicked();
     void on_pushButton_manual_fire_jump_clicked();
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    void onServerNewConnection();
+    void onServerDataReady();
+    void onServerDisconnected();
+    void startTransfer();
+    void processPendingDatagrams();
+    void connect_server_timer_out();
+    void connect_server_overtime_timer_out();
+    void displayError(QAbstractSocket::SocketError error);
 
 private:
     void go_home();
@@ -339,6 +361,20 @@ private:
     void manual_fire_pass();
     void repeat_manual_group_keys();
 
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    enum TcpMode { TcpServer = 0, TcpClient = 1 };
+    void open_tcp_server();
+    void open_tcp_client();
+    void connect_to_server();
+    void tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
+    void tcp_byte_command(const QByteArray &message, TcpMode mode);
+    void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
+    void tcp_reload_files(TcpMode mode);
+    void tcp_install_program();
+    void tcp_clear_scenes(u8 libraries);
+    void remove_device_libraries(const QString &pattern, int library);
+    void tcp_info(const QString &text);
+
     Ui::MainWindow *ui;
     QTimer loop_timer;
     std::unique_ptr<mythread1> capture_thread;
@@ -357,4 +393,11 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+
+    QTcpServer *tcp_server = nullptr;
+    QTcpSocket *tcp_client = nullptr;
+    QTimer connect_server_timer;
+    QTimer connect_server_overtime_timer;
+    /** Per mode: this link's play command started the show and no stop came since. */
+    bool tcp_play_flag[2] = {false, false};
 };

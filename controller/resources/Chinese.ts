@@ -1231,6 +1231,54 @@ Repeat Counts</source>
         <source>Home</source>
         <translation>首页</translation>
     </message>
+    <message>
+        <source>TCP reboot system.</source>
+        <translation>TCP 重启系统。</translation>
+    </message>
+    <message>
+        <source>TCP updata file.</source>
+        <translation>TCP 更新文件。</translation>
+    </message>
+    <message>
+        <source>TCP updata program,restart later.</source>
+        <translation>TCP 更新程序,稍后重启。</translation>
+    </message>
+    <message>
+        <source>No valid program file, not installed!</source>
+        <translation>没有有效的程序文件,未安装!</translation>
+    </message>
+    <message>
+        <source>Open Auto Fire first!</source>
+        <translation>请先打开自动点火!</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>未就绪</translation>
+    </message>
+    <message>
+        <source>Volume:[0,100]</source>
+        <translation>音量:[0,100]</translation>
+    </message>
+    <message>
+        <source>TCP change volume to %1%</source>
+        <translation>TCP 音量改为 %1%</translation>
+    </message>
+    <message>
+        <source>Unsupported directive!</source>
+        <translation>不支持的指令!</translation>
+    </message>
+    <message>
+        <source>TCP server start faild!</source>
+        <translation>TCP 服务器启动失败!</translation>
+    </message>
+    <message>
+        <source>Connected!</source>
+        <translation>已连接!</translation>
+    </message>
+    <message>
+        <source>Connect broken!</source>
+        <translation>连接断开!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -1231,6 +1231,54 @@ Repeat Counts</translation>
         <source>Home</source>
         <translation>Home</translation>
     </message>
+    <message>
+        <source>TCP reboot system.</source>
+        <translation>TCP reboot system.</translation>
+    </message>
+    <message>
+        <source>TCP updata file.</source>
+        <translation>TCP updata file.</translation>
+    </message>
+    <message>
+        <source>TCP updata program,restart later.</source>
+        <translation>TCP updata program,restart later.</translation>
+    </message>
+    <message>
+        <source>No valid program file, not installed!</source>
+        <translation>No valid program file, not installed!</translation>
+    </message>
+    <message>
+        <source>Open Auto Fire first!</source>
+        <translation>Open Auto Fire first!</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Not ready</translation>
+    </message>
+    <message>
+        <source>Volume:[0,100]</source>
+        <translation>Volume:[0,100]</translation>
+    </message>
+    <message>
+        <source>TCP change volume to %1%</source>
+        <translation>TCP change volume to %1%</translation>
+    </message>
+    <message>
+        <source>Unsupported directive!</source>
+        <translation>Unsupported directive!</translation>
+    </message>
+    <message>
+        <source>TCP server start faild!</source>
+        <translation>TCP server start faild!</translation>
+    </message>
+    <message>
+        <source>Connected!</source>
+        <translation>Connected!</translation>
+    </message>
+    <message>
+        <source>Connect broken!</source>
+        <translation>Connect broken!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
