@@ -3,11 +3,11 @@
 // full DMX frame and a fire command queued for every pass. The counter
 // budget_ratio is the time of one pass divided by the 10 ms budget.
 
-#include "globals.h"
-#include "mainwindow.h"
-#include "panel_simulator.h"
-#include "radio_messages.h"
-#include "startup.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "sim/panel_simulator.h"
+#include "link/radio_messages.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

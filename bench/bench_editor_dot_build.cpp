@@ -90,10 +90,10 @@ void BM_DotBuild(benchmark::State &state)
     fillShow(show);
     Dot dot;
     dot.set_Show(&show.cues, &show.devices);
-    QAction createDot, downloadDot;
+    QAction createDot, downloadDot, downloadCsvFinale;
     QPushButton downloadBtn;
     QLabel fileTime;
-    dot.init(&createDot, &downloadDot, &downloadBtn, &fileTime);
+    dot.init(&createDot, &downloadDot, &downloadCsvFinale, &downloadBtn, &fileTime);
     // "Create Download File" names the file after the music.
     const QString path = project.download(QStringLiteral("empty.dot2"));
     const QString twin = project.download(QStringLiteral("empty.csv"));

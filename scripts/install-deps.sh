@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth
   python3 python3-pyftpdlib python3-openpyxl
+  unicode-data fonts-wqy-zenhei fonts-wqy-microhei xdotool
 )
 
 missing=()

@@ -7,13 +7,13 @@
 
 #include "e2e_show.h"
 
-#include "audio_sink_pc.h"
-#include "dialogexec.h"
-#include "globals.h"
-#include "key_lamps.h"
-#include "mainwindow.h"
-#include "panel_simulator.h"
-#include "serial_link.h"
+#include "sim/audio_sink_pc.h"
+#include "app/dialogexec.h"
+#include "app/globals.h"
+#include "link/key_lamps.h"
+#include "app/mainwindow.h"
+#include "sim/panel_simulator.h"
+#include "hw/serial_link.h"
 #include "simboard_fixture.h"
 
 #include <QMessageBox>

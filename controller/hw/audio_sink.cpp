@@ -1,8 +1,8 @@
-#include "audio_sink.h"
+#include "hw/audio_sink.h"
 
-#include "audio_sink_oss.h"
-#include "audio_sink_pc.h"
-#include "platform.h"
+#include "hw/audio_sink_oss.h"
+#include "sim/audio_sink_pc.h"
+#include "hw/platform.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "audio_sink_oss.h"
+#include "hw/audio_sink_oss.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The OSS audio device ("/dev/dsp" on the board) through open, ioctl and write.
 
-#include "audio_sink.h"
+#include "hw/audio_sink.h"
 
 #include <QString>
 

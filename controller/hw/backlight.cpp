@@ -1,6 +1,6 @@
-#include "backlight.h"
+#include "hw/backlight.h"
 
-#include "commandrunner.h"
+#include "hw/commandrunner.h"
 
 bool set_backlight(int percent)
 {

@@ -1,4 +1,4 @@
-#include "board_clock.h"
+#include "hw/board_clock.h"
 
 #include <QElapsedTimer>
 

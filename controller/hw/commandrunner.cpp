@@ -1,7 +1,7 @@
-#include "commandrunner.h"
+#include "hw/commandrunner.h"
 
-#include "dataroot.h"
-#include "platform.h"
+#include "hw/dataroot.h"
+#include "hw/platform.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dataroot.h"
+#include "hw/dataroot.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "gpio_backend.h"
+#include "hw/gpio_backend.h"
 
-#include "gpio_mem.h"
-#include "platform.h"
-#include "sim_board.h"
+#include "hw/gpio_mem.h"
+#include "hw/platform.h"
+#include "sim/sim_board.h"
 
 namespace {
 GpioBackend *installed = nullptr;

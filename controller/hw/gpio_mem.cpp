@@ -1,4 +1,4 @@
-#include "gpio_mem.h"
+#include "hw/gpio_mem.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // The board's PIO registers mapped from physical memory. Opened only when the
 // program is told it runs on the board; never on a PC or in CI.
 
-#include "gpio_backend.h"
+#include "hw/gpio_backend.h"
 
 /** "/dev/mem" mapping of two pages around the PIO base 0x01C20800. */
 class GpioMem : public GpioBackend

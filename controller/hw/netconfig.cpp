@@ -1,6 +1,6 @@
-#include "netconfig.h"
+#include "hw/netconfig.h"
 
-#include "commandrunner.h"
+#include "hw/commandrunner.h"
 
 #include <QDebug>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "hw/platform.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "serial_link.h"
+#include "hw/serial_link.h"
 
-#include "platform.h"
+#include "hw/platform.h"
 
 #include <QDebug>
 

@@ -556,4 +556,76 @@ file</source>
         <translation>紧急停止 !</translation>
     </message>
 </context>
+<context>
+    <name>SoftKeyBoard</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>输入面板</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>上档</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>CapLock</source>
+        <translation>大写</translation>
+    </message>
+    <message>
+        <source>En/Ch</source>
+        <translation>英/中</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>输入面板</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm_hex</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>输入面板</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm_dir</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>输入面板</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>确定</translation>
+    </message>
+</context>
 </TS>

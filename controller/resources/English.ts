@@ -556,4 +556,76 @@ file</translation>
         <translation>PANIC !</translation>
     </message>
 </context>
+<context>
+    <name>SoftKeyBoard</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>Input Panel</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>CapLock</source>
+        <translation>CapLock</translation>
+    </message>
+    <message>
+        <source>En/Ch</source>
+        <translation>En/Ch</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>Input Panel</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm_hex</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>Input Panel</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+</context>
+<context>
+    <name>MyInputPanelForm_dir</name>
+    <message>
+        <source>Input Panel</source>
+        <translation>Input Panel</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+</context>
 </TS>

@@ -3,11 +3,11 @@
 // the autofire page's widgets, the message boxes and the debug log recorded, and the radios on the
 // simulated board.
 
-#include "dialogexec.h"
+#include "app/dialogexec.h"
 #include "dotformat.h"
-#include "dotreader.h"
-#include "mainwindow.h"
-#include "showplayer.h"
+#include "show/dotreader.h"
+#include "app/mainwindow.h"
+#include "show/showplayer.h"
 #include "simboard_fixture.h"
 
 #include <QDir>

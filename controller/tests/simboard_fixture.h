@@ -2,10 +2,10 @@
 // A fresh simulated board per test, reached through the GPIO calls, with the
 // radio-bus and lamp pins set up as at start-up, and a clock the test sets.
 
-#include "board_clock.h"
-#include "gpio.h"
-#include "gpio_backend.h"
-#include "sim_board.h"
+#include "hw/board_clock.h"
+#include "link/gpio.h"
+#include "hw/gpio_backend.h"
+#include "sim/sim_board.h"
 
 #include <QByteArray>
 #include <initializer_list>

@@ -1,9 +1,9 @@
 // The simulated air and firing modules: which packets a module takes, what it
 // answers and when, and what it records.
 
-#include "air.h"
-#include "board_clock.h"
-#include "si4432_model.h"
+#include "sim/air.h"
+#include "hw/board_clock.h"
+#include "sim/si4432_model.h"
 
 #include <QtTest>
 

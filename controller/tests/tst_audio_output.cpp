@@ -2,11 +2,11 @@
 // commands, the feed that reads the music 160 ms ahead of the show clock, its skip rule, the end
 // of the music, music the device cannot take, a device that takes nothing, and the volume slider.
 
-#include "audio_output.h"
-#include "audio_sink_pc.h"
-#include "commandrunner.h"
-#include "globals.h"
-#include "mainwindow.h"
+#include "show/audio_output.h"
+#include "sim/audio_sink_pc.h"
+#include "hw/commandrunner.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 // cleaning the show folder, opening the page, the no-project state, the position bar and the
 // page's form.
 
-#include "dialogexec.h"
-#include "globals.h"
-#include "mainwindow.h"
+#include "app/dialogexec.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
 #include "simboard_fixture.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The command runner off the board: every command is logged, only "sync" and scripts under the
 // data root run.
 
-#include "commandrunner.h"
-#include "platform.h"
+#include "hw/commandrunner.h"
+#include "hw/platform.h"
 
 #include <QFile>
 #include <QTemporaryDir>

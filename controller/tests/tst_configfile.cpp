@@ -1,8 +1,8 @@
 // "/korval/config": the 26 keys with their range rules, the pairing of pieces, and writing back.
 
-#include "configfile.h"
-#include "netconfig.h"
-#include "globals.h"
+#include "app/configfile.h"
+#include "hw/netconfig.h"
+#include "app/globals.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,12 +3,12 @@
 // loop, fire commands and keep-alives on the air log, the bounded send wait and
 // the decoding of module replies. Time is the stub clock, 10 ms per pass.
 
-#include "mainwindow.h"
-#include "panel_link.h"
-#include "panel_simulator.h"
-#include "radio_messages.h"
-#include "rf22b.h"
-#include "serial_link.h"
+#include "app/mainwindow.h"
+#include "link/panel_link.h"
+#include "sim/panel_simulator.h"
+#include "link/radio_messages.h"
+#include "link/rf22b.h"
+#include "hw/serial_link.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 // combination and the lamp word; then the editor-built demo show played through the main loop on
 // the simulated board, its fire commands logged by the firing modules.
 
-#include "commandrunner.h"
-#include "key_lamps.h"
-#include "emergency_stop2.h"
+#include "hw/commandrunner.h"
+#include "link/key_lamps.h"
+#include "app/emergency_stop2.h"
 #include "showfixture.h"
 
 #include <QtTest>

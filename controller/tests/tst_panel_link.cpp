@@ -2,9 +2,9 @@
 // the other end: opening a link, split and damaged panel frames, device
 // replies to polls, and the supply and version texts.
 
-#include "panel_link.h"
-#include "panel_simulator.h"
-#include "serial_link.h"
+#include "link/panel_link.h"
+#include "sim/panel_simulator.h"
+#include "hw/serial_link.h"
 
 #include <QtTest>
 #include <unistd.h>

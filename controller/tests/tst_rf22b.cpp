@@ -2,7 +2,7 @@
 // after start-up, the channel plan, packets on the air, header filtering of
 // received packets and the bounded send wait.
 
-#include "rf22b.h"
+#include "link/rf22b.h"
 #include "simboard_fixture.h"
 
 #include <QThread>

@@ -3,10 +3,10 @@
 // values, the used fire channels, the position bar's event map and the cue list; the stand-alone
 // header check, CSV rows and WAV headers.
 
-#include "cuelist.h"
-#include "dotreader.h"
+#include "show/cuelist.h"
+#include "show/dotreader.h"
 #include "showfixture.h"
-#include "wavheader.h"
+#include "show/wavheader.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -186,6 +186,32 @@ private slots:
         QCOMPARE(table->item(4, 0)->text(), QString());
     }
 
+    void loadsAConvertedOutsideShow()
+    {
+        // The editor converted an outside show-design cue list of the demo's cues (tools/show_fixtures).
+        f.install(QStringLiteral("converted"), QStringLiteral("converted"));
+        f.select(QStringLiteral("[W]converted"));
+
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(dot_row, 34);   // the last fire ends at 1,360 ms
+        QCOMPARE(dot_dmx_col, 3);
+        QCOMPARE(dot_wav_delay, 0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(dot_data_s), 3), QByteArray("\x05\x06\x07", 3));
+        QCOMPARE(int(fire_dev_ch_used[0]), 0x0009);
+        QCOMPARE(int(fire_dev_ch_used[2]), 0x0400);
+
+        QCOMPARE(autofire_cue_list.size(), 3);
+        const int times[] = {400, 1000, 1240};
+        const int ends[] = {600, 1200, 1360};
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(autofire_cue_list.at(row).time, times[row]);
+            QCOMPARE(autofire_cue_list.at(row).time_end, ends[row]);
+        }
+        QTableWidget *table = f.cueWindow();
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Dmx"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Pyro"));
+    }
+
     void armedShowIsReady_data()
     {
         QTest::addColumn<QString>("show");
@@ -197,6 +223,8 @@ private slots:
         QTest::newRow("DMX only show, DMX armed") << "dmxonly" << false << true << true;
         QTest::newRow("pyro only show, pyro armed") << "pyroonly" << true << false << true;
         QTest::newRow("pyro only show, DMX armed") << "pyroonly" << false << true << false;
+        QTest::newRow("converted show, both armed") << "converted" << true << true << true;
+        QTest::newRow("converted show, DMX only") << "converted" << false << true << false;
     }
     void armedShowIsReady()
     {

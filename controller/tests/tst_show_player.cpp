@@ -3,7 +3,7 @@
 // offsets and the position slider, the end of the show with its rest values, and the time texts.
 
 #include "showfixture.h"
-#include "showplayer.h"
+#include "show/showplayer.h"
 
 #include <QtTest>
 

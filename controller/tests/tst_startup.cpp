@@ -1,13 +1,13 @@
 // Start-up against a fixture data root: the language and its fallbacks, the program backup, the
 // board commands (only recorded here) and what the window sets up from the data root.
 
-#include "commandrunner.h"
-#include "configfile.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "serial_link.h"
+#include "hw/commandrunner.h"
+#include "app/configfile.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "hw/serial_link.h"
 #include "simboard_fixture.h"
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // sequence and rate, the MIDI rate and stop detection, the start of a loaded show by LTC or
 // MIDI, and the page and emergency-stop gating of status frames read by the main loop over ptys.
 
-#include "globals.h"
-#include "mainwindow.h"
-#include "panel_simulator.h"
-#include "serial_link.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "sim/panel_simulator.h"
+#include "hw/serial_link.h"
 #include "simboard_fixture.h"
-#include "timecode.h"
+#include "show/timecode.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The window shell: the page stack, the back button with its refusals, the status line, the
 // message boxes, the event filter and the hidden screensaver gesture.
 
-#include "dialogexec.h"
-#include "globals.h"
-#include "mainwindow.h"
-#include "screensaver.h"
+#include "app/dialogexec.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/screensaver.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>

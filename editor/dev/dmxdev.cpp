@@ -5,6 +5,8 @@
 #include "usertree.h"
 #include "ui_dmxdev.h"
 
+#include "model/reportsheets.h"
+
 #include <QAction>
 #include <QTreeWidget>
 #include <algorithm>
@@ -85,6 +87,11 @@ int DmxDev::cues_Using(const QVector<DmxDev_t *> &devices) const
         return cue->type == 1 && std::any_of(cue->devices.begin(), cue->devices.end(),
                                              [&devices](DmxDev_t *device) { return devices.contains(device); });
     }));
+}
+
+void DmxDev::dev_Build_Sheet(QVariant &rows) const
+{
+    rows = dev_Build_Rows(dev_Devices);
 }
 
 void DmxDev::run_Page(int width, int height)

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <atomic>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     {
         return place_Devices(dev_Devices, type, start, count);
     }
+
+    /** The build workbook's "dmx" sheet: one row per device type placed in the show. */
+    void dev_Build_Sheet(QVariant &rows) const;
 
     /** The show's cues, asked before devices that cues use are removed; null for none. Not owned. */
     void set_Cue_List(const QVector<Cuedata_t *> *cues) { cue_List = cues; }

@@ -68,7 +68,32 @@ bool ExcelBase::write_Sheet(const QString &path, const QVariant &rows, const QSt
     else if (book.currentSheet() < 0)
         book.addSheet(QStringLiteral("Sheet1"));
     book.clearSheet();
+    return fill_Sheet(book, path, rows) && save(book, path);
+}
 
+bool ExcelBase::write_Xlsx_Book(const QString &path, const QVector<SheetRows> &sheets, bool showResult)
+{
+    const bool saved = write_Book(path, sheets);
+    if (showResult)
+        show_Result(saved, path);
+    return saved;
+}
+
+bool ExcelBase::write_Book(const QString &path, const QVector<SheetRows> &sheets)
+{
+    Workbook book;
+    for (const SheetRows &sheet : sheets) {
+        book.addSheet(sheet.name);
+        if (!fill_Sheet(book, path, sheet.rows))
+            return false;
+    }
+    if (!sheets.isEmpty())
+        book.selectSheet(sheets.first().name);
+    return save(book, path);
+}
+
+bool ExcelBase::fill_Sheet(Workbook &book, const QString &path, const QVariant &rows)
+{
     const QVariantList lines = rows.toList();
     bool fits = lines.size() <= Workbook::max_Rows;
     for (int i = 0; fits && i < lines.size(); ++i) {
@@ -77,10 +102,13 @@ bool ExcelBase::write_Sheet(const QString &path, const QVariant &rows, const QSt
         for (int j = 0; fits && j < cells.size(); ++j)
             book.write(i + 1, j + 1, cells.at(j));
     }
-    if (!fits) {
+    if (!fits)
         LOG_ERR(QStringLiteral("%1: more rows or columns than a sheet holds").arg(path));
-        return false;
-    }
+    return fits;
+}
+
+bool ExcelBase::save(Workbook &book, const QString &path)
+{
     if (!book.save(path)) {
         LOG_ERR(book.error());
         return false;

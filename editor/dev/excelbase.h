@@ -2,6 +2,15 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <QVector>
+
+class Workbook;
+
+/** The rows of one named sheet (a QVariantList of QVariantLists). */
+struct SheetRows {
+    QString name;
+    QVariant rows;
+};
 
 /** The editor's one workbook object: reads a sheet into rows of cell values and writes
  *  rows into a named sheet of a workbook. Never shown. */
@@ -29,7 +38,16 @@ public:
      *  numbers as numbers. With showResult the outcome is shown in a message box. */
     bool write_Xlsx(const QString &path, const QVariant &rows, bool showResult, const QString &sheet);
 
+    /** Writes a new workbook of sheets, in their order, the first one current, replacing path in
+     *  one step: a failed write leaves the earlier file as it was. With showResult the outcome is
+     *  shown in a message box. */
+    bool write_Xlsx_Book(const QString &path, const QVector<SheetRows> &sheets, bool showResult);
+
 private:
     bool write_Sheet(const QString &path, const QVariant &rows, const QString &sheet);
+    bool write_Book(const QString &path, const QVector<SheetRows> &sheets);
+    /** Fills the workbook's current sheet from A1 on; false when rows do not fit a sheet. */
+    static bool fill_Sheet(Workbook &book, const QString &path, const QVariant &rows);
+    static bool save(Workbook &book, const QString &path);
     void show_Result(bool saved, const QString &path);
 };

@@ -8,6 +8,8 @@
 #include "dev/dmxdev.h"
 #include "dev/pyrobase.h"
 #include "dev/pyrodev.h"
+#include "model/cuesheet.h"
+#include "model/reportsheets.h"
 #include "ui_addcue.h"
 
 #include <QComboBox>
@@ -486,4 +488,19 @@ void AddCue::emit_Single_Change(Cuedata_t value)
     QVector<Cuedata_t> olddata{*shown};
     emit cue_Change_Sig(showdata, newdata, olddata);
     close();
+}
+
+void AddCue::cue_Sheet(QVariant &rows) const
+{
+    rows = cue_Sheet_Rows(cue_List);
+}
+
+void AddCue::dmx_Sheet(QVariant &rows) const
+{
+    rows = dmx_Dev ? dmx_Sheet_Rows(dmx_Dev->dev_List()) : dmx_Sheet_Rows({});
+}
+
+void AddCue::bom_Sheet(QVariant &rows) const
+{
+    rows = bom_Sheet_Rows(cue_List);
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointF>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -102,6 +103,14 @@ public:
 
     /** Runs the prepared dialog instead of the modal exec(); a test's stand-in (null restores exec()). */
     void set_Dialog_Runner(std::function<void(AddCue *)> runner) { dialog_Runner = std::move(runner); }
+
+    /** The cue workbook's "cue" sheet, also the rows of the download file's twin: the titles, then
+     *  one row per cue of cue_List that is not a note. */
+    void cue_Sheet(QVariant &rows) const;
+    /** The cue workbook's "dmx" sheet: one row per placed device. */
+    void dmx_Sheet(QVariant &rows) const;
+    /** The build workbook's "pyro" sheet: the bill of materials of the pyro cues. */
+    void bom_Sheet(QVariant &rows) const;
 
     /** Sorts cues by time code, in place, and writes one "cue" element per cue. */
     static void cue_Write_Xml(XmlText &xml, QVector<Cuedata_t *> &cues);

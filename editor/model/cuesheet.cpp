@@ -7,31 +7,52 @@
 
 namespace {
 
-const char *const columnTitles[] = {
-    QT_TRANSLATE_NOOP("AddCue", "设备"), QT_TRANSLATE_NOOP("AddCue", "名字"),
-    QT_TRANSLATE_NOOP("AddCue", "起始时间"), QT_TRANSLATE_NOOP("AddCue", "地址"),
-    QT_TRANSLATE_NOOP("AddCue", "模式"), QT_TRANSLATE_NOOP("AddCue", "效果"),
-    QT_TRANSLATE_NOOP("AddCue", "持续时间(s)"), QT_TRANSLATE_NOOP("AddCue", "提前触发(s)"),
-    QT_TRANSLATE_NOOP("AddCue", "触发延时(s)"), QT_TRANSLATE_NOOP("AddCue", "周期(s)"),
-    QT_TRANSLATE_NOOP("AddCue", "次数"), QT_TRANSLATE_NOOP("AddCue", "位置"),
-    QT_TRANSLATE_NOOP("AddCue", "角度"), QT_TRANSLATE_NOOP("AddCue", "功率"),
-    QT_TRANSLATE_NOOP("AddCue", "尺寸"), QT_TRANSLATE_NOOP("AddCue", "重量"),
-    QT_TRANSLATE_NOOP("AddCue", "安全距离"), QT_TRANSLATE_NOOP("AddCue", "艺术"),
-    QT_TRANSLATE_NOOP("AddCue", "数量"), QT_TRANSLATE_NOOP("AddCue", "厂家"),
-    QT_TRANSLATE_NOOP("AddCue", "价格1"), QT_TRANSLATE_NOOP("AddCue", "价格2"),
-    QT_TRANSLATE_NOOP("AddCue", "高度"), QT_TRANSLATE_NOOP("AddCue", "颜色"),
-    QT_TRANSLATE_NOOP("AddCue", "类型"), QT_TRANSLATE_NOOP("AddCue", "口径"),
-    QT_TRANSLATE_NOOP("AddCue", "扇形"), QT_TRANSLATE_NOOP("AddCue", "分类"),
-    QT_TRANSLATE_NOOP("AddCue", "重量"), QT_TRANSLATE_NOOP("AddCue", "安全距离"),
-    QT_TRANSLATE_NOOP("AddCue", "分组"), QT_TRANSLATE_NOOP("AddCue", "备注1"),
-    QT_TRANSLATE_NOOP("AddCue", "备注2"),
+struct ColumnTitle {
+    const char *source;   ///< translated in the context "AddCue"
+    const char *english;  ///< the fixed English title
+};
+
+const ColumnTitle columnTitles[] = {
+    {QT_TRANSLATE_NOOP("AddCue", "设备"), "Device"},
+    {QT_TRANSLATE_NOOP("AddCue", "名字"), "Name"},
+    {QT_TRANSLATE_NOOP("AddCue", "起始时间"), "Timecode"},
+    {QT_TRANSLATE_NOOP("AddCue", "地址"), "Addr"},
+    {QT_TRANSLATE_NOOP("AddCue", "模式"), "Model"},
+    {QT_TRANSLATE_NOOP("AddCue", "效果"), "Effect"},
+    {QT_TRANSLATE_NOOP("AddCue", "持续时间(s)"), "Duration(s)"},
+    {QT_TRANSLATE_NOOP("AddCue", "提前触发(s)"), "Prefire(s)"},
+    {QT_TRANSLATE_NOOP("AddCue", "触发延时(s)"), "Tri Delay(s)"},
+    {QT_TRANSLATE_NOOP("AddCue", "周期(s)"), "Cycle(s)"},
+    {QT_TRANSLATE_NOOP("AddCue", "次数"), "Times"},
+    {QT_TRANSLATE_NOOP("AddCue", "位置"), "Position"},
+    {QT_TRANSLATE_NOOP("AddCue", "角度"), "Angle"},
+    {QT_TRANSLATE_NOOP("AddCue", "功率"), "Power"},
+    {QT_TRANSLATE_NOOP("AddCue", "尺寸"), "Size"},
+    {QT_TRANSLATE_NOOP("AddCue", "重量"), "Weight"},
+    {QT_TRANSLATE_NOOP("AddCue", "安全距离"), "Safe Distance"},
+    {QT_TRANSLATE_NOOP("AddCue", "艺术"), "Artnr"},
+    {QT_TRANSLATE_NOOP("AddCue", "数量"), "Quantity"},
+    {QT_TRANSLATE_NOOP("AddCue", "厂家"), "Supplier"},
+    {QT_TRANSLATE_NOOP("AddCue", "价格1"), "Price 1"},
+    {QT_TRANSLATE_NOOP("AddCue", "价格2"), "Price 2"},
+    {QT_TRANSLATE_NOOP("AddCue", "高度"), "Height"},
+    {QT_TRANSLATE_NOOP("AddCue", "颜色"), "Color"},
+    {QT_TRANSLATE_NOOP("AddCue", "类型"), "Type"},
+    {QT_TRANSLATE_NOOP("AddCue", "口径"), "Calibre"},
+    {QT_TRANSLATE_NOOP("AddCue", "扇形"), "Fanshape"},
+    {QT_TRANSLATE_NOOP("AddCue", "分类"), "Class"},
+    {QT_TRANSLATE_NOOP("AddCue", "重量"), "Weight"},
+    {QT_TRANSLATE_NOOP("AddCue", "安全距离"), "Safe Distance"},
+    {QT_TRANSLATE_NOOP("AddCue", "分组"), "Group"},
+    {QT_TRANSLATE_NOOP("AddCue", "备注1"), "Note 1"},
+    {QT_TRANSLATE_NOOP("AddCue", "备注2"), "Note 2"},
 };
 
 QVariantList titleRow()
 {
     QVariantList row;
-    for (const char *title : columnTitles)
-        row << QCoreApplication::translate("AddCue", title);
+    for (const ColumnTitle &title : columnTitles)
+        row << QCoreApplication::translate("AddCue", title.source);
     return row;
 }
 
@@ -100,6 +121,14 @@ QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues)
         }
     }
     return rows;
+}
+
+QStringList english_Column_Titles()
+{
+    QStringList titles;
+    for (const ColumnTitle &title : columnTitles)
+        titles << QString::fromLatin1(title.english);
+    return titles;
 }
 
 QString addr_Label(const Addr_t &addr)

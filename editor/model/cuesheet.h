@@ -4,6 +4,7 @@
 #include "records.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -12,6 +13,9 @@
  *  order: notes give none, an empty cue 13 cells starting with "Empty", a device cue 17 cells
  *  starting with "Dmx", a pyro cue 33 cells starting with "Pyro". */
 QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues);
+
+/** The 33 column titles in English, whatever the editor's language. */
+QStringList english_Column_Titles();
 
 /** A firing address as three upper-case hexadecimal digits: module 10, channel 3 gives "0A3". */
 QString addr_Label(const Addr_t &addr);

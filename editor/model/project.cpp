@@ -2,6 +2,7 @@
 #include "ui_project.h"
 
 #include "dev/dmxdev.h"
+#include "dev/excelbase.h"
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
 #include "dev/usertree.h"
@@ -11,6 +12,7 @@
 #include "filepicker.h"
 #include "messagepresenter.h"
 #include "recentlist.h"
+#include "reportsheets.h"
 #include "showdigest.h"
 #include "xmlwalk.h"
 
@@ -70,7 +72,7 @@ void Project::retranslate()
 
 void Project::set_Connect(const QVector<QAction *> &actions)
 {
-    enum { New, Open, OpenAdd, Save, SaveAs };
+    enum { New, Open, OpenAdd, Save, SaveAs, ExportCue, ExportBuild };
     connect(new_Pro_Btn, &QPushButton::clicked, this, &Project::new_Project);
     connect(actions.at(New), &QAction::triggered, this, &Project::new_Project);
     connect(open_Pro_Btn, &QPushButton::clicked, this, &Project::open_Project);
@@ -78,7 +80,8 @@ void Project::set_Connect(const QVector<QAction *> &actions)
     connect(actions.at(OpenAdd), &QAction::triggered, this, &Project::pick_Add_Pro);
     connect(actions.at(Save), &QAction::triggered, this, &Project::save_Project);
     connect(actions.at(SaveAs), &QAction::triggered, this, &Project::show_Save_As);
-    // The two report exports connect their own handlers.
+    connect(actions.at(ExportCue), &QAction::triggered, this, &Project::export_Cue_Xlsx);
+    connect(actions.at(ExportBuild), &QAction::triggered, this, &Project::export_Build_Xlsx);
     connect(ui->createokBtn, &QPushButton::clicked, this, &Project::create_Project);
     connect(ui->saveokBtn, &QPushButton::clicked, this, &Project::save_As_Project);
     connect(ui->addOkBtn, &QPushButton::clicked, this, &Project::add_Project);
@@ -267,4 +270,37 @@ void Project::make_Sub_Folders(const QString &folder) const
         if (!QFileInfo(folder + QLatin1Char('/') + sub).isDir() && !QDir(folder).mkdir(sub))
             LOG_ERR(QStringLiteral("cannot create %1/%2").arg(folder, sub));
     }
+}
+
+void Project::export_Cue_Xlsx()
+{
+    if (!add_Cue)
+        return;
+    QVariant cueRows, dmxRows, pyroRows;
+    add_Cue->cue_Sheet(cueRows);
+    add_Cue->dmx_Sheet(dmxRows);
+    pyro_Sheet(cueRows, pyroRows);
+    write_Report(QStringLiteral("_cue.xlsx"), {{QStringLiteral("cue"), cueRows},
+                                               {QStringLiteral("dmx"), dmxRows},
+                                               {QStringLiteral("pyro"), pyroRows}});
+}
+
+void Project::export_Build_Xlsx()
+{
+    if (!add_Cue || !add_Cue->dmx_Dev)
+        return;
+    QVariant dmxRows, pyroRows;
+    add_Cue->dmx_Dev->dev_Build_Sheet(dmxRows);
+    add_Cue->bom_Sheet(pyroRows);
+    write_Report(QStringLiteral("_build.xlsx"), {{QStringLiteral("dmx"), dmxRows}, {QStringLiteral("pyro"), pyroRows}});
+}
+
+void Project::write_Report(const QString &suffix, const QVector<SheetRows> &sheets)
+{
+    if (!add_Cue->pyro_Dev || !add_Cue->pyro_Dev->excel_Base)
+        return;
+    const QString file = project_Dir.mid(project_Dir.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = file.left(file.lastIndexOf(QLatin1Char('.')));
+    const QString path = project_Folder() + QStringLiteral("/report/") + name + suffix;
+    add_Cue->pyro_Dev->excel_Base->write_Xlsx_Book(path, sheets, true);
 }

@@ -18,6 +18,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QXmlStreamAttributes;
+struct SheetRows;
 class WaveFile;
 class Ui_Project;
 
@@ -61,6 +62,12 @@ public:
     /** Name page Ok of Save As: writes the copy; the open project stays the current one. */
     void save_As_Project();
 
+    /** "Export Cue Excel": the workbook name + "_cue.xlsx" in the report folder, with the sheets
+     *  "cue", "dmx" and "pyro", written in one step; the outcome is shown. */
+    void export_Cue_Xlsx();
+    /** "Export Build Excel": the workbook name + "_build.xlsx" with the sheets "dmx" and "pyro". */
+    void export_Build_Xlsx();
+
     /** True when the open show differs from what was last opened or saved (cue positions on the
      *  time axis aside, which follow the timeline's zoom). */
     bool is_Modified() const;
@@ -101,6 +108,8 @@ private:
     /** Loads the music and the three libraries the path globals name. */
     void load_Project_Files();
     void make_Sub_Folders(const QString &folder) const;
+    /** Writes sheets as the open project's report workbook, the project name followed by suffix. */
+    void write_Report(const QString &suffix, const QVector<SheetRows> &sheets);
 
     Ui_Project *ui = nullptr;
     QListWidget *recent_List = nullptr;

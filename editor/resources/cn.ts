@@ -500,6 +500,62 @@
         <source>Name Err: use a file name without &quot;/&quot;, &quot;\&quot;, &quot;:&quot;, &quot;..&quot;, control characters or a leading &quot;-&quot;</source>
         <translation>名称错误：文件名不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot;、控制字符，也不能以 &quot;-&quot; 开头</translation>
     </message>
+    <message>
+        <source>Path is Empty</source>
+        <translation>路径为空</translation>
+    </message>
+    <message>
+        <source>Open Faile</source>
+        <translation>打开失败</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第%1行: %2</translation>
+    </message>
+    <message>
+        <source>The header must be 8 fields, the first one &quot;Device&quot;</source>
+        <translation>表头必须是8个字段，第一个为 &quot;Device&quot;</translation>
+    </message>
+    <message>
+        <source>A row needs 8 fields, this one has %1</source>
+        <translation>每行需要8个字段，此行有%1个</translation>
+    </message>
+    <message>
+        <source>Only the first row may be a &quot;SAFETY&quot; row</source>
+        <translation>只有第一行可以是 &quot;SAFETY&quot; 行</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a DMX value</source>
+        <translation>&quot;%1&quot; 不是DMX值</translation>
+    </message>
+    <message>
+        <source>A &quot;SAFETY&quot; row carries at most 512 values, this one %1</source>
+        <translation>&quot;SAFETY&quot; 行最多512个值，此行有%1个</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time hh:mm:ss:zzz</source>
+        <translation>&quot;%1&quot; 不是时间 hh:mm:ss:zzz</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number of seconds</source>
+        <translation>&quot;%1&quot; 不是秒数</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a firing address</source>
+        <translation>&quot;%1&quot; 不是点火地址</translation>
+    </message>
+    <message>
+        <source>A &quot;Pyro&quot; row needs a firing address</source>
+        <translation>&quot;Pyro&quot; 行需要点火地址</translation>
+    </message>
+    <message>
+        <source>A row follows an empty line</source>
+        <translation>空行之后还有数据行</translation>
+    </message>
+    <message>
+        <source>The file carries %1 DMX channels: values beyond them were left out on lines %2</source>
+        <translation>文件只有%1个DMX通道: 第%2行超出的值未写入</translation>
+    </message>
 </context>
 <context>
     <name>ExcelBase</name>

@@ -158,6 +158,26 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>设备名</source>
+        <translation>Device name</translation>
+    </message>
+    <message>
+        <source>持续时间</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>提前触发</source>
+        <translation>Prefire</translation>
+    </message>
+    <message>
+        <source>触发延时</source>
+        <translation>Tri Delay</translation>
+    </message>
+    <message>
+        <source>周期</source>
+        <translation>Cycle</translation>
+    </message>
 </context>
 <context>
     <name>Dot</name>

@@ -17,8 +17,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 
 using namespace dotformat;
 
@@ -74,11 +72,13 @@ void Dot::set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *
     m_Devices = devices;
 }
 
-void Dot::init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel)
+void Dot::init(QAction *createDot, QAction *downloadDot, QAction *downloadCsvFinale, QPushButton *downloadBtn,
+               QLabel *fileTimeLabel)
 {
     m_File_Time_Label = fileTimeLabel;
     connect(createDot, &QAction::triggered, this, &Dot::create_Down_File);
     connect(downloadDot, &QAction::triggered, this, &Dot::open_Dot_Dialog);
+    connect(downloadCsvFinale, &QAction::triggered, this, &Dot::down_Csv_Finale);
     connect(downloadBtn, &QPushButton::clicked, this, &Dot::open_Dot_Dialog);
 }
 
@@ -127,7 +127,7 @@ bool Dot::check_Cue()
 
     const qint64 slotCount = firstSlotFrom(end);
     const qint64 modules = topModule + 1;
-    if (index_Pos(channels) + slotCount * (INDEX_ENTRY_SIZE + record_Size(channels, modules)) > qint64(UINT32_MAX))
+    if (!fits_Dot_File(slotCount, channels, modules))
         return refuse(tr("Show too long"));
 
     m_Header = DotHeader();
@@ -151,11 +151,7 @@ bool Dot::build_Slots(int block)
 {
     const int n = m_Header.channels;
     const int m = m_Header.modules;
-    const qint64 first = qint64(block) * DOT_BLOCK_SLOTS;
-    m_Block.first = int(std::min<qint64>(first, m_Header.slotCount));
-    m_Block.count = int(std::clamp<qint64>(qint64(m_Header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    m_Block.dmx = QByteArray(m_Block.count * n, '\0');
-    m_Block.masks = QVector<quint16>(m_Block.count * m, 0);
+    start_Block(m_Block, block, m_Header);
 
     // Painting cue by cue in start order gives every slot the values of a walk in that order:
     // a later-starting cue overwrites the channels an earlier one set.
@@ -194,14 +190,12 @@ bool Dot::build_Slots(int block)
 
 bool Dot::write_Dot(const QString &path)
 {
-    std::mt19937 generator(quint32(std::chrono::system_clock::now().time_since_epoch().count()));
-    const quint32 key = generator();
     const qint64 utc = QDateTime::currentSecsSinceEpoch();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(utc);
     m_Header.musicOffset = quint32(music_Offset.load());
-    m_Header.timeStamp = utc + local.offsetFromUtc();
+    m_Header.timeStamp = local_Time_Stamp(utc);
 
-    if (!write_Plain_Dot(path, m_Header, key, m_Block, [this](int block) { return build_Slots(block); })) {
+    if (!write_Plain_Dot(path, m_Header, new_Dot_Key(), m_Block, [this](int block) { return build_Slots(block); })) {
         QFile::remove(path);
         return refuse(tr("Save Err"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The download dialog: asks for the download file's name and builds the download file (".dot2")
-// with its CSV twin from the show, for the commands "Create Download File" and "Download Dot".
+// with its CSV twin from the show, for the commands "Create Download File" and "Download Dot";
+// "Download Csv(finale 3d)" converts an outside show-design program's cue list into both files.
 
 #include "dotfile.h"
 #include "model/records.h"
@@ -29,7 +30,8 @@ public:
     /** The show to build from (not owned): its cue list and its placed devices. */
     void set_Show(const QVector<Cuedata_t *> *cues, const QVector<DmxDev_t *> *devices);
     /** Keeps the main form's widgets and connects the commands to them. */
-    void init(QAction *createDot, QAction *downloadDot, QPushButton *downloadBtn, QLabel *fileTimeLabel);
+    void init(QAction *createDot, QAction *downloadDot, QAction *downloadCsvFinale, QPushButton *downloadBtn,
+              QLabel *fileTimeLabel);
     /** Sets the dialog's texts again after a language change. */
     void retranslate();
 
@@ -51,6 +53,9 @@ public:
     void open_Dot_Dialog();
     /** The dialog's Ok: builds the file under the typed name and asks for its upload. */
     void down_Dot();
+    /** "Download Csv(finale 3d)": converts a chosen outside cue list into a download file and its
+     *  twin in the "download" folder beside it and asks for their upload; the show is not used. */
+    void down_Csv_Finale();
 
     /** The header values of the last check. */
     const DotHeader &header() const { return m_Header; }

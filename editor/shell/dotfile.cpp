@@ -3,12 +3,15 @@
 #include "dotformat.h"
 #include "model/errorlog.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 using namespace dotformat;
 
@@ -79,6 +82,31 @@ bool writeBlock(QFile &file, const DotHeader &header, const DotBlock &block, qin
 }
 
 } // namespace
+
+void start_Block(DotBlock &block, int number, const DotHeader &header)
+{
+    const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
+    block.first = int(std::min<qint64>(first, header.slotCount));
+    block.count = int(std::clamp<qint64>(qint64(header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
+    block.dmx = QByteArray(block.count * header.channels, '\0');
+    block.masks = QVector<quint16>(block.count * header.modules, 0);
+}
+
+quint32 new_Dot_Key()
+{
+    std::mt19937 generator(quint32(std::chrono::system_clock::now().time_since_epoch().count()));
+    return generator();
+}
+
+qint64 local_Time_Stamp(qint64 utc)
+{
+    return utc + QDateTime::fromSecsSinceEpoch(utc).offsetFromUtc();
+}
+
+bool fits_Dot_File(qint64 slotCount, int channels, int modules)
+{
+    return index_Pos(channels) + slotCount * (INDEX_ENTRY_SIZE + record_Size(channels, modules)) <= qint64(UINT32_MAX);
+}
 
 bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
                      const std::function<bool(int)> &buildBlock)

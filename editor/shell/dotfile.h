@@ -29,6 +29,19 @@ struct DotBlock {
     QVector<quint16> masks;   ///< count * M masks
 };
 
+/** Makes block the block number of the file header describes, every value 0: its first slot and
+ *  its slot count, at most DOT_BLOCK_SLOTS. */
+void start_Block(DotBlock &block, int number, const DotHeader &header);
+
+/** A new random file key: every file draws its own. */
+quint32 new_Dot_Key();
+/** The time stamp of a file written at utc (seconds since 1970): the local wall-clock time of that
+ *  moment counted as if it were UTC. */
+qint64 local_Time_Stamp(qint64 utc);
+/** True when a plain file of slotCount slots, every one of them filled, stays within the 32-bit
+ *  offsets of its slot index. */
+bool fits_Dot_File(qint64 slotCount, int channels, int modules);
+
 /** Writes the plain (unscrambled) file to path, created or truncated. buildBlock(b) fills block
  *  with block number b and returns true when a further block may follow. False when a write failed. */
 bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,

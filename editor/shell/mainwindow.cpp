@@ -130,7 +130,8 @@ MainWindow::MainWindow(QWidget *parent)
                           ui->actionSave_As_Build},
                          ui->new_Pro_Btn, ui->open_Pro_Btn);
     dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
-    dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->downloaddotBtn, ui->label_7);
+    dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->actionDownload_Csv_finale_3d, ui->downloaddotBtn,
+                     ui->label_7);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");

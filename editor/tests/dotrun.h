@@ -20,6 +20,7 @@ struct DotRun {
     Dot dot;
     QAction createDot;
     QAction downloadDot;
+    QAction downloadCsvFinale;
     QPushButton downloadBtn;
     QLabel fileTime;
     QSignalSpy uploads{&dot, &Dot::ftp_Down_Sig};
@@ -27,7 +28,7 @@ struct DotRun {
     DotRun()
     {
         dot.set_Show(&show.cues, &show.devices);
-        dot.init(&createDot, &downloadDot, &downloadBtn, &fileTime);
+        dot.init(&createDot, &downloadDot, &downloadCsvFinale, &downloadBtn, &fileTime);
     }
 
     QStringList messageTexts() const { return shownField(&RecordingPresenter::Shown::text); }

@@ -1,7 +1,7 @@
 // The panel microcontroller simulator: run it, then start Tessaron2 with the
 // two device paths it prints (TESSARON_STATUS_TTY, TESSARON_DMX_TTY).
 
-#include "panel_simulator.h"
+#include "sim/panel_simulator.h"
 #include "panelconsole.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 // The panel simulator as a small program: line commands on standard input set
 // the panel's fields, and a summary of the DMX frames is printed every second.
 
-#include "panel_simulator.h"
+#include "sim/panel_simulator.h"
 
 #include <QElapsedTimer>
 #include <QObject>

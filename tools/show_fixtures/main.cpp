@@ -1,5 +1,6 @@
 // Builds the small shows the controller's playback tests load, with the editor's own download file
-// builder, into the folder given as the only argument: <name>.dot2 and <name>.csv per show.
+// builder and its outside-CSV conversion, into the folder given as the only argument: <name>.dot2
+// and <name>.csv per show.
 //   show_fixtures controller/tests/fixtures/shows
 
 #include "dotshow.h"
@@ -10,11 +11,33 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
 
 namespace {
+
+bool copyFiles(const QString &from, const QString &folder, const QString &name)
+{
+    for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
+        const QString target = folder + QLatin1Char('/') + name + extension;
+        QFile::remove(target);
+        if (!QFile::copy(from + extension, target)) {
+            QTextStream(stderr) << "could not write " << target << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+void printRefusals(const QString &name, const RecordingPresenter &messages)
+{
+    for (const RecordingPresenter::Shown &box : messages.shown) {
+        if (box.icon == QMessageBox::Critical)
+            QTextStream(stderr) << name << ": " << box.text << '\n';
+    }
+}
 
 // Builds the show that fill() places, under name, into folder; false after printing why.
 bool build(const QString &folder, const QString &name, qint64 musicOffset, const std::function<void(DotShow &)> &fill)
@@ -27,17 +50,27 @@ bool build(const QString &folder, const QString &name, qint64 musicOffset, const
     Dot dot;
     dot.set_Show(&show.cues, &show.devices);
     dot.create_Down_File();
-    for (const RecordingPresenter::Shown &box : messages.shown)
-        QTextStream(stderr) << name << ": " << box.text << '\n';
-    for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
-        const QString target = folder + QLatin1Char('/') + name + extension;
-        QFile::remove(target);
-        if (!QFile::copy(project.download(QStringLiteral("empty") + extension), target)) {
-            QTextStream(stderr) << "could not write " << target << '\n';
-            return false;
-        }
+    printRefusals(name, messages);
+    return copyFiles(project.download(QStringLiteral("empty")), folder, name);
+}
+
+// Converts the outside show-design cue list csv, saved as name.csv, with "Download Csv(finale 3d)".
+bool convert(const QString &folder, const QString &name, const QByteArray &csv)
+{
+    RecordingPresenter messages;
+    FakeFilePicker picker;
+    QTemporaryDir input;
+    QFile file(input.filePath(name + QStringLiteral(".csv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.flush()) {
+        QTextStream(stderr) << "could not write " << file.fileName() << '\n';
+        return false;
     }
-    return true;
+    file.close();
+    picker.answer = file.fileName();
+    Dot dot;
+    dot.down_Csv_Finale();
+    printRefusals(name, messages);
+    return copyFiles(input.filePath(QStringLiteral("download/")) + name, folder, name);
 }
 
 } // namespace
@@ -71,5 +104,13 @@ int main(int argc, char *argv[])
     const bool pyroOnly = build(folder, QStringLiteral("pyroonly"), 0, [](DotShow &show) {
         show.addPyroCue({Addr_t{1, 15}}, 120, 80);
     });
-    return demo && dmxOnly && pyroOnly ? 0 : 1;
+    // The demo's show as an outside show-design program exports it: rest values 5, 6, 7 on channels
+    // 1 to 3, their effect from 400 to 600 ms, and the three fires.
+    const bool converted = convert(folder, QStringLiteral("converted"),
+                                   "Device,Name,Time,Address,Duration,Prefire,Position,Angle\r\n"
+                                   "SAFETY,rest,00:00:00:000,5;6;7,0,0,,\r\n"
+                                   "DMX,Beam,00:00:00:400,0A;14;1E,0.2,0,stage,0\r\n"
+                                   "Pyro,Comet,00:00:01:000,003;02A,0.2,0,left,45\r\n"
+                                   "Pyro,Mine,00:00:01:240,000,0.12,0,right,90\r\n");
+    return demo && dmxOnly && pyroOnly && converted ? 0 : 1;
 }

@@ -1,0 +1,249 @@
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "hw/dataroot.h"
+#include "app/emergency_stop2.h"
+#include "link/gpio.h"
+#include "link/panel_link.h"
+#include "link/rf22b.h"
+#include "app/screensaver.h"
+#include "app/startup.h"
+#include "input/softkeyboardcontext.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOptionHeader>
+#include <QTableWidget>
+
+#include <iterator>
+
+namespace {
+
+const char normalButtonStyle[] =
+    "QPushButton{background-color:rgb(154, 125, 107);color:rgb(255, 255, 255);font:15px;"
+    "border:1px solid rgb(234, 196, 149);border-radius:5px;}QPushButton::pressed{    color: yellow;"
+    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
+const char selectedButtonStyle[] =
+    "QPushButton{background-color:rgb(233,179,115);color:rgb(255, 255, 255);font:15px;"
+    "border:2px solid rgb(255, 255, 255);border-radius:5px;}QPushButton::pressed{    color: yellow;"
+    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+    , screensaver_dialog(std::make_unique<screensaver>())
+    , panic_notice_dialog(std::make_unique<emergency_stop2>())
+{
+    ui->setupUi(this);
+    show_page(PageHome);
+
+    updata_autofire_file();
+    play_video_flag = 1;
+    ui->label_auto_slider->installEventFilter(this);
+    connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
+    connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
+
+    ui->pushButton_auto_play->hide();
+    ui->label_pyroarm->hide();
+    ui->label_dmxarm->hide();
+    ui->label_wav->hide();
+    send_dmx_frame(kDmxReadPower);
+    ui->label_usb->hide();
+
+    style_button = QLatin1String(normalButtonStyle);
+    style_button_selected = QLatin1String(selectedButtonStyle);
+    // Until a theme gives its own, the wake-up button keeps the form's two home styles.
+    style_wake_button_sleeping = ui->pushButton_nc3->styleSheet();
+    style_wake_button = ui->pushButton_nc4->styleSheet();
+
+    process_config_file();
+    on_pushButton_auto_manual_clicked();
+    select_frame_rate_button(25);
+    make_manual_fire_folder();
+    RFM2xB_Init();
+    to_rx_mode();
+
+    ui->lineEdit_manual_fire_dev_addr->setInputMask(QStringLiteral("HH"));
+    ui->lineEdit_manual_fire_ch_addr->setInputMask(QStringLiteral("H"));
+    ui->lineEdit_manual_fire_dev_addr->hide();
+    ui->lineEdit_manual_fire_ch_addr->hide();
+
+    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
+    setup_autofire_page();
+
+    loop_timer.start(10);
+    TICK_1S_MAX = 100;
+    move_focus_off_edits();
+    ui->pushButton_use_for_fouce->hide();
+    ui->checkBox_manual_auto_add_one->hide();
+
+    language_list = read_language_list();
+    qDebug() << "language_list.size() = " << language_list.size();
+
+    led_key(0);
+
+    show_wake_up_button();
+}
+
+MainWindow::~MainWindow()
+{
+    loop_timer.stop();
+    screensaver_click_timer.stop();
+    delete ui;
+}
+
+void MainWindow::setup_autofire_page()
+{
+    QTableWidget *table = ui->tableWidget_auto_dot;
+    QHeaderView *header = table->horizontalHeader();
+    header->setVisible(true);
+    header->setSortIndicatorShown(false);
+    table->verticalHeader()->setSortIndicatorShown(false);
+    static const int widths[] = {55, 55, 130, 65, 105, 300, 45, 105, 65, 60};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        table->setColumnWidth(column, widths[column]);
+    header->setStretchLastSection(true);
+    table->verticalHeader()->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setRowCount(16);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, column, item);
+        }
+    }
+}
+
+void MainWindow::make_manual_fire_folder()
+{
+    const QString folder = korval_path(QStringLiteral("manualfire"));
+    if (QDir(folder).exists())
+        return;
+    qDebug() << "manual_fire_file_path not exists,now creat it!";
+    if (QDir().mkpath(folder))
+        qDebug() << "creat it success!";
+    else
+        qDebug() << "creat it failed!";
+}
+
+void MainWindow::show_page(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+    ui->pushButton_back->setVisible(index != PageHome);
+    move_focus_off_edits();
+}
+
+void MainWindow::go_home()
+{
+    show_page(PageHome);
+}
+
+void MainWindow::move_focus_off_edits()
+{
+    // Focus passes through one button of several pages, so that no line edit keeps it.
+    static const char *const focusChain[] = {
+        "pushButton_dev_addr_auto", "pushButton_superdmx_ok",  "pushButton_use_for_fouce",
+        "pushButton_wireless_customer_id", "pushButton_check_up", "pushButton_setup_network_save",
+    };
+    for (const char *name : focusChain) {
+        if (auto *widget = findChild<QWidget *>(QLatin1String(name)))
+            widget->setFocus();
+    }
+    ui->label_power->setFocus();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    static const QRegularExpression cueKey(QStringLiteral("^pushButton_key[1-8]$"));
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress)
+        ui->label_info->clear();
+
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove)
+        && ui->stackedWidget->currentIndex() == PageSuperDmx
+        && !cueKey.match(watched->objectName()).hasMatch()) {
+        if (!flag_page_super_dmx_disp_all) {
+            tick_page_super_dmx = 1;
+        } else if (type == QEvent::MouseButtonPress) {
+            tick_page_super_dmx = 0;
+            return QMainWindow::eventFilter(watched, event);
+        }
+    }
+
+    if (type == QEvent::Paint && watched == ui->label_auto_slider && !painting_position_bar) {
+        // The label paints its frame and background first, the event map goes on top of them.
+        painting_position_bar = true;
+        QCoreApplication::sendEvent(watched, event);
+        painting_position_bar = false;
+        label_auto_slider_Paint();
+        return true;
+    }
+
+    if (type == QEvent::FocusIn) {
+        // A spin box hands its focus events to its line edit directly, past this filter.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
+        if (edit)
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        else if (spin)
+            QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
+        if ((edit || spin) && ic)
+            ic->open_keypanel();
+    }
+    if (type == QEvent::MouseButtonRelease && ic) {
+        // A tap on the field being edited brings back the panel that Enter closed.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && edit->hasFocus()) {
+            const QEvent request(QEvent::RequestSoftwareInputPanel);
+            ic->filterEvent(&request);
+        }
+    }
+
+    if (type == QEvent::Paint && watched->parent()
+        && watched->parent()->objectName() == QLatin1String("tableWidget_manual_fire")) {
+        if (auto *corner = qobject_cast<QAbstractButton *>(watched)) {
+            paint_corner_as_header(corner);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::paint_corner_as_header(QAbstractButton *corner)
+{
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    QStyle::State state = QStyle::State_None;
+    if (corner->isEnabled())
+        state |= QStyle::State_Enabled;
+    if (corner->isActiveWindow())
+        state |= QStyle::State_Active;
+    if (corner->isDown())
+        state |= QStyle::State_Sunken;
+    option.state = state;
+    option.rect = corner->rect();
+    option.text = corner->text();
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    QPainter painter(corner);
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}

@@ -1,0 +1,223 @@
+#pragma once
+// app/: program-wide state, start-up, configuration, the window shell and status line (page slots: pages/).
+// The controller's one window: its form with the page stack, the status line, the back button and
+// the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
+
+#include "app/globals.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class QAbstractButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class emergency_stop2;
+class screensaver;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /** Indices of the page stack; handlers and the main loop switch pages by them. */
+    enum Page {
+        PageHome = 0,
+        PageSuperDmx = 1,
+        PageLibraryEditor = 2,
+        PageSimpleDmx = 3,
+        PageDeviceGrid = 4,
+        PageAutoFire = 5,
+        PageUsb = 6,
+        PageSettings = 7,
+        PageCheckSlave = 8,
+        PageNoise = 9,
+        PageNetwork = 10,
+        PageManualFire = 11,
+        PageAnalyser = 12,
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /** Shows text on the status line in fg on bg (0xRRGGBB) for about seconds; also logs it. */
+    void write_info(const QString &text, u32 fg, int seconds, u32 bg = 0x323232);
+    /** The main loop's once-a-second count that empties the status line when its time is up. */
+    void info_second_tick();
+    /** A red refusal shown three times, 300 ms on and 300 ms off, with the event loop running. */
+    void blink_warning(const QString &text);
+    /** Blinks the disarm warning for whichever of pyro and DMX is armed; false when neither is. */
+    bool blink_while_armed();
+    /** Modal box with one OK button. */
+    void message(const QString &text);
+    /** Modal Yes/No box; true only for Yes. */
+    bool message_yes_no(const QString &text);
+
+    /** Reads "/korval/config" into the settings and applies them. */
+    void process_config_file();
+    /** Rewrites "/korval/config" from the settings, then "sync". */
+    void write_config_file();
+
+    /** Shows page index; the back button is shown on every page but the home page. */
+    void show_page(int index);
+    /** Opens the USB page when open, remembering return_page; returns the remembered page. */
+    int usb_disk_page_open(bool open, int return_page);
+    /** Opens the module check page when open, remembering return_page; returns the remembered page. */
+    int check_slave_page_open(bool open, int return_page);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Panel keys (mainwindow_keys.cpp)
+    /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
+    void key_process(u16 key);
+    /** The panic notice, shown while the emergency stop is down on the firing and DMX pages. */
+    emergency_stop2 &panic_notice() { return *panic_notice_dialog; }
+
+    // Show player (mainwindow_showplayer.cpp)
+    /** One 40 ms step of the show. */
+    void send_dmx_auto_fire();
+    /** Stops the show and returns it to position 0; the arguments are only logged. */
+    void play_video_finished(int exit_code, int exit_status);
+    /** Loads the slot buffers for the show time clock + offset after a move of either. */
+    void update_data_fired();
+    /** Writes row r of the 16-row cue window from the Queued group's page. */
+    void write_cue_window_row(int r);
+
+    /** Decodes a three-byte module reply for current_slave onto the check page. */
+    void rf22_rev_data_process(const u8 *data);
+
+    // Autofire page show list (mainwindow_autofire_list.cpp)
+    /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
+    void updata_autofire_file();
+    /** Fills the list widget from autofirelist, the current entry selected. */
+    void update_treeWidget_autofire_list();
+    /** The page without a project: "No project", empty cue window, zero header values, files closed. */
+    void show_no_project();
+
+    // Time code (mainwindow_timecode.cpp)
+    /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
+    void time_code_process(const u8 *frame);
+
+public slots:
+    // Show loading (mainwindow_showload.cpp)
+    /** Loads the show project named by current; previous, when given, is selected again on refusal. */
+    void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+
+    // Show player controls (mainwindow_showplayer.cpp)
+    void on_pushButton_auto_play_clicked();
+    void on_pushButton_auto_reset_clicked();
+    void on_pushButton_auto_rewind_clicked();
+    void on_pushButton_auto_forward_clicked();
+    void on_horizontalSlider_sliderPressed();
+    void on_horizontalSlider_sliderReleased();
+    void on_horizontalSlider_valueChanged(int value);
+    void on_pushButton_auto_manual_clicked();
+    void on_pushButton_auto_midi_clicked();
+    void on_pushButton_auto_ltc_clicked();
+
+    /** One pass of the 10 ms main loop. */
+    void timer_out0();
+    /** The audio feed for music time t (ms), called by the show player every 40 ms. */
+    void pcm_data_process(int t);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_pushButton_back_clicked();
+    void on_pushButton_nc4_clicked();
+    void screensaver_click_timer_out();
+    void on_pushButton_main_autofire_clicked();
+    void on_pushButton_auto_delect_clicked();
+    void on_pushButton_setup_clean_autofire_clicked();
+    void on_pushButton_auto_f24_clicked();
+    void on_pushButton_auto_f25_clicked();
+    void on_pushButton_auto_f30_clicked();
+    void on_horizontalSlider_autofire_volume_valueChanged(int value);
+    void on_horizontalSlider_autofire_volume_sliderReleased();
+
+private:
+    void go_home();
+    void move_focus_off_edits();
+    void refuse(const QString &text);
+    void back_from_super_dmx();
+    void back_from_library_editor();
+    void back_from_simple_dmx();
+    void back_from_autofire();
+    void back_from_usb();
+    void back_from_check_slave();
+    void back_from_manual_fire();
+    void warn_unsaved_library();
+    void stop_super_dmx_output();
+    void stop_manual_fire_run();
+    void apply_config_setting(const QString &key);
+    void show_wake_up_button();
+    void apply_volume_setting();
+    void make_manual_fire_folder();
+    void paint_corner_as_header(QAbstractButton *corner);
+    int current_page() const;
+    void loop_once_a_second();
+    void rewrite_autofire_row();
+    void handle_panel_frame(const u8 *frame);
+    void show_power();
+    void show_stm32_version();
+    void show_noise_levels();
+    void report_hardware_faults();
+    void set_named_text(const QString &name, const QString &text);
+    void label_auto_slider_Paint();
+    void load_current_project();
+    void select_frame_rate_button(int fps);
+    void setup_autofire_page();
+    void ltc_frame_process(const u8 *frame);
+    void midi_frame_process(const u8 *frame);
+    void start_show_by_time_code(const char *source);
+
+    template <typename T>
+    T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
+    void set_widget_style(const char *name, const QString &style);
+
+    void refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void load_show_music(const QString &name);
+    bool load_show_download_file(const QString &name);
+    void scan_show_slots();
+    void load_show_cue_list(const QString &name);
+    void show_cue_window();
+    void show_cue_state(int row, const QColor &background);
+    void advance_cue_states(int t);
+    void redraw_group_page_states();
+    void follow_external_time();
+    void sync_to_external_time();
+    void reposition_show(int t, bool restart);
+    void choose_time_source(int mode);
+    void step_time_offset(int step);
+    bool buttons_locked();
+    void pause_show(const QString &label);
+    void key_process_autofire(u16 key, u16 changed);
+    void key_process_autofire_emergency(u16 changed);
+    void key_autofire_fire(u16 key);
+    void send_power_off_twice();
+    void close_panic_notice();
+
+    Ui::MainWindow *ui;
+    QTimer loop_timer;
+    std::unique_ptr<screensaver> screensaver_dialog;
+    std::unique_ptr<emergency_stop2> panic_notice_dialog;
+
+    int theme_font_size = 16;
+    QString characters_color;
+    QString button_bg;
+    QString style_button;
+    QString style_button_selected;
+    QString style_wake_button;
+    QString style_wake_button_sleeping;
+
+    bool painting_position_bar = false;
+    u32 info_fg = 0xFFFFFF;
+    u32 info_bg = 0x323232;
+    int usb_return_page = PageHome;
+    int check_slave_return_page = PageHome;
+};

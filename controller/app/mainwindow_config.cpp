@@ -1,0 +1,80 @@
+// The settings file: read once at start and applied, rewritten after every change.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "show/audio_output.h"
+#include "hw/backlight.h"
+#include "hw/commandrunner.h"
+#include "app/configfile.h"
+#include "hw/dataroot.h"
+#include "hw/netconfig.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSlider>
+
+void MainWindow::process_config_file()
+{
+    QFile file(korval_path(QStringLiteral("config")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "no config file!";
+    } else {
+        for (const ConfigEntry &entry : read_config_text(file.readAll()))
+            apply_config_setting(entry.key);
+        file.close();
+        // The settings page selects wireless_dmx_id in its identifier list here.
+    }
+    // The settings page shows the global safe channel and value here, and the wireless DMX module
+    // is driven (wireless_dmx_control).
+}
+
+void MainWindow::apply_config_setting(const QString &key)
+{
+    // Settings shown only on the settings, network and autofire pages are put into their
+    // controls by those pages.
+    if (key == QLatin1String("local_ip"))
+        set_interface_address(QStringLiteral("eth0"), local_ip);
+    else if (key == QLatin1String("local_netmask"))
+        set_interface_netmask(QStringLiteral("eth0"), local_netmask);
+    else if (key == QLatin1String("local_gateway"))
+        set_default_gateway(local_gateway);
+    else if (key == QLatin1String("rndis_ip"))
+        set_interface_address(QStringLiteral("usb0"), rndis_ip, true);
+    else if (key == QLatin1String("rndis_netmask"))
+        set_interface_netmask(QStringLiteral("usb0"), rndis_netmask);
+    else if (key == QLatin1String("backlight_pwm"))
+        set_backlight(backlight_pwm);
+    else if (key == QLatin1String("wireless_dmx_enable"))
+        ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
+    else if (key == QLatin1String("wireless_pyro_sleep"))
+        show_wake_up_button();
+    else if (key == QLatin1String("volume"))
+        apply_volume_setting();
+}
+
+void MainWindow::apply_volume_setting()
+{
+    // The slider's change handler takes the value into volume and its label.
+    if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
+        slider->setValue(volume);
+    change_volume(volume);
+}
+
+void MainWindow::show_wake_up_button()
+{
+    if (wireless_pyro_sleep) {
+        ui->pushButton_nc3->setText(tr("Wake-up"));
+        ui->pushButton_nc3->setStyleSheet(style_wake_button_sleeping);
+    } else {
+        ui->pushButton_nc3->setText(QString());
+        ui->pushButton_nc3->setStyleSheet(style_wake_button);
+    }
+}
+
+void MainWindow::write_config_file()
+{
+    qDebug() << "write_config_file";
+    if (write_config_text(korval_path(QStringLiteral("config"))))
+        CommandRunner::instance().run(QStringLiteral("sync"));
+}

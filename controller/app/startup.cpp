@@ -1,0 +1,137 @@
+#include "app/startup.h"
+
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+#include "app/globals.h"
+#include "link/gpio.h"
+#include "hw/serial_link.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QRegularExpression>
+
+namespace {
+
+// A PC without the panel simulator names no device: the link then stays closed.
+void open_panel_link(int *fd, const QString &path, int rate)
+{
+    if (path.isEmpty())
+        qDebug() << "no device for the panel link at" << rate << "baud";
+    else
+        uart_init(fd, path.toLocal8Bit().constData(), rate);
+}
+
+} // namespace
+
+void system_init()
+{
+    CommandRunner &runner = CommandRunner::instance();
+    runner.run(QStringLiteral("killall"), {QStringLiteral("-9"), QStringLiteral("guard")});
+
+    const QString program = korval_path(QStringLiteral("Tessaron2"));
+    const QString backup = korval_path(QStringLiteral("Tessaron2_back"));
+    if (mtime_compare(program, backup))
+        runner.run(QStringLiteral("cp"), {program, backup});
+
+    open_panel_link(&fd_stm32_uart2, panel_status_link_path(), 31250);
+    open_panel_link(&fd_stm32_uart3, panel_dmx_link_path(), 1500000);
+
+    GPIO_Init();
+    // Wireless DMX module on port G, radio bus and lamp shift register on port C, in this order.
+    struct PinSetup { PORT port; unsigned pin; PIN_MODE mode; int level; };
+    static const PinSetup pins[] = {
+        {PG, 2, OUTPUT, 0}, {PG, 1, OUTPUT, 1}, {PG, 0, OUTPUT, 1}, {PC, 2, OUTPUT, 1},
+        {PC, 7, OUTPUT, 1}, {PC, 6, OUTPUT, 1}, {PC, 8, INPUT, -1}, {PC, 9, INPUT, -1},
+        {PC, 1, OUTPUT, 0}, {PC, 3, OUTPUT, 0}, {PC, 0, INPUT, -1},
+    };
+    for (const PinSetup &p : pins) {
+        GPIO_ConfigPin(p.port, p.pin, p.mode);
+        if (p.level >= 0)
+            GPIO_SetPin(p.port, p.pin, unsigned(p.level));
+    }
+    led_key(0xFFFF);
+}
+
+bool mtime_compare(const QString &first, const QString &second)
+{
+    const QFileInfo firstInfo(first);
+    const QFileInfo secondInfo(second);
+    if (!secondInfo.exists() || !firstInfo.exists())
+        return false;
+    const auto stamp = [](const QFileInfo &info) {
+        return info.lastModified().toString(QStringLiteral("yyyyMMddhhmmss")).toLongLong();
+    };
+    return stamp(secondInfo) < stamp(firstInfo);
+}
+
+void delay_ms(unsigned int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QStringList read_language_list()
+{
+    QFile file(korval_path(QStringLiteral("language_list")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "Can't open language_list file!";
+        return {};
+    }
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        names << line.trimmed();
+    return names;
+}
+
+namespace {
+
+// Only a listed plain name (letters, digits, '_', '-') may become part of a catalogue path.
+bool isListedLanguage(const QString &name)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plainName.match(name).hasMatch() && read_language_list().contains(name);
+}
+
+void loadEnglish()
+{
+    language_name = QStringLiteral("English");
+    translator.load(korval_path(QStringLiteral("English.qm")));
+}
+
+} // namespace
+
+void load_language()
+{
+    QFile file(korval_path(QStringLiteral("language")));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        language_name = QString::fromUtf8(file.readAll()).trimmed();
+    else
+        qDebug() << "no language file!";
+    qDebug() << "language" << language_name;
+
+    const QString catalogue = korval_path(language_name + QStringLiteral(".qm"));
+    if (!isListedLanguage(language_name) || QFileInfo(catalogue).size() < 1) {
+        qDebug().noquote() << QStringLiteral("No %1.qm file,Changed to English").arg(language_name);
+        loadEnglish();
+    } else if (!translator.load(catalogue)) {
+        qDebug().noquote() << QStringLiteral("load %1.qm failed!Changed to English").arg(language_name);
+        loadEnglish();
+    }
+}
+
+void show_main_window(QMainWindow &window)
+{
+    if (qEnvironmentVariableIsSet("TESSARON_WINDOWED")) {
+        window.show();
+        return;
+    }
+    window.showFullScreen();
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+}

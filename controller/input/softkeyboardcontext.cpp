@@ -1,0 +1,203 @@
+#include "app/globals.h"
+#include "input/softkeyboardcontext.h"
+
+#include "input/keypad.h"
+#include "input/softkeyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+
+namespace {
+int inputPanel_type = NumericPanel;
+bool is_first = true;
+
+/** Sends one key press with no modifiers to `target` unless it is gone. */
+void press(const QPointer<QWidget> &target, int key, const QString &text)
+{
+    if (!target)
+        return;
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+/** The name that chooses the panel: a cell editor has none, its table is its parent's parent. */
+QString panel_owner_name(const QWidget *focus)
+{
+    if (!focus->objectName().isEmpty())
+        return focus->objectName();
+    const QObject *parent = focus->parent();
+    const QObject *grandParent = parent ? parent->parent() : nullptr;
+    return grandParent ? grandParent->objectName() : QString();
+}
+}
+
+SoftKeyBoardContext::SoftKeyBoardContext()
+    : keyboard(new SoftKeyBoard), numeric_panel(new MyInputPanel), hex_panel(new MyInputPanel_HEX),
+      direction_panel(new MyInputPanel_DIR)
+{
+    connect(keyboard, &SoftKeyBoard::characterGenerated, this, &SoftKeyBoardContext::sendCharacter);
+    connect(numeric_panel, &MyInputPanel::characterGenerated, this, &SoftKeyBoardContext::sendCharacter2);
+    connect(hex_panel, &MyInputPanel_HEX::characterGenerated, this, &SoftKeyBoardContext::sendCharacter2);
+    connect(direction_panel, &MyInputPanel_DIR::characterGenerated, this, &SoftKeyBoardContext::sendCharacter3);
+}
+
+void SoftKeyBoardContext::set_screen(QWidget *window)
+{
+    screen = window;
+}
+
+QPoint SoftKeyBoardContext::screen_origin() const
+{
+    return screen ? screen->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+}
+
+QWidget *SoftKeyBoardContext::panel_of(int type) const
+{
+    switch (type) {
+    case HexPanel: return hex_panel;
+    case KeyboardPanel: return keyboard;
+    case DirectionPanel: return direction_panel;
+    default: return numeric_panel;
+    }
+}
+
+void SoftKeyBoardContext::updatePosition()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    const QString name = panel_owner_name(focus);
+    const int left = focus->mapToGlobal(QPoint(0, 0)).x() - screen_origin().x();
+
+    static const QStringList keyboardFields{
+        QStringLiteral("lineEdit_product_name"), QStringLiteral("lineEdit_manufacturer"),
+        QStringLiteral("lineEdit_effect_name"), QStringLiteral("lineEdit_effect_description"),
+        QStringLiteral("lineEdit_icon")};
+    static const QStringList hexFields{QStringLiteral("lineEdit_check_current_addr"),
+                                       QStringLiteral("lineEdit_wireless_custome_id")};
+    if (keyboardFields.contains(name)) {
+        inputPanel_type = KeyboardPanel;
+        place_keyboard(false);
+    } else if (name == QLatin1String("tableWidget_manual_fire")) {
+        if (left >= 121 && left <= 360) {
+            inputPanel_type = KeyboardPanel;
+            place_keyboard(true);
+        } else if (left >= 951 && left <= 1049) {
+            inputPanel_type = DirectionPanel;
+            place_keypad(direction_panel, focus, 1120, 514, 308);
+        } else {
+            inputPanel_type = HexPanel;
+            place_keypad(hex_panel, focus, 1060, 466, 356);
+        }
+    } else if (hexFields.contains(name)) {
+        inputPanel_type = HexPanel;
+        place_keypad(hex_panel, focus, 1060, 466, 356);
+    } else {
+        inputPanel_type = NumericPanel;
+        place_keypad(numeric_panel, focus, 1060, 541, 281);
+    }
+}
+
+void SoftKeyBoardContext::place_keyboard(bool describeCell)
+{
+    const QPoint origin = screen_origin();
+    if (is_first) {
+        keyboard->move(origin + QPoint(330, 430));
+        is_first = false;
+    }
+    // A "Describe" cell is edited left of x 365: keep the keyboard off it.
+    if (describeCell && keyboard->x() - origin.x() <= 364)
+        keyboard->move(origin.x() + 365, keyboard->y());
+}
+
+void SoftKeyBoardContext::place_keypad(QWidget *keypad, QWidget *field, int xMax, int aboveFrom, int aboveOffset)
+{
+    const QPoint origin = screen_origin();
+    const int h = field->height();
+    const QPoint p = field->mapToGlobal(QPoint(0, h + 9)) - origin;
+    const int y = p.y() >= aboveFrom ? p.y() - (h - 1) - aboveOffset : p.y();
+    keypad->move(origin + QPoint(qMin(p.x(), xMax), y));
+}
+
+void SoftKeyBoardContext::follow_modal_dialog(QWidget *panel)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    panel->winId();
+    QWindow *dialogWindow = modal ? modal->windowHandle() : nullptr;
+    if (panel->windowHandle()->transientParent() != dialogWindow)
+        panel->windowHandle()->setTransientParent(dialogWindow);
+}
+
+void SoftKeyBoardContext::open_keypanel()
+{
+    updatePosition();
+    for (int type : {NumericPanel, HexPanel, KeyboardPanel, DirectionPanel}) {
+        QWidget *panel = panel_of(type);
+        if (type == inputPanel_type) {
+            follow_modal_dialog(panel);
+            panel->show();
+        } else {
+            panel->hide();
+        }
+    }
+}
+
+void SoftKeyBoardContext::close_keypanel()
+{
+    numeric_panel->hide();
+    hex_panel->hide();
+    direction_panel->hide();
+    keyboard->hide();
+}
+
+bool SoftKeyBoardContext::filterEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::RequestSoftwareInputPanel:
+        open_keypanel();
+        return true;
+    case QEvent::CloseSoftwareInputPanel:
+        close_keypanel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SoftKeyBoardContext::sendCharacter(int key)
+{
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    press(target, key, QString(QChar(key & 0xFFFF)));
+}
+
+void SoftKeyBoardContext::sendCharacter2(QChar character)
+{
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target)
+        return;
+    if (character == QLatin1Char('b'))
+        press(target, Qt::Key_Backspace, QStringLiteral("b"));
+    else if (character == QLatin1Char('e'))
+        press(target, Qt::Key_Enter, QStringLiteral("e"));
+    else
+        press(target, character.unicode(), QString(character));
+    press(target, character.unicode(), QString());
+}
+
+void SoftKeyBoardContext::sendCharacter3(QString character)
+{
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target)
+        return;
+    if (character == QLatin1String("e")) {
+        press(target, Qt::Key_Enter, character);
+    } else {
+        // A direction text is at most three characters: replace the one before the cursor.
+        for (int i = 0; i < 3; ++i)
+            press(target, Qt::Key_Backspace, character);
+        press(target, Qt::Key_Multi_key, character);
+    }
+    press(target, Qt::Key_Multi_key, QString());
+}

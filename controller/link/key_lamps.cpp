@@ -1,0 +1,37 @@
+#include "link/key_lamps.h"
+
+#include "app/globals.h"
+#include "link/gpio.h"
+
+namespace {
+
+bool FIRE_KEY_flag = false;   // blink phase of the FIRE lamp
+
+} // namespace
+
+quint16 lamp_word()
+{
+    // Bits 0-7, the cue keys' lamps of the current key page, come from the super DMX cue grid.
+    quint16 word = 0;
+    if (Emergency_stop)
+        word |= kLampEmergency;
+    if (ready_light && !ready_light_off && !disable_deadman_buttom)
+        word |= kLampReady;
+    if (fire_key_flag) {
+        if (!autofire_abnormal) {
+            word |= kLampFire;
+            FIRE_KEY_flag = false;
+        } else if (FIRE_KEY_flag) {
+            word |= kLampFire;
+            FIRE_KEY_flag = false;
+        } else {
+            FIRE_KEY_flag = true;
+        }
+    }
+    return word;
+}
+
+void led_key2()
+{
+    shift_lamp_word(lamp_word());
+}

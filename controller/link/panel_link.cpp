@@ -1,0 +1,157 @@
+#include "link/panel_link.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+constexpr int kPanelFrameBytes = 16;
+constexpr int kShortestReply = 5;
+constexpr quint8 kReplyStart = 0xA3;
+
+PolledDevices *polled = nullptr;
+
+void drop_front(quint8 *buf, int *len, int count)
+{
+    memmove(buf, buf + count, size_t(*len - count));
+    *len -= count;
+}
+}
+
+int read_link(int fd, quint8 *buf, int *len, int capacity)
+{
+    if (fd < 0 || *len >= capacity)
+        return 0;
+    const ssize_t got = read(fd, buf + *len, size_t(capacity - *len));
+    if (got > 0)
+        *len += int(got);
+    return int(got);
+}
+
+void scan_panel_frames(quint8 *buf, int *len, const std::function<void(const quint8 *)> &handle)
+{
+    if (*len < kPanelFrameBytes)
+        return;
+    int p = 0;
+    while (p < *len - (kPanelFrameBytes - 1)) {
+        const quint8 *f = buf + p;
+        if ((f[0] == kPanelVersionFrame || f[0] == kPanelStatusFrame) && f[14] == 0x0D && f[15] == 0x0A) {
+            handle(f);
+            p += kPanelFrameBytes;
+        } else {
+            ++p;
+        }
+    }
+    drop_front(buf, len, p);
+}
+
+void scan_device_replies(quint8 *buf, int *len, const std::function<void(quint8, int)> &apply)
+{
+    if (*len < kShortestReply)
+        return;
+    const int examined = *len - (kShortestReply - 1);
+    for (int p = 0; p < examined; ++p)
+        if (buf[p] == kReplyStart)
+            apply(buf[p + 1], buf[p + 2] * 5);
+    drop_front(buf, len, examined);
+}
+
+QString power_text(int mv)
+{
+    if (mv > 12099)
+        return QStringLiteral("   Full");
+    if (mv > 10000)
+        return QStringLiteral("   %1V").arg(mv / 1000.0, 0, 'f', 2);
+    return QStringLiteral("   Empty");
+}
+
+QString power_style(int mv)
+{
+    int picture = 1;
+    if (mv >= 9600)
+        picture = qMin((mv - 9600) / 750 + 1, 4) + 1;
+    return QStringLiteral("background-image: url(:/P%1.PNG);").arg(picture);
+}
+
+QString version_text(quint8 version)
+{
+    return QStringLiteral("V%1.%2").arg(version / 10 % 10).arg(version % 10);
+}
+
+void set_polled_devices(PolledDevices *devices)
+{
+    polled = devices;
+}
+
+void send_dmx_frame(u8 command)
+{
+    data_dmx[0] = 0xFA;
+    data_dmx[1] = 0xAF;
+    data_dmx[2] = command;
+    if (fd_stm32_uart3 < 0)
+        return;
+    // A full link loses this frame; the next one follows 40 ms later.
+    const ssize_t written = write(fd_stm32_uart3, data_dmx, sizeof data_dmx);
+    Q_UNUSED(written)
+}
+
+void write_dmx_frame()
+{
+    if (Emergency_stop || !check_flag) {
+        send_dmx_frame(kDmxPlain);
+        return;
+    }
+    if (check_twinkle) {
+        check_twinkle = false;
+        send_dmx_frame(kDmxPlain);
+        return;
+    }
+    check_twinkle = true;
+    data_dmx_3 = data_dmx[3];
+    const int devices = polled ? polled->count() : 0;
+    if (devices > 0) {
+        if (check_twinkle_count >= devices || check_twinkle_count < 0)
+            check_twinkle_count = 0;
+        polled->showReply(check_twinkle_count);
+        check_twinkle_count = (check_twinkle_count + 1) % devices;
+        data_dmx[3] = u8(polled->address(check_twinkle_count) & 0xFF);
+        polled->setReply(check_twinkle_count, -1);
+    } else {
+        data_dmx[3] = 0;
+    }
+    send_dmx_frame(kDmxPoll);
+    data_dmx[3] = data_dmx_3;
+}
+
+void read_dmx_link()
+{
+    if (read_link(fd_stm32_uart3, data_from_uart3, &rev3_len) <= 0)
+        return;
+    scan_device_replies(data_from_uart3, &rev3_len, [](quint8 address, int value) {
+        const int devices = polled ? polled->count() : 0;
+        for (int i = 0; i < devices; ++i) {
+            if (polled->address(i) == address) {
+                polled->setReply(i, value);
+                return;
+            }
+        }
+    });
+}
+
+void read_panel_link(const std::function<void(const u8 *)> &handle)
+{
+    if (read_link(fd_stm32_uart2, data_from_uart2, &rev2_len) <= 0)
+        return;
+    scan_panel_frames(data_from_uart2, &rev2_len, handle);
+}
+
+bool take_power_reading(const u8 *frame)
+{
+    power_value = u16((frame[1] << 8) | frame[2]);
+    if (qAbs(int(power_value) - int(power_value_old)) < 100)
+        return false;
+    qDebug() << "power" << power_value;
+    power_value_old = power_value;
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "link/radio_messages.h"
+
+#include "app/globals.h"
+#include "link/rf22b.h"
+
+#include <QDebug>
+
+namespace {
+constexpr quint8 kFire = 0x04;
+constexpr quint8 kChannelReply = 0x17, kBatteryReply = 0x1A;
+constexpr int kChannels = 16;
+}
+
+bool queue_fire_command(int module, int channel)
+{
+    if (module < 0 || module > 255 || channel < 0 || channel >= kChannels) {
+        qWarning("fire command refused: module %d channel %d", module, channel);
+        return false;
+    }
+    fire_queue.append(fire_data{u8(module), u8(channel)});
+    return true;
+}
+
+bool send_fire_one_member()
+{
+    if (fire_queue.isEmpty())
+        return false;
+    const fire_data head = fire_queue.takeFirst();
+    if (head.channel >= kChannels) {
+        qWarning("fire command not sent: module %d channel %d out of range", head.addr, head.channel);
+        return true;
+    }
+    RF_BUF_fire[0] = kFire;
+    RF_BUF_fire[1] = module_on_air(head.addr);
+    RF_BUF_fire[2] = u8(0x10 + head.channel);
+    const int sent = int(to_tx_mode(RF_BUF_fire, 3)) + int(to_tx_mode(RF_BUF_fire, 3));
+    if (sent == 0)
+        qWarning("fire command not sent: module %d channel %d", head.addr, head.channel);
+    else if (sent == 1)
+        qWarning("fire command sent once only: module %d channel %d", head.addr, head.channel);
+    return true;
+}
+
+void send_fire_or_keep_alive()
+{
+    if (send_fire_one_member()) {
+        wireless_power_on_timer = 0;
+        return;
+    }
+    if (wireless_power_on_timer < 500) {
+        wireless_power_on_timer += 10;
+        return;
+    }
+    wireless_power_on_timer = 0;
+    to_tx_mode(RF_BUF_power_on, 3);
+}
+
+QString channel_indicator_style(bool ready, bool used)
+{
+    if (ready)
+        return used ? QStringLiteral("background-color:rgb(115, 210, 22)") : QStringLiteral("background-color:rgb(0, 0, 0)");
+    return used ? QStringLiteral("background-color:rgb(210, 0, 22)") : QStringLiteral("background-color:rgb(255, 255, 255)");
+}
+
+ModuleReply decode_module_reply(const quint8 *data)
+{
+    ModuleReply reply;
+    const int slave = current_slave & 0xFF;
+    // Replies carry no address: the request they answer says which module spoke.
+    const quint8 requested = data[0] == kChannelReply ? RF_BUF_check_slave[1] : RF_BUF_bat[1];
+    if (data[0] != kChannelReply && data[0] != kBatteryReply)
+        return reply;
+    if (requested != module_on_air(slave)) {
+        qWarning("reply %02X ignored: it answers module %d, module %d is selected",
+                 data[0], (requested + 0x80) & 0xFF, slave);
+        return reply;
+    }
+    if (data[0] == kChannelReply) {
+        const int word = data[1] + 256 * data[2];
+        rf22[slave].channel_state = ~word;
+        reply.kind = ModuleReply::Channels;
+        reply.channelState = rf22[slave].channel_state;
+    } else {
+        rf22[slave].battery = data[1] > 100 ? -1 : data[1];
+        reply.kind = ModuleReply::Battery;
+        reply.battery = rf22[slave].battery;
+    }
+    return reply;
+}

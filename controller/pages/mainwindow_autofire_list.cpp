@@ -1,0 +1,244 @@
+// The autofire page's show list: opening the page, the list from "autofire/namelist" and the
+// current project in "autofire/current_proj", deleting one project, cleaning the show folder,
+// the no-project state and the position bar.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+#include "app/emergency_stop2.h"
+#include "show/showfiles.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTableWidgetItem>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+const int kListScriptWaitMs = 3000;
+
+QString show_folder()
+{
+    return korval_path(QStringLiteral("autofire"));
+}
+
+// The project name of a list entry: the entry without its "[W]" mark.
+QString project_name(const QString &entry)
+{
+    return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
+}
+
+// Deletes the regular files of the show folder whose name chosen accepts; returns how many.
+template <typename Chosen>
+int delete_show_files(Chosen chosen)
+{
+    QDir folder(show_folder());
+    int deleted = 0;
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (chosen(file) && folder.remove(file))
+            ++deleted;
+    }
+    return deleted;
+}
+
+// Empties a file of the show folder, or logs why it could not.
+void empty_show_file(const QString &name)
+{
+    QFile file(show_file_path(name, QString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qDebug() << "cannot empty" << file.fileName() << file.errorString();
+}
+
+} // namespace
+
+void MainWindow::on_pushButton_main_autofire_clicked()
+{
+    if (blink_while_armed())
+        return;
+    std::fill(data_dmx + 3, data_dmx + 515, u8(0));
+    const bool blocked = ui->treeWidget_autofire_list->blockSignals(true);
+    show_page(PageAutoFire);
+    ui->treeWidget_autofire_list->blockSignals(blocked);
+    autofire_pushbutton_lock_3sec_flag = 3;
+    load_current_project();
+    if (Emergency_stop)
+        panic_notice_dialog->show();
+}
+
+void MainWindow::load_current_project()
+{
+    if (autofirelist.isEmpty())
+        return show_no_project();
+    on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
+                                                   nullptr);
+}
+
+void MainWindow::updata_autofire_file()
+{
+    const int status = CommandRunner::instance().run(korval_path(QStringLiteral("autofire/readfilename")), {},
+                                                     nullptr, kListScriptWaitMs);
+    qDebug() << "run readfilename=" << status;
+
+    QFile list(korval_path(QStringLiteral("autofire/namelist")));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "no autofire project file!";
+    } else {
+        autofirelist.clear();
+        for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+            const QString entry = line.trimmed();
+            if (entry.isEmpty())
+                continue;
+            if (plain_show_name(project_name(entry)))
+                autofirelist.append(entry);
+            else
+                qDebug() << "project name is no plain file name, left out:" << entry;
+        }
+    }
+
+    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
+    if (current.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        autofire_current_proj_name = QString::fromUtf8(current.readAll()).trimmed();
+    } else {
+        qDebug() << "no autofire current project file!";
+        autofire_current_proj_name.clear();
+    }
+
+    if (autofirelist.isEmpty()) {
+        autofire_current_proj_name.clear();
+        current_node_fire = 0;
+        write_current_proj();
+    } else {
+        current_node_fire = autofirelist.indexOf(autofire_current_proj_name);
+        if (current_node_fire < 0) {
+            current_node_fire = 0;
+            autofire_current_proj_name = autofirelist.at(0);
+            write_current_proj();
+        }
+    }
+    update_treeWidget_autofire_list();
+}
+
+void MainWindow::update_treeWidget_autofire_list()
+{
+    QTreeWidget *tree = ui->treeWidget_autofire_list;
+    const bool blocked = tree->blockSignals(true);
+    tree->setHeaderHidden(false);
+    tree->header()->setVisible(true);
+    tree->headerItem()->setText(0, tr("Autofire_proj"));
+    tree->clear();
+    for (const QString &entry : qAsConst(autofirelist))
+        tree->addTopLevelItem(new QTreeWidgetItem(tree, QStringList{entry}));
+    QTreeWidgetItem *current = tree->topLevelItem(current_node_fire);
+    tree->setCurrentItem(current);
+    tree->blockSignals(blocked);
+    if (current)
+        current->setSelected(true);
+}
+
+void MainWindow::on_pushButton_auto_delect_clicked()
+{
+    if (play_video_flag != 1)
+        return refuse(tr("Reset first!"));
+    if (dmxarm_key_flag)
+        return refuse(pyroarm_key_flag ? tr("Please Disarm : DMX and PYRO!") : tr("Please Disarm : DMX!"));
+    if (pyroarm_key_flag)
+        return refuse(tr("Please Disarm : PYRO!"));
+    if (autofirelist.isEmpty())
+        return;
+    const QString name = project_name(autofirelist.value(current_node_fire, autofirelist.at(0)));
+    if (!message_yes_no(tr("Delete ") + name + QLatin1Char('?')))
+        return;
+    // Only files named exactly after the project, with one extension.
+    const int deleted = delete_show_files([&name](const QString &file) {
+        const QString extension = file.mid(name.size() + 1);
+        return file.startsWith(name + QLatin1Char('.')) && !extension.isEmpty()
+            && !extension.contains(QLatin1Char('.'));
+    });
+    qDebug() << "deleted" << deleted << "files of" << name;
+    updata_autofire_file();
+    load_current_project();
+}
+
+void MainWindow::on_pushButton_setup_clean_autofire_clicked()
+{
+    if (!message_yes_no(tr("Clean all autofire projects?")))
+        return;
+    static const QStringList showExtensions{QStringLiteral(".dot"), QStringLiteral(".dot2"),
+                                            QStringLiteral(".csv"), QStringLiteral(".wav")};
+    delete_show_files([](const QString &file) {
+        return std::any_of(showExtensions.begin(), showExtensions.end(),
+                           [&file](const QString &extension) { return file.endsWith(extension); });
+    });
+    empty_show_file(QStringLiteral("namelist"));
+    empty_show_file(QStringLiteral("current_proj"));
+    CommandRunner::instance().run(QStringLiteral("sync"));
+    write_info(tr("Clean all autofire projects success"), 0xFFFFFF, 5);
+    autofirelist.clear();
+    updata_autofire_file();
+    load_current_project();
+}
+
+void MainWindow::show_no_project()
+{
+    ui->label_play_name->setText(tr("No project"));
+    QTableWidget *table = ui->tableWidget_auto_dot;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QTableWidgetItem *item = table->item(row, column)) {
+                item->setText(QString());
+                item->setBackground(Qt::transparent);
+            }
+        }
+    }
+    ui->horizontalSlider->setEnabled(false);
+    dot_row = 0;
+    dot_dmx_col = 0;
+    dot_fire_col = 0;
+    dot_ratio = 0;
+    dot_len_max = 0;
+    dot_file.close();
+    dot_file_index.close();
+    wav_file.close();
+    csv_file.close();
+    const QString zero = QStringLiteral("00:00:00:000");
+    ui->label_time_len->setText(zero);
+    ui->label_time_length->setText(zero);
+    std::fill(std::begin(have), std::end(have), u8(0));
+    ui->label_auto_slider->update();
+    time_offset = 0;
+    ui->label_time_offset->setText(QStringLiteral("0"));
+}
+
+void MainWindow::label_auto_slider_Paint()
+{
+    QPainter painter(ui->label_auto_slider);
+    QColor colour(Qt::transparent);
+    for (int i = 0; i < 1000; ++i) {
+        if (have[i] == 0)
+            colour = Qt::transparent;
+        else if (have[i] == 1)
+            colour = Qt::red;
+        else if (have[i] == 2)
+            colour = Qt::yellow;
+        painter.setPen(QPen(colour, 1, Qt::SolidLine));
+        painter.drawLine(i + 1, 1, i + 1, 18);
+    }
+}
+
+// The frame-rate buttons only show the rate; clicking them does nothing.
+void MainWindow::on_pushButton_auto_f24_clicked() {}
+void MainWindow::on_pushButton_auto_f25_clicked() {}
+void MainWindow::on_pushButton_auto_f30_clicked() {}
+
+void MainWindow::select_frame_rate_button(int fps)
+{
+    ui->pushButton_auto_f24->setStyleSheet(fps == 24 ? style_button_selected : style_button);
+    ui->pushButton_auto_f25->setStyleSheet(fps == 25 ? style_button_selected : style_button);
+    ui->pushButton_auto_f30->setStyleSheet(fps == 30 ? style_button_selected : style_button);
+}

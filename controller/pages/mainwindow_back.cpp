@@ -1,0 +1,199 @@
+// The back button: leaving each page, with the refusals that keep an armed or running page open.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "link/gpio.h"
+#include "app/startup.h"
+
+#include <QDebug>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+void zero_dmx_channels()
+{
+    std::fill(data_dmx + 3, data_dmx + 515, u8(0));
+}
+
+} // namespace
+
+void MainWindow::refuse(const QString &text)
+{
+    write_info(text, 0xFF0000, 5);
+}
+
+void MainWindow::on_pushButton_back_clicked()
+{
+    switch (ui->stackedWidget->currentIndex()) {
+    case PageSuperDmx:
+        back_from_super_dmx();
+        break;
+    case PageLibraryEditor:
+        back_from_library_editor();
+        break;
+    case PageSimpleDmx:
+        back_from_simple_dmx();
+        break;
+    case PageDeviceGrid:
+        // The picture editor and the enable dialog close here once the DMX pages are built.
+        show_page(PageSuperDmx);
+        break;
+    case PageAutoFire:
+        back_from_autofire();
+        break;
+    case PageUsb:
+        back_from_usb();
+        break;
+    case PageCheckSlave:
+        back_from_check_slave();
+        break;
+    case PageManualFire:
+        back_from_manual_fire();
+        break;
+    case PageAnalyser:
+        wireless_analyzer_start = false;
+        go_home();
+        break;
+    default:
+        go_home();
+        break;
+    }
+}
+
+void MainWindow::stop_super_dmx_output()
+{
+    safe_ch_key_flag = false;
+    led_key(0);
+    zero_dmx_channels();
+    ready_light = false;
+    // The DMX pages clear the cue keys' lit and running flags, recolour their tables, relight the
+    // lamps (led_key2) and leave the check mode here.
+}
+
+void MainWindow::stop_manual_fire_run()
+{
+    // The manual fire page clears its row states and saves its scene here.
+    manual_timer = 0;
+    manual_run = false;
+    manual_timer_start = false;
+}
+
+void MainWindow::back_from_super_dmx()
+{
+    if (dmxarm_key_flag)
+        return refuse(tr("Please Disarm : DMX!"));
+    if (manualfire_page_on && pyroarm_key_flag)
+        return refuse(tr("Please Disarm : PYRO!"));
+    stop_super_dmx_output();
+    if (manualfire_page_on) {
+        manualfire_page_on = false;
+        stop_manual_fire_run();
+    }
+    go_home();
+}
+
+void MainWindow::back_from_library_editor()
+{
+    if (dmxarm_key_flag)
+        return refuse(tr("Please Disarm : DMX!"));
+    if (change_but_not_save)
+        return warn_unsaved_library();
+    zero_dmx_channels();
+    // The DMX pages reload the open scene and reset their cue fields here.
+    tableWidget_super_dev_id_old = -1;
+    show_page(PageSuperDmx);
+}
+
+void MainWindow::warn_unsaved_library()
+{
+    write_info(tr("Changed something,but not saved!\nIf you don't want to save, press back again."),
+               0xFF0000, 10);
+    ui->pushButton_back->setEnabled(false);
+    auto *save = findChild<QPushButton *>(QStringLiteral("pushButton_dev_save"));
+    for (int blink = 0; blink < 2; ++blink) {
+        if (save)
+            save->setStyleSheet(style_button_selected);
+        delay_ms(300);
+        if (save)
+            save->setStyleSheet(style_button);
+        if (blink == 0)
+            delay_ms(300);
+    }
+    change_but_not_save = false;
+    ui->pushButton_back->setEnabled(true);
+}
+
+void MainWindow::back_from_simple_dmx()
+{
+    if (dmxarm_key_flag)
+        return refuse(tr("Please Disarm : DMX!"));
+    zero_dmx_channels();
+    led_key(0);
+    safe_ch_key_flag = false;
+    // The simple DMX page clears its channels here.
+    go_home();
+}
+
+void MainWindow::back_from_autofire()
+{
+    if (play_video_flag == 2)
+        return refuse(tr("Stop first!"));
+    if (dmxarm_key_flag && pyroarm_key_flag)
+        return refuse(tr("Please Disarm : DMX and PYRO!"));
+    if (dmxarm_key_flag)
+        return refuse(tr("Please Disarm : DMX!"));
+    if (pyroarm_key_flag)
+        return refuse(tr("Please Disarm : PYRO!"));
+    zero_dmx_channels();
+    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    play_video_finished(0, 0);
+    autofire_cue_list.clear();
+    qDebug() << "DEBUG-";
+    play_video_flag = 1;
+    led_key(0);
+    safe_ch_key_flag = false;
+    fire_key_flag = false;
+    ready_light_off = false;
+    close_panic_notice();
+    go_home();
+}
+
+void MainWindow::back_from_usb()
+{
+    const int page = usb_disk_page_open(false, PageHome);
+    if (page == PageAutoFire && blink_while_armed())
+        return;
+    show_page(page);
+}
+
+void MainWindow::back_from_check_slave()
+{
+    if (check_scan) {
+        check_scan = false;
+        current_slave = 0;
+        // The module check page shows "00" as its address here.
+    }
+    if (pyroarm_key_flag)
+        return refuse(tr("Please Disarm : Pyro!"));
+    const int page = check_slave_page_open(false, PageHome);
+    if (page == PageManualFire)
+        std::copy(std::begin(fire_dev_ch_used_back), std::end(fire_dev_ch_used_back), fire_dev_ch_used);
+    show_page(page);
+}
+
+void MainWindow::back_from_manual_fire()
+{
+    if (pyroarm_key_flag)
+        return refuse(tr("Please Disarm : Pyro!"));
+    if (superdmx_page_on && dmxarm_key_flag)
+        return refuse(tr("Please Disarm : DMX!"));
+    stop_manual_fire_run();
+    if (superdmx_page_on) {
+        superdmx_page_on = false;
+        stop_super_dmx_output();
+    }
+    go_home();
+}

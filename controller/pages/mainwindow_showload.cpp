@@ -1,0 +1,279 @@
+// Show loading: the selected project's music header, download file and cue list.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "show/audio_output.h"
+#include "show/cuelist.h"
+#include "dotformat.h"
+#include "show/dotreader.h"
+#include "link/key_lamps.h"
+#include "show/showfiles.h"
+#include "show/showplayer.h"
+#include "show/wavheader.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kWebPrefix = QStringLiteral("[W]");
+
+void zero_dmx_channels()
+{
+    std::fill(data_dmx + 3, data_dmx + 515, u8(0));
+}
+
+QTableWidgetItem *cell(QTableWidget *table, int row, int column)
+{
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+} // namespace
+
+void MainWindow::set_widget_style(const char *name, const QString &style)
+{
+    if (auto *widget = named<QWidget>(name))
+        widget->setStyleSheet(style);
+}
+
+void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current,
+                                                                QTreeWidgetItem *previous)
+{
+    QTreeWidget *list = named<QTreeWidget>("treeWidget_autofire_list");
+    if (!list && current)
+        list = current->treeWidget();
+    if (play_video_flag != 1)
+        return refuse_show_selection(list, current, previous);
+    if (!current)
+        return;
+
+    if (previous) {
+        previous->setBackground(0, Qt::transparent);
+        previous->setForeground(0, Qt::black);
+    }
+    current->setBackground(0, Qt::transparent);
+    current->setForeground(0, Qt::red);
+
+    QString name = current->text(0);
+    if (name.startsWith(kWebPrefix))
+        name.remove(0, kWebPrefix.size());
+    set_named_text(QStringLiteral("label_play_name"), name);
+    set_named_text(QStringLiteral("label_check_which_proj"), name);
+    autofire_current_proj_name = current->text(0);
+    write_current_proj();
+    current_node_fire = list ? list->indexOfTopLevelItem(current) : 0;
+
+    if (!plain_show_name(name)) {
+        qDebug() << "show name is not a file name:" << name;
+        name.clear();
+    }
+    load_show_music(name);
+    if (!load_show_download_file(name)) {
+        // No show stays loaded: neither the previous one nor a damaged one can be played.
+        dot_file.close();
+        dot_file_index.close();
+        dot_forget_show();
+        rewind_show_buffers();
+        autofire_ready_proc();
+        ready_light = safe_ch_key_flag;
+        led_key2();
+    }
+    load_show_cue_list(name);
+}
+
+void MainWindow::refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (list) {
+        list->blockSignals(true);
+        if (current)
+            current->setSelected(false);
+        if (previous) {
+            previous->setSelected(true);
+            list->setCurrentItem(previous);
+        } else {
+            list->setCurrentItem(nullptr);
+        }
+        list->blockSignals(false);
+    }
+    write_info(tr("Reset first!"), 0xFF0000, 5);
+}
+
+void MainWindow::load_show_music(const QString &name)
+{
+    close_audio_play_device();
+    wav_file.close();
+    no_wav_file = false;
+    wav_file.setFileName(show_file_path(name, QStringLiteral(".wav")));
+    if (name.isEmpty() || !wav_file.open(QIODevice::ReadOnly)) {
+        set_named_text(QStringLiteral("label_time_length"), tr("No wav file"));
+        no_wav_file = true;
+        return;
+    }
+    if (!read_wav_header(wav_file))
+        write_info(tr("Can't find 'data'"), 0xFFFFFF, 5);
+    set_named_text(QStringLiteral("label_time_length"), no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
+    if (no_wav_file)
+        return;
+    wav_in.setDevice(&wav_file);
+    open_show_music_output();
+}
+
+bool MainWindow::load_show_download_file(const QString &name)
+{
+    dot_file.close();
+    dot_file_index.close();
+    const QString path = show_file_path(name, QStringLiteral(".dot2"));
+    dot_file.setFileName(path);
+    dot_file_index.setFileName(path);
+    if (name.isEmpty() || !dot_file.open(QIODevice::ReadOnly)) {
+        qDebug() << "can't find" << path;
+        return false;
+    }
+    if (!dot_file_index.open(QIODevice::ReadOnly)) {
+        qDebug() << "can't open the index of" << path;
+        return false;
+    }
+    dot_in.setDevice(&dot_file);
+    dot_in_index.setDevice(&dot_file_index);
+
+    u8 header[dotformat::HEADER_SIZE] = {};
+    if (dot_in.readRawData(reinterpret_cast<char *>(header), sizeof header) != int(sizeof header)) {
+        message(tr("Dot file start error!"));
+        return false;
+    }
+    dot_key_from(header, dot_xor);
+    dot_xor_process(header + 4, dotformat::HEADER_SIZE - 4, 4);
+    const DotHeaderValues values = dot_header_values(header);
+    if (!values.marker_ok) {
+        message(tr("Dot file start error!"));
+        return false;
+    }
+    set_named_text(QStringLiteral("label_dot_file_ver"),
+                   tr("File Ver : ")
+                       + QDateTime::fromMSecsSinceEpoch(values.sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (values.wav_delay % dotformat::SLOT_MS != 0) {
+        write_info(tr("Wav delay time automatic change to %1ms")
+                       .arg(values.wav_delay - values.wav_delay % dotformat::SLOT_MS),
+                   0xFFFFFF, 5);
+    }
+    const qint64 indexEnd = dotformat::index_Pos(values.dmx_col) + dotformat::INDEX_ENTRY_SIZE * values.row;
+    if (!dot_header_playable(values) || dot_file.size() < indexEnd) {
+        message(tr("Dot file header error!"));
+        return false;
+    }
+    dot_take_header(values);
+
+    autofire_ready_proc();
+    ready_light = safe_ch_key_flag;
+    led_key2();
+    set_named_text(QStringLiteral("label_time_len"), time_process_ms(dot_len_max));
+    zero_dmx_channels();
+
+    scan_show_slots();
+    rewind_show_buffers();
+    if (auto *slider = named<QSlider>("horizontalSlider")) {
+        const bool blocked = slider->blockSignals(true);
+        slider->setValue(0);
+        slider->blockSignals(blocked);
+    }
+    return true;
+}
+
+void MainWindow::scan_show_slots()
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
+    std::fill(std::begin(have), std::end(have), u8(0));
+    const float slotsPerBucket = float(dot_row) / 1000.0f;
+    const int bucketCount = int(sizeof have);
+    u8 line[1024];
+    for (int slot = 0; slot < dot_row; ++slot) {
+        const int bucket = std::min(bucketCount - 1, int(float(slot) / slotsPerBucket));
+        if (!dot_read_record(dot_read_index_entry(slot), line))
+            qDebug() << "Dot file not complete";
+        for (int c = 0; c < dot_dmx_col; ++c) {
+            if (line[c])
+                have[bucket] = 1;
+        }
+        for (int k = 0; k < dot_fire_col; ++k) {
+            const u8 bits = line[dot_dmx_col + k];
+            if (!bits)
+                continue;
+            fire_dev_ch_used[k / 2] |= u16(bits << (8 * (k % 2)));
+            have[bucket] = 1;
+        }
+    }
+    qDebug() << "qtime=" << timer.elapsed();
+    if (auto *bar = named<QWidget>("label_auto_slider"))
+        bar->update();
+}
+
+void MainWindow::load_show_cue_list(const QString &name)
+{
+    const bool read = !name.isEmpty()
+                      && read_autofire_cue_list(show_file_path(name, QStringLiteral(".csv")), [this] {
+                             write_info(tr("wait..."), 0xFFFFFF, 5);
+                         });
+    if (!read) {
+        // The previous show's cues never stand beside this show's slots.
+        autofire_cue_list.clear();
+    }
+    queue_first_group();
+    show_cue_window();
+    if (read)
+        write_info(QString(), 0xFFFFFF, 5);
+    if (auto *slider = named<QSlider>("horizontalSlider"))
+        slider->setEnabled(true);
+}
+
+void MainWindow::show_cue_window()
+{
+    for (int r = 0; r < 16; ++r)
+        write_cue_window_row(r);
+}
+
+void MainWindow::write_cue_window_row(int r)
+{
+    auto *table = named<QTableWidget>("tableWidget_auto_dot");
+    if (!table || r >= table->rowCount() || table->columnCount() < 11)
+        return;
+    const int first = p_expect.isEmpty() ? 0 : p_expect.first() / 16 * 16;
+    const int row = first + r;
+    if (row >= autofire_cue_list.size()) {
+        for (int column = 0; column < 11; ++column)
+            cell(table, r, column)->setText(QString());
+        cell(table, r, 3)->setBackground(Qt::transparent);
+        return;
+    }
+    const autofire_cue &cue = autofire_cue_list.at(row);
+    cell(table, r, 0)->setText(QString::number(row + 1));
+    cell(table, r, 1)->setText(cue.text[0]);
+    cell(table, r, 2)->setText(cue.text[1]);
+    cell(table, r, 3)->setText(state_namelist.value(cue.state));
+    cell(table, r, 3)->setBackground(cue.state == 1 ? QBrush(Qt::darkGray) : QBrush(Qt::transparent));
+    for (int column = 4; column <= 10; ++column)
+        cell(table, r, column)->setText(cue.text[column - 2]);
+}
+
+void MainWindow::show_cue_state(int row, const QColor &background)
+{
+    auto *table = named<QTableWidget>("tableWidget_auto_dot");
+    if (!table || row < 0 || row >= autofire_cue_list.size() || table->columnCount() < 4)
+        return;
+    QTableWidgetItem *state = cell(table, row % 16, 3);
+    state->setText(state_namelist.value(autofire_cue_list.at(row).state));
+    state->setBackground(background);
+}

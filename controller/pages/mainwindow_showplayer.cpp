@@ -1,0 +1,363 @@
+// The show player's tick and the autofire page's controls that move the show.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "show/cuelist.h"
+#include "dotformat.h"
+#include "link/key_lamps.h"
+#include "show/showplayer.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+QElapsedTimer tick_spacing;   // time since the previous tick
+
+constexpr int kSyncLimitMs = 159;
+constexpr int kOffsetLimitMs = 30000;
+
+} // namespace
+
+void MainWindow::send_dmx_auto_fire()
+{
+    if (tick_spacing.isValid()) {
+        const qint64 spacing = tick_spacing.restart();
+        if (spacing < 35 || spacing > 45)
+            qDebug() << "e" << spacing;
+    } else {
+        tick_spacing.start();
+    }
+    if (dmxarm_key_flag != dmxarm_key_flag_old) {
+        dmxarm_key_flag_old = dmxarm_key_flag;
+        auto_fire_init_dmx_data();
+    }
+    if (dot_row <= 0)
+        return;   // no show loaded: nothing to step, no slot length to divide by
+    if (auto_fire_mode != 1)
+        follow_external_time();
+    if (play_video_flag != 2) {
+        ui->label_wav->hide();
+        return;
+    }
+
+    auto_fire_timer += dotformat::SLOT_MS;
+    const int t = qMax(0, auto_fire_timer + time_offset);
+    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(t));
+    if (!no_wav_file && t > dot_wav_delay)
+        pcm_data_process(t - dot_wav_delay);
+
+    const int slot = t / dot_ratio;
+    if (slot >= dot_row) {
+        const bool musicPlays = !no_wav_file && t - dot_wav_delay < wav_time_max;
+        if (!musicPlays)
+            play_video_finished(0, 0);
+        auto_fire_init_dmx_data();
+        return;
+    }
+    current_nnn = slot / 16;
+    if (slot != last_played_slot()) {
+        if (!autofire_cue_list.isEmpty())
+            advance_cue_states(t);
+        play_slot_output(slot);
+    }
+    load_next_block(slot);
+}
+
+void MainWindow::advance_cue_states(int t)
+{
+    const int first = p_expect.value(0);
+    if (first < autofire_cue_list.size() && autofire_cue_list.at(first).state == 1
+        && autofire_cue_list.at(first).time <= t) {
+        const int page = first / 16;
+        for (int row : qAsConst(p_expect)) {
+            autofire_cue &cue = autofire_cue_list[row];
+            cue.state = 2;
+            if (row / 16 != page)
+                continue;
+            const bool armed = safe_ch_key_flag || (cue.text[0] == QLatin1String("Dmx") && dmxarm_key_flag)
+                               || (cue.text[0] == QLatin1String("Pyro") && pyroarm_key_flag);
+            show_cue_state(row, armed ? QColor(Qt::red) : QColor(Qt::darkGray));
+        }
+        const int next = p_expect.last() + 1;
+        if (next < autofire_cue_list.size()) {
+            p_expect.clear();
+            const int time = autofire_cue_list.at(next).time;
+            for (int row = next; row < autofire_cue_list.size() && autofire_cue_list.at(row).time == time; ++row) {
+                autofire_cue_list[row].state = 1;
+                p_expect << row;
+                if (row / 16 == page)
+                    show_cue_state(row, Qt::darkGray);
+            }
+        }
+    }
+
+    const int group = p_expect.value(0);
+    const int groupPage = group / 16;
+    for (int row = qMax(0, (groupPage - 1) * 16); row < group; ++row) {
+        autofire_cue &cue = autofire_cue_list[row];
+        if (cue.state == 3 || cue.time_end > t)
+            continue;
+        cue.state = 3;
+        if (row / 16 == groupPage)
+            show_cue_state(row, Qt::transparent);
+    }
+    if (groupPage != p_expect_page) {
+        p_expect_page = groupPage;
+        autofire_change_page = true;
+        autofire_change_page_count = 0;
+    }
+}
+
+void MainWindow::follow_external_time()
+{
+    if (play_video_flag == 2) {
+        bool &fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
+        u8 &stale = auto_fire_mode == 2 ? time_midi.stale_ticks : time_ltc.stale_ticks;
+        if (fresh) {
+            fresh = false;
+            stale = 0;
+        } else if (stale <= 1) {
+            ++stale;
+        } else {
+            stale = 0;
+            if (timecode_stop_firing_stop) {
+                qDebug() << "timeout";
+                pause_show(tr("Paused"));
+                auto_fire_init_dmx_data();
+                fire_key_flag = false;
+                if (auto_fire_mode == 3)
+                    clear_autofire_abnormal();
+                led_key2();
+            } else {
+                auto_fire_timer_ext = auto_fire_timer;
+            }
+        }
+    }
+    if (qAbs(auto_fire_timer_ext - auto_fire_timer) > kSyncLimitMs || auto_fire_timer_sync)
+        sync_to_external_time();
+}
+
+void MainWindow::sync_to_external_time()
+{
+    auto_fire_timer_sync = false;
+    qDebug() << "sync" << auto_fire_timer_ext << auto_fire_timer;
+    auto_fire_timer = auto_fire_timer_ext;
+    const int t = auto_fire_timer + time_offset;
+    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(qMax(0, t)));
+    load_block_for_slot((t + dotformat::SLOT_MS) / dot_ratio);
+    queue_group_at(t, false);
+    const int groupPage = queued_page();
+    if (groupPage != p_expect_page) {
+        p_expect_page = groupPage;
+        autofire_change_page = true;
+        autofire_change_page_count = 0;
+    }
+    redraw_group_page_states();
+}
+
+void MainWindow::redraw_group_page_states()
+{
+    const int first = queued_page() * 16;
+    for (int row = first; row < first + 16 && row < autofire_cue_list.size(); ++row)
+        show_cue_state(row, autofire_cue_list.at(row).state == 1 ? QColor(Qt::darkGray) : QColor(Qt::transparent));
+}
+
+void MainWindow::reposition_show(int t, bool restart)
+{
+    load_block_for_slot(qMax(0, t) / dot_ratio);
+    queue_group_at(t, restart);
+    p_expect_page = queued_page();
+    show_cue_window();
+}
+
+void MainWindow::pause_show(const QString &label)
+{
+    play_video_flag = 3;
+    set_named_text(QStringLiteral("label_auto_play"), label);
+}
+
+void MainWindow::on_pushButton_auto_play_clicked()
+{
+    if (auto_fire_mode != 1 || dot_row < 1)
+        return;
+    auto *list = named<QTreeWidget>("treeWidget_autofire_list");
+    switch (play_video_flag) {
+    case 1:
+        play_video_flag = 2;
+        set_named_text(QStringLiteral("label_auto_play"), tr("Play"));
+        if (list)
+            list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
+        break;
+    case 2:
+        pause_show(tr("Pause"));
+        auto_fire_init_dmx_data();
+        break;
+    default:
+        play_video_flag = 2;
+        set_named_text(QStringLiteral("label_auto_play"), tr("Play"));
+        break;
+    }
+}
+
+void MainWindow::play_video_finished(int exit_code, int exit_status)
+{
+    qDebug() << "play_video_finished" << exit_code << exit_status;
+    auto *slider = named<QSlider>("horizontalSlider");
+    const auto slider_to_start = [slider] {
+        if (!slider)
+            return;
+        const bool blocked = slider->blockSignals(true);
+        slider->setValue(0);
+        slider->blockSignals(blocked);
+    };
+    if (play_video_flag == 1) {
+        qDebug() << "DEBUG11";
+        if (slider && slider->value() > 0)
+            slider_to_start();
+        return;
+    }
+
+    play_video_flag = 1;
+    auto_fire_init_dmx_data();
+    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    if (auto *list = named<QTreeWidget>("treeWidget_autofire_list"))
+        list->headerItem()->setText(0, tr("Autofire_proj"));
+    slider_to_start();
+    set_named_text(QStringLiteral("label_time_now"), QStringLiteral("00:00:00"));
+    have[0] = 2;
+    if (auto *bar = named<QWidget>("label_auto_slider"))
+        bar->update();
+
+    rewind_show_buffers();
+
+    auto_fire_timer = 0;
+    auto_fire_timer_ext = 0;
+    p_expect_page = 0;
+    time_offset = 0;
+    set_named_text(QStringLiteral("label_time_offset"), QStringLiteral("0"));
+    set_named_text(QStringLiteral("label_time_cur"), QStringLiteral("00:00:00:000"));
+
+    fire_key_flag = false;
+    ready_light = safe_ch_key_flag;
+    led_key2();
+    fire_queue.clear();
+    ui->label_wav->hide();
+
+    queue_first_group();
+    show_cue_window();
+}
+
+bool MainWindow::buttons_locked()
+{
+    if (autofire_pushbutton_lock_3sec_flag <= 0)
+        return false;
+    write_info(tr("Wait %1 sec").arg(autofire_pushbutton_lock_3sec_flag), 0xFFFFFF,
+               autofire_pushbutton_lock_3sec_flag);
+    return true;
+}
+
+void MainWindow::on_pushButton_auto_reset_clicked()
+{
+    if (buttons_locked())
+        return;
+    if (play_video_flag == 2)
+        return write_info(tr("Stop first!"), 0xFFFFFF, 5);
+    play_video_finished(0, 0);
+}
+
+void MainWindow::update_data_fired()
+{
+    if (dot_row > 0)
+        load_block_for_slot(qMax(0, auto_fire_timer + time_offset) / dot_ratio);
+}
+
+void MainWindow::step_time_offset(int step)
+{
+    if (auto_fire_mode != 1)
+        return write_info(tr("Only for manual mode"), 0xFFFFFF, 5);
+    if (dot_row < 1 || buttons_locked())
+        return;
+    if (qAbs(time_offset + step) <= kOffsetLimitMs)
+        time_offset += step;
+    set_named_text(QStringLiteral("label_time_offset"), QString::number(time_offset));
+    set_widget_style("pushButton_auto_rewind", time_offset < 0 ? style_button_selected : style_button);
+    set_widget_style("pushButton_auto_forward", time_offset > 0 ? style_button_selected : style_button);
+    update_data_fired();
+}
+
+void MainWindow::on_pushButton_auto_rewind_clicked()
+{
+    step_time_offset(-dotformat::SLOT_MS);
+}
+
+void MainWindow::on_pushButton_auto_forward_clicked()
+{
+    step_time_offset(dotformat::SLOT_MS);
+}
+
+void MainWindow::on_horizontalSlider_sliderPressed()
+{
+    if (auto_fire_mode != 1)
+        return;
+    flag_horizontalSlider = true;
+    play_video_flag_n = play_video_flag;
+    if (play_video_flag == 2)
+        play_video_flag = 3;
+}
+
+void MainWindow::on_horizontalSlider_sliderReleased()
+{
+    if (auto_fire_mode != 1)
+        return;
+    flag_horizontalSlider = false;
+    play_video_flag = play_video_flag_n;
+}
+
+void MainWindow::on_horizontalSlider_valueChanged(int value)
+{
+    if (!flag_horizontalSlider || dot_row < 1)
+        return;
+    auto_fire_timer = int(qint64(value) * dot_len_max / 4000) * dotformat::SLOT_MS;
+    const int t = auto_fire_timer + time_offset;
+    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(qMax(0, t)));
+    set_named_text(QStringLiteral("label_time_now"), time_process(qMax(0, t) / 1000));
+    reposition_show(t, true);
+}
+
+void MainWindow::choose_time_source(int mode)
+{
+    if (auto_fire_mode == mode)
+        return;
+    if (play_video_flag != 1)
+        return write_info(tr("Reset first!"), 0xFFFFFF, 5);
+    auto_fire_mode = mode;
+    set_widget_style("pushButton_auto_manual", mode == 1 ? style_button_selected : style_button);
+    set_widget_style("pushButton_auto_midi", mode == 2 ? style_button_selected : style_button);
+    set_widget_style("pushButton_auto_ltc", mode == 3 ? style_button_selected : style_button);
+    if (mode != 1) {
+        time_offset = 0;
+        set_named_text(QStringLiteral("label_time_offset"), QStringLiteral("0"));
+        set_widget_style("pushButton_auto_rewind", style_button);
+        set_widget_style("pushButton_auto_forward", style_button);
+    }
+}
+
+void MainWindow::on_pushButton_auto_manual_clicked()
+{
+    choose_time_source(1);
+}
+
+void MainWindow::on_pushButton_auto_midi_clicked()
+{
+    choose_time_source(2);
+}
+
+void MainWindow::on_pushButton_auto_ltc_clicked()
+{
+    choose_time_source(3);
+}

@@ -1,0 +1,124 @@
+// LTC and MIDI time code from the panel's status frames on the autofire page: the two time
+// displays, the frame rate, the stop of a MIDI clock, the external time for the show player and
+// the start of the show when the time code starts running.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "link/key_lamps.h"
+#include "show/showplayer.h"
+#include "show/timecode.h"
+
+#include <QDebug>
+#include <QTreeWidget>
+
+namespace {
+
+const char presentStyle[] = "QLabel{background:#FF0000;}";
+const char absentStyle[] = "QLabel{background:Qt::transparent;}";
+
+QString time_code_text(u8 hour, u8 minute, u8 second, u8 frame)
+{
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'))
+        .arg(second, 2, 10, QLatin1Char('0'))
+        .arg(frame, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void MainWindow::time_code_process(const u8 *frame)
+{
+    time_ltc.present = frame[5] & 0x01;
+    time_midi.present = frame[5] & 0x02;
+    ui->label_ltc->setStyleSheet(QLatin1String(time_ltc.present ? presentStyle : absentStyle));
+    ui->label_midi->setStyleSheet(QLatin1String(time_midi.present ? presentStyle : absentStyle));
+
+    if (time_ltc.present) {
+        ltc_frame_process(frame);
+    } else {
+        time_ltc.frame_max = 0;
+        time_ltc.frame_max_wrap = 0;
+    }
+    if (time_midi.present)
+        midi_frame_process(frame);
+}
+
+void MainWindow::ltc_frame_process(const u8 *frame)
+{
+    time_ltc.hour = frame[6];
+    time_ltc.minute = frame[7];
+    time_ltc.second = frame[8];
+    time_ltc.frame = frame[9];
+    ui->label_time_ltc->setText(time_code_text(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame));
+
+    if (time_ltc.frame > time_ltc.frame_max)
+        time_ltc.frame_max = time_ltc.frame;
+    if (time_ltc.frame == 0 && time_ltc.frame_max != time_ltc.frame_max_wrap) {
+        time_ltc.frame_max_wrap = time_ltc.frame_max;
+        const int rate = ltc_rate_from_highest_frame(time_ltc.frame_max);
+        if (rate > 0) {
+            time_frame = rate;
+            select_frame_rate_button(rate);
+        }
+    }
+
+    if (auto_fire_mode == 3 && dot_row > 0 && same_time_code(time_ltc, time_ltc_next)) {
+        time_ltc.fresh = true;
+        auto_fire_timer_ext = external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame,
+                                               time_frame);
+        start_show_by_time_code("Ltc_start");
+    }
+    time_ltc_next = next_ltc_frame(time_ltc, time_frame);
+}
+
+void MainWindow::midi_frame_process(const u8 *frame)
+{
+    const int rate = table_midi_frame[frame[13] >> 6];
+    time_midi.frame = frame[13] & 0x1F;
+    time_midi.hour = frame[10];
+    time_midi.minute = frame[11];
+    time_midi.second = frame[12];
+    if (rate != time_frame) {
+        time_frame = rate;
+        select_frame_rate_button(rate);
+    }
+    ui->label_time_midi->setText(time_code_text(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame));
+
+    // A clock that keeps repeating its frame number has stopped.
+    if (time_midi.frame == time_midi_frame_previous) {
+        if (time_midi_frame_same_count < 2)
+            ++time_midi_frame_same_count;
+        else
+            time_midi.present = false;
+    } else {
+        time_midi_frame_same_count = 0;
+        time_midi_frame_previous = time_midi.frame;
+        time_midi.fresh = true;
+    }
+
+    if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
+        auto_fire_timer_ext = external_time_ms(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame,
+                                               time_frame);
+        start_show_by_time_code("Midi_start");
+    }
+}
+
+void MainWindow::start_show_by_time_code(const char *source)
+{
+    if (play_video_flag == 2)
+        return;
+    if (auto_fire_timer_ext >= dot_len_max && auto_fire_timer_ext >= wav_time_max)
+        return;   // nothing left to play at that time
+    play_video_flag = 2;
+    ui->label_auto_play->setText(tr("Play"));
+    qDebug() << source << auto_fire_timer << auto_fire_timer_ext;
+    auto_fire_timer_sync = true;
+    // The main loop's 40 ms slots begin on this pass's grid.
+    system_tick = system_tick / 40 * 40;
+    ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
+    fire_key_flag = true;
+    autofire_abnormal_proc();
+    led_key2();
+}

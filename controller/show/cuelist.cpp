@@ -1,0 +1,142 @@
+#include "show/cuelist.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+
+QStringList dir_str{QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"),
+                    QStringLiteral("→ ←"), QStringLiteral("← →")};
+
+namespace {
+
+constexpr int kFieldsRead = 11;
+constexpr int kManyRows = 2000;
+
+int seconds_to_ms(const QString &text)
+{
+    return qRound(text.toDouble() * 1000.0);
+}
+
+int end_time(int time, int mode, int duration, int tri, int cycle, int times, int count)
+{
+    switch (mode) {
+    case 1:
+    case 2:
+        return time + cycle * (times - 1) + tri * (count - 1) + duration;
+    case 3:
+    case 4:
+        return time + cycle * (times - 1) + tri * ((count + 1) / 2 - 1) + duration;
+    default:   // mode 0, and a mode name the list does not know
+        return time + duration;
+    }
+}
+
+void set_group(int first)
+{
+    p_expect.clear();
+    const int time = autofire_cue_list.at(first).time;
+    for (int row = first; row < autofire_cue_list.size() && autofire_cue_list.at(row).time == time; ++row) {
+        autofire_cue_list[row].state = 1;
+        p_expect << row;
+    }
+}
+
+} // namespace
+
+bool parse_autofire_cue(const QString &line, autofire_cue &cue)
+{
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < kFieldsRead) {
+        qDebug() << "csv line with" << fields.size() << "fields skipped:" << line;
+        return false;
+    }
+    const QStringList clock = fields.at(2).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (clock.size() < 4) {
+        qDebug() << "csv line without a time code skipped:" << line;
+        return false;
+    }
+    cue = autofire_cue();
+    for (int i = 0; i < kFieldsRead; ++i)
+        cue.text[i] = fields.at(i);
+    cue.time = ((clock.at(0).toInt() * 3600 + clock.at(1).toInt() * 60 + clock.at(2).toInt()) * 1000)
+               + clock.at(3).toInt();
+
+    const int count = qMax(1, int(fields.at(3).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
+    int times = fields.at(10).toInt();
+    if (times < 1) {
+        qDebug() << "Tc<1";
+        times = 1;
+    }
+    if (cue.text[4] == QStringLiteral("→←"))
+        cue.text[4] = dir_str.at(3);
+    else if (cue.text[4] == QStringLiteral("←→"))
+        cue.text[4] = dir_str.at(4);
+    cue.time_end = end_time(cue.time, int(dir_str.indexOf(cue.text[4])), seconds_to_ms(fields.at(6)),
+                            seconds_to_ms(fields.at(8)), seconds_to_ms(fields.at(9)), times, count);
+    return true;
+}
+
+bool read_autofire_cue_list(const QString &path, const std::function<void()> &many_rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "can't find" << path;
+        return false;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    in.readLine();   // the header, in the editor's language
+    autofire_cue_list.clear();
+    while (!in.atEnd()) {
+        autofire_cue cue;
+        if (!parse_autofire_cue(in.readLine(), cue))
+            continue;
+        autofire_cue_list.append(cue);
+        if (autofire_cue_list.size() == kManyRows && many_rows)
+            many_rows();
+    }
+    return true;
+}
+
+void queue_first_group()
+{
+    for (autofire_cue &cue : autofire_cue_list)
+        cue.state = 0;
+    p_expect_page = 0;
+    if (autofire_cue_list.isEmpty()) {
+        p_expect = {0};
+        return;
+    }
+    set_group(0);
+}
+
+void queue_group_at(int t, bool restart)
+{
+    int first = -1;
+    for (int row = 0; row < autofire_cue_list.size(); ++row) {
+        if (autofire_cue_list.at(row).time >= t) {
+            first = row;
+            break;
+        }
+    }
+    if (first < 0 && !restart) {
+        for (autofire_cue &cue : autofire_cue_list) {
+            if (cue.state != 1)
+                cue.state = 3;
+        }
+        return;
+    }
+    for (autofire_cue &cue : autofire_cue_list)
+        cue.state = cue.time < t ? 3 : 0;
+    if (first < 0) {
+        if (!autofire_cue_list.isEmpty())
+            set_group(0);
+        return;
+    }
+    set_group(first);
+}
+
+int queued_page()
+{
+    return p_expect.isEmpty() ? 0 : p_expect.first() / 16;
+}

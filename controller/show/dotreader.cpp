@@ -1,0 +1,190 @@
+#include "show/dotreader.h"
+
+#include "dotformat.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+qint64 xor_counter = 0;   // file offset after the last byte dot_xor_process descrambled
+
+constexpr qint64 kMaxSlots = 3600000;
+constexpr int kMaxFireBytes = int(sizeof data_fire_last);
+
+quint32 big_endian(const u8 *bytes, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+qint64 records_start()
+{
+    return dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * dot_row;
+}
+
+bool read_at(QFile &file, QDataStream &in, qint64 offset, u8 *buffer, int length)
+{
+    if (file.pos() != offset && !file.seek(offset))
+        return false;
+    return in.readRawData(reinterpret_cast<char *>(buffer), length) == length;
+}
+
+} // namespace
+
+void dot_key_from(const u8 *head, u8 *key)
+{
+    for (int i = 0; i < 4; ++i)
+        key[i] = u8(head[i] ^ ((dotformat::SCRAMBLE_CONSTANT >> (8 * i)) & 0xFF));
+}
+
+void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key)
+{
+    for (int i = 0; i < length; ++i) {
+        const qint64 position = start + i;
+        if (position >= dotformat::GROUP_SIZE)
+            buffer[i] ^= key[position % dotformat::GROUP_SIZE];
+    }
+}
+
+void dot_xor_process(u8 *buffer, int length, qint64 start)
+{
+    if (start >= 0)
+        xor_counter = start;
+    dot_xor_bytes(buffer, length, xor_counter, dot_xor);
+    xor_counter += length;
+}
+
+DotHeaderValues dot_header_values(const u8 *header)
+{
+    using namespace dotformat;
+    DotHeaderValues values;
+    values.marker_ok = header[MARKER_POS] == MARKER_0 && header[MARKER_POS + 1] == MARKER_1;
+    values.row = big_endian(header + SLOT_COUNT_POS, 4);
+    values.dmx_col = int(big_endian(header + CHANNEL_COUNT_POS, 2));
+    values.ratio = int(big_endian(header + SLOT_MS_POS, 2));
+    values.fire_col = MASK_SIZE * header[MODULE_COUNT_POS];
+    values.wav_delay = big_endian(header + MUSIC_OFFSET_POS, 4);
+    values.version = header[VERSION_POS];
+    quint64 sec = 0;
+    for (int i = 0; i < 8; ++i)
+        sec = (sec << 8) | header[TIME_STAMP_POS + i];
+    values.sec = qint64(sec);
+    return values;
+}
+
+bool dot_header_playable(const DotHeaderValues &values)
+{
+    // The clock, the offset and the show length share an int of milliseconds.
+    constexpr qint64 longestShowMs = std::numeric_limits<int>::max() / 2;
+    return values.row >= 1 && values.row <= kMaxSlots && values.dmx_col <= dotformat::MAX_CHANNELS
+           && values.fire_col <= kMaxFireBytes && values.dmx_col + values.fire_col > 0
+           && values.ratio >= dotformat::SLOT_MS && values.row * values.ratio <= longestShowMs;
+}
+
+bool check_dot_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "can't find" << path;
+        return false;
+    }
+    qDebug() << "file length" << file.size();
+    u8 header[dotformat::HEADER_SIZE];
+    const bool complete = file.read(reinterpret_cast<char *>(header), sizeof header) == sizeof header;
+    file.close();
+    if (!complete) {
+        qDebug() << "File start not 0x55 and 0xAA!";
+        return false;
+    }
+    u8 key[4];
+    dot_key_from(header, key);
+    dot_xor_bytes(header + 4, dotformat::HEADER_SIZE - 4, 4, key);
+    const DotHeaderValues values = dot_header_values(header);
+    if (!values.marker_ok) {
+        qDebug() << "File start not 0x55 and 0xAA!";
+        return false;
+    }
+    if (!dot_header_playable(values)) {
+        qDebug() << "Dot row col error!";
+        return false;
+    }
+    if (values.version != dotformat::VERSION) {
+        qDebug() << "Version not 0x02!";
+        return false;
+    }
+    return true;
+}
+
+void dot_take_header(const DotHeaderValues &values)
+{
+    dot_row = int(values.row);
+    dot_dmx_col = values.dmx_col;
+    dot_ratio = values.ratio;
+    dot_fire_col = values.fire_col;
+    dot_wav_delay = int(values.wav_delay - values.wav_delay % dotformat::SLOT_MS);
+    dot_version = values.version;
+    dot_sec = values.sec;
+    dot_len_max = dot_row * dot_ratio;
+}
+
+void dot_forget_show()
+{
+    dot_row = 0;
+    dot_dmx_col = 0;
+    dot_fire_col = 0;
+    dot_ratio = 0;
+    dot_len_max = 0;
+    dot_wav_delay = 0;
+}
+
+bool dot_read_rest_values()
+{
+    if (!read_at(dot_file, dot_in, dotformat::HEADER_SIZE, dot_data_s, dot_dmx_col))
+        return false;
+    dot_xor_process(dot_data_s, dot_dmx_col, dotformat::HEADER_SIZE);
+    return true;
+}
+
+quint32 dot_read_index_entry(int slot)
+{
+    const qint64 offset = dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * slot;
+    if (!read_at(dot_file_index, dot_in_index, offset, dot_data_r, sizeof dot_data_r))
+        return 0;
+    dot_xor_process(dot_data_r, sizeof dot_data_r, offset);
+    return big_endian(dot_data_r, 4);
+}
+
+bool dot_read_record(quint32 entry, u8 *line)
+{
+    const int length = dot_dmx_col + dot_fire_col;
+    std::memset(line, 0, size_t(length));
+    if (entry == 0)
+        return true;
+    if (entry < records_start() || entry + qint64(length) > dot_file.size()) {
+        qDebug() << "Dot file not complete: record at" << entry << "outside the file";
+        return false;
+    }
+    if (!read_at(dot_file, dot_in, entry, line, length)) {
+        qDebug() << "bug" << entry << length;
+        std::memset(line, 0, size_t(length));
+        return false;
+    }
+    dot_xor_process(line, length, entry);
+    return true;
+}
+
+bool dot_load_block(u8 (*buffer)[1024], int block)
+{
+    bool complete = true;
+    const int first = block * 16;
+    for (int line = 0; line < 16 && first + line < dot_row; ++line)
+        complete = dot_read_record(dot_read_index_entry(first + line), buffer[line]) && complete;
+    return complete;
+}

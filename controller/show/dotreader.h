@@ -1,0 +1,52 @@
+#pragma once
+// Reading the download file (".dot2"): the descrambling key, the header and its checks, and slot
+// records read through the loaded show's two file handles.
+
+#include "app/globals.h"
+
+#include <QString>
+
+/** The header values of a download file, after descrambling. */
+struct DotHeaderValues
+{
+    bool marker_ok = false;  ///< bytes 4-5 are 0x55 0xAA
+    qint64 row = 0;          ///< slot count
+    int dmx_col = 0;         ///< DMX channels per slot N
+    int ratio = 0;           ///< slot length, ms
+    int fire_col = 0;        ///< fire-mask bytes per slot, 2 x module count
+    qint64 wav_delay = 0;    ///< music offset, ms
+    u8 version = 0;
+    qint64 sec = 0;          ///< creation time, the editor's local seconds
+};
+
+/** The four key bytes of a file whose first stored bytes are head. */
+void dot_key_from(const u8 *head, u8 *key);
+/** XORs length bytes read from file offset start with key (bytes 0-3 of the file stay as they are). */
+void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key);
+/** Descrambles length bytes read from file offset start with dot_xor; start -1 continues after the
+ *  previous call's last byte. */
+void dot_xor_process(u8 *buffer, int length, qint64 start);
+
+/** The values of a descrambled 28-byte header. */
+DotHeaderValues dot_header_values(const u8 *header);
+/** True when the values describe a show the player can step through: 1 to 3,600,000 slots, N and
+ *  the fire bytes within 512 and not both 0, a slot length of at least 40 ms and a show length
+ *  the player's millisecond clock can hold. */
+bool dot_header_playable(const DotHeaderValues &values);
+
+/** True when path is a readable download file whose header passes the checks (version 2 included). */
+bool check_dot_file(const QString &path);
+
+/** Takes values into the loaded show's globals (dot_row, dot_dmx_col, ... dot_len_max). */
+void dot_take_header(const DotHeaderValues &values);
+/** Forgets the loaded show: no slots, no channels; Play then refuses. */
+void dot_forget_show();
+/** Reads the rest values of the loaded show into dot_data_s; false on a short read. */
+bool dot_read_rest_values();
+/** Reads the index entry of slot (descrambled); 0 for an empty slot or when it cannot be read. */
+quint32 dot_read_index_entry(int slot);
+/** Reads the record at file offset entry into line (N + F bytes); an empty slot (entry 0) or a
+ *  record outside the file's record area gives zeros. False when the record could not be read whole. */
+bool dot_read_record(quint32 entry, u8 *line);
+/** Loads the slots of block (16 slots, up to dot_row) into buffer; false when a record was short. */
+bool dot_load_block(u8 (*buffer)[1024], int block);

@@ -1,0 +1,39 @@
+#pragma once
+// show/: the download-file reader, the show player, the cue list, show files, music header, audio output and time code.
+// The show player's engine: the loaded show's slot buffers, the slot output into the DMX frame and
+// the fire queue, the rest values and the ready and abnormal flags. The window's tick and controls
+// (mainwindow_showplayer.cpp) drive it.
+
+#include "app/globals.h"
+
+#include <QString>
+
+/** safe_ch_key_flag := every output the loaded show uses is armed (false with no show). */
+void autofire_ready_proc();
+/** The abnormal flags: a running show (fire_key_flag) needs an output that is disarmed. */
+void autofire_abnormal_proc();
+/** Clears the three abnormal flags. */
+void clear_autofire_abnormal();
+/** Puts the show's DMX channels at rest (armed) or at 0 (disarmed), with the global safe channel. */
+void auto_fire_init_dmx_data();
+
+/** ms rounded to the nearest multiple of 40, a remainder of exactly 20 rounding down. */
+int ext_time_process(int ms);
+/** "hh:mm:ss" of seconds. */
+QString time_process(int seconds);
+/** "hh:mm:ss:zzz" of ms. */
+QString time_process_ms(int ms);
+
+/** The loaded show from its start: rest values read again, the first 16 slots in dot_data_0, no
+ *  fire bit seen, no slot or block processed. */
+void rewind_show_buffers();
+/** The buffer part of a move to slot: its block is loaded into the buffer of its parity and the
+ *  next tick loads the following block. */
+void load_block_for_slot(int slot);
+/** The last slot the player processed, -1 after a load, stop or rewind. */
+int last_played_slot();
+/** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
+ *  processed slot; slot becomes the last processed slot. */
+void play_slot_output(int slot);
+/** Once the player enters the block of slot, loads the following block into the other buffer. */
+void load_next_block(int slot);

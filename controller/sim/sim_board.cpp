@@ -1,0 +1,106 @@
+#include "sim/sim_board.h"
+
+#include "hw/board_clock.h"
+
+namespace {
+constexpr int kPortC = 2, kPortG = 6;
+constexpr quint32 kMiso = 1u << 0, kClock = 1u << 1, kSelect2 = 1u << 2, kMosi = 1u << 3;
+constexpr quint32 kLatch = 1u << 6, kSelect1 = 1u << 7, kIrq1 = 1u << 8, kIrq2 = 1u << 9;
+constexpr int kPortGPins = 3;
+}
+
+SimBoard::SimBoard()
+    : m_radio1(QStringLiteral("radio1"), 433)
+    , m_radio2(QStringLiteral("radio2"), 868)
+    , m_bus1(m_radio1)
+    , m_bus2(m_radio2)
+{
+    m_gpio.setListener(this);
+    for (Si4432Model *radio : {&m_radio1, &m_radio2}) {
+        radio->setTransmitter([this](const AirPacket &p) { m_air.transmit(p); });
+        m_air.attachRadio(radio);
+    }
+}
+
+SimBoard::~SimBoard()
+{
+    m_gpio.setListener(nullptr);
+}
+
+SimBoard &SimBoard::instance()
+{
+    static SimBoard board;
+    static const bool populated = (board.addModulesFromEnvironment(), true);
+    Q_UNUSED(populated)
+    return board;
+}
+
+void SimBoard::addModulesFromEnvironment()
+{
+    // TESSARON_SIM_MODULES: hexadecimal module addresses, e.g. "01,05,80";
+    // TESSARON_SIM_CUSTOM_ID: their customer ID in hexadecimal (default 0102);
+    // TESSARON_SIM_CHANNEL: their radio channel 0-3 (default 0).
+    bool ok = false;
+    quint16 customId = quint16(qEnvironmentVariable("TESSARON_SIM_CUSTOM_ID").toUInt(&ok, 16));
+    if (!ok)
+        customId = 0x0102;
+    const int channel = qBound(0, qEnvironmentVariableIntValue("TESSARON_SIM_CHANNEL"), 3);
+    const QStringList addresses = qEnvironmentVariable("TESSARON_SIM_MODULES").split(',', Qt::SkipEmptyParts);
+    for (const QString &text : addresses) {
+        const uint address = text.trimmed().toUInt(&ok, 16);
+        if (ok && address <= 0xFF)
+            m_air.addModule(quint8(address), customId).setRadioChannel(channel);
+        else
+            qWarning("TESSARON_SIM_MODULES: %s is no module address", qPrintable(text));
+    }
+}
+
+void SimBoard::pinsWritten(int port, quint32 before, quint32 after)
+{
+    const quint32 changed = before ^ after;
+    if (port == kPortG) {
+        for (int pin = 0; pin < kPortGPins; ++pin)
+            if (changed & (1u << pin))
+                m_portG.append({board_clock().nowMs(), pin, bool(after & (1u << pin))});
+        return;
+    }
+    if (port != kPortC)
+        return;
+    // Chip selects are active low; a new selection first lets due replies arrive.
+    if (changed & (kSelect1 | kSelect2)) {
+        if (m_air.hasPending() && ((changed & before & kSelect1) || (changed & before & kSelect2)))
+            m_air.deliverDue(board_clock().nowMs());
+        if (changed & kSelect1)
+            m_bus1.setSelected(!(after & kSelect1));
+        if (changed & kSelect2)
+            m_bus2.setSelected(!(after & kSelect2));
+    }
+    if ((changed & kLatch) && (after & kLatch))
+        m_lamps.latchRising();
+    if ((changed & kClock) && (after & kClock)) {
+        const bool mosi = after & kMosi;
+        m_bus1.clockRising(mosi);
+        m_bus2.clockRising(mosi);
+        m_lamps.clockRising(mosi);
+    }
+}
+
+quint32 SimBoard::pinsRead(int port, quint32 driven)
+{
+    if (port != kPortC)
+        return driven;
+    // Interrupt status may change when a reply arrives while the program waits.
+    if (m_air.hasPending())
+        m_air.deliverDue(board_clock().nowMs());
+    quint32 levels = driven & ~(kMiso | kIrq1 | kIrq2);
+    bool miso = false;
+    if (m_bus1.selected() || m_bus2.selected())
+        miso = (!m_bus1.selected() || m_bus1.miso()) && (!m_bus2.selected() || m_bus2.miso());
+    if (miso)
+        levels |= kMiso;
+    if (!m_radio1.irqActive())
+        levels |= kIrq1;
+    if (!m_radio2.irqActive())
+        levels |= kIrq2;
+    return levels;
+}
