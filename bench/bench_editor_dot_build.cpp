@@ -1,63 +1,25 @@
-// "Create Download File" of a 60-minute show: 5,000 cues on 32 sixteen-channel devices and
-// 64 firing modules, the download file and its CSV twin as the menu builds them. The floor,
-// measured in the same run, writes the same bytes of both files once each, atomically as every
-// whole file is written (plain writes beside it).
+// "Create Download File" of the 60-minute show of hourshow.h, the download file and its CSV
+// twin as the menu builds them. The floor, measured in the same run, writes the same bytes of
+// both files once each, atomically as every whole file is written (plain writes beside it).
 
 #include "editorbench.h"
-#include "tests/dotshow.h"
+#include "hourshow.h"
 
 #include "model/messagepresenter.h"
 #include "shell/dot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-void fillShow(DotShow &show)
-{
-    QVector<DmxDev_t *> devices;
-    for (int d = 0; d < 32; ++d) {
-        QVector<QVector<int>> effects;
-        for (int e = 0; e < 4; ++e) {
-            QVector<int> values(16);
-            for (int k = 0; k < 16; ++k)
-                values[k] = (d * 7 + e * 31 + k * 13) % 256;
-            effects << values;
-        }
-        devices << show.addDevice(1 + 16 * d, 16, QVector<int>(16, 0), effects);
-    }
-    constexpr int cueCount = 5000;
-    constexpr int showMs = 3'600'000;
-    for (int i = 0; i < cueCount; ++i) {
-        const int timecode = int(qint64(i) * showMs / cueCount);
-        if (i % 2 == 0) {
-            Cuedata_t *cue = show.addCue(1, timecode, 2000);
-            for (int k = 0; k < 4; ++k)
-                cue->devices << devices.at((i / 2 + k * 8) % 32);
-            cue->effindex = i % 4;
-            cue->mode = 1;
-            cue->inter = 100;
-            cue->times = 2;
-            cue->cycf = 3000;
-            dmx_Cue_Expand(cue);
-        } else {
-            QVector<Addr_t> addrs;
-            for (int k = 0; k < 4; ++k)
-                addrs << Addr_t{quint8((i + k * 16) % 64), quint8(i % 16)};
-            show.addPyroCue(addrs, timecode, 500);
-        }
-    }
-}
 
 /** Bytes written once to a file of their own: atomically as every whole file is (the floor),
  *  or plainly. */
@@ -87,7 +49,7 @@ void BM_DotBuild(benchmark::State &state)
     PrintingPresenter presenter;
     DotProject project;
     DotShow show;
-    fillShow(show);
+    fill_Hour_Show(show);
     Dot dot;
     dot.set_Show(&show.cues, &show.devices);
     QAction createDot, downloadDot, downloadCsvFinale;
