@@ -1,11 +1,12 @@
 #include "xmltext.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
 constexpr int indent_Blanks = 4;
+const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 /** How an attribute value holds character c: an entity, "" where XML cannot hold it at all,
  *  null where it stands as it is. */
@@ -25,24 +26,36 @@ const char *entity(ushort c)
 
 } // namespace
 
-XmlText::XmlText() : out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+XmlText::XmlText()
 {
+    put(declaration, int(sizeof declaration) - 1);
+}
+
+void XmlText::grow(int count)
+{
+    out.resize(qMax(2 * out.size(), used + count));
+}
+
+void XmlText::new_Line()
+{
+    char *at = room(1 + open_Elements.size() * indent_Blanks);
+    *at = '\n';
+    std::memset(at + 1, ' ', size_t(open_Elements.size() * indent_Blanks));
 }
 
 void XmlText::close_Start_Tag()
 {
     if (start_Tag_Open)
-        out.append('>');
+        put('>');
     start_Tag_Open = false;
 }
 
 void XmlText::writeStartElement(const char *name)
 {
     close_Start_Tag();
-    out.append('\n');
-    out.append(open_Elements.size() * indent_Blanks, ' ');
-    out.append('<');
-    out.append(name);
+    new_Line();
+    put('<');
+    put(name);
     open_Elements.append(name);
     start_Tag_Open = true;
 }
@@ -53,43 +66,46 @@ void XmlText::writeEndElement()
         return;
     const char *name = open_Elements.takeLast();
     if (start_Tag_Open) {
-        out.append("/>");
+        put("/>", 2);
         start_Tag_Open = false;
         return;
     }
-    out.append('\n');
-    out.append(open_Elements.size() * indent_Blanks, ' ');
-    out.append("</");
-    out.append(name);
-    out.append('>');
+    new_Line();
+    put("</", 2);
+    put(name);
+    put('>');
 }
 
 void XmlText::writeEndDocument()
 {
     while (!open_Elements.isEmpty())
         writeEndElement();
-    out.append('\n');
+    put('\n');
+    out.resize(used);
 }
 
 void XmlText::begin_Attribute(const char *name)
 {
-    out.append(' ');
-    out.append(name);
-    out.append("=\"");
+    const int length = int(std::strlen(name));
+    char *at = room(length + 3);
+    at[0] = ' ';
+    std::memcpy(at + 1, name, size_t(length));
+    at[length + 1] = '=';
+    at[length + 2] = '"';
 }
 
 void XmlText::writeAttribute(const char *name, const QString &value)
 {
     begin_Attribute(name);
-    append_Escaped(value);
-    out.append('"');
+    put_Escaped(value);
+    put('"');
 }
 
 void XmlText::writeAttribute(const char *name, qint64 value)
 {
     begin_Attribute(name);
-    append_Number(value);
-    out.append('"');
+    put_Number(value);
+    put('"');
 }
 
 void XmlText::writeAttribute(const char *name, const QVector<int> &values)
@@ -97,45 +113,54 @@ void XmlText::writeAttribute(const char *name, const QVector<int> &values)
     begin_Attribute(name);
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
-            out.append(',');
-        append_Number(values.at(i));
+            put(',');
+        put_Number(values.at(i));
     }
-    out.append('"');
+    put('"');
 }
 
 void XmlText::writeAttribute(const char *name, double value)
 {
     begin_Attribute(name);
-    out.append(QByteArray::number(value, 'g', 6));
-    out.append('"');
+    const QByteArray number = QByteArray::number(value, 'g', 6);
+    put(number.constData(), number.size());
+    put('"');
 }
 
-void XmlText::append_Number(qint64 value)
+void XmlText::put_Number(qint64 value)
 {
-    char digits[24];
-    out.append(digits, int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    constexpr int most_Chars = 20;  // "-9223372036854775808"
+    char *at = room(most_Chars);
+    used -= most_Chars - int(std::to_chars(at, at + most_Chars, value).ptr - at);
 }
 
-void XmlText::append_Escaped(const QString &value)
+void XmlText::put_Escaped(const QString &value)
 {
-    const bool ascii = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        for (QChar c : value) {
-            if (const char *replaced = entity(c.unicode()))
-                out.append(replaced);
-            else
-                out.append(char(c.unicode()));
-        }
-        return;
+    // Most texts are ASCII without markup characters: copied as they are, in one go.
+    const ushort *text = value.utf16();
+    const int size = value.size();
+    char *to = room(size);
+    int plain = 0;
+    for (; plain < size; ++plain) {
+        const ushort c = text[plain];
+        if (c >= 0x80 || entity(c))
+            break;
+        to[plain] = char(c);
     }
-    // Other texts take QString's own encoding, surrogate pairs and all.
+    used -= size - plain;
+    if (plain == size)
+        return;
+
+    // The rest, from the first character that needs more; beyond ASCII it takes QString's own
+    // encoding, surrogate pairs and all.
     QString escaped;
-    escaped.reserve(value.size());
-    for (QChar c : value) {
-        if (const char *replaced = entity(c.unicode()))
+    escaped.reserve(size - plain);
+    for (int i = plain; i < size; ++i) {
+        if (const char *replaced = entity(text[i]))
             escaped.append(QLatin1String(replaced));
         else
-            escaped.append(c);
+            escaped.append(QChar(text[i]));
     }
-    out.append(escaped.toUtf8());
+    const QByteArray encoded = escaped.toUtf8();
+    put(encoded.constData(), encoded.size());
 }
