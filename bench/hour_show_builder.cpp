@@ -4,9 +4,7 @@
 // writes <name>.dot2, <name>.csv and 60 minutes of music, <name>.wav (22,050 Hz, 16-bit mono).
 
 #include "hourshow.h"
-#include "tests/testseams.h"
-
-#include "shell/dot.h"
+#include "tests/dotbuild.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -40,22 +38,10 @@ QString write_Music(const QString &path)
 
 QString build(const QString &folder, const QString &name)
 {
-    RecordingPresenter messages;
-    DotProject project;
     DotShow show;
     fill_Hour_Show(show);
-    music_Offset = 0;
-    Dot dot;
-    dot.set_Show(&show.cues, &show.devices);
-    dot.create_Down_File();
-    if (!messages.shown.isEmpty())
-        return QStringLiteral("the builder said: ") + messages.shown.constFirst().text;
-    for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
-        const QString target = folder + QLatin1Char('/') + name + extension;
-        if (!QFile::copy(project.download(QStringLiteral("empty") + extension), target))
-            return QStringLiteral("cannot copy ") + target;
-    }
-    return write_Music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"));
+    const QString error = build_Download_Files(show, folder, name);
+    return error.isEmpty() ? write_Music(folder + QLatin1Char('/') + name + QStringLiteral(".wav")) : error;
 }
 
 } // namespace

@@ -1,9 +1,6 @@
 #include "e2e_show.h"
 
-#include "dotshow.h"
-#include "testseams.h"
-
-#include "shell/dot.h"
+#include "dotbuild.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -36,9 +33,6 @@ QString write_music(const QString &path)
 
 QString build_end_to_end_show(const QString &folder, const QString &name)
 {
-    RecordingPresenter messages;
-    DotProject project;
-    music_Offset = 0;
     DotShow show;
     const QVector<QVector<int>> effects{{e2e::kBeamEffect[0], e2e::kBeamEffect[1], e2e::kBeamEffect[2]}};
     const auto rest = [](const int (&values)[3]) { return QVector<int>{values[0], values[1], values[2]}; };
@@ -48,15 +42,6 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
     for (const e2e::Fire &fire : e2e::kFires)
         show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, 200);
 
-    Dot dot;
-    dot.set_Show(&show.cues, &show.devices);
-    dot.create_Down_File();
-    if (!messages.shown.isEmpty())
-        return QStringLiteral("the builder said: ") + messages.shown.constFirst().text;
-    for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
-        const QString target = folder + QLatin1Char('/') + name + extension;
-        if (!QFile::copy(project.download(QStringLiteral("empty") + extension), target))
-            return QStringLiteral("cannot copy ") + target;
-    }
-    return write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"));
+    const QString error = build_Download_Files(show, folder, name);
+    return error.isEmpty() ? write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav")) : error;
 }
