@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -173,15 +174,16 @@ void BM_HourShowPlays(benchmark::State &state)
         }
 
         const double show_Minutes = double(passes.size()) / 6000;
+        const double mean = std::accumulate(passes.begin(), passes.end(), 0.0) / double(passes.size());
         std::sort(passes.begin(), passes.end());
         const double median = percentile(passes, 0.5);
         const double p99 = percentile(passes, 0.99);
         const double p999 = percentile(passes, 0.999);
         const double longest = passes.back();
-        std::printf("%.1f minutes of show, %zu passes: median %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us; "
-                    "floor (median idle pass on the home page) %.1f us: median / floor = %.2f; "
+        std::printf("%.1f minutes of show, %zu passes: median %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us "
+                    "(mean %.1f us); floor (median idle pass on the home page) %.1f us: median / floor = %.2f; "
                     "max / 10 ms budget = %.3f\n",
-                    show_Minutes, passes.size(), median, p99, p999, longest, idle_Median_Us,
+                    show_Minutes, passes.size(), median, p99, p999, longest, mean, idle_Median_Us,
                     idle_Median_Us > 0 ? median / idle_Median_Us : 0.0, longest / budget_Us);
         // A busy machine takes the core away in the middle of some passes: the passes on the
         // thread's own CPU clock show whether a long pass worked or waited.
@@ -191,6 +193,7 @@ void BM_HourShowPlays(benchmark::State &state)
                     percentile(pass_Cpu, 0.5), percentile(pass_Cpu, 0.99), percentile(pass_Cpu, 0.999),
                     pass_Cpu.back());
         std::fflush(stdout);
+        state.counters["mean_us"] = mean;
         state.counters["median_us"] = median;
         state.counters["p99_us"] = p99;
         state.counters["p99.9_us"] = p999;
