@@ -1,23 +1,27 @@
-// The 10 ms main loop on the simulated board, with the panel simulator on ptys and the PC audio
-// sink. First one pass on the home page and on the automatic firing page with a full DMX frame
-// and a fire command queued for every pass. Then the show an operator plays: the 60-minute show
-// the editor builds (hour_show_builder), with its music, on the board clock stepping 10 ms a
-// pass, started by READY and FIRE and played to its end. Prints the median, 99th and 99.9th
-// percentile and the longest pass time, beside the floor measured in the same run (the median
-// pass on the home page, where nothing plays) and the 10 ms budget. Debug lines are not printed:
-// the passes run back to back, so every tick would report its spacing as too short.
+// One pass of the 10 ms main loop on the simulated board, with the panel
+// simulator on ptys: on the home page, on the automatic firing page of a
+// playing show with a full DMX frame and a fire command queued for every pass
+// (its two packets take their air time on the simulated radios, as on the
+// board), and on the module check page during a scan. The counter budget_ratio
+// is the time of one pass divided by the 10 ms budget.
+//
+// Then the show an operator plays: the 60-minute show the editor builds (hour_show_builder), with
+// its music, on 64 firing modules, started by READY and FIRE and played to its end on a board
+// clock that steps 10 ms a pass. It prints the median, 99th and 99.9th percentile and the longest
+// pass, beside the floor measured in the same run (the median pass on the home page, where
+// nothing plays) and the 10 ms budget. Debug lines are not printed: the passes run back to back,
+// so every tick would report its spacing as too short.
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "hw/audio_sink.h"
 #include "hw/board_clock.h"
-#include "hw/gpio_backend.h"
-#include "link/gpio.h"
-#include "link/radio_messages.h"
 #include "sim/audio_sink_pc.h"
 #include "sim/panel_simulator.h"
 #include "sim/sim_board.h"
+#include "link/radio_messages.h"
+#include "app/startup.h"
+#include "tests/libraryroot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,30 +31,27 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <vector>
 
 #include <sys/ioctl.h>
 #include <time.h>
 
-#include <algorithm>
-#include <chrono>
-#include <numeric>
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
 namespace {
-
-constexpr u16 pyro_Arm = 0x0100, dmx_Arm = 0x0800, fire_Key = 0x0400, ready_Key = 0x2000;
-constexpr int module_Count = 64;
-constexpr u16 module_Id = 0x1234;
-constexpr double budget_Us = 10000;
-const QString show_Name = QStringLiteral("hour");
 
 PanelSimulator *simulator = nullptr;
 MainWindow *window = nullptr;
-StubClock *clock_Now = nullptr;
-SimBoard *sim_Board = nullptr;
-double idle_Median_Us = 0;
+
+constexpr u16 pyro_Arm = 0x0100, dmx_Arm = 0x0800, fire_Key = 0x0400, ready_Key = 0x2000;
+constexpr int show_Modules = 64;
+constexpr u16 module_Id = 0x0102;   // the simulated modules' customer ID
+constexpr double budget_Us = 10000;
+constexpr int floor_Passes = 20000;
+const QString show_Name = QStringLiteral("hour");
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,11 +69,11 @@ struct PassTime {
     double cpu_Us;
 };
 
-/** One pass, 10 ms of board time after the last. The DMX frame it may write is taken off the
- *  link, and the air's record of the radio packets emptied, outside the timing. */
-PassTime timed_Pass()
+/** One pass, 10 ms of board time after the last on clock. The DMX frame it may write is taken
+ *  off the link, and the air's record of the radio packets emptied, outside the timing. */
+PassTime timed_Pass(StubClock &clock)
 {
-    clock_Now->advance(10);
+    clock.advance(10);
     const double cpu_Start = thread_Cpu_Us();
     const auto start = Clock::now();
     window->timer_out0();
@@ -80,7 +81,7 @@ PassTime timed_Pass()
                         thread_Cpu_Us() - cpu_Start};
     simulator->readDmxLink();
     simulator->clearDmxFrames();
-    sim_Board->air().clearLog();
+    SimBoard::instance().air().clearLog();
     return time;
 }
 
@@ -96,30 +97,70 @@ int waiting_Bytes(int fd)
 }
 
 /** A status frame with keys from the panel, waited for until the controller's end has it. */
-void press(u16 keys)
+void press(u16 keys, StubClock &clock)
 {
     simulator->setKeyWord(keys);
     simulator->sendStatusFrame();
     for (int i = 0; i < 200 && waiting_Bytes(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
         QThread::usleep(500);
-    timed_Pass();
+    timed_Pass(clock);
+}
+
+/** The median of as many passes on the home page as the floor takes. */
+double idle_Pass_Median(StubClock &clock)
+{
+    window->show_page(MainWindow::PageHome);
+    std::vector<double> passes;
+    for (int pass = 0; pass < floor_Passes; ++pass)
+        passes.push_back(timed_Pass(clock).wall_Us);
+    std::sort(passes.begin(), passes.end());
+    return percentile(passes, 0.5);
+}
+
+/** Plays the loaded show from READY and FIRE to its end; the passes' times, empty when it did not
+ *  start or end. */
+std::vector<PassTime> play_Show(StubClock &clock)
+{
+    const u16 arms = pyro_Arm | dmx_Arm;
+    press(arms, clock);
+    press(arms | ready_Key | fire_Key, clock);
+    press(arms, clock);
+    std::vector<PassTime> passes;
+    if (play_video_flag != 2)
+        return passes;
+    // Bounded: the show lasts an hour, 360,000 passes, and stops at its end.
+    passes.reserve(370000);
+    while (play_video_flag == 2 && passes.size() < 400000)
+        passes.push_back(timed_Pass(clock));
+    if (play_video_flag == 2)
+        passes.clear();
+    return passes;
+}
+
+/** The median, 99th and 99.9th percentile and the longest of times, printed. */
+void print_Spread(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    std::printf("%s: median %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us\n", what, percentile(times, 0.5),
+                percentile(times, 0.99), percentile(times, 0.999), times.back());
 }
 
 void run_passes(benchmark::State &state, bool firing)
 {
-    std::vector<double> passes;
+    std::chrono::nanoseconds inPasses{0};
     for (auto _ : state) {
+        state.PauseTiming();
+        simulator->readDmxLink();
+        simulator->clearDmxFrames();
         if (firing && fire_queue.isEmpty())
             queue_fire_command(0x05, 3);
-        const double us = timed_Pass().wall_Us;
-        passes.push_back(us);
-        state.SetIterationTime(us / 1e6);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        window->timer_out0();
+        inPasses += std::chrono::steady_clock::now() - start;
     }
-    std::sort(passes.begin(), passes.end());
-    state.counters["median_us"] = percentile(passes, 0.5);
-    state.counters["budget_ratio"] = percentile(passes, 0.5) / budget_Us;
-    if (!firing)
-        idle_Median_Us = percentile(passes, 0.5);
+    const double perPass = double(inPasses.count()) / double(state.iterations());
+    state.counters["budget_ratio"] = perPass / 10e6;
 }
 
 void BM_LoopPassHome(benchmark::State &state)
@@ -133,72 +174,106 @@ void BM_LoopPassAutoFire(benchmark::State &state)
 {
     window->show_page(MainWindow::PageAutoFire);
     pyroarm_key_flag = true;
+    play_video_flag = 2;   // fire commands leave only while a show plays
     memset(data_dmx + 3, 255, 512);
     run_passes(state, true);
+    play_video_flag = 1;
     pyroarm_key_flag = false;
     fire_queue.clear();
-    memset(data_dmx + 3, 0, 512);
+}
+
+// A pass on the module check page while a scan walks over every module address, two of them
+// answering on the simulated air. floor_ratio is a home page pass of the same run.
+void BM_LoopPassModuleScan(benchmark::State &state)
+{
+    window->show_page(MainWindow::PageCheckSlave);
+    pyroarm_key_flag = true;
+    std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0x0003));
+    std::chrono::nanoseconds inPasses{0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        simulator->readDmxLink();
+        simulator->clearDmxFrames();
+        if (!check_scan) {
+            current_slave = 0;
+            check_scan = true;
+            check_slave_timer = 490;
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        window->timer_out0();
+        inPasses += std::chrono::steady_clock::now() - start;
+    }
+    state.counters["budget_ratio"] = double(inPasses.count()) / double(state.iterations()) / 10e6;
+    check_scan = false;
+    // The floor: as many passes on the home page.
+    window->show_page(MainWindow::PageHome);
+    std::chrono::nanoseconds inHomePasses{0};
+    for (benchmark::IterationCount pass = 0; pass < state.iterations(); ++pass) {
+        simulator->readDmxLink();
+        simulator->clearDmxFrames();
+        const auto homeStart = std::chrono::steady_clock::now();
+        window->timer_out0();
+        inHomePasses += std::chrono::steady_clock::now() - homeStart;
+    }
+    state.counters["floor_ratio"] = double(inHomePasses.count()) / double(state.iterations()) / 10e6;
+    pyroarm_key_flag = false;
+    std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
 }
 
 void BM_HourShowPlays(benchmark::State &state)
 {
+    // The board clock steps 10 ms a pass, so that the show plays at once what an hour plays.
+    StubClock clock(board_clock().nowMs());
+    set_board_clock(&clock);
+    PcAudioSink sink;
+    set_audio_sink(&sink);
+    Air &air = SimBoard::instance().air();
+    for (int address = 0; address < show_Modules; ++address) {
+        if (!air.module(quint8(address)))
+            air.addModule(quint8(address), module_Id);
+    }
     for (auto _ : state) {
-        window->show_page(MainWindow::PageHome);
+        const double floor_Us = idle_Pass_Median(clock);
         window->findChild<QPushButton *>(QStringLiteral("pushButton_main_autofire"))->click();
         if (dot_row <= 0 || no_wav_file) {
             state.SkipWithError("the show and its music were not loaded");
-            return;
+            break;
         }
-        press(pyro_Arm | dmx_Arm);
-        press(pyro_Arm | dmx_Arm | ready_Key | fire_Key);
-        press(pyro_Arm | dmx_Arm);
-        if (play_video_flag != 2) {
-            state.SkipWithError("the show did not start");
-            return;
-        }
-        // Bounded: the show lasts an hour, 360,000 passes, and stops at its end.
-        std::vector<double> passes;
-        passes.reserve(370000);
         const auto start = Clock::now();
-        std::vector<double> pass_Cpu;
-        pass_Cpu.reserve(370000);
-        while (play_video_flag == 2 && passes.size() < 400000) {
-            const PassTime time = timed_Pass();
-            passes.push_back(time.wall_Us);
-            pass_Cpu.push_back(time.cpu_Us);
-        }
+        const std::vector<PassTime> passes = play_Show(clock);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (play_video_flag == 2) {
-            state.SkipWithError("the show did not end");
-            return;
+        if (passes.empty()) {
+            state.SkipWithError("the show did not start or did not end");
+            break;
         }
 
-        const double show_Minutes = double(passes.size()) / 6000;
-        const double mean = std::accumulate(passes.begin(), passes.end(), 0.0) / double(passes.size());
-        std::sort(passes.begin(), passes.end());
-        const double median = percentile(passes, 0.5);
-        const double p99 = percentile(passes, 0.99);
-        const double p999 = percentile(passes, 0.999);
-        const double longest = passes.back();
-        std::printf("%.1f minutes of show, %zu passes: median %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us "
-                    "(mean %.1f us); floor (median idle pass on the home page) %.1f us: median / floor = %.2f; "
-                    "max / 10 ms budget = %.3f\n",
-                    show_Minutes, passes.size(), median, p99, p999, longest, mean, idle_Median_Us,
-                    idle_Median_Us > 0 ? median / idle_Median_Us : 0.0, longest / budget_Us);
-        // A busy machine takes the core away in the middle of some passes: the passes on the
-        // thread's own CPU clock show whether a long pass worked or waited.
-        std::sort(pass_Cpu.begin(), pass_Cpu.end());
-        std::printf("the same passes on the thread's CPU clock: median %.1f us, p99 %.1f us, p99.9 %.1f us, "
-                    "max %.1f us\n",
-                    percentile(pass_Cpu, 0.5), percentile(pass_Cpu, 0.99), percentile(pass_Cpu, 0.999),
-                    pass_Cpu.back());
+        std::vector<double> wall, cpu;
+        for (const PassTime &pass : passes) {
+            wall.push_back(pass.wall_Us);
+            cpu.push_back(pass.cpu_Us);
+        }
+        const double mean = std::accumulate(wall.begin(), wall.end(), 0.0) / double(wall.size());
+        std::sort(wall.begin(), wall.end());
+        std::printf("%.1f minutes of show, %zu passes, mean %.1f us\n", double(wall.size()) / 6000, wall.size(), mean);
+        print_Spread("pass time", wall);
+        // A busy machine takes the core away in the middle of some passes: the same passes on
+        // the thread's own CPU clock show whether a long pass worked or waited.
+        print_Spread("the same passes on the thread's CPU clock", cpu);
+        std::printf("floor, the median idle pass on the home page: %.1f us; median / floor = %.2f; "
+                    "longest / 10 ms budget = %.3f\n",
+                    floor_Us, percentile(wall, 0.5) / floor_Us, wall.back() / budget_Us);
         std::fflush(stdout);
         state.counters["mean_us"] = mean;
-        state.counters["median_us"] = median;
-        state.counters["p99_us"] = p99;
-        state.counters["p99.9_us"] = p999;
-        state.counters["max_us"] = longest;
+        state.counters["median_us"] = percentile(wall, 0.5);
+        state.counters["p99_us"] = percentile(wall, 0.99);
+        state.counters["p99.9_us"] = percentile(wall, 0.999);
+        state.counters["max_us"] = wall.back();
+        state.counters["floor_us"] = floor_Us;
     }
+    window->show_page(MainWindow::PageHome);
+    set_audio_sink(nullptr);
+    set_board_clock(nullptr);
 }
 
 /** The show of the editor's builder, with its music, in the data root's show folder. */
@@ -224,8 +299,9 @@ void drop_Debug_Lines(QtMsgType type, const QMessageLogContext &context, const Q
 
 } // namespace
 
-BENCHMARK(BM_LoopPassHome)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_LoopPassAutoFire)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_LoopPassHome)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopPassAutoFire)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopPassModuleScan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourShowPlays)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
@@ -234,23 +310,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    if (!install_device_libraries(root.path()))
+        return 1;
     init_data_paths();
     QApplication app(argc, argv);
     if (!build_Show(root.filePath(QStringLiteral("autofire"))))
         return 1;
-
-    SimBoard board;
-    sim_Board = &board;
-    for (int module = 0; module < module_Count; ++module)
-        board.air().addModule(quint8(module), module_Id);
-    custom_id = module_Id;
-    rf22_channel = 0;
-    StubClock clock(1000);
-    clock_Now = &clock;
-    set_board_clock(&clock);
-    install_gpio_backend(&board.gpio());
-    PcAudioSink sink;
-    set_audio_sink(&sink);
 
     PanelSimulator sim;
     if (!sim.open())
@@ -258,17 +323,14 @@ int main(int argc, char **argv)
     simulator = &sim;
     qputenv("TESSARON_STATUS_TTY", sim.panelLinkPath().toLocal8Bit());
     qputenv("TESSARON_DMX_TTY", sim.dmxLinkPath().toLocal8Bit());
+    qputenv("TESSARON_SIM_MODULES", "03,80");
+    custom_id = module_Id;
     system_init();
-    {
-        MainWindow mainWindow;
-        window = &mainWindow;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    set_audio_sink(nullptr);
-    GPIO_Free();
-    install_gpio_backend(nullptr);
-    set_board_clock(nullptr);
+    MainWindow mainWindow;
+    window = &mainWindow;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -1,74 +1,143 @@
-// Timeline with 5,000 cues: a full replot against a replot of the play-line layer alone.
+// Timeline with 5,000 cues: a full replot with the whole show in view and with one minute in
+// view, a replot of the play-line layer alone, and inserting and removing every cue. Each prints
+// its floor, measured in the same run: painting the plot with no cue at all.
 
+#include "editorbench.h"
+
+#include "gui/addcue.h"
 #include "gui/cuegui.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr int cue_Count = 5000;
+constexpr double frame_Ms = 1000.0 / 60;
+
+QVector<Cuedata_t *> make_Cues()
+{
+    QVector<Cuedata_t *> cues;
+    for (int i = 0; i < cue_Count; ++i) {
+        auto *cue = new Cuedata_t;
+        cue->type = quint8(i % 4 == 1 ? 0 : i % 4);
+        cue->timecode = i * 700;
+        cue->durf = 1000;
+        cue->times = 1;
+        cue->y = 160 + (i * 37) % 600;
+        cue->angle = QStringLiteral("Cue %1").arg(i);
+        cues.append(cue);
+    }
+    return cues;
+}
 
 struct Show {
+    AddCue cue_Dialog;
     CueGui timeline;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
+    QVector<Cuedata_t *> cues = make_Cues();
 
     Show()
     {
-        timeline.init(nullptr, nullptr, nullptr, nullptr, &cue_List, &sele_Cue_List);
+        timeline.init(nullptr, nullptr, nullptr, nullptr, &cue_Dialog);
         timeline.resize(1600, 900);
         timeline.show();
         timeline.replot();
         timeline.update_Scroll_Range();
-        QVector<Cuedata_t *> cues;
-        for (int i = 0; i < cue_Count; ++i) {
-            auto *cue = new Cuedata_t;
-            cue->type = quint8(i % 4 == 1 ? 0 : i % 4);
-            cue->timecode = i * 700;
-            cue->durf = 1000;
-            cue->times = 1;
-            cue->y = 160 + (i * 37) % 600;
-            cue->angle = QStringLiteral("Cue %1").arg(i);
-            cues.append(cue);
-        }
-        timeline.insert_Cues(cues);
-        timeline.xAxis->setRange(0, cue_Count * 0.7);
-        timeline.replot();
     }
-    ~Show() { qDeleteAll(cue_List); }
+    ~Show() { qDeleteAll(cues); }
+    void insert() { timeline.insert_Cues(cues); }
+    void remove() { timeline.remove_Cues(cues); }
+    void view_Whole_Show() { timeline.xAxis->setRange(0, cue_Count * 0.7); }
+    void view_Minute() { timeline.xAxis->setRange(1000, 1060); }
 };
 
 std::unique_ptr<Show> show;
 
+double ms_Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/** Median ms of runs of work. */
+template <typename Work> double median_Ms(int runs, Work work)
+{
+    QVector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.append(ms_Since(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void report(const char *what, double ms, double floor_Ms)
+{
+    std::printf("%s: %.2f ms (floor, the plot without cues: %.2f ms; ratio %.1f; one 60 Hz frame: %.1f ms)\n", what,
+                ms, floor_Ms, ms / floor_Ms, frame_Ms);
+}
+
 void BM_Full_Replot(benchmark::State &state)
 {
+    show->view_Whole_Show();
+    const double floor_Ms = median_Ms(5, [] { show->timeline.replot(); });
+    show->insert();
     for (auto _ : state)
         show->timeline.replot();
+    const double whole_Ms = median_Ms(9, [] { show->timeline.replot(); });
+    show->view_Minute();
+    const double minute_Ms = median_Ms(9, [] { show->timeline.replot(); });
+    show->remove();
+    report("full replot, the whole show of 5000 cues in view", whole_Ms, floor_Ms);
+    report("full replot, one minute in view", minute_Ms, floor_Ms);
 }
 
 void BM_Play_Line_Replot(benchmark::State &state)
 {
+    show->insert();
+    show->view_Minute();
+    show->timeline.replot();
     int ms = 0;
     for (auto _ : state) {
-        ms = (ms + 10) % 1000000;
+        ms = 1000000 + (ms + 10) % 60000;
         show->timeline.set_Play_Line(ms);
     }
+    show->remove();
+}
+
+void BM_Insert_Remove(benchmark::State &state)
+{
+    show->view_Whole_Show();
+    double insert_Ms = 0;
+    double remove_Ms = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        show->insert();
+        insert_Ms += ms_Since(start);
+        start = std::chrono::steady_clock::now();
+        show->remove();
+        remove_Ms += ms_Since(start);
+    }
+    const double runs = double(state.iterations());
+    std::printf("insert 5000 cues: %.1f ms, remove them: %.1f ms\n", insert_Ms / runs, remove_Ms / runs);
 }
 
 } // namespace
 
-BENCHMARK(BM_Full_Replot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Full_Replot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Play_Line_Replot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Insert_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     show = std::make_unique<Show>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     show.reset();
     return 0;
 }

@@ -4,6 +4,9 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QMap>
+
+#include <functional>
 
 namespace {
 
@@ -29,19 +32,76 @@ QString write_music(const QString &path)
     return {};
 }
 
+const QVector<QVector<int>> kEffects{{e2e::kBeamEffect[0], e2e::kBeamEffect[1], e2e::kBeamEffect[2]}};
+
+QVector<int> values(const int (&list)[3])
+{
+    return {list[0], list[1], list[2]};
+}
+
+// Every channel of count modules from first on.
+QVector<Addr_t> whole_modules(int first, int count)
+{
+    QVector<Addr_t> addresses;
+    for (int module = first; module < first + count; ++module)
+        for (int channel = 0; channel < 16; ++channel)
+            addresses << Addr_t{quint8(module), quint8(channel)};
+    return addresses;
+}
+
+void fill_e2e(DotShow &show)
+{
+    DmxDev_t *first = show.addDevice(e2e::kFirstBeamAddress, 3, values(e2e::kFirstBeamRest), kEffects);
+    DmxDev_t *second = show.addDevice(e2e::kSecondBeamAddress, 3, values(e2e::kSecondBeamRest), kEffects);
+    show.addDeviceCue({first, second}, e2e::kDeviceCueMs, e2e::kDeviceCueSpanMs);
+    for (const e2e::Fire &fire : e2e::kFires)
+        show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, 200);
+}
+
+void fill_salvo(DotShow &show)
+{
+    show.addPyroCue(whole_modules(0, e2e::kSalvoModules), e2e::kSalvoMs, 200);
+    show.addPyroCue(whole_modules(e2e::kLaterSalvoFirstModule, e2e::kLaterSalvoModules), e2e::kLaterSalvoMs, 200);
+}
+
+void fill_dense_end(DotShow &show)
+{
+    show.addPyroCue(whole_modules(0, e2e::kDenseModules), e2e::kDenseMs, 200);
+}
+
+void fill_cue_at_zero(DotShow &show)
+{
+    DmxDev_t *beam = show.addDevice(e2e::kFirstBeamAddress, 3, values(e2e::kFirstBeamRest), kEffects);
+    show.addDeviceCue({beam}, 0, 40);
+    const e2e::Fire &fire = e2e::kFireAtZero;
+    show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, 200);
+    show.addCue(3, 400);   // a note keeps the show going after slot 0
+}
+
+void fill_short_fire(DotShow &show)
+{
+    const e2e::Fire &fire = e2e::kShortFire;
+    show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, e2e::kShortFireMs);
+}
+
+void fill_addressless(DotShow &show)
+{
+    show.addPyroCue({}, 0, 500);
+}
+
 } // namespace
 
 QString build_end_to_end_show(const QString &folder, const QString &name)
 {
+    static const QMap<QString, std::function<void(DotShow &)>> shows{
+        {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
+        {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"addressless", fill_addressless}};
+    if (!shows.contains(name))
+        return QStringLiteral("no show called ") + name;
     DotShow show;
-    const QVector<QVector<int>> effects{{e2e::kBeamEffect[0], e2e::kBeamEffect[1], e2e::kBeamEffect[2]}};
-    const auto rest = [](const int (&values)[3]) { return QVector<int>{values[0], values[1], values[2]}; };
-    DmxDev_t *first = show.addDevice(e2e::kFirstBeamAddress, 3, rest(e2e::kFirstBeamRest), effects);
-    DmxDev_t *second = show.addDevice(e2e::kSecondBeamAddress, 3, rest(e2e::kSecondBeamRest), effects);
-    show.addDeviceCue({first, second}, e2e::kDeviceCueMs, e2e::kDeviceCueSpanMs);
-    for (const e2e::Fire &fire : e2e::kFires)
-        show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, 200);
-
+    shows.value(name)(show);
     const QString error = build_Download_Files(show, folder, name);
-    return error.isEmpty() ? write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav")) : error;
+    if (!error.isEmpty() || name != QLatin1String("e2e"))
+        return error;
+    return write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"));
 }

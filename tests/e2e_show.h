@@ -1,11 +1,14 @@
 #pragma once
-// The show of the end-to-end test, built by the editor's own download file builder in a program of
-// its own (both programs have a MainWindow, so the test cannot link the editor).
+// The shows of the end-to-end tests, built by the editor's own download file builder in a program
+// of its own (both programs have a MainWindow, so the test cannot link the editor).
 
 #include <QString>
+#include <QVector>
 
-/** Times and values of the show, for the checks. */
+/** Times and values of the shows, for the checks. */
 namespace e2e {
+
+/** "e2e": two beams and three fires over 5 s of music. */
 constexpr int kDeviceCueMs = 400;       ///< two beams (DMX 1-3 and 5-7) run the effect
 constexpr int kDeviceCueSpanMs = 200;
 constexpr int kFirstBeamAddress = 1;
@@ -17,11 +20,38 @@ struct Fire { int module; int channel; int timeMs; };
 constexpr Fire kFires[3] = {{0, 3, 1000}, {2, 10, 1000}, {0, 0, 1240}};
 constexpr int kMusicMs = 5000;
 constexpr int kMusicRate = 22050;       ///< 16-bit mono: 1 764 bytes a 40 ms piece
+
+/** "salvo": every channel of modules 0-7 (128 fires) at 1 s, then modules 8-9 (32 fires) at 3 s. */
+constexpr int kSalvoMs = 1000;
+constexpr int kSalvoModules = 8;
+constexpr int kLaterSalvoMs = 3000;
+constexpr int kLaterSalvoFirstModule = 8;
+constexpr int kLaterSalvoModules = 2;
+
+/** "dense_end": every channel of modules 0-3 (64 fires) 200 ms before the show's end at 2 s. */
+constexpr int kDenseMs = 1800;
+constexpr int kDenseModules = 4;
+
+/** "cue_at_zero": module 1 channel 5 and the beam's effect on DMX 1-3 in slot 0 alone. */
+constexpr Fire kFireAtZero = {1, 5, 0};
+
+/** "short_fire": module 1 channel 7 for 38 ms from 1 041 ms, off the 40 ms grid. */
+constexpr Fire kShortFire = {1, 7, 1041};
+constexpr int kShortFireMs = 38;
+
+/** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */
+
+/** Every show, by name. */
+inline QVector<QString> showNames()
+{
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "addressless"};
 }
 
+} // namespace e2e
+
 /**
- * Builds the show into folder as name.dot2 and name.csv with the editor's builder, and writes its
- * music name.wav, whose every 40 ms piece is filled with its own number. Returns an empty text, or
- * what went wrong.
+ * Builds the show called name into folder as name.dot2 and name.csv with the editor's builder,
+ * and for "e2e" its music name.wav, whose every 40 ms piece is filled with its own number.
+ * Returns an empty text, or what went wrong (the builder's refusal among it).
  */
 QString build_end_to_end_show(const QString &folder, const QString &name);

@@ -1,9 +1,12 @@
-// The first show from editor to controller: the editor's builder (run as e2e_show_builder)
-// writes a show with music into a temporary data root; the controller, on the simulated board
-// with the panel simulator on ptys, opens the autofire page, selects the show and plays it, once
-// started by READY and FIRE on its own clock and once each driven by MIDI time code and by LTC
-// from the panel. The firing modules' log, the DMX frames on the DMX link and the recording of
-// the audio sink are compared with the show.
+// Shows from editor to controller: the editor's builder (run as e2e_show_builder) writes the shows
+// into a temporary data root; the controller, on the simulated board with the panel simulator on
+// ptys, opens the autofire page, selects a show and plays it. The first show is played started by
+// READY and FIRE on its own clock and driven by MIDI time code and by LTC from the panel; the firing
+// modules' log, the DMX frames on the DMX link and the recording of the audio sink are compared
+// with it. The others show firing safety: no fire command leaves after the emergency stop, a pause
+// or PYRO ARM off until the show plays again under PYRO ARM; every designed fire reaches the air
+// (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop); and every show
+// the builder accepts loads on the controller.
 
 #include "e2e_show.h"
 
@@ -14,6 +17,9 @@
 #include "app/mainwindow.h"
 #include "sim/panel_simulator.h"
 #include "hw/serial_link.h"
+#include "show/dotreader.h"
+#include "show/showplayer.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QMessageBox>
@@ -29,9 +35,22 @@
 
 namespace {
 
-constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kReady = 0x2000;
+constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
 constexpr int kSlotMs = 40;
 const QString kShow = QStringLiteral("e2e");
+constexpr int kModules = 10;   // the firing modules on the air, 0 to 9
+
+using Channel = QPair<int, int>;   // module, channel
+
+// Every channel of count modules from first on.
+QVector<Channel> whole_modules(int first, int count)
+{
+    QVector<Channel> channels;
+    for (int module = first; module < first + count; ++module)
+        for (int channel = 0; channel < 16; ++channel)
+            channels << Channel(module, channel);
+    return channels;
+}
 
 // Bytes waiting on a descriptor.
 int waiting(int fd)
@@ -52,15 +71,30 @@ private slots:
     void cleanup();
     void showPlays_data();
     void showPlays();
+    void noFireLeavesUntilTheShowPlaysAgain_data();
+    void noFireLeavesUntilTheShowPlaysAgain();
+    void everyDesignedFireReachesTheAir_data();
+    void everyDesignedFireReachesTheAir();
+    void stalledLoopCatchesUp();
+    void everyShowTheBuilderAcceptsLoads_data();
+    void everyShowTheBuilderAcceptsLoads();
 
 private:
     void reset_controller_state();
+    void openShow(const QString &name);
+    void start(u16 arms);
     void pass();
+    void playToTheEnd();
     void sendStatus(u16 keys, const PanelTimeCode &code = {});
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
+    int firePacketsSince(qint64 ms) const;
+    QVector<qint64> heard(const Channel &channel) const;
 
     QTemporaryDir root;
+    QString built;   // the folder the builder wrote every show into
+    QMap<QString, QString> refusals;   // the builder's refusal, by show
+    QStringList boxes;   // message boxes the controller showed
     SimBoardFixture board;
     PcAudioSink sink;
     std::unique_ptr<PanelSimulator> panel;
@@ -72,19 +106,25 @@ void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
     init_data_paths();
     const QString folder = root.filePath("autofire");
-    QVERIFY(QDir().mkpath(folder));
-    QProcess builder;
-    builder.start(QStringLiteral(SHOW_BUILDER), {folder, kShow});
-    QVERIFY(builder.waitForFinished(60000));
-    QVERIFY2(builder.exitStatus() == QProcess::NormalExit && builder.exitCode() == 0,
-             builder.readAllStandardError().constData());
+    built = root.filePath("built");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(built));
+    for (const QString &name : e2e::showNames()) {
+        QProcess builder;
+        builder.start(QStringLiteral(SHOW_BUILDER), {built, name});
+        QVERIFY(builder.waitForFinished(60000));
+        QVERIFY(builder.exitStatus() == QProcess::NormalExit);
+        if (builder.exitCode() != 0)
+            refusals.insert(name, QString::fromUtf8(builder.readAllStandardError()).trimmed());
+    }
     const QString script = folder + "/readfilename";
     QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", script));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    set_dialog_runner([](QDialog &dialog) {
-        qWarning() << "unexpected box:" << static_cast<QMessageBox &>(dialog).text();
+    set_dialog_runner([this](QDialog &dialog) {
+        boxes << static_cast<QMessageBox &>(dialog).text();
+        qWarning() << "unexpected box:" << boxes.last();
         return int(QMessageBox::Ok);
     });
 }
@@ -117,9 +157,10 @@ void TestShowEndToEnd::reset_controller_state()
 void TestShowEndToEnd::init()
 {
     reset_controller_state();
+    boxes.clear();
     board.setUp();
-    board.board->air().addModule(0x00, 0x1234);
-    board.board->air().addModule(0x02, 0x1234);
+    for (int module = 0; module < kModules; ++module)
+        board.board->air().addModule(quint8(module), 0x1234);
     custom_id = 0x1234;
     rf22_channel = 0;
     QFile::remove(root.filePath("played.pcm"));
@@ -130,9 +171,46 @@ void TestShowEndToEnd::init()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
     uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
     uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
-    window = std::make_unique<MainWindow>();
     showZeroMs = -1;
+    QDir folder(root.filePath("autofire"));
+    for (const QString &file : folder.entryList({"*.dot2", "*.csv", "*.wav", "namelist"}, QDir::Files))
+        QVERIFY(folder.remove(file));
+}
+
+// The show is copied into the show folder, the controller starts and the operator opens the
+// autofire page: the list script finds the show and it is loaded.
+void TestShowEndToEnd::openShow(const QString &name)
+{
+    for (const QString &extension : {".dot2", ".csv", ".wav"}) {
+        const QString source = built + "/" + name + extension;
+        if (QFile::exists(source))
+            QVERIFY(QFile::copy(source, root.filePath("autofire/" + name + extension)));
+    }
+    window = std::make_unique<MainWindow>();
     QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
+    auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), (QFile::exists(built + "/" + name + ".wav") ? "[W]" : "") + name);
+    window->findChild<QPushButton *>("pushButton_main_autofire")->click();
+    QVERIFY(dot_row > 0);
+    QVERIFY(boxes.isEmpty());
+}
+
+// Armed, then READY and FIRE: the show plays.
+void TestShowEndToEnd::start(u16 arms)
+{
+    sendStatus(arms);
+    QVERIFY(safe_ch_key_flag);
+    sendStatus(arms | kReady | kFire);
+    sendStatus(arms);
+    QCOMPARE(play_video_flag, 2);
+}
+
+void TestShowEndToEnd::playToTheEnd()
+{
+    for (int i = 0; i < 2000 && play_video_flag == 2; ++i)
+        pass();
+    QCOMPARE(play_video_flag, 1);
 }
 
 void TestShowEndToEnd::cleanup()
@@ -146,12 +224,13 @@ void TestShowEndToEnd::cleanup()
     board.tearDown();
 }
 
-// One pass of the main loop, 10 ms of board time later. A DMX frame written in the pass is waited
-// for until the simulator has it, so that it carries the board time of its pass.
+// One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
+// (what the radios' air time took of the previous pass is not added). A DMX frame written in the
+// pass is waited for until the simulator has it, so that it carries the board time of its pass.
 void TestShowEndToEnd::pass()
 {
     const int framesBefore = panel->dmxFrames().size();
-    board.clock.advance(10);
+    board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
     window->timer_out0();
     if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
         showZeroMs = board.clock.nowMs() - auto_fire_timer;
@@ -171,6 +250,25 @@ void TestShowEndToEnd::sendStatus(u16 keys, const PanelTimeCode &code)
     for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
         QThread::usleep(500);
     pass();
+}
+
+// Fire packets the radios sent from board time ms on.
+int TestShowEndToEnd::firePacketsSince(qint64 ms) const
+{
+    int count = 0;
+    for (const AirPacket &packet : board.board->air().log())
+        count += packet.sender.startsWith("radio") && packet.data.startsWith('\x04') && packet.timeMs >= ms;
+    return count;
+}
+
+// When the module heard the channel fired, in show time.
+QVector<qint64> TestShowEndToEnd::heard(const Channel &channel) const
+{
+    QVector<qint64> times;
+    for (const ModuleFire &fire : board.board->air().module(quint8(channel.first))->fires())
+        if (fire.channel == channel.second)
+            times << fire.timeMs - showZeroMs;
+    return times;
 }
 
 // Channels first to last of every DMX frame read between fromMs and toMs (board time).
@@ -218,12 +316,7 @@ void TestShowEndToEnd::showPlays()
     const bool timeCode = source != 1;
     const u16 arms = kPyroArm | kDmxArm;
 
-    // The operator opens the autofire page: the list script found the show and it is loaded.
-    auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-    QCOMPARE(list->topLevelItemCount(), 1);
-    QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
-    window->findChild<QPushButton *>("pushButton_main_autofire")->click();
-    QCOMPARE(dot_row > 0, true);
+    openShow(kShow);
     QVERIFY(!no_wav_file);
     QCOMPARE(recordedPieces(), QVector<int>{0});   // the first 40 ms, primed by the loader
     window->findChild<QPushButton *>(sourceButton)->click();
@@ -274,9 +367,10 @@ void TestShowEndToEnd::showPlays()
         }
     }
     int fires = 0;
-    for (quint8 address : {quint8(0), quint8(2)})
-        fires += board.board->air().module(address)->fires().size();
+    for (int module = 0; module < kModules; ++module)
+        fires += board.board->air().module(quint8(module))->fires().size();
     QCOMPARE(fires, 4 * int(std::size(e2e::kFires)));
+    QCOMPARE(board.board->air().cutPackets(), 0);
 
     // DMX: rest values before the device cue, its values during its span (one slot of margin at
     // each edge for the link), rest values after it and when the show has ended.
@@ -312,6 +406,147 @@ void TestShowEndToEnd::showPlays()
     QVERIFY(sink.bytesWritten() >= qint64(e2e::kMusicMs - 500) * e2e::kMusicRate * 2 / 1000);
     // Played without a gap, but for the wait between loading and the start.
     QVERIFY(sink.underruns() <= 1);
+}
+
+// The salvo show: 128 fire commands queued at 1 s. While they leave, the emergency stop, a pause
+// (FIRE) or PYRO ARM off: from then no fire packet until the show plays again under PYRO ARM, and
+// none of the first salvo ever after; the later salvo fires whole.
+void TestShowEndToEnd::noFireLeavesUntilTheShowPlaysAgain_data()
+{
+    QTest::addColumn<u16>("interrupt");   // the keys of the interruption, held 1 s
+    QTest::addColumn<bool>("resume");     // READY and FIRE play the show again after 1 s more
+    QTest::newRow("emergency stop held and released") << u16(kPyroArm | kStop) << true;
+    QTest::newRow("pause by FIRE") << u16(kPyroArm | kFire) << true;
+    QTest::newRow("PYRO ARM off and on") << u16(0) << false;
+}
+
+void TestShowEndToEnd::noFireLeavesUntilTheShowPlaysAgain()
+{
+    QFETCH(u16, interrupt);
+    QFETCH(bool, resume);
+    openShow("salvo");
+    start(kPyroArm);
+    for (int i = 0; i < 400 && firePacketsSince(0) < 40; ++i)
+        pass();
+    QVERIFY(firePacketsSince(0) >= 40);   // ten commands have left, the rest wait
+    QVERIFY(fire_queue.size() > 100);
+
+    const qint64 pressMs = board.clock.nowMs() + 1;
+    sendStatus(interrupt);
+    QVERIFY(fire_queue.isEmpty());
+    for (int i = 0; i < 100; ++i)
+        pass();
+    sendStatus(kPyroArm);
+    if (resume) {
+        for (int i = 0; i < 100; ++i)
+            pass();
+        QCOMPARE(play_video_flag, 3);
+        QCOMPARE(firePacketsSince(pressMs), 0);
+        sendStatus(kPyroArm | kReady | kFire);
+        sendStatus(kPyroArm);
+        QCOMPARE(play_video_flag, 2);
+    } else {
+        QCOMPARE(firePacketsSince(pressMs), 0);
+    }
+    playToTheEnd();
+
+    int firstSalvoSent = 0;
+    for (const Channel &channel : whole_modules(0, e2e::kSalvoModules)) {
+        const QVector<qint64> times = heard(channel);
+        QVERIFY(times.isEmpty() || times.size() == 4);
+        for (qint64 at : times)
+            QVERIFY(at + showZeroMs < pressMs);
+        firstSalvoSent += !times.isEmpty();
+    }
+    QVERIFY(firstSalvoSent >= 10 && firstSalvoSent < 16 * e2e::kSalvoModules);
+    for (const Channel &channel : whole_modules(e2e::kLaterSalvoFirstModule, e2e::kLaterSalvoModules))
+        QCOMPARE(heard(channel).size(), 4);
+    QCOMPARE(board.board->air().cutPackets(), 0);
+}
+
+// Each fire command is sent twice on both radios: a module hears each designed fire four times.
+void TestShowEndToEnd::everyDesignedFireReachesTheAir_data()
+{
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QVector<Channel>>("fires");
+    QTest::addColumn<int>("latestMs");   // show time by which the last of them was heard
+    const e2e::Fire zero = e2e::kFireAtZero, shortFire = e2e::kShortFire;
+    QTest::newRow("a cue at 0 ms") << "cue_at_zero" << QVector<Channel>{{zero.module, zero.channel}} << 40;
+    QTest::newRow("38 ms off the slot grid") << "short_fire" << QVector<Channel>{{shortFire.module, shortFire.channel}}
+                                             << shortFire.timeMs + 80;
+    QTest::newRow("64 fires 200 ms before the end") << "dense_end" << whole_modules(0, e2e::kDenseModules)
+                                                    << e2e::kDenseMs + 64 * 40 / 3 + 80;
+}
+
+void TestShowEndToEnd::everyDesignedFireReachesTheAir()
+{
+    QFETCH(QString, show);
+    QFETCH(QVector<Channel>, fires);
+    QFETCH(int, latestMs);
+    openShow(show);
+    start(kPyroArm | kDmxArm);
+    playToTheEnd();
+    int heardInAll = 0;
+    for (int module = 0; module < kModules; ++module)
+        heardInAll += board.board->air().module(quint8(module))->fires().size();
+    QCOMPARE(heardInAll, 4 * fires.size());
+    for (const Channel &channel : fires) {
+        const QVector<qint64> times = heard(channel);
+        QCOMPARE(times.size(), 4);
+        for (qint64 at : times)
+            QVERIFY2(at <= latestMs, qPrintable(QString::number(at)));
+    }
+    if (show == "cue_at_zero") {
+        // Slot 0's DMX values go out with the first tick, the rest values with the next.
+        const QVector<int> effect{e2e::kBeamEffect[0], e2e::kBeamEffect[1], e2e::kBeamEffect[2]};
+        const QVector<int> rest{e2e::kFirstBeamRest[0], e2e::kFirstBeamRest[1], e2e::kFirstBeamRest[2]};
+        QCOMPARE(dmxAt(showZeroMs, showZeroMs, 1, 3), effect);
+        QCOMPARE(dmxAt(showZeroMs + kSlotMs, showZeroMs + kSlotMs, 1, 3), rest);
+    }
+    QCOMPARE(board.board->air().cutPackets(), 0);
+}
+
+// The loop stalls for 300 ms just before the salvo: the next tick plays every slot that came due,
+// the show time is the clock's again, and every command of the salvo leaves once.
+void TestShowEndToEnd::stalledLoopCatchesUp()
+{
+    openShow("salvo");
+    start(kPyroArm);
+    while (auto_fire_timer < e2e::kSalvoMs - 3 * kSlotMs)
+        pass();
+    QVERIFY(fire_queue.isEmpty());
+    board.clock.advance(300);
+    do
+        pass();
+    while (system_tick % kSlotMs != 0);
+    QCOMPARE(qint64(auto_fire_timer), board.clock.nowMs() - showZeroMs);
+    QCOMPARE(last_played_slot(), auto_fire_timer / kSlotMs);
+    QCOMPARE(fire_queue.size() + firePacketsSince(0) / 4, 16 * e2e::kSalvoModules);
+    playToTheEnd();
+    for (const Channel &channel : whole_modules(0, e2e::kSalvoModules + e2e::kLaterSalvoModules))
+        QCOMPARE(heard(channel).size(), 4);
+}
+
+// A show the builder accepts loads on the controller; one it refuses is not written.
+void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads_data()
+{
+    QTest::addColumn<QString>("show");
+    for (const QString &name : e2e::showNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads()
+{
+    QFETCH(QString, show);
+    const QString dot = built + "/" + show + ".dot2";
+    if (refusals.contains(show)) {
+        QCOMPARE(show, QStringLiteral("addressless"));
+        QVERIFY2(refusals.value(show).contains("Nothing to download"), qPrintable(refusals.value(show)));
+        QVERIFY(!QFile::exists(dot));
+        return;
+    }
+    QVERIFY(check_dot_file(dot));
+    openShow(show);
 }
 
 QTEST_MAIN(TestShowEndToEnd)

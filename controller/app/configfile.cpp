@@ -157,7 +157,13 @@ bool write_config_text(const QString &path)
         qDebug() << "no config file!";
         return false;
     }
-    file.write(config_text());
+    const QByteArray text = config_text();
+    // A short write or a failed flush must not replace the old file with a cut one.
+    if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        qDebug() << "no config file!" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qDebug() << "no config file!" << file.errorString();
         return false;

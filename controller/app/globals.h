@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <atomic>
 #include <cstdint>
 
 class SoftKeyBoardContext;
@@ -139,15 +140,18 @@ extern u16 fire_dev_ch_used_back[256];
 extern bool wireless_pyro_sleep;
 extern int wireless_power_on_timer;
 extern bool manual_auto_add_one;
-extern bool wireless_analyzer_start;
-extern u8 wireless_analyzer_band_select;
+// The analyser's capture thread and the GUI thread meet here: the flags and which_buffer are stored
+// with release and loaded with acquire, so a half's bytes and lengths are seen before the flag that
+// hands it over.
+extern std::atomic<bool> wireless_analyzer_start;
+extern std::atomic<u8> wireless_analyzer_band_select;
 extern u8 buffer_low[2][256];
 extern u8 buffer_high[2][256];
 extern int buffer_low_len[2];
 extern int buffer_high_len[2];
-extern int which_buffer;
-extern bool buffer_request_change;
-extern bool buffer_changed;
+extern std::atomic<int> which_buffer;
+extern std::atomic<bool> buffer_request_change;
+extern std::atomic<bool> buffer_changed;
 
 // Panel link, keys and time code
 extern u8 data_from_uart2[2048];

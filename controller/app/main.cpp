@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
     init_data_paths();
     system_init();
     QApplication app(argc, argv);
+    use_utf8_codecs();
     // Every entry field is edited through the on-screen panels; they exist before any page widget.
     ic = new SoftKeyBoardContext;
     QApplication::setDoubleClickInterval(500);

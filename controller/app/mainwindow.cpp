@@ -4,10 +4,13 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "link/gpio.h"
+#include "link/mythread1.h"
 #include "link/panel_link.h"
+#include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "app/startup.h"
+#include "app/tapgesture.h"
 #include "input/softkeyboardcontext.h"
 
 #include <QAbstractButton>
@@ -16,9 +19,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 
@@ -43,9 +49,14 @@ MainWindow::MainWindow(QWidget *parent)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
 {
+    Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
+    capture_thread = std::make_unique<mythread1>();
+    thread1 = capture_thread.get();
     show_page(PageHome);
 
+    init_xml_file();
+    // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);
@@ -66,6 +77,7 @@ MainWindow::MainWindow(QWidget *parent)
     style_wake_button = ui->pushButton_nc4->styleSheet();
 
     process_config_file();
+    setup_radio_pages();
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
     make_manual_fire_folder();
@@ -96,6 +108,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    if (capture_thread->isRunning())
+        stop_wireless_analyzer();
+    thread1 = nullptr;
     loop_timer.stop();
     screensaver_click_timer.stop();
     delete ui;
@@ -126,6 +141,47 @@ void MainWindow::setup_autofire_page()
     }
 }
 
+void MainWindow::setup_radio_pages()
+{
+    // Settings page: plain list pop-ups, and the radio channel in use selected.
+    ui->comboBox_Wireless_DMX_id->setView(new QListView);
+    ui->comboBox_setup_language->setView(new QListView);
+    show_wireless_channel_buttons();
+
+    // Module check page: the channel indicators, with the reply lamps hidden until a module answers.
+    for (int channel = 0; channel < 16; ++channel)
+        check_channel_labels[channel] = findChild<QLabel *>(QStringLiteral("label_check_%1").arg(channel));
+    ui->label_check_low->hide();
+    ui->label_check_high->hide();
+    ui->label_check_response->hide();
+    ui->tableWidget_check_scan->horizontalHeader()->setVisible(true);
+
+    // Wireless analyser: its table headers, and the hidden way in from the noise page's title.
+    ui->pushButton_wireless_analyzer_clean->setFocus();
+    QTableWidget *analyser = ui->tableWidget_wireless_analyzer;
+    analyser->horizontalHeader()->setVisible(true);
+    analyser->verticalHeader()->setVisible(true);
+    static const int widths[] = {140, 500, 500};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        analyser->setColumnWidth(column, widths[column]);
+    new TapGesture(ui->label_noise_title, 5, 5000, [this] { open_wireless_analyzer(); });
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page != PageAnalyser && capture_thread->isRunning())
+            stop_wireless_analyzer();
+    });
+}
+
+void MainWindow::retranslate_keeping_program_texts()
+{
+    // The project label shows a show or scene name, which no catalogue holds.
+    const QString project = ui->label_check_which_proj->text();
+    ui->retranslateUi(this);
+    ui->label_check_which_proj->setText(project);
+    show_noise_title();
+    show_wireless_analyzer_controls();
+    show_wake_up_button();
+}
+
 void MainWindow::make_manual_fire_folder()
 {
     const QString folder = korval_path(QStringLiteral("manualfire"));
@@ -140,6 +196,8 @@ void MainWindow::make_manual_fire_folder()
 
 void MainWindow::show_page(int index)
 {
+    if (current_page() == PageAutoFire && index != PageAutoFire)
+        drop_fire_queue("autofire page left");
     ui->stackedWidget->setCurrentIndex(index);
     ui->pushButton_back->setVisible(index != PageHome);
     move_focus_off_edits();
@@ -168,7 +226,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
+        retranslate_keeping_program_texts();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -4,16 +4,20 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "show/showplayer.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class MainWindow;
 }
 class QAbstractButton;
+class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
@@ -90,6 +94,14 @@ public:
     /** Decodes a three-byte module reply for current_slave onto the check page. */
     void rf22_rev_data_process(const u8 *data);
 
+    // Module check page and module poll (mainwindow_checkslave.cpp, mainwindow_modulepoll.cpp)
+    /** Hides the sixteen channel indicators of the module check page. */
+    void check_slave_update();
+
+    // Wireless analyser (mainwindow_noise.cpp)
+    /** Appends one row: the hand-over time, both bands' packets and the consecutive fire counts. */
+    void update_tableWidget_wireless_analyzer(const u8 *low, int low_len, const u8 *high, int high_len);
+
     // Autofire page show list (mainwindow_autofire_list.cpp)
     /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
     void updata_autofire_file();
@@ -97,6 +109,11 @@ public:
     void update_treeWidget_autofire_list();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
     void show_no_project();
+
+    // Device libraries (mainwindow_library.cpp)
+    /** Lists the library files and reads the maker and the user library; offers the factory
+     *  recovery and a reboot when the list or a library is damaged. */
+    void init_xml_file();
 
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
@@ -139,6 +156,30 @@ private slots:
     void on_pushButton_auto_f30_clicked();
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
+    void on_pushButton_main_superdmx_clicked();
+
+    void on_pushButton_main_checkslave_clicked();
+    void on_pushButton_check_up_clicked();
+    void on_pushButton_check_down_clicked();
+    void on_lineEdit_check_current_addr_editingFinished();
+    void on_pushButton_check_scan_clicked();
+    void on_checkBox_manual_auto_add_one_clicked(bool checked);
+
+    void on_pushButton_main_settings_clicked();
+    void on_pushButton_setup_wireless_setting_clicked();
+    void on_pushButton_wireless_ch0_clicked();
+    void on_pushButton_wireless_ch1_clicked();
+    void on_pushButton_wireless_ch2_clicked();
+    void on_pushButton_wireless_ch3_clicked();
+    void on_pushButton_wireless_customer_id_clicked();
+    void on_pushButton_wireless_sleep_clicked();
+    void on_pushButton_wireless_wake_up_clicked();
+    void on_pushButton_nc3_clicked();
+
+    void on_pushButton_main_noiseinfo_clicked();
+    void on_pushButton_wireless_analyzer_start_clicked();
+    void on_pushButton_wireless_analyzer_band_select_clicked();
+    void on_pushButton_wireless_analyzer_clean_clicked();
 
 private:
     void go_home();
@@ -166,8 +207,28 @@ private:
     void show_power();
     void show_stm32_version();
     void show_noise_levels();
+    void show_noise_title();
+    void open_wireless_analyzer();
+    void stop_wireless_analyzer();
+    void exchange_wireless_analyzer_buffers();
+    void show_wireless_analyzer_half(int half);
+    void show_wireless_analyzer_controls();
+    void setup_radio_pages();
+    void retranslate_keeping_program_texts();
+    void show_check_address();
+    void select_check_address(int address);
+    void clear_check_page(bool no_response);
+    void receive_module_replies();
+    void poll_module();
+    bool evaluate_module_answers();
+    QString scan_result() const;
+    void advance_scan();
+    void send_module_request();
+    void show_wireless_channel_buttons();
+    void change_wireless_channel(int channel);
+    bool send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
+                               const std::function<bool()> &stopped = {});
     void report_hardware_faults();
-    void set_named_text(const QString &name, const QString &text);
     void label_auto_slider_Paint();
     void load_current_project();
     void select_frame_rate_button(int fps);
@@ -187,6 +248,8 @@ private:
     void load_show_cue_list(const QString &name);
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
+    int play_due_slots(int t, int lastDue);
+    void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
     void follow_external_time();
@@ -201,13 +264,17 @@ private:
     void key_autofire_fire(u16 key);
     void send_power_off_twice();
     void close_panic_notice();
+    bool offer_library_recovery();
+    void read_current_scene();
 
     Ui::MainWindow *ui;
     QTimer loop_timer;
+    std::unique_ptr<mythread1> capture_thread;
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
 
     int theme_font_size = 16;
+    int theme_border_radius = 5;
     QString characters_color;
     QString button_bg;
     QString style_button;
@@ -215,9 +282,15 @@ private:
     QString style_wake_button;
     QString style_wake_button_sleeping;
 
+    ShowClock show_clock;         // the internal show clock while the show plays
+    qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     bool painting_position_bar = false;
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
     int check_slave_return_page = PageHome;
+    std::array<QLabel *, 16> check_channel_labels{};
+    int analyser_fire_count_low = 0;    // consecutive fire packets, low band
+    int analyser_fire_count_high = 0;   // the same, high band
+    bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
 };

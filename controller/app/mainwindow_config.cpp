@@ -9,6 +9,7 @@
 #include "app/configfile.h"
 #include "hw/dataroot.h"
 #include "hw/netconfig.h"
+#include "link/wireless_dmx.h"
 
 #include <QDebug>
 #include <QFile>
@@ -25,39 +26,51 @@ void MainWindow::process_config_file()
         file.close();
         // The settings page selects wireless_dmx_id in its identifier list here.
     }
-    // The settings page shows the global safe channel and value here, and the wireless DMX module
-    // is driven (wireless_dmx_control).
+    // The settings page shows the global safe channel and value here.
+    wireless_dmx_control();
 }
 
 void MainWindow::apply_config_setting(const QString &key)
 {
-    // Settings shown only on the settings, network and autofire pages are put into their
-    // controls by those pages.
-    if (key == QLatin1String("local_ip"))
+    // The settings page's other controls take their settings when that page fills them.
+    if (key == QLatin1String("server_ip")) {
+        ui->lineEdit_server_ip->setText(server_ip);
+    } else if (key == QLatin1String("server_port")) {
+        ui->lineEdit_server_port->setText(QString::number(server_port));
+    } else if (key == QLatin1String("local_ip")) {
+        ui->lineEdit_local_ip->setText(local_ip);
         set_interface_address(QStringLiteral("eth0"), local_ip);
-    else if (key == QLatin1String("local_netmask"))
+    } else if (key == QLatin1String("local_netmask")) {
+        ui->lineEdit_local_netmask->setText(local_netmask);
         set_interface_netmask(QStringLiteral("eth0"), local_netmask);
-    else if (key == QLatin1String("local_gateway"))
+    } else if (key == QLatin1String("local_gateway")) {
+        ui->lineEdit_local_gw->setText(local_gateway);
         set_default_gateway(local_gateway);
-    else if (key == QLatin1String("rndis_ip"))
+    } else if (key == QLatin1String("dns_first")) {
+        ui->lineEdit_dns1->setText(dns_first);
+    } else if (key == QLatin1String("rndis_ip")) {
+        ui->lineEdit_rndis_ip->setText(rndis_ip);
         set_interface_address(QStringLiteral("usb0"), rndis_ip, true);
-    else if (key == QLatin1String("rndis_netmask"))
+    } else if (key == QLatin1String("rndis_netmask")) {
+        ui->lineEdit_rndis_netmask->setText(rndis_netmask);
         set_interface_netmask(QStringLiteral("usb0"), rndis_netmask);
-    else if (key == QLatin1String("backlight_pwm"))
+    } else if (key == QLatin1String("custom_id")) {
+        ui->lineEdit_wireless_custome_id->setText(QStringLiteral("%1").arg(custom_id, 4, 16, QLatin1Char('0')).toUpper());
+    } else if (key == QLatin1String("backlight_pwm")) {
         set_backlight(backlight_pwm);
-    else if (key == QLatin1String("wireless_dmx_enable"))
+    } else if (key == QLatin1String("wireless_dmx_enable")) {
         ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
-    else if (key == QLatin1String("wireless_pyro_sleep"))
+    } else if (key == QLatin1String("wireless_pyro_sleep")) {
         show_wake_up_button();
-    else if (key == QLatin1String("volume"))
+    } else if (key == QLatin1String("volume")) {
         apply_volume_setting();
+    }
 }
 
 void MainWindow::apply_volume_setting()
 {
     // The slider's change handler takes the value into volume and its label.
-    if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
-        slider->setValue(volume);
+    ui->horizontalSlider_autofire_volume->setValue(volume);
     change_volume(volume);
 }
 

@@ -26,20 +26,13 @@ void MainWindow::timer_out0()
     // 1
     system_tick += 10;
 
-    // 2: wireless analyser buffer exchange.
-    if (current_page() == PageAnalyser) {
-        if (buffer_changed) {
-            const int shown = which_buffer == 0 ? 1 : 0;
-            // The analyser page's table (update_tableWidget_wireless_analyzer) shows half `shown` here.
-            buffer_low_len[shown] = 0;
-            buffer_high_len[shown] = 0;
-            buffer_changed = false;
-        } else {
-            buffer_request_change = true;
-        }
-    }
+    // 2
+    if (current_page() == PageAnalyser)
+        exchange_wireless_analyzer_buffers();
 
-    // 3: radio receive of module replies (module poll) runs here on the module check page.
+    // 3
+    if (current_page() == PageCheckSlave)
+        receive_module_replies();
 
     // 4
     if (system_tick % 1000 == 0)
@@ -64,7 +57,8 @@ void MainWindow::timer_out0()
             if (autofire_change_page)
                 rewrite_autofire_row();
         } else if (pyroarm_key_flag) {
-            send_fire_or_keep_alive();
+            // Fire commands leave only while the show plays; the keep-alive goes on regardless.
+            send_fire_or_keep_alive(play_video_flag == 2);
         }
     }
 
@@ -73,7 +67,10 @@ void MainWindow::timer_out0()
         write_dmx_frame();
 
     // 12: USB stick detection on the USB page, once a second.
-    // 13: module poll and scan on the module check page.
+    // 13
+    if (current_page() == PageCheckSlave)
+        poll_module();
+
     // 14: manual fire stepping (page 11 or manualfire_page_on, without Emergency_stop).
 
     // 15
@@ -100,12 +97,10 @@ void MainWindow::loop_once_a_second()
         language_changed = false;
         // Retranslation overwrote these texts.
         ui->label_power->setText(power_text(power_value));
-        if (auto *combo = findChild<QComboBox *>(QStringLiteral("comboBox_Wireless_DMX_id"))) {
-            combo->setCurrentIndex(wireless_dmx_id);
-            combo->blockSignals(false);
-        }
+        ui->comboBox_Wireless_DMX_id->setCurrentIndex(wireless_dmx_id);
+        ui->comboBox_Wireless_DMX_id->blockSignals(false);
         show_stm32_version();
-        set_named_text(QStringLiteral("label_setup_backlight_value"), QString::number(backlight_pwm) + "%");
+        ui->label_setup_backlight_value->setText(QString::number(backlight_pwm) + "%");
     }
     info_second_tick();
     if (autofire_pushbutton_lock_3sec_flag > 0)
@@ -134,22 +129,7 @@ void MainWindow::show_power()
 
 void MainWindow::show_stm32_version()
 {
-    set_named_text(QStringLiteral("label_setup_version_stm32_value"), version_text(version_stm32));
-}
-
-void MainWindow::show_noise_levels()
-{
-    const struct { quint8 (*read)(quint8); const char *slider; const char *label; const char *log; } bands[] = {
-        {ReadRawRC1, "horizontalSlider_noise_low", "label_noise_low_value", "NOSIE_LOW"},
-        {ReadRawRC2, "horizontalSlider_noise_high", "label_noise_high_value", "NOSIE_HIGH"},
-    };
-    for (const auto &band : bands) {
-        const int level = band.read(0x26);   // received signal strength
-        if (auto *slider = findChild<QSlider *>(QLatin1String(band.slider)))
-            slider->setValue(level);
-        set_named_text(QLatin1String(band.label), QString::number(level));
-        qDebug() << band.log << level;
-    }
+    ui->label_setup_version_stm32_value->setText(version_text(version_stm32));
 }
 
 void MainWindow::report_hardware_faults()
@@ -160,27 +140,18 @@ void MainWindow::report_hardware_faults()
         write_info(tr("Radio send timed out"), 0xFF0000, 5);
 }
 
-// Labels of pages that other parts of the window build are looked up by name.
-void MainWindow::set_named_text(const QString &name, const QString &text)
-{
-    if (auto *label = findChild<QLabel *>(name))
-        label->setText(text);
-}
-
 void MainWindow::rf22_rev_data_process(const u8 *data)
 {
     const ModuleReply reply = decode_module_reply(data);
     if (reply.kind == ModuleReply::Channels) {
         const u16 used = fire_dev_ch_used[current_slave & 0xFF];
         for (int i = 0; i < 16; ++i) {
-            auto *label = findChild<QLabel *>(QStringLiteral("label_check_%1").arg(i));
-            if (!label)
-                continue;
+            QLabel *label = check_channel_labels[i];
             label->show();
             label->setStyleSheet(channel_indicator_style((reply.channelState >> i) & 1, (used >> i) & 1));
         }
     } else if (reply.kind == ModuleReply::Battery) {
         const QString level = reply.battery < 0 ? tr("ERR") : QString::number(reply.battery) + "%";
-        set_named_text(QStringLiteral("label_check_bat"), tr("Bat:") + level);
+        ui->label_check_bat->setText(tr("Bat:") + level);
     }
 }

@@ -36,9 +36,11 @@ void MainWindow::write_info(const QString &text, u32 fg, int seconds, u32 bg)
 
 void MainWindow::info_second_tick()
 {
-    if (++info_timer > 4) {
+    if (info_timer >= 5) {
         info_timer = 0;
         ui->label_info->clear();
+    } else {
+        ++info_timer;
     }
 }
 

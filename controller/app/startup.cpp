@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace {
 
@@ -69,8 +70,24 @@ bool mtime_compare(const QString &first, const QString &second)
     return stamp(secondInfo) < stamp(firstInfo);
 }
 
+void use_utf8_codecs()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+namespace {
+std::function<void(unsigned int)> delayRunner;
+}
+
+void set_delay_runner(std::function<void(unsigned int ms)> runner)
+{
+    delayRunner = std::move(runner);
+}
+
 void delay_ms(unsigned int ms)
 {
+    if (delayRunner)
+        return delayRunner(ms);
     QEventLoop loop;
     QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
     loop.exec();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMainWindow;
 
 /** Board preparation before the application object exists: watchdog, program backup, links, pins. */
@@ -13,8 +15,15 @@ void system_init();
 /** True when both files exist and first was modified in a later second than second. */
 bool mtime_compare(const QString &first, const QString &second);
 
+/** Byte strings of the system (file names, file contents read as local text) are UTF-8, whatever
+ *  the locale says; translations and literals are UTF-8 in Qt 5 already. */
+void use_utf8_codecs();
+
 /** Waits about ms milliseconds while the event loop keeps running. */
 void delay_ms(unsigned int ms);
+
+/** What delay_ms does instead of waiting (tests advance the stub board clock); empty restores the wait. */
+void set_delay_runner(std::function<void(unsigned int ms)> runner);
 
 /** The languages offered: "/korval/language_list", one plain name a line (empty when missing). */
 QStringList read_language_list();

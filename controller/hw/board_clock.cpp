@@ -8,7 +8,7 @@ class SteadyClock : public BoardClock
 {
 public:
     SteadyClock() { m_timer.start(); }
-    qint64 nowMs() override { return m_timer.elapsed(); }
+    qint64 nowUs() override { return m_timer.nsecsElapsed() / 1000; }
 private:
     QElapsedTimer m_timer;
 };

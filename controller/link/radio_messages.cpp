@@ -11,6 +11,11 @@ constexpr quint8 kChannelReply = 0x17, kBatteryReply = 0x1A;
 constexpr int kChannels = 16;
 }
 
+QString module_address_text(int module)
+{
+    return QStringLiteral("%1").arg(module & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 bool queue_fire_command(int module, int channel)
 {
     if (module < 0 || module > 255 || channel < 0 || channel >= kChannels) {
@@ -19,6 +24,14 @@ bool queue_fire_command(int module, int channel)
     }
     fire_queue.append(fire_data{u8(module), u8(channel)});
     return true;
+}
+
+void drop_fire_queue(const char *reason)
+{
+    if (fire_queue.isEmpty())
+        return;
+    qWarning("fire queue emptied (%s): %d fire commands dropped", reason, int(fire_queue.size()));
+    fire_queue.clear();
 }
 
 bool send_fire_one_member()
@@ -33,17 +46,24 @@ bool send_fire_one_member()
     RF_BUF_fire[0] = kFire;
     RF_BUF_fire[1] = module_on_air(head.addr);
     RF_BUF_fire[2] = u8(0x10 + head.channel);
-    const int sent = int(to_tx_mode(RF_BUF_fire, 3)) + int(to_tx_mode(RF_BUF_fire, 3));
-    if (sent == 0)
+    const quint8 first = to_tx_mode(RF_BUF_fire, 3);
+    const quint8 second = to_tx_mode(RF_BUF_fire, 3);
+    if ((first | second) == 0) {
         qWarning("fire command not sent: module %d channel %d", head.addr, head.channel);
-    else if (sent == 1)
-        qWarning("fire command sent once only: module %d channel %d", head.addr, head.channel);
+        return true;
+    }
+    for (RadioBit radio : {kRadio1, kRadio2}) {
+        const int copies = int(bool(first & radio)) + int(bool(second & radio));
+        if (copies < 2)
+            qWarning("fire command %s on %s: module %d channel %d", copies == 0 ? "not sent" : "sent once only",
+                     radio_name(radio), head.addr, head.channel);
+    }
     return true;
 }
 
-void send_fire_or_keep_alive()
+void send_fire_or_keep_alive(bool firing)
 {
-    if (send_fire_one_member()) {
+    if (firing && send_fire_one_member()) {
         wireless_power_on_timer = 0;
         return;
     }

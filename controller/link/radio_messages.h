@@ -8,17 +8,23 @@
 /** Address of module as it travels on air: (module - 0x80) mod 256. */
 constexpr quint8 module_on_air(int module) { return quint8((module - 0x80) & 0xFF); }
 
+/** A module address as the pages show it: two upper-case hexadecimal digits. */
+QString module_address_text(int module);
+
 /** Appends (module, channel) to fire_queue; a channel above 15 is refused and logged. */
 bool queue_fire_command(int module, int channel);
 
+/** Empties fire_queue; logs how many commands were dropped and why. */
+void drop_fire_queue(const char *reason);
+
 /** Sends the head of fire_queue twice on both radios and removes it; false when
- *  the queue was empty. A command whose send timed out is logged as not sent. */
+ *  the queue was empty. A radio that sent neither copy is logged by name. */
 bool send_fire_one_member();
 
-/** One fire-queue pass while pyro is armed: sends the head of fire_queue, or,
- *  when the queue is empty, the power-on keep-alive once wireless_power_on_timer
+/** One fire-queue pass while pyro is armed: when firing is allowed, sends the head of
+ *  fire_queue; when nothing was sent, the power-on keep-alive once wireless_power_on_timer
  *  has counted 500 ms of such passes. */
-void send_fire_or_keep_alive();
+void send_fire_or_keep_alive(bool firing);
 
 /** Style of a check-page channel indicator by its state bit and the show's use. */
 QString channel_indicator_style(bool ready, bool used);

@@ -13,23 +13,22 @@ constexpr unsigned kMiso = 0, kClock = 1, kSelect2 = 2, kMosi = 3, kSelect1 = 7,
 constexpr quint8 kWriteBit = 0x80;
 constexpr quint8 kIntStatus1 = 0x03, kIntStatus2 = 0x04, kIntEnable1 = 0x05, kOpMode1 = 0x07, kOpMode2 = 0x08;
 constexpr quint8 kFifo = 0x7F;
-constexpr quint8 kModeReady = 0x01, kModeTx = 0x09, kModeRx = 0x05, kClearFifos = 0x03;
+constexpr quint8 kModeReady = 0x01, kModeTx = 0x09, kModeRx = 0x05, kClearFifos = 0x03, kMultiPacket = 0x10;
 constexpr quint8 kPacketSentOrValid = 0x06;
 
 std::atomic<int> sendTimeouts{0};
-qint64 radioFaultUntilMs = 0;   // board clock until which sends get no full wait
+// Per radio (index 0: radio 1), the board clock until which sends do not wait for it.
+qint64 radioFaultUntilMs[2] = {0, 0};
 
-enum Radio { Radio1 = 1, Radio2 = 2, Both = 3 };
-
-void select(Radio radio, unsigned level)
+void select(quint8 radio, unsigned level)
 {
-    if (radio & Radio1)
+    if (radio & kRadio1)
         GPIO_SetPin(PC, kSelect1, level);
-    if (radio & Radio2)
+    if (radio & kRadio2)
         GPIO_SetPin(PC, kSelect2, level);
 }
 
-quint8 read_register(Radio radio, quint8 address)
+quint8 read_register(quint8 radio, quint8 address)
 {
     QMutexLocker bus(&port_c_bus_lock());
     select(radio, 0);
@@ -39,7 +38,7 @@ quint8 read_register(Radio radio, quint8 address)
     return value;
 }
 
-void write_register(Radio radio, quint8 address, quint8 value)
+void write_register(quint8 radio, quint8 address, quint8 value)
 {
     QMutexLocker bus(&port_c_bus_lock());
     select(radio, 0);
@@ -48,7 +47,7 @@ void write_register(Radio radio, quint8 address, quint8 value)
     select(radio, 1);
 }
 
-void ready(Radio radio)
+void ready(quint8 radio)
 {
     QMutexLocker bus(&port_c_bus_lock());
     read_register(radio, kIntStatus1);   // reading clears the interrupt status
@@ -56,29 +55,39 @@ void ready(Radio radio)
     write_register(radio, kOpMode1, kModeReady);
 }
 
-void receive(Radio radio)
+void receive(quint8 radio, quint8 opMode2 = 0x00)
 {
     QMutexLocker bus(&port_c_bus_lock());
     ready(radio);
     write_register(radio, kOpMode2, kClearFifos);
-    write_register(radio, kOpMode2, 0x00);
+    write_register(radio, kOpMode2, opMode2);
     write_register(radio, kOpMode1, kModeRx);
     write_register(radio, kIntEnable1, kPacketSentOrValid);
 }
 
-// Both interrupt lines low at the same time, read PC8 first, as the chips signal it.
-// With the deadline already reached the lines are still looked at once.
-bool both_sent_within(qint64 deadlineMs)
+// The radios of mask whose interrupt line is low: the packet has gone.
+quint8 sent_now(quint8 mask)
+{
+    quint8 sent = 0;
+    if ((mask & kRadio1) && GPIO_GetPin(PC, kIrq1) == 0)
+        sent |= kRadio1;
+    if ((mask & kRadio2) && GPIO_GetPin(PC, kIrq2) == 0)
+        sent |= kRadio2;
+    return sent;
+}
+
+// Waits until every radio of awaited has pulled its interrupt line low (it stays low until the
+// next status read) or the deadline has passed; returns the radios that did. With the deadline
+// already reached the lines are still looked at once.
+quint8 sent_within(quint8 awaited, qint64 deadlineMs)
 {
     BoardClock &clock = board_clock();
+    quint8 sent = 0;
     for (;;) {
-        while (GPIO_GetPin(PC, kIrq1) != 0)
-            if (clock.nowMs() >= deadlineMs)
-                return false;
-        if (GPIO_GetPin(PC, kIrq2) == 0)
-            return true;
-        if (clock.nowMs() >= deadlineMs)
-            return false;
+        sent |= sent_now(quint8(awaited & ~sent));
+        if (sent == awaited || clock.nowMs() >= deadlineMs)
+            return sent;
+        clock.idle();
     }
 }
 
@@ -108,12 +117,12 @@ quint8 SPI2_Receive()
     return value;
 }
 
-quint8 ReadRawRC1(quint8 address) { return read_register(Radio1, address); }
-quint8 ReadRawRC2(quint8 address) { return read_register(Radio2, address); }
-quint8 ReadRawRC(quint8 address) { return read_register(Both, address); }
-void WriteRawRC1(quint8 address, quint8 value) { write_register(Radio1, address, value); }
-void WriteRawRC2(quint8 address, quint8 value) { write_register(Radio2, address, value); }
-void WriteRawRC(quint8 address, quint8 value) { write_register(Both, address, value); }
+quint8 ReadRawRC1(quint8 address) { return read_register(kRadio1, address); }
+quint8 ReadRawRC2(quint8 address) { return read_register(kRadio2, address); }
+quint8 ReadRawRC(quint8 address) { return read_register(kBothRadios, address); }
+void WriteRawRC1(quint8 address, quint8 value) { write_register(kRadio1, address, value); }
+void WriteRawRC2(quint8 address, quint8 value) { write_register(kRadio2, address, value); }
+void WriteRawRC(quint8 address, quint8 value) { write_register(kBothRadios, address, value); }
 
 void RFM2xB_Init(quint16 customId, quint8 channel)
 {
@@ -135,6 +144,8 @@ void RFM2xB_Init(quint16 customId, quint8 channel)
     static const RegisterValue afterTuning[] = {{0x7E, 0x37}, {0x7C, 0x37}, {0x7D, 0x04}};
 
     QMutexLocker bus(&port_c_bus_lock());
+    // Freshly initialised radios get the full send wait again.
+    radioFaultUntilMs[0] = radioFaultUntilMs[1] = 0;
     for (const RegisterValue &r : beforeTuning)
         WriteRawRC(r.address, r.value);
     for (const RegisterValue &r : headers)
@@ -165,11 +176,16 @@ void change_channel(quint8 channel)
     WriteRawRC1(0x77, band433[channel][1]);
 }
 
-void to_ready_mode() { ready(Both); }
-void to_ready_mode1() { ready(Radio1); }
-void to_ready_mode2() { ready(Radio2); }
+void to_ready_mode() { ready(kBothRadios); }
+void to_ready_mode1() { ready(kRadio1); }
+void to_ready_mode2() { ready(kRadio2); }
 
-bool to_tx_mode(const quint8 *buf, quint8 len)
+const char *radio_name(RadioBit radio)
+{
+    return radio == kRadio1 ? "radio 1 (433 MHz)" : "radio 2 (868 MHz)";
+}
+
+quint8 to_tx_mode(const quint8 *buf, quint8 len)
 {
     QMutexLocker bus(&port_c_bus_lock());
     to_ready_mode();
@@ -180,27 +196,40 @@ bool to_tx_mode(const quint8 *buf, quint8 len)
     WriteRawRC(kIntEnable1, kPacketSentOrValid);
     WriteRawRC2(kOpMode1, kModeTx);
     WriteRawRC1(kOpMode1, kModeTx);
-    // After a send timed out the radios get no full wait for a while, so that a
-    // missing chip cannot slow every pass of the loop; the packet still goes out
-    // on the radio that works.
-    const qint64 now = board_clock().nowMs();
-    const int wait = now < radioFaultUntilMs ? 0 : kRadioSendWaitMs;
-    if (both_sent_within(now + wait)) {
-        radioFaultUntilMs = 0;
-        return true;
+
+    // A radio that timed out is not waited for during its hold-off, so that a missing chip
+    // cannot slow every pass of the loop; the radio that works is always waited for.
+    const qint64 start = board_clock().nowMs();
+    quint8 awaited = 0;
+    for (RadioBit radio : {kRadio1, kRadio2})
+        if (start >= radioFaultUntilMs[radio - 1])
+            awaited |= radio;
+    quint8 sent = sent_within(awaited, start + kRadioSendWaitMs);
+    sent |= sent_now(quint8(~awaited & kBothRadios));
+
+    for (RadioBit radio : {kRadio1, kRadio2}) {
+        qint64 &faultUntil = radioFaultUntilMs[radio - 1];
+        if (sent & radio) {
+            if (faultUntil != 0)
+                qInfo("%s sends again", radio_name(radio));
+            faultUntil = 0;
+        } else if (awaited & radio) {
+            ++sendTimeouts;
+            faultUntil = board_clock().nowMs() + kRadioFaultHoldOffMs;
+            qWarning().noquote() << QStringLiteral("radio send timed out on %1 after %2 ms: %3")
+                                        .arg(QLatin1String(radio_name(radio)))
+                                        .arg(kRadioSendWaitMs)
+                                        .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(buf), len).toHex(' ')));
+        }
     }
-    ++sendTimeouts;
-    if (wait > 0)
-        radioFaultUntilMs = board_clock().nowMs() + kRadioFaultHoldOffMs;
-    qWarning().noquote() << QStringLiteral("radio send timed out after %1 ms: %2")
-                                .arg(wait)
-                                .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(buf), len).toHex(' ')));
-    return false;
+    return sent;
 }
 
-void to_rx_mode() { receive(Both); }
-void to_rx_mode1() { receive(Radio1); }
-void to_rx_mode2() { receive(Radio2); }
+void to_rx_mode() { receive(kBothRadios); }
+void to_rx_mode1() { receive(kRadio1); }
+void to_rx_mode2() { receive(kRadio2); }
+void to_rx_mode_multi_packet1() { receive(kRadio1, kMultiPacket); }
+void to_rx_mode_multi_packet2() { receive(kRadio2, kMultiPacket); }
 
 int take_radio_send_timeouts()
 {

@@ -39,7 +39,7 @@ void MainWindow::pcm_data_process(int t)
 void MainWindow::on_horizontalSlider_autofire_volume_valueChanged(int value)
 {
     volume = value;
-    set_named_text(QStringLiteral("label_volume_value"), QString::number(value));
+    ui->label_volume_value->setText(QString::number(value));
 }
 
 void MainWindow::on_horizontalSlider_autofire_volume_sliderReleased()

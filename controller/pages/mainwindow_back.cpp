@@ -102,7 +102,8 @@ void MainWindow::back_from_library_editor()
     if (change_but_not_save)
         return warn_unsaved_library();
     zero_dmx_channels();
-    // The DMX pages reload the open scene and reset their cue fields here.
+    read_current_scene();
+    // The DMX pages refill their tables and reset their cue fields here.
     tableWidget_super_dev_id_old = -1;
     show_page(PageSuperDmx);
 }
@@ -174,13 +175,16 @@ void MainWindow::back_from_check_slave()
     if (check_scan) {
         check_scan = false;
         current_slave = 0;
-        // The module check page shows "00" as its address here.
+        ui->lineEdit_check_current_addr->setText(QStringLiteral("00"));
     }
     if (pyroarm_key_flag)
         return refuse(tr("Please Disarm : Pyro!"));
+    ui->tableWidget_check_scan->setRowCount(0);
     const int page = check_slave_page_open(false, PageHome);
-    if (page == PageManualFire)
+    if (page == PageManualFire) {
+        ui->label_check_which_proj->setText(check_slave_proj_back);
         std::copy(std::begin(fire_dev_ch_used_back), std::end(fire_dev_ch_used_back), fire_dev_ch_used);
+    }
     show_page(page);
 }
 

@@ -7,6 +7,7 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "link/key_lamps.h"
+#include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "show/showplayer.h"
 
@@ -46,8 +47,11 @@ void MainWindow::key_process(u16 key)
     if (changed) {
         pyroarm_key_flag = key & kKeyPyroArm;
         dmxarm_key_flag = key & kKeyDmxArm;
+        if ((changed & kKeyPyroArm) && !pyroarm_key_flag)
+            drop_fire_queue("PYRO ARM off");
         if ((key & kKeyEmergency) && !Emergency_stop) {
             Emergency_stop = true;
+            drop_fire_queue("emergency stop");
             static const int panicPages[] = {PageSuperDmx, PageSimpleDmx, PageDeviceGrid, PageAutoFire, PageManualFire};
             if (std::find(std::begin(panicPages), std::end(panicPages), page) != std::end(panicPages))
                 panic_notice_dialog->show();
@@ -131,7 +135,7 @@ void MainWindow::key_process_autofire(u16 key, u16 changed)
         if (pyroarm_key_flag) {
             to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
             wireless_power_on_timer = 0;
-            fire_queue.clear();
+            drop_fire_queue("PYRO ARM on");
         } else {
             send_power_off_twice();
         }

@@ -70,7 +70,7 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     if (name.startsWith(kWebPrefix))
         name.remove(0, kWebPrefix.size());
     ui->label_play_name->setText(name);
-    set_named_text(QStringLiteral("label_check_which_proj"), name);
+    ui->label_check_which_proj->setText(name);
     autofire_current_proj_name = current->text(0);
     write_current_proj();
     current_node_fire = list ? list->indexOfTopLevelItem(current) : 0;

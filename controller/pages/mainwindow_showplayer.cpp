@@ -5,18 +5,17 @@
 
 #include "show/cuelist.h"
 #include "dotformat.h"
+#include "hw/board_clock.h"
 #include "link/key_lamps.h"
+#include "link/radio_messages.h"
 #include "show/showplayer.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
 
 namespace {
-
-QElapsedTimer tick_spacing;   // time since the previous tick
 
 constexpr int kSyncLimitMs = 159;
 constexpr int kOffsetLimitMs = 30000;
@@ -25,13 +24,10 @@ constexpr int kOffsetLimitMs = 30000;
 
 void MainWindow::send_dmx_auto_fire()
 {
-    if (tick_spacing.isValid()) {
-        const qint64 spacing = tick_spacing.restart();
-        if (spacing < 35 || spacing > 45)
-            qDebug() << "e" << spacing;
-    } else {
-        tick_spacing.start();
-    }
+    const qint64 now = board_clock().nowMs();
+    if (tick_last_ms >= 0 && (now - tick_last_ms < 35 || now - tick_last_ms > 45))
+        qDebug() << "e" << now - tick_last_ms;
+    tick_last_ms = now;
     if (dmxarm_key_flag != dmxarm_key_flag_old) {
         dmxarm_key_flag_old = dmxarm_key_flag;
         auto_fire_init_dmx_data();
@@ -41,31 +37,47 @@ void MainWindow::send_dmx_auto_fire()
     if (auto_fire_mode != 1)
         follow_external_time();
     if (play_video_flag != 2) {
+        show_clock.stop();
         ui->label_wav->hide();
         return;
     }
 
-    auto_fire_timer += dotformat::SLOT_MS;
+    // The internal clock is real time, so a late pass plays what came due meanwhile; time code
+    // steps 40 ms a tick and is synchronised when it drifts.
+    auto_fire_timer = auto_fire_mode == 1 ? show_clock.read(auto_fire_timer) : auto_fire_timer + dotformat::SLOT_MS;
     const int t = qMax(0, auto_fire_timer + time_offset);
     ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)
         pcm_data_process(t - dot_wav_delay);
 
-    const int slot = t / dot_ratio;
-    if (slot >= dot_row) {
-        const bool musicPlays = !no_wav_file && t - dot_wav_delay < wav_time_max;
-        if (!musicPlays)
-            play_video_finished(0, 0);
-        auto_fire_init_dmx_data();
-        return;
-    }
-    current_nnn = slot / 16;
-    if (slot != last_played_slot()) {
+    const int due = t / dot_ratio;
+    if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && next_slot_to_play() >= dot_row)
+        pass_end_of_show(t);
+}
+
+int MainWindow::play_due_slots(int t, int lastDue)
+{
+    int played = 0;
+    for (int slot = next_slot_to_play(); slot <= lastDue && played < kCatchUpSlotsPerTick;
+         slot = next_slot_to_play(), ++played) {
+        current_nnn = slot / 16;
         if (!autofire_cue_list.isEmpty())
-            advance_cue_states(t);
+            advance_cue_states(qMin(t, (slot + 1) * dot_ratio - 1));
         play_slot_output(slot);
+        load_next_block(slot);
     }
-    load_next_block(slot);
+    return played;
+}
+
+void MainWindow::pass_end_of_show(int t)
+{
+    // Past the last slot the channels rest; the show stops once its music has ended and the fire
+    // commands of its last slots have left.
+    const bool musicPlays = !no_wav_file && t - dot_wav_delay < wav_time_max;
+    const bool firesLeft = pyroarm_key_flag && !fire_queue.isEmpty();
+    if (!musicPlays && !firesLeft)
+        play_video_finished(0, 0);
+    auto_fire_init_dmx_data();
 }
 
 void MainWindow::advance_cue_states(int t)
@@ -149,7 +161,8 @@ void MainWindow::sync_to_external_time()
     auto_fire_timer = auto_fire_timer_ext;
     const int t = auto_fire_timer + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
-    load_block_for_slot((t + dotformat::SLOT_MS) / dot_ratio);
+    // Played from the slot of the new time on: time code from the start plays slot 0.
+    load_block_for_slot(qMax(0, t) / dot_ratio);
     queue_group_at(t, false);
     const int groupPage = queued_page();
     if (groupPage != p_expect_page) {
@@ -178,6 +191,8 @@ void MainWindow::reposition_show(int t, bool restart)
 void MainWindow::pause_show(const QString &label)
 {
     play_video_flag = 3;
+    show_clock.stop();
+    drop_fire_queue("pause");
     ui->label_auto_play->setText(label);
 }
 
@@ -245,7 +260,8 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     fire_key_flag = false;
     ready_light = safe_ch_key_flag;
     led_key2();
-    fire_queue.clear();
+    drop_fire_queue("show stopped");
+    show_clock.stop();
     ui->label_wav->hide();
 
     queue_first_group();
@@ -306,8 +322,11 @@ void MainWindow::on_horizontalSlider_sliderPressed()
         return;
     flag_horizontalSlider = true;
     play_video_flag_n = play_video_flag;
-    if (play_video_flag == 2)
+    if (play_video_flag == 2) {
         play_video_flag = 3;
+        show_clock.stop();
+        drop_fire_queue("position slider pressed");
+    }
 }
 
 void MainWindow::on_horizontalSlider_sliderReleased()

@@ -104,6 +104,14 @@ DMX</translation>
         <translation>请关闭 : DMX!</translation>
     </message>
     <message>
+        <source>Something wrong!</source>
+        <translation>出错了!</translation>
+    </message>
+    <message>
+        <source>File corruption,recovery and reboot?</source>
+        <translation>文件损坏,是否恢复并重启?</translation>
+    </message>
+    <message>
         <source>Please Disarm : PYRO!</source>
         <translation>请关闭 : 烟火!</translation>
     </message>
@@ -536,6 +544,322 @@ file</source>
     <message>
         <source>To DMX</source>
         <translation>转DMX</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>字符</translation>
+    </message>
+    <message>
+        <source>Background1</source>
+        <translation>背景1</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <translation>边框</translation>
+    </message>
+    <message>
+        <source>Background2</source>
+        <translation>背景2</translation>
+    </message>
+    <message>
+        <source>Language/语言</source>
+        <translation>Language/语言</translation>
+    </message>
+    <message>
+        <source>Touch panel calibrate</source>
+        <translation>触摸屏校准</translation>
+    </message>
+    <message>
+        <source>Version_Boot</source>
+        <translation>引导版本</translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>背光</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Global safe channel</source>
+        <translation>全局安全通道</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Clean scene</source>
+        <translation>清除场景</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Clean all autofire projects</source>
+        <translation>清除所有自动点火工程</translation>
+    </message>
+    <message>
+        <source>Delete DEV and CUE need confirm</source>
+        <translation>删除设备和CUE需要确认</translation>
+    </message>
+    <message>
+        <source>Wireless DMX enable</source>
+        <translation>无线DMX使能</translation>
+    </message>
+    <message>
+        <source>Wireless DMX id</source>
+        <translation>无线DMX编号</translation>
+    </message>
+    <message>
+        <source>1. red</source>
+        <translation>1. 红</translation>
+    </message>
+    <message>
+        <source>2. green</source>
+        <translation>2. 绿</translation>
+    </message>
+    <message>
+        <source>3. yellow</source>
+        <translation>3. 黄</translation>
+    </message>
+    <message>
+        <source>4. blue</source>
+        <translation>4. 蓝</translation>
+    </message>
+    <message>
+        <source>5. purple</source>
+        <translation>5. 紫</translation>
+    </message>
+    <message>
+        <source>6. cyan</source>
+        <translation>6. 青</translation>
+    </message>
+    <message>
+        <source>7. white</source>
+        <translation>7. 白</translation>
+    </message>
+    <message>
+        <source>Network settings</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Pyro armed is required for manual fire</source>
+        <translation>手动点火需要烟火解锁</translation>
+    </message>
+    <message>
+        <source>TimeCode stop firing stop</source>
+        <translation>时间码停止则点火停止</translation>
+    </message>
+    <message>
+        <source>Disable Deadman button</source>
+        <translation>禁用安全按键</translation>
+    </message>
+    <message>
+        <source>Wireless Settings</source>
+        <translation>无线设置</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>频道:</translation>
+    </message>
+    <message>
+        <source>Ch 1</source>
+        <translation>频道 1</translation>
+    </message>
+    <message>
+        <source>Ch 2</source>
+        <translation>频道 2</translation>
+    </message>
+    <message>
+        <source>Ch 3</source>
+        <translation>频道 3</translation>
+    </message>
+    <message>
+        <source>Ch 4</source>
+        <translation>频道 4</translation>
+    </message>
+    <message>
+        <source>Customer ID:</source>
+        <translation>客户ID:</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>命令:</translation>
+    </message>
+    <message>
+        <source>Sleep</source>
+        <translation>休眠</translation>
+    </message>
+    <message>
+        <source>Time setup</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source> Pyro Slave</source>
+        <translation> 点火从机</translation>
+    </message>
+    <message>
+        <source>Bat:ERR</source>
+        <translation>电量:错误</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>无响应</translation>
+    </message>
+    <message>
+        <source>Rescan Universe</source>
+        <translation>扫描全部</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>问题</translation>
+    </message>
+    <message>
+        <source>Noise Info  ( Ch  4 )</source>
+        <translation>噪声信息  ( 频道  4 )</translation>
+    </message>
+    <message>
+        <source>H band:</source>
+        <translation>高频段:</translation>
+    </message>
+    <message>
+        <source>L band:</source>
+        <translation>低频段:</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>RNDIS</source>
+        <translation>RNDIS</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>Tcp Port</source>
+        <translation>TCP端口</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>服务器IP</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Wireless Analyzer</source>
+        <translation>无线分析仪</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Rx Data Low</source>
+        <translation>低频段接收数据</translation>
+    </message>
+    <message>
+        <source>Rx Data High</source>
+        <translation>高频段接收数据</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>含义</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低频</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高频</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Enable Pyro Arm first!</source>
+        <translation>请先打开烟火解锁!</translation>
+    </message>
+    <message>
+        <source>Error,slave addr range:[0x00,0x</source>
+        <translation>错误,从机地址范围:[0x00,0x</translation>
+    </message>
+    <message>
+        <source>No fire data</source>
+        <translation>没有点火数据</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>扫描中...</translation>
+    </message>
+    <message>
+        <source>All point ready</source>
+        <translation>所有点就绪</translation>
+    </message>
+    <message>
+        <source>Scan finished</source>
+        <translation>扫描完成</translation>
+    </message>
+    <message>
+        <source>Noise Info  ( Ch  </source>
+        <translation>噪声信息  ( 频道  </translation>
+    </message>
+    <message>
+        <source>sleep,wait...</source>
+        <translation>休眠,请稍候...</translation>
+    </message>
+    <message>
+        <source>Wake_up,wait...</source>
+        <translation>唤醒,请稍候...</translation>
+    </message>
+    <message>
+        <source>Wake_up,stop!</source>
+        <translation>唤醒,已停止!</translation>
     </message>
 </context>
 <context>

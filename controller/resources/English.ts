@@ -104,6 +104,14 @@ DMX</translation>
         <translation>Please Disarm : DMX!</translation>
     </message>
     <message>
+        <source>Something wrong!</source>
+        <translation>Something wrong!</translation>
+    </message>
+    <message>
+        <source>File corruption,recovery and reboot?</source>
+        <translation>File corruption,recovery and reboot?</translation>
+    </message>
+    <message>
         <source>Please Disarm : PYRO!</source>
         <translation>Please Disarm : PYRO!</translation>
     </message>
@@ -536,6 +544,322 @@ file</translation>
     <message>
         <source>To DMX</source>
         <translation>To DMX</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>Background1</source>
+        <translation>Background1</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Background2</source>
+        <translation>Background2</translation>
+    </message>
+    <message>
+        <source>Language/语言</source>
+        <translation>Language/语言</translation>
+    </message>
+    <message>
+        <source>Touch panel calibrate</source>
+        <translation>Touch panel calibrate</translation>
+    </message>
+    <message>
+        <source>Version_Boot</source>
+        <translation>Version_Boot</translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>Backlight</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Global safe channel</source>
+        <translation>Global safe channel</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Clean scene</source>
+        <translation>Clean scene</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>Clean all autofire projects</source>
+        <translation>Clean all autofire projects</translation>
+    </message>
+    <message>
+        <source>Delete DEV and CUE need confirm</source>
+        <translation>Delete DEV and CUE need confirm</translation>
+    </message>
+    <message>
+        <source>Wireless DMX enable</source>
+        <translation>Wireless DMX enable</translation>
+    </message>
+    <message>
+        <source>Wireless DMX id</source>
+        <translation>Wireless DMX id</translation>
+    </message>
+    <message>
+        <source>1. red</source>
+        <translation>1. red</translation>
+    </message>
+    <message>
+        <source>2. green</source>
+        <translation>2. green</translation>
+    </message>
+    <message>
+        <source>3. yellow</source>
+        <translation>3. yellow</translation>
+    </message>
+    <message>
+        <source>4. blue</source>
+        <translation>4. blue</translation>
+    </message>
+    <message>
+        <source>5. purple</source>
+        <translation>5. purple</translation>
+    </message>
+    <message>
+        <source>6. cyan</source>
+        <translation>6. cyan</translation>
+    </message>
+    <message>
+        <source>7. white</source>
+        <translation>7. white</translation>
+    </message>
+    <message>
+        <source>Network settings</source>
+        <translation>Network settings</translation>
+    </message>
+    <message>
+        <source>Pyro armed is required for manual fire</source>
+        <translation>Pyro armed is required for manual fire</translation>
+    </message>
+    <message>
+        <source>TimeCode stop firing stop</source>
+        <translation>TimeCode stop firing stop</translation>
+    </message>
+    <message>
+        <source>Disable Deadman button</source>
+        <translation>Disable Deadman button</translation>
+    </message>
+    <message>
+        <source>Wireless Settings</source>
+        <translation>Wireless Settings</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>Ch 1</source>
+        <translation>Ch 1</translation>
+    </message>
+    <message>
+        <source>Ch 2</source>
+        <translation>Ch 2</translation>
+    </message>
+    <message>
+        <source>Ch 3</source>
+        <translation>Ch 3</translation>
+    </message>
+    <message>
+        <source>Ch 4</source>
+        <translation>Ch 4</translation>
+    </message>
+    <message>
+        <source>Customer ID:</source>
+        <translation>Customer ID:</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>Sleep</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>Time setup</source>
+        <translation>Time setup</translation>
+    </message>
+    <message>
+        <source> Pyro Slave</source>
+        <translation> Pyro Slave</translation>
+    </message>
+    <message>
+        <source>Bat:ERR</source>
+        <translation>Bat:ERR</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>No response</translation>
+    </message>
+    <message>
+        <source>Rescan Universe</source>
+        <translation>Rescan Universe</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>Noise Info  ( Ch  4 )</source>
+        <translation>Noise Info  ( Ch  4 )</translation>
+    </message>
+    <message>
+        <source>H band:</source>
+        <translation>H band:</translation>
+    </message>
+    <message>
+        <source>L band:</source>
+        <translation>L band:</translation>
+    </message>
+    <message>
+        <source>Network Settings</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>RNDIS</source>
+        <translation>RNDIS</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>Netmask</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>DNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>Tcp Port</source>
+        <translation>Tcp Port</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Wireless Analyzer</source>
+        <translation>Wireless Analyzer</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Rx Data Low</source>
+        <translation>Rx Data Low</translation>
+    </message>
+    <message>
+        <source>Rx Data High</source>
+        <translation>Rx Data High</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Clean</source>
+        <translation>Clean</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Enable Pyro Arm first!</source>
+        <translation>Enable Pyro Arm first!</translation>
+    </message>
+    <message>
+        <source>Error,slave addr range:[0x00,0x</source>
+        <translation>Error,slave addr range:[0x00,0x</translation>
+    </message>
+    <message>
+        <source>No fire data</source>
+        <translation>No fire data</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>All point ready</source>
+        <translation>All point ready</translation>
+    </message>
+    <message>
+        <source>Scan finished</source>
+        <translation>Scan finished</translation>
+    </message>
+    <message>
+        <source>Noise Info  ( Ch  </source>
+        <translation>Noise Info  ( Ch  </translation>
+    </message>
+    <message>
+        <source>sleep,wait...</source>
+        <translation>sleep,wait...</translation>
+    </message>
+    <message>
+        <source>Wake_up,wait...</source>
+        <translation>Wake_up,wait...</translation>
+    </message>
+    <message>
+        <source>Wake_up,stop!</source>
+        <translation>Wake_up,stop!</translation>
     </message>
 </context>
 <context>

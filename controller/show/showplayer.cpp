@@ -2,6 +2,7 @@
 
 #include "dotformat.h"
 #include "show/dotreader.h"
+#include "hw/board_clock.h"
 
 #include <QDebug>
 
@@ -11,6 +12,7 @@
 namespace {
 
 int slot_last = -1;    // the last slot processed
+int slot_next = 0;     // the slot to play next
 int block_last = -1;   // the block whose successor was last loaded
 int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
 
@@ -99,6 +101,7 @@ void rewind_show_buffers()
 {
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
     slot_last = -1;
+    slot_next = 0;
     block_last = -1;
     block_held[0] = block_held[1] = -1;
     if (dot_row <= 0)
@@ -112,11 +115,17 @@ void load_block_for_slot(int slot)
 {
     load_block(qMax(0, slot) / kBlockSlots);
     block_last = -1;
+    slot_next = qMax(0, slot);
 }
 
 int last_played_slot()
 {
     return slot_last;
+}
+
+int next_slot_to_play()
+{
+    return slot_next;
 }
 
 void play_slot_output(int slot)
@@ -137,6 +146,7 @@ void play_slot_output(int slot)
         data_fire_last[j] = fire[j];
     }
     slot_last = slot;
+    slot_next = slot + 1;
 }
 
 void load_next_block(int slot)
@@ -148,4 +158,15 @@ void load_next_block(int slot)
     if ((block + 1) * kBlockSlots < dot_row)
         load_block(block + 1);
     block_last = block;
+}
+
+int ShowClock::read(int current)
+{
+    const qint64 now = board_clock().nowMs();
+    if (!m_running || current != m_last) {
+        m_zeroMs = now - current;
+        m_running = true;
+    }
+    m_last = int(now - m_zeroMs);
+    return m_last;
 }

@@ -25,15 +25,37 @@ QString time_process(int seconds);
 QString time_process_ms(int ms);
 
 /** The loaded show from its start: rest values read again, the first 16 slots in dot_data_0, no
- *  fire bit seen, no slot or block processed. */
+ *  fire bit seen, no slot or block processed, slot 0 next. */
 void rewind_show_buffers();
-/** The buffer part of a move to slot: its block is loaded into the buffer of its parity and the
- *  next tick loads the following block. */
+/** The buffer part of a move to slot: its block is loaded into the buffer of its parity, the
+ *  next tick loads the following block, and slot is the next slot to play. */
 void load_block_for_slot(int slot);
 /** The last slot the player processed, -1 after a load, stop or rewind. */
 int last_played_slot();
+/** The slot the player plays next: the one after the last processed, or where the show moved. */
+int next_slot_to_play();
 /** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
- *  processed slot; slot becomes the last processed slot. */
+ *  processed slot; slot becomes the last processed slot and slot + 1 the next. */
 void play_slot_output(int slot);
 /** Once the player enters the block of slot, loads the following block into the other buffer. */
 void load_next_block(int slot);
+
+/** Most slots one tick plays when it has fallen behind the clock; the rest follow on the next. */
+constexpr int kCatchUpSlotsPerTick = 25;
+
+/** The internal show clock: milliseconds of the board's monotonic clock while the show plays, so
+ *  that show time keeps up with real time however late the loop's passes come. */
+class ShowClock
+{
+public:
+    /** Show time now. When the clock was stopped, or the show time was moved to current since the
+     *  last reading, it runs on from current. */
+    int read(int current);
+    /** The show no longer plays: the next reading starts from the show time it is given. */
+    void stop() { m_running = false; }
+
+private:
+    bool m_running = false;
+    qint64 m_zeroMs = 0;   // board time at which the show time read 0
+    int m_last = 0;        // the show time last read
+};

@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 Air::Air()
 {
     const QString path = qEnvironmentVariable("TESSARON_AIR_LOG");
@@ -39,6 +41,8 @@ void Air::clearModules()
 void Air::transmit(const AirPacket &packet)
 {
     record(packet);
+    if (packet.cut)
+        return;
     for (auto &m : m_modules) {
         AirPacket reply;
         const int firedBefore = m->fires().size();
@@ -49,7 +53,7 @@ void Air::transmit(const AirPacket &packet)
                           .arg(m->address(), 2, 16, QLatin1Char('0'))
                           .arg(m->fires().last().channel));
         if (replies) {
-            reply.timeMs = packet.timeMs + m_replyDelayMs;
+            reply.timeMs = qMax(packet.timeMs, packet.endMs) + m_replyDelayMs;
             m_pending.append(reply);
         }
     }
@@ -78,6 +82,11 @@ QVector<AirPacket> Air::sentBy(const QString &sender) const
     return result;
 }
 
+int Air::cutPackets() const
+{
+    return int(std::count_if(m_log.begin(), m_log.end(), [](const AirPacket &p) { return p.cut; }));
+}
+
 void Air::setLogFile(const QString &path)
 {
     m_file.close();
@@ -88,13 +97,14 @@ void Air::setLogFile(const QString &path)
 
 QString Air::describe(const AirPacket &packet)
 {
-    return QStringLiteral("%1 ms %2 %3MHz %4kHz hdr %5 data %6")
+    return QStringLiteral("%1 ms %2 %3MHz %4kHz hdr %5 data %6%7")
         .arg(packet.timeMs)
         .arg(packet.sender)
         .arg(packet.bandMHz)
         .arg(packet.carrierHz / 1000)
         .arg(QString::fromLatin1(packet.header.toHex(' ')))
-        .arg(QString::fromLatin1(packet.data.toHex(' ')));
+        .arg(QString::fromLatin1(packet.data.toHex(' ')))
+        .arg(packet.cut ? QStringLiteral(" CUT at %1 ms").arg(packet.endMs) : QString());
 }
 
 void Air::record(const AirPacket &packet)

@@ -25,9 +25,12 @@ public:
     FiringModule *module(quint8 address);
     void clearModules();
 
-    /** A radio sent packet: logged, heard by the modules, replies scheduled. */
+    /** A radio sent packet: logged, heard by the modules, replies scheduled; a cut packet is
+     *  only logged. */
     void transmit(const AirPacket &packet);
-    /** Delivers module replies that are due by nowMs to the radios. */
+    /** A packet sent by something other than the controller reaches the radios at packet.timeMs. */
+    void putOnAir(const AirPacket &packet) { m_pending.append(packet); }
+    /** Delivers module replies and other packets that are due by nowMs to the radios. */
     void deliverDue(qint64 nowMs);
     /** True while module replies are on their way. */
     bool hasPending() const { return !m_pending.isEmpty(); }
@@ -37,6 +40,8 @@ public:
     const QVector<AirPacket> &log() const { return m_log; }
     /** Packets of the log sent by sender ("radio1", "radio2"). */
     QVector<AirPacket> sentBy(const QString &sender) const;
+    /** Packets of the log that were cut short. */
+    int cutPackets() const;
     void clearLog() { m_log.clear(); }
     /** Writes each packet as a text line to path as well (empty: no file). */
     void setLogFile(const QString &path);

@@ -8,6 +8,8 @@
 struct AirPacket
 {
     qint64 timeMs = 0;     ///< board clock when it left
+    qint64 endMs = 0;      ///< board clock when its last bit went out (or it was cut)
+    bool cut = false;      ///< the sender left transmit before the packet was out: nobody hears it
     int bandMHz = 0;       ///< 433 or 868
     qint64 carrierHz = 0;
     QByteArray header;     ///< header bytes in air order (header 3 first)

@@ -1,7 +1,9 @@
 #pragma once
 // Register, FIFO and state model of one Si4432 transceiver, enough for the
 // controller's use: packet handler with headers, TX/RX FIFOs, interrupt status
-// and the nIRQ line, carrier from the frequency registers.
+// and the nIRQ line, carrier from the frequency registers. A packet takes its
+// air time (from the data rate and the packet format registers); leaving
+// transmit or clearing the TX FIFO before it is out cuts it.
 
 #include "sim/air_packet.h"
 
@@ -25,7 +27,7 @@ public:
     quint8 peek(quint8 address) const { return m_regs[address & 0x7F]; }
 
     /** True while nIRQ is driven low (an enabled interrupt is pending). */
-    bool irqActive() const;
+    bool irqActive();
     State state() const { return m_state; }
     qint64 carrierHz() const;
     int bandMHz() const { return m_band; }
@@ -41,11 +43,18 @@ public:
     void setRssi(quint8 rssi) { m_rssi = rssi; }
     /** Packets accepted so far. */
     int packetsReceived() const { return m_received; }
+    /** Packets cut short by a mode change or a FIFO clear so far. */
+    int packetsCut() const { return m_cut; }
+    /** Time on air of a packet of dataBytes with the current registers, in microseconds. */
+    qint64 airTimeUs(int dataBytes) const;
 
 private:
     bool headersAccepted(const QByteArray &header) const;
     void setOperatingMode(quint8 value);
-    void transmit();
+    void startTransmit();
+    void finishTransmitWhenOut();
+    void cutTransmit();
+    bool sending() const { return m_state == State::Transmitting && m_onAir; }
 
     QString m_name;
     int m_band;
@@ -53,8 +62,12 @@ private:
     QByteArray m_txFifo;
     QByteArray m_rxFifo;
     State m_state = State::Ready;
+    AirPacket m_packet;          // the packet being sent
+    bool m_onAir = false;        // m_packet is going out (a silent chip sends nothing)
+    qint64 m_packetEndUs = 0;
     std::function<void(const AirPacket &)> m_transmit;
     bool m_silent = false;
     quint8 m_rssi = 0;
     int m_received = 0;
+    int m_cut = 0;
 };

@@ -3,20 +3,26 @@
 // the message boxes and the debug log recorded, and the radios on the simulated board.
 
 #include "app/dialogexec.h"
+#include "app/startup.h"
 #include "dotformat.h"
 #include "show/dotreader.h"
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <QtTest>
 
+#include <functional>
 #include <memory>
 
 /** Debug and status lines written while a test runs. */
@@ -42,6 +48,7 @@ struct ShowFixture
     void initTestCase()
     {
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         QDir().mkpath(root.path() + QStringLiteral("/autofire"));
         set_dialog_runner([this](QDialog &dialog) {
@@ -86,7 +93,6 @@ struct ShowFixture
         window = std::make_unique<MainWindow>();
         board.board->air().clearLog();
         auto_fire_mode = 1;
-        add_autofire_widgets();
         window->show_page(MainWindow::PageAutoFire);
         messages.clear();
         logged_lines().clear();
@@ -94,8 +100,36 @@ struct ShowFixture
 
     void cleanup()
     {
+        set_delay_runner({});
         window.reset();
         board.tearDown();
+    }
+
+    /** Main loop passes, each 10 ms of board time after the one before. */
+    void run(int passes)
+    {
+        for (int i = 0; i < passes; ++i) {
+            board.clock.advance(10);
+            window->timer_out0();
+        }
+    }
+
+    /** A click on the window's button or check box name, as the operator gives it. */
+    void click(const char *name) const
+    {
+        auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    /** delay_ms advances the board clock instead of waiting; meanwhile runs after each wait. */
+    void quick_delays(std::function<void()> meanwhile = {})
+    {
+        set_delay_runner([this, meanwhile](unsigned int ms) {
+            board.clock.advance(ms);
+            if (meanwhile)
+                meanwhile();
+        });
     }
 
     /** Copies the editor-built show fixture into the show folder as name (".dot2" and ".csv"). */
@@ -169,13 +203,5 @@ struct ShowFixture
         for (const AirPacket &packet : board.board->air().sentBy(sender))
             sent << QString::fromLatin1(packet.data.toHex());
         return sent;
-    }
-
-private:
-    // The autofire page's label that the loader writes and the form does not have yet.
-    void add_autofire_widgets()
-    {
-        auto *label = new QLabel(window.get());
-        label->setObjectName(QStringLiteral("label_check_which_proj"));
     }
 };

@@ -7,6 +7,7 @@
 #include "hw/commandrunner.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
@@ -70,6 +71,7 @@ void TestAudioOutput::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     board.setUp();
     sink.setRecordPath(root->filePath("played.pcm"));
@@ -321,11 +323,11 @@ void TestAudioOutput::deviceThatTakesNothingEndsTheRefill()
 
 void TestAudioOutput::volumeSlider()
 {
-    auto *label = new QLabel(window.data());
-    label->setObjectName("label_volume_value");
-
-    QVERIFY(QMetaObject::invokeMethod(window.data(), "on_horizontalSlider_autofire_volume_valueChanged",
-                                      Q_ARG(int, 30)));
+    auto *label = window->findChild<QLabel *>("label_volume_value");
+    auto *slider = window->findChild<QSlider *>("horizontalSlider_autofire_volume");
+    slider->setValue(50);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QTest::keyClick(slider, Qt::Key_PageDown);   // the volume moves in steps of 10
     QCOMPARE(volume, 30);
     QCOMPARE(label->text(), QString("30"));
     QVERIFY(QMetaObject::invokeMethod(window.data(), "on_horizontalSlider_autofire_volume_sliderReleased"));

@@ -6,6 +6,7 @@
 #include "app/dialogexec.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ void TestAutofireList::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     QVERIFY(QDir(root->path()).mkpath("autofire"));
     QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", showFile("readfilename")));

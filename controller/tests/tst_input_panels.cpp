@@ -8,6 +8,7 @@
 #include "input/keypad.h"
 #include "input/softkeyboard.h"
 #include "input/softkeyboardcontext.h"
+#include "libraryroot.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -719,6 +720,7 @@ void TestInputPanels::windowFieldsGetPanels()
 {
     QTemporaryDir root;
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
     init_data_paths();
     SimBoardFixture board;
     board.setUp();

@@ -12,6 +12,7 @@
 #include "input/keypad.h"
 #include "input/softkeyboard.h"
 #include "input/softkeyboardcontext.h"
+#include "libraryroot.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -152,6 +153,7 @@ void TestInputXcb::initTestCase()
     display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
 
     qputenv("TESSARON_ROOT", root.path().toUtf8());
+    QVERIFY(install_device_libraries(root.path()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");

@@ -9,14 +9,18 @@
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +36,8 @@ struct FakeDevices : PolledDevices
     void showReply(int index) override { shown.append(index); }
 };
 
+constexpr u16 kKeyPyroArm = 0x0100, kKeyEmergency = 0x1000;
+
 void reset_loop_globals()
 {
     system_tick = 0;
@@ -39,6 +45,8 @@ void reset_loop_globals()
     wireless_power_on_timer = 0;
     pyroarm_key_flag = false;
     Emergency_stop = false;
+    key_old = 0;
+    play_video_flag = 1;
     check_flag = false;
     check_twinkle = false;
     check_twinkle_count = 0;
@@ -115,11 +123,30 @@ class TestMainLoop : public QObject
         return sent;
     }
 
+    int firePackets() const
+    {
+        const QVector<AirPacket> sent = radioPackets();
+        return int(std::count_if(sent.begin(), sent.end(), [](const AirPacket &p) { return p.data.startsWith('\x04'); }));
+    }
+
+    // A status frame from the panel with keys, run through the loop until the keys are taken.
+    void sendKeys(u16 keys)
+    {
+        sim->setKeyWord(keys);
+        sim->sendStatusFrame();
+        for (int i = 0; i < 500 && key_old != keys; ++i) {
+            QThread::usleep(500);
+            run(1);
+        }
+        QCOMPARE(int(key_old), int(keys));
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(root.isValid());
         qputenv("TESSARON_ROOT", root.path().toUtf8());
+        QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
     }
 
@@ -259,6 +286,7 @@ private slots:
     {
         window->show_page(MainWindow::PageAutoFire);
         pyroarm_key_flag = true;
+        play_video_flag = 2;
         FiringModule &m05 = f.board->air().addModule(0x05, 0x1234);
         m05.setRadioChannel(2);
         QVERIFY(queue_fire_command(0x80, 0));
@@ -273,25 +301,31 @@ private slots:
         QCOMPARE(sent.size(), 12);
         const QByteArray expected[] = {bytes({0x04, 0x00, 0x10}), bytes({0x04, 0x85, 0x1F}), bytes({0x04, 0x7F, 0x10})};
         for (int command = 0; command < 3; ++command) {
-            for (int copy = 0; copy < 4; ++copy) {
-                const AirPacket &p = sent.at(command * 4 + copy);
-                QCOMPARE(p.data, expected[command]);
-                QCOMPARE(p.header, bytes({0x12, 0x34}));
-                QCOMPARE(p.sender, QString(copy % 2 == 0 ? "radio2" : "radio1"));
-                QCOMPARE(p.timeMs, qint64(1010 + 10 * command));
+            // Each copy on both radios, the second copy only once the first is out.
+            for (int copy = 0; copy < 2; ++copy) {
+                const AirPacket &a = sent.at(command * 4 + copy * 2);
+                const AirPacket &b = sent.at(command * 4 + copy * 2 + 1);
+                QCOMPARE(QSet<QString>({a.sender, b.sender}), QSet<QString>({"radio1", "radio2"}));
+                for (const AirPacket &p : {a, b}) {
+                    QCOMPARE(p.data, expected[command]);
+                    QCOMPARE(p.header, bytes({0x12, 0x34}));
+                    QVERIFY(!p.cut);
+                    if (copy == 1)
+                        QVERIFY(p.timeMs >= sent.at(command * 4).endMs);
+                }
             }
         }
+        QCOMPARE(f.board->air().cutPackets(), 0);
         QCOMPARE(m05.fires().size(), 4);
-        for (const ModuleFire &fire : m05.fires()) {
+        for (const ModuleFire &fire : m05.fires())
             QCOMPARE(fire.channel, 15);
-            QCOMPARE(fire.timeMs, qint64(1020));
-        }
     }
 
     void keepAliveEvery51EmptyFirePasses()
     {
         window->show_page(MainWindow::PageAutoFire);
         pyroarm_key_flag = true;
+        play_video_flag = 2;
         f.board->air().clearLog();
         run(68);   // 51 fire passes
         QVector<AirPacket> sent = radioPackets();
@@ -309,55 +343,84 @@ private slots:
         QCOMPARE(radioPackets().size(), 2);
     }
 
-    void nothingFiresDisarmedOrUnderEmergencyStop_data()
+    // A queued fire command leaves only while the show plays and PYRO ARM is on: the emergency
+    // stop and PYRO ARM off from the panel empty the queue (logged), a paused show holds it back.
+    void nothingFiresOutsideAPlayingShowUnderPyroArm_data()
     {
-        QTest::addColumn<bool>("armed");
-        QTest::addColumn<bool>("emergency");
-        QTest::newRow("disarmed") << false << false;
-        QTest::newRow("emergency stop") << true << true;
+        QTest::addColumn<QList<int>>("keys");     // key words the panel sends in turn
+        QTest::addColumn<int>("playState");
+        QTest::addColumn<QString>("dropped");   // the log line of the emptied queue
+        QTest::newRow("emergency stop held and released")
+            << QList<int>{kKeyPyroArm, kKeyPyroArm | kKeyEmergency, kKeyPyroArm} << 2 << "emergency stop";
+        QTest::newRow("PYRO ARM off") << QList<int>{kKeyPyroArm, 0} << 2 << "PYRO ARM off";
+        QTest::newRow("paused show") << QList<int>{kKeyPyroArm} << 3 << "";
     }
-    void nothingFiresDisarmedOrUnderEmergencyStop()
+    void nothingFiresOutsideAPlayingShowUnderPyroArm()
     {
-        QFETCH(bool, armed);
-        QFETCH(bool, emergency);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, playState);
+        QFETCH(QString, dropped);
         window->show_page(MainWindow::PageAutoFire);
-        pyroarm_key_flag = armed;
-        Emergency_stop = emergency;
-        queue_fire_command(0x02, 1);
+        sendKeys(u16(keys.takeFirst()));
+        play_video_flag = playState;
+        for (int i = 0; i < 83; ++i)
+            queue_fire_command(0x02, i % 16);
         f.board->air().clearLog();
+        if (!dropped.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("fire queue emptied (%1): 83 fire commands dropped").arg(dropped)));
+        for (int key : qAsConst(keys))
+            sendKeys(u16(key));
+        QCOMPARE(fire_queue.size(), dropped.isEmpty() ? 83 : 0);
         run(200);
-        QVERIFY(radioPackets().isEmpty());
-        QCOMPARE(fire_queue.size(), 1);
+        QCOMPARE(firePackets(), 0);
     }
 
+    // Whatever road leads off the autofire page (back, the module check or USB page), the queue
+    // of the show is dropped there.
+    void leavingTheAutofirePageEmptiesTheQueue()
+    {
+        window->show_page(MainWindow::PageAutoFire);
+        queue_fire_command(0x02, 1);
+        queue_fire_command(0x02, 2);
+        window->show_page(MainWindow::PageAutoFire);
+        QCOMPARE(fire_queue.size(), 2);
+        QTest::ignoreMessage(QtWarningMsg, "fire queue emptied (autofire page left): 2 fire commands dropped");
+        window->show_page(MainWindow::PageCheckSlave);
+        QVERIFY(fire_queue.isEmpty());
+    }
+
+    // A missing radio 1: its first send waits the full time, then only radio 2 is waited for; the
+    // log names radio 1, and every copy goes out whole on radio 2.
     void timedOutFireIsReportedAndLoopGoesOn()
     {
         waitForFrames(1);
         window->show_page(MainWindow::PageAutoFire);
         pyroarm_key_flag = true;
+        play_video_flag = 2;
         f.board->radio1().setSilent(true);
         f.clock.setStepPerRead(1);
+        f.board->air().clearLog();
         queue_fire_command(0x80, 4);
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 04 00 14");
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 14");
-        QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 4");
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out on radio 1 (433 MHz) after 50 ms: 04 00 14");
+        QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 4");
         const qint64 start = f.clock.nowMs();
         window->timer_out0();
         QVERIFY(fire_queue.isEmpty());
         QVERIFY(f.clock.nowMs() - start < 2 * kRadioSendWaitMs);   // the second copy does not wait again
-        // The next command in the same second costs the loop no wait.
+        // The next command in the same second costs the loop no wait for radio 1.
         queue_fire_command(0x80, 5);
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 04 00 15");
-        QTest::ignoreMessage(QtWarningMsg, "fire command not sent: module 128 channel 5");
+        QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 5");
         const qint64 second = f.clock.nowMs();
         window->timer_out0();
-        QVERIFY(f.clock.nowMs() - second < 10);
+        QVERIFY(f.clock.nowMs() - second < 20);
+        QCOMPARE(f.board->air().sentBy(QStringLiteral("radio2")).size(), 4);
+        QCOMPARE(f.board->air().cutPackets(), 0);
         auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
         QCOMPARE(info->text(), QStringLiteral("Radio send timed out"));
         f.clock.setStepPerRead(0);
         f.board->radio1().setSilent(false);
-        QVERIFY(to_tx_mode(RF_BUF_power_on, 3));   // the radio is back
+        QTest::ignoreMessage(QtInfoMsg, "radio 1 (433 MHz) sends again");
+        QCOMPARE(int(to_tx_mode(RF_BUF_power_on, 3)), int(kBothRadios));   // the radio is back
         const int framesBefore = sim->dmxFrames().size();
         run(8);
         waitForFrames(framesBefore + 2);
@@ -531,7 +594,7 @@ private slots:
         f.board->radio2().setRssi(17);
         window->show_page(MainWindow::PageNoise);
         run(99);
-        QCOMPARE(low->text(), QString());
+        QCOMPARE(low->text(), QStringLiteral("0"));   // the form's value until the first second
         run(1);
         QCOMPARE(low->text(), QStringLiteral("42"));
         QCOMPARE(high->text(), QStringLiteral("17"));

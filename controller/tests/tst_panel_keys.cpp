@@ -234,7 +234,8 @@ private slots:
     }
 
     // The demo show through the 10 ms loop: module 0 channel 3 and module 2 channel 10 at 1000 ms,
-    // module 0 channel 0 at 1240 ms; the board clock starts at 1000 ms when FIRE is pressed.
+    // module 0 channel 0 at 1240 ms, each fire command taking its air time; the show starts at the
+    // first 40 ms pass after FIRE with slot 0.
     void demoShowFiresThroughTheMainLoop_data()
     {
         QTest::addColumn<bool>("pyro");
@@ -253,15 +254,19 @@ private slots:
         press({arms, u16(arms | kFire)});
         QCOMPARE(play_video_flag, 2);
         f.board.board->air().clearLog();
-        QVector<int> channel1;
+        QVector<int> channel1;   // one value per 40 ms pass, from the first
+        qint64 showZeroMs = -1;
         while (play_video_flag == 2 && system_tick < 5000) {
             f.board.clock.advance(10);
             f.window->timer_out0();
-            if (system_tick % 40 == 0)
+            if (system_tick % 40 == 0) {
                 channel1 << data_dmx[3];
+                if (showZeroMs < 0)
+                    showZeroMs = f.board.clock.nowMs() - auto_fire_timer;
+            }
         }
         QCOMPARE(play_video_flag, 1);
-        QCOMPARE(channel1.mid(8, 7), (QVector<int>{5, 10, 10, 10, 10, 10, 5}));   // slots 10-14 from 400 ms
+        QCOMPARE(channel1.mid(9, 7), (QVector<int>{5, 10, 10, 10, 10, 10, 5}));   // slots 10-14 from 400 ms
         QCOMPARE(channel1.last(), 5);
 
         if (!pyro) {
@@ -270,16 +275,24 @@ private slots:
             QVERIFY(f.board.board->air().sentBy(QStringLiteral("radio1")).isEmpty());
             return;
         }
-        const auto fired = [](const FiringModule &module) {
-            QList<QPair<int, qint64>> list;
+        // Twice on both radios: four receptions of each command, in the passes after its slot.
+        const auto fired = [showZeroMs](const FiringModule &module, int channel) {
+            QList<qint64> times;
             for (const ModuleFire &fire : module.fires())
-                list << qMakePair(fire.channel, fire.timeMs);
-            return list;
+                if (fire.channel == channel)
+                    times << fire.timeMs - showZeroMs;
+            return times;
         };
-        // Twice on both radios: four receptions of each command, within a slot of its time.
-        QCOMPARE(fired(m0), (QList<QPair<int, qint64>>{{3, 2010}, {3, 2010}, {3, 2010}, {3, 2010},
-                                                         {0, 2250}, {0, 2250}, {0, 2250}, {0, 2250}}));
-        QCOMPARE(fired(m2), (QList<QPair<int, qint64>>{{10, 2020}, {10, 2020}, {10, 2020}, {10, 2020}}));
+        const struct { FiringModule *module; int channel; int timeMs; } fires[] = {
+            {&m0, 3, 1000}, {&m2, 10, 1000}, {&m0, 0, 1240}};
+        for (const auto &fire : fires) {
+            const QList<qint64> times = fired(*fire.module, fire.channel);
+            QCOMPARE(times.size(), 4);
+            for (qint64 at : times)
+                QVERIFY2(at >= fire.timeMs + 10 && at <= fire.timeMs + 40,
+                         qPrintable(QStringLiteral("channel %1 at %2 ms").arg(fire.channel).arg(at)));
+        }
+        QCOMPARE(m0.fires().size() + m2.fires().size(), 12);
     }
 };
 

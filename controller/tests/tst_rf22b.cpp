@@ -155,18 +155,26 @@ private slots:
     {
         RFM2xB_Init(0x1234, 1);
         const quint8 fire[] = {0x04, 0x85, 0x1F};
-        QVERIFY(to_tx_mode(fire, 3));
-        const QVector<AirPacket> &log = f.board->air().log();
-        QCOMPARE(log.size(), 2);
-        QCOMPARE(log.at(0).sender, QStringLiteral("radio2"));   // radio 2 is started first
-        QCOMPARE(log.at(0).carrierHz, qint64(868400000));
-        QCOMPARE(log.at(1).sender, QStringLiteral("radio1"));
-        QCOMPARE(log.at(1).carrierHz, qint64(434400000));
-        for (const AirPacket &p : log) {
+        QCOMPARE(int(to_tx_mode(fire, 3)), int(kBothRadios));
+        const QVector<AirPacket> radio2 = f.board->air().sentBy(QStringLiteral("radio2"));
+        const QVector<AirPacket> radio1 = f.board->air().sentBy(QStringLiteral("radio1"));
+        QCOMPARE(f.board->air().log().size(), 2);
+        QCOMPARE(radio2.size(), 1);
+        QCOMPARE(radio2.at(0).carrierHz, qint64(868400000));
+        QCOMPARE(radio1.size(), 1);
+        QCOMPARE(radio1.at(0).carrierHz, qint64(434400000));
+        // 124 bits at about 36 kbit/s: the send returns once both packets are out.
+        const qint64 airUs = f.board->radio1().airTimeUs(3);
+        QVERIFY2(airUs > 3400 && airUs < 3500, qPrintable(QString::number(airUs)));
+        for (const AirPacket &p : f.board->air().log()) {
             QCOMPARE(p.header, bytes({0x12, 0x34}));
             QCOMPARE(p.data, bytes({0x04, 0x85, 0x1F}));
             QCOMPARE(p.timeMs, qint64(1000));
+            QCOMPARE(p.endMs, qint64(1003));
+            QVERIFY(!p.cut);
         }
+        QVERIFY(f.clock.nowUs() >= 1000 * 1000 + airUs);
+        QVERIFY(f.clock.nowUs() < 1000 * 1000 + airUs + 10 * StubClock::kIdleUs);
         QCOMPARE(f.board->radio1().state(), Si4432Model::State::Ready);
         QCOMPARE(take_radio_send_timeouts(), 0);
     }
@@ -233,29 +241,69 @@ private slots:
         f.clock.setStepPerRead(1);
         const qint64 start = f.clock.nowMs();
         const quint8 power[] = {0x01, 0x01, 0x01};
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 01 01 01");
-        QVERIFY(!to_tx_mode(power, 3));
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out on radio 2 (868 MHz) after 50 ms: 01 01 01");
+        QCOMPARE(int(to_tx_mode(power, 3)), int(kRadio1));
         const qint64 waited = f.clock.nowMs() - start;
         QVERIFY2(waited >= kRadioSendWaitMs && waited < kRadioSendWaitMs + 10, qPrintable(QString::number(waited)));
         QCOMPARE(take_radio_send_timeouts(), 1);
         QCOMPARE(take_radio_send_timeouts(), 0);
-        // While the fault lasts a send does not wait again, yet the working radio still sends.
+        // While the fault lasts only the working radio is waited for, and its packet goes out whole.
         f.board->air().clearLog();
         const qint64 again = f.clock.nowMs();
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 0 ms: 01 01 01");
-        QVERIFY(!to_tx_mode(power, 3));
-        QVERIFY(f.clock.nowMs() - again < 5);
-        QCOMPARE(f.board->air().log().size(), 1);
-        QCOMPARE(f.board->air().log().at(0).sender, QStringLiteral("radio1"));
-        QCOMPARE(take_radio_send_timeouts(), 1);
+        QCOMPARE(int(to_tx_mode(power, 3)), int(kRadio1));
+        QCOMPARE(int(to_tx_mode(power, 3)), int(kRadio1));
+        QVERIFY(f.clock.nowMs() - again < 20);
+        QCOMPARE(f.board->air().log().size(), 2);
+        QCOMPARE(f.board->air().sentBy(QStringLiteral("radio1")).size(), 2);
+        QCOMPARE(f.board->air().cutPackets(), 0);
+        QCOMPARE(take_radio_send_timeouts(), 0);
+        // Back: looked at once after the working radio's wait, it counts as sending again.
         f.board->radio2().setSilent(false);
-        QVERIFY(to_tx_mode(power, 3));
+        QTest::ignoreMessage(QtInfoMsg, "radio 2 (868 MHz) sends again");
+        QCOMPARE(int(to_tx_mode(power, 3)), int(kBothRadios));
         // Recovered: the next fault gets the full wait again.
         f.board->radio2().setSilent(true);
         const qint64 third = f.clock.nowMs();
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out after 50 ms: 01 01 01");
-        QVERIFY(!to_tx_mode(power, 3));
+        QTest::ignoreMessage(QtWarningMsg, "radio send timed out on radio 2 (868 MHz) after 50 ms: 01 01 01");
+        QCOMPARE(int(to_tx_mode(power, 3)), int(kRadio1));
         QVERIFY(f.clock.nowMs() - third >= kRadioSendWaitMs);
+    }
+
+    // Leaving transmit or clearing the FIFO before the packet is out cuts it: nobody hears it.
+    void packetCutByAModeChange_data()
+    {
+        QTest::addColumn<int>("reg");
+        QTest::addColumn<int>("value");
+        QTest::newRow("ready mode") << 0x07 << 0x01;
+        QTest::newRow("TX FIFO cleared") << 0x08 << 0x01;
+    }
+    void packetCutByAModeChange()
+    {
+        QFETCH(int, reg);
+        QFETCH(int, value);
+        RFM2xB_Init(0x1234, 0);
+        FiringModule &module = f.board->air().addModule(0x05, 0x1234);
+        Si4432Model &radio = f.board->radio1();
+        const quint8 fire[] = {0x04, 0x85, 0x1F};
+        for (quint8 b : fire)
+            radio.writeRegister(0x7F, b);
+        radio.writeRegister(0x07, 0x09);
+        f.clock.advance(2);
+        radio.writeRegister(quint8(reg), quint8(value));
+        QCOMPARE(radio.packetsCut(), 1);
+        QCOMPARE(f.board->air().cutPackets(), 1);
+        QCOMPARE(f.board->air().log().at(0).endMs, qint64(1002));
+        QVERIFY(module.fires().isEmpty());
+        QCOMPARE(radio.state(), Si4432Model::State::Ready);
+        // A packet that is out before the change is not cut.
+        radio.writeRegister(0x08, 0x00);
+        for (quint8 b : fire)
+            radio.writeRegister(0x7F, b);
+        radio.writeRegister(0x07, 0x09);
+        f.clock.advance(4);
+        radio.writeRegister(quint8(reg), quint8(value));
+        QCOMPARE(radio.packetsCut(), 1);
+        QCOMPARE(module.fires().size(), 1);
     }
 };
 

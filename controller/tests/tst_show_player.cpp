@@ -1,4 +1,5 @@
-// Playing the editor-built demo show one 40 ms tick at a time (the test is the clock): DMX values
+// Playing the editor-built demo show one 40 ms tick at a time (each tick 40 ms of board time later,
+// the stub clock moved by the test): DMX values
 // per slot, rising fire bits into the fire queue, cue states and colours, pause, stop, reset,
 // offsets and the position slider, the end of the show with its rest values, and the time texts.
 
@@ -34,9 +35,10 @@ class TestShowPlayer : public QObject
         QCOMPARE(dot_row, kSlots);
     }
 
-    // One tick; the commands it queued, taken off the queue.
-    QList<Command> tick()
+    // One tick, 40 ms of board time after the previous one; the commands it queued, taken off the queue.
+    QList<Command> tick(int ms = 40)
     {
+        f.board.clock.advance(ms);
         f.window->send_dmx_auto_fire();
         QList<Command> queued;
         for (const fire_data &command : qAsConst(fire_queue))
@@ -62,7 +64,7 @@ private slots:
         QCOMPARE(play_video_flag, 2);
         QCOMPARE(f.text("label_auto_play"), QStringLiteral("Play"));
         QMap<int, QList<Command>> fired;
-        for (int slot = 1; slot < kSlots; ++slot) {
+        for (int slot = 0; slot < kSlots; ++slot) {
             const QList<Command> queued = tick();
             QCOMPARE(auto_fire_timer, slot * 40);
             if (!queued.isEmpty())
@@ -104,6 +106,72 @@ private slots:
         QCOMPARE(stateCell(0), QStringLiteral("Queued"));
     }
 
+    // A pass that comes late: the show time is the board clock's, and the slots that came due
+    // meanwhile play in order, each rising fire bit queued once; a long stall is caught up over
+    // several ticks.
+    void latePassesCatchUpWithTheClock_data()
+    {
+        QTest::addColumn<int>("stallMs");
+        QTest::addColumn<QList<int>>("lastSlots");   // the last slot played by each tick from the stall on
+        QTest::newRow("300 ms at 920 ms") << 300 << QList<int>{31, 32};
+        QTest::newRow("2 s, beyond one tick's catch-up") << 2000 << QList<int>{23 + kCatchUpSlotsPerTick, 23 + 2 * kCatchUpSlotsPerTick};
+    }
+    void latePassesCatchUpWithTheClock()
+    {
+        QFETCH(int, stallMs);
+        QFETCH(QList<int>, lastSlots);
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        QList<Command> all;
+        for (int slot = 0; slot <= 23; ++slot)
+            all += tick();
+        QCOMPARE(auto_fire_timer, 920);
+        QVERIFY(all.isEmpty());
+        const qint64 zero = f.board.clock.nowMs() - 920;
+        QList<Command> fromStall = tick(40 + stallMs);
+        QCOMPARE(last_played_slot(), qMin(lastSlots.at(0), kSlots - 1));
+        QCOMPARE(qint64(auto_fire_timer), f.board.clock.nowMs() - zero);
+        for (int i = 1; i < lastSlots.size() && play_video_flag == 2; ++i) {
+            fromStall += tick();
+            QCOMPARE(last_played_slot(), qMin(lastSlots.at(i), kSlots - 1));
+            QCOMPARE(qint64(auto_fire_timer), f.board.clock.nowMs() - zero);
+        }
+        QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
+        for (int row = 1; row <= 3; ++row)
+            QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
+    }
+
+    // Past the last slot the show waits for its queued fire commands to leave under PYRO ARM; with
+    // PYRO ARM off it stops at once and drops them.
+    void showEndsOnceItsFiresHaveLeft_data()
+    {
+        QTest::addColumn<bool>("pyro");
+        QTest::newRow("PYRO ARM on") << true;
+        QTest::newRow("PYRO ARM off") << false;
+    }
+    void showEndsOnceItsFiresHaveLeft()
+    {
+        QFETCH(bool, pyro);
+        loadDemo(pyro);
+        f.window->on_pushButton_auto_play_clicked();
+        for (int slot = 0; slot < kSlots; ++slot)
+            tick();
+        fire_queue.append(fire_data{0, 3});
+        f.board.clock.advance(40);
+        f.window->send_dmx_auto_fire();
+        QCOMPARE(play_video_flag, pyro ? 2 : 1);
+        QCOMPARE(f.channels(1, 6), kRest);
+        if (!pyro) {
+            QVERIFY(fire_queue.isEmpty());
+            QVERIFY(f.wasLogged(QStringLiteral("fire queue emptied (show stopped): 1 fire commands dropped")));
+            return;
+        }
+        QCOMPARE(fire_queue.size(), 1);
+        fire_queue.clear();   // the main loop sent it
+        tick();
+        QCOMPARE(play_video_flag, 1);
+    }
+
     void musicThatOutlastsTheSlotsHoldsTheRestValues()
     {
         loadDemo();
@@ -135,15 +203,19 @@ private slots:
         QVERIFY(!safe_ch_key_flag);
         f.window->on_pushButton_auto_play_clicked();
         QList<Command> all;
-        for (int slot = 1; slot <= 12; ++slot)
+        for (int slot = 0; slot <= 11; ++slot)
             all += tick();
         QCOMPARE(f.channels(1, 6), dmx ? kCue : QVector<int>(6, 0));
         QCOMPARE(stateColour(0), QColor(dmx ? Qt::red : Qt::darkGray));   // the row is a DMX cue
 
         // Arming DMX puts the rest values out at once, the slot's values on the next slot.
-        dmxarm_key_flag = true;
+        if (!dmx) {
+            dmxarm_key_flag = true;
+            all += tick(0);
+            QCOMPARE(f.channels(1, 6), kRest);
+        }
         data_dmx[3] = 0;
-        f.window->send_dmx_auto_fire();
+        all += tick();
         QCOMPARE(f.channels(1, 6), kCue);
         while (auto_fire_timer < 26 * 40)
             all += tick();
@@ -155,9 +227,10 @@ private slots:
     {
         loadDemo();
         f.window->on_pushButton_auto_play_clicked();
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i <= 11; ++i)
             tick();
         QCOMPARE(f.channels(1, 6), kCue);
+        QCOMPARE(auto_fire_timer, 440);
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 3);
         QCOMPARE(f.text("label_auto_play"), QStringLiteral("Pause"));
@@ -165,8 +238,11 @@ private slots:
         for (int i = 0; i < 5; ++i)
             tick();
         QCOMPARE(auto_fire_timer, 440);
+        // Played on from where it paused: the paused time is left out of the show time.
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
+        tick();
+        QCOMPARE(auto_fire_timer, 440);
         tick();
         QCOMPARE(auto_fire_timer, 480);
         QCOMPARE(f.channels(1, 6), kCue);
@@ -234,7 +310,9 @@ private slots:
         QCOMPARE(time_offset, 960);
         QCOMPARE(f.text("label_time_offset"), QStringLiteral("960"));
         f.window->on_pushButton_auto_play_clicked();
-        QCOMPARE(tick(), (QList<Command>{{0, 3}, {2, 10}}));   // slot 25 on the first tick
+        QCOMPARE(tick(), QList<Command>{});   // slot 24 on the first tick
+        QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:00:960"));
+        QCOMPARE(tick(), (QList<Command>{{0, 3}, {2, 10}}));
         QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:01:000"));
     }
 

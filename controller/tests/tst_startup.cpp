@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 #include "app/startup.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <unistd.h>
@@ -53,6 +55,7 @@ private slots:
     void systemInitPreparesTheBoard();
     void panelLinksOpenTheNamedDevices();
     void delayKeepsTimersRunning();
+    void localBytesAreUtf8();
     void windowAppliesTheDataRoot();
     void settingsAreWrittenBackAndSynced();
     void windowKeepsAnExistingManualFireFolder();
@@ -84,6 +87,7 @@ void TestStartup::init()
         QVERIFY(QFile::copy(fixture.filePath(name), rootFile(name)));
     QVERIFY(QFile::copy(fixture.filePath("Chinese.qm"), rootFile("French.qm")));
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     language_name = QStringLiteral("english");
     logged.clear();
@@ -263,6 +267,14 @@ void TestStartup::delayKeepsTimersRunning()
     QVERIFY(passes > 0);
 }
 
+void TestStartup::localBytesAreUtf8()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    use_utf8_codecs();
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    QCOMPARE(QString::fromLocal8Bit("\xE7\x83\x9F\xE8\x8A\xB1.dot2"), QString::fromUtf8("烟花.dot2"));
+}
+
 void TestStartup::windowAppliesTheDataRoot()
 {
     MainWindow window;
@@ -272,8 +284,9 @@ void TestStartup::windowAppliesTheDataRoot()
     QVERIFY(wasLogged("creat it success!"));
     QCOMPARE(language_list, (QStringList{"English", "Chinese"}));
     QCOMPARE(volume, 70);
-    // Addresses that are no IPv4 address never reach a command; the show list script runs first.
-    QCOMPARE(commands(), (QStringList{rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
+    // Addresses that are no IPv4 address never reach a command; the list scripts of the libraries
+    // and of the shows run first.
+    QCOMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
                                       "ifconfig eth0 netmask 255.255.255.0",
                                       "ifconfig usb0 netmask 255.255.0.0",
                                       "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle",
@@ -310,7 +323,7 @@ void TestStartup::windowKeepsAnExistingManualFireFolder()
     QVERIFY(!wasLogged("now creat it"));
     QVERIFY(wasLogged("no config file!"));
     QVERIFY(QFile::exists(manual_fire_scene_path.at(0)));
-    QCOMPARE(commands(), QStringList{rootFile("autofire/readfilename")});
+    QCOMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename")}));
 }
 
 QTEST_MAIN(TestStartup)

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "sim/panel_simulator.h"
 #include "hw/serial_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 #include "show/timecode.h"
 
@@ -93,6 +94,7 @@ void TestTimeCode::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     board.setUp();
     time_ltc = LTC();

@@ -5,12 +5,15 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
+#include "link/panel_link.h"
+#include "libraryroot.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +60,7 @@ private slots:
     void eventFilter();
     void languageChangeRetranslates();
     void screensaverGesture();
+    void builtInPicturesLoad();
 
 private:
     QLabel *info() const { return window->findChild<QLabel *>("label_info"); }
@@ -74,6 +78,7 @@ void TestWindowShell::init()
 {
     root.reset(new QTemporaryDir);
     qputenv("TESSARON_ROOT", root->path().toUtf8());
+    QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     dmxarm_key_flag = pyroarm_key_flag = false;
     manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = false;
@@ -309,14 +314,16 @@ void TestWindowShell::writeInfoTime_data()
     QTest::newRow("5 s") << 5;
     QTest::newRow("10 s") << 10;
     QTest::newRow("1 s") << 1;
+    QTest::newRow("0 s") << 0;
 }
 
+// A message of s seconds stays through s once-a-second passes and is cleared by pass s + 1.
 void TestWindowShell::writeInfoTime()
 {
     QFETCH(int, seconds);
 
     window->write_info("Stop first!", 0xFF0000, seconds);
-    for (int tick = 1; tick < seconds; ++tick) {
+    for (int tick = 1; tick <= seconds; ++tick) {
         window->info_second_tick();
         QCOMPARE(info()->text(), QString("Stop first!"));
     }
@@ -424,6 +431,27 @@ void TestWindowShell::screensaverGesture()
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(!saver->isVisible());
     QCOMPARE(board.board->lamps().lamps(), quint16(0));
+}
+
+// Every picture the form's style sheets, the USB mark and the battery levels name is one of the
+// controller's own.
+void TestWindowShell::builtInPicturesLoad()
+{
+    QStringList named;
+    const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        for (auto match = url.globalMatch(widget->styleSheet()); match.hasNext();)
+            named << match.next().captured(1);
+    }
+    for (int mv : {9000, 10000, 10800, 11500, 12500})
+        named << url.match(power_style(mv)).captured(1);
+    named.removeDuplicates();
+    QVERIFY(named.contains(":/checkbox.png") && named.contains(":/checkbox_p.png") && named.contains(":/auto_fire.png"));
+    QCOMPARE(named.filter(QRegularExpression(":/P[1-5]\\.PNG")).size(), 5);
+    for (const QString &picture : qAsConst(named))
+        QVERIFY2(!QPixmap(picture).isNull(), qPrintable(picture));
+    const QLabel *usb = window->findChild<QLabel *>("label_usb");
+    QVERIFY(usb->pixmap() && !usb->pixmap()->isNull());
 }
 
 QTEST_MAIN(TestWindowShell)

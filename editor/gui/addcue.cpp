@@ -9,7 +9,9 @@
 #include "dev/pyrobase.h"
 #include "dev/pyrodev.h"
 #include "model/cuesheet.h"
+#include "model/messagepresenter.h"
 #include "model/reportsheets.h"
+#include "model/timeformat.h"
 #include "ui_addcue.h"
 
 #include <QComboBox>
@@ -55,6 +57,8 @@ AddCue::AddCue(QWidget *parent)
     dev_Page = new AddDev(this);
     pyro_Page = new AddPyro(this);
     note_Page = new AddNote(this);
+    connect(ui->dmxSetWidget, &QTableWidget::cellDoubleClicked, this, &AddCue::dev_Cell_Double_Clicked);
+    connect(ui->pyroSetWidget, &QTableWidget::cellDoubleClicked, this, &AddCue::pyro_Cell_Double_Clicked);
 }
 
 AddCue::~AddCue()
@@ -488,6 +492,118 @@ void AddCue::emit_Single_Change(Cuedata_t value)
     QVector<Cuedata_t> olddata{*shown};
     emit cue_Change_Sig(showdata, newdata, olddata);
     close();
+}
+
+bool AddCue::is_Blank(const QAbstractSpinBox *box)
+{
+    return box->text().isEmpty();
+}
+
+const char *AddCue::multi_Page_Problem(const QDoubleSpinBox *prefire, const QDoubleSpinBox *duration)
+{
+    const int prefire_Ms = to_Ms(prefire->value());
+    if (!is_Blank(prefire) && prefire_Ms >= 1 && prefire_Ms <= 99)
+        return QT_TRANSLATE_NOOP("AddDev", "Prefire Err,Prefire must >= 0.1 or = 0");
+    if (!is_Blank(duration) && to_Ms(duration->value()) <= 99)
+        return QT_TRANSLATE_NOOP("AddDev", "Duration Err,Duration must >= 0.1");
+    return nullptr;
+}
+
+void AddCue::multi_Change_Cues(quint8 kind, bool can_Convert, const std::function<bool(Cuedata_t &)> &apply)
+{
+    QVector<Cuedata_t> olddata;
+    QVector<Cuedata_t> newdata;
+    // Four entries on the first line after "timecode:", five on each later one.
+    QString warning = QStringLiteral("timecode:");
+    const int bare_Length = warning.size();
+    for (const Cuedata_t *cue : qAsConst(sele_Cue_List)) {
+        olddata.append(*cue);
+        Cuedata_t value = *cue;
+        bool refused = cue->type == 0 && !can_Convert;
+        if (cue->type == kind || (cue->type == 0 && can_Convert)) {
+            value.type = kind;
+            if (!apply(value)) {
+                value = *cue;
+                refused = true;
+            }
+        }
+        if (refused) {
+            if (warning.split(QLatin1Char(',')).size() % 5 == 0)
+                warning += QLatin1Char('\n');
+            warning += time_Format(cue->timecode, 3) + QLatin1Char(',');
+        }
+        newdata.append(value);
+    }
+    if (warning.size() > bare_Length)
+        MessagePresenter::warning(this, QStringLiteral("warning"), warning + QStringLiteral("err!"));
+    emit cue_Change_Sig(sele_Cue_List, newdata, olddata);
+    close();
+}
+
+void AddCue::dev_Cell_Double_Clicked(int row, int column)
+{
+    if (ui->dmxsta->currentIndex() != 2 || column % 2 != 0)
+        return;
+    const int cell = row * 10 + column;
+    switch (cell) {
+    case 0:
+        show_Time(dev_Time_Edit, 0);
+        dev_Time_Edit->clear();
+        break;
+    case 2:
+    case 4:
+    case 6:
+    case 10:
+        dev_Spin_Boxes[cell == 10 ? 3 : cell / 2 - 1]->clear();
+        break;
+    case 12:
+        dev_Times_Box->setValue(0);
+        dev_Times_Box->clear();
+        break;
+    case 30:
+        dev_Mode_Box->setCurrentIndex(-1);
+        break;
+    case 34:
+        effect_Box->setCurrentIndex(-1);
+        break;
+    case 32:
+    case 36:
+        break;
+    default:
+        if (QTableWidgetItem *value = ui->dmxSetWidget->item(row, column + 1))
+            value->setText(QString());
+        break;
+    }
+}
+
+void AddCue::pyro_Cell_Double_Clicked(int row, int column)
+{
+    if (ui->pyrosta->currentIndex() != 2 || column % 2 != 0)
+        return;
+    const int cell = row * 10 + column;
+    switch (cell) {
+    case 40:
+        show_Time(pyro_Time_Edit, 0);
+        break;
+    case 42:
+    case 44:
+    case 46:
+        pyro_Spin_Boxes[(cell - 42) / 2]->clear();
+        break;
+    case 54:
+        pyro_Mode_Box->setCurrentIndex(-1);
+        break;
+    case 56:
+        pyro_Btn->setText(QString());
+        break;
+    case 2:
+        quantity_Box->clear();
+        break;
+    default:
+        if (QTableWidgetItem *value = ui->pyroSetWidget->item(row, column + 1))
+            value->setText(QString());
+        break;
+    }
 }
 
 void AddCue::cue_Sheet(QVariant &rows) const

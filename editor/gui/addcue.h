@@ -13,6 +13,7 @@
 #include <functional>
 
 class QCPAxis;
+class QAbstractSpinBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
@@ -51,6 +52,10 @@ public:
     void change_Cue();
     /** "Multi Change": both multi-change pages showing what the selected cues share. */
     void change_More_Cue();
+    /** A double-click on a label cell of the device multi-change page blanks its field. */
+    void dev_Cell_Double_Clicked(int row, int column);
+    /** The same for the pyro multi-change page. */
+    void pyro_Cell_Double_Clicked(int row, int column);
     /** Sets a fresh record to the defaults of an empty cue at the menu point. */
     void init_Empty_Cue(Cuedata_t &cue) const;
 
@@ -100,6 +105,17 @@ public:
     void emit_New_Cue(Cuedata_t *cue);
     /** Emits value as the new value of the one selected cue, keeping its drawing and row. */
     void emit_Single_Change(Cuedata_t value);
+
+    /** The whole-page check of a multi-change page's prefire and duration boxes (blank boxes
+     *  pass): the message to show, or null when they pass. */
+    static const char *multi_Page_Problem(const QDoubleSpinBox *prefire, const QDoubleSpinBox *duration);
+    /** A multi change of the selected cues of type kind, and of the empty ones when
+     *  can_Convert, through apply (false: the cue keeps its values and is listed in the
+     *  "warning" box beside the empty cues that stay empty); then the change of every selected
+     *  cue goes out as one request and the dialog closes. */
+    void multi_Change_Cues(quint8 kind, bool can_Convert, const std::function<bool(Cuedata_t &)> &apply);
+    /** True when a form box shows no value: the field keeps each cue's own. */
+    static bool is_Blank(const QAbstractSpinBox *box);
 
     /** Runs the prepared dialog instead of the modal exec(); a test's stand-in (null restores exec()). */
     void set_Dialog_Runner(std::function<void(AddCue *)> runner) { dialog_Runner = std::move(runner); }

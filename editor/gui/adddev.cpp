@@ -39,6 +39,7 @@ void AddDev::connect_Dev_Page()
             &AddDev::preset_Duration);
     connect(ui->dmxCreateOkBtn, &QPushButton::clicked, this, &AddDev::create_Dev_Cue);
     connect(ui->dmxChangeOkBtn, &QPushButton::clicked, this, &AddDev::change_Dev_Cue);
+    connect(ui->dmxMoreChangeOkBtn, &QPushButton::clicked, this, &AddDev::multi_Change_Dev_Cues);
 }
 
 void AddDev::preset_Duration(int index)
@@ -180,11 +181,7 @@ bool AddDev::check_Dev_Cue(Cuedata_t &cue)
     cue.position = cell_Text(add_Cue->ui->dmxSetWidget, 1, 5);
     cue.angle = cell_Text(add_Cue->ui->dmxSetWidget, 1, 7);
 
-    cue.devices.clear();
-    for (const QTableWidgetItem *item : selected)
-        if (DmxDev_t *dev = add_Cue->find_Dev(item->data(addressRole).toInt()))
-            cue.devices.append(dev);
-    std::sort(cue.devices.begin(), cue.devices.end(), comp_Dev_Addr);
+    cue.devices = selected_Devices();
     cue.type = 1;
     return true;
 }
@@ -206,4 +203,58 @@ void AddDev::change_Dev_Cue()
         return;
     dmx_Cue_Expand(&value);
     add_Cue->emit_Single_Change(value);
+}
+
+QVector<DmxDev_t *> AddDev::selected_Devices() const
+{
+    QVector<DmxDev_t *> devices;
+    for (const QTableWidgetItem *item : add_Cue->ui->dmxWidget->selectedItems())
+        if (DmxDev_t *dev = add_Cue->find_Dev(item->data(addressRole).toInt()))
+            devices.append(dev);
+    std::sort(devices.begin(), devices.end(), comp_Dev_Addr);
+    return devices;
+}
+
+bool AddDev::apply_Multi_Page(Cuedata_t &cue, const QVector<DmxDev_t *> &devices) const
+{
+    if (!devices.isEmpty())
+        cue.devices = devices;
+    if (const int start = AddCue::read_Time(add_Cue->dev_Time_Edit))
+        cue.timecode = start;
+    int Cuedata_t::*const seconds[] = {&Cuedata_t::durf, &Cuedata_t::inter, &Cuedata_t::prefire, &Cuedata_t::cycf};
+    for (int i = 0; i < 4; ++i)
+        if (!AddCue::is_Blank(add_Cue->dev_Spin_Boxes[i]))
+            cue.*seconds[i] = AddCue::to_Ms(add_Cue->dev_Spin_Boxes[i]->value());
+    // A device cue repeats at least once, as on the create and change pages.
+    if (!AddCue::is_Blank(add_Cue->dev_Times_Box))
+        cue.times = qMax(1, add_Cue->dev_Times_Box->value());
+    const QString position = cell_Text(add_Cue->ui->dmxSetWidget, 1, 5);
+    if (!position.isEmpty())
+        cue.position = position;
+    const QString angle = cell_Text(add_Cue->ui->dmxSetWidget, 1, 7);
+    if (!angle.isEmpty())
+        cue.angle = angle;
+    if (!add_Cue->dev_Mode_Box->currentText().isEmpty())
+        cue.mode = add_Cue->dev_Mode_Box->currentIndex();
+    if (!add_Cue->effect_Box->currentText().isEmpty())
+        cue.effindex = add_Cue->effect_Box->currentIndex();
+    if (cue.timecode - cue.prefire < 0 || cue.devices.isEmpty() || cue.effindex < 0 ||
+        cue.effindex >= cue.devices.first()->devdata->effects.size())
+        return false;
+    dmx_Cue_Expand(&cue);
+    return true;
+}
+
+void AddDev::multi_Change_Dev_Cues()
+{
+    if (const char *problem = AddCue::multi_Page_Problem(add_Cue->dev_Spin_Boxes[2], add_Cue->dev_Spin_Boxes[0])) {
+        fail(problem);
+        return;
+    }
+    const QVector<DmxDev_t *> devices = selected_Devices();
+    const int start = AddCue::read_Time(add_Cue->dev_Time_Edit);
+    const bool can_Convert = add_Cue->dev_Mode_Box->currentIndex() != -1 &&
+                             add_Cue->effect_Box->currentIndex() != -1 && !devices.isEmpty() &&
+                             start - AddCue::to_Ms(add_Cue->dev_Spin_Boxes[2]->value()) >= 0;
+    add_Cue->multi_Change_Cues(1, can_Convert, [&](Cuedata_t &cue) { return apply_Multi_Page(cue, devices); });
 }

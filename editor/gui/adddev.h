@@ -34,6 +34,9 @@ public:
     void create_Dev_Cue();
     /** Ok of the change page. */
     void change_Dev_Cue();
+    /** Ok of the multi-change page: the fields that are not blank go into every selected device
+     *  cue, and empty cues become device cues where the page allows; one change request. */
+    void multi_Change_Dev_Cues();
 
     AddCue *add_Cue;
     DmxDev_t *ref_Dev = nullptr;
@@ -43,6 +46,11 @@ private:
     void preset_Duration(int index);
     void show_Type_Cells(const QString &power, const QString &size, const QString &weight, const QString &safe);
     void fail(const char *text);
+    /** The placed devices of the selected cells, sorted by start address. */
+    QVector<DmxDev_t *> selected_Devices() const;
+    /** Writes the page's fields that are not blank into cue and expands it; false when the
+     *  result cannot play (firing start before 0, effect not of its device type). */
+    bool apply_Multi_Page(Cuedata_t &cue, const QVector<DmxDev_t *> &devices) const;
 
     bool following_Selection = false;
 };

@@ -64,6 +64,7 @@ void AddPyro::connect_Pyro_Page()
     connect(ui->pyroWidget, &QTableWidget::itemClicked, this, &AddPyro::pick_Grid_Article);
     connect(ui->pyroCreateOkBtn, &QPushButton::clicked, this, &AddPyro::create_Pyro_Cue);
     connect(ui->pyroChangeOkBtn, &QPushButton::clicked, this, &AddPyro::change_Pyro_Cue);
+    connect(ui->pyroMoreChangeOkBtn, &QPushButton::clicked, this, &AddPyro::multi_Change_Pyro_Cues);
 }
 
 void AddPyro::show_Pyro_List(int select)
@@ -247,10 +248,7 @@ bool AddPyro::check_Pyro_Cue(Cuedata_t &cue)
     cue.inter = AddCue::to_Ms(add_Cue->pyro_Spin_Boxes[1]->value());
     cue.position = cell_Text(add_Cue->ui->pyroSetWidget, 5, 1);
     cue.angle = cell_Text(add_Cue->ui->pyroSetWidget, 5, 3);
-    cue.addrs.clear();
-    for (const QTableWidgetItem *cell : selected)
-        cue.addrs.append(Addr_t{quint8(cell->row()), quint8(cell->column())});
-    std::sort(cue.addrs.begin(), cue.addrs.end(), comp_Addr);
+    cue.addrs = selected_Addrs();
     cue.pyro = article;
     cue.type = 2;
     return true;
@@ -287,4 +285,69 @@ void AddPyro::remove_Cue_Addr(const Cuedata_t &cue)
 {
     PyroDev *pyro = add_Cue->pyro_Dev;
     pyro->mark_Pyro_Addr(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
+}
+
+QVector<Addr_t> AddPyro::selected_Addrs() const
+{
+    QVector<Addr_t> addrs;
+    for (const QTableWidgetItem *cell : add_Cue->ui->pyroWidget->selectedItems())
+        addrs.append(Addr_t{quint8(cell->row()), quint8(cell->column())});
+    std::sort(addrs.begin(), addrs.end(), comp_Addr);
+    return addrs;
+}
+
+bool AddPyro::apply_Multi_Page(Cuedata_t &cue, const QVector<Addr_t> &addrs) const
+{
+    QTableWidget *form = add_Cue->ui->pyroSetWidget;
+    if (const int start = AddCue::read_Time(add_Cue->pyro_Time_Edit))
+        cue.timecode = start;
+    const QVector<QDoubleSpinBox *> &boxes = add_Cue->pyro_Spin_Boxes;
+    if (!AddCue::is_Blank(boxes[2]))
+        cue.prefire = cue.pyro.prefire = AddCue::to_Ms(boxes[2]->value());
+    if (!add_Cue->pyro_Mode_Box->currentText().isEmpty())
+        cue.mode = add_Cue->pyro_Mode_Box->currentIndex();
+    Pyrodata_t cells;
+    read_Article_Cells(form, cells);
+    QString Pyrodata_t::*const texts[] = {&Pyrodata_t::art,     &Pyrodata_t::supplier, &Pyrodata_t::height,
+                                          &Pyrodata_t::color,   &Pyrodata_t::type,     &Pyrodata_t::cal,
+                                          &Pyrodata_t::fanshape, &Pyrodata_t::f_class, &Pyrodata_t::weight,
+                                          &Pyrodata_t::safe,    &Pyrodata_t::Group,    &Pyrodata_t::price1,
+                                          &Pyrodata_t::price2,  &Pyrodata_t::note1,    &Pyrodata_t::note2};
+    for (QString Pyrodata_t::*text : texts)
+        if (!(cells.*text).isEmpty())
+            cue.pyro.*text = cells.*text;
+    if (!AddCue::is_Blank(add_Cue->quantity_Box))
+        cue.pyro.quantity = add_Cue->quantity_Box->value();
+    if (!AddCue::is_Blank(boxes[0]))
+        cue.durf = cue.pyro.dura = AddCue::to_Ms(boxes[0]->value());
+    if (!add_Cue->pyro_Btn->text().isEmpty())
+        cue.pyro.name = add_Cue->pyro_Btn->text();
+    if (!AddCue::is_Blank(boxes[1]))
+        cue.inter = AddCue::to_Ms(boxes[1]->value());
+    const QString position = cell_Text(form, 5, 1);
+    if (!position.isEmpty())
+        cue.position = position;
+    const QString angle = cell_Text(form, 5, 3);
+    if (!angle.isEmpty())
+        cue.angle = angle;
+    if (!addrs.isEmpty())
+        cue.addrs = addrs;
+    if (cue.timecode - cue.prefire < 0)
+        return false;
+    pyro_Cue_Expand(&cue);
+    return true;
+}
+
+void AddPyro::multi_Change_Pyro_Cues()
+{
+    if (const char *problem =
+            AddCue::multi_Page_Problem(add_Cue->pyro_Spin_Boxes[2], add_Cue->pyro_Spin_Boxes[0])) {
+        fail(problem);
+        return;
+    }
+    const QVector<Addr_t> addrs = selected_Addrs();
+    const int start = AddCue::read_Time(add_Cue->pyro_Time_Edit);
+    const bool can_Convert = start - AddCue::to_Ms(add_Cue->pyro_Spin_Boxes[2]->value()) >= 0 &&
+                             !addrs.isEmpty() && add_Cue->pyro_Mode_Box->currentIndex() != -1;
+    add_Cue->multi_Change_Cues(2, can_Convert, [&](Cuedata_t &cue) { return apply_Multi_Page(cue, addrs); });
 }

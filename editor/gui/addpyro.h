@@ -59,6 +59,9 @@ public:
     void create_Pyro_Cue();
     /** Ok of the change page. */
     void change_Pyro_Cue();
+    /** Ok of the multi-change page: the fields that are not blank go into every selected pyro
+     *  cue, and empty cues become pyro cues where the page allows; one change request. */
+    void multi_Change_Pyro_Cues();
     /** A pyro cue enters the show: its addresses come into use in both address tables. */
     void add_Cue_Addr(const Cuedata_t &cue);
     /** A pyro cue leaves the show (or is about to change): its addresses are given up. */
@@ -70,4 +73,9 @@ public:
 private:
     void take_Article(const Pyrodata_t &article);
     void fail(const char *text);
+    /** The firing addresses of the selected grid cells, sorted by module, then channel. */
+    QVector<Addr_t> selected_Addrs() const;
+    /** Writes the page's fields that are not blank into cue and expands it; false when its
+     *  firing start would lie before show time 0. */
+    bool apply_Multi_Page(Cuedata_t &cue, const QVector<Addr_t> &addrs) const;
 };

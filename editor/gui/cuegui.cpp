@@ -4,6 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
+#include "cuemark.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
@@ -14,10 +15,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,17 +44,6 @@ const CueLook &cue_Look(int type)
     return looks[type >= 0 && type < 4 ? type : 0];
 }
 
-int seconds_To_Ms(double seconds)
-{
-    return int(std::llround(seconds * 1000.0));
-}
-
-/** The six drawing items of a cue (null before it is drawn). */
-std::array<QCPAbstractItem *, 6> cue_Items(const Cuedata_t *cue)
-{
-    return {cue->rect, cue->line1, cue->line2, cue->line3, cue->line4, cue->label};
-}
-
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
 {
     QLinearGradient gradient(0, from, 0, to);
@@ -64,9 +55,7 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
 } // namespace
 
 CueGui::CueGui(QWidget *parent)
-    : QCustomPlot(parent),
-      mode_Names({QStringLiteral("↑↑↑"), QStringLiteral("→"), QStringLiteral("←"), QStringLiteral("→←"),
-                  QStringLiteral("←→")})
+    : QCustomPlot(parent)
 {
     load_Button_Pictures();
     // Debian's plotting library has no OpenGL: the plot draws in software.
@@ -105,6 +94,8 @@ CueGui::CueGui(QWidget *parent)
     retranslate();
 
     build_Cue_Area();
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect);
+    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect);
     replot();
 }
 
@@ -176,14 +167,15 @@ QCPAxis *CueGui::cue_Value_Axis() const
 }
 
 void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
-                  QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List)
+                  AddCue *add_Cue)
 {
     this->splitter = splitter;
     this->scroll_Bar = scroll_Bar;
     this->space_Btn = space_Btn;
     this->wave_File = wave_File;
-    this->cue_List = cue_List;
-    this->sele_Cue_List = sele_Cue_List;
+    this->add_Cue = add_Cue;
+    cue_List = &add_Cue->cue_List;
+    sele_Cue_List = &add_Cue->sele_Cue_List;
     undo_Stack = new QUndoStack(this);
 
     if (wave_File) {
@@ -191,7 +183,11 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         connect(wave_File, &WaveFile::clear_Data_Sig, this, &CueGui::clear_Music_Data);
         connect(wave_File, &WaveFile::cue_Show_Sig, this, &CueGui::show_Music_Data);
     }
-    connect(delete_Action, &QAction::triggered, this, [this] { push_Delete(*this->sele_Cue_List); });
+    connect(this, &QWidget::customContextMenuRequested, this, &CueGui::show_Cue_Menu);
+    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
+    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
+    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
+    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
     connect(xAxis, QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), cue_Time_Axis(),
             QOverload<const QCPRange &>::of(&QCPAxis::setRange));
     connect(cue_Time_Axis(), QOverload<const QCPRange &>::of(&QCPAxis::rangeChanged), xAxis,
@@ -200,24 +196,15 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         connect(splitter, &QSplitter::splitterMoved, this, [this] { fit_Cue_Area(false); });
     if (scroll_Bar)
         connect(scroll_Bar, &QScrollBar::valueChanged, this, &CueGui::scroll_Cue_Area);
-    connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
-    if (space_Btn)
-        connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
-}
-
-void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
-                  AddCue *add_Cue)
-{
-    init(splitter, scroll_Bar, space_Btn, wave_File, &add_Cue->cue_List, &add_Cue->sele_Cue_List);
-    set_Mode_Names(add_Cue->mode_Names);
-    connect(create_Action, &QAction::triggered, add_Cue, &AddCue::create_Cue);
-    connect(note_Action, &QAction::triggered, add_Cue, &AddCue::create_Note);
-    connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
-    connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
     connect(add_Cue, &AddCue::cue_Insert_Sig, this, &CueGui::push_Insert);
     connect(add_Cue, &AddCue::cue_Insert_Noundo_Sig, this, &CueGui::insert_Cues);
     connect(add_Cue, &AddCue::cue_Change_Sig, this, &CueGui::push_Change);
+    connect(delete_Action, &QAction::triggered, this, [add_Cue] { emit add_Cue->cue_Delete_Sig(add_Cue->sele_Cue_List); });
     connect(add_Cue, &AddCue::cue_Delete_Sig, this, &CueGui::push_Delete);
+    connect(selectionRect(), &QCPSelectionRect::accepted, this, &CueGui::select_In_Rect);
+    if (space_Btn)
+        connect(space_Btn, &QPushButton::clicked, this, &CueGui::toggle_Space_Mode);
+
     connect(this, &CueGui::cue_Insert_Table_Sig, add_Cue, &AddCue::cue_Insert_Table_Sig);
     connect(this, &CueGui::cue_Change_Table_Sig, add_Cue, &AddCue::cue_Change_Table_Sig);
     connect(this, &CueGui::cue_Delete_Table_Sig, add_Cue, &AddCue::cue_Delete_Table_Sig);
@@ -278,7 +265,7 @@ void CueGui::scroll_Cue_Area(int value)
 
 int CueGui::play_Ms() const
 {
-    return seconds_To_Ms(play_Line->start->key());
+    return AddCue::to_Ms(play_Line->start->key());
 }
 
 void CueGui::set_Play_Line(int ms)
@@ -294,37 +281,13 @@ void CueGui::set_Play_Line(int ms)
     replot_Layer("linelayer");
 }
 
-void CueGui::mousePressEvent(QMouseEvent *event)
-{
-    // Only the middle button draws the selection rectangle; other presses reach the
-    // element under the pointer (a left-drag on the strip pans the time axis).
-    setSelectionRectMode(event->button() == Qt::MiddleButton ? QCP::srmCustom : QCP::srmNone);
-    QCustomPlot::mousePressEvent(event);
-}
-
-void CueGui::mouseMoveEvent(QMouseEvent *event)
-{
-    const int px = qRound(event->localPos().x());
-    const int py = qRound(event->localPos().y());
-    const double s = xAxis->pixelToCoord(px);
-    if (s >= 0) {
-        emit set_Pos_Lcd_Sig(4, time_Format(seconds_To_Ms(s), 2));
-        cursor_Line->start->setPixelPosition(QPointF(px, 0));
-        cursor_Line->end->setPixelPosition(QPointF(px, py - 10));
-    }
-    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
-    if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton))
-        QCustomPlot::mouseMoveEvent(event);
-    replot_Layer("linelayer");
-}
-
 void CueGui::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QCustomPlot::mouseDoubleClickEvent(event);
     if (qRound(event->localPos().y()) >= strip_Rows)
         return;
     const double s = xAxis->pixelToCoord(qRound(event->localPos().x()));
-    const int ms = s > 0 ? seconds_To_Ms(s) : 0;
+    const int ms = s > 0 ? AddCue::to_Ms(s) : 0;
     set_Play_Line(ms);
     emit doubleClick_Sig(ms);
     emit set_Pos_Lcd_Sig(1, time_Format(ms, 2));
@@ -393,7 +356,7 @@ int CueGui::cue_Span(const Cuedata_t *cue)
 QString CueGui::cue_Label(const Cuedata_t *cue) const
 {
     const QString time = time_Format(cue->timecode, 3);
-    const QString mode = mode_Names.value(cue->mode);
+    const QString mode = add_Cue->mode_Names.value(cue->mode);
     switch (cue->type) {
     case 1: {
         const Devdata_t *type = cue->devices.isEmpty() || !cue->devices.first() ? nullptr
@@ -415,26 +378,13 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 
 void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 {
-    if (create || !cue->rect) {
-        cue->line1 = new QCPItemLine(this);
-        cue->line2 = new QCPItemLine(this);
-        cue->rect = new QCPItemRect(this);
-        cue->line3 = new QCPItemLine(this);
-        cue->line4 = new QCPItemLine(this);
-        cue->label = new QCPItemText(this);
-        for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
-            line->setClipToAxisRect(false);
-        cue->rect->setClipAxisRect(cue_Rect);
-        cue->label->setClipAxisRect(cue_Rect);
-        for (QCPItemPosition *position : {cue->rect->topLeft, cue->rect->bottomRight, cue->line1->start,
-                                          cue->line1->end, cue->label->position})
-            position->setAxes(cue_Time_Axis(), cue_Value_Axis());
-        QFont font;
-        font.setPixelSize(12);
-        cue->label->setFont(font);
-        cue->label->setSelectedFont(font);
-        cue->label->setColor(Qt::white);
+    if (create || !cue->mark) {
+        cue->mark = new CueMark;
+        cue->mark->cue = cue;
+        cue->mark->serial = ++mark_Serial;
+        main_Marks->add(cue->mark);
     }
+    CueMark *mark = cue->mark;
 
     QCPAxis *value = cue_Value_Axis();
     double top = value->pixelToCoord(cue->y);
@@ -446,112 +396,104 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->timecode = 0;
 
     const CueLook &look = cue_Look(cue->type);
-    const QPen pen{QColor(look.colour)};
-    cue->rect->setPen(pen);
-    cue->rect->setBrush(QBrush(look.fill));
-    for (QCPItemLine *line : {cue->line1, cue->line2, cue->line3, cue->line4})
-        line->setPen(pen);
+    mark->colour = QColor(look.colour);
+    mark->fill = look.fill;
+    mark->bar = look.bar;
+    mark->end_From = look.end_From;
+    mark->end_To = look.end_To;
     if (cue->type == 1)
         cue->length = cue->dmx_Events.isEmpty() ? 0 : cue->dmx_Events.last().off;
     else if (cue->type == 2)
         cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.last().end;
     else
         cue->length = 1000;
-    cue->label->setText(cue_Label(cue));
+    set_Mark_Text(cue);
 
-    const double t = cue->timecode / 1000.0;
-    const double e = (cue->timecode + cue_Span(cue)) / 1000.0;
-    const double bottom = value->pixelToCoord(cue->y + box_Height);
-    cue->rect->topLeft->setCoords((cue->timecode - cue->prefire) / 1000.0, top);
-    cue->rect->bottomRight->setCoords(e, bottom);
-    cue->line1->start->setCoords(t, -strip_Value);
-    cue->line1->end->setCoords(t, top);
-    cue->line2->start->setCoords(t, -strip_Value);
-    cue->line2->end->setCoords(t, 500);
-    cue->line3->start->setCoords(t, look.bar);
-    cue->line3->end->setCoords(e, look.bar);
-    cue->line4->start->setCoords(e, look.end_From);
-    cue->line4->end->setCoords(e, look.end_To);
-    cue->label->position->setCoords(((cue->timecode - cue->prefire) / 1000.0 + e) / 2, (top + bottom) / 2);
-    cue->x = xAxis->coordToPixel(t);
+    mark->time = cue->timecode / 1000.0;
+    mark->left = (cue->timecode - cue->prefire) / 1000.0;
+    mark->end = (cue->timecode + cue_Span(cue)) / 1000.0;
+    mark->top = top;
+    mark->bottom = value->pixelToCoord(cue->y + box_Height);
+    mark->layer()->invalidate();
+    cue->x = xAxis->coordToPixel(mark->time);
+}
+
+void CueGui::set_Mark_Text(Cuedata_t *cue)
+{
+    const QString text = cue_Label(cue);
+    if (text != cue->mark->text) {
+        cue->mark->text = text;
+        cue->mark->text_Size = QSize();
+    }
+}
+
+CueLayer *CueGui::layer_Named(const QString &layer) const
+{
+    return layer == QLatin1String("fastlayer") ? selected_Marks : main_Marks;
 }
 
 void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            item->setLayer(layer);
-    }
+    if (cue->mark)
+        layer_Named(layer)->add(cue->mark);
 }
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            item->setSelected(selected);
-    }
+    if (!cue->mark)
+        return;
+    cue->mark->selected = selected;
     set_Cue_Layer(cue, selected ? QStringLiteral("fastlayer") : QStringLiteral("main"));
 }
 
-Cuedata_t *CueGui::find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item)
+CueGui::Hit CueGui::hit_At(const QPointF &pos)
 {
-    if (!item)
-        return nullptr;
-    for (Cuedata_t *cue : list) {
-        if (item == cue->rect || item == cue->label || item == cue->line1 || item == cue->line2)
-            return cue;
+    // As the plot picks its items: the nearest within the tolerance, and of two equally near the
+    // older; the play line and the pointer line are older than every cue.
+    Hit hit;
+    double nearest = selectionTolerance();
+    qint64 best_Order = std::numeric_limits<qint64>::max();
+    if (QCPAbstractItem *line = itemAt(pos, false)) {
+        hit.found = true;
+        nearest = line->selectTest(pos, false);
+        best_Order = -1;
     }
-    return nullptr;
+    const double reach = (selectionTolerance() + label_Reach_Pixels) * qAbs(time_At(1) - time_At(0));
+    const double at = time_At(pos.x());
+    for (CueLayer *layer : {main_Marks, selected_Marks}) {
+        for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
+            for (int part = 0; part < CueMark::Part_Count; ++part) {
+                const double distance = layer->distance(mark, CueMark::Part(part), pos);
+                const qint64 order = qint64(mark->serial) * CueMark::Part_Count + part;
+                if (distance < 0 || distance > nearest || (distance == nearest && (!hit.found || order > best_Order)))
+                    continue;
+                hit = {true, mark, CueMark::Part(part)};
+                nearest = distance;
+                best_Order = order;
+            }
+        }
+    }
+    return hit;
 }
 
-void CueGui::remove_Items(Cuedata_t *cue)
+Cuedata_t *CueGui::Hit::cue() const
 {
-    for (QCPAbstractItem *item : cue_Items(cue)) {
-        if (item)
-            removeItem(item);
-    }
-    cue->rect = nullptr;
-    cue->line1 = cue->line2 = cue->line3 = cue->line4 = nullptr;
-    cue->label = nullptr;
+    // The span bar and the end mark in the strip belong to no cue.
+    const bool owned = mark && (part == CueMark::Box || part == CueMark::Label || part == CueMark::Line1 ||
+                                part == CueMark::Line2);
+    return owned ? mark->cue : nullptr;
 }
 
-// ---- selection ----
-
-void CueGui::clear_Selection()
+int CueGui::mark_Count() const
 {
-    for (Cuedata_t *cue : qAsConst(*sele_Cue_List))
-        select_Cue(cue, false);
-    sele_Cue_List->clear();
+    return main_Marks->mark_Count() + selected_Marks->mark_Count();
 }
 
-void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
+void CueGui::bury_Marks(const QVector<CueMark *> &marks)
 {
-    const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
-    clear_Selection();
-    for (Cuedata_t *cue : chosen) {
-        select_Cue(cue, true);
-        sele_Cue_List->append(cue);
-    }
-    replot_Layer("fastlayer");
-}
-
-void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
-{
-    replot_Layer("overlay");
-    if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
-        clear_Selection();
-    for (Cuedata_t *cue : qAsConst(*cue_List)) {
-        const QRect box(cue->rect->topLeft->pixelPosition().toPoint(),
-                        cue->rect->bottomRight->pixelPosition().toPoint());
-        if (!rect.contains(box))
-            continue;
-        const bool selected = sele_Cue_List->contains(cue);
-        select_Cue(cue, !selected);
-        if (selected)
-            sele_Cue_List->removeOne(cue);
-        else
-            sele_Cue_List->append(cue);
-    }
+    main_Marks->compact();
+    selected_Marks->compact();
+    qDeleteAll(marks);
 }
 
 // ---- undoable requests and the operations they run ----
@@ -605,13 +547,22 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
 
 void CueGui::remove_Cues(QVector<Cuedata_t *> &cues)
 {
+    QVector<CueMark *> gone_Marks;
     for (Cuedata_t *cue : qAsConst(cues)) {
         if (cue->type == 2)
             emit remove_Cue_Addr_Sig(cue);
-        sele_Cue_List->removeOne(cue);
-        remove_Items(cue);
-        cue_List->removeOne(cue);
+        if (cue->mark) {
+            cue->mark->layer()->take(cue->mark);
+            gone_Marks.append(cue->mark);
+            cue->mark = nullptr;  // drawn anew when the cue comes back
+        }
     }
+    // Each list loses the cues in one pass, so that emptying a large show stays linear.
+    const QSet<Cuedata_t *> gone(cues.begin(), cues.end());
+    const auto is_Gone = [&gone](Cuedata_t *cue) { return gone.contains(cue); };
+    sele_Cue_List->erase(std::remove_if(sele_Cue_List->begin(), sele_Cue_List->end(), is_Gone), sele_Cue_List->end());
+    cue_List->erase(std::remove_if(cue_List->begin(), cue_List->end(), is_Gone), cue_List->end());
+    bury_Marks(gone_Marks);
     replot_Layer("fastlayer");
     emit cue_Delete_Table_Sig(cues);
 }
@@ -629,7 +580,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         // The drawing and the table row stay with the record.
         keep_View_Items(value, *cue);
         *cue = value;
-        draw_Cue(cue, cue->rect == nullptr);
+        draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }
     replot_Layer("fastlayer");

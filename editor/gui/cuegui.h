@@ -13,12 +13,15 @@ class QScrollBar;
 class QSplitter;
 class QUndoStack;
 class AddCue;
+class CueLayer;
 class DoGui;
+struct CueMark;
 class WaveFile;
 
 /** The show's timeline: the music's waveform strip over the time axis, and under it the
  *  cue area with every cue as a labelled box tied to its time code; the play line, the
- *  pointer line and the cue undo stack. */
+ *  pointer line and the cue undo stack. Cues are selected, dragged, moved by keys, created
+ *  from its menu or at the play line, and copied and pasted through the clipboard here. */
 class CueGui : public QCustomPlot
 {
     Q_OBJECT
@@ -27,19 +30,14 @@ public:
     static constexpr int box_Height = 55;
     static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip
     static constexpr int page_Column = 1180;    ///< the play line pages the time axis past this
+    static constexpr int space_Row = 160;       ///< widget row of a new empty cue's box top
 
     explicit CueGui(QWidget *parent = nullptr);
 
-    /** Stores the form's widgets, the music track and the show's cue lists (cues and
-     *  selected cues, owned by the cue dialog) and connects them. */
-    void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
-              QVector<Cuedata_t *> *cue_List, QVector<Cuedata_t *> *sele_Cue_List);
-    /** The same with the cue dialog's lists, mode texts, requests, menu entries and table
-     *  signals. */
+    /** Stores the form's widgets, the music track and the cue dialog (not owned), which holds
+     *  the show's cue list and the selection, and connects them. */
     void init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,
               AddCue *add_Cue);
-    /** Texts of the cue modes 0 to 4 shown in the labels. */
-    void set_Mode_Names(const QStringList &names) { mode_Names = names; }
 
     /** Fits the cue area and the scroll bar to the area's height. */
     void update_Scroll_Range();
@@ -48,19 +46,47 @@ public:
     void get_Play_Ms(int &ms) const { ms = play_Ms(); }
     void retranslate();
 
-    /** Creates (or reuses) the cue's six items, places and colours them, and writes the
-     *  cue's x, length and, when clamped, y and timecode. */
+    /** Creates (or reuses) the cue's mark, places and colours it, and writes the cue's x,
+     *  length and, when clamped, y and timecode. */
     void draw_Cue(Cuedata_t *cue, bool create);
+    /** Moves the cue's mark to the named layer ("main" or "fastlayer"). */
     void set_Cue_Layer(Cuedata_t *cue, const QString &layer);
-    /** Marks the cue's items selected (on "fastlayer") or not (on "main"); no replot. */
+    /** Marks the cue selected (on "fastlayer") or not (on "main"); no replot. */
     void select_Cue(Cuedata_t *cue, bool selected);
-    /** The cue of list drawn with item as its box, label, line1 or line2; null if none. */
-    static Cuedata_t *find_Cue(const QVector<Cuedata_t *> &list, const QCPAbstractItem *item);
+
+    /** What the plot has at a point: nothing, something of no cue (the play line, the pointer
+     *  line, a cue's span bar or end mark in the strip), or a part of a cue's mark. */
+    struct Hit {
+        bool found = false;
+        CueMark *mark = nullptr;
+        int part = 0;
+        /** The cue whose box, label, line1 or line2 was hit; null otherwise. */
+        Cuedata_t *cue() const;
+    };
+    /** The plot's item nearest to pos within the selection tolerance (widget pixels). */
+    Hit hit_At(const QPointF &pos);
+    /** Marks drawn on the timeline, one per cue of the show. */
+    int mark_Count() const;
     /** The label text of a cue. */
     QString cue_Label(const Cuedata_t *cue) const;
     /** Milliseconds the cue's box reaches past its time code. */
     static int cue_Span(const Cuedata_t *cue);
 
+    /** Shifts the drawings of cues by dt seconds and dy cue-area units, each cue held inside
+     *  time 0 and the canvas by itself; the records stay as they are. */
+    void drag_Cues(const QVector<Cuedata_t *> &cues, double dt, double dy);
+    /** Moves cues by dt ms and dy units, each held inside time 0 and the canvas by itself,
+     *  and writes their new time codes and places into the records (no undo entry). */
+    void move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy);
+    /** Selects the devices or firing addresses of cue in the library tables. */
+    void show_In_Libraries(const Cuedata_t *cue);
+    /** Puts the selected cues on the clipboard as cue XML. */
+    void copy_Cues();
+    /** Reads cue XML from the clipboard and inserts the cues as one undoable step: at their
+     *  saved times and heights (keep) or with the earliest at the pointer. */
+    void paste_Cues(bool keep);
+
+    AddCue *add_Cue = nullptr;
     QCPAxisRect *cue_Rect = nullptr;
     QUndoStack *undo_Stack = nullptr;
     QCPItemLine *play_Line = nullptr;
@@ -96,8 +122,12 @@ public slots:
 
     /** Toggles the selection of every cue whose whole box lies inside rect (widget pixels). */
     void select_In_Rect(const QRect &rect, QMouseEvent *event);
+    /** The cue table's selection: exactly cues become selected; nothing is sent back. */
     void select_Cues(QVector<Cuedata_t *> &cues);
+    /** Unselects every cue and clears the cell selections of both library tables. */
     void clear_Selection();
+    /** The context menu at pos (widget pixels): entries by the selection and the item there. */
+    void show_Cue_Menu(const QPoint &pos);
 
 signals:
     void set_Pos_Lcd_Sig(int index, QString timer);
@@ -112,8 +142,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build_Waveform_Strip();
@@ -121,12 +153,28 @@ private:
     void fit_Cue_Area(bool set_Scroll_Minimum);
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
-    void remove_Items(Cuedata_t *cue);
+    void set_Mark_Text(Cuedata_t *cue);
+    CueLayer *layer_Named(const QString &layer) const;
+    /** Deletes marks already taken off their layers. */
+    void bury_Marks(const QVector<CueMark *> &marks);
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;
+
+    /** Adds cue to the selection or takes it out, as it was not or was selected. */
+    void toggle_Selected(Cuedata_t *cue);
+    void send_Selection();
+    void select_All();
+    void add_Empty_Cue();
+    /** Widget pixel position of the top-left corner of mark's box. */
+    QPointF box_Corner(const CueMark *mark) const;
+    /** Time in seconds under widget column px. */
+    double time_At(double px) const;
+    /** Pastes the cues found in text; what is refused is shown in one message. */
+    void paste_Text(const QString &text, bool keep, double pointer_Ms, double pointer_Y);
+    void drag_Cue(Cuedata_t *cue, double dt, double dy);
 
     WaveFile *wave_File = nullptr;
     QVector<Cuedata_t *> *cue_List = nullptr;
@@ -135,5 +183,12 @@ private:
     QSplitter *splitter = nullptr;
     QScrollBar *scroll_Bar = nullptr;
     bool space_Mode = false;
-    QStringList mode_Names;
+    double last_X = 0;
+    double last_Y = 0;
+    bool dragged = false;
+    CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
+    CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
+    quint64 mark_Serial = 0;
+    /** How far a label may reach past its box, in pixels, for hit tests. */
+    static constexpr double label_Reach_Pixels = 400;
 };

@@ -37,12 +37,7 @@ DmxDev_t::~DmxDev_t()
 
 void keep_View_Items(Cuedata_t &to, const Cuedata_t &from)
 {
-    to.rect = from.rect;
-    to.line1 = from.line1;
-    to.line2 = from.line2;
-    to.line3 = from.line3;
-    to.line4 = from.line4;
-    to.label = from.label;
+    to.mark = from.mark;
     to.row_Items = from.row_Items;
 }
 

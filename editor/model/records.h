@@ -7,10 +7,8 @@
 #include <QVector>
 #include <QtGlobal>
 
-class QCPItemRect;
-class QCPItemLine;
-class QCPItemText;
 class QTableWidgetItem;
+struct CueMark;
 
 /** A firing address: module and channel of that module. */
 struct Addr_t {
@@ -101,12 +99,7 @@ struct DmxDev_t {
 
 /** One cue of the show. */
 struct Cuedata_t {
-    QCPItemRect *rect = nullptr;
-    QCPItemLine *line1 = nullptr;
-    QCPItemLine *line2 = nullptr;
-    QCPItemLine *line3 = nullptr;
-    QCPItemLine *line4 = nullptr;
-    QCPItemText *label = nullptr;
+    CueMark *mark = nullptr;     ///< the cue's drawing on the timeline, while it is drawn
     double x = 0;
     double y = 0;
     quint8 type = 0;           ///< 0 empty, 1 device cue, 2 pyro cue, 3 note
@@ -129,7 +122,7 @@ struct Cuedata_t {
     QString position;
 };
 
-/** Gives to the timeline items and cue-table row of from: a changed cue keeps its drawing. */
+/** Gives to the timeline drawing and cue-table row of from: a changed cue keeps its drawing. */
 void keep_View_Items(Cuedata_t &to, const Cuedata_t &from);
 
 bool comp_Addr(const Addr_t &a, const Addr_t &b);

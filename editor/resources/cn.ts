@@ -501,6 +501,10 @@
         <translation>名称错误：文件名不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot;、控制字符，也不能以 &quot;-&quot; 开头</translation>
     </message>
     <message>
+        <source>Nothing to download: the show drives no DMX channel and fires no address</source>
+        <translation>节目没有DMX通道，也没有点火地址：无可下载</translation>
+    </message>
+    <message>
         <source>Path is Empty</source>
         <translation>路径为空</translation>
     </message>
@@ -735,12 +739,178 @@ timecode:</source>
         <source>Multi Change</source>
         <translation>批量修改</translation>
     </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no complete cue list: %1</source>
+        <translation>剪贴板中没有完整的提示列表：%1</translation>
+    </message>
+    <message>
+        <source>Left out of the paste:</source>
+        <translation>未粘贴的内容：</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no cue.</source>
+        <translation>剪贴板中没有提示。</translation>
+    </message>
+    <message>
+        <source>Cue at %1 ms: the moved time code does not fit, left out</source>
+        <translation>位于 %1 毫秒的提示：移动后的时间码超出范围，未粘贴</translation>
+    </message>
 </context>
 <context>
     <name>WaveFile</name>
     <message>
         <source>Open Music</source>
         <translation>打开音乐</translation>
+    </message>
+</context>
+<context>
+    <name>MyTab</name>
+    <message>
+        <source>Change</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Multi Change</source>
+        <translation>批量修改</translation>
+    </message>
+</context>
+<context>
+    <name>MyTableWidget</name>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名字</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Timecode</source>
+        <translation>起始时间</translation>
+    </message>
+    <message>
+        <source>Addr</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>持续时间</translation>
+    </message>
+    <message>
+        <source>Prefire</source>
+        <translation>预点火</translation>
+    </message>
+    <message>
+        <source>Tri Delay</source>
+        <translation>触发延时</translation>
+    </message>
+    <message>
+        <source>Cycle</source>
+        <translation>周期</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>次数</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>功率</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>重量</translation>
+    </message>
+    <message>
+        <source>Safe Distance</source>
+        <translation>安全距离</translation>
+    </message>
+    <message>
+        <source>Artnr</source>
+        <translation>货号</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>供应商</translation>
+    </message>
+    <message>
+        <source>Price 1</source>
+        <translation>价格1</translation>
+    </message>
+    <message>
+        <source>Price 2</source>
+        <translation>价格2</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Calibre</source>
+        <translation>口径</translation>
+    </message>
+    <message>
+        <source>Fanshape</source>
+        <translation>扇形</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>等级</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>组</translation>
+    </message>
+    <message>
+        <source>Note 1</source>
+        <translation>备注1</translation>
+    </message>
+    <message>
+        <source>Note 2</source>
+        <translation>备注2</translation>
     </message>
 </context>
 </TS>

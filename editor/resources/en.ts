@@ -189,6 +189,10 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Nothing to download: the show drives no DMX channel and fires no address</source>
+        <translation>Nothing to download: the show drives no DMX channel and fires no address</translation>
+    </message>
 </context>
 <context>
     <name>PyroDev</name>
@@ -274,6 +278,175 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CueGui</name>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no complete cue list: %1</source>
+        <translation>The clipboard holds no complete cue list: %1</translation>
+    </message>
+    <message>
+        <source>Left out of the paste:</source>
+        <translation>Left out of the paste:</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no cue.</source>
+        <translation>The clipboard holds no cue.</translation>
+    </message>
+    <message>
+        <source>Cue at %1 ms: the moved time code does not fit, left out</source>
+        <translation>Cue at %1 ms: the moved time code does not fit, left out</translation>
+    </message>
+</context>
+<context>
+    <name>MyTab</name>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Multi Change</source>
+        <translation>Multi Change</translation>
+    </message>
+</context>
+<context>
+    <name>MyTableWidget</name>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Timecode</source>
+        <translation>Timecode</translation>
+    </message>
+    <message>
+        <source>Addr</source>
+        <translation>Addr</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Prefire</source>
+        <translation>Prefire</translation>
+    </message>
+    <message>
+        <source>Tri Delay</source>
+        <translation>Tri Delay</translation>
+    </message>
+    <message>
+        <source>Cycle</source>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Times</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Safe Distance</source>
+        <translation>Safe Distance</translation>
+    </message>
+    <message>
+        <source>Artnr</source>
+        <translation>Artnr</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>Price 1</source>
+        <translation>Price 1</translation>
+    </message>
+    <message>
+        <source>Price 2</source>
+        <translation>Price 2</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Calibre</source>
+        <translation>Calibre</translation>
+    </message>
+    <message>
+        <source>Fanshape</source>
+        <translation>Fanshape</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Note 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <source>Note 2</source>
+        <translation>Note 2</translation>
     </message>
 </context>
 </TS>

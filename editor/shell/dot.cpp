@@ -35,12 +35,33 @@ qint64 firstSlotFrom(qint64 ms)
     return ms >= 0 ? (ms + SLOT_MS - 1) / SLOT_MS : -(-ms / SLOT_MS);
 }
 
-/** Calls paint(index in block) for every slot of block whose start lies in [from, to). */
-template <typename Paint>
-void forSlots(const DotBlock &block, qint64 from, qint64 to, Paint paint)
+/** The slots [first, end) whose start lies in [from, to). */
+struct SlotRange {
+    qint64 first;
+    qint64 end;
+};
+
+SlotRange slotsStartingIn(qint64 from, qint64 to)
 {
-    const qint64 first = std::max<qint64>(firstSlotFrom(from), block.first);
-    const qint64 last = std::min<qint64>(firstSlotFrom(to), qint64(block.first) + block.count);
+    return {firstSlotFrom(from), firstSlotFrom(to)};
+}
+
+/** The slots a fire event [from, to) sets: those starting inside it, and at least the first slot at
+ *  or after its start, so that an event shorter than a slot still fires. */
+SlotRange fireSlots(qint64 from, qint64 to)
+{
+    SlotRange range = slotsStartingIn(from, to);
+    if (to > from)
+        range.end = std::max(range.end, range.first + 1);
+    return range;
+}
+
+/** Calls paint(index in block) for every slot of range that lies in block. */
+template <typename Paint>
+void forSlots(const DotBlock &block, SlotRange range, Paint paint)
+{
+    const qint64 first = std::max<qint64>(range.first, block.first);
+    const qint64 last = std::min<qint64>(range.end, qint64(block.first) + block.count);
     for (qint64 s = first; s < last; ++s)
         paint(int(s - block.first));
 }
@@ -103,14 +124,20 @@ bool Dot::check_Cue()
         return refuse(tr("Cue Err"));
 
     // The firing addresses in use are those of the pyro cues: every module a cue fires is counted.
+    // The show lasts at least until the slot that carries its last fire event.
     qint64 end = 0;
     int topModule = -1;
     for (const Cuedata_t *cue : cues) {
         if (cue->type != 0)
             end = std::max(end, cueStart(*cue) + cue_Length(*cue));
-        if (cue->type == 2)
-            for (const Addr_t &a : cue->addrs)
-                topModule = std::max<int>(topModule, a.ex);
+        if (cue->type != 2)
+            continue;
+        for (const Addr_t &a : cue->addrs)
+            topModule = std::max<int>(topModule, a.ex);
+        for (const FireEvent_t &e : cue->fire_Events) {
+            const SlotRange range = fireSlots(cueStart(*cue) + e.fire, cueStart(*cue) + e.end);
+            end = std::max(end, range.end * SLOT_MS);
+        }
     }
     if (topModule >= MAX_MODULES)
         return refuse(tr("Module %1 cannot be carried by a download file").arg(topModule));
@@ -124,6 +151,9 @@ bool Dot::check_Cue()
                     .arg(channels).arg(MAX_CHANNELS));
         channels = MAX_CHANNELS;
     }
+
+    if (channels == 0 && topModule < 0)
+        return refuse(tr("Nothing to download: the show drives no DMX channel and fires no address"));
 
     const qint64 slotCount = firstSlotFrom(end);
     const qint64 modules = topModule + 1;
@@ -166,7 +196,7 @@ bool Dot::build_Slots(int block)
             const QVector<int> &values = type->effects.at(cue->effindex).content;
             const int width = std::min(type->channelnum, values.size());
             for (const DmxEvent_t &e : cue->dmx_Events) {
-                forSlots(m_Block, start + e.on, start + e.off, [&](int i) {
+                forSlots(m_Block, slotsStartingIn(start + e.on, start + e.off), [&](int i) {
                     char *slot = m_Block.dmx.data() + qint64(i) * n;
                     for (int k = 0; k < width; ++k) {
                         const int channel = e.address + k;
@@ -179,7 +209,7 @@ bool Dot::build_Slots(int block)
             for (const FireEvent_t &e : cue->fire_Events) {
                 if (e.ex < 0 || e.ex >= m || e.ch < 0 || e.ch >= CHANNELS_PER_MODULE)
                     continue;
-                forSlots(m_Block, start + e.fire, start + e.end, [&](int i) {
+                forSlots(m_Block, fireSlots(start + e.fire, start + e.end), [&](int i) {
                     m_Block.masks[i * m + e.ex] |= quint16(1u << e.ch);
                 });
             }

@@ -7,6 +7,8 @@
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/mytab.h"
+#include "gui/mytablewidget.h"
 #include "gui/wavefile.h"
 #include "dot.h"
 
@@ -105,6 +107,7 @@ MainWindow::MainWindow(QWidget *parent)
     pyro_Dev = new PyroDev(this);
     wave_File = new WaveFile(this);
     add_Cue = new AddCue(this);
+    my_Tab = new MyTab(this);
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
 
@@ -124,6 +127,7 @@ MainWindow::MainWindow(QWidget *parent)
     add_Cue->init(pyro_Dev, dmx_Dev, ui->cueGui->xAxis);
     dmx_Dev->set_Cue_List(&add_Cue->cue_List);
     ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
+    my_Tab->init(ui->cueGui, ui->myTableWidget);
     project_Dialog->init(ui->listWidget, add_Cue, wave_File,
                          {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,
                           ui->actionSave_Project, ui->actionSave_As_Project, ui->actionSave_As_Excel_xlsx,
@@ -187,6 +191,8 @@ void MainWindow::set_Connect()
     connect(ui->menuView, &QMenu::triggered, this, &MainWindow::set_View);
     connect(ui->menuDevice_Window, &QMenu::triggered, this, &MainWindow::set_Device_Window);
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
+    connect(my_Tab, &MyTab::cue_Select_Sig, ui->cueGui, &CueGui::select_Cues);
+    connect(my_Tab, &MyTab::cue_Change_Sig, add_Cue, &AddCue::cue_Change_Sig);
     connect(project_Dialog, &Project::set_Window_Sig, this, &MainWindow::set_Window);
     connect(project_Dialog, &Project::set_Boots_Spin_Sig, wave_File, &WaveFile::set_Boots_Offset);
     connect(project_Dialog, &Project::clear_Project_Sig, this, &MainWindow::clear_Project);
@@ -340,6 +346,7 @@ void MainWindow::change_Language(QAction *action)
     pyro_Dev->retranslate();
     add_Cue->retranslate();
     ui->cueGui->retranslate();
+    my_Tab->retranslate();
     dot_Dialog->retranslate();
     project_Dialog->retranslate();
     ui->retranslateUi(this);

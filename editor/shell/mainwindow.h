@@ -6,6 +6,7 @@
 class AddCue;
 class DmxDev;
 class Dot;
+class MyTab;
 class Project;
 class PyroDev;
 class QAction;
@@ -63,6 +64,7 @@ private:
     PyroDev *pyro_Dev = nullptr;
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;
+    MyTab *my_Tab = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;

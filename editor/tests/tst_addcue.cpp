@@ -18,6 +18,7 @@
 #include <QTimeEdit>
 #include <QTranslator>
 #include <QTreeWidget>
+#include "gui/cuemark.h"
 #include <qcustomplot.h>
 
 #include <memory>
@@ -427,8 +428,8 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     shown.times = 2;
     shown.x = 140;
     shown.y = 60;
-    shown.rect = new QCPItemRect(plot.get());
-    shown.label = new QCPItemText(plot.get());
+    CueMark mark;
+    shown.mark = &mark;
     QTableWidgetItem rowItem;
     shown.row_Items = {&rowItem};
     shown.devices = {devices[1]};
@@ -450,8 +451,7 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     QCOMPARE(changedNew.size(), 1);
     QCOMPARE(changedShown[0], QVector<Cuedata_t *>{&shown});
     const Cuedata_t &now = changedNew[0][0];
-    QCOMPARE(now.rect, shown.rect);
-    QCOMPARE(now.label, shown.label);
+    QCOMPARE(now.mark, shown.mark);
     QCOMPARE(now.row_Items, shown.row_Items);
     QCOMPARE(now.x, 140.0);
     QCOMPARE(now.y, 60.0);

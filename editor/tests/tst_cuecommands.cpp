@@ -3,6 +3,7 @@
 #include "cuefixture.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/cuemark.h"
 
 #include <QRegularExpression>
 #include <QUndoStack>
@@ -55,8 +56,9 @@ private:
     QVector<Cuedata_t *> take(std::initializer_list<Cuedata_t *> cues);
 
     CueGui *timeline = nullptr;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
+    AddCue cue_Dialog;  // holds the show's cue list and the selection
+    QVector<Cuedata_t *> &cue_List = cue_Dialog.cue_List;
+    QVector<Cuedata_t *> &sele_Cue_List = cue_Dialog.sele_Cue_List;
     QVector<Cuedata_t *> records;      // every record the test made, freed at the end
     QVector<Cuedata_t *> table_Rows;   // what the cue table would show
     AddressUse addresses;
@@ -66,10 +68,9 @@ private:
 void TestCueCommands::init()
 {
     timeline = new CueGui;
-    timeline->init(nullptr, nullptr, nullptr, nullptr, &cue_List, &sele_Cue_List);
+    timeline->init(nullptr, nullptr, nullptr, nullptr, &cue_Dialog);
     timeline->resize(1300, 500);
     timeline->replot();
-    base_Items = timeline->itemCount();
     connect(timeline, &CueGui::cue_Insert_Table_Sig, this, [this](QVector<Cuedata_t *> &data) { table_Rows += data; });
     connect(timeline, &CueGui::cue_Delete_Table_Sig, this, [this](QVector<Cuedata_t *> &data) {
         for (Cuedata_t *cue : data)
@@ -98,16 +99,15 @@ QVector<Cuedata_t *> TestCueCommands::take(std::initializer_list<Cuedata_t *> cu
 
 void TestCueCommands::verify_In_Step()
 {
-    QCOMPARE(timeline->itemCount(), base_Items + 6 * cue_List.size());
+    QCOMPARE(timeline->mark_Count(), cue_List.size());
     QVERIFY(std::is_sorted(cue_List.begin(), cue_List.end(), comp_Cue_Time));
     QCOMPARE(QSet<Cuedata_t *>(table_Rows.begin(), table_Rows.end()),
              QSet<Cuedata_t *>(cue_List.begin(), cue_List.end()));
     for (Cuedata_t *cue : qAsConst(records)) {
         const bool listed = cue_List.contains(cue);
-        QCOMPARE(cue->rect != nullptr, listed);
-        QCOMPARE(cue->label != nullptr, listed);
+        QCOMPARE(cue->mark != nullptr, listed);
         if (listed)
-            QVERIFY(timeline->hasItem(cue->rect) && timeline->hasItem(cue->line4));
+            QVERIFY(cue->mark->layer() && cue->mark->cue == cue);
     }
     for (Cuedata_t *cue : qAsConst(sele_Cue_List))
         QVERIFY(cue_List.contains(cue));
@@ -145,8 +145,8 @@ void TestCueCommands::delete_Two_Cues_Comes_Back_Unselected()
     timeline->undo_Stack->undo();
     QCOMPARE(cue_List, data);
     QVERIFY(sele_Cue_List.isEmpty());
-    QVERIFY(!data[0]->rect->selected() && !data[2]->label->selected());
-    QCOMPARE(data[0]->rect->layer()->name(), QStringLiteral("main"));
+    QVERIFY(!data[0]->mark->selected && !data[2]->mark->selected);
+    QCOMPARE(data[0]->mark->layer()->layer()->name(), QStringLiteral("main"));
     verify_In_Step();
 
     timeline->undo_Stack->redo();
@@ -170,12 +170,12 @@ void TestCueCommands::change_Undo_Redo()
     new_Values[0].timecode = 9000;
     new_Values[1].y += 40;
     new_Values[2].timecode = 500;
-    QCPItemRect *first_Box = data[0]->rect;
+    CueMark *first_Box = data[0]->mark;
     timeline->push_Change(data, new_Values, old_Values);
     QCOMPARE(cue_List, (QVector<Cuedata_t *>{data[2], data[1], data[0]}));
-    QCOMPARE(data[0]->rect, first_Box);  // the record keeps its drawing
-    QCOMPARE(data[0]->rect->topLeft->key(), 9.0);
-    QCOMPARE(data[0]->label->text(), QStringLiteral("Empty\n00:00:09:000"));
+    QCOMPARE(data[0]->mark, first_Box);  // the record keeps its drawing
+    QCOMPARE(data[0]->mark->left, 9.0);
+    QCOMPARE(data[0]->mark->text, QStringLiteral("Empty\n00:00:09:000"));
     QCOMPARE(table_Changes, 1);
     verify_In_Step();
 
@@ -183,7 +183,7 @@ void TestCueCommands::change_Undo_Redo()
     QCOMPARE(cue_List, data);
     QCOMPARE(data[0]->timecode, 1000);
     QCOMPARE(data[1]->y, 200.0);
-    QCOMPARE(data[0]->label->text(), QStringLiteral("Empty\n00:00:01:000"));
+    QCOMPARE(data[0]->mark->text, QStringLiteral("Empty\n00:00:01:000"));
     verify_In_Step();
 
     timeline->undo_Stack->redo();
@@ -286,7 +286,7 @@ void TestCueCommands::remove_Dev_Cues()
     Cuedata_t *note = make_Cue(3, 4000, 200);
     QVector<Cuedata_t *> data = take({both, lamp_Only, jet_Only, note});
     timeline->push_Insert(data);
-    QCOMPARE(both->label->text().section('\n', 0, 0), QStringLiteral("Lamp"));
+    QCOMPARE(both->mark->text.section('\n', 0, 0), QStringLiteral("Lamp"));
     QList<QVector<Cuedata_t *>> table_Changes;
     connect(timeline, &CueGui::cue_Change_Table_Sig, this,
             [&table_Changes](QVector<Cuedata_t *> &changed) { table_Changes.append(changed); });
@@ -298,8 +298,8 @@ void TestCueCommands::remove_Dev_Cues()
     QCOMPARE(both->devices, QVector<DmxDev_t *>{jet.get()});
     QCOMPARE(both->dmx_Events.size(), 1);
     QCOMPARE(both->dmx_Events.first().address, 10);
-    QCOMPARE(both->label->text(), QStringLiteral("Jet\n00:00:01:000\nBurst\n↑↑↑"));
-    QCOMPARE(both->rect->layer()->name(), QStringLiteral("main"));
+    QCOMPARE(both->mark->text, QStringLiteral("Jet\n00:00:01:000\nBurst\n↑↑↑"));
+    QCOMPARE(both->mark->layer()->layer()->name(), QStringLiteral("main"));
     QCOMPARE(table_Changes.count(), 1);
     QCOMPARE(table_Changes.first(), (QVector<Cuedata_t *>{both, jet_Only}));
     QCOMPARE(timeline->undo_Stack->count(), 0);
@@ -327,7 +327,7 @@ void TestCueCommands::cue_Dialog_Requests()
     emit dialog.cue_Insert_Sig(data);
     QCOMPARE(dialog.cue_List, data);
     QCOMPARE(table, data);
-    QCOMPARE(data[0]->label->text(), QStringLiteral("Comet\n00:00:03:000\n←"));
+    QCOMPARE(data[0]->mark->text, QStringLiteral("Comet\n00:00:03:000\n←"));
 
     QVector<Cuedata_t> old_Values{*data[0]};
     QVector<Cuedata_t> new_Values{*data[0]};

@@ -1,7 +1,9 @@
 // The timeline widget: how cues are drawn, the play line, the pointer and the mouse.
 
 #include "cuefixture.h"
+#include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/cuemark.h"
 #include "model/timeformat.h"
 
 #include <QApplication>
@@ -42,8 +44,9 @@ private:
     CueGui *timeline = nullptr;
     QScrollBar *scroll_Bar = nullptr;
     QPushButton *space_Btn = nullptr;
-    QVector<Cuedata_t *> cue_List;
-    QVector<Cuedata_t *> sele_Cue_List;
+    AddCue cue_Dialog;  // holds the show's cue list and the selection
+    QVector<Cuedata_t *> &cue_List = cue_Dialog.cue_List;
+    QVector<Cuedata_t *> &sele_Cue_List = cue_Dialog.sele_Cue_List;
     std::vector<std::unique_ptr<DmxDev_t>> devices;
 };
 
@@ -52,7 +55,7 @@ void TestCueGui::init()
     timeline = new CueGui;
     scroll_Bar = new QScrollBar;
     space_Btn = new QPushButton;
-    timeline->init(nullptr, scroll_Bar, space_Btn, nullptr, &cue_List, &sele_Cue_List);
+    timeline->init(nullptr, scroll_Bar, space_Btn, nullptr, &cue_Dialog);
     timeline->resize(1300, 500);
     timeline->show();
     QVERIFY(QTest::qWaitForWindowExposed(timeline));
@@ -139,21 +142,21 @@ void TestCueGui::draws_Cue()
     cue->angle = QStringLiteral("Fuse check");
     timeline->draw_Cue(cue, true);
 
-    QCOMPARE(cue->rect->topLeft->key(), 9.7);
-    QCOMPARE(cue->rect->bottomRight->key(), (10000 + span) / 1000.0);
-    QCOMPARE(cue->rect->topLeft->value(), 100.0);
-    QCOMPARE(cue->rect->bottomRight->value(), 155.0);
-    QCOMPARE(cue->label->text(), label);
-    QCOMPARE(cue->rect->pen().color().name(), colour);
-    QCOMPARE(cue->line2->pen().color().name(), colour);
-    QCOMPARE(cue->line3->start->value(), bar);
-    QCOMPARE(cue->line3->end->key(), (10000 + span) / 1000.0);
-    QCOMPARE(cue->line4->start->value(), bar + 10);
-    QCOMPARE(cue->line4->end->value(), bar - 10);
-    QCOMPARE(cue->line1->end->value(), 100.0);
-    QCOMPARE(cue->label->position->key(), (9.7 + (10000 + span) / 1000.0) / 2);
+    QCOMPARE(cue->mark->left, 9.7);
+    QCOMPARE(cue->mark->end, (10000 + span) / 1000.0);
+    QCOMPARE(cue->mark->top, 100.0);
+    QCOMPARE(cue->mark->bottom, 155.0);
+    QCOMPARE(cue->mark->text, label);
+    QCOMPARE(cue->mark->colour.name(), colour);
+    QCOMPARE(cue->mark->colour.name(), colour);
+    QCOMPARE(cue->mark->bar, bar);
+    QCOMPARE(cue->mark->end, (10000 + span) / 1000.0);
+    QCOMPARE(cue->mark->end_From, bar + 10);
+    QCOMPARE(cue->mark->end_To, bar - 10);
+    QCOMPARE(cue->mark->top, 100.0);
+    QCOMPARE(cue->mark->label_Key(), (9.7 + (10000 + span) / 1000.0) / 2);
     QCOMPARE(cue->x, column_Of(10.0));
-    QCOMPARE(cue->rect->layer()->name(), QStringLiteral("main"));
+    QCOMPARE(cue->mark->layer()->layer()->name(), QStringLiteral("main"));
 }
 
 void TestCueGui::cue_Length_From_Events()
@@ -203,11 +206,11 @@ void TestCueGui::clamps_Height_And_Time()
     Cuedata_t *cue = make_Cue(0, timecode, row_Of(value));
     cue_List.append(cue);
     timeline->draw_Cue(cue, true);
-    QCOMPARE(cue->rect->topLeft->value(), top);
+    QCOMPARE(cue->mark->top, top);
     QCOMPARE(cue->y, row_Of(top));
     QCOMPARE(cue->timecode, drawn_Time);
-    QCOMPARE(cue->rect->topLeft->key(), drawn_Time / 1000.0);
-    QCOMPARE(cue->label->text(), QStringLiteral("Empty\n") + (drawn_Time ? "00:00:02:000" : "00:00:00:000"));
+    QCOMPARE(cue->mark->left, drawn_Time / 1000.0);
+    QCOMPARE(cue->mark->text, QStringLiteral("Empty\n") + (drawn_Time ? "00:00:02:000" : "00:00:00:000"));
 }
 
 void TestCueGui::play_Line_Pages_data()
@@ -321,9 +324,9 @@ void TestCueGui::middle_Button_Selects_In_Rectangle()
     send_Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
     send_Mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
     QCOMPARE(sele_Cue_List, QVector<Cuedata_t *>{inside});
-    QVERIFY(inside->rect->selected());
-    QCOMPARE(inside->rect->layer()->name(), QStringLiteral("fastlayer"));
-    QVERIFY(!outside->rect->selected());
+    QVERIFY(inside->mark->selected);
+    QCOMPARE(inside->mark->layer()->layer()->name(), QStringLiteral("fastlayer"));
+    QVERIFY(!outside->mark->selected);
     QCOMPARE(timeline->xAxis->range().lower, 0.0);
 }
 

@@ -123,6 +123,8 @@ private slots:
         QTest::newRow("empty cue list") << 0 << "Cue Empty";
         QTest::newRow("notes and empty cues only") << 1 << "Cue Err";
         QTest::newRow("module 255 in use") << 2 << "Module 255";
+        // A pyro cue the project reader kept without firing addresses, and no device placed.
+        QTest::newRow("no DMX channel and no firing address") << 3 << "Nothing to download";
     }
     void refusesShowsItCannotCarry()
     {
@@ -134,6 +136,8 @@ private slots:
             run.show.addCue(0, 2000);
         } else if (what == 2) {
             run.show.addPyroCue({{3, 1}, {255, 0}}, 0, 500);
+        } else if (what == 3) {
+            run.show.addPyroCue({}, 0, 500);
         }
         run.download(QStringLiteral("show"));
 
@@ -188,6 +192,39 @@ private slots:
         QCOMPARE(d.mask(102, 0), 0x0008);  // t = 4,080 ms, the event ends at 4,100
         QCOMPARE(d.mask(103, 0), 0);
         QVERIFY(d.records.at(137).isEmpty());
+    }
+
+    // A fire event sets its bit in every slot that starts inside it, and at least in the first slot
+    // at or after its start, which the show then lasts into.
+    void everyFireEventSetsASlot_data()
+    {
+        QTest::addColumn<int>("startMs");
+        QTest::addColumn<int>("lengthMs");
+        QTest::addColumn<QList<int>>("setSlots");
+        QTest::addColumn<int>("slotCount");
+        QTest::newRow("38 ms off the grid") << 1041 << 38 << QList<int>{27} << 28;
+        QTest::newRow("1 ms on the grid") << 1000 << 1 << QList<int>{25} << 26;
+        QTest::newRow("39 ms across a slot start") << 1030 << 39 << QList<int>{26} << 27;
+        QTest::newRow("80 ms over two slot starts") << 1001 << 80 << QList<int>{26, 27} << 28;
+    }
+    void everyFireEventSetsASlot()
+    {
+        QFETCH(int, startMs);
+        QFETCH(int, lengthMs);
+        QFETCH(QList<int>, setSlots);
+        QFETCH(int, slotCount);
+        DotRun run;
+        run.show.addPyroCue({{0, 3}}, startMs, lengthMs);
+        const Decoded d = build(run);
+
+        QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
+        QVERIFY(run.messageTexts().isEmpty());
+        QCOMPARE(int(d.slotCount), slotCount);
+        QList<int> set;
+        for (int slot = 0; slot < int(d.slotCount); ++slot)
+            if (d.mask(slot, 0) == 0x0008)
+                set << slot;
+        QCOMPARE(set, setSlots);
     }
 
     void zeroValuesLeaveSlotsEmpty()

@@ -26,7 +26,7 @@ private slots:
 void TestRecords::newCueIsEmpty()
 {
     const Cuedata_t cue;
-    QVERIFY(!cue.rect && !cue.line1 && !cue.line2 && !cue.line3 && !cue.line4 && !cue.label);
+    QVERIFY(!cue.mark);
     QCOMPARE(cue.type, quint8(0));
     for (int value : {cue.mode, cue.effindex, cue.timecode, cue.prefire, cue.durf, cue.inter, cue.cycf,
                       cue.times, cue.length, cue.pyro.quantity, cue.pyro.prefire, cue.pyro.dura})

@@ -1,0 +1,102 @@
+#pragma once
+// files/: the controller's device libraries in memory and the one reader and writer of its data
+// files: the device library XML ("dev_KORVAL*.xml", "dev_USER*.xml"), the scene device lists
+// ("sys_dev0.lib" to "sys_dev3.lib") and the scene cue files ("sys_cue0.lib" to "sys_cue3.lib").
+// Writers replace a file whole or not at all and run "sync" after a write that succeeded.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QXmlStreamReader;
+
+/** One DMX channel of an effect. */
+struct dev_effect_ch
+{
+    bool is_safe = false;   ///< the channel is one of the device type's safe channels
+    int value = 0;          ///< the effect's DMX value, 0 to 255
+    int safe_value = 0;     ///< the safe value of that safe channel
+};
+
+/** One effect of a device type. */
+struct dev_effect
+{
+    QString effectName;
+    int duration = 0;                ///< ms
+    QString description;
+    QList<dev_effect_ch> channels;   ///< one per channel of the type, index 0 = channel 1
+};
+
+/** One device type of a device library. */
+struct device
+{
+    QString productName;
+    QString manufactor;
+    int channelNum = 0;             ///< DMX channels the device occupies, 0 to 128
+    int safe_ch[3] = {};            ///< 1-based safe channels, filled slots first, 0 = none
+    int safe_ch_value[3] = {};      ///< the safe value of each slot, 0 to 255
+    QList<dev_effect> effects;
+    // The PC editor's own texts, kept so that a library it wrote comes back to it whole.
+    QString power;
+    QString size;
+    QString weight;
+    QString safe_distance;
+};
+
+/** Most channels a device type may have. */
+constexpr int DEV_CHANNELS_MAX = 128;
+/** Longest effect duration read from a file, ms (9999.99 s). */
+constexpr int DEV_DURATION_MAX = 9999990;
+
+/** The two libraries: 0 the maker library, 1 the user library. */
+extern QList<device> dev[2];
+/** Scratch records of the reader and of the library editor. */
+extern device tmpdev;
+extern dev_effect tmpeffect;
+extern dev_effect_ch tmpch;
+/** The maker and the user library file in use; empty until the start-up scan sets them. */
+extern QString DEV_LIB_PATH_KORVAL;
+extern QString DEV_LIB_PATH_USER;
+/** Set once each scene device list has been read since start; its first read enables every device. */
+extern bool sys_dev_read_before[4];
+
+/**
+ * The library a device library file belongs to: 0 for a file directly in the data root whose
+ * name begins with "dev_KORVAL", 1 for "dev_USER", -1 for every other path.
+ */
+int library_of_path(const QString &path);
+
+class lib_file_process
+{
+public:
+    /** Replaces the library the path names with the file's device types. False for a path of
+     *  neither library (nothing changes), a file that cannot be opened (nothing changes) or a
+     *  damaged XML stream (the types before the damage are kept). */
+    bool read_lib_file(const QString &path);
+    /** Appends the device type of the Product element xml stands on to dev[list]. False when the
+     *  type is refused, or its safe channels or one effect's values are not of the right count. */
+    bool readElement(int list, QXmlStreamReader &xml);
+    /** Writes the library the path names; true when the file was replaced whole. The custom
+     *  values of the cue grid follow the library in memory either way. */
+    bool write_lib_file(const QString &path);
+    /** Rebuilds custom_value of every enabled cue from its first device's selected effect. */
+    void update_custom_values();
+
+    /** Replaces dev_super with the file's devices; -1 (nothing changes) when it cannot be opened. */
+    int read_sys_file(const QString &path);
+    /** Writes dev_super; true when the file was replaced whole. */
+    bool write_sys_file(const QString &path);
+    /** Resets the cue grid and fills it from the file, then rebuilds the custom values; -1
+     *  (nothing changes) when it cannot be opened. */
+    int read_cue_file(const QString &path);
+    /** Writes the enabled cues of the grid; true when the file was replaced whole. */
+    bool write_cue_file(const QString &path);
+};
+
+/** The program's one reader and writer. */
+extern class lib_file_process *const lib_file_process;
+
+/** The scene device list's bytes for dev_super, as write_sys_file writes them. */
+QByteArray sys_file_text();
+/** The scene cue file's bytes for the cue grid, as write_cue_file writes them. */
+QByteArray cue_file_text();

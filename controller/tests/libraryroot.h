@@ -1,0 +1,19 @@
+#pragma once
+// A test's data root with what the program reads at start-up besides the settings: the sample
+// root's maker and user device libraries and its list script, so that a window starts without
+// the library question.
+
+#include <QFile>
+#include <QString>
+
+/** Copies the sample root's two libraries and read_local_sh into root; false when a copy failed. */
+inline bool install_device_libraries(const QString &root)
+{
+    for (const char *name : {"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml", "read_local_sh"}) {
+        const QString target = root + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(target);
+        if (!QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/") + QLatin1String(name), target))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,406 @@
+// Editing on the timeline: selection by click, rubber band and keys, drags and key moves of
+// the selected cues, the context menu, empty cues at the play line, and the clipboard.
+
+#include "cuegui.h"
+
+#include "addcue.h"
+#include "cuemark.h"
+#include "dev/dmxdev.h"
+#include "dev/pyrodev.h"
+#include "model/messagepresenter.h"
+#include "model/timeformat.h"
+#include "model/xmltext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QMenu>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool modifier_Held(Qt::KeyboardModifier modifier)
+{
+    return QApplication::keyboardModifiers() & modifier;
+}
+
+/** Moves every drawn part of cue by e seconds; the box, its label and the box's end of line1
+ *  also by g cue-area units. */
+void shift_Drawing(CueMark *mark, double e, double g)
+{
+    mark->left += e;
+    mark->time += e;
+    mark->end += e;
+    mark->top += g;
+    mark->bottom += g;
+    mark->layer()->invalidate();
+}
+
+/** The shift of g units that keeps a box from top to bottom inside the canvas. */
+double clamp_To_Canvas(double g, double top, double bottom)
+{
+    if (top + g < 0)
+        return -top;
+    if (bottom + g > CueGui::canvas_Height)
+        return CueGui::canvas_Height - bottom;
+    return g;
+}
+
+/** The step of an arrow key: Shift before Ctrl before Alt. */
+int arrow_Step(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ShiftModifier)
+        return 1000;
+    if (modifiers & Qt::ControlModifier)
+        return 60000;
+    if (modifiers & Qt::AltModifier)
+        return 3600000;
+    return 10;
+}
+
+} // namespace
+
+double CueGui::time_At(double px) const
+{
+    return xAxis->pixelToCoord(px);
+}
+
+QPointF CueGui::box_Corner(const CueMark *mark) const
+{
+    return QPointF(cue_Time_Axis()->coordToPixel(mark->left), cue_Value_Axis()->coordToPixel(mark->top));
+}
+
+// ---- selection ----
+
+void CueGui::clear_Selection()
+{
+    for (Cuedata_t *cue : qAsConst(*sele_Cue_List))
+        select_Cue(cue, false);
+    sele_Cue_List->clear();
+    if (add_Cue->dmx_Dev && add_Cue->dmx_Dev->dev_Table())
+        add_Cue->dmx_Dev->dev_Table()->clearSelection();
+    if (add_Cue->pyro_Dev && add_Cue->pyro_Dev->show_Table())
+        add_Cue->pyro_Dev->show_Table()->clearSelection();
+}
+
+void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
+{
+    const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
+    clear_Selection();
+    for (Cuedata_t *cue : chosen) {
+        select_Cue(cue, true);
+        sele_Cue_List->append(cue);
+    }
+    replot_Layer("fastlayer");
+}
+
+void CueGui::toggle_Selected(Cuedata_t *cue)
+{
+    const bool selected = sele_Cue_List->contains(cue);
+    select_Cue(cue, !selected);
+    if (selected)
+        sele_Cue_List->removeOne(cue);
+    else
+        sele_Cue_List->append(cue);
+}
+
+void CueGui::show_In_Libraries(const Cuedata_t *cue)
+{
+    if (cue->type == 1 && add_Cue->dmx_Dev)
+        add_Cue->dmx_Dev->select_Dev(&cue->devices, true);
+    else if (cue->type == 2 && add_Cue->pyro_Dev)
+        add_Cue->pyro_Dev->select_Pyro(cue->addrs, true);
+}
+
+void CueGui::send_Selection()
+{
+    replot_Layer("fastlayer");
+    emit add_Cue->cue_Select_Sig(*sele_Cue_List);
+}
+
+void CueGui::select_All()
+{
+    sele_Cue_List->clear();
+    for (Cuedata_t *cue : qAsConst(*cue_List)) {
+        select_Cue(cue, true);
+        sele_Cue_List->append(cue);
+    }
+    send_Selection();
+}
+
+void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
+{
+    replot_Layer("overlay");
+    if (!modifier_Held(Qt::ControlModifier))
+        clear_Selection();
+    QCPAxis *time = cue_Time_Axis();
+    QCPAxis *value = cue_Value_Axis();
+    for (Cuedata_t *cue : qAsConst(*cue_List)) {
+        const CueMark *mark = cue->mark;
+        const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
+                        QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
+        if (rect.contains(box))
+            toggle_Selected(cue);
+    }
+}
+
+// ---- mouse ----
+
+void CueGui::mousePressEvent(QMouseEvent *event)
+{
+    // Only the middle button draws the selection rectangle; other presses reach the
+    // element under the pointer (a left-drag on the strip pans the time axis).
+    setSelectionRectMode(event->button() == Qt::MiddleButton ? QCP::srmCustom : QCP::srmNone);
+    QCustomPlot::mousePressEvent(event);
+
+    if (event->button() == Qt::LeftButton) {
+        if (!modifier_Held(Qt::ControlModifier))
+            clear_Selection();
+        const Hit hit = hit_At(event->localPos());
+        if (hit.found) {
+            // The play line and a cue's span bar in the strip belong to no cue.
+            Cuedata_t *cue = hit.cue();
+            if (!cue)
+                return;
+            toggle_Selected(cue);
+            if (*sele_Cue_List == QVector<Cuedata_t *>{cue})
+                show_In_Libraries(cue);
+        }
+        send_Selection();
+    }
+    last_X = qRound(event->localPos().x());
+    last_Y = qRound(event->localPos().y());
+}
+
+void CueGui::mouseMoveEvent(QMouseEvent *event)
+{
+    const int px = qRound(event->localPos().x());
+    const int py = qRound(event->localPos().y());
+    const double s = time_At(px);
+    if (s >= 0) {
+        emit set_Pos_Lcd_Sig(4, time_Format(AddCue::to_Ms(s), 2));
+        cursor_Line->start->setPixelPosition(QPointF(px, 0));
+        cursor_Line->end->setPixelPosition(QPointF(px, py - 10));
+    }
+    const bool shift = modifier_Held(Qt::ShiftModifier);
+    if ((event->buttons() & Qt::LeftButton) && shift) {
+        if (s <= 0)
+            return;
+        const double dt = s - time_At(last_X);
+        const double dy = cue_Value_Axis()->pixelToCoord(py) - cue_Value_Axis()->pixelToCoord(last_Y);
+        drag_Cues(*sele_Cue_List, dt, dy);
+        last_X = px;
+        last_Y = py;
+        replot_Layer("fastlayer");
+        dragged = true;
+    } else if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton)) {
+        QCustomPlot::mouseMoveEvent(event);
+    }
+    replot_Layer("linelayer");
+}
+
+void CueGui::mouseReleaseEvent(QMouseEvent *event)
+{
+    QCustomPlot::mouseReleaseEvent(event);
+    if (!dragged)
+        return;
+    dragged = false;
+    QVector<Cuedata_t> olddata;
+    QVector<Cuedata_t> newdata;
+    for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
+        olddata.append(*cue);
+        Cuedata_t value = *cue;
+        const QPointF corner = box_Corner(cue->mark);
+        value.x = corner.x();
+        value.y = corner.y();
+        value.timecode = AddCue::to_Ms(cue->mark->time);
+        newdata.append(value);
+    }
+    emit add_Cue->cue_Change_Sig(*sele_Cue_List, newdata, olddata);
+}
+
+// ---- moves ----
+
+void CueGui::drag_Cue(Cuedata_t *cue, double dt, double dy)
+{
+    CueMark *mark = cue->mark;
+    const double e = mark->left + dt < 0 ? -mark->left : dt;
+    shift_Drawing(mark, e, clamp_To_Canvas(dy, mark->top, mark->bottom));
+}
+
+void CueGui::drag_Cues(const QVector<Cuedata_t *> &cues, double dt, double dy)
+{
+    for (Cuedata_t *cue : cues)
+        drag_Cue(cue, dt, dy);
+}
+
+void CueGui::move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy)
+{
+    for (Cuedata_t *cue : QVector<Cuedata_t *>(cues)) {
+        const int d = cue->timecode - cue->prefire + dt < 0 ? cue->prefire - cue->timecode : dt;
+        CueMark *mark = cue->mark;
+        const double g = dy == 0 ? 0.0 : clamp_To_Canvas(dy, mark->top, mark->bottom);
+        shift_Drawing(mark, d / 1000.0, g);
+        const QPointF corner = box_Corner(mark);
+        cue->x = corner.x();
+        cue->y = corner.y();
+        cue->timecode += d;
+        set_Mark_Text(cue);
+    }
+}
+
+// ---- keys ----
+
+void CueGui::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (space_Mode)
+            add_Empty_Cue();
+        break;
+    case Qt::Key_A:
+        if (ctrl)
+            select_All();
+        break;
+    case Qt::Key_C:
+        if (ctrl)
+            copy_Cues();
+        break;
+    case Qt::Key_V:
+        if (ctrl)
+            paste_Cues(modifiers & Qt::ShiftModifier);
+        break;
+    case Qt::Key_Delete:
+        emit add_Cue->cue_Delete_Sig(*sele_Cue_List);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = arrow_Step(modifiers);
+        move_Cues(*sele_Cue_List, event->key() == Qt::Key_Left ? -step : step, 0);
+        std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+        emit add_Cue->cue_Move_Sig(*sele_Cue_List);
+        replot_Layer("fastlayer");
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        move_Cues(*sele_Cue_List, 0, event->key() == Qt::Key_Up ? -10 : 10);
+        replot_Layer("fastlayer");
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void CueGui::add_Empty_Cue()
+{
+    auto *cue = new Cuedata_t;
+    add_Cue->init_Empty_Cue(*cue);
+    cue->x = xAxis->coordToPixel(play_Line->start->key());
+    cue->y = space_Row;
+    cue->timecode = play_Ms();
+    QVector<Cuedata_t *> data{cue};
+    emit add_Cue->cue_Insert_Sig(data);
+}
+
+// ---- context menu ----
+
+void CueGui::show_Cue_Menu(const QPoint &pos)
+{
+    cue_Menu->clear();
+    const int selected = sele_Cue_List->size();
+    const auto add_Change_Delete = [this](int count) {
+        cue_Menu->addAction(count < 2 ? change_Action : multi_Action);
+        cue_Menu->addAction(delete_Action);
+    };
+    const auto add_Create = [this] {
+        cue_Menu->addAction(create_Action);
+        cue_Menu->addAction(note_Action);
+    };
+    if (modifier_Held(Qt::ControlModifier)) {
+        if (selected == 0)
+            add_Create();
+        else
+            add_Change_Delete(selected);
+    } else {
+        Cuedata_t *cue = hit_At(pos).cue();
+        if (cue && sele_Cue_List->contains(cue)) {
+            add_Change_Delete(selected);
+        } else if (cue) {
+            clear_Selection();
+            select_Cue(cue, true);
+            sele_Cue_List->append(cue);
+            add_Change_Delete(1);
+        } else {
+            clear_Selection();
+            add_Create();
+        }
+    }
+    add_Cue->menu_Pos = QPointF(pos);
+    qDebug() << "cue menu at" << pos;
+    cue_Menu->exec(QCursor::pos());
+}
+
+// ---- clipboard ----
+
+void CueGui::copy_Cues()
+{
+    XmlText xml;
+    xml.writeStartElement("Root");
+    AddCue::cue_Write_Xml(xml, *sele_Cue_List);
+    xml.writeEndDocument();
+    QApplication::clipboard()->setText(QString::fromUtf8(xml.bytes()));
+}
+
+void CueGui::paste_Cues(bool keep)
+{
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    paste_Text(QApplication::clipboard()->text(), keep, time_At(pointer.x()) * 1000.0, pointer.y());
+}
+
+void CueGui::paste_Text(const QString &text, bool keep, double pointer_Ms, double pointer_Y)
+{
+    // Text that breaks off or is no XML is refused whole, as a damaged project file is.
+    QXmlStreamReader check(text);
+    while (!check.atEnd())
+        check.readNext();
+    if (check.hasError()) {
+        MessagePresenter::warning(this, tr("Paste"),
+                                  tr("The clipboard holds no complete cue list: %1").arg(check.errorString()));
+        return;
+    }
+
+    QXmlStreamReader xml(text);
+    const CueShift_t shift{qMax(0.0, pointer_Ms), pointer_Y};
+    QVector<Cuedata_t *> pasted;
+    QStringList problems;
+    add_Cue->cue_Read_Xml(xml, keep, &shift, pasted, &problems);
+    if (!keep) {
+        // No firing start before show time 0: the group moves later as a whole.
+        qint64 shortfall = 0;
+        for (const Cuedata_t *cue : qAsConst(pasted))
+            shortfall = qMax<qint64>(shortfall, qint64(cue->prefire) - cue->timecode);
+        for (auto it = pasted.begin(); it != pasted.end();) {
+            const qint64 timecode = (*it)->timecode + shortfall;
+            if (timecode > std::numeric_limits<int>::max()) {
+                problems << tr("Cue at %1 ms: the moved time code does not fit, left out").arg(timecode);
+                delete *it;
+                it = pasted.erase(it);
+                continue;
+            }
+            (*it)->timecode = int(timecode);
+            ++it;
+        }
+    }
+    if (!problems.isEmpty())
+        MessagePresenter::warning(this, tr("Paste"),
+                                  tr("Left out of the paste:") + QLatin1Char('\n') + problems.join(QLatin1Char('\n')));
+    else if (pasted.isEmpty())
+        MessagePresenter::warning(this, tr("Paste"), tr("The clipboard holds no cue."));
+    emit add_Cue->cue_Insert_Sig(pasted);
+}

@@ -1,0 +1,204 @@
+#pragma once
+// The main window on its editing page, shown, with the timeline at a known time span, and the
+// real events a designer sends it: mouse buttons with the keyboard modifiers held, keys, the
+// context menu, menu entries and the modal cue dialog.
+
+#include "testseams.h"
+
+#include "cuefixture.h"
+#include "dev/dmxbase.h"
+#include "dev/dmxdev.h"
+#include "dev/pyrodev.h"
+#include "gui/addcue.h"
+#include "gui/cuegui.h"
+#include "gui/cuemark.h"
+#include "gui/mytab.h"
+#include "gui/mytablewidget.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QUndoStack>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <functional>
+#include <memory>
+
+/** Calls step with the first widget that is_Up finds, polling the event loop; gives up after
+ *  five seconds, so that a test that never sees it fails instead of hanging. */
+inline void when_Up(std::function<QWidget *()> is_Up, std::function<void(QWidget *)> step)
+{
+    auto *timer = new QTimer;
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, polls, is_Up, step] {
+        QWidget *widget = is_Up();
+        if (!widget && ++*polls < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (widget)
+            step(widget);
+    });
+    timer->start(10);
+}
+
+/** Clicks the entry called text of the popup menu that opens next (a context menu's exec). */
+inline void choose_In_Next_Popup(const QString &text, QStringList *entries = nullptr)
+{
+    when_Up([] { return QApplication::activePopupWidget(); },
+            [text, entries](QWidget *popup) {
+                auto *menu = qobject_cast<QMenu *>(popup);
+                QAction *chosen = nullptr;
+                for (QAction *action : menu->actions()) {
+                    if (entries)
+                        entries->append(action->text());
+                    if (action->text() == text)
+                        chosen = action;
+                }
+                if (chosen)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+                else
+                    menu->close();
+            });
+}
+
+/** Opens menu from the window's menu bar and clicks its entry action. */
+inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+struct TimelineWindow
+{
+    RecordingPresenter presenter;
+    MainWindow window;
+    CueGui *timeline = window_Child<CueGui>(&window, "cueGui");
+    AddCue *cue_Dialog = window.findChild<AddCue *>();
+    DmxDev *dmx = window.findChild<DmxDev *>();
+    PyroDev *pyro = window.findChild<PyroDev *>();
+    MyTab *tab = window.findChild<MyTab *>();
+    MyTableWidget *table = window_Child<MyTableWidget>(&window, "myTableWidget");
+    std::vector<std::unique_ptr<DmxDev_t>> loose_Devices;
+
+    TimelineWindow()
+    {
+        window.resize(1400, 900);
+        window.show();
+        window.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&window)); }();
+        // The editing page is fitted to the cue area as laid out in the shown window.
+        window.set_Window(0);
+        timeline->replot();
+        window.set_Window(0);
+        view(0, 20);
+        timeline->setFocus();
+    }
+
+    /** The records of the show's cues go with the window (the undo history owns none). */
+    ~TimelineWindow()
+    {
+        timeline->undo_Stack->clear();
+        cue_Dialog->sele_Cue_List.clear();
+        qDeleteAll(cue_Dialog->cue_List);
+        cue_Dialog->cue_List.clear();
+    }
+
+    /** Shows the time span from..to seconds. */
+    void view(double from, double to)
+    {
+        timeline->xAxis->setRange(from, to);
+        timeline->replot();
+    }
+
+    double row_Of(double value) const { return timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value); }
+    double column_Of(double seconds) const { return timeline->xAxis->coordToPixel(seconds); }
+    /** Widget point of a strip value at a time. */
+    QPoint strip_Point(double seconds, double value) const
+    {
+        return QPointF(column_Of(seconds), timeline->yAxis->coordToPixel(value)).toPoint();
+    }
+    /** The centre of a cue's box. */
+    QPoint box_Centre(const Cuedata_t *cue) const
+    {
+        QCPAxis *time = timeline->cue_Rect->axis(QCPAxis::atBottom);
+        QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
+        return QRectF(QPointF(time->coordToPixel(cue->mark->left), value->coordToPixel(cue->mark->top)),
+                      QPointF(time->coordToPixel(cue->mark->end), value->coordToPixel(cue->mark->bottom)))
+            .center()
+            .toPoint();
+    }
+
+    /** A placed device of the show at address, shown in the device table; its type has the
+     *  effects "On" (1 s) and, when two, "Off" (0.5 s). */
+    DmxDev_t *place_Device(const QString &name, int address, int effects = 2)
+    {
+        Devdata_t type;
+        type.name = name;
+        type.channelnum = 1;
+        type.safechannel = {0};
+        type.effects.append({QStringLiteral("On"), 1000, QString(), {255}});
+        if (effects > 1)
+            type.effects.append({QStringLiteral("Off"), 500, QString(), {0}});
+        dmx->place_Dev(type, address);
+        dmx->dmx_Base()->fill_Dev_Table(dmx->dev_Table());
+        return dmx->dmx_Base()->find_Dev(address);
+    }
+
+    /** A cue drawn on the timeline without an undo entry, its box top at cue-area value top. */
+    Cuedata_t *add_Cue(int type, int timecode, double top = 100, const QVector<DmxDev_t *> &devices = {},
+                       const QVector<Addr_t> &addrs = {})
+    {
+        QVector<Cuedata_t *> cues{make_Cue(type, timecode, row_Of(top), devices, addrs)};
+        emit cue_Dialog->cue_Insert_Noundo_Sig(cues);
+        timeline->replot();
+        return cues.first();
+    }
+
+    /** A mouse event as the window system delivers it, with modifiers held. */
+    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(type, pos, timeline->mapToGlobal(pos), button, buttons, modifiers);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(timeline, &event);
+    }
+    void click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, modifiers);
+    }
+    /** A middle-button rubber band from one corner to the other. */
+    void band(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton, modifiers);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::MiddleButton, modifiers);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton, modifiers);
+        mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton, modifiers);
+    }
+    /** A left-button drag with Shift held, in steps. */
+    void shift_Drag(QPoint from, QPoint to, Qt::KeyboardModifiers extra = Qt::NoModifier)
+    {
+        const Qt::KeyboardModifiers held = Qt::ShiftModifier | extra;
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, held);
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton, held);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, held);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(timeline, Qt::Key(key), modifiers);
+    }
+    /** A right-click on the timeline through the window, as the window system sends it. */
+    void right_Click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QCursor::setPos(timeline->mapToGlobal(pos));
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, modifiers, timeline->mapTo(&window, pos));
+        // The closed popup leaves the window inactive here, and shortcuts need it active.
+        window.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&window)); }();
+    }
+};

@@ -1,0 +1,343 @@
+// The cue table of the running editor: rows, armed cell edits, sorting, the play states
+// during the preview, the selection in step with the timeline, and its menu.
+
+#include "timelinewindow.h"
+
+#include "model/globals.h"
+#include "model/timeformat.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+
+class TestCueTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rows_Show_Cues();
+    void cell_Edits_data();
+    void cell_Edits();
+    void no_Editor_While_Music_Plays();
+    void header_Sorts_By_Text();
+    void follow_Time_data();
+    void follow_Time();
+    void preview_States_Of_A_Note();
+    void selection_Follows_Both_Ways();
+    void table_Menu_data();
+    void table_Menu();
+
+private:
+    QRect cell_Rect(const Cuedata_t *cue, int column) const
+    {
+        return editor->table->visualItemRect(editor->table->item(editor->tab->cue_Row(cue), column));
+    }
+    QString cell(const Cuedata_t *cue, int column) const
+    {
+        return editor->table->item(editor->tab->cue_Row(cue), column)->text();
+    }
+    /** Double-clicks the cell and, when an editor opens, types text and Return. */
+    bool edit(const Cuedata_t *cue, int column, const QString &text);
+
+    std::unique_ptr<TimelineWindow> editor;
+};
+
+void TestCueTable::init()
+{
+    editor = std::make_unique<TimelineWindow>();
+    editor->table->show();
+    play_State = 3;
+}
+
+void TestCueTable::cleanup()
+{
+    editor.reset();
+    play_State = 3;
+}
+
+bool TestCueTable::edit(const Cuedata_t *cue, int column, const QString &text)
+{
+    editor->table->scrollToItem(editor->table->item(editor->tab->cue_Row(cue), column));
+    const QPoint at = cell_Rect(cue, column).center();
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(editor->table->viewport(), Qt::LeftButton, {}, at);
+    QPointer<QLineEdit> line = editor->table->findChild<QLineEdit *>();
+    if (!line || !line->isVisible())
+        return false;
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    // The view commits the text and closes the editor from its event queue.
+    for (int pass = 0; pass < 100 && line && line->isVisible(); ++pass)
+        QTest::qWait(5);
+    return true;
+}
+
+void TestCueTable::rows_Show_Cues()
+{
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 12);
+    DmxDev_t *jet = editor->place_Device(QStringLiteral("Jet"), 3);
+    Cuedata_t *device_Cue = editor->add_Cue(1, 61500, 100, {jet, lamp});
+    device_Cue->effindex = 1;
+    QVector<Cuedata_t *> changed{device_Cue};
+    emit editor->cue_Dialog->cue_Change_Table_Sig(changed);
+    Cuedata_t *pyro_Cue = editor->add_Cue(2, 2000, 100, {}, {Addr_t{26, 5}, Addr_t{0, 15}});
+    Cuedata_t *note = editor->add_Cue(3, 4000, 100);
+    note->angle = QStringLiteral("Fuse check");
+    changed = {note};
+    emit editor->cue_Dialog->cue_Change_Table_Sig(changed);
+
+    QCOMPARE(editor->table->rowCount(), 3);
+    QCOMPARE(editor->table->columnCount(), 34);
+    QCOMPARE(editor->table->horizontalHeaderItem(17)->text(), QStringLiteral("Safe Distance"));
+    QCOMPARE(editor->tab->cue_Row(pyro_Cue), 0);  // sorted by time code text
+    QCOMPARE(cell(device_Cue, 0), QStringLiteral("Dmx"));
+    QCOMPARE(cell(device_Cue, 1), QStringLiteral("Jet"));
+    QCOMPARE(cell(device_Cue, 3), QStringLiteral("00:01:01:500"));
+    QCOMPARE(cell(device_Cue, 4), QStringLiteral("3,12"));
+    QCOMPARE(cell(device_Cue, 6), QStringLiteral("Off"));
+    QCOMPARE(cell(device_Cue, 7), QStringLiteral("1.00"));
+    QCOMPARE(cell(pyro_Cue, 4), QStringLiteral("1A5,00F"));
+    QCOMPARE(cell(pyro_Cue, 1), QStringLiteral("Comet"));
+    QCOMPARE(cell(note, 1), QStringLiteral("Fuse check"));
+    QCOMPARE(cell(note, 2), QStringLiteral("Ready"));
+    QCOMPARE(device_Cue->row_Items.size(), 34);
+    QCOMPARE(device_Cue->row_Items.first()->row(), editor->tab->cue_Row(device_Cue));
+    QVERIFY(!(editor->table->item(editor->tab->cue_Row(note), 13)->flags() & Qt::ItemIsEditable));
+    QVERIFY(editor->table->item(editor->tab->cue_Row(note), 1)->flags() & Qt::ItemIsEditable);
+}
+
+void TestCueTable::cell_Edits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");  // the cell afterwards; the old text when refused
+    QTest::addColumn<bool>("accepted");
+
+    // The cues stand at 5 s with a prefire of 1 s.
+    QTest::newRow("prefire 0") << 2 << 8 << "0" << "1.00" << false;
+    QTest::newRow("prefire 0.0") << 2 << 8 << "0.0" << "0.00" << true;
+    QTest::newRow("prefire 0.05") << 2 << 8 << "0.05" << "1.00" << false;
+    QTest::newRow("prefire 0.10") << 2 << 8 << "0.10" << "0.10" << true;
+    QTest::newRow("prefire longer than the time code") << 2 << 8 << "9.0" << "1.00" << false;
+    QTest::newRow("duration 0.09") << 1 << 7 << "0.09" << "1.00" << false;
+    QTest::newRow("duration 0.1") << 1 << 7 << "0.1" << "0.10" << true;
+    QTest::newRow("duration 99.5") << 1 << 7 << "99.5" << "99.50" << true;
+    QTest::newRow("duration 100") << 1 << 7 << "100" << "1.00" << false;
+    QTest::newRow("duration 2.01 rounds to 2010 ms") << 1 << 7 << "2.01" << "2.01" << true;
+    QTest::newRow("times 0") << 1 << 11 << "0" << "1" << false;
+    QTest::newRow("times 99") << 1 << 11 << "99" << "99" << true;
+    QTest::newRow("times 100") << 1 << 11 << "100" << "1" << false;
+    QTest::newRow("time code 24:00:00:000") << 2 << 3 << "24:00:00:000" << "00:00:05:000" << false;
+    QTest::newRow("time code with a one-digit hour") << 2 << 3 << "1:02:03:000" << "01:02:03:000" << true;
+    QTest::newRow("time code with one millisecond digit") << 2 << 3 << "00:00:07:5" << "00:00:07:500" << true;
+    QTest::newRow("time code before the prefire") << 2 << 3 << "00:00:00:500" << "00:00:05:000" << false;
+    QTest::newRow("a note's name") << 3 << 1 << "Finale" << "Finale" << true;
+    QTest::newRow("an article's supplier") << 2 << 20 << "Acme" << "Acme" << true;
+    QTest::newRow("quantity 12") << 2 << 19 << "12" << "12" << true;
+}
+
+void TestCueTable::cell_Edits()
+{
+    QFETCH(int, type);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(bool, accepted);
+
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 1);
+    Cuedata_t *cue = editor->add_Cue(type, 5000, 100, type == 1 ? QVector<DmxDev_t *>{lamp} : QVector<DmxDev_t *>{},
+                                     type == 2 ? QVector<Addr_t>{Addr_t{1, 1}} : QVector<Addr_t>{});
+    Cuedata_t value = *cue;
+    value.prefire = 1000;
+    QVector<Cuedata_t *> cues{cue};
+    QVector<Cuedata_t> new_Values{value};
+    QVector<Cuedata_t> old_Values{*cue};
+    emit editor->cue_Dialog->cue_Change_Sig(cues, new_Values, old_Values);
+    editor->timeline->undo_Stack->clear();
+    const Cuedata_t before = *cue;
+
+    QVERIFY(edit(cue, column, text));
+    QCOMPARE(cell(cue, column), shown);
+    QCOMPARE(editor->timeline->undo_Stack->count(), accepted ? 1 : 0);
+    QVERIFY(!editor->table->edit_Armed);
+    if (column == 3)
+        QCOMPARE(time_Format(cue->timecode, 3), accepted ? shown : time_Format(before.timecode, 3));
+    if (column == 7 && accepted)
+        QCOMPARE(cue->durf, AddCue::to_Ms(text.toDouble()));
+    if (column == 1)
+        QCOMPARE(cue->angle, text);
+    if (accepted) {
+        editor->timeline->undo_Stack->undo();
+        QCOMPARE(cell(cue, column), editor->table->item(editor->tab->cue_Row(cue), column)->text());
+        QCOMPARE(cue->timecode, before.timecode);
+        QCOMPARE(cue->durf, before.durf);
+        QCOMPARE(cue->prefire, before.prefire);
+    }
+}
+
+void TestCueTable::no_Editor_While_Music_Plays()
+{
+    Cuedata_t *note = editor->add_Cue(3, 5000);
+    play_State = 0;
+    QVERIFY(!edit(note, 1, QStringLiteral("Late")));
+    QVERIFY(!editor->table->edit_Armed);
+    play_State = 2;
+    QVERIFY(edit(note, 1, QStringLiteral("Paused")));
+    QCOMPARE(note->angle, QStringLiteral("Paused"));
+}
+
+void TestCueTable::header_Sorts_By_Text()
+{
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 1);
+    Cuedata_t *nine = editor->add_Cue(1, 1000, 100, {lamp});
+    Cuedata_t *ten = editor->add_Cue(1, 2000, 100, {lamp});
+    Cuedata_t value = *nine;
+    value.times = 9;
+    Cuedata_t other = *ten;
+    other.times = 10;
+    QVector<Cuedata_t *> cues{nine, ten};
+    QVector<Cuedata_t> new_Values{value, other};
+    QVector<Cuedata_t> old_Values{*nine, *ten};
+    emit editor->cue_Dialog->cue_Change_Sig(cues, new_Values, old_Values);
+    QCOMPARE(editor->tab->cue_Row(nine), 0);
+
+    QHeaderView *header = editor->table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(11) + 5, header->height() / 2));
+    QCOMPARE(editor->tab->sort_Column, 11);
+    QCOMPARE(editor->tab->cue_Row(ten), 0);
+    QCOMPARE(editor->table->item(0, 11)->text(), QStringLiteral("10"));
+}
+
+void TestCueTable::follow_Time_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QStringList>("states");  // of: empty at 0, two pyro cues at 3 s with prefire 0.5 s,
+                                              // a pyro cue at 3 s with prefire 0.3 s, a note at 5 s
+    QTest::addColumn<int>("row");             // cur_Cue_Row
+
+    QTest::newRow("before all") << 0 << QStringList{"Active", "Queued", "Queued", "Ready", "Ready"} << 0;
+    QTest::newRow("same time and prefire queue together")
+        << 2000 << QStringList{"Done", "Queued", "Queued", "Ready", "Ready"} << 0;
+    QTest::newRow("prefire, then the next group queues")
+        << 2600 << QStringList{"Done", "Prefire", "Prefire", "Queued", "Ready"} << 0;
+    QTest::newRow("active") << 3100 << QStringList{"Done", "Active", "Active", "Active", "Queued"} << 0;
+    QTest::newRow("a note plays") << 5500 << QStringList{"Done", "Done", "Done", "Done", "Active"} << 3;
+    QTest::newRow("all done") << 9000 << QStringList{"Done", "Done", "Done", "Done", "Done"} << 4;
+}
+
+void TestCueTable::follow_Time()
+{
+    QFETCH(int, ms);
+    QFETCH(QStringList, states);
+    QFETCH(int, row);
+
+    QVector<Cuedata_t *> cues{editor->add_Cue(0, 0)};
+    for (int prefire : {500, 500, 300}) {
+        Cuedata_t *cue = editor->add_Cue(2, 3000, 100, {}, {Addr_t{1, 1}});
+        Cuedata_t value = *cue;
+        value.prefire = prefire;
+        pyro_Cue_Expand(&value);
+        QVector<Cuedata_t *> changed{cue};
+        QVector<Cuedata_t> new_Values{value};
+        QVector<Cuedata_t> old_Values{*cue};
+        emit editor->cue_Dialog->cue_Change_Sig(changed, new_Values, old_Values);
+        cues << cue;
+    }
+    cues << editor->add_Cue(3, 5000);
+
+    editor->tab->follow_Time(ms, false);
+    const QStringList black_Text{"Queued", "Prefire"};
+    for (int i = 0; i < cues.size(); ++i) {
+        const int state = editor->tab->state_Names.indexOf(states[i]);
+        QCOMPARE(cell(cues[i], 2), states[i]);
+        QTableWidgetItem *item = editor->table->item(editor->tab->cue_Row(cues[i]), 5);
+        const bool orange = cues[i]->type == 3 && states[i] != "Active";
+        QCOMPARE(item->background().color(), orange ? QColor("#FF9900") : editor->tab->state_Colors.at(state));
+        if (!orange)
+            QCOMPARE(item->foreground().color(), QColor(black_Text.contains(states[i]) ? "#000000" : "#FFFFFF"));
+    }
+    QCOMPARE(cur_Cue_Row.load(), row);
+}
+
+void TestCueTable::preview_States_Of_A_Note()
+{
+    Cuedata_t *note = editor->add_Cue(3, 5000);
+    const auto background = [&] { return editor->table->item(editor->tab->cue_Row(note), 0)->background().color(); };
+    QCOMPARE(background(), QColor("#FF9900"));
+    for (int state : {1, 2, 5}) {
+        editor->tab->show_Cue_State(note, state, true);
+        QCOMPARE(background(), QColor("#FF9900"));
+        QCOMPARE(cell(note, 2), editor->tab->state_Names.at(state));
+    }
+    editor->tab->show_Cue_State(note, 3, true);
+    QCOMPARE(background(), QColor(255, 0, 0));
+    editor->tab->show_Cue_State(nullptr, 0, false);
+    QCOMPARE(background(), QColor("#FF9900"));
+    QCOMPARE(cell(note, 2), QStringLiteral("Ready"));
+}
+
+void TestCueTable::selection_Follows_Both_Ways()
+{
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 1);
+    Cuedata_t *device_Cue = editor->add_Cue(1, 2000, 100, {lamp});
+    Cuedata_t *note = editor->add_Cue(3, 6000, 100);
+
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(device_Cue, 5).center());
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{device_Cue});
+    QVERIFY(device_Cue->mark->selected);
+    QCOMPARE(editor->dmx->dev_Table()->selectedItems().size(), 1);
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(note, 5).center());
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);
+
+    editor->click(editor->box_Centre(note));
+    QCOMPARE(editor->table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(editor->table->selectionModel()->selectedRows().first().row(), editor->tab->cue_Row(note));
+    editor->key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor->table->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);
+}
+
+void TestCueTable::table_Menu_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("nothing selected") << 0 << QStringList{};
+    QTest::newRow("one row") << 1 << QStringList{"Change", "Delete"};
+    QTest::newRow("two rows") << 2 << QStringList{"Multi Change", "Delete"};
+}
+
+void TestCueTable::table_Menu()
+{
+    QFETCH(int, rows);
+    QFETCH(QStringList, entries);
+
+    QVector<Cuedata_t *> cues{editor->add_Cue(3, 1000), editor->add_Cue(3, 2000), editor->add_Cue(3, 3000)};
+    for (int i = 0; i < rows; ++i)
+        QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier,
+                          cell_Rect(cues[i], 5).center());
+    QStringList shown;
+    // With nothing selected the click goes below the rows, where it selects none.
+    const QPoint cell_Point = rows ? cell_Rect(cues[0], 5).center()
+                                   : QPoint(20, editor->table->viewport()->height() - 5);
+    if (rows)
+        choose_In_Next_Popup(QStringLiteral("Delete"), &shown);
+    QTest::mouseClick(editor->window.windowHandle(), Qt::RightButton, {},
+                      editor->table->viewport()->mapTo(&editor->window, cell_Point));
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(shown, entries);
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), 3 - rows);
+    QCOMPARE(editor->table->rowCount(), 3 - rows);
+    if (rows) {
+        editor->timeline->undo_Stack->undo();
+        QCOMPARE(editor->table->rowCount(), 3);
+    }
+}
+
+QTEST_MAIN(TestCueTable)
+#include "tst_cuetable.moc"

@@ -1,0 +1,343 @@
+// Editing cues on the timeline of the running editor, through real mouse and key events:
+// selection, Shift-drags, arrow moves, Space at the play line and the context menu.
+
+#include "timelinewindow.h"
+
+#include "model/timeformat.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+
+class TestTimelineEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selection_data();
+    void selection();
+    void shift_Drag_Is_One_Undo_Step_data();
+    void shift_Drag_Is_One_Undo_Step();
+    void arrows_Move_Without_Undo_data();
+    void arrows_Move_Without_Undo();
+    void up_Down_Stop_At_Canvas_Edges_data();
+    void up_Down_Stop_At_Canvas_Edges();
+    void space_Adds_Empty_Cues_While_Red_Dot_Is_On();
+    void menu_Entries_data();
+    void menu_Entries();
+    void menu_Delete_Entry_Deletes_Selection();
+
+private:
+    std::unique_ptr<TimelineWindow> editor;
+    Cuedata_t *device_Cue = nullptr;  // "A", 2 s
+    Cuedata_t *pyro_Cue = nullptr;    // "B", 6 s
+    Cuedata_t *note = nullptr;        // "C", 10 s
+};
+
+void TestTimelineEditing::init()
+{
+    editor = std::make_unique<TimelineWindow>();
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 1);
+    editor->place_Device(QStringLiteral("Jet"), 5);
+    device_Cue = editor->add_Cue(1, 2000, 100, {lamp});
+    pyro_Cue = editor->add_Cue(2, 6000, 100, {}, {Addr_t{1, 2}});
+    note = editor->add_Cue(3, 10000, 100);
+}
+
+void TestTimelineEditing::cleanup()
+{
+    editor.reset();
+}
+
+// Steps: "A", "B", "C" click that cue; "^A" Ctrl-clicks it; "empty" clicks the cue area where
+// no cue is; "play line" and "span bar" click the strip's play line and the note's span bar;
+// "band AB" draws a rubber band around A and B; "^band AB" the same with Ctrl.
+void TestTimelineEditing::selection_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("sent_Count");
+    QTest::addColumn<int>("device_Cells");
+    QTest::addColumn<int>("pyro_Cells");
+
+    QTest::newRow("click a device cue") << QStringList{"A"} << "A" << 1 << 1 << 0;
+    QTest::newRow("click a pyro cue") << QStringList{"B"} << "B" << 1 << 0 << 1;
+    QTest::newRow("click a note") << QStringList{"C"} << "C" << 1 << 0 << 0;
+    QTest::newRow("click on empty space") << QStringList{"A", "empty"} << "" << 2 << 0 << 0;
+    QTest::newRow("a second click selects only the clicked cue") << QStringList{"A", "B"} << "B" << 2 << 0 << 1;
+    QTest::newRow("ctrl-click adds, libraries keep the first") << QStringList{"A", "^B"} << "AB" << 2 << 1 << 0;
+    QTest::newRow("ctrl-click removes only that cue") << QStringList{"A", "^B", "^C", "^B"} << "AC" << 4 << 1 << 0;
+    QTest::newRow("click on the play line empties quietly") << QStringList{"A", "play line"} << "" << 1 << 0 << 0;
+    QTest::newRow("click on a span bar empties quietly") << QStringList{"A", "span bar"} << "" << 1 << 0 << 0;
+    QTest::newRow("ctrl-click on the play line keeps") << QStringList{"A", "^play line"} << "A" << 1 << 1 << 0;
+    QTest::newRow("rubber band") << QStringList{"C", "band AB"} << "AB" << 1 << 0 << 0;
+    QTest::newRow("rubber band with ctrl toggles") << QStringList{"A", "^band AB"} << "B" << 1 << 1 << 0;
+}
+
+void TestTimelineEditing::selection()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, selected);
+    QFETCH(int, sent_Count);
+    QFETCH(int, device_Cells);
+    QFETCH(int, pyro_Cells);
+
+    editor->timeline->set_Play_Line(15000);
+    const QHash<QString, Cuedata_t *> cues{{"A", device_Cue}, {"B", pyro_Cue}, {"C", note}};
+    QList<QVector<Cuedata_t *>> sent;
+    connect(editor->cue_Dialog, &AddCue::cue_Select_Sig, this, [&sent](QVector<Cuedata_t *> &data) { sent << data; });
+    for (QString step : steps) {
+        const Qt::KeyboardModifiers modifiers = step.startsWith('^') ? Qt::ControlModifier : Qt::NoModifier;
+        step.remove('^');
+        if (cues.contains(step))
+            editor->click(editor->box_Centre(cues.value(step)), modifiers);
+        else if (step == "empty")
+            editor->click(QPointF(editor->column_Of(16), editor->row_Of(400)).toPoint(), modifiers);
+        else if (step == "play line")
+            editor->click(editor->strip_Point(15, 0), modifiers);
+        else if (step == "span bar")
+            editor->click(editor->strip_Point(10.5, -210), modifiers);
+        else if (step == "band AB")
+            editor->band(QPointF(editor->column_Of(1.5), editor->row_Of(90)).toPoint(),
+                         QPointF(editor->column_Of(7.5), editor->row_Of(170)).toPoint(), modifiers);
+    }
+
+    QString names;
+    for (Cuedata_t *cue : editor->cue_Dialog->sele_Cue_List)
+        names += cues.key(cue);
+    QCOMPARE(names, selected);
+    for (Cuedata_t *cue : cues) {
+        const bool chosen = editor->cue_Dialog->sele_Cue_List.contains(cue);
+        QCOMPARE(cue->mark->selected, chosen);
+        QCOMPARE(cue->mark->layer()->layer()->name(), chosen ? QStringLiteral("fastlayer") : QStringLiteral("main"));
+    }
+    QCOMPARE(sent.count(), sent_Count);
+    if (sent_Count > 0 && !steps.last().contains("band") && !steps.last().contains("line") &&
+        !steps.last().contains("bar"))
+        QCOMPARE(sent.last(), editor->cue_Dialog->sele_Cue_List);
+    const QList<QTableWidgetItem *> device_Selection = editor->dmx->dev_Table()->selectedItems();
+    QCOMPARE(device_Selection.size(), device_Cells);
+    if (device_Cells)
+        QCOMPARE(device_Selection.first()->column(), 0);  // the device at address 1
+    const QList<QTableWidgetItem *> pyro_Selection = editor->pyro->show_Table()->selectedItems();
+    QCOMPARE(pyro_Selection.size(), pyro_Cells);
+    if (pyro_Cells)
+        QCOMPARE(pyro_Selection.first()->column(), 2);
+}
+
+void TestTimelineEditing::shift_Drag_Is_One_Undo_Step_data()
+{
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QString>("press_On");  // where the drag starts
+    QTest::addColumn<QString>("moved");
+
+    QTest::newRow("on a cue: that cue alone") << false << "A" << "A";
+    QTest::newRow("ctrl, on empty space: the whole selection") << true << "empty" << "AB";
+    QTest::newRow("ctrl, on a selected cue: the others") << true << "A" << "B";
+}
+
+void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
+{
+    QFETCH(bool, ctrl);
+    QFETCH(QString, press_On);
+    QFETCH(QString, moved);
+
+    editor->click(editor->box_Centre(device_Cue));
+    editor->click(editor->box_Centre(pyro_Cue), Qt::ControlModifier);
+    const QPoint from = press_On == "A" ? editor->box_Centre(device_Cue)
+                                        : QPointF(editor->column_Of(4), editor->row_Of(400)).toPoint();
+    const QPoint to = from + QPoint(130, 40);
+    const double seconds = editor->timeline->xAxis->pixelToCoord(to.x()) -
+                           editor->timeline->xAxis->pixelToCoord(from.x());
+    const QHash<QString, Cuedata_t *> cues{{"A", device_Cue}, {"B", pyro_Cue}};
+    QHash<Cuedata_t *, QPair<int, double>> before;
+    for (Cuedata_t *cue : cues)
+        before.insert(cue, {cue->timecode, cue->y});
+    const int commands = editor->timeline->undo_Stack->count();
+
+    editor->shift_Drag(from, to, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(editor->timeline->undo_Stack->count(), commands + 1);
+    for (const QString &name : cues.keys()) {
+        Cuedata_t *cue = cues.value(name);
+        const bool moves = moved.contains(name);
+        QCOMPARE(cue->timecode, before.value(cue).first + (moves ? AddCue::to_Ms(seconds) : 0));
+        QCOMPARE(cue->y, before.value(cue).second + (moves ? 40 : 0));
+        QCOMPARE(cue->mark->left, cue->timecode / 1000.0);
+        QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(cue->timecode, 3));
+    }
+
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    for (Cuedata_t *cue : cues) {
+        QCOMPARE(cue->timecode, before.value(cue).first);
+        QCOMPARE(cue->y, before.value(cue).second);
+    }
+}
+
+void TestTimelineEditing::arrows_Move_Without_Undo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("timecode");
+    QTest::addColumn<int>("prefire");
+    QTest::addColumn<int>("moved_To");
+
+    QTest::newRow("right: 10 ms") << int(Qt::Key_Right) << 0 << 10000 << 0 << 10010;
+    QTest::newRow("shift+right: 1 s") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << 10000 << 0 << 11000;
+    QTest::newRow("ctrl+right: 1 min") << int(Qt::Key_Right) << int(Qt::ControlModifier) << 10000 << 0 << 70000;
+    QTest::newRow("alt+right: 1 h") << int(Qt::Key_Right) << int(Qt::AltModifier) << 10000 << 0 << 3610000;
+    QTest::newRow("shift+ctrl+right: shift wins")
+        << int(Qt::Key_Right) << int(Qt::ShiftModifier | Qt::ControlModifier) << 10000 << 0 << 11000;
+    QTest::newRow("left: 10 ms") << int(Qt::Key_Left) << 0 << 10000 << 0 << 9990;
+    QTest::newRow("left stops at time 0") << int(Qt::Key_Left) << 0 << 505 << 500 << 500;
+    QTest::newRow("shift+left stops at time 0") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 300 << 0 << 0;
+}
+
+void TestTimelineEditing::arrows_Move_Without_Undo()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, timecode);
+    QFETCH(int, prefire);
+    QFETCH(int, moved_To);
+
+    Cuedata_t *cue = editor->add_Cue(0, timecode, 300);
+    cue->prefire = prefire;
+    editor->timeline->draw_Cue(cue, false);
+    editor->click(editor->box_Centre(cue));
+    int moves = 0;
+    connect(editor->cue_Dialog, &AddCue::cue_Move_Sig, this, [&moves] { ++moves; });
+    editor->key(key, Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(cue->timecode, moved_To);
+    QCOMPARE(moves, 1);
+    QCOMPARE(cue->mark->text, QStringLiteral("Empty\n") + time_Format(moved_To, 3));
+    QCOMPARE(cue->mark->left, (moved_To - prefire) / 1000.0);
+    QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(moved_To, 3));
+    QVERIFY(std::is_sorted(editor->cue_Dialog->cue_List.begin(), editor->cue_Dialog->cue_List.end(), comp_Cue_Time));
+
+    QCOMPARE(editor->timeline->undo_Stack->count(), 0);
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cue->timecode, moved_To);
+}
+
+void TestTimelineEditing::up_Down_Stop_At_Canvas_Edges_data()
+{
+    QTest::addColumn<double>("top");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("new_Top");
+
+    QTest::newRow("up in the middle") << 300.0 << int(Qt::Key_Up) << 290.0;
+    QTest::newRow("down in the middle") << 300.0 << int(Qt::Key_Down) << 310.0;
+    QTest::newRow("up at the top edge") << 5.0 << int(Qt::Key_Up) << 0.0;
+    QTest::newRow("down at the bottom edge") << 760.0 << int(Qt::Key_Down) << 764.0;
+}
+
+void TestTimelineEditing::up_Down_Stop_At_Canvas_Edges()
+{
+    QFETCH(double, top);
+    QFETCH(int, key);
+    QFETCH(double, new_Top);
+
+    // Scroll so that the cue can be clicked, wherever it stands on the canvas.
+    auto *scroll = window_Child<QScrollBar>(&editor->window, "verticalScrollBar");
+    scroll->setValue(int(qMin<double>(scroll->maximum(), top)));
+    Cuedata_t *cue = editor->add_Cue(0, 14000, top);
+    editor->click(editor->box_Centre(cue));
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 1);
+    editor->key(key);
+    QCOMPARE(cue->mark->top, new_Top);
+    QCOMPARE(cue->y, editor->row_Of(new_Top));
+    QCOMPARE(cue->timecode, 14000);
+}
+
+void TestTimelineEditing::space_Adds_Empty_Cues_While_Red_Dot_Is_On()
+{
+    // Row 160 lies on the canvas once it is scrolled down a little.
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(50);
+    editor->timeline->set_Play_Line(4000);
+    const int before = editor->cue_Dialog->cue_List.size();
+    editor->key(Qt::Key_Space);
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), before);
+
+    auto *red_Dot = window_Child<QPushButton>(&editor->window, "MusicSpaceBtn");
+    QTest::mouseClick(red_Dot, Qt::LeftButton);
+    QVERIFY(editor->timeline->hasFocus());
+    editor->key(Qt::Key_Space);
+    editor->key(Qt::Key_Space);
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), before + 2);
+    QCOMPARE(editor->timeline->undo_Stack->count(), 2);
+    for (Cuedata_t *cue : editor->cue_Dialog->cue_List) {
+        if (cue == device_Cue || cue == pyro_Cue || cue == note)
+            continue;
+        QCOMPARE(cue->type, quint8(0));
+        QCOMPARE(cue->timecode, 4000);
+        QCOMPARE(cue->y, double(CueGui::space_Row));
+        QVERIFY(cue->mark->text.startsWith("Empty\n"));
+        QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 0)->text(), QStringLiteral("Empty"));
+    }
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), before + 1);
+}
+
+// Before the right-click: "A" / "AB" selects those cues first. Target: "A", "B", "empty".
+void TestTimelineEditing::menu_Entries_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("selected_After");
+
+    const QStringList create{"Create", "Create Note"};
+    const QStringList change{"Change", "Delete"};
+    const QStringList multi{"Multi Change", "Delete"};
+    QTest::newRow("empty space") << "A" << false << "empty" << create << "";
+    QTest::newRow("an unselected cue") << "A" << false << "B" << change << "B";
+    QTest::newRow("the one selected cue") << "A" << false << "A" << change << "A";
+    QTest::newRow("one of two selected cues") << "AB" << false << "A" << multi << "AB";
+    QTest::newRow("ctrl, nothing selected") << "" << true << "A" << create << "";
+    QTest::newRow("ctrl, one selected") << "A" << true << "empty" << change << "A";
+    QTest::newRow("ctrl, two selected") << "AB" << true << "empty" << multi << "AB";
+}
+
+void TestTimelineEditing::menu_Entries()
+{
+    QFETCH(QString, selected);
+    QFETCH(bool, ctrl);
+    QFETCH(QString, target);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, selected_After);
+
+    const QHash<QString, Cuedata_t *> cues{{"A", device_Cue}, {"B", pyro_Cue}};
+    for (int i = 0; i < selected.size(); ++i)
+        editor->click(editor->box_Centre(cues.value(selected.mid(i, 1))), i ? Qt::ControlModifier : Qt::NoModifier);
+    const QPoint at = target == "empty" ? QPointF(editor->column_Of(16), editor->row_Of(400)).toPoint()
+                                        : editor->box_Centre(cues.value(target));
+    QStringList shown;
+    choose_In_Next_Popup(QString(), &shown);
+    editor->right_Click(at, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(shown, entries);
+    QCOMPARE(editor->cue_Dialog->menu_Pos, QPointF(at));
+    QString names;
+    for (Cuedata_t *cue : editor->cue_Dialog->sele_Cue_List)
+        names += cues.key(cue);
+    QCOMPARE(names, selected_After);
+}
+
+void TestTimelineEditing::menu_Delete_Entry_Deletes_Selection()
+{
+    editor->click(editor->box_Centre(device_Cue));
+    editor->click(editor->box_Centre(note), Qt::ControlModifier);
+    choose_In_Next_Popup(QStringLiteral("Delete"));
+    editor->right_Click(editor->box_Centre(note));
+    QCOMPARE(editor->cue_Dialog->cue_List, QVector<Cuedata_t *>{pyro_Cue});
+    QCOMPARE(editor->table->rowCount(), 1);
+    editor->timeline->undo_Stack->undo();
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), 3);
+    QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
+}
+
+QTEST_MAIN(TestTimelineEditing)
+#include "tst_timeline_editing.moc"
