@@ -60,6 +60,8 @@ QString value_Problem(const Cuedata_t &cue)
     for (const IntField &number : time_Fields) {
         if (cue.*number.field < 0)
             return AddCue::tr("%1 %2 is negative").arg(QLatin1String(number.attribute)).arg(cue.*number.field);
+        if (cue.*number.field > max_Show_Ms)
+            return AddCue::tr("%1 %2 is longer than a show").arg(QLatin1String(number.attribute)).arg(cue.*number.field);
     }
     if (cue.type == 1 && (cue.times < 1 || cue.times > max_Times))
         return AddCue::tr("times %1 is outside 1-%2").arg(cue.times).arg(max_Times);
@@ -168,9 +170,17 @@ void AddCue::place_Cues(QVector<CueElement_t> &run, QVector<Cuedata_t *> &out, Q
     bool warn = true;
     for (CueElement_t &element : run) {
         Cuedata_t &cue = element.cue;
+        if (cue.type == 1 && dmx_Dev)
+            dmx_Dev->place_Dev_Run(parentWidget(), element.devices, cue.devices, warn, problems);
+        // A device cue's events run as long as its devices take, known once they are placed.
+        const qint64 end = qint64(cue.timecode) - cue.prefire + cue_Expansion_End(cue);
+        if ((cue.type == 1 || cue.type == 2) && end > max_Show_Ms) {
+            report_Problem(problems, cue_Place(element) + QStringLiteral(": ") +
+                                         tr("its events would run to %1, past the longest show, left out")
+                                             .arg(time_Format(end, 3)));
+            continue;
+        }
         if (cue.type == 1) {
-            if (dmx_Dev)
-                dmx_Dev->place_Dev_Run(parentWidget(), element.devices, cue.devices, warn, problems);
             if (cue.devices.isEmpty())
                 continue;
             if (cue.effindex < 0 || cue.effindex >= cue.devices.first()->devdata->effects.size()) {

@@ -12,10 +12,10 @@
 #include "messagepresenter.h"
 #include "xmltext.h"
 #include "xmlwalk.h"
+#include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -139,7 +139,7 @@ bool Project::write_Pro(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qDebug() << "transaction xml file open failed";
-    else if (file.write(data) == data.size() && file.commit())
+    else if (file.write(data) == data.size() && commit_Whole_File(file))
         return true;
     MessagePresenter::critical(parentWidget(), tr("Save"),
                                tr("The project was not saved to %1: %2").arg(path, file.errorString()));
@@ -180,11 +180,14 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
         project_Dir = path;
         make_Sub_Folders(folder);
+        emit before_Show_Change_Sig();
         emit clear_Project_Sig();
         emit set_Window_Sig(0);
         apply_Path(elements.path, folder, problems);
         emit set_Boots_Spin_Sig(int(music_Boots), int(music_Offset));
         load_Project_Files();
+    } else {
+        emit before_Show_Change_Sig();
     }
 
     if (add_Cue && add_Cue->dmx_Dev && !elements.devices.isEmpty()) {
