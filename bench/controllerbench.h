@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 
 namespace controller_bench {
 
@@ -46,8 +47,10 @@ inline double home_page_pass_ratio(benchmark::IterationCount passes)
 }
 
 /** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
- *  on the air when modules is given) and runs the registered benchmarks. */
-inline int run(int argc, char **argv, const char *modules = nullptr)
+ *  on the air when modules is given) and runs the registered benchmarks. prepare_root, when given,
+ *  fills the data root before the program starts; false ends the run. */
+inline int run(int argc, char **argv, const char *modules = nullptr,
+               const std::function<bool(const QString &root)> &prepare_root = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
@@ -56,6 +59,8 @@ inline int run(int argc, char **argv, const char *modules = nullptr)
         return 1;
     init_data_paths();
     QApplication app(argc, argv);
+    if (prepare_root && !prepare_root(root.path()))
+        return 1;
 
     PanelSimulator sim;
     if (!sim.open())

@@ -303,7 +303,6 @@ private:
     bool send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
                                const std::function<bool()> &stopped = {});
     void report_hardware_faults();
-    void set_named_text(const QString &name, const QString &text);
     void label_auto_slider_Paint();
     void load_current_project();
     void select_frame_rate_button(int fps);

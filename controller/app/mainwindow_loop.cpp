@@ -159,13 +159,6 @@ void MainWindow::report_hardware_faults()
         write_info(tr("Radio send timed out"), 0xFF0000, 5);
 }
 
-// Labels of pages that other parts of the window build are looked up by name.
-void MainWindow::set_named_text(const QString &name, const QString &text)
-{
-    if (auto *label = findChild<QLabel *>(name))
-        label->setText(text);
-}
-
 void MainWindow::rf22_rev_data_process(const u8 *data)
 {
     const ModuleReply reply = decode_module_reply(data);

@@ -157,7 +157,7 @@ void MainWindow::back_from_autofire()
     if (pyroarm_key_flag)
         return refuse(tr("Please Disarm : PYRO!"));
     zero_dmx_channels();
-    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    ui->label_auto_play->setText(tr("Stop"));
     play_video_finished(0, 0);
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";
