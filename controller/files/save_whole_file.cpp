@@ -1,7 +1,8 @@
 #include "files/save_whole_file.h"
 
+#include "savefile.h"
+
 #include <QDebug>
-#include <QSaveFile>
 
 bool save_whole_file(const QString &path, const QByteArray &data)
 {
@@ -10,13 +11,7 @@ bool save_whole_file(const QString &path, const QByteArray &data)
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
-    // Every byte must have reached the device before the new file replaces the old one.
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qDebug() << "can not write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
