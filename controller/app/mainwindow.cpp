@@ -47,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->stackedWidget_cue_setting_and_value->setCurrentIndex(0);
 
     init_xml_file();
+    setup_super_dmx_page();
     // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
     updata_autofire_file();
     play_video_flag = 1;
@@ -104,6 +105,11 @@ MainWindow::~MainWindow()
     thread1 = nullptr;
     loop_timer.stop();
     screensaver_click_timer.stop();
+    set_polled_devices(nullptr);
+    key_timer.stop();
+    cue_table_timer.stop();
+    key_timer.disconnect(this);
+    cue_table_timer.disconnect(this);
     delete ui;
 }
 
@@ -241,6 +247,9 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate_keeping_program_texts();
+    // Keys held when another window takes the keyboard send their releases there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        release_held_usb_keys();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
