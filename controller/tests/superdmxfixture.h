@@ -73,6 +73,7 @@ struct SuperDmxFixture
     SimBoardFixture board;
     std::unique_ptr<PanelSimulator> sim;
     std::unique_ptr<MainWindow> window;
+    QStringList opening_log;   // the debug lines of the window's start and the page's opening
 
     void initTestCase()
     {
@@ -130,6 +131,7 @@ struct SuperDmxFixture
         QApplication::setActiveWindow(window.get());
         click("pushButton_main_superdmx");
         QCOMPARE(page(), int(MainWindow::PageSuperDmx));
+        opening_log = logged_lines();
         logged_lines().clear();
     }
 
