@@ -423,13 +423,12 @@ private:
     void show_device_summary();
     void set_device_row_heights(bool doubled);
     void fit_effect_box_to_selected_cue();
-    void write_current_cue_file();
     void show_cue_in_panel(int row, int column);
     void show_cue_times(const cue_table &row);
     void change_cue_page(int page);
     void show_cue_page_labels();
     void step_cue_page(int step);
-    void end_linkage_editing();
+    bool end_linkage_editing();
     QString cue_cell_text(const cue_table &row) const;
     QString key_face_sheet(int key, bool locked, bool selected, bool editing = false) const;
     /** Both buttons of column: plain or locked face (an enabled cue's lock), or the editing face,

@@ -49,7 +49,7 @@ void MainWindow::pushbutton_super_locked_key_clicked(int column)
         first.key_locked = !first.key_locked;
         show_key_face(column);
     }
-    write_current_cue_file();
+    save_current_scene(false, true);
 }
 
 void MainWindow::key_timer_out()
@@ -76,7 +76,7 @@ void MainWindow::n_my_icon_accept()
         if (cue[8 * current_cue_page + c][0].enable)
             show_key_face(c);
     }
-    write_current_cue_file();
+    save_current_scene(false, true);
 }
 
 void MainWindow::set_cue_direction(int pattern, const QString &refusal)
@@ -91,7 +91,7 @@ void MainWindow::set_cue_direction(int pattern, const QString &refusal)
     row.dir = pattern;
     if (row.enable) {
         update_tableWidget_super_cue();
-        write_current_cue_file();
+        save_current_scene(false, true);
     }
     updata_dir(pattern);
 }
@@ -134,11 +134,11 @@ void MainWindow::pushButton_dev_cue_Fx_clicked()
             continue;
         }
         if (i != current_sys_dev_cue_index) {
-            // Timing edits live in memory until a save: the scene being left keeps them.
-            if (cue_linkage_flag)
-                end_linkage_editing();
-            else
-                write_current_cue_file();
+            // Timing edits live in memory until a save: the scene being left keeps them, and
+            // stays shown when its file cannot be written.
+            const bool saved = cue_linkage_flag ? end_linkage_editing() : save_current_scene(false, true);
+            if (!saved)
+                return;
             std::fill(data_dmx + 3, data_dmx + 515, u8(0));
             cue_clean_all();
             update_tableWidget_super_cue_d(-1);

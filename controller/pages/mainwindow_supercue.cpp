@@ -341,13 +341,14 @@ void MainWindow::cue_table_timer_out()
     find_linkage_cue(key, &cue_linkage_col_left, &cue_linkage_col_right);
 }
 
-void MainWindow::end_linkage_editing()
+bool MainWindow::end_linkage_editing()
 {
     cue_linkage_flag = false;
     for (QLabel *bar : label_cue_linkage)
         bar->setStyleSheet(QStringLiteral("background-color: rgb(115, 210, 22);"));
-    write_current_cue_file();
+    const bool saved = save_current_scene(false, true);
     update_linkage_line();
+    return saved;
 }
 
 void MainWindow::update_linkage_line()

@@ -173,11 +173,6 @@ void MainWindow::read_current_scene()
     lib_file_process->read_cue_file(current_sys_cue_path[current_sys_dev_cue_index]);
 }
 
-void MainWindow::write_current_cue_file()
-{
-    lib_file_process->write_cue_file(current_sys_cue_path[current_sys_dev_cue_index]);
-}
-
 void MainWindow::page_super_dmx_disp_all(bool full)
 {
     ui->stackedWidget_cue_setting_and_value->setVisible(!full);
@@ -237,7 +232,7 @@ void MainWindow::update_tableWidget_super_dev(int which)
 {
     if (which < 0)
         return;
-    const int count = dev_super.size();
+    const int count = std::min(int(dev_super.size()), kDeviceCells);
     // A poll of a list that has since become shorter refreshes nothing.
     if (which != kAllDevices && which >= count)
         return;
@@ -261,7 +256,7 @@ void MainWindow::update_tableWidget_super_dev(int which)
     }
     if (which != kAllDevices)
         return;
-    for (int p = std::min(count, kDeviceCells); p < kDeviceCells; ++p) {
+    for (int p = count; p < kDeviceCells; ++p) {
         for (QTableWidget *table : {ui->tableWidget_super_dev, ui->tableWidget_super_dev_d}) {
             QTableWidgetItem *item = cell_item(table, p);
             item->setText(QString());

@@ -438,6 +438,22 @@ private slots:
         QCOMPARE(f.widget<QPushButton>("pushButton_dev_cue_F1")->styleSheet(), f.window->style_button);
     }
 
+    // A cue file that cannot be written keeps the scene shown, with its edits in memory.
+    void sceneSwitchNeedsTheSave()
+    {
+        f.write("sys_dev1.lib", scene_devices("2@100"));
+        f.open(eightBars, scene_cue(0, 0, "dev_id=1,;effect_select=0,"));
+        QVERIFY(QFile::remove(f.root.filePath("sys_cue0.lib")));
+        QVERIFY(QDir(f.root.path()).mkdir("sys_cue0.lib"));
+        cue[0][0].time_d = 4200;
+        f.click("pushButton_dev_cue_F2");
+        QVERIFY(QDir(f.root.path()).rmdir("sys_cue0.lib"));
+        QCOMPARE(current_sys_dev_cue_index, 0);
+        QCOMPARE(cue[0][0].time_d, 4200);
+        QCOMPARE(dev_super.size(), 8);
+        QCOMPARE(f.info(), QString("Scene save failed!"));
+    }
+
     // Opening while DMX is armed blinks the refusal; Add Device stops the cues and opens the
     // library editor, whose back button returns to the scene read again.
     void openingAndAddDevice()
