@@ -377,6 +377,17 @@ void TestLibraryEditor::createEffect()
     QVERIFY(f.safeBox(1) && f.safeBox(6) && !f.safeBox(0));
     QCOMPARE(lastStatus(), QStringLiteral("The effect is created successfully. Please edit the value now."));
     QVERIFY(change_but_not_save);
+
+    f.type("lineEdit_effect_name", "Sparkle");
+    f.type("lineEdit_effect_description", "Blue");
+    QCOMPARE(f.tree()->topLevelItem(0)->child(2)->text(0), QStringLiteral("Sparkle"));
+    f.type("lineEdit_product_name", "Jet");
+    QCOMPARE(f.tree()->topLevelItem(0)->text(0), QStringLiteral("Jet"));
+    f.click("pushButton_dev_save");
+    QVERIFY(!change_but_not_save);
+    QCOMPARE(f.libraryReadBack(f.userLibrary()),
+             (QStringList{"Jet|8|[2,255,7,40,0,0]", " E0|1.00|d|[0,0,0,0,0,0,0,0]", " E1|1.00|d|[0,0,0,0,0,0,0,0]",
+                          " Sparkle|0.00|Blue|[0,0,0,0,0,0,0,0]"}));
 }
 
 void TestLibraryEditor::deleteEffect()
