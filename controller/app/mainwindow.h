@@ -426,7 +426,7 @@ private:
     T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
     void set_widget_style(const char *name, const QString &style);
 
-    void refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void load_show_music(const QString &name);
     bool load_show_download_file(const QString &name);
     void scan_show_slots();
