@@ -20,6 +20,8 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLabel;
+class QPushButton;
+class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
 class QTcpServer;
@@ -86,6 +88,10 @@ public:
     void key_process(u16 key);
     /** The panic notice, shown while the emergency stop is down on the firing and DMX pages. */
     emergency_stop2 &panic_notice() { return *panic_notice_dialog; }
+
+    // Simple DMX page (pages/mainwindow_simpledmx.cpp)
+    /** Shows the current page's eight channels on the faders, value labels and clear buttons. */
+    void simple_page_update();
 
     // Show player (mainwindow_showplayer.cpp)
     /** One 40 ms step of the show. */
@@ -187,6 +193,8 @@ public slots:
 
     /** One pass of the 10 ms main loop. */
     void timer_out0();
+    /** The library editor's safe-channel boxes: nothing to do on a tick. */
+    void checkbox_safe_checked();
     /** The audio feed for music time t (ms), called by the show player every 40 ms. */
     void pcm_data_process(int t);
 
@@ -206,6 +214,14 @@ private slots:
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
     void on_pushButton_main_superdmx_clicked();
+
+    void on_pushButton_main_simpledmx_clicked();
+    void on_pushButton_simple_page_sub_clicked();
+    void on_pushButton_simple_page_add_clicked();
+    void on_pushButton_simple_page_home_clicked();
+    void on_pushButton_simple_clear_all_clicked();
+    void pushbutton_simple_clear_clicked();
+    void simple_slider_valueChanged(int value);
 
     void on_pushButton_main_checkslave_clicked();
     void on_pushButton_check_up_clicked();
@@ -354,6 +370,11 @@ private:
     void set_manual_fire_key_time(int row, int ms);
     void show_manual_time();
     void stop_manual_fire_clock();
+    void setup_simple_dmx_page();
+    void show_simple_page_number();
+    void zero_simple_channels();
+    void key_process_simpledmx(u16 key, u16 changed);
+    void flash_simple_channels(u16 key);
     void key_process_manualfire(u16 key, u16 changed);
     void key_manualfire_group_keys(u16 key, u16 changed);
     void key_manualfire_fire(u16 key, bool readySatisfied);
@@ -392,6 +413,11 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+    std::array<QSlider *, 8> simple_slider{};
+    std::array<QLabel *, 8> label_simple_ch{};
+    std::array<QPushButton *, 8> pushbutton_simple_clear{};
+    std::array<QLabel *, 8> label_simple_value{};
+    std::array<int, 8> simple_flash_channel{};   // channel index each held cue key flashes, -1 when none
 
     QTcpServer *tcp_server = nullptr;
     QTcpSocket *tcp_client = nullptr;

@@ -6,6 +6,7 @@
 
 #include "dmx/cue_engine.h"
 #include "dmx/send_dmx_super.h"
+#include "dmx/simple_dmx.h"
 #include "dmx/superdmx_scene.h"
 #include "link/key_lamps.h"
 #include "link/panel_link.h"
@@ -52,7 +53,9 @@ void MainWindow::timer_out0()
         run_super_dmx();
 
     // 8: idle countdown of the super DMX cue settings (page 1 or superdmx_page_on).
-    // 9: send_dmx_simple() on the simple DMX page.
+    // 9
+    if (current_page() == PageSimpleDmx)
+        send_dmx_simple();
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {

@@ -57,6 +57,9 @@ void MainWindow::key_process(u16 key)
 
     // The super DMX and simple DMX pages act on the keys here, before the manual fire page.
 
+    if (page == PageSimpleDmx && changed)
+        key_process_simpledmx(key, changed);
+
     if (page == PageManualFire || manualfire_page_on)
         key_process_manualfire(key, changed);
 
