@@ -141,11 +141,6 @@ void MainWindow::on_pushButton_main_simpledmx_clicked()
         panic_notice_dialog->show();
 }
 
-void MainWindow::checkbox_safe_checked()
-{
-    // The library editor's safe-channel boxes are connected here; a tick needs no action.
-}
-
 void MainWindow::zero_simple_channels()
 {
     std::fill(std::begin(simple_dmx_value), std::end(simple_dmx_value), u8(0));
