@@ -75,6 +75,7 @@ MainWindow::MainWindow(QWidget *parent)
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
     setup_manual_fire_page();
+    setup_simple_dmx_page();
     make_manual_fire_folder();
     RFM2xB_Init();
     to_rx_mode();

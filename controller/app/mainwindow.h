@@ -27,6 +27,7 @@ class QLineEdit;
 class QPushButton;
 struct cue_table;
 class QLabel;
+class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
 class QTcpServer;
@@ -129,6 +130,10 @@ public:
     void process_usb_keyboard_value_file();
     /** Key code of each USB-reachable cue key; 0 maps nothing. */
     const std::array<int, 64> &usb_keyboard_values() const { return usb_keyboard_value; }
+
+    // Simple DMX page (pages/mainwindow_simpledmx.cpp)
+    /** Shows the current page's eight channels on the faders, value labels and clear buttons. */
+    void simple_page_update();
 
     // Show player (mainwindow_showplayer.cpp)
     /** One 40 ms step of the show. */
@@ -293,6 +298,14 @@ private slots:
     void on_pushButton_center_clicked();
     void on_pushButton_side_clicked();
     void pushButton_dev_cue_Fx_clicked();
+
+    void on_pushButton_main_simpledmx_clicked();
+    void on_pushButton_simple_page_sub_clicked();
+    void on_pushButton_simple_page_add_clicked();
+    void on_pushButton_simple_page_home_clicked();
+    void on_pushButton_simple_clear_all_clicked();
+    void pushbutton_simple_clear_clicked();
+    void simple_slider_valueChanged(int value);
 
     // Device library editor (mainwindow_library*.cpp)
     void on_pushButton_lib_qj_clicked();
@@ -512,6 +525,11 @@ private:
     void set_manual_fire_key_time(int row, int ms);
     void show_manual_time();
     void stop_manual_fire_clock();
+    void setup_simple_dmx_page();
+    void show_simple_page_number();
+    void zero_simple_channels();
+    void key_process_simpledmx(u16 key, u16 changed);
+    void flash_simple_channels(u16 key);
     void key_process_manualfire(u16 key, u16 changed);
     void key_manualfire_group_keys(u16 key, u16 changed);
     void key_manualfire_fire(u16 key, bool readySatisfied);
@@ -567,6 +585,11 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+    std::array<QSlider *, 8> simple_slider{};
+    std::array<QLabel *, 8> label_simple_ch{};
+    std::array<QPushButton *, 8> pushbutton_simple_clear{};
+    std::array<QLabel *, 8> label_simple_value{};
+    std::array<int, 8> simple_flash_channel{};   // channel index each held cue key flashes, -1 when none
     // Device library editor
     std::array<QCheckBox *, 128> checkbox_safe{};   // safe mark of each effect table row
     int row_old = -1;              // tree row of the device type clicked last

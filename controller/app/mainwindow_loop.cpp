@@ -6,6 +6,7 @@
 
 #include "dmx/cue_engine.h"
 #include "dmx/send_dmx_super.h"
+#include "dmx/simple_dmx.h"
 #include "dmx/superdmx_scene.h"
 #include "link/key_lamps.h"
 #include "link/panel_link.h"
@@ -54,7 +55,9 @@ void MainWindow::timer_out0()
     // 8
     if (current_page() == PageSuperDmx || superdmx_page_on)
         super_dmx_idle_tick();
-    // 9: send_dmx_simple() on the simple DMX page.
+    // 9
+    if (current_page() == PageSimpleDmx)
+        send_dmx_simple();
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {

@@ -150,7 +150,7 @@ void MainWindow::back_from_simple_dmx()
     zero_dmx_channels();
     led_key(0);
     safe_ch_key_flag = false;
-    // The simple DMX page clears its channels here.
+    on_pushButton_simple_clear_all_clicked();
     go_home();
 }
 

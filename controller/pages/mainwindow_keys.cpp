@@ -63,6 +63,9 @@ void MainWindow::key_process(u16 key)
             key_process_superdmx(key, changed);
     }
 
+    if (page == PageSimpleDmx && changed)
+        key_process_simpledmx(key, changed);
+
     if (page == PageManualFire || manualfire_page_on)
         key_process_manualfire(key, changed);
 

@@ -626,6 +626,22 @@ file</source>
         <translation>全局安全通道</translation>
     </message>
     <message>
+        <source>SAFETY</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>当前页为 </translation>
+    </message>
+    <message>
+        <source>Clean all</source>
+        <translation>已全部清除</translation>
+    </message>
+    <message>
+        <source>Please enable ARM : DMX</source>
+        <translation>请打开 : DMX</translation>
+    </message>
+    <message>
         <source>Value</source>
         <translation>值</translation>
     </message>

@@ -626,6 +626,22 @@ file</translation>
         <translation>Global safe channel</translation>
     </message>
     <message>
+        <source>SAFETY</source>
+        <translation>SAFETY</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>Current page is </translation>
+    </message>
+    <message>
+        <source>Clean all</source>
+        <translation>Clean all</translation>
+    </message>
+    <message>
+        <source>Please enable ARM : DMX</source>
+        <translation>Please enable ARM : DMX</translation>
+    </message>
+    <message>
         <source>Value</source>
         <translation>Value</translation>
     </message>
