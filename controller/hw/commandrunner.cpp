@@ -32,15 +32,22 @@ QString CommandRunner::commandLine(const QString &program, const QStringList &ar
     return parts.join(QLatin1Char(' '));
 }
 
-bool CommandRunner::runsOffBoard(const QString &program)
+bool CommandRunner::isDataRootProgram(const QString &path)
 {
-    if (program == QLatin1String("sync"))
-        return true;
-    const QFileInfo info(program);
-    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile())
         return false;
     const QString root = QDir(data_root()).canonicalPath();
     return !root.isEmpty() && info.canonicalFilePath().startsWith(root + QLatin1Char('/'));
+}
+
+bool CommandRunner::runsOffBoard(const QString &program, const QStringList &arguments)
+{
+    if (program == QLatin1String("sync"))
+        return true;
+    if (program == QLatin1String("/bin/sh"))
+        return !arguments.isEmpty() && isDataRootProgram(arguments.first());
+    return isDataRootProgram(program) && QFileInfo(program).isExecutable();
 }
 
 void CommandRunner::record(const QString &line)
@@ -60,7 +67,7 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     const bool board = on_board();
     if (!board) {
         record(line);
-        if (!runsOffBoard(program))
+        if (!runsOffBoard(program, arguments))
             return 0;
     }
     QProcess process;
@@ -81,6 +88,16 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+int CommandRunner::runOnBoardOnly(const QString &program, const QStringList &arguments)
+{
+    if (on_board())
+        return run(program, arguments);
+    const QString line = commandLine(program, arguments);
+    qDebug() << "command:" << line;
+    record(line);
+    return 0;
 }
 
 bool CommandRunner::writeControlFile(const QString &path, const QString &text)

@@ -1,7 +1,8 @@
 #pragma once
 // Every shell command of the controller goes through here. On the board it runs. Off the board it
 // is written to the command log and only "sync" and programs under the data root (the project's
-// own scripts) run; reboot, killall, cp, mount, ifconfig and the like never do.
+// own scripts, also as "/bin/sh <script>") run; reboot, killall, cp, mount, ifconfig and the like
+// never do.
 // Commands are argument lists: nothing is ever handed to a shell.
 
 #include <QByteArray>
@@ -26,6 +27,10 @@ public:
     int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
             int timeoutMs = TimeoutMs);
 
+    /** Runs program only on the board, for programs of the data root that act on the machine itself
+     *  (the touch calibration); off the board it is only recorded and gives 0. */
+    int runOnBoardOnly(const QString &program, const QStringList &arguments = {});
+
     /**
      * Writes text into a kernel control file (sysfs) on the board; off the board only records it
      * as "echo text > path". False when the board's file could not be written.
@@ -39,6 +44,7 @@ public:
 
 private:
     CommandRunner() = default;
-    static bool runsOffBoard(const QString &program);
+    static bool runsOffBoard(const QString &program, const QStringList &arguments);
+    static bool isDataRootProgram(const QString &path);
     static void record(const QString &line);
 };

@@ -19,6 +19,8 @@ private slots:
     void runsScriptsUnderTheRoot();
     void refusesScriptsOutsideTheRoot();
     void reportsAFailingScript();
+    void runsRootScriptsThroughTheShell();
+    void boardOnlyProgramsAreOnlyRecorded();
 
 private:
     QStringList logLines() const;
@@ -117,6 +119,32 @@ void TestCommandRunner::reportsAFailingScript()
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 
     QCOMPARE(CommandRunner::instance().run(path), 3);
+}
+
+void TestCommandRunner::runsRootScriptsThroughTheShell()
+{
+    QTemporaryDir elsewhere;
+    const QString inside = writeScript(root->path(), "usb_disk_plug", root->filePath("ran"));
+    const QString outside = writeScript(elsewhere.path(), "usb_disk_plug", elsewhere.filePath("ran"));
+    QFile(inside).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);   // sh needs no x bit
+
+    QCOMPARE(CommandRunner::instance().run("/bin/sh", {inside, "plugged"}), 0);
+    CommandRunner::instance().run("/bin/sh", {outside});
+    CommandRunner::instance().run("/bin/sh", {"-c", "touch " + elsewhere.filePath("ran")});
+
+    QCOMPARE(QFile(root->filePath("ran")).open(QIODevice::ReadOnly), true);
+    QVERIFY(!QFile::exists(elsewhere.filePath("ran")));
+    QCOMPARE(logLines(), (QStringList{"/bin/sh " + inside + " plugged", "/bin/sh " + outside,
+                                      "/bin/sh -c 'touch " + elsewhere.filePath("ran") + "'"}));
+}
+
+void TestCommandRunner::boardOnlyProgramsAreOnlyRecorded()
+{
+    const QString marker = root->filePath("ran");
+    const QString script = writeScript(root->path(), "touch_calibrate", marker);
+    QCOMPARE(CommandRunner::instance().runOnBoardOnly(script), 0);
+    QVERIFY(!QFile::exists(marker));
+    QCOMPARE(logLines(), QStringList{script});
 }
 
 QTEST_GUILESS_MAIN(TestCommandRunner)
