@@ -7,3 +7,8 @@
 /** Replaces path with data whole or not at all; false (the old file kept, a log line) when it
  *  could not be written. */
 bool save_whole_file(const QString &path, const QByteArray &data);
+
+/** Copies source to target through a temporary file in target's folder, renamed when every byte
+ *  was read and written: target is the old file or the whole copy, never a part. False (target
+ *  kept, why set when given) when source could not be read whole or target not written. */
+bool copy_whole_file(const QString &source, const QString &target, QString *why = nullptr);
