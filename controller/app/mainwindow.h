@@ -18,6 +18,7 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLabel;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
@@ -119,6 +120,10 @@ public:
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
 
+    // USB page (mainwindow_usb.cpp)
+    /** Fills table with the names of the list file at list_path, one a row, at most 128. */
+    void file_list_to_tableWidget(const QString &list_path, QTableWidget *table);
+
 public slots:
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
@@ -175,6 +180,44 @@ private slots:
     void on_pushButton_wireless_sleep_clicked();
     void on_pushButton_wireless_wake_up_clicked();
     void on_pushButton_nc3_clicked();
+
+    // Settings page (mainwindow_setup.cpp, mainwindow_maintenance.cpp)
+    void on_pushButton_setup_network_save_clicked();
+    void on_pushButton_setup_time_ok_clicked();
+    void on_horizontalSlider_backlight_valueChanged(int value);
+    void on_horizontalSlider_backlight_sliderReleased();
+    void on_checkBox_del_confirm_clicked(bool checked);
+    void on_checkBox_manualfire_must_pyroarmed_clicked(bool checked);
+    void on_checkBox_setup_autofire_timecode_stop_firing_stop_clicked(bool checked);
+    void on_checkBox_setup_disable_deadman_buttom_clicked(bool checked);
+    void on_checkBox_Wireless_DMX_enable_clicked(bool checked);
+    void on_comboBox_Wireless_DMX_id_currentIndexChanged(int index);
+    void on_lineEdit_global_safe_channel_editingFinished();
+    void on_lineEdit_global_safe_channel_value_editingFinished();
+    void on_comboBox_setup_language_currentIndexChanged(int index);
+    void on_pushButton_setup_touch_panel_calibrate_clicked();
+    void on_pushButton_setup_clean_scene_clicked();
+    void on_pushButton_setup_recovery_clicked();
+
+    // USB page (mainwindow_usb.cpp, mainwindow_usb_copy.cpp)
+    void on_pushButton_main_file_clicked();
+    void on_pushButton_auto_import_clicked();
+    void on_pushButton_usb_path_clicked();
+    void on_pushButton_auto_usb_out_clicked();
+    void on_pushButton_usb_disk_clicked();
+    void on_tableWidget_usb_local_scene_cellClicked(int row, int column);
+    void on_tableWidget_usb_usb_scene_cellClicked(int row, int column);
+    void on_tableWidget_usb_local_fire_cellClicked(int row, int column);
+    void on_tableWidget_usb_usb_fire_cellClicked(int row, int column);
+    void on_pushButton_usb_xml_L2U_clicked();
+    void on_pushButton_usb_scene_L2U_clicked();
+    void on_pushButton_usb_fire_L2U_clicked();
+    void on_pushButton_usb_fire_L2U_manual_clicked();
+    void on_pushButton_usb_xml_U2L_clicked();
+    void on_pushButton_usb_scene_U2L_clicked();
+    void on_pushButton_usb_fire_U2L_clicked();
+    void on_pushButton_usb_fire_U2L_manual_clicked();
+    void on_pushButton_usb_update_clicked();
 
     void on_pushButton_main_noiseinfo_clicked();
     void on_pushButton_wireless_analyzer_start_clicked();
@@ -267,6 +310,28 @@ private:
     void close_panic_notice();
     bool offer_library_recovery();
     void read_current_scene();
+
+    // Settings page
+    void setup_settings_page();
+    void show_global_safe_channel();
+    void show_backlight();
+    bool factory_reset();
+    bool empty_manual_fire_scenes();
+
+    // USB page
+    void usb_disk_detect();
+    void usb_disk_gone();
+    void refill_local_file_tables();
+    /** Lists folder into the stick's list files and tables; an empty folder empties them. */
+    void refill_usb_file_tables(const QString &folder);
+    void usb_info(const QString &text);
+    bool usb_disk_present();
+    void select_scene_companions(QTableWidget *table, int row);
+    void select_show_companions(QTableWidget *table, int row);
+    QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
+    bool copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);
+    void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
+    bool import_library(const QString &name);
 
     Ui::MainWindow *ui;
     QTimer loop_timer;

@@ -23,28 +23,10 @@ namespace {
 
 const int kListScriptWaitMs = 3000;
 
-QString show_folder()
-{
-    return korval_path(QStringLiteral("autofire"));
-}
-
 // The project name of a list entry: the entry without its "[W]" mark.
 QString project_name(const QString &entry)
 {
     return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
-}
-
-// Deletes the regular files of the show folder whose name chosen accepts; returns how many.
-template <typename Chosen>
-int delete_show_files(Chosen chosen)
-{
-    QDir folder(show_folder());
-    int deleted = 0;
-    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (chosen(file) && folder.remove(file))
-            ++deleted;
-    }
-    return deleted;
 }
 
 // Empties a file of the show folder, or logs why it could not.

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,4 +30,15 @@ void write_current_proj()
     file.write(autofire_current_proj_name.toUtf8());
     file.close();
     CommandRunner::instance().run(QStringLiteral("sync"));
+}
+
+int delete_show_files(const std::function<bool(const QString &file)> &chosen)
+{
+    QDir folder(korval_path(QStringLiteral("autofire")));
+    int deleted = 0;
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (chosen(file) && folder.remove(file))
+            ++deleted;
+    }
+    return deleted;
 }

@@ -3,9 +3,13 @@
 
 #include <QString>
 
+#include <functional>
+
 /** True when name can name a project: a plain file name, no folder part. */
 bool plain_show_name(const QString &name);
 /** The path of name's file with extension (".dot2", ".csv", ".wav") in the show folder. */
 QString show_file_path(const QString &name, const QString &extension);
 /** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
 void write_current_proj();
+/** Deletes the regular files of the show folder whose name chosen accepts; returns how many. */
+int delete_show_files(const std::function<bool(const QString &file)> &chosen);
