@@ -1,9 +1,21 @@
+# What every test runs with: offscreen widgets; under the sanitizers, the leak reports of Qt's own
+# platform plugin left out, a stack with each finding, and more time (the code runs slower).
+set(VELMORA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+set(VELMORA_TEST_TIME_FACTOR 1)
+if(VELMORA_SANITIZE)
+  list(APPEND VELMORA_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+  set(VELMORA_TEST_TIME_FACTOR 4)
+endif()
+
 # velmora_add_qtest(NAME SOURCES... LIBS ...): one QtTest executable registered with CTest.
 # Each test runs offscreen in its own working folder, so files it writes into "./" stay apart.
 function(velmora_add_qtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
@@ -13,8 +25,8 @@ function(velmora_add_qtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VELMORA_TEST_TIME_FACTOR}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
 endfunction()
 
 # Every tst_*.cpp of a folder becomes one test executable linked to LIBS.

@@ -2,9 +2,10 @@
 
 #include "app/globals.h"
 
+#include "savefile.h"
+
 #include <QDebug>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -158,13 +159,7 @@ bool write_config_text(const QString &path)
         return false;
     }
     const QByteArray text = config_text();
-    // A short write or a failed flush must not replace the old file with a cut one.
-    if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qDebug() << "no config file!" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(text) != text.size() || !commit_Whole_File(file)) {
         qDebug() << "no config file!" << file.errorString();
         return false;
     }

@@ -1,9 +1,10 @@
 #include "files/save_whole_file.h"
 
+#include "savefile.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool save_whole_file(const QString &path, const QByteArray &data)
 {
@@ -12,13 +13,7 @@ bool save_whole_file(const QString &path, const QByteArray &data)
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
-    // Every byte must have reached the device before the new file replaces the old one.
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qDebug() << "can not write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
@@ -56,7 +51,7 @@ bool copy_whole_file(const QString &source, const QString &target, QString *why)
         out.cancelWriting();
         return fail(in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size"));
     }
-    if (!out.commit())
+    if (!commit_Whole_File(out))
         return fail(out.errorString());
     return true;
 }

@@ -23,12 +23,6 @@ namespace {
 
 const int kListScriptWaitMs = 3000;
 
-// The project name of a list entry: the entry without its "[W]" mark.
-QString project_name(const QString &entry)
-{
-    return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
-}
-
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
 {
@@ -71,16 +65,7 @@ void MainWindow::updata_autofire_file()
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "no autofire project file!";
     } else {
-        autofirelist.clear();
-        for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
-            const QString entry = line.trimmed();
-            if (entry.isEmpty())
-                continue;
-            if (plain_show_name(project_name(entry)))
-                autofirelist.append(entry);
-            else
-                qDebug() << "project name is no plain file name, left out:" << entry;
-        }
+        autofirelist = show_list_entries(list.readAll());
     }
 
     QFile current(korval_path(QStringLiteral("autofire/current_proj")));
@@ -133,7 +118,7 @@ void MainWindow::on_pushButton_auto_delect_clicked()
         return refuse(tr("Please Disarm : PYRO!"));
     if (autofirelist.isEmpty())
         return;
-    const QString name = project_name(autofirelist.value(current_node_fire, autofirelist.at(0)));
+    const QString name = show_project_name(autofirelist.value(current_node_fire, autofirelist.at(0)));
     if (!message_yes_no(tr("Delete ") + name + QLatin1Char('?')))
         return;
     // Only files named exactly after the project, with one extension.

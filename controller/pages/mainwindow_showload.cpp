@@ -12,7 +12,6 @@
 #include "show/showplayer.h"
 #include "show/wavheader.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QSlider>
@@ -161,8 +160,7 @@ bool MainWindow::load_show_download_file(const QString &name)
         return false;
     }
     set_named_text(QStringLiteral("label_dot_file_ver"),
-                   tr("File Ver : ")
-                       + QDateTime::fromMSecsSinceEpoch(values.sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                   tr("File Ver : ") + dot_time_stamp_text(values.sec));
     if (values.wav_delay % dotformat::SLOT_MS != 0) {
         write_info(tr("Wav delay time automatic change to %1ms")
                        .arg(values.wav_delay - values.wav_delay % dotformat::SLOT_MS),

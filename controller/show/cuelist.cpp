@@ -1,5 +1,7 @@
 #include "show/cuelist.h"
 
+#include "show/dotreader.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QTextStream>
@@ -12,12 +14,34 @@ namespace {
 constexpr int kFieldsRead = 11;
 constexpr int kManyRows = 2000;
 
-int seconds_to_ms(const QString &text)
+// Seconds of the twin as ms; text that is no number counts 0. -1 for a value outside 0 to the
+// longest show (negative, not finite or too large).
+qint64 seconds_to_ms(const QString &text)
 {
-    return qRound(text.toDouble() * 1000.0);
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok)
+        return 0;
+    if (!(seconds >= 0 && seconds * 1000.0 <= kLongestShowMs))
+        return -1;
+    return qRound64(seconds * 1000.0);
 }
 
-int end_time(int time, int mode, int duration, int tri, int cycle, int times, int count)
+// The time code h:m:s:ms as ms; -1 when a part is no number or the time lies past the longest show.
+qint64 clock_to_ms(const QStringList &clock)
+{
+    qint64 parts[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        parts[i] = clock.at(i).toLongLong(&ok);
+        if (!ok || parts[i] < 0 || parts[i] > kLongestShowMs)
+            return -1;
+    }
+    const qint64 ms = ((parts[0] * 3600 + parts[1] * 60 + parts[2]) * 1000) + parts[3];
+    return ms <= kLongestShowMs ? ms : -1;
+}
+
+qint64 end_time(qint64 time, int mode, qint64 duration, qint64 tri, qint64 cycle, qint64 times, qint64 count)
 {
     switch (mode) {
     case 1:
@@ -55,11 +79,17 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
         qDebug() << "csv line without a time code skipped:" << line;
         return false;
     }
+    const qint64 time = clock_to_ms(clock);
+    const qint64 duration = seconds_to_ms(fields.at(6));
+    const qint64 tri = seconds_to_ms(fields.at(8));
+    const qint64 cycle = seconds_to_ms(fields.at(9));
+    if (time < 0 || duration < 0 || tri < 0 || cycle < 0) {
+        qDebug() << "csv line with a time out of range skipped:" << line;
+        return false;
+    }
     cue = autofire_cue();
     for (int i = 0; i < kFieldsRead; ++i)
         cue.text[i] = fields.at(i);
-    cue.time = ((clock.at(0).toInt() * 3600 + clock.at(1).toInt() * 60 + clock.at(2).toInt()) * 1000)
-               + clock.at(3).toInt();
 
     const int count = qMax(1, int(fields.at(3).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
     int times = fields.at(10).toInt();
@@ -71,8 +101,13 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
         cue.text[4] = dir_str.at(3);
     else if (cue.text[4] == QStringLiteral("←→"))
         cue.text[4] = dir_str.at(4);
-    cue.time_end = end_time(cue.time, int(dir_str.indexOf(cue.text[4])), seconds_to_ms(fields.at(6)),
-                            seconds_to_ms(fields.at(8)), seconds_to_ms(fields.at(9)), times, count);
+    const qint64 end = end_time(time, int(dir_str.indexOf(cue.text[4])), duration, tri, cycle, times, count);
+    if (end > kLongestShowMs) {
+        qDebug() << "csv line ending past the longest show skipped:" << line;
+        return false;
+    }
+    cue.time = int(time);
+    cue.time_end = int(end);
     return true;
 }
 

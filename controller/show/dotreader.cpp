@@ -2,12 +2,12 @@
 
 #include "dotformat.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -81,11 +81,22 @@ DotHeaderValues dot_header_values(const u8 *header)
 
 bool dot_header_playable(const DotHeaderValues &values)
 {
-    // The clock, the offset and the show length share an int of milliseconds.
-    constexpr qint64 longestShowMs = std::numeric_limits<int>::max() / 2;
     return values.row >= 1 && values.row <= kMaxSlots && values.dmx_col <= dotformat::MAX_CHANNELS
            && values.fire_col <= kMaxFireBytes && values.dmx_col + values.fire_col > 0
-           && values.ratio >= dotformat::SLOT_MS && values.row * values.ratio <= longestShowMs;
+           && values.ratio >= dotformat::SLOT_MS && values.row * values.ratio <= kLongestShowMs
+           && values.wav_delay <= kLongestShowMs;
+}
+
+QString dot_time_stamp_text(qint64 sec)
+{
+    // Years 1 to 9999: seconds and milliseconds of them fit 64 bits with room to spare.
+    constexpr qint64 kFirstSecond = -62135596800LL;
+    constexpr qint64 kLastSecond = 253402300799LL;
+    if (sec < kFirstSecond || sec > kLastSecond) {
+        qDebug() << "dot file time stamp out of range:" << sec;
+        return QString();
+    }
+    return QDateTime::fromMSecsSinceEpoch(sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 bool check_dot_file(const QString &path)

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+/** The longest show the player can step through: the clock, the music offset and the show
+ *  length share an int of milliseconds. Times read from a show's files stay within it. */
+constexpr qint64 kLongestShowMs = 0x7FFFFFFF / 2;
+
 /** The header values of a download file, after descrambling. */
 struct DotHeaderValues
 {
@@ -30,9 +34,12 @@ void dot_xor_process(u8 *buffer, int length, qint64 start);
 /** The values of a descrambled 28-byte header. */
 DotHeaderValues dot_header_values(const u8 *header);
 /** True when the values describe a show the player can step through: 1 to 3,600,000 slots, N and
- *  the fire bytes within 512 and not both 0, a slot length of at least 40 ms and a show length
- *  the player's millisecond clock can hold. */
+ *  the fire bytes within 512 and not both 0, a slot length of at least 40 ms, and a show length and
+ *  music offset within kLongestShowMs. */
 bool dot_header_playable(const DotHeaderValues &values);
+/** The creation time sec as "yyyy-MM-dd hh:mm:ss" in local time; empty (and logged) for a time
+ *  stamp no calendar holds. */
+QString dot_time_stamp_text(qint64 sec);
 
 /** True when path is a readable download file whose header passes the checks (version 2 included). */
 bool check_dot_file(const QString &path);

@@ -3,6 +3,7 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
+#include "savefile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -15,6 +16,26 @@ bool plain_show_name(const QString &name)
            && QFileInfo(name).fileName() == name && !name.contains(QLatin1Char('\\'));
 }
 
+QString show_project_name(const QString &entry)
+{
+    return entry.startsWith(QLatin1String("[W]")) ? entry.mid(3) : entry;
+}
+
+QStringList show_list_entries(const QByteArray &text)
+{
+    QStringList entries;
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString entry = line.trimmed();
+        if (entry.isEmpty())
+            continue;
+        if (plain_show_name(show_project_name(entry)))
+            entries.append(entry);
+        else
+            qDebug() << "project name is no plain file name, left out:" << entry;
+    }
+    return entries;
+}
+
 QString show_file_path(const QString &name, const QString &extension)
 {
     return korval_path(QStringLiteral("autofire/") + name + extension);
@@ -22,13 +43,16 @@ QString show_file_path(const QString &name, const QString &extension)
 
 void write_current_proj()
 {
-    QFile file(korval_path(QStringLiteral("autofire/current_proj")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QSaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
+    if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "no current_proj file!";
         return;
     }
     file.write(autofire_current_proj_name.toUtf8());
-    file.close();
+    if (!commit_Whole_File(file)) {
+        qDebug() << "no current_proj file!" << file.errorString();
+        return;
+    }
     CommandRunner::instance().run(QStringLiteral("sync"));
 }
 

@@ -2,6 +2,7 @@
 // The files of a show project in the show folder "autofire/" of the data root.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,5 +12,10 @@ bool plain_show_name(const QString &name);
 QString show_file_path(const QString &name, const QString &extension);
 /** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
 void write_current_proj();
+/** The project name of a show list entry: the entry without its "[W]" mark. */
+QString show_project_name(const QString &entry);
+/** The project entries of the show list text ("autofire/namelist"): one per line, trimmed; empty
+ *  lines and entries whose project name (without "[W]") is no plain file name are left out (logged). */
+QStringList show_list_entries(const QByteArray &text);
 /** Deletes the regular files of the show folder whose name chosen accepts; returns how many. */
 int delete_show_files(const std::function<bool(const QString &file)> &chosen);

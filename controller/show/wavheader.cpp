@@ -1,6 +1,7 @@
 #include "show/wavheader.h"
 
 #include "app/globals.h"
+#include "show/dotreader.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -10,6 +11,10 @@ namespace {
 
 constexpr int kCanonicalHeader = 44;
 constexpr int kTagSearch = 1024;
+// What WAV players take; other headers are no music.
+constexpr int kMaxChannels = 64;
+constexpr quint32 kMinSampleRate = 1000;
+constexpr quint32 kMaxSampleRate = 768000;
 
 quint32 le32(const QByteArray &bytes, int at)
 {
@@ -21,6 +26,14 @@ quint16 le16(const QByteArray &bytes, int at)
     return bytes.size() >= at + 2 ? qFromLittleEndian<quint16>(bytes.constData() + at) : 0;
 }
 
+// Channels, rate and byte rate within what players take and agreeing with each other, so that
+// the feed's arithmetic stays in an int.
+bool format_in_range(int channels, quint32 rate, quint32 byteRate, int bits)
+{
+    return channels >= 1 && channels <= kMaxChannels && rate >= kMinSampleRate && rate <= kMaxSampleRate
+           && qint64(byteRate) == qint64(channels) * rate * bits / 8;
+}
+
 } // namespace
 
 bool read_wav_header(QIODevice &file)
@@ -28,10 +41,20 @@ bool read_wav_header(QIODevice &file)
     const QByteArray header = file.read(kCanonicalHeader);
     if (header.size() < kCanonicalHeader)
         no_wav_file = true;
-    wav_channels = le16(header, 22);
-    wav_sample_rate = int(le32(header, 24));
-    wav_bitrate = int(le32(header, 28));
+    const int channels = le16(header, 22);
+    const quint32 rate = le32(header, 24);
+    const quint32 byteRate = le32(header, 28);
     wav_bits = le16(header, 34);
+    if (format_in_range(channels, rate, byteRate, wav_bits)) {
+        wav_channels = channels;
+        wav_sample_rate = int(rate);
+        wav_bitrate = int(byteRate);
+    } else {
+        qDebug() << "wav format out of range: channels" << channels << "rate" << rate << "byte rate" << byteRate
+                 << "bits" << wav_bits;
+        wav_channels = wav_sample_rate = wav_bitrate = 0;
+        no_wav_file = true;
+    }
 
     if (wav_bits == 16) {
         wav_format = kAfmtS16Le;
@@ -63,9 +86,19 @@ bool read_wav_header(QIODevice &file)
         wav_head_length = 0;
         no_wav_file = true;
     }
+    const qint64 in_file = qMax<qint64>(0, file.size() - wav_head_length);
+    if (data_length > in_file) {
+        qDebug() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
+        data_length = in_file;
+    }
     // A header that would make the feed divide by zero or read nothing is no music.
     if (wav_bitrate <= 0 || wav_buffer_size <= 0 || wav_buffer_size > int(sizeof wav_buffer))
         no_wav_file = true;
-    wav_time_max = wav_bitrate > 0 ? int(data_length * 1000 / wav_bitrate) : 0;
+    const qint64 length_ms = wav_bitrate > 0 ? data_length * 1000 / wav_bitrate : 0;
+    if (length_ms > kLongestShowMs) {
+        qDebug() << "wav music of" << length_ms << "ms is longer than a show";
+        no_wav_file = true;
+    }
+    wav_time_max = int(qMin(length_ms, kLongestShowMs));
     return found;
 }

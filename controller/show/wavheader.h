@@ -11,6 +11,8 @@ constexpr int kAfmtS16Le = 0x00000010;
  * Reads the header of the music at the start of file into wav_channels, wav_sample_rate,
  * wav_bitrate, wav_bits, wav_format, wav_buffer_size, wav_head_length and wav_time_max, and sets
  * no_wav_file when the music cannot be played (short header, sample size other than 8 or 16 bits,
- * no "data" tag, a rate or channel count of 0). Returns false when no "data" tag was found.
+ * no "data" tag, 1 to 64 channels or 1 to 768 kHz not kept, a byte rate other than channels x rate
+ * x bytes per sample, music longer than a show). A data size past the file's end is cut to the
+ * file. Returns false when no "data" tag was found.
  */
 bool read_wav_header(QIODevice &file);

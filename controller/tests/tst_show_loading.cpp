@@ -51,7 +51,8 @@ QByteArray be16(quint16 value)
     return bytes;
 }
 
-enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version };
+enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version,
+                    WrappingMusicOffset, EndlessTimeStamp };
 
 // The demo show with one fault.
 void damage(const QString &path, Damage kind)
@@ -90,6 +91,12 @@ void damage(const QString &path, Damage kind)
     case Damage::Version:
         patch_plain(bytes, dotformat::VERSION_POS, QByteArray(1, '\x03'));
         break;
+    case Damage::WrappingMusicOffset:   // 4294967256 ms, -56 as an int
+        patch_plain(bytes, dotformat::MUSIC_OFFSET_POS, be32(4294967256u));
+        break;
+    case Damage::EndlessTimeStamp:      // 2^63 - 1 seconds
+        patch_plain(bytes, dotformat::TIME_STAMP_POS, QByteArray("\x7f\xff\xff\xff\xff\xff\xff\xff", 8));
+        break;
     }
     write_all(path, bytes);
 }
@@ -111,6 +118,13 @@ QByteArray wav(int bits, quint32 byteRate, quint32 dataBytes, const QByteArray &
     bytes.append("data");
     le32(dataBytes);
     bytes.append(QByteArray(int(dataBytes), '\0'));
+    return bytes;
+}
+
+// bytes with the little-endian value put at offset.
+QByteArray with_le32(QByteArray bytes, int offset, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + offset);
     return bytes;
 }
 
@@ -256,6 +270,7 @@ private slots:
         QTest::newRow("longer than the clock can count") << int(Damage::LongShow) << "Dot file header error!";
         QTest::newRow("no channels and no modules") << int(Damage::NoOutputs) << "Dot file header error!";
         QTest::newRow("index cut short") << int(Damage::IndexCut) << "Dot file header error!";
+        QTest::newRow("music offset wrapping to -56 ms") << int(Damage::WrappingMusicOffset) << "Dot file header error!";
     }
     void damagedDownloadFile()
     {
@@ -286,6 +301,17 @@ private slots:
         f.window->send_dmx_auto_fire();
         QCOMPARE(auto_fire_timer, 0);
         QVERIFY(fire_queue.isEmpty());
+    }
+
+    void timeStampNoCalendarHoldsLoadsWithoutDate()
+    {
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        damage(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), Damage::EndlessTimeStamp);
+        f.select(QStringLiteral("demo"));
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.text("label_dot_file_ver"), QStringLiteral("File Ver : "));
+        QVERIFY(logged_lines().filter(QStringLiteral("dot file time stamp out of range")).size() == 1);
+        QCOMPARE(dot_row, 63);
     }
 
     void recordOutsideTheFileLoadsAsEmptySlot()
@@ -397,6 +423,15 @@ private slots:
         QTest::newRow("fewer than eleven fields") << "Dmx,B,00:00:01:000,1,↑↑↑" << false << 0 << 0 << "";
         QTest::newRow("time code without milliseconds")
             << "Dmx,B,00:00:01,1,↑↑↑,E,1.00,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+        // Values that would overflow or turn negative are refused with the line.
+        QTest::newRow("hour 999999") << "Dmx,B,999999:00:00:000,1,↑↑↑,E,1.00,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+        QTest::newRow("time code part no number")
+            << "Dmx,B,00:00:x1:000,1,↑↑↑,E,1.00,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+        QTest::newRow("duration 1e303") << "Dmx,B,00:00:01:000,1,↑↑↑,E,1e303,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+        QTest::newRow("duration nan") << "Dmx,B,00:00:01:000,1,↑↑↑,E,nan,0.00,0.00,0.00,1" << false << 0 << 0 << "";
+        QTest::newRow("negative cycle") << "Dmx,B,00:00:01:000,1,→,E,1.00,0.00,0.00,-2.00,3" << false << 0 << 0 << "";
+        QTest::newRow("repeats past the longest show")
+            << "Dmx,B,00:00:01:000,1,→,E,1.00,0.00,0.00,1000.00,2000000" << false << 0 << 0 << "";
     }
     void cueRows()
     {
@@ -443,6 +478,16 @@ private slots:
         QTest::newRow("byte rate 0") << wav(16, 0, 176400) << false << 44 << 0;
         QTest::newRow("header shorter than 44 bytes") << wav(16, 176400, 0).left(30) << false << 0 << 0;
         QTest::newRow("no data tag") << QByteArray(wav(16, 176400, 0)).replace("data", "junk") << false << 0 << 0;
+        // 108 bytes: byte rate 1 and a data size of 0xFFFFFF00 would give a negative length.
+        QTest::newRow("byte rate 1, data past the end")
+            << with_le32(with_le32(wav(16, 176400, 64), 28, 1), 40, 0xFFFFFF00u) << false << 44 << 0;
+        QTest::newRow("data size past the end is cut to the file")
+            << with_le32(wav(16, 176400, 17640), 40, 0xFFFFFF00u) << true << 44 << 100;
+        QTest::newRow("sample rate of 1 GHz")
+            << with_le32(with_le32(wav(16, 176400, 64), 24, 1000000000u), 28, 4000000000u) << false << 44 << 0;
+        QByteArray many = wav(16, 176400, 64);
+        qToLittleEndian(quint16(65535), many.data() + 22);
+        QTest::newRow("65535 channels") << many << false << 44 << 0;
     }
     void wavHeaders()
     {

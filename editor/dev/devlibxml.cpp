@@ -1,9 +1,9 @@
 #include "devlibxml.h"
+#include "savefile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -25,10 +25,13 @@ void report(QStringList *problems, const QString &line)
 }
 
 /** The numbers of a "[a, b, ...]" list when it holds exactly `expected` of them, written
- *  with ", " (the editor) or "," (the controller); an empty list otherwise. */
+ *  with ", " (the editor) or "," (the controller); an empty list otherwise. "[]" holds none: it is
+ *  how an effect kept without values is written, and it must read back so. */
 QStringList list_Parts(const QString &text, int expected)
 {
     const QString inner = text.mid(1, text.size() - 2);
+    if (inner.isEmpty())
+        return {};
     for (const QString &separator : {QStringLiteral(", "), QStringLiteral(",")}) {
         const QStringList parts = inner.split(separator);
         if (parts.size() == expected)
@@ -240,7 +243,7 @@ bool lib_Write_Xml(const QString &path, const QVector<Devdata_t *> &types)
         qDebug() << "transaction xml file open failed";
         return false;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
         qDebug().noquote() << "device library write failed:" << file.errorString();
         return false;
     }

@@ -9,6 +9,7 @@
 #include "model/messagepresenter.h"
 #include "model/xmlwalk.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -110,15 +111,23 @@ void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev
 
         const QString key = DmxDev_t::content_Key(type);
         bool allPlaced = true;
+        QSet<int> listed;
+        int repeats = 0;
         for (const QStringRef &part : dmxText.splitRef(QLatin1Char(','))) {
             bool ok = false;
             const int address = part.toInt(&ok);
-            if (!ok || address < 1 || address + type.channelnum - 1 > dmx_Channels) {
+            if (!ok || address < 1 || address > dmx_Channels - type.channelnum + 1) {
                 report_Problem(problems, tr("Device \"%1\": DMX address \"%2\" does not fit 1-%3, not placed")
                                              .arg(type.name, part.toString())
                                              .arg(dmx_Channels));
                 continue;
             }
+            // An address listed again would make one device count many times in a cue.
+            if (listed.contains(address)) {
+                ++repeats;
+                continue;
+            }
+            listed.insert(address);
             // A device of the same type already at the address is shared; a new one must not
             // overlap any placed device.
             DmxDev_t *placed = base->find_Dev(address);
@@ -135,6 +144,8 @@ void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev
                 allPlaced = false;
             }
         }
+        if (repeats > 0)
+            report_Problem(problems, tr("Device \"%1\": %2 repeated DMX addresses left out").arg(type.name).arg(repeats));
         if (!allPlaced && warn) {
             const int answer = MessagePresenter::current().ask(parent, QMessageBox::Warning, QStringLiteral("warning"),
                                                                clashes + QStringLiteral("dmx err"),

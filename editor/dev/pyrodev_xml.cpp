@@ -4,6 +4,7 @@
 
 #include "model/xmlwalk.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -82,13 +83,21 @@ void PyroDev::pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<
     article.prefire = non_Negative(attributes, "prefire", where, problems);
     article.dura = non_Negative(attributes, "dura", where, problems);
 
+    // An address listed again fires once: repeats are left out.
+    QSet<int> listed;
+    int repeats = 0;
     while (xml.readNextStartElement()) {
         bool exOk = false;
         bool chOk = false;
         const int ex = xml.attributes().value(QLatin1String("ex")).toInt(&exOk);
         const int ch = xml.attributes().value(QLatin1String("ch")).toInt(&chOk);
         if (exOk && chOk && ex >= 0 && ex <= 255 && ch >= 0 && ch <= 15) {
-            addrs << Addr_t{quint8(ex), quint8(ch)};
+            if (listed.contains(ex * 16 + ch)) {
+                ++repeats;
+            } else {
+                listed.insert(ex * 16 + ch);
+                addrs << Addr_t{quint8(ex), quint8(ch)};
+            }
         } else {
             report_Problem(problems, tr("%1: firing address %2-%3 is outside module 0-255, channel 0-15, left out")
                                          .arg(where, xml.attributes().value(QLatin1String("ex")).toString(),
@@ -96,4 +105,6 @@ void PyroDev::pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<
         }
         xml.skipCurrentElement();
     }
+    if (repeats > 0)
+        report_Problem(problems, tr("%1: %2 repeated firing addresses left out").arg(where).arg(repeats));
 }

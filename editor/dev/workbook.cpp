@@ -1,10 +1,10 @@
 #include "workbook.h"
 
 #include "xlsxreader.h"
+#include "savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -95,7 +95,7 @@ bool Workbook::save(const QString &path)
     QFile written(scratch.fileName());
     QSaveFile target(path);
     if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
-        || target.write(written.readAll()) != written.size() || !target.commit())
+        || target.write(written.readAll()) != written.size() || !commit_Whole_File(target))
         return fail(QStringLiteral("cannot write %1: %2").arg(path, target.errorString()));
     return true;
 }

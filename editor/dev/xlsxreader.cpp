@@ -101,6 +101,8 @@ bool XlsxReader::read(const QString &path, Workbook &book, QString &error)
         error = QStringLiteral("cannot open %1 as a zip package").arg(path);
         return false;
     }
+    shared_Strings.clear();
+    cells = 0;
 
     QHash<QString, QString> rootTargets;
     QString unused;
@@ -120,12 +122,75 @@ bool XlsxReader::read(const QString &path, Workbook &book, QString &error)
         && !readSharedStrings(sharedStringsPart, error))
         return false;
 
-    QByteArray content;
-    if (!readPart(workbookPart, content, error))
-        return false;
-    QXmlStreamReader xml(content);
     QStringList sheetParts;
     int activeTab = 0;
+    if (!readWorkbook(workbookPart, book, sheetParts, activeTab, sheetTargets, error))
+        return false;
+    for (int i = 0; i < sheetParts.size(); ++i) {
+        book.current = i;
+        if (!readSheet(sheetParts.at(i), book, error))
+            return false;
+    }
+    book.current = book.sheets.isEmpty() ? -1 : qBound(0, activeTab, book.sheets.size() - 1);
+    return true;
+}
+
+std::unique_ptr<ZipEntryDevice> XlsxReader::openPart(const QString &entry, QString &error)
+{
+    std::unique_ptr<ZipEntryDevice> device = zip.entry(entry);
+    if (!device)
+        error = QStringLiteral("part %1 is missing or damaged").arg(entry);
+    return device;
+}
+
+bool XlsxReader::readWhole(const QString &entry, const QXmlStreamReader &xml, const ZipEntryDevice &device,
+                           QString &error)
+{
+    if (device.failed())
+        error = QStringLiteral("%1: %2").arg(entry, device.errorString());
+    else if (xml.hasError())
+        error = QStringLiteral("%1: %2").arg(entry, xml.errorString());
+    return error.isEmpty();
+}
+
+bool XlsxReader::countCell(const QString &entry, QString &error)
+{
+    if (++cells <= max_Cells)
+        return true;
+    error = QStringLiteral("%1: the workbook holds more than %2 cells").arg(entry).arg(max_Cells);
+    return false;
+}
+
+bool XlsxReader::readRelations(const QString &part, QHash<QString, QString> &targets, QString &sharedStrings)
+{
+    QString error;
+    const std::unique_ptr<ZipEntryDevice> device = openPart(relationsOf(part), error);
+    if (!device)
+        return false;
+    QXmlStreamReader xml(device.get());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString type = attributes.value(QStringLiteral("Type")).toString();
+        const QString target = resolveTarget(part, attributes.value(QStringLiteral("Target")).toString());
+        if (type.endsWith(officeDocumentType))
+            targets.insert(officeDocumentType, target);
+        else if (type.endsWith(sharedStringsType))
+            sharedStrings = target;
+        else if (type.endsWith(worksheetType))
+            targets.insert(attributes.value(QStringLiteral("Id")).toString(), target);
+    }
+    return readWhole(relationsOf(part), xml, *device, error);
+}
+
+bool XlsxReader::readWorkbook(const QString &entry, Workbook &book, QStringList &sheetParts, int &activeTab,
+                              const QHash<QString, QString> &sheetTargets, QString &error)
+{
+    const std::unique_ptr<ZipEntryDevice> device = openPart(entry, error);
+    if (!device)
+        return false;
+    QXmlStreamReader xml(device.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -142,73 +207,31 @@ bool XlsxReader::read(const QString &path, Workbook &book, QString &error)
             sheetParts.append(part);
         }
     }
-    if (xml.hasError()) {
-        error = QStringLiteral("%1: %2").arg(workbookPart, xml.errorString());
-        return false;
-    }
-    for (int i = 0; i < sheetParts.size(); ++i) {
-        book.current = i;
-        if (!readSheet(sheetParts.at(i), book, error))
-            return false;
-    }
-    book.current = book.sheets.isEmpty() ? -1 : qBound(0, activeTab, book.sheets.size() - 1);
-    return true;
-}
-
-bool XlsxReader::readPart(const QString &entry, QByteArray &content, QString &error) const
-{
-    if (zip.read(entry, content))
-        return true;
-    error = QStringLiteral("part %1 is missing or damaged").arg(entry);
-    return false;
-}
-
-bool XlsxReader::readRelations(const QString &part, QHash<QString, QString> &targets, QString &sharedStrings)
-{
-    QByteArray content;
-    QString error;
-    if (!readPart(relationsOf(part), content, error))
-        return false;
-    QXmlStreamReader xml(content);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Relationship"))
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        const QString type = attributes.value(QStringLiteral("Type")).toString();
-        const QString target = resolveTarget(part, attributes.value(QStringLiteral("Target")).toString());
-        if (type.endsWith(officeDocumentType))
-            targets.insert(officeDocumentType, target);
-        else if (type.endsWith(sharedStringsType))
-            sharedStrings = target;
-        else if (type.endsWith(worksheetType))
-            targets.insert(attributes.value(QStringLiteral("Id")).toString(), target);
-    }
-    return !xml.hasError();
+    return readWhole(entry, xml, *device, error);
 }
 
 bool XlsxReader::readSharedStrings(const QString &entry, QString &error)
 {
-    QByteArray content;
-    if (!readPart(entry, content, error))
+    const std::unique_ptr<ZipEntryDevice> device = openPart(entry, error);
+    if (!device)
         return false;
-    QXmlStreamReader xml(content);
+    QXmlStreamReader xml(device.get());
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            if (!countCell(entry, error))
+                return false;
             shared_Strings.append(readStringItem(xml));
+        }
     }
-    if (xml.hasError()) {
-        error = QStringLiteral("%1: %2").arg(entry, xml.errorString());
-        return false;
-    }
-    return true;
+    return readWhole(entry, xml, *device, error);
 }
 
-bool XlsxReader::readSheet(const QString &entry, Workbook &book, QString &error) const
+bool XlsxReader::readSheet(const QString &entry, Workbook &book, QString &error)
 {
-    QByteArray content;
-    if (!readPart(entry, content, error))
+    const std::unique_ptr<ZipEntryDevice> device = openPart(entry, error);
+    if (!device)
         return false;
-    QXmlStreamReader xml(content);
+    QXmlStreamReader xml(device.get());
     int row = 0;
     int column = 0;
     while (!xml.atEnd()) {
@@ -222,7 +245,8 @@ bool XlsxReader::readSheet(const QString &entry, Workbook &book, QString &error)
         }
         if (xml.name() != QLatin1String("c"))
             continue;
-
+        if (!countCell(entry, error))
+            return false;
         const QXmlStreamAttributes attributes = xml.attributes();
         const QString type = attributes.value(QStringLiteral("t")).toString();
         if (attributes.hasAttribute(QStringLiteral("r"))) {
@@ -269,9 +293,5 @@ bool XlsxReader::readSheet(const QString &entry, Workbook &book, QString &error)
         if (value.isValid())
             book.write(row, column, value);
     }
-    if (xml.hasError()) {
-        error = QStringLiteral("%1: %2").arg(entry, xml.errorString());
-        return false;
-    }
-    return true;
+    return readWhole(entry, xml, *device, error);
 }

@@ -2,6 +2,8 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
+
 namespace {
 
 // minizip's file functions over the QIODevice passed as its "file name".
@@ -49,6 +51,52 @@ int ZCALLBACK deviceError(voidpf, voidpf)
 
 } // namespace
 
+ZipEntryDevice::ZipEntryDevice(ZipReader &zip) : zip(zip)
+{
+    QIODevice::open(QIODevice::ReadOnly);
+}
+
+ZipEntryDevice::~ZipEntryDevice()
+{
+    if (!finished)
+        unzCloseCurrentFile(zip.archive);
+}
+
+qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
+{
+    if (finished)
+        return -1;
+    if (maxSize <= 0)
+        return 0;
+    const qint64 room = ZipReader::max_Inflated - zip.inflated;
+    if (room <= 0)
+        return fail(QStringLiteral("the workbook inflates to more than %1 MB")
+                        .arg(ZipReader::max_Inflated / (1024 * 1024)));
+    const int got = unzReadCurrentFile(zip.archive, data, unsigned(std::min({maxSize, room, qint64(1 << 20)})));
+    if (got < 0)
+        return fail(QStringLiteral("the entry is damaged (%1)").arg(got));
+    if (got == 0) {
+        // unzCloseCurrentFile checks the CRC once the whole entry was read.
+        finished = true;
+        if (unzCloseCurrentFile(zip.archive) != UNZ_OK) {
+            broken = true;
+            setErrorString(QStringLiteral("the entry is damaged (checksum)"));
+        }
+        return -1;
+    }
+    zip.inflated += got;
+    return got;
+}
+
+qint64 ZipEntryDevice::fail(const QString &why)
+{
+    setErrorString(why);
+    unzCloseCurrentFile(zip.archive);
+    finished = true;
+    broken = true;
+    return -1;
+}
+
 ZipReader::~ZipReader()
 {
     if (archive)
@@ -61,6 +109,7 @@ bool ZipReader::open(const QString &path)
         unzClose(archive);
         archive = nullptr;
     }
+    inflated = 0;
     file.close();
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -77,32 +126,22 @@ bool ZipReader::contains(const QString &entry) const
     return archive && unzLocateFile(archive, entry.toUtf8().constData(), 1) == UNZ_OK;
 }
 
-bool ZipReader::read(const QString &entry, QByteArray &content) const
+std::unique_ptr<ZipEntryDevice> ZipReader::entry(const QString &name)
+{
+    if (!contains(name) || unzOpenCurrentFile(archive) != UNZ_OK)
+        return nullptr;
+    return std::make_unique<ZipEntryDevice>(*this);
+}
+
+bool ZipReader::read(const QString &name, QByteArray &content)
 {
     content.clear();
-    if (!contains(entry))
+    const std::unique_ptr<ZipEntryDevice> device = entry(name);
+    if (!device)
         return false;
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > ZPOS64_T(max_Entry_Size))
-        return false;
-    if (unzOpenCurrentFile(archive) != UNZ_OK)
-        return false;
-
-    // The declared size is only a hint: reserve a little, stop at the limit whatever it says.
-    content.reserve(int(qMin<ZPOS64_T>(info.uncompressed_size, 16 * 1024 * 1024)));
     char buffer[65536];
-    int got = 0;
-    while ((got = unzReadCurrentFile(archive, buffer, sizeof buffer)) > 0) {
-        if (content.size() + qint64(got) > max_Entry_Size) {
-            got = -1;
-            break;
-        }
-        content.append(buffer, got);
-    }
-    // unzCloseCurrentFile checks the CRC once the whole entry was read.
-    const bool whole = got == 0 && unzCloseCurrentFile(archive) == UNZ_OK;
-    if (got != 0)
-        unzCloseCurrentFile(archive);
-    return whole;
+    qint64 got = 0;
+    while ((got = device->read(buffer, sizeof buffer)) > 0)
+        content.append(buffer, int(got));
+    return !device->failed();
 }

@@ -65,6 +65,8 @@ QString value_Problem(const Cuedata_t &cue)
     for (const IntField &number : time_Fields) {
         if (cue.*number.field < 0)
             return AddCue::tr("%1 %2 is negative").arg(QLatin1String(number.attribute)).arg(cue.*number.field);
+        if (cue.*number.field > max_Show_Ms)
+            return AddCue::tr("%1 %2 is longer than a show").arg(QLatin1String(number.attribute)).arg(cue.*number.field);
     }
     if (cue.type == 1 && (cue.times < 1 || cue.times > max_Times))
         return AddCue::tr("times %1 is outside 1-%2").arg(cue.times).arg(max_Times);
@@ -147,6 +149,13 @@ void AddCue::cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *sh
 
         if (!problem.isEmpty()) {
             report_Problem(problems, where + QStringLiteral(": ") + problem + tr(", left out"));
+            continue;
+        }
+        const qint64 end = qint64(cue.timecode) - cue.prefire + cue_Expansion_End(cue);
+        if ((cue.type == 1 || cue.type == 2) && end > max_Show_Ms) {
+            report_Problem(problems, where + QStringLiteral(": ") +
+                                         tr("its events would run to %1, past the longest show, left out")
+                                             .arg(time_Format(end, 3)));
             continue;
         }
         switch (cue.type) {

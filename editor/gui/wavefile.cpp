@@ -10,6 +10,8 @@
 #include "waverun.h"
 #include "wavethread.h"
 
+#include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -43,6 +45,11 @@ WaveFile::~WaveFile()
         thread->quit();
         thread->wait(worker_Stop_Wait_Ms);
     }
+    // Points still on their way here own their vectors: deliver them now, to be dropped. The
+    // finished workers are forgotten first, so that their late completions touch nothing.
+    workers.clear();
+    current_Run.reset();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void WaveFile::init(QPushButton *openMusicBtn, QPushButton *MusicPlayBtn, QPushButton *MusicPauseBtn,
@@ -114,10 +121,11 @@ void WaveFile::open_Wave()
 void WaveFile::start_Worker(WaveThread *worker)
 {
     const std::shared_ptr<WaveRun> run = worker->run;
-    // Points of a cancelled computation are dropped here, in the GUI thread.
+    // Points of a cancelled computation, and points nobody takes, are dropped here, in the GUI
+    // thread: they own their vectors.
     connect(worker, &WaveThread::set_Music_Data_Sig, this,
             [this, run](QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
-                if (run != current_Run) {
+                if (run != current_Run || !isSignalConnected(QMetaMethod::fromSignal(&WaveFile::set_Music_Data_Sig))) {
                     delete x;
                     delete y;
                     delete y2;
@@ -177,6 +185,12 @@ void WaveFile::play_At(int ms)
         play_State = 1;
 }
 
+void WaveFile::start_At(int ms)
+{
+    if (play_State == 1)
+        play_At(ms);
+}
+
 void WaveFile::resync_Music(int ms)
 {
     const qint64 offset = music_Offset;
@@ -230,6 +244,8 @@ void WaveFile::pause_Music()
 
 void WaveFile::stop_Music()
 {
+    // Stopped at once, so that a start request of the preview still queued is refused.
+    play_State = 3;
     player->stop();
     set_Play_Buttons(2);
 }

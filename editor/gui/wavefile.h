@@ -44,6 +44,9 @@ public:
 public slots:
     /** Plays the music from show time ms (only a running preview starts it). */
     void play_At(int ms);
+    /** The preview's request to start the music at show time ms: only a show running
+     *  outside the music starts it, so requests queued before it started leave it alone. */
+    void start_At(int ms);
     /** Keeps the playing music within 50 ms of the preview's show time ms (GUI thread;
      *  the preview reaches it queued). */
     void resync_Music(int ms);

@@ -4,7 +4,7 @@
 
 WaveRun::WaveRun(const QString &path, const WavHeader &header, qint64 offset_Ms, qint64 boots)
     : path(path), header(header), offset_Ms(offset_Ms), boots(boots),
-      piece_Bytes(qint64(header.channels) * piece_Seconds * ((quint32(header.bits) * header.sample_Rate) / 8)),
+      piece_Bytes(piece_Seconds * header.byte_Rate()),
       piece_Count(header.length_Ms() / (piece_Seconds * 1000) + 1)
 {
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <limits>
+
 namespace {
 
 constexpr quint16 format_Extensible = 0xFFFE;
@@ -46,16 +48,22 @@ bool parse_Fmt(const QByteArray &fmt, WavHeader &header)
     header.bits = qFromLittleEndian<quint16>(p + 14);
     if (header.format == format_Extensible && fmt.size() >= 26)
         header.format = qFromLittleEndian<quint16>(p + 24);
-    return header.channels > 0 && header.sample_Rate > 0 && header.bits >= 8 && header.bits <= 32
-           && header.bits % 8 == 0;
+    return header.channels >= 1 && header.channels <= WavHeader::max_Channels
+           && header.sample_Rate >= WavHeader::min_Sample_Rate && header.sample_Rate <= WavHeader::max_Sample_Rate
+           && header.bits >= 8 && header.bits <= 32 && header.bits % 8 == 0;
+}
+
+/** The sound's length in ms; the header's limits keep the rate above 0. */
+double length_Of(const WavHeader &header)
+{
+    return double(header.data_Size) * 1000.0 / double(header.byte_Rate());
 }
 
 } // namespace
 
 int WavHeader::length_Ms() const
 {
-    const quint32 rate = byte_Rate();
-    return rate == 0 ? 0 : int(double(data_Size) * 1000.0 / rate);
+    return byte_Rate() == 0 ? 0 : int(length_Of(*this));
 }
 
 WavHeader::Result WavHeader::read(const QString &path, WavHeader &header)
@@ -80,7 +88,7 @@ WavHeader::Result WavHeader::read(const QString &path, WavHeader &header)
                 return BadFormat;
             found.data_Pos = file.pos();
             found.data_Size = size;
-            if (found.data_Pos + qint64(size) > file.size())
+            if (found.data_Pos + qint64(size) > file.size() || length_Of(found) > std::numeric_limits<int>::max())
                 return BadFormat;
             header = found;
             return Ok;

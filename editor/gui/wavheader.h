@@ -5,6 +5,11 @@
 
 /** What the waveform needs of a RIFF/WAVE file's header. */
 struct WavHeader {
+    /** Channel counts and sample rates that WAV players take; other headers are refused. */
+    static constexpr quint16 max_Channels = 64;
+    static constexpr quint32 min_Sample_Rate = 1000;
+    static constexpr quint32 max_Sample_Rate = 768000;
+
     quint16 format = 0;        ///< 1 PCM, 3 IEEE float (taken from the sub-format of an extensible header)
     quint16 channels = 0;
     quint32 sample_Rate = 0;
@@ -13,7 +18,7 @@ struct WavHeader {
     quint32 data_Size = 0;
 
     /** Bytes of one second of sound. */
-    quint32 byte_Rate() const { return (quint32(bits) * sample_Rate) / 8 * channels; }
+    qint64 byte_Rate() const { return qint64(bits) * sample_Rate / 8 * channels; }
     /** Length of the sound in ms, truncated. */
     int length_Ms() const;
     /** True for 32-bit IEEE float samples. */
@@ -26,8 +31,8 @@ struct WavHeader {
         BadFormat    ///< a RIFF file whose format or data chunk cannot be used
     };
 
-    /** Reads the header of path. BadFormat covers a missing "fmt " or "data" chunk, zero
-     *  channels or sample rate, sample sizes other than 8, 16, 24 or 32 bits, and a data
-     *  chunk reaching past the end of the file. */
+    /** Reads the header of path. BadFormat covers a missing "fmt " or "data" chunk, channel
+     *  counts and sample rates outside the limits above, sample sizes other than 8, 16, 24 or
+     *  32 bits, a data chunk reaching past the end of the file and a length beyond an int of ms. */
     static Result read(const QString &path, WavHeader &header);
 };

@@ -47,6 +47,18 @@ bool walkGroups(int mode, int n, Visit visit)
 
 } // namespace
 
+qint64 cue_Expansion_End(const Cuedata_t &cue)
+{
+    const qint64 n = cue.type == 1 ? cue.devices.size() : cue.addrs.size();
+    qint64 steps = 1;
+    if (cue.mode == 1 || cue.mode == 2)
+        steps = n;
+    else if (cue.mode == 3 || cue.mode == 4)
+        steps = (n + 1) / 2;
+    const qint64 repeats = cue.type == 1 ? qMax(cue.times, 1) : 1;
+    return (repeats - 1) * cue.cycf + qMax<qint64>(steps - 1, 0) * cue.inter + cue.durf;
+}
+
 void dmx_Cue_Expand(Cuedata_t *cue)
 {
     cue->dmx_Events.clear();

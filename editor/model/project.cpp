@@ -118,6 +118,7 @@ void Project::create_Project()
         return;
     make_Sub_Folders(new_Folder);
     project_Dir = path;
+    emit before_Show_Change_Sig();
     emit clear_Project_Sig();
     close();
     emit set_Window_Sig(0);

@@ -83,6 +83,9 @@ signals:
     void set_Boots_Spin_Sig(int boots, int offset);
     /** The main window empties the open show; handled before the emitting road goes on. */
     void clear_Project_Sig();
+    /** New, Open and Open Add are about to replace or add to the show: whatever plays it
+     *  stops first. Handled before the emitting road goes on. */
+    void before_Show_Change_Sig();
 
 private:
     void set_Connect(const QVector<QAction *> &actions);

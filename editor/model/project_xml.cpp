@@ -11,10 +11,10 @@
 #include "gui/wavefile.h"
 #include "messagepresenter.h"
 #include "xmlwalk.h"
+#include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -130,7 +130,7 @@ bool Project::write_Pro(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qDebug() << "transaction xml file open failed";
-    else if (file.write(data) == data.size() && file.commit())
+    else if (file.write(data) == data.size() && commit_Whole_File(file))
         return true;
     MessagePresenter::critical(parentWidget(), tr("Save"),
                                tr("The project was not saved to %1: %2").arg(path, file.errorString()));
@@ -175,11 +175,14 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
         project_Dir = path;
         make_Sub_Folders(folder);
+        emit before_Show_Change_Sig();
         emit clear_Project_Sig();
         emit set_Window_Sig(0);
         apply_Path(xml.attributes(), folder, problems);
         emit set_Boots_Spin_Sig(int(music_Boots), int(music_Offset));
         load_Project_Files();
+    } else {
+        emit before_Show_Change_Sig();
     }
 
     if (seek_Start(xml, {"device", "cue"})) {

@@ -1,10 +1,10 @@
 #include "recentlist.h"
 
 #include "errorlog.h"
+#include "savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 RecentList::RecentList(const QString &file)
@@ -32,7 +32,7 @@ bool RecentList::write(const QStringList &paths) const
         for (const QString &path : paths)
             out << path << '\n';
         out.flush();
-        if (out.status() == QTextStream::Ok && file.commit())
+        if (out.status() == QTextStream::Ok && commit_Whole_File(file))
             return true;
     }
     LOG_ERR(QStringLiteral("%1: %2").arg(list_File, file.errorString()));

@@ -329,6 +329,10 @@
         <source>Ok don't show</source>
         <translation>确定,不再显示</translation>
     </message>
+    <message>
+        <source>Device &quot;%1&quot;: %2 repeated DMX addresses left out</source>
+        <translation>设备 &quot;%1&quot;: %2 个重复的DMX地址未读取</translation>
+    </message>
 </context>
 <context>
     <name>DmxBase</name>
@@ -606,6 +610,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>%1: %2 repeated firing addresses left out</source>
+        <translation>%1: %2 个重复的点火地址未读取</translation>
+    </message>
 </context>
 <context>
     <name>Project</name>
@@ -685,6 +693,14 @@ timecode:</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>%1 %2 is longer than a show</source>
+        <translation>%1 %2 超过了一场演出的长度</translation>
+    </message>
+    <message>
+        <source>its events would run to %1, past the longest show, left out</source>
+        <translation>其事件将持续到 %1,超过最长的演出,未读取</translation>
     </message>
 </context>
 <context>

@@ -178,6 +178,14 @@
         <source>周期</source>
         <translation>Cycle</translation>
     </message>
+    <message>
+        <source>%1 %2 is longer than a show</source>
+        <translation>%1 %2 is longer than a show</translation>
+    </message>
+    <message>
+        <source>its events would run to %1, past the longest show, left out</source>
+        <translation>its events would run to %1, past the longest show, left out</translation>
+    </message>
 </context>
 <context>
     <name>Dot</name>
@@ -268,6 +276,10 @@
         <source>持续时间(s)</source>
         <translation>Duration(s)</translation>
     </message>
+    <message>
+        <source>%1: %2 repeated firing addresses left out</source>
+        <translation>%1: %2 repeated firing addresses left out</translation>
+    </message>
 </context>
 <context>
     <name>Project</name>
@@ -278,6 +290,13 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DmxDev</name>
+    <message>
+        <source>Device &quot;%1&quot;: %2 repeated DMX addresses left out</source>
+        <translation>Device &quot;%1&quot;: %2 repeated DMX addresses left out</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
 #include "csvtwin.h"
 
 #include "model/errorlog.h"
+#include "savefile.h"
 
-#include <QSaveFile>
 
 QString csv_Twin_Path(const QString &dotPath)
 {
@@ -32,7 +32,7 @@ bool write_Csv(const QString &path, const QList<QStringList> &rows)
     QByteArray text;
     for (const QStringList &row : rows)
         text += row.join(',').toUtf8() + '\n';
-    if (file.write(text) != text.size() || !file.commit()) {
+    if (file.write(text) != text.size() || !commit_Whole_File(file)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }

@@ -2,11 +2,11 @@
 
 #include "dotformat.h"
 #include "model/errorlog.h"
+#include "savefile.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -169,7 +169,7 @@ bool scramble_Dot(const QString &plainPath, const QString &finalPath)
             data[p] ^= keyBytes.at(p % GROUP_SIZE);
         ok = out.write(chunk) == chunk.size();
     }
-    ok = ok && in.error() == QFileDevice::NoError && out.commit();
+    ok = ok && in.error() == QFileDevice::NoError && commit_Whole_File(out);
     if (!ok) {
         LOG_ERR(QStringLiteral("%1: %2").arg(finalPath, out.errorString()));
         out.cancelWriting();

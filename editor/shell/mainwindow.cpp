@@ -11,16 +11,21 @@
 #include "gui/mytablewidget.h"
 #include "gui/wavefile.h"
 #include "dot.h"
+#include "menucheck.h"
+#include "rtmiditest.h"
+#include "showthread.h"
+#include "timecodefollower.h"
 
 #include "model/errorlog.h"
 #include "model/project.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
+#include "savefile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QSaveFile>
+#include <QLineEdit>
 #include <QThread>
 #include <QUndoStack>
 #include <QTranslator>
@@ -31,15 +36,6 @@ const QString title_Suffix = QStringLiteral(" - Velmora_Editor V2");
 const QString time_Zero = QStringLiteral("00:00:00:00");
 // Worker threads get this long to leave their event loops when the window goes.
 constexpr unsigned long thread_Stop_Ms = 3000;
-
-/** Unchecks every action of menu and checks the chosen one: the menus keep their
- *  exclusive marks themselves instead of grouping the actions. */
-void check_Only(QMenu *menu, QAction *chosen)
-{
-    for (QAction *action : menu->actions())
-        action->setChecked(false);
-    chosen->setChecked(true);
-}
 
 QString image_Button_Style(const QString &normal, const QString &hover, const QString &pressed)
 {
@@ -108,16 +104,22 @@ MainWindow::MainWindow(QWidget *parent)
     wave_File = new WaveFile(this);
     add_Cue = new AddCue(this);
     my_Tab = new MyTab(this);
+    show_Thread = new Showthread(&show_Clock);
+    preview_Thread = new QThread(this);
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
 
     ui->setupUi(this);
 
-    // Next the MIDI object, then each object's init with the widgets of the form, in the
-    // order: device dialog, pyro dialog, music track, cue dialog, timeline, preview, cue
-    // table page; the preview thread starts; then the project dialog, the download dialog
-    // and the controller link get theirs, and the link moves to its thread. The download
-    // dialog reads the cue dialog's cue list and the device dialog's placed devices.
+    // The MIDI object starts its time-code thread here.
+    midi = new RtMidiTest(&show_Clock);
+    midi->init(ui->menuWrite_Midi, ui->menuRead_Midi, ui->menuSmpte, ui->actionRefresh, ui->actiondisconnect);
+
+    // Then each object's init with the widgets of the form, in the order: device dialog,
+    // pyro dialog, music track, cue dialog, timeline, preview, cue table page; the preview
+    // thread starts; then the project dialog, the download dialog and the controller link
+    // get theirs, and the link moves to its thread. The download dialog reads the cue
+    // dialog's cue list and the device dialog's placed devices.
     dmx_Dev->init(ui->korval_Tree, ui->user_Tree, ui->actionOpen_Korval_Lib, ui->actionOpen_User_Lib, ui->dmxWidget,
                   ui->devtab, &dev_Window_Auto, &active_Cue_Count);
     pyro_Dev->init(ui->actionOpen_Pyro_Lib, ui->pyro_Tree, ui->pyroWidget, ui->devtab, &dev_Window_Auto,
@@ -127,7 +129,10 @@ MainWindow::MainWindow(QWidget *parent)
     add_Cue->init(pyro_Dev, dmx_Dev, ui->cueGui->xAxis);
     dmx_Dev->set_Cue_List(&add_Cue->cue_List);
     ui->cueGui->init(ui->splitter_2, ui->verticalScrollBar, ui->MusicSpaceBtn, wave_File, add_Cue);
+    show_Thread->init(&active_Cue_Count);
     my_Tab->init(ui->cueGui, ui->myTableWidget);
+    show_Thread->moveToThread(preview_Thread);
+    preview_Thread->start(QThread::TimeCriticalPriority);
     project_Dialog->init(ui->listWidget, add_Cue, wave_File,
                          {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,
                           ui->actionSave_Project, ui->actionSave_As_Project, ui->actionSave_As_Excel_xlsx,
@@ -136,6 +141,7 @@ MainWindow::MainWindow(QWidget *parent)
     dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->actionDownload_Csv_finale_3d, ui->downloaddotBtn,
                      ui->label_7);
+    time_Code_Follower = new TimeCodeFollower(ui->cueGui, ui->MusicPlayBtn, ui->MusicPauseBtn, this);
 
     init_Ui();
     version_Text = QStringLiteral("V2.240322");
@@ -193,12 +199,71 @@ void MainWindow::set_Connect()
     connect(ui->menuLanguage, &QMenu::triggered, this, &MainWindow::change_Language);
     connect(my_Tab, &MyTab::cue_Select_Sig, ui->cueGui, &CueGui::select_Cues);
     connect(my_Tab, &MyTab::cue_Change_Sig, add_Cue, &AddCue::cue_Change_Sig);
+
+    // The preview lives in its own thread: everything to and from it is queued. It plays a
+    // copy of the cue list, handed over at Play and after every change of the list.
+    connect(ui->MusicPlayBtn, &QPushButton::clicked, this, [this] {
+        ui->cueGui->setFocus(Qt::OtherFocusReason);
+        hand_Cues();
+        emit show_Thread->play_Sig(ui->cueGui->play_Ms());
+    });
+    connect(ui->MusicPauseBtn, &QPushButton::clicked, show_Thread, &Showthread::pause_Show);
+    connect(ui->MusicStopBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
+    connect(ui->cueGui, &CueGui::doubleClick_Sig, show_Thread, &Showthread::seek_Show);
+    connect(show_Thread, &Showthread::set_Play_Sig, wave_File, &WaveFile::start_At);
+    connect(show_Thread, &Showthread::resync_Sig, wave_File, &WaveFile::resync_Music);
+    connect(show_Thread, &Showthread::send_time_ms_sig, ui->cueGui, &CueGui::set_Play_Line);
+    connect(show_Thread, &Showthread::set_Lcd_Sig, this, &MainWindow::set_Lcd);
+    connect(show_Thread, &Showthread::set_cue_Sig, dmx_Dev, &DmxDev::set_Dev_Show);
+    connect(show_Thread, &Showthread::set_fire_Sig, pyro_Dev, &PyroDev::set_Pyro_Show);
+    connect(show_Thread, &Showthread::nexlcd_sheet_Sig, this, &MainWindow::set_Next_Lcd);
+    // Its cue pointers are keys only: the table touches a cue only while it has a row.
+    connect(show_Thread, &Showthread::set_table_show_Sig, my_Tab, &MyTab::show_Cue_State);
+    connect(show_Thread, &Showthread::set_table_state_Sig, my_Tab, &MyTab::follow_Time);
+    connect(ui->openMusicBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
+    connect(ui->actionOpen_Project, &QAction::triggered, show_Thread, &Showthread::stop_Show);
+    for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Sig,
+                         &AddCue::cue_Delete_Table_Sig})
+        connect(add_Cue, changed, this, &MainWindow::hand_Cues);
+    connect(midi, &RtMidiTest::set_midi_state_Sig, this, &MainWindow::show_Midi_State);
+    connect(midi, &RtMidiTest::set_midi_smpte_Sig, ui->midi_smpte_lineEdit, &QLineEdit::setText);
+    connect(midi, &RtMidiTest::midi_read_Sig, time_Code_Follower, &TimeCodeFollower::follow);
+
     connect(project_Dialog, &Project::set_Window_Sig, this, &MainWindow::set_Window);
     connect(project_Dialog, &Project::set_Boots_Spin_Sig, wave_File, &WaveFile::set_Boots_Offset);
+    connect(project_Dialog, &Project::before_Show_Change_Sig, this, &MainWindow::stop_Preview);
     connect(project_Dialog, &Project::clear_Project_Sig, this, &MainWindow::clear_Project);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
     connect(ui->actionUndo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::undo);
     connect(ui->actionRedo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::redo);
+}
+
+void MainWindow::hand_Cues()
+{
+    emit show_Thread->cues_Sig(show_Copy(add_Cue->cue_List));
+}
+
+void MainWindow::stop_Preview()
+{
+    wave_File->stop_Music();
+    QMetaObject::invokeMethod(
+        show_Thread,
+        [this] {
+            show_Thread->stop_Show();
+            show_Thread->end_Workers();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void MainWindow::show_Midi_State(const QString &state)
+{
+    const bool closed = state == QLatin1String("NULL");
+    ui->midi_state_lineEdit->setStyleSheet(closed ? QStringLiteral("QLineEdit{color: white;}")
+                                                  : QStringLiteral("QLineEdit{color: red;}"));
+    ui->midi_state_lineEdit->setText(state);
+    // Time code that ran on an earlier port must not pause the show when this one opens.
+    if (state == QLatin1String("Read"))
+        time_Code_Follower->forget();
 }
 
 void MainWindow::set_Lcd(int index, const QString &text)
@@ -355,7 +420,7 @@ void MainWindow::change_Language(QAction *action)
 void MainWindow::save_Language(const QString &word)
 {
     QSaveFile file(QStringLiteral("./Language.ini"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !commit_Whole_File(file)) {
         LOG_ERR(file.errorString());
         MessagePresenter::critical(this, tr("critical"), tr("Language set save err"));
     }
@@ -405,10 +470,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::stop_Threads()
 {
+    stop_Preview();
     // A worker thread destroyed while running aborts the program: stop them all first.
     for (QThread *thread : findChildren<QThread *>(QString(), Qt::FindDirectChildrenOnly)) {
         thread->quit();
         if (!thread->wait(thread_Stop_Ms))
             LOG_ERR(QStringLiteral("worker thread %1 did not stop").arg(thread->objectName()));
     }
+    delete show_Thread;
+    show_Thread = nullptr;
+    delete midi;  // ends the time-code thread
+    midi = nullptr;
 }

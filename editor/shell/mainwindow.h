@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showclock.h"
+
 #include <QMainWindow>
 #include <atomic>
 
@@ -10,7 +12,11 @@ class MyTab;
 class Project;
 class PyroDev;
 class QAction;
+class QThread;
 class QTranslator;
+class RtMidiTest;
+class Showthread;
+class TimeCodeFollower;
 class WaveFile;
 
 namespace Ui {
@@ -57,6 +63,11 @@ private:
     void init_Ui();
     void set_Connect();
     void show_About();
+    /** Hands the preview a copy of the cue list. */
+    void hand_Cues();
+    /** Stops the music and the preview; its workers have ended when this returns. */
+    void stop_Preview();
+    void show_Midi_State(const QString &state);
     void stop_Threads();
 
     Ui::MainWindow *ui;
@@ -65,6 +76,11 @@ private:
     WaveFile *wave_File = nullptr;
     AddCue *add_Cue = nullptr;
     MyTab *my_Tab = nullptr;
+    ShowClock show_Clock;
+    Showthread *show_Thread = nullptr;
+    QThread *preview_Thread = nullptr;
+    RtMidiTest *midi = nullptr;
+    TimeCodeFollower *time_Code_Follower = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
     bool dev_Window_Auto = true;

@@ -182,6 +182,27 @@ private slots:
             QVERIFY2(all.contains(QLatin1String(finding)), finding);
     }
 
+    void effect_Without_Values_Reads_Back_Without_Values()
+    {
+        // One channel, content [1, 2]: kept without values, written as [], read back the same.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dev_USER_one.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Root><Product productName=\"Strobe\" channelNum=\"1\" safeChannel=\"[0, 0, 0, 0, 0, 0]\">"
+                   "<Effect effectName=\"Flash\" duration=\"1.00\" description=\"\" content=\"[1, 2]\"/>"
+                   "</Product></Root>");
+        file.close();
+        Library first(path);
+        QVERIFY(first.types.at(0)->effects.at(0).content.isEmpty());
+
+        QVERIFY(lib_Write_Xml(path, first.types));
+        QVERIFY(file_Bytes(path).contains("content=\"[]\""));
+        Library again(path);
+        QCOMPARE(again.types.at(0)->effects.at(0).content, QVector<int>());
+        QCOMPARE(again.types.at(0)->channelnum, 1);
+    }
+
     void damaged_Files_data()
     {
         QTest::addColumn<QString>("file");

@@ -43,6 +43,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -59,6 +60,7 @@ private slots:
     void iconAndLabelStates();
     void progressFormat();
     void viewAndDeviceWindowMenus();
+    void smpteMenuChoosesTheRate();
     void clearProjectEmptiesPathsAndLabels();
     void createDownloadFileReachesTheBuilder();
     void aboutBox();
@@ -77,6 +79,13 @@ private:
     MainWindow *window = nullptr;
 };
 
+void TestMainWindow::initTestCase()
+{
+    // No MIDI system: a JACK server name that no server has.
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("JACK_NO_START_SERVER", "1");
+}
+
 void TestMainWindow::init()
 {
     QFile::remove(QStringLiteral("./Language.ini"));
@@ -87,6 +96,9 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    // The show's cues are the test's to free: the window does not own them.
+    if (window)
+        qDeleteAll(window->findChild<AddCue *>()->cue_List);
     delete window;
     window = nullptr;
     delete presenter;
@@ -124,6 +136,17 @@ void TestMainWindow::startsOnStartPage()
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
     QVERIFY(presenter->shown.isEmpty());
+
+    // Without MIDI (an ALSA sequencer would be one): no ports, the state "NULL", 25 fps.
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq"))) {
+        QVERIFY(child<QMenu>("menuWrite_Midi")->actions().isEmpty());
+        QVERIFY(child<QMenu>("menuRead_Midi")->actions().isEmpty());
+        child<QAction>("actionRefresh")->trigger();
+        QVERIFY(child<QMenu>("menuRead_Midi")->actions().isEmpty());
+    }
+    QCOMPARE(child<QLineEdit>("midi_state_lineEdit")->text(), QStringLiteral("NULL"));
+    QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("25"));
+    QVERIFY(child<QAction>("action25")->isChecked());
 }
 
 void TestMainWindow::startsInEnglishAfterChinese()
@@ -343,6 +366,19 @@ void TestMainWindow::viewAndDeviceWindowMenus()
     QVERIFY(child<QAction>("actionManual")->isChecked());
 }
 
+void TestMainWindow::smpteMenuChoosesTheRate()
+{
+    auto *smpte = child<QLineEdit>("midi_smpte_lineEdit");
+    const QList<QPair<const char *, QString>> rates{
+        {"actiondf", "29.97"}, {"action24", "24"}, {"action30", "30"}, {"action25", "25"}};
+    for (const auto &rate : rates) {
+        child<QAction>(rate.first)->trigger();
+        QCOMPARE(smpte->text(), rate.second);
+        for (QAction *action : child<QMenu>("menuSmpte")->actions())
+            QCOMPARE(action->isChecked(), action == child<QAction>(rate.first));
+    }
+}
+
 void TestMainWindow::clearProjectEmptiesPathsAndLabels()
 {
     music_Path = QStringLiteral("/a/b.wav");
@@ -446,6 +482,9 @@ void TestMainWindow::projectRoadThroughTheWindow()
     QVERIFY(presenter->shown.isEmpty());
     QCOMPARE(addCue->cue_List.size(), 1);
     QCOMPARE(addCue->cue_List.first()->timecode, 1500);
+    // Opening the project again dropped the note from the show; the undo carriers that took it
+    // never own cues, so it is freed here.
+    delete note;
 }
 
 void TestMainWindow::closeFromStartPageNeverAsks()

@@ -120,6 +120,7 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void valuesOutOfRangeReportedOnce();
+    void hostileCuesStayBounded();
     void cueShift_data();
     void cueShift();
     void devicePlacement_data();
@@ -347,6 +348,54 @@ void TestProject::valuesOutOfRangeReportedOnce()
     QCOMPARE(pyro->addrs.size(), 1);
     QCOMPARE(int(pyro->addrs.first().ch), 2);
     QCOMPARE(pyro->pyro.quantity, 1);
+}
+
+void TestProject::hostileCuesStayBounded()
+{
+    // A 2 MB file: one device cue repeating 99 times whose device list names address 1 a million
+    // times; times whose products pass 32 bits; a device address at the end of the int range.
+    const QString device = QStringLiteral(
+        "<device page=\"0\" name=\"Fog\" manu=\"\" power=\"\" size=\"\" weight=\"\" safe=\"\" channelnum=\"2\" "
+        "safechannel=\"\" dmx=\"%1\"><Effect effectName=\"On\" duration=\"100\" description=\"\" content=\"1,2\"/></device>");
+    const QString cue = QStringLiteral(
+        "<cue x=\"0\" y=\"0\" type=\"%1\" mode=\"1\" effindex=\"0\" timecode=\"%2\" prefire=\"0\" durf=\"%3\" "
+        "inter=\"%3\" cycf=\"%3\" times=\"%4\" angle=\"\" position=\"\">%5</cue>");
+    const QString pyro = QStringLiteral(
+        "<pyro name=\"Comet\" art=\"\" quantity=\"1\" supplier=\"\" price1=\"\" price2=\"\" prefire=\"0\" dura=\"0\" "
+        "height=\"\" color=\"\" type=\"\" cal=\"\" fanshape=\"\" f_class=\"\" weight=\"\" safe=\"\" Group=\"\" "
+        "note1=\"\" note2=\"\"><addr ex=\"1\" ch=\"2\"/><addr ex=\"1\" ch=\"3\"/><addr ex=\"1\" ch=\"2\"/></pyro>");
+    QStringList repeated;
+    for (int i = 0; i < 1000000; ++i)
+        repeated << QStringLiteral("1");
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><path music=\"\" korval=\"\" user=\"\" "
+                       "pyro=\"\" dottime=\"0\" offset=\"0\" boots=\"1\"/>")
+        + device.arg(QStringLiteral("2147483647,9"))
+        + cue.arg(1).arg(1000).arg(500).arg(99).arg(device.arg(repeated.join(QLatin1Char(','))))
+        + cue.arg(1).arg(2000).arg(2000000000).arg(2).arg(device.arg(QStringLiteral("1,3")))
+        + cue.arg(2).arg(3000).arg(2000000000).arg(1).arg(pyro)
+        + cue.arg(1).arg(4000).arg(50000000).arg(2).arg(device.arg(QStringLiteral("1,3")))
+        + cue.arg(2).arg(5000).arg(1000).arg(1).arg(pyro) + QStringLiteral("</Root>");
+    const QString path = folder->filePath(QStringLiteral("hostile.pro"));
+    write_File(path, text.toUtf8());
+    QVERIFY(QFileInfo(path).size() > 2000000);
+
+    QVERIFY(show->project->read_Pro(path, true, nullptr));
+    QCOMPARE(show->addresses(), (QVector<int>{1, 3, 9}));
+    QCOMPARE(show->cue_Times(), (QVector<int>{1000, 5000}));
+    const Cuedata_t *repeats = show->addCue->cue_List.at(0);
+    QCOMPARE(repeats->devices.size(), 1);
+    QCOMPARE(repeats->dmx_Events.size(), 99);
+    QCOMPARE(repeats->dmx_Events.last().on, 98 * 500);
+    const Cuedata_t *fires = show->addCue->cue_List.at(1);
+    QCOMPARE(fires->addrs.size(), 2);
+    QCOMPARE(fires->fire_Events.last().fire, 1000);
+
+    QCOMPARE(presenter->shown.size(), 1);
+    const QString told = presenter->shown.at(0).text;
+    for (const char *finding : {"\"2147483647\" does not fit", "999999 repeated DMX addresses", "durf 2000000000",
+                                "00:00:04:000: its events would run to", "1 repeated firing addresses"})
+        QVERIFY2(told.contains(QLatin1String(finding)), qPrintable(finding + (QLatin1Char('\n') + told)));
 }
 
 void TestProject::cueShift_data()

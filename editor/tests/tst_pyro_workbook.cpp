@@ -10,6 +10,8 @@
 #include "dev/pyroxlsx.h"
 #include "dev/workbook.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +62,8 @@ private slots:
     void refusesWhatIsNoArticleList_data();
     void refusesWhatIsNoArticleList();
     void refusesNegativeTimesNamingTheRow();
+    void stopsWorkbookBombsAtTheBudget_data();
+    void stopsWorkbookBombsAtTheBudget();
     void readsATableThatStartsInsideTheSheet();
     void keepsEmptyTextCellsAndTheTrailingValue();
 
@@ -170,6 +174,38 @@ void TestPyroWorkbook::refusesWhatIsNoArticleList()
     QCOMPARE(presenter->shown.size(), 1);
     QVERIFY2(presenter->shown.first().text.contains(told), qPrintable(presenter->shown.first().text));
     qDeleteAll(list);
+}
+
+void TestPyroWorkbook::stopsWorkbookBombsAtTheBudget_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<QString>("told");
+
+    // Under a megabyte on disk; read whole they would take gigabytes.
+    QTest::newRow("cells") << "cells" << 1 << 225 << "more than 1000000 cells";
+    QTest::newRow("cells listed as 20 sheets") << "cells" << 20 << 12 << "more than 1000000 cells";
+    QTest::newRow("20 sheets inflating together") << "filler" << 20 << 8 << "inflates to more than 128 MB";
+}
+
+void TestPyroWorkbook::stopsWorkbookBombsAtTheBudget()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, sheets);
+    QFETCH(int, megabytes);
+    QFETCH(QString, told);
+
+    const QString path = dir->filePath("pyro_KORVAL_bomb.xlsx");
+    QCOMPARE(QProcess::execute("/usr/bin/python3", {fixture("make_xlsx_bomb.py"), path, kind,
+                                                     QString::number(sheets), QString::number(megabytes)}),
+             0);
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+    Workbook book;
+    QVERIFY(!book.load(path));
+    QVERIFY2(book.error().contains(told), qPrintable(book.error()));
+    QCOMPARE(book.currentSheet(), -1);
 }
 
 void TestPyroWorkbook::refusesNegativeTimesNamingTheRow()

@@ -1,11 +1,11 @@
 // The music track: WAV header reading, the waveform workers and the player controls.
 
 #include "gui/cuegui.h"
-#include "gui/musicplayer.h"
 #include "gui/wavefile.h"
 #include "gui/waverun.h"
 #include "gui/wavethread.h"
 #include "model/globals.h"
+#include "recordingplayer.h"
 #include "testseams.h"
 #include "wavfixture.h"
 
@@ -21,21 +21,6 @@
 Q_DECLARE_METATYPE(WavSpec)
 
 namespace {
-
-/** Records what the music track asks of its player. */
-class RecordingPlayer : public MusicPlayer
-{
-public:
-    QStringList calls;
-    void set_Media(const QString &path) override { calls << "media:" + path; }
-    void play() override { calls << "play"; }
-    void pause() override { calls << "pause"; }
-    void stop() override { calls << "stop"; }
-    qint64 at = 0;
-    qint64 position() const override { return at; }
-    void set_Position(qint64 ms) override { calls << QStringLiteral("position:%1").arg(ms); }
-    void set_Volume(int volume) override { calls << QStringLiteral("volume:%1").arg(volume); }
-};
 
 /** The points one computation sent, in arrival order of the pieces. */
 struct Waveform {
@@ -61,12 +46,15 @@ private slots:
 
     void reads_Header_data();
     void reads_Header();
+    void refuses_Hostile_Header_data();
+    void refuses_Hostile_Header();
     void waveform_Of_Known_Signal();
     void pieces_Of_Long_Track_data();
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
     void unreadable_File_Still_Completes();
     void destroyed_While_Computing();
+    void points_Nobody_Takes_Are_Freed();
     void play_At_data();
     void play_At();
     void open_Music_Button();
@@ -225,6 +213,55 @@ void TestWaveFile::reads_Header()
     QCOMPARE(buttons[0].text(), QStringLiteral("music.wav"));
 }
 
+void TestWaveFile::refuses_Hostile_Header_data()
+{
+    QTest::addColumn<WavSpec>("spec");
+    QTest::addColumn<int>("data_Bytes");
+
+    // The byte rate wraps to 8 in 32 bits: a 60 s piece would map 257 GB of a 1 KB file.
+    WavSpec s;
+    s.channels = 12;
+    s.rate = 0x0AAAAAAB;
+    QTest::newRow("byte rate past 32 bits") << s << 1024;
+    // The byte rate wraps to 1: 3 MB of data would last past an int of ms.
+    s = WavSpec();
+    s.bits = 8;
+    s.rate = 0x20000001;
+    QTest::newRow("byte rate wrapping to 1") << s << 3 * 1024 * 1024;
+    s = WavSpec();
+    s.rate = 999;
+    QTest::newRow("rate below 1 kHz") << s << 1024;
+    s = WavSpec();
+    s.channels = 65;
+    QTest::newRow("65 channels") << s << 65 * 2 * 10;
+    // 8-bit mono at 1 kHz: 2.2 million seconds of data lie past an int of ms.
+    s = WavSpec();
+    s.bits = 8;
+    s.rate = 1000;
+    s.declared_Data = 2200000000;
+    QTest::newRow("length past an int of ms") << s << 1024;
+}
+
+void TestWaveFile::refuses_Hostile_Header()
+{
+    QFETCH(WavSpec, spec);
+    QFETCH(int, data_Bytes);
+    const QString path = dir.filePath("hostile.wav");
+    QVERIFY(write_Wav(path, spec, QByteArray(data_Bytes, '\x11')));
+    if (spec.declared_Data > 0) {
+        // A sparse file as long as the data chunk says.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(44 + spec.declared_Data));
+    }
+    music_Path = path;
+    QSignalSpy lcd(track, &WaveFile::set_Lcd_Sig);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("ERR:音乐读取失败:格式错误$"));
+    track->open_Wave();
+    QCOMPARE(lcd.count(), 0);
+    QCOMPARE(track->worker_Count(), 0);
+}
+
 void TestWaveFile::waveform_Of_Known_Signal()
 {
     // 16-bit stereo at 8 kHz: each 10 ms block of the first channel peaks at 300 × block,
@@ -345,6 +382,19 @@ void TestWaveFile::destroyed_While_Computing()
     delete track;  // stops and waits for its workers
     track = nullptr;
     QTest::qWait(50);  // the finished threads are deleted
+}
+
+void TestWaveFile::points_Nobody_Takes_Are_Freed()
+{
+    // The points own their vectors; with no receiver they are freed (the sanitizer build's leak
+    // check sees it).
+    WavSpec spec;
+    const QString path = dir.filePath("unseen.wav");
+    QVERIFY(write_Wav(path, spec, silence(spec, 150)));
+    music_Path = path;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+    track->open_Wave();
+    QVERIFY(done.wait(20000));
 }
 
 void TestWaveFile::play_At_data()

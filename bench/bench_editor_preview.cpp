@@ -1,0 +1,109 @@
+// The preview's 10 ms tick on a show of 5,000 pyro cues with 100 of them running (one cue
+// starts and one ends every tick), as Play runs it. Printed beside it: the tick against its
+// 10 ms period (target: under 1 ms, a ratio under 0.1), and the floor, one plain pass over
+// the same cue copies reading their times, measured in the same run.
+
+#include "editorbench.h"
+#include "model/globals.h"
+#include "shell/showcue.h"
+#include "shell/showthread.h"
+#include "tests/previewclock.h"
+
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int cue_Count = 5000;
+constexpr int cue_Step_Ms = 10;
+constexpr int cue_Length_Ms = 1000;  // 100 cues overlap at any time
+constexpr double period_Ms = 10.0;
+
+ShowCues make_Show()
+{
+    ShowCues show;
+    for (int i = 0; i < cue_Count; ++i) {
+        ShowCue cue;
+        cue.key = reinterpret_cast<Cuedata_t *>(quintptr(i + 1) * 64);
+        cue.type = 2;
+        cue.timecode = i * cue_Step_Ms;
+        cue.length = cue_Length_Ms;
+        const Addr_t addr{quint8(1 + i / 16 % 200), quint8(i % 16)};
+        cue.addrs = {addr};
+        cue.fire_Events = {{addr.ex, addr.ch, 0, cue_Length_Ms - 100}};
+        show.append(cue);
+    }
+    return show;
+}
+
+double tick_Ms = 0;
+double floor_Ms = 0;
+
+void BM_Show_Tick(benchmark::State &state)
+{
+    ManualClock clock;
+    ShowClock show_Clock(&clock);
+    std::atomic<int> running{0};
+    auto preview = std::make_unique<Showthread>(&show_Clock);
+    preview->init(&running);
+    preview->set_Cues(make_Show());
+    music_Offset = 1 << 30;  // no music
+    play_State = 1;
+    cur_Cue_Row = 0;
+    const int start = cue_Count / 2 * cue_Step_Ms;
+    emit preview->play_Sig(start);
+    preview->findChild<QTimer *>()->stop();  // the benchmark ticks by itself
+    preview->show_Tick();                   // the 100 running cues start
+
+    // Paced at the real 10 ms, so that the workers, which count their own 5 ms ticks, end
+    // as they would: 100 run at any time.
+    std::chrono::duration<double, std::milli> ticking{0};
+    auto next_Tick = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        state.PauseTiming();
+        next_Tick += std::chrono::milliseconds(cue_Step_Ms);
+        clock.value += cue_Step_Ms;
+        while (std::chrono::steady_clock::now() < next_Tick)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);  // ended workers report
+        state.ResumeTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        preview->show_Tick();
+        ticking += std::chrono::steady_clock::now() - begin;
+    }
+    tick_Ms = ticking.count() / double(state.iterations());
+    state.counters["running"] = double(running);
+    state.counters["tick_ms"] = tick_Ms;
+    state.counters["period_ratio"] = tick_Ms / period_Ms;
+    preview->end_Workers();
+    play_State = 3;
+}
+
+void BM_Floor_Pass(benchmark::State &state)
+{
+    const ShowCues show = make_Show();
+    const int t = cue_Count / 2 * cue_Step_Ms;
+    std::chrono::duration<double, std::milli> passing{0};
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        int due = 0;
+        for (const ShowCue &cue : show)
+            due += t > cue.timecode - cue.prefire && t <= cue.timecode + cue.length;
+        benchmark::DoNotOptimize(due);
+        passing += std::chrono::steady_clock::now() - begin;
+    }
+    floor_Ms = passing.count() / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_Show_Tick)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_Floor_Pass)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    const int result = run_Editor_Benchmarks(argc, argv);
+    std::printf("tick %.3f ms of the 10 ms period (ratio %.3f, target under 1 ms); floor %.3f ms, tick / floor %.1f\n",
+                tick_Ms, tick_Ms / period_Ms, floor_Ms, floor_Ms > 0 ? tick_Ms / floor_Ms : 0.0);
+    return result;
+}

@@ -1,0 +1,64 @@
+// The controller's whole-file saves on a full disk: the failure is reported and the old file stays.
+// The saves run on a real tmpfs that is filled first (see fulldisk.h).
+
+#include "app/configfile.h"
+#include "app/globals.h"
+#include "fulldisk.h"
+#include "show/showfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray file_Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestFullDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void configKeepsOldFile();
+    void currentProjectKeepsOldFile();
+};
+
+void TestFullDisk::configKeepsOldFile()
+{
+    FULL_DISK_TEST(256);
+    const QString path = full_Disk_Folder() + QStringLiteral("/config");
+    QVERIFY(write_config_text(path));
+    const QByteArray old = file_Bytes(path);
+    QVERIFY(old.contains("machine_number="));
+    QVERIFY(fill_Disk(full_Disk_Folder()));
+
+    machine_number = QStringLiteral("after the disk filled");
+    QVERIFY2(!write_config_text(path), "a save onto a full disk said it succeeded");
+    QCOMPARE(file_Bytes(path), old);
+}
+
+void TestFullDisk::currentProjectKeepsOldFile()
+{
+    FULL_DISK_TEST(256);
+    qputenv("TESSARON_ROOT", full_Disk_Folder().toUtf8());
+    QVERIFY(QDir(full_Disk_Folder()).mkpath(QStringLiteral("autofire")));
+    const QString path = full_Disk_Folder() + QStringLiteral("/autofire/current_proj");
+    autofire_current_proj_name = QStringLiteral("first show");
+    write_current_proj();
+    QCOMPARE(file_Bytes(path), QByteArray("first show"));
+    QVERIFY(fill_Disk(full_Disk_Folder()));
+
+    autofire_current_proj_name = QStringLiteral("second show");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^no current_proj file!")));
+    write_current_proj();
+    QCOMPARE(file_Bytes(path), QByteArray("first show"));
+}
+
+QTEST_MAIN(TestFullDisk)
+#include "tst_files_full_disk.moc"

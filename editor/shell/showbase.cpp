@@ -1,0 +1,90 @@
+#include "showbase.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int tick_Ms = 5;
+
+int on_Time(const DmxEvent_t &event) { return event.on; }
+int off_Time(const DmxEvent_t &event) { return event.off; }
+int on_Time(const FireEvent_t &event) { return event.fire; }
+int off_Time(const FireEvent_t &event) { return event.end; }
+}
+
+Showbase::Showbase(const ShowCue &cue, int elapsed, quint64 serial)
+    : elapsed_Ms(elapsed), show_Cue(cue), serial_Number(serial)
+{
+}
+
+Showbase::~Showbase()
+{
+    if (show_Cue.type == 1) {
+        for (int address : show_Cue.dev_Addresses)
+            emit set_cue_Sig(address, false);
+    } else if (show_Cue.type == 2) {
+        for (const Addr_t &addr : show_Cue.addrs)
+            emit set_fire_Sig(addr.ex, addr.ch, false);
+    }
+}
+
+void Showbase::begin()
+{
+    elapsed_Ms -= tick_Ms;
+    base_Tick();
+    if (ended)
+        return;
+    base_Timer = new QTimer(this);
+    base_Timer->setTimerType(Qt::PreciseTimer);
+    connect(base_Timer, &QTimer::timeout, this, &Showbase::base_Tick);
+    base_Timer->start(tick_Ms);
+}
+
+void Showbase::base_Tick()
+{
+    if (ended)
+        return;
+    // One step, so that a resync from the preview thread is never overwritten.
+    const int t = elapsed_Ms.fetch_add(tick_Ms) + tick_Ms;
+    if (t >= show_Cue.length) {
+        ended = true;
+        if (base_Timer)
+            base_Timer->stop();
+        emit destroy_thread_Sig(this);
+        return;
+    }
+    if (show_Cue.type == 1)
+        switch_Events(show_Cue.dmx_Events, t);
+    else if (show_Cue.type == 2)
+        switch_Events(show_Cue.fire_Events, t);
+}
+
+template <typename Event> void Showbase::switch_Events(const QVector<Event> &events, int t)
+{
+    // An event whose off time has passed before its on time was reached is only switched off.
+    for (; on_Index < events.size() && on_Time(events[on_Index]) <= t; ++on_Index) {
+        if (off_Time(events[on_Index]) >= t)
+            show_Event(events[on_Index], true);
+    }
+    for (; off_Index < events.size() && off_Time(events[off_Index]) <= t; ++off_Index)
+        show_Event(events[off_Index], false);
+}
+
+void Showbase::show_Event(const DmxEvent_t &event, bool on)
+{
+    emit set_cue_Sig(event.address, on);
+}
+
+void Showbase::show_Event(const FireEvent_t &event, bool on)
+{
+    emit set_fire_Sig(event.ex, event.ch, on);
+}
+
+void Showbase::set_Timer(int ms)
+{
+    if (!base_Timer || ended)
+        return;
+    if (ms != 0)
+        base_Timer->start(ms);
+    else
+        base_Timer->stop();
+}

@@ -1,0 +1,147 @@
+// Every whole-file save of the editor on a full disk: it reports the failure and the old file stays.
+// The saves run on a real tmpfs that is filled first (see fulldisk.h).
+
+#include "fulldisk.h"
+#include "projectshow.h"
+
+#include "dev/devlibxml.h"
+#include "dev/excelbase.h"
+#include "model/recentlist.h"
+#include "shell/csvtwin.h"
+#include "shell/dotfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+/** Writes a file of the kind under test to path: version 0 is the old file, version 1 the new one
+ *  (a few KB, less than the 16 KB QSaveFile keeps in its buffer). True when it says it saved. */
+using Save = std::function<bool(const QString &path, int version)>;
+
+QByteArray file_Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+int line_Count(int version)
+{
+    return version == 0 ? 3 : 30;
+}
+
+bool save_Project(const QString &path, int version)
+{
+    ProjectShow show;
+    for (int i = 0; i < line_Count(version); ++i) {
+        auto *cue = new Cuedata_t;
+        cue->type = 3;
+        cue->timecode = 1000 * i;
+        cue->angle = QStringLiteral("note %1").arg(i);
+        show.addCue->cue_List << cue;
+    }
+    return show.project->write_Pro(path);
+}
+
+bool save_Workbook(const QString &path, int version)
+{
+    QVariantList rows;
+    for (int i = 0; i < line_Count(version); ++i)
+        rows << QVariant(QVariantList{QStringLiteral("article %1").arg(i), 1.5, QStringLiteral("red")});
+    ExcelBase excel;
+    return excel.write_Xlsx(path, rows, false, QString());
+}
+
+bool save_Csv(const QString &path, int version)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < line_Count(version); ++i)
+        rows << QStringList{QStringLiteral("Pyro"), QStringLiteral("Comet %1").arg(i), QStringLiteral("00:00:01:000")};
+    return write_Csv(path, rows);
+}
+
+bool save_Device_Library(const QString &path, int version)
+{
+    QVector<Devdata_t *> types;
+    for (int i = 0; i < line_Count(version); ++i) {
+        auto *type = new Devdata_t;
+        type->name = QStringLiteral("Flame %1").arg(i);
+        type->channelnum = 2;
+        type->safechannel = {0, 0};
+        types << type;
+    }
+    const bool saved = lib_Write_Xml(path, types);
+    qDeleteAll(types);
+    return saved;
+}
+
+bool save_Recent_List(const QString &path, int version)
+{
+    return RecentList(path).add(QStringLiteral("/shows/project %1/project.pro").arg(version));
+}
+
+bool save_Download_File(const QString &path, int version)
+{
+    // The plain file lies outside the full disk, as if the disk filled up after it was written.
+    QTemporaryDir scratch;
+    const QString plain = scratch.filePath(QStringLiteral("plain"));
+    QFile file(plain);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray(4 * 40 * line_Count(version), char(version + 1)));
+    file.close();
+    return scramble_Dot(plain, path);
+}
+
+} // namespace
+
+class TestFullDisk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveKeepsOldFile_data();
+    void saveKeepsOldFile();
+};
+
+void TestFullDisk::saveKeepsOldFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("project") << 0;
+    QTest::newRow("pyro workbook") << 1;
+    QTest::newRow("csv twin") << 2;
+    QTest::newRow("device library") << 3;
+    QTest::newRow("recent projects") << 4;
+    QTest::newRow("download file") << 5;
+}
+
+void TestFullDisk::saveKeepsOldFile()
+{
+    FULL_DISK_TEST(256);
+    QFETCH(int, kind);
+    const Save saves[] = {save_Project, save_Workbook, save_Csv, save_Device_Library, save_Recent_List,
+                          save_Download_File};
+    const char *names[] = {"show/show.pro", "pyro.xlsx", "show.csv", "dev_USER_show.xml", "Project.ini",
+                           "show.dot2"};
+    const QString path = full_Disk_Folder() + QLatin1Char('/') + QLatin1String(names[kind]);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+
+    QVERIFY(saves[kind](path, 0));
+    const QByteArray old = file_Bytes(path);
+    QVERIFY(!old.isEmpty());
+    QVERIFY(fill_Disk(full_Disk_Folder()));
+
+    RecordingPresenter presenter;
+    QVERIFY2(!saves[kind](path, 1), "a save onto a full disk said it succeeded");
+    QCOMPARE(file_Bytes(path), old);
+    if (kind == 0) {
+        QCOMPARE(presenter.shown.size(), 1);
+        QVERIFY(presenter.shown.first().text.contains(path));
+    }
+}
+
+QTEST_MAIN(TestFullDisk)
+#include "tst_saves_full_disk.moc"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Fuzzes one reader for a while with libFuzzer, built by clang with the address and undefined
+# sanitizers in its own folder build-fuzz:
+#   bash scripts/fuzz.sh TARGET [SECONDS]     e.g. bash scripts/fuzz.sh fuzz_project 600
+# The targets are the fuzz_* programs of tests/fuzz/CMakeLists.txt (default run: 60 s). The run
+# starts from the committed corpus; inputs that reach new code are kept in build-fuzz/corpus/TARGET.
+# A crash leaves its input as build-fuzz/crash-*: once the reader is mended, commit that input to
+# tests/fuzz/crashers/TARGET so that every test run replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:?"usage: bash scripts/fuzz.sh TARGET [SECONDS]"}
+seconds=${2:-60}
+if ! command -v clang++ >/dev/null; then
+  echo "clang is not installed (scripts/install-deps.sh installs it); without it the targets only replay their inputs" >&2
+  exit 1
+fi
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
+fi
+cmake --build build-fuzz --target "$target"
+corpus="build-fuzz/corpus/$target"
+mkdir -p "$corpus"
+cp -n tests/fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
+cd build-fuzz
+QT_QPA_PLATFORM=offscreen "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "corpus/$target"

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Writes the fuzz targets' committed inputs: corpus/<target>/ holds seeds taken from the tests'
+fixtures and small valid files; crashers/<target>/ holds the hostile files that once crashed,
+overflowed or ran away, so that CI replays them.
+
+Run from this folder: /usr/bin/python3 make_inputs.py
+"""
+import os
+import shutil
+import struct
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+EDITOR = os.path.join(ROOT, "editor", "tests", "fixtures")
+SHOWS = os.path.join(ROOT, "controller", "tests", "fixtures", "shows")
+SCRAMBLE = 0x9E3779B9
+
+
+def put(kind, target, name, data):
+    folder = os.path.join(kind, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def copy(target, source):
+    put("corpus", target, os.path.basename(source), open(source, "rb").read())
+
+
+def wav(channels, rate, bits, data, byte_rate=None, declared=None):
+    block = channels * bits // 8
+    byte_rate = rate * block if byte_rate is None else byte_rate
+    fmt = struct.pack("<HHIIHH", 1, channels, rate & 0xFFFFFFFF, byte_rate & 0xFFFFFFFF, block & 0xFFFF, bits)
+    size = len(data) if declared is None else declared
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", size) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def patched_dot(source, offset, plain):
+    """The download file with plain bytes put at offset, scrambled with the file's own key."""
+    data = bytearray(open(source, "rb").read())
+    key = struct.unpack("<I", bytes(data[0:4]))[0] ^ SCRAMBLE
+    key_bytes = struct.pack("<I", key)
+    for i, byte in enumerate(plain):
+        data[offset + i] = byte ^ key_bytes[(offset + i) % 4]
+    return bytes(data)
+
+
+DEVICE = ('<device page="0" name="Fog" manu="" power="" size="" weight="" safe="" channelnum="2" '
+          'safechannel="" dmx="%s"><Effect effectName="On" duration="100" description="" content="1,2"/></device>')
+CUE = ('<cue x="0" y="0" type="1" mode="1" effindex="0" timecode="1000" prefire="0" durf="%d" inter="%d" '
+       'cycf="%d" times="%d" angle="" position="">%s</cue>')
+
+
+def project(*elements):
+    return ('<?xml version="1.0" encoding="UTF-8"?><Root><path music="" korval="" user="" pyro="" '
+            'dottime="0" offset="0" boots="1"/>' + "".join(elements) + "</Root>").encode()
+
+
+# Seeds from the tests' fixtures.
+for name in ("examples.pro", "merge.pro", "badvalues.pro"):
+    copy("fuzz_project", os.path.join(EDITOR, "project", name))
+for name in sorted(os.listdir(os.path.join(EDITOR, "devlib"))):
+    copy("fuzz_device_library", os.path.join(EDITOR, "devlib", name))
+for name in ("pyro_KORVAL_demo.xlsx", "pyro_KORVAL_inline.xlsx", "pyro_KORVAL_badref.xlsx"):
+    copy("fuzz_workbook", os.path.join(EDITOR, name))
+copy("fuzz_controller_files", os.path.join(ROOT, "controller", "tests", "fixtures", "libraries", "dev_USER_small.xml"))
+for name in sorted(os.listdir(SHOWS)):
+    copy("fuzz_dot" if name.endswith(".dot2") else "fuzz_csv_twin", os.path.join(SHOWS, name))
+tone = bytes((i * 7) & 0xFF for i in range(1600))
+put("corpus", "fuzz_editor_wav", "mono16.wav", wav(1, 8000, 16, tone))
+put("corpus", "fuzz_editor_wav", "stereo8.wav", wav(2, 8000, 8, tone))
+put("corpus", "fuzz_controller_wav", "stereo16.wav", wav(2, 44100, 16, tone))
+put("corpus", "fuzz_controller_wav", "mono8.wav", wav(1, 8000, 8, tone))
+put("corpus", "fuzz_config", "config",
+    b"machine_number=\nserver_ip=\nserver_port=9175\nbackligth_time=3600\ndel_confirm=false\n"
+    b"global_safe_channel=0\ncustom_id=0102\nrf22_channel=1\ntcp_mode=server\nvolume=50\n")
+put("corpus", "fuzz_links", "frames",
+    b"\x0f\x7e\x2f\x44\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0d\x0a\x05\xa3\x01\x20\x00\x00")
+put("corpus", "fuzz_show_list", "namelist", "demo\n[W]web show\n\n../escape\n演出\n".encode())
+
+# The hostile files.
+put("crashers", "fuzz_editor_wav", "byte_rate_wraps_to_8.wav", wav(12, 0x0AAAAAAB, 16, bytes(1024)))
+put("crashers", "fuzz_editor_wav", "byte_rate_wraps_to_1.wav", wav(1, 0x20000001, 8, bytes(4096)))
+put("crashers", "fuzz_controller_wav", "byte_rate_1_data_past_end.wav",
+    wav(2, 44100, 16, bytes(64), byte_rate=1, declared=0xFFFFFF00))
+put("crashers", "fuzz_controller_wav", "rate_1_ghz.wav", wav(2, 1000000000, 16, bytes(64)))
+demo = os.path.join(SHOWS, "demo.dot2")
+put("crashers", "fuzz_dot", "time_stamp_2_63.dot2", patched_dot(demo, 20, b"\x7f" + b"\xff" * 7))
+put("crashers", "fuzz_dot", "music_offset_minus_56.dot2", patched_dot(demo, 15, struct.pack(">I", 4294967256)))
+header = "Device,Name,Timecode,Addr,Model,Effect,Duration(s),Prefire(s),Tri Delay(s),Cycle(s),Times\n"
+put("crashers", "fuzz_csv_twin", "overflowing_values.csv", (header +
+    "Dmx,B,999999:00:00:000,1,↑↑↑,E,1.00,0.00,0.00,0.00,1\n"
+    "Dmx,B,00:00:01:000,1,↑↑↑,E,1e303,0.00,0.00,0.00,1\n"
+    "Dmx,B,00:00:01:000,1,→,E,nan,nan,nan,nan,2147483647\n").encode())
+put("crashers", "fuzz_project", "address_at_int_end.pro", project(DEVICE % "2147483647"))
+put("crashers", "fuzz_project", "times_past_32_bits.pro",
+    project(CUE % (2000000000, 2000000000, 2000000000, 99, DEVICE % "1,3")))
+put("crashers", "fuzz_project", "address_repeated.pro", project(CUE % (500, 500, 500, 99, DEVICE % ",".join(["1"] * 20000))))
+put("crashers", "fuzz_device_library", "effect_without_values.xml",
+    b'<Root><Product productName="Strobe" channelNum="1" safeChannel="[0, 0, 0, 0, 0, 0]">'
+    b'<Effect effectName="Flash" duration="1.00" description="" content="[1, 2]"/></Product></Root>')
