@@ -354,6 +354,7 @@ private:
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
+    bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band

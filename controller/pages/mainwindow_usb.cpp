@@ -136,9 +136,11 @@ void MainWindow::usb_info(const QString &text)
 
 bool MainWindow::usb_disk_present()
 {
-    if (!have_usb_disk)
+    // After Usb_out the mount folder is the controller's own: nothing may be copied into it.
+    const bool present = have_usb_disk && !usb_unmounted;
+    if (!present)
         usb_info(tr("No usb disk!"));
-    return have_usb_disk;
+    return present;
 }
 
 void MainWindow::usb_disk_detect()
@@ -172,6 +174,7 @@ void MainWindow::usb_disk_detect()
     if (mounted != 0)
         return;
     have_usb_disk = true;
+    usb_unmounted = false;
     ui->pushButton_auto_usb_out->setEnabled(true);
     usb_info(tr("USB in"));
     ui->label_usb->show();
@@ -191,6 +194,7 @@ void MainWindow::usb_disk_gone()
     ui->label_usb->hide();
     ui->pushButton_usb_path->hide();
     have_usb_disk = false;
+    usb_unmounted = false;
     ui->pushButton_auto_usb_out->setEnabled(true);
 }
 
@@ -203,6 +207,7 @@ void MainWindow::on_pushButton_auto_usb_out_clicked()
     qDebug() << "umount=" << unmounted;
     if (unmounted != 0)
         return usb_info(tr("USB disk is busy! Try again later."));
+    usb_unmounted = true;
     ui->pushButton_auto_usb_out->setEnabled(false);
     usb_info(tr("USB save pull out"));
     ui->label_usb->setEnabled(false);

@@ -307,6 +307,11 @@ void TestUsbPage::unmount()
     QVERIFY(!f.widget("label_usb")->isEnabled());
     QCOMPARE(table("tableWidget_usb_usb_fire")->rowCount(), 0);
     QVERIFY(have_usb_disk);   // until the stick is gone
+    // Unmounted, the mount folder is no stick: nothing is copied into it.
+    touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
+    f.click("pushButton_usb_xml_L2U");
+    QCOMPARE(f.statusLines().last(), QString("No usb disk!"));
+    QVERIFY(!QFile::exists(stick("dev_USER_manufactor.xml")));
     QVERIFY(QDir(stick()).removeRecursively());
     f.runToNextSecond();
     QVERIFY(!have_usb_disk);
