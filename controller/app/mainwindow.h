@@ -329,7 +329,8 @@ private:
     void select_scene_companions(QTableWidget *table, int row);
     void select_show_companions(QTableWidget *table, int row);
     QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
-    bool copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);
+    /** Copies one file whole and reports "Copy ... complete" or "Copy ... failed". */
+    void copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);
     void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
     bool import_library(const QString &name);
 

@@ -65,10 +65,11 @@ QStringList MainWindow::selected_file_names(QTableWidget *table, int least, int 
     return names;
 }
 
-bool MainWindow::copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder)
+void MainWindow::copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder)
 {
     usb_info(tr("Starting copy,please wait."));
-    return copy_whole_file(from_folder + QLatin1Char('/') + name, to_folder + QLatin1Char('/') + name);
+    const bool copied = copy_whole_file(from_folder + QLatin1Char('/') + name, to_folder + QLatin1Char('/') + name);
+    usb_info((copied ? tr("Copy %1 complete") : tr("Copy %1 failed")).arg(name));
 }
 
 void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least)
@@ -78,10 +79,8 @@ void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, 
     const QStringList names = selected_file_names(table, least);
     if (names.isEmpty())
         return;
-    for (const QString &name : names) {
-        const bool copied = copy_usb_file(from_folder, name, usb_opt_path);
-        usb_info((copied ? tr("Copy %1 complete") : tr("Copy %1 failed")).arg(name));
-    }
+    for (const QString &name : names)
+        copy_usb_file(from_folder, name, usb_opt_path);
     refill_usb_file_tables(usb_opt_path);
     sync();
 }
@@ -160,10 +159,8 @@ void MainWindow::on_pushButton_usb_scene_U2L_clicked()
         || !check_scene_file(usb_opt_path + QStringLiteral("/sys_dev%1.lib").arg(scene),
                              usb_opt_path + QStringLiteral("/sys_cue%1.lib").arg(scene)))
         return write_info(tr("Scene file not support!"), 0xFF0000, 5);
-    for (const QString &name : names) {
-        const bool copied = copy_usb_file(usb_opt_path, name, local_folder());
-        usb_info((copied ? tr("Copy %1 complete") : tr("Copy %1 failed")).arg(name));
-    }
+    for (const QString &name : names)
+        copy_usb_file(usb_opt_path, name, local_folder());
     refill_local_file_tables();
     updata_autofire_file();
     const QString archive = korval_path(QStringLiteral("sys_pic%1.lib").arg(scene));
@@ -186,7 +183,8 @@ void MainWindow::on_pushButton_usb_fire_U2L_clicked()
     usb_info(tr("Starting copy,please wait."));
     bool all_copied = true;
     for (const QString &name : names)
-        all_copied &= copy_whole_file(usb_opt_path + QLatin1Char('/') + name, local_folder(QStringLiteral("autofire/")) + name);
+        all_copied &= copy_whole_file(usb_opt_path + QLatin1Char('/') + name,
+                                      local_folder(QStringLiteral("autofire")) + QLatin1Char('/') + name);
     usb_info(all_copied ? tr("Copy all complete!") : tr("Copy failed,try again"));
     refill_local_file_tables();
     updata_autofire_file();
@@ -201,8 +199,7 @@ void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
     if (names.isEmpty())
         return;
     const QString name = names.first();
-    const bool copied = copy_usb_file(usb_opt_path, name, local_folder(QStringLiteral("manualfire")));
-    usb_info((copied ? tr("Copy %1 complete") : tr("Copy %1 failed")).arg(name));
+    copy_usb_file(usb_opt_path, name, local_folder(QStringLiteral("manualfire")));
     refill_local_file_tables();
     sync();
     // The loaded manual-fire scene is read again here (read_manual_file); the page's selection is
