@@ -1,21 +1,35 @@
-// Saving and opening a project of 10,000 cues on 64 placed devices of four types; prints the
-// milliseconds of each.
+// What a designer waits for with a large show, through the editor's main window: opening a
+// project (Open Project, until the window has drawn the filled timeline), saving it (Save
+// Project) and closing the editor ("Don't save exit", until the window is gone), at 1,000,
+// 10,000 and 50,000 cues on 64 placed devices of four types. Each prints its floor, measured
+// in the same run: a token scan of the project file for opening; for saving, one write of the
+// same bytes the way every whole file is written (temporary file, sync, rename), with one plain
+// write beside it; closing has the goal of 100 ms.
 
 #include "editorbench.h"
 #include "tests/projectshow.h"
+#include "tests/testseams.h"
 
-#include <QApplication>
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
 constexpr int device_Count = 64;
 constexpr int type_Count = 4;
 constexpr int channels = 8;
-constexpr int cue_Count = 10000;
+constexpr double close_Goal_Ms = 100;
 
 QString device_Xml(int type, const QStringList &addresses)
 {
@@ -32,9 +46,10 @@ QString device_Xml(int type, const QStringList &addresses)
         .arg(addresses.join(','), effects);
 }
 
-void fill_Show(ProjectShow &show, const QString &folder)
+/** Writes a project of cue_Count cues (device cues, pyro cues and notes, one every 360 ms) to path. */
+void write_Project(const QString &path, int cue_Count)
 {
-    project_Dir = folder + QStringLiteral("/bench.pro");
+    ProjectShow show;
     QVector<QStringList> addresses(type_Count);
     for (int d = 0; d < device_Count; ++d)
         addresses[d % type_Count] << QString::number(1 + d * channels);
@@ -60,51 +75,150 @@ void fill_Show(ProjectShow &show, const QString &folder)
             cue->pyro.quantity = 1;
             for (int k = 0; k < 4; ++k)
                 cue->addrs << Addr_t{quint8((i + k) % 64), quint8(i % 16)};
+        } else {
+            cue->angle = QStringLiteral("Note %1").arg(i);
         }
         show.addCue->cue_List << cue;
     }
+    if (!show.project->write_Pro(path))
+        qFatal("cannot write %s", qPrintable(path));
 }
 
-double ms_Since(std::chrono::steady_clock::time_point start)
+using Clock = std::chrono::steady_clock;
+
+double ms_Since(Clock::time_point start)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_ProjectSaveOpen(benchmark::State &state)
+/** Every posted event handled and the window painted, as a designer would see it. */
+void settle(QWidget *window)
 {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window->repaint();
+}
+
+/** The floor of opening: the file read and every XML token visited once. */
+qint64 scan_Tokens(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader xml(file.readAll());
+    qint64 tokens = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        ++tokens;
+    }
+    return xml.hasError() ? -1 : tokens;
+}
+
+/** Bytes written once to a file of their own. */
+bool write_Plain(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+/** The floor of saving: bytes written once as a save must write them, atomically. */
+bool write_Atomic(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+void BM_OpenSaveClose(benchmark::State &state)
+{
+    const int cue_Count = int(state.range(0));
     PrintingPresenter presenter;
+    FakeFilePicker picker;
     QTemporaryDir folder;
-    ProjectShow show;
-    fill_Show(show, folder.path());
-    const QString path = project_Dir;
+    const QString path = folder.filePath(QStringLiteral("bench.pro"));
+    write_Project(path, cue_Count);
+    project_Dir.clear();
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
 
-    double saveMs = 0;
-    double openMs = 0;
+    double open_Ms = 0, scan_Ms = 0, save_Ms = 0, write_Ms = 0, plain_Ms = 0, close_Ms = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        if (!show.project->write_Pro(path)) {
-            state.SkipWithError("save failed");
+        state.PauseTiming();
+        QPointer<MainWindow> window = new MainWindow;
+        window->resize(1600, 900);
+        window->show();
+        settle(window);
+        state.ResumeTiming();
+
+        auto start = Clock::now();
+        if (scan_Tokens(path) < 0) {
+            state.SkipWithError("scan failed");
             break;
         }
-        saveMs += ms_Since(start);
-        start = std::chrono::steady_clock::now();
-        if (!show.project->read_Pro(path, true, nullptr) || show.addCue->cue_List.size() != cue_Count) {
+        scan_Ms += ms_Since(start);
+
+        picker.answer = path;
+        presenter.answer = 0;
+        start = Clock::now();
+        window->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+        settle(window);
+        open_Ms += ms_Since(start);
+        if (window->findChild<AddCue *>()->cue_List.size() != cue_Count) {
             state.SkipWithError("open failed");
             break;
         }
-        openMs += ms_Since(start);
+
+        start = Clock::now();
+        if (!write_Atomic(folder.filePath(QStringLiteral("atomic.bin")), bytes)) {
+            state.SkipWithError("atomic write failed");
+            break;
+        }
+        write_Ms += ms_Since(start);
+        start = Clock::now();
+        if (!write_Plain(folder.filePath(QStringLiteral("plain.bin")), bytes)) {
+            state.SkipWithError("plain write failed");
+            break;
+        }
+        plain_Ms += ms_Since(start);
+
+        start = Clock::now();
+        window->findChild<QAction *>(QStringLiteral("actionSave_Project"))->trigger();
+        save_Ms += ms_Since(start);
+
+        presenter.answer = 1;  // "Don't save exit"
+        start = Clock::now();
+        if (!window->close()) {
+            state.SkipWithError("close refused");
+            break;
+        }
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close_Ms += ms_Since(start);
+        project_Dir.clear();
     }
     const double runs = double(state.iterations());
-    std::printf("save: %.1f ms, open: %.1f ms (%d cues, %d devices)\n", saveMs / runs, openMs / runs, cue_Count,
-                int(show.dmx->dev_List().size()));
-    state.counters["save_ms"] = saveMs / runs;
-    state.counters["open_ms"] = openMs / runs;
+    open_Ms /= runs, scan_Ms /= runs, save_Ms /= runs, write_Ms /= runs, plain_Ms /= runs, close_Ms /= runs;
+    std::printf("%d cues, %.1f MB: open %.1f ms / token scan %.1f ms = %.2f (%.1f us per cue); "
+                "save %.1f ms / one atomic write %.1f ms = %.2f (plain write %.1f ms: %.2f); "
+                "close %.1f ms / goal %.0f ms = %.2f\n",
+                cue_Count, bytes.size() / 1e6, open_Ms, scan_Ms, open_Ms / scan_Ms, 1000 * open_Ms / cue_Count,
+                save_Ms, write_Ms, save_Ms / write_Ms, plain_Ms, save_Ms / plain_Ms, close_Ms, close_Goal_Ms,
+                close_Ms / close_Goal_Ms);
+    std::fflush(stdout);
+    state.counters["open_ms"] = open_Ms;
+    state.counters["open_ratio"] = open_Ms / scan_Ms;
+    state.counters["save_ms"] = save_Ms;
+    state.counters["save_ratio"] = save_Ms / write_Ms;
+    state.counters["close_ms"] = close_Ms;
 }
-BENCHMARK(BM_ProjectSaveOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSaveClose)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The editor keeps its language and recent projects in the working folder.
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
     return run_Editor_Benchmarks(argc, argv);
 }

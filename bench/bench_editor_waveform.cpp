@@ -1,4 +1,6 @@
-// Waveform of a 10-minute 44.1 kHz 16-bit stereo WAV against reading the same bytes once.
+// Waveform of a 10-minute 44.1 kHz 16-bit stereo WAV (open_Wave until every worker has
+// finished) against its floor, reading the same bytes once; prints the ratio of the means, also
+// with --benchmark_repetitions.
 
 #include "gui/musicplayer.h"
 #include "gui/wavefile.h"
@@ -71,7 +73,8 @@ void BM_Plain_Read(benchmark::State &state)
     }
 }
 
-/** Keeps the mean wall time per iteration of each benchmark for the ratio. */
+/** Keeps the mean wall time per iteration of each benchmark for the ratio: of the one run, or
+ *  the "mean" of repeated runs (their other statistics are no times to compare). */
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -79,6 +82,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.benchmark_name().find("BM_Waveform") != std::string::npos)
                 waveform_Seconds = seconds;
@@ -105,6 +110,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (read_Seconds > 0)
-        std::printf("waveform / plain read: %.2f\n", waveform_Seconds / read_Seconds);
+        std::printf("waveform %.2f ms / one plain read %.2f ms = %.2f (means)\n", waveform_Seconds * 1e3,
+                    read_Seconds * 1e3, waveform_Seconds / read_Seconds);
     return 0;
 }

@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-/** Prints what would be shown and answers every question with its first button. */
+/** Prints what would be shown and answers every question with the button at answer. */
 class PrintingPresenter : public MessagePresenter
 {
 public:
+    int answer = 0;
+
     PrintingPresenter() { install(this); }
     ~PrintingPresenter() override { install(nullptr); }
     void show(QWidget *, QMessageBox::Icon, const QString &, const QString &text) override
@@ -21,7 +23,7 @@ public:
     int ask(QWidget *, QMessageBox::Icon, const QString &, const QString &text, const QStringList &) override
     {
         std::fprintf(stderr, "question: %s\n", qPrintable(text));
-        return 0;
+        return answer;
     }
 };
 

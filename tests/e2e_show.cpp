@@ -1,9 +1,6 @@
 #include "e2e_show.h"
 
-#include "dotshow.h"
-#include "testseams.h"
-
-#include "shell/dot.h"
+#include "dotbuild.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -101,22 +98,10 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
         {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"addressless", fill_addressless}};
     if (!shows.contains(name))
         return QStringLiteral("no show called ") + name;
-    RecordingPresenter messages;
-    DotProject project;
-    music_Offset = 0;
     DotShow show;
     shows.value(name)(show);
-
-    Dot dot;
-    dot.set_Show(&show.cues, &show.devices);
-    dot.create_Down_File();
-    if (!messages.shown.isEmpty())
-        return QStringLiteral("the builder said: ") + messages.shown.constFirst().text;
-    for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
-        const QString target = folder + QLatin1Char('/') + name + extension;
-        if (!QFile::copy(project.download(QStringLiteral("empty") + extension), target))
-            return QStringLiteral("cannot copy ") + target;
-    }
-    return name == QLatin1String("e2e") ? write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"))
-                                        : QString();
+    const QString error = build_Download_Files(show, folder, name);
+    if (!error.isEmpty() || name != QLatin1String("e2e"))
+        return error;
+    return write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"));
 }

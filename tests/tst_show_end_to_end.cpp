@@ -8,35 +8,23 @@
 // (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop); and every show
 // the builder accepts loads on the controller.
 
+#include "controller_rig.h"
 #include "e2e_show.h"
 
-#include "sim/audio_sink_pc.h"
-#include "app/dialogexec.h"
-#include "app/globals.h"
 #include "link/key_lamps.h"
-#include "app/mainwindow.h"
-#include "sim/panel_simulator.h"
-#include "hw/serial_link.h"
 #include "show/dotreader.h"
 #include "show/showplayer.h"
-#include "libraryroot.h"
-#include "simboard_fixture.h"
 
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTreeWidget>
-#include <QtTest>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
-constexpr int kSlotMs = 40;
+constexpr u16 kPyroArm = ControllerRig::kPyroArm, kDmxArm = ControllerRig::kDmxArm, kFire = ControllerRig::kFire,
+              kStop = ControllerRig::kStop, kReady = ControllerRig::kReady;
+constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
 constexpr int kModules = 10;   // the firing modules on the air, 0 to 9
 
@@ -50,13 +38,6 @@ QVector<Channel> whole_modules(int first, int count)
         for (int channel = 0; channel < 16; ++channel)
             channels << Channel(module, channel);
     return channels;
-}
-
-// Bytes waiting on a descriptor.
-int waiting(int fd)
-{
-    int bytes = 0;
-    return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
 } // namespace
@@ -80,12 +61,12 @@ private slots:
     void everyShowTheBuilderAcceptsLoads();
 
 private:
-    void reset_controller_state();
     void openShow(const QString &name);
     void start(u16 arms);
     void pass();
     void playToTheEnd();
     void sendStatus(u16 keys, const PanelTimeCode &code = {});
+    void note_show_zero();
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
     int firePacketsSince(qint64 ms) const;
@@ -95,19 +76,18 @@ private:
     QString built;   // the folder the builder wrote every show into
     QMap<QString, QString> refusals;   // the builder's refusal, by show
     QStringList boxes;   // message boxes the controller showed
-    SimBoardFixture board;
-    PcAudioSink sink;
-    std::unique_ptr<PanelSimulator> panel;
-    std::unique_ptr<MainWindow> window;
+    ControllerRig rig;
+    SimBoardFixture &board = rig.board;
+    PcAudioSink &sink = rig.sink;
+    std::unique_ptr<PanelSimulator> &panel = rig.panel;
+    std::unique_ptr<MainWindow> &window = rig.window;
     qint64 showZeroMs = -1;   // board time at which the show clock read 0
 };
 
 void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    QVERIFY(install_device_libraries(root.path()));
-    init_data_paths();
+    ControllerRig::use_root(root.path(), &boxes);
     const QString folder = root.filePath("autofire");
     built = root.filePath("built");
     QVERIFY(QDir().mkpath(folder) && QDir().mkpath(built));
@@ -122,55 +102,12 @@ void TestShowEndToEnd::initTestCase()
     const QString script = folder + "/readfilename";
     QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", script));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    set_dialog_runner([this](QDialog &dialog) {
-        boxes << static_cast<QMessageBox &>(dialog).text();
-        qWarning() << "unexpected box:" << boxes.last();
-        return int(QMessageBox::Ok);
-    });
-}
-
-void TestShowEndToEnd::reset_controller_state()
-{
-    key_old = 0;
-    pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = Emergency_stop = false;
-    fire_key_flag = false;
-    fire_key_released = true;
-    ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
-    safe_ch_key_flag = false;
-    auto_fire_timer = 0;
-    auto_fire_timer_ext = -1;
-    auto_fire_timer_sync = false;
-    time_offset = 0;
-    time_midi = MIDI_TIME();
-    time_ltc = LTC();
-    time_ltc_next = LTC();
-    time_midi_frame_previous = -1;
-    time_midi_frame_same_count = 0;
-    time_frame = 25;
-    fire_queue.clear();
-    system_tick = 0;
-    rev2_len = rev3_len = 0;
-    power_value = power_value_old = 0;
-    std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
 }
 
 void TestShowEndToEnd::init()
 {
-    reset_controller_state();
     boxes.clear();
-    board.setUp();
-    for (int module = 0; module < kModules; ++module)
-        board.board->air().addModule(quint8(module), 0x1234);
-    custom_id = 0x1234;
-    rf22_channel = 0;
-    QFile::remove(root.filePath("played.pcm"));
-    sink.setRecordPath(root.filePath("played.pcm"));
-    set_audio_sink(&sink);
-    panel = std::make_unique<PanelSimulator>();
-    QVERIFY(panel->open());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
-    uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
-    uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+    rig.start(root.filePath("played.pcm"), kModules);
     showZeroMs = -1;
     QDir folder(root.filePath("autofire"));
     for (const QString &file : folder.entryList({"*.dot2", "*.csv", "*.wav", "namelist"}, QDir::Files))
@@ -186,7 +123,7 @@ void TestShowEndToEnd::openShow(const QString &name)
         if (QFile::exists(source))
             QVERIFY(QFile::copy(source, root.filePath("autofire/" + name + extension)));
     }
-    window = std::make_unique<MainWindow>();
+    rig.open_window();
     QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
     auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
     QCOMPARE(list->topLevelItemCount(), 1);
@@ -215,41 +152,27 @@ void TestShowEndToEnd::playToTheEnd()
 
 void TestShowEndToEnd::cleanup()
 {
-    window.reset();
-    set_audio_sink(nullptr);
-    close(fd_stm32_uart2);
-    close(fd_stm32_uart3);
-    fd_stm32_uart2 = fd_stm32_uart3 = -1;
-    panel.reset();
-    board.tearDown();
+    rig.stop();
 }
 
-// One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
-// (what the radios' air time took of the previous pass is not added). A DMX frame written in the
-// pass is waited for until the simulator has it, so that it carries the board time of its pass.
+// One pass of the main loop (or one status frame and its pass); the first pass of the playing
+// show tells the board time at which the show clock read 0.
 void TestShowEndToEnd::pass()
 {
-    const int framesBefore = panel->dmxFrames().size();
-    board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
-    window->timer_out0();
-    if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
-        showZeroMs = board.clock.nowMs() - auto_fire_timer;
-    panel->readDmxLink();
-    for (int i = 0; i < 200 && system_tick % kSlotMs == 0 && panel->dmxFrames().size() == framesBefore; ++i) {
-        QThread::usleep(500);
-        panel->readDmxLink();
-    }
+    rig.pass();
+    note_show_zero();
 }
 
-// A status frame from the panel, waited for until the controller's end of the link has it.
 void TestShowEndToEnd::sendStatus(u16 keys, const PanelTimeCode &code)
 {
-    panel->setKeyWord(keys);
-    panel->setTimeCode(code);
-    panel->sendStatusFrame();
-    for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
-        QThread::usleep(500);
-    pass();
+    rig.sendStatus(keys, code);
+    note_show_zero();
+}
+
+void TestShowEndToEnd::note_show_zero()
+{
+    if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
+        showZeroMs = board.clock.nowMs() - auto_fire_timer;
 }
 
 // Fire packets the radios sent from board time ms on.

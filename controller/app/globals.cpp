@@ -188,6 +188,8 @@ bool wireless_dmx_enable = false;
 int wireless_dmx_id = 0;
 int page_super_dmx_full_screen_time = 20;
 bool network_flag = false;
+int tcp_heartbeat_ms = 60000;
+int tcp_watchdog_ms = 60000;
 
 QString usb_opt_path;
 bool have_usb_disk = false;

@@ -291,6 +291,9 @@ extern bool wireless_dmx_enable;
 extern int wireless_dmx_id;
 extern int page_super_dmx_full_screen_time;
 extern bool network_flag;
+/** The client link's heartbeat and watchdog periods, ms (60 s on the controller; tests shorten them). */
+extern int tcp_heartbeat_ms;
+extern int tcp_watchdog_ms;
 
 // USB stick
 extern QString usb_opt_path;

@@ -3,6 +3,8 @@
 
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
+#include "app/itemdelegate.h"
+#include "app/mydoublevalidator.h"
 #include "link/gpio.h"
 #include "link/mythread1.h"
 #include "link/panel_link.h"
@@ -19,6 +21,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,19 +32,6 @@
 #include <QTableWidget>
 
 #include <iterator>
-
-namespace {
-
-const char normalButtonStyle[] =
-    "QPushButton{background-color:rgb(154, 125, 107);color:rgb(255, 255, 255);font:15px;"
-    "border:1px solid rgb(234, 196, 149);border-radius:5px;}QPushButton::pressed{    color: yellow;"
-    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
-const char selectedButtonStyle[] =
-    "QPushButton{background-color:rgb(233,179,115);color:rgb(255, 255, 255);font:15px;"
-    "border:2px solid rgb(255, 255, 255);border-radius:5px;}QPushButton::pressed{    color: yellow;"
-    "    border-color: blueviolet;    background-color: rgb(65, 65, 65);}";
-
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -54,6 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     capture_thread = std::make_unique<mythread1>();
     thread1 = capture_thread.get();
     show_page(PageHome);
+    ui->stackedWidget_cue_setting_and_value->setCurrentIndex(0);
 
     init_xml_file();
     // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
@@ -70,19 +61,20 @@ MainWindow::MainWindow(QWidget *parent)
     send_dmx_frame(kDmxReadPower);
     ui->label_usb->hide();
 
-    style_button = QLatin1String(normalButtonStyle);
-    style_button_selected = QLatin1String(selectedButtonStyle);
-    // Until a theme gives its own, the wake-up button keeps the form's two home styles.
-    style_wake_button_sleeping = ui->pushButton_nc3->styleSheet();
-    style_wake_button = ui->pushButton_nc4->styleSheet();
-
+    // The ready-made sheets in the form's colours until the theme file gives its own.
+    build_theme_sheets();
     process_config_file();
+    process_config_color_file();
     setup_radio_pages();
+    open_tcp_link();
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
+    setup_manual_fire_page();
     make_manual_fire_folder();
     RFM2xB_Init();
     to_rx_mode();
+
+    setup_input_limits();
 
     // The stick folder choice is offered while a stick is mounted.
     ui->pushButton_usb_disk->setStyleSheet(style_button_selected);
@@ -120,6 +112,29 @@ MainWindow::~MainWindow()
     loop_timer.stop();
     screensaver_click_timer.stop();
     delete ui;
+}
+
+void MainWindow::setup_input_limits()
+{
+    // The cue times in seconds: a value beyond the range or with too many decimals cannot be typed.
+    const struct {
+        QLineEdit *field;
+        double top;
+        int decimals;
+    } times[] = {{ui->lineEdit_time_d, 100000, 1}, {ui->lineEdit_time_t, 300, 2}, {ui->lineEdit_time_p, 300, 1}};
+    for (const auto &time : times) {
+        auto *validator = new myDoubleValidator(this);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        validator->setRange(0, time.top, time.decimals);
+        time.field->setValidator(validator);
+    }
+    const struct {
+        QLineEdit *field;
+        int top;
+    } counts[] = {{ui->lineEdit_time_c, 10}, {ui->lineEdit_time_cg, 10},
+                  {ui->lineEdit_dev_start_addr, 512}, {ui->lineEdit_dev_count, 512}};
+    for (const auto &count : counts)
+        count.field->setValidator(new QIntValidator(1, count.top, this));
 }
 
 void MainWindow::setup_autofire_page()

@@ -4,8 +4,10 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "app/style_sheet.h"
 #include "show/showplayer.h"
 
+#include <QAbstractSocket>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -18,13 +20,17 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
+class QTableWidgetItem;
+class QTcpServer;
+class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
 class screensaver;
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public ColourTheme
 {
     Q_OBJECT
 
@@ -120,11 +126,50 @@ public:
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
 
+    // Manual fire page and its runs (mainwindow_manualfire.cpp, mainwindow_manualfire_run.cpp)
+    /** Writes the shown scene to its file; nothing while no scene is open. */
+    void save_manual_fire();
+    /** Rebuilds the table from manual_fire_scene and closes the on-screen panel. */
+    void update_tableWidget_manual_fire();
+    /** Colours the rows by group, the selected group red and its current row dark red. */
+    void update_tableWidget_manual_fire_color();
+    /** Offers group check boxes on the selected group and on a single-row group beside it. */
+    void update_tableWidget_manual_fire_group();
+    void manual_fire_clean_group_checkbox();
+    /** Selects the group after (before) the selected one, wrapping round; scrolls to it. */
+    void manual_fire_looking_next_group();
+    void manual_fire_looking_previous_group();
+    /** Every key time := -1, its cells emptied. */
+    void manual_fire_clean_keytime();
+    /** Every row state := 0, its status "Ready". */
+    void manual_fire_clean_status();
+    /** One step of a run of the selected group: queues the due step of each row; ends the run,
+     *  selecting the next group, once every row is done and the fire queue has drained. */
+    void manual_fire_process_fire_queue();
+
     // USB page (mainwindow_usb.cpp)
     /** Fills table with the names of the list file at list_path, one a row, at most 128. */
     void file_list_to_tableWidget(const QString &list_path, QTableWidget *table);
 
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    /** Opens the link that tcp_mode names: the server, or the client of server_ip. */
+    void open_tcp_link();
+
 public slots:
+    // Colour theme (style_sheet.cpp)
+    /** Reads the theme file: restyles the widgets its rule lines name, sets the theme fields and
+     *  rebuilds the ready-made sheets; a missing file changes nothing. */
+    void process_config_color_file();
+    /** Sets one "$" key of the theme file to value (appended when missing); callers read the
+     *  file again with process_config_color_file. */
+    void replace_value(const QString &key, const QString &value);
+    /** Puts sheet on every widget of the window named name. */
+    void set_style_sheet(const QString &name, const QString &sheet);
+    /** All descendants of parent: its children, then the descendants of each child in turn. */
+    QList<QObject *> getAllUIControls(QObject *parent);
+    /** The objects of the list whose class is exactly QPushButton. */
+    QList<QObject *> getAllButtons(const QList<QObject *> &objects);
+
     // Show loading (mainwindow_showload.cpp)
     /** Loads the show project named by current; previous, when given, is selected again on refusal. */
     void on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
@@ -198,10 +243,19 @@ private slots:
     void on_pushButton_setup_touch_panel_calibrate_clicked();
     void on_pushButton_setup_clean_scene_clicked();
     void on_pushButton_setup_recovery_clicked();
+    // Colour theme controls (mainwindow_theme.cpp)
+    void on_lineEdit_font_size_editingFinished();
+    void on_lineEdit_border_radius_editingFinished();
+    void on_pushButton_setup_characters_color_clicked();
+    void on_pushButton_setup_background_color_button_clicked();
+    void on_pushButton_setup_border_color_clicked();
+    void on_pushButton_setup_background_color_label_clicked();
 
     // USB page (mainwindow_usb.cpp, mainwindow_usb_copy.cpp)
     void on_pushButton_main_file_clicked();
     void on_pushButton_auto_import_clicked();
+    void on_pushButton_dev_export_clicked();
+    void on_pushButton_dev_import_clicked();
     void on_pushButton_usb_path_clicked();
     void on_pushButton_auto_usb_out_clicked();
     void on_pushButton_usb_disk_clicked();
@@ -224,6 +278,29 @@ private slots:
     void on_pushButton_wireless_analyzer_band_select_clicked();
     void on_pushButton_wireless_analyzer_clean_clicked();
 
+    void on_pushButton_main_manualfire_clicked();
+    void pushButton_manual_fire_scene_clicked();
+    void on_tableWidget_manual_fire_itemPressed(QTableWidgetItem *item);
+    void on_tableWidget_manual_fire_cellPressed(int row, int column);
+    void on_tableWidget_manual_fire_itemChanged(QTableWidgetItem *item);
+    void checkbox_manual_group_clicked(bool checked);
+    void on_pushButton_manual_fire_add_clicked();
+    void on_pushButton_manual_fire_insert_clicked();
+    void on_pushButton_manual_fire_delete_clicked();
+    void on_pushButton_manual_fire_delete_all_clicked();
+    void on_pushButton_manual_fire_check_clicked();
+    void on_pushButton_manual_fire_jump_clicked();
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    void onServerNewConnection();
+    void onServerDataReady();
+    void onServerDisconnected();
+    void startTransfer();
+    void processPendingDatagrams();
+    void connect_server_timer_out();
+    void connect_server_overtime_timer_out();
+    void displayError(QAbstractSocket::SocketError error);
+
 private:
     void go_home();
     void move_focus_off_edits();
@@ -245,6 +322,7 @@ private:
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;
     void loop_once_a_second();
+    void run_super_dmx();
     void rewrite_autofire_row();
     void handle_panel_frame(const u8 *frame);
     void show_power();
@@ -257,6 +335,7 @@ private:
     void show_wireless_analyzer_half(int half);
     void show_wireless_analyzer_controls();
     void setup_radio_pages();
+    void setup_input_limits();
     void retranslate_keeping_program_texts();
     void show_check_address();
     void select_check_address(int address);
@@ -272,7 +351,6 @@ private:
     bool send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
                                const std::function<bool()> &stopped = {});
     void report_hardware_faults();
-    void set_named_text(const QString &name, const QString &text);
     void label_auto_slider_Paint();
     void load_current_project();
     void select_frame_rate_button(int fps);
@@ -306,10 +384,47 @@ private:
     void key_process_autofire(u16 key, u16 changed);
     void key_process_autofire_emergency(u16 changed);
     void key_autofire_fire(u16 key);
+    void send_power_on();
     void send_power_off_twice();
     void close_panic_notice();
     bool offer_library_recovery();
     void read_current_scene();
+    void setup_manual_fire_page();
+    /** Reads the current manual-fire scene's file into the page; its selection and clock start over. */
+    void read_manual_fire_scene();
+    /** No row selected, the table redrawn, the manual clock stopped at 0. */
+    void show_manual_fire_scene_anew();
+    bool refuse_while_manual_run();
+    bool refuse_full_manual_scene();
+    QString manual_fire_cell_text(int row, int column) const;
+    void scroll_to_manual_group();
+    void restore_manual_fire_cell(QTableWidgetItem *item, const QString &refusal);
+    void take_manual_fire_hex(QTableWidgetItem *item, int max, const QString &refusal, int &value);
+    void set_manual_fire_pattern(int row, const QString &text);
+    void set_manual_fire_cell(int row, int column, const QString &text);
+    void set_manual_fire_status(int row, const QString &text);
+    void set_manual_fire_key_time(int row, int ms);
+    void show_manual_time();
+    void stop_manual_fire_clock();
+    void key_process_manualfire(u16 key, u16 changed);
+    void key_manualfire_group_keys(u16 key, u16 changed);
+    void key_manualfire_fire(u16 key, bool readySatisfied);
+    void manual_fire_pass();
+    void repeat_manual_group_keys();
+
+    // TCP link to the editor (link/mainwindow_tcp.cpp)
+    enum TcpMode { TcpServer = 0, TcpClient = 1 };
+    void open_tcp_server();
+    void open_tcp_client();
+    void connect_to_server();
+    void tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
+    void tcp_byte_command(const QByteArray &message, TcpMode mode);
+    void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
+    void tcp_reload_files(TcpMode mode);
+    void tcp_install_program();
+    void tcp_clear_scenes(u8 libraries);
+    void remove_device_libraries(const QString &pattern, int library);
+    void tcp_info(const QString &text);
 
     // Settings page
     void setup_settings_page();
@@ -317,6 +432,8 @@ private:
     void show_backlight();
     bool factory_reset();
     bool empty_manual_fire_scenes();
+    void set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key, const QString &unit);
+    void set_theme_colour(const QString &key);
 
     // USB page
     void usb_disk_detect();
@@ -340,15 +457,6 @@ private:
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
 
-    int theme_font_size = 16;
-    int theme_border_radius = 5;
-    QString characters_color;
-    QString button_bg;
-    QString style_button;
-    QString style_button_selected;
-    QString style_wake_button;
-    QString style_wake_button_sleeping;
-
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     bool painting_position_bar = false;
@@ -361,4 +469,12 @@ private:
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
+    int manual_fire_scene_pressed = -1;        // the scene button pressed last
+
+    QTcpServer *tcp_server = nullptr;
+    QTcpSocket *tcp_client = nullptr;
+    QTimer connect_server_timer;
+    QTimer connect_server_overtime_timer;
+    /** Per mode: this link's play command started the show and no stop came since. */
+    bool tcp_play_flag[2] = {false, false};
 };

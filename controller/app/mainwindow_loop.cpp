@@ -4,6 +4,9 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dmx/cue_engine.h"
+#include "dmx/send_dmx_super.h"
+#include "dmx/superdmx_scene.h"
 #include "link/key_lamps.h"
 #include "link/panel_link.h"
 #include "link/radio_messages.h"
@@ -44,7 +47,10 @@ void MainWindow::timer_out0()
     // 6
     read_panel_link([this](const u8 *frame) { handle_panel_frame(frame); });
 
-    // 7: super DMX cue engine (pages 1 and 4 or superdmx_page_on, without Emergency_stop).
+    // 7
+    if ((current_page() == PageSuperDmx || current_page() == PageDeviceGrid || superdmx_page_on) && !Emergency_stop)
+        run_super_dmx();
+
     // 8: idle countdown of the super DMX cue settings (page 1 or superdmx_page_on).
     // 9: send_dmx_simple() on the simple DMX page.
 
@@ -74,13 +80,26 @@ void MainWindow::timer_out0()
     if (current_page() == PageCheckSlave)
         poll_module();
 
-    // 14: manual fire stepping (page 11 or manualfire_page_on, without Emergency_stop).
+    // 14: manual fire stepping
+    if ((current_page() == PageManualFire || manualfire_page_on) && !Emergency_stop)
+        manual_fire_pass();
 
     // 15
     if (current_page() == PageNoise && system_tick % 1000 == 0)
         show_noise_levels();
 
     report_hardware_faults();
+}
+
+// The super DMX cue engine, then the scene's DMX output.
+void MainWindow::run_super_dmx()
+{
+    const CuePassReport report = run_cue_engine(system_tick);
+    dev_running_flag = report.any_running;
+    // The DMX pages recolour the cue keys of report.changed_columns and the device grids here.
+    if (report.key_went_dark)
+        led_key2();
+    send_dmx_super();
 }
 
 // One of the 16 visible rows of the show's cue table per 40 ms slot.
@@ -141,13 +160,6 @@ void MainWindow::report_hardware_faults()
         write_info(failure, 0xFF0000, 5);
     if (take_radio_send_timeouts() > 0)
         write_info(tr("Radio send timed out"), 0xFF0000, 5);
-}
-
-// Labels of pages that other parts of the window build are looked up by name.
-void MainWindow::set_named_text(const QString &name, const QString &text)
-{
-    if (auto *label = findChild<QLabel *>(name))
-        label->setText(text);
 }
 
 void MainWindow::rf22_rev_data_process(const u8 *data)

@@ -92,7 +92,7 @@ void prepareBox(QMessageBox &box, const QString &title, const QString &text, int
 void MainWindow::message(const QString &text)
 {
     QMessageBox box;
-    prepareBox(box, tr("Critical"), text, theme_font_size, characters_color, button_bg);
+    prepareBox(box, tr("Critical"), text, theme_font_size, text_colour(), button_colour());
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(tr("OK"));
     if (exec_dialog(box) == QMessageBox::Ok)
@@ -102,7 +102,7 @@ void MainWindow::message(const QString &text)
 bool MainWindow::message_yes_no(const QString &text)
 {
     QMessageBox box;
-    prepareBox(box, tr("Confirm"), text, theme_font_size, characters_color, button_bg);
+    prepareBox(box, tr("Confirm"), text, theme_font_size, text_colour(), button_colour());
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(tr("Yes"));
     box.button(QMessageBox::No)->setText(tr("No"));

@@ -1,7 +1,7 @@
 #include "app/screensaver.h"
 
 #include "hw/dataroot.h"
-#include "link/gpio.h"
+#include "link/key_lamps.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -46,7 +46,8 @@ void screensaver::show_full_screen()
 bool screensaver::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease && click_enabled) {
-        led_key(0);
+        // The lamps show the state again at once, not dark while something is armed.
+        led_key2();
         accept();
     }
     return QDialog::eventFilter(watched, event);

@@ -3,6 +3,11 @@
 QList<device_super> dev_super;
 cue_table cue[CUE_KEYS][CUE_ROWS];
 int current_cue_page = 0;
+int cue_selected_col = 0;
+int cue_selected_row = 0;
+bool dev_running_flag = false;
+int tableWidget_super_dev_lib_old = -1;
+bool safe_ch_key_flag_ready = false;
 
 void cue_clean(cue_table *row)
 {
@@ -30,6 +35,15 @@ void cue_clean_all()
             cue_clean(&row);
             row.time_cg = 1;
         }
+    }
+}
+
+void stop_all_cue_rows()
+{
+    for (auto &key : cue) {
+        key[0].key_active = false;
+        for (cue_table &row : key)
+            row.running = false;
     }
 }
 

@@ -61,12 +61,26 @@ extern QList<device_super> dev_super;
 extern cue_table cue[CUE_KEYS][CUE_ROWS];
 /** Cue page shown by the super DMX pages, 0 to 15. */
 extern int current_cue_page;
+/** Key index and row of the cue whose live values are being edited. */
+extern int cue_selected_col;
+extern int cue_selected_row;
+/** Set by the cue engine while any cue row runs; the delete operations refuse meanwhile. */
+extern bool dev_running_flag;
+/** Library of the device type pressed last on the device table, -1 none (its index:
+ *  tableWidget_super_dev_id_old). */
+extern int tableWidget_super_dev_lib_old;
+/** The ready function is on: ready devices show their safe values while DMX output is off. */
+extern bool safe_ch_key_flag_ready;
 
 /** Empties one row: flags off, lists emptied, direction 0, default times; time_cg, the custom
  *  values, all_or_not, the linkage flags, start_tick and group_count stay. */
 void cue_clean(cue_table *row);
 /** cue_clean on all 512 rows, with time_cg set to 1 as well. */
 void cue_clean_all();
+
+/** Ends every key's chain: row 0's key_active and every row's running are cleared; the cue engine
+ *  takes the rows off their devices on its next pass. */
+void stop_all_cue_rows();
 
 /** Scene device number (1-based, as cues name it), or nullptr when the scene has no such device. */
 device_super *scene_device(int number);

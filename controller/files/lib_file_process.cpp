@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
@@ -26,15 +25,6 @@ static class lib_file_process the_lib_file_process;
 class lib_file_process *const lib_file_process = &the_lib_file_process;
 
 namespace {
-
-/** Replaces path with data whole, then "sync"; nothing is synced after a failed write. */
-bool save_and_sync(const QString &path, const QByteArray &data)
-{
-    const bool written = save_whole_file(path, data);
-    if (written)
-        CommandRunner::instance().run(QStringLiteral("sync"));
-    return written;
-}
 
 /** The numbers of a "[a,b,...]" attribute: its first and last character dropped, the rest split
  *  at commas and blanks. */
@@ -348,6 +338,42 @@ void pair_cue_lists(int key, int row)
     entry.effect_select = entry.effect_select.mid(0, pairs);
 }
 
+/** Logs every device whose type the libraries lack or whose channels leave 1-512: the DMX
+ *  output writes none of its channels outside the frame, and the entry is kept as read. */
+void log_device_ranges()
+{
+    for (int i = 0; i < dev_super.size(); ++i) {
+        const device_super &entry = dev_super.at(i);
+        const device *type = library_type(entry);
+        const int channels = type ? qMax(type->channelNum, 1) : 1;
+        if (!type)
+            qDebug().noquote() << QStringLiteral("dev[%1]: no device type %2 in library %3").arg(i).arg(entry.id).arg(entry.lib);
+        if (entry.addr < 1 || entry.addr + channels - 1 > 512)
+            qDebug().noquote() << QStringLiteral("dev[%1]: channels %2 to %3 leave DMX 1-512")
+                            .arg(i).arg(entry.addr).arg(entry.addr + channels - 1);
+    }
+}
+
+/** Logs every cue device number outside the scene and every effect outside its device's type:
+ *  the cue engine starts nothing for them, and the cue is kept as read. */
+void log_cue_references()
+{
+    for (int key = 0; key < CUE_KEYS; ++key) {
+        for (int row = 0; row < CUE_ROWS; ++row) {
+            const cue_table &entry = cue[key][row];
+            for (int k = 0; entry.enable && k < entry.dev_id.size(); ++k) {
+                const device_super *patched = scene_device(entry.dev_id.at(k));
+                const device *type = patched ? library_type(*patched) : nullptr;
+                if (!patched)
+                    qDebug().noquote() << QStringLiteral("cue[%1][%2]: device %3 is not in the scene").arg(key).arg(row).arg(entry.dev_id.at(k));
+                else if (type && (entry.effect_select.at(k) < 0 || entry.effect_select.at(k) >= type->effects.size()))
+                    qDebug().noquote() << QStringLiteral("cue[%1][%2]: effect %3 is not one of device %4's")
+                                    .arg(key).arg(row).arg(entry.effect_select.at(k)).arg(entry.dev_id.at(k));
+            }
+        }
+    }
+}
+
 } // namespace
 
 int library_of_path(const QString &path)
@@ -542,6 +568,7 @@ int lib_file_process::read_sys_file(const QString &path)
         for (device_super &entry : dev_super)
             entry.disable = false;
     }
+    log_device_ranges();
     qDebug() << "read" << path << "OK!";
     return 0;
 }
@@ -607,6 +634,7 @@ int lib_file_process::read_cue_file(const QString &path)
             pair_cue_lists(key, row);
     }
     update_custom_values();
+    log_cue_references();
     qDebug() << "read" << path << "OK!";
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // files/: the controller's device libraries in memory and the one reader and writer of its data
 // files: the device library XML ("dev_KORVAL*.xml", "dev_USER*.xml"), the scene device lists
-// ("sys_dev0.lib" to "sys_dev3.lib") and the scene cue files ("sys_cue0.lib" to "sys_cue3.lib").
+// ("sys_dev0.lib" to "sys_dev3.lib"), the scene cue files ("sys_cue0.lib" to "sys_cue3.lib") and
+// the manual-fire scenes ("manualfire/manual_fire_scene0.xml" to "manual_fire_scene3.xml").
 // Writers replace a file whole or not at all and run "sync" after a write that succeeded.
 
 #include <QByteArray>
@@ -91,6 +92,20 @@ public:
     int read_cue_file(const QString &path);
     /** Writes the enabled cues of the grid; true when the file was replaced whole. */
     bool write_cue_file(const QString &path);
+
+    /** Writes manual_fire_scene; true when the file was replaced whole. */
+    bool write_manual_file(const QString &path);
+    /** Replaces manual_fire_scene with the rows of the file; a file of white space alone is an empty
+     *  scene. False when the file cannot be opened (nothing changes) or its XML is damaged (the rows
+     *  before the damage are kept). Rows that cannot be fired, and rows past the 512th, are left
+     *  out and named in manual_file_refusals(). */
+    bool read_manual_file(const QString &path);
+    /** The rows the last read_manual_file left out, with the reasons, as one message; empty when
+     *  it kept every row. */
+    QString manual_file_refusals() const { return manual_rows_left_out; }
+
+private:
+    QString manual_rows_left_out;
 };
 
 /** The program's one reader and writer. */
@@ -100,3 +115,5 @@ extern class lib_file_process *const lib_file_process;
 QByteArray sys_file_text();
 /** The scene cue file's bytes for the cue grid, as write_cue_file writes them. */
 QByteArray cue_file_text();
+/** The manual-fire scene file's bytes for manual_fire_scene, as write_manual_file writes them. */
+QByteArray manual_file_text();

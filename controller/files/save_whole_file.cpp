@@ -1,5 +1,6 @@
 #include "files/save_whole_file.h"
 
+#include "hw/commandrunner.h"
 #include "savefile.h"
 
 #include <QDebug>
@@ -54,4 +55,12 @@ bool copy_whole_file(const QString &source, const QString &target, QString *why)
     if (!commit_Whole_File(out))
         return fail(out.errorString());
     return true;
+}
+
+bool save_and_sync(const QString &path, const QByteArray &data)
+{
+    const bool written = save_whole_file(path, data);
+    if (written)
+        CommandRunner::instance().run(QStringLiteral("sync"));
+    return written;
 }

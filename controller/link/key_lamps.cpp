@@ -1,6 +1,7 @@
 #include "link/key_lamps.h"
 
 #include "app/globals.h"
+#include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
 
 namespace {
@@ -11,8 +12,14 @@ bool FIRE_KEY_flag = false;   // blink phase of the FIRE lamp
 
 quint16 lamp_word()
 {
-    // Bits 0-7, the cue keys' lamps of the current key page, come from the super DMX cue grid.
+    // Bits 0-7: the lit cue keys of the key page shown.
     quint16 word = 0;
+    if (current_cue_page >= 0 && current_cue_page < CUE_KEYS / 8) {
+        for (int column = 0; column < 8; ++column) {
+            if (cue[current_cue_page * 8 + column][0].key_active)
+                word |= quint16(1u << column);
+        }
+    }
     if (Emergency_stop)
         word |= kLampEmergency;
     if (ready_light && !ready_light_off && !disable_deadman_buttom)

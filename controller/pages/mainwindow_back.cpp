@@ -3,7 +3,10 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
+#include "link/key_lamps.h"
+#include "link/radio_messages.h"
 #include "app/startup.h"
 
 #include <QDebug>
@@ -66,19 +69,24 @@ void MainWindow::on_pushButton_back_clicked()
 void MainWindow::stop_super_dmx_output()
 {
     safe_ch_key_flag = false;
+    // The DMX pages recolour their device grids here.
     led_key(0);
     zero_dmx_channels();
+    stop_all_cue_rows();
+    // The DMX pages recolour their cue grids here.
     ready_light = false;
-    // The DMX pages clear the cue keys' lit and running flags, recolour their tables, relight the
-    // lamps (led_key2) and leave the check mode here.
+    led_key2();
+    // The DMX pages return the cue panel to its settings and leave the check mode here.
 }
 
 void MainWindow::stop_manual_fire_run()
 {
-    // The manual fire page clears its row states and saves its scene here.
+    manual_fire_clean_status();
+    save_manual_fire();
     manual_timer = 0;
     manual_run = false;
     manual_timer_start = false;
+    drop_fire_queue("manual fire page left");
 }
 
 void MainWindow::back_from_super_dmx()
@@ -149,7 +157,7 @@ void MainWindow::back_from_autofire()
     if (pyroarm_key_flag)
         return refuse(tr("Please Disarm : PYRO!"));
     zero_dmx_channels();
-    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    ui->label_auto_play->setText(tr("Stop"));
     play_video_finished(0, 0);
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";

@@ -7,6 +7,7 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "link/key_lamps.h"
+#include "link/panel_keys.h"
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "show/showplayer.h"
@@ -17,20 +18,8 @@
 
 namespace {
 
-constexpr u16 kKeyCue8 = 0x0001;
-constexpr u16 kKeyPyroArm = 0x0100;
-constexpr u16 kKeyFire = 0x0400 | 0x8000;
-constexpr u16 kKeyDmxArm = 0x0800;
-constexpr u16 kKeyEmergency = 0x1000;
-constexpr u16 kKeyReady = 0x2000;
-constexpr u16 kKeyExternalReady = 0x4000;
 constexpr u16 kKeyFireOrReady = kKeyFire | kKeyReady | kKeyExternalReady;
 constexpr u16 kCalibration = kKeyReady | kKeyCue8;
-
-bool ready_held(u16 key)
-{
-    return (key & kKeyReady) || ((key & kKeyExternalReady) && have_ex_ready_key);
-}
 
 void zero_dmx_channels()
 {
@@ -66,7 +55,10 @@ void MainWindow::key_process(u16 key)
         && play_video_flag != 2)
         CommandRunner::instance().run(korval_path(QStringLiteral("touch_calibrate")));
 
-    // The super DMX, simple DMX and manual fire pages act on the keys here, in that order.
+    // The super DMX and simple DMX pages act on the keys here, before the manual fire page.
+
+    if (page == PageManualFire || manualfire_page_on)
+        key_process_manualfire(key, changed);
 
     if (page == PageAutoFire) {
         if (Emergency_stop)
@@ -92,6 +84,12 @@ void MainWindow::close_panic_notice()
 {
     if (panic_notice_dialog->isVisible())
         panic_notice_dialog->close();
+}
+
+void MainWindow::send_power_on()
+{
+    to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
+    wireless_power_on_timer = 0;   // the keep-alive counts from here
 }
 
 void MainWindow::send_power_off_twice()
@@ -133,8 +131,7 @@ void MainWindow::key_process_autofire(u16 key, u16 changed)
         fire_key_released = true;
     if (changed & kKeyPyroArm) {
         if (pyroarm_key_flag) {
-            to_tx_mode(RF_BUF_power_on, sizeof RF_BUF_power_on);
-            wireless_power_on_timer = 0;
+            send_power_on();
             drop_fire_queue("PYRO ARM on");
         } else {
             send_power_off_twice();

@@ -54,20 +54,19 @@ void MainWindow::on_pushButton_setup_network_save_clicked()
         QString *setting;
         QString message;
     };
-    // In server mode the server address is hidden and not used, so it is not checked either.
+    // In server mode the server address is hidden and not used: it is neither checked nor stored.
     const bool server_mode = tcp_mode == QLatin1String("server");
-    const AddressField fields[] = {
+    QList<AddressField> fields{
         {ui->lineEdit_local_ip, &local_ip, tr("Local IP error!")},
         {ui->lineEdit_local_netmask, &local_netmask, tr("Local netmask error!")},
         {ui->lineEdit_local_gw, &local_gateway, tr("Local gateway error!")},
         {ui->lineEdit_dns1, &dns_first, tr("Dns first error!")},
         {ui->lineEdit_rndis_ip, &rndis_ip, tr("Rndis ip error!")},
         {ui->lineEdit_rndis_netmask, &rndis_netmask, tr("Rndis netmask error!")},
-        {ui->lineEdit_server_ip, &server_ip, tr("Server ip error!")},
     };
-    for (const AddressField &field : fields) {
-        if (server_mode && field.edit == ui->lineEdit_server_ip)
-            continue;
+    if (!server_mode)
+        fields.append({ui->lineEdit_server_ip, &server_ip, tr("Server ip error!")});
+    for (const AddressField &field : qAsConst(fields)) {
         if (!is_ipv4_address(field.edit->text().trimmed())) {
             write_info(field.message, 0xFFFFFF, 5);
             field.edit->selectAll();
@@ -82,7 +81,7 @@ void MainWindow::on_pushButton_setup_network_save_clicked()
         return;
     }
 
-    for (const AddressField &field : fields)
+    for (const AddressField &field : qAsConst(fields))
         *field.setting = field.edit->text().trimmed();
     server_port = port;
     write_config_file();

@@ -68,7 +68,7 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     QString name = current->text(0);
     if (name.startsWith(kWebPrefix))
         name.remove(0, kWebPrefix.size());
-    set_named_text(QStringLiteral("label_play_name"), name);
+    ui->label_play_name->setText(name);
     ui->label_check_which_proj->setText(name);
     autofire_current_proj_name = current->text(0);
     write_current_proj();
@@ -116,13 +116,13 @@ void MainWindow::load_show_music(const QString &name)
     no_wav_file = false;
     wav_file.setFileName(show_file_path(name, QStringLiteral(".wav")));
     if (name.isEmpty() || !wav_file.open(QIODevice::ReadOnly)) {
-        set_named_text(QStringLiteral("label_time_length"), tr("No wav file"));
+        ui->label_time_length->setText(tr("No wav file"));
         no_wav_file = true;
         return;
     }
     if (!read_wav_header(wav_file))
         write_info(tr("Can't find 'data'"), 0xFFFFFF, 5);
-    set_named_text(QStringLiteral("label_time_length"), no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
+    ui->label_time_length->setText(no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
     if (no_wav_file)
         return;
     wav_in.setDevice(&wav_file);
@@ -159,8 +159,7 @@ bool MainWindow::load_show_download_file(const QString &name)
         message(tr("Dot file start error!"));
         return false;
     }
-    set_named_text(QStringLiteral("label_dot_file_ver"),
-                   tr("File Ver : ") + dot_time_stamp_text(values.sec));
+    ui->label_dot_file_ver->setText(tr("File Ver : ") + dot_time_stamp_text(values.sec));
     if (values.wav_delay % dotformat::SLOT_MS != 0) {
         write_info(tr("Wav delay time automatic change to %1ms")
                        .arg(values.wav_delay - values.wav_delay % dotformat::SLOT_MS),
@@ -176,7 +175,7 @@ bool MainWindow::load_show_download_file(const QString &name)
     autofire_ready_proc();
     ready_light = safe_ch_key_flag;
     led_key2();
-    set_named_text(QStringLiteral("label_time_len"), time_process_ms(dot_len_max));
+    ui->label_time_len->setText(time_process_ms(dot_len_max));
     zero_dmx_channels();
 
     scan_show_slots();
@@ -245,8 +244,8 @@ void MainWindow::show_cue_window()
 
 void MainWindow::write_cue_window_row(int r)
 {
-    auto *table = named<QTableWidget>("tableWidget_auto_dot");
-    if (!table || r >= table->rowCount() || table->columnCount() < 11)
+    QTableWidget *table = ui->tableWidget_auto_dot;
+    if (r >= table->rowCount() || table->columnCount() < 11)
         return;
     const int first = p_expect.isEmpty() ? 0 : p_expect.first() / 16 * 16;
     const int row = first + r;
@@ -268,8 +267,8 @@ void MainWindow::write_cue_window_row(int r)
 
 void MainWindow::show_cue_state(int row, const QColor &background)
 {
-    auto *table = named<QTableWidget>("tableWidget_auto_dot");
-    if (!table || row < 0 || row >= autofire_cue_list.size() || table->columnCount() < 4)
+    QTableWidget *table = ui->tableWidget_auto_dot;
+    if (row < 0 || row >= autofire_cue_list.size() || table->columnCount() < 4)
         return;
     QTableWidgetItem *state = cell(table, row % 16, 3);
     state->setText(state_namelist.value(autofire_cue_list.at(row).state));

@@ -46,7 +46,7 @@ void MainWindow::send_dmx_auto_fire()
     // steps 40 ms a tick and is synchronised when it drifts.
     auto_fire_timer = auto_fire_mode == 1 ? show_clock.read(auto_fire_timer) : auto_fire_timer + dotformat::SLOT_MS;
     const int t = qMax(0, auto_fire_timer + time_offset);
-    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(t));
+    ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)
         pcm_data_process(t - dot_wav_delay);
 
@@ -160,7 +160,7 @@ void MainWindow::sync_to_external_time()
     qDebug() << "sync" << auto_fire_timer_ext << auto_fire_timer;
     auto_fire_timer = auto_fire_timer_ext;
     const int t = auto_fire_timer + time_offset;
-    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(qMax(0, t)));
+    ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     // Played from the slot of the new time on: time code from the start plays slot 0.
     load_block_for_slot(qMax(0, t) / dot_ratio);
     queue_group_at(t, false);
@@ -193,7 +193,7 @@ void MainWindow::pause_show(const QString &label)
     play_video_flag = 3;
     show_clock.stop();
     drop_fire_queue("pause");
-    set_named_text(QStringLiteral("label_auto_play"), label);
+    ui->label_auto_play->setText(label);
 }
 
 void MainWindow::on_pushButton_auto_play_clicked()
@@ -204,7 +204,7 @@ void MainWindow::on_pushButton_auto_play_clicked()
     switch (play_video_flag) {
     case 1:
         play_video_flag = 2;
-        set_named_text(QStringLiteral("label_auto_play"), tr("Play"));
+        ui->label_auto_play->setText(tr("Play"));
         if (list)
             list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
         break;
@@ -214,7 +214,7 @@ void MainWindow::on_pushButton_auto_play_clicked()
         break;
     default:
         play_video_flag = 2;
-        set_named_text(QStringLiteral("label_auto_play"), tr("Play"));
+        ui->label_auto_play->setText(tr("Play"));
         break;
     }
 }
@@ -239,11 +239,11 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
 
     play_video_flag = 1;
     auto_fire_init_dmx_data();
-    set_named_text(QStringLiteral("label_auto_play"), tr("Stop"));
+    ui->label_auto_play->setText(tr("Stop"));
     if (auto *list = named<QTreeWidget>("treeWidget_autofire_list"))
         list->headerItem()->setText(0, tr("Autofire_proj"));
     slider_to_start();
-    set_named_text(QStringLiteral("label_time_now"), QStringLiteral("00:00:00"));
+    ui->label_time_now->setText(QStringLiteral("00:00:00"));
     have[0] = 2;
     if (auto *bar = named<QWidget>("label_auto_slider"))
         bar->update();
@@ -254,8 +254,8 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     auto_fire_timer_ext = 0;
     p_expect_page = 0;
     time_offset = 0;
-    set_named_text(QStringLiteral("label_time_offset"), QStringLiteral("0"));
-    set_named_text(QStringLiteral("label_time_cur"), QStringLiteral("00:00:00:000"));
+    ui->label_time_offset->setText(QStringLiteral("0"));
+    ui->label_time_cur->setText(QStringLiteral("00:00:00:000"));
 
     fire_key_flag = false;
     ready_light = safe_ch_key_flag;
@@ -300,7 +300,7 @@ void MainWindow::step_time_offset(int step)
         return;
     if (qAbs(time_offset + step) <= kOffsetLimitMs)
         time_offset += step;
-    set_named_text(QStringLiteral("label_time_offset"), QString::number(time_offset));
+    ui->label_time_offset->setText(QString::number(time_offset));
     set_widget_style("pushButton_auto_rewind", time_offset < 0 ? style_button_selected : style_button);
     set_widget_style("pushButton_auto_forward", time_offset > 0 ? style_button_selected : style_button);
     update_data_fired();
@@ -343,8 +343,8 @@ void MainWindow::on_horizontalSlider_valueChanged(int value)
         return;
     auto_fire_timer = int(qint64(value) * dot_len_max / 4000) * dotformat::SLOT_MS;
     const int t = auto_fire_timer + time_offset;
-    set_named_text(QStringLiteral("label_time_cur"), time_process_ms(qMax(0, t)));
-    set_named_text(QStringLiteral("label_time_now"), time_process(qMax(0, t) / 1000));
+    ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
+    ui->label_time_now->setText(time_process(qMax(0, t) / 1000));
     reposition_show(t, true);
 }
 
@@ -360,7 +360,7 @@ void MainWindow::choose_time_source(int mode)
     set_widget_style("pushButton_auto_ltc", mode == 3 ? style_button_selected : style_button);
     if (mode != 1) {
         time_offset = 0;
-        set_named_text(QStringLiteral("label_time_offset"), QStringLiteral("0"));
+        ui->label_time_offset->setText(QStringLiteral("0"));
         set_widget_style("pushButton_auto_rewind", style_button);
         set_widget_style("pushButton_auto_forward", style_button);
     }

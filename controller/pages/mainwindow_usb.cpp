@@ -79,6 +79,17 @@ void MainWindow::on_pushButton_auto_import_clicked()
     usb_disk_page_open(true, PageAutoFire);
 }
 
+// The library editor's Export and Import both open the page; its buttons copy either way.
+void MainWindow::on_pushButton_dev_export_clicked()
+{
+    usb_disk_page_open(true, PageLibraryEditor);
+}
+
+void MainWindow::on_pushButton_dev_import_clicked()
+{
+    usb_disk_page_open(true, PageLibraryEditor);
+}
+
 void MainWindow::on_pushButton_usb_disk_clicked()
 {
     qDebug() << "on_pushButton_usb_disk_clicked";

@@ -202,8 +202,10 @@ void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
     copy_usb_file(usb_opt_path, name, local_folder(QStringLiteral("manualfire")));
     refill_local_file_tables();
     sync();
-    // The loaded manual-fire scene is read again here (read_manual_file); the page's selection is
-    // cleared, its table redrawn and its timer stopped.
+    if (current_manual_fire_scene >= 0
+        && name == QStringLiteral("manual_fire_scene%1.xml").arg(current_manual_fire_scene))
+        return read_manual_fire_scene();
+    show_manual_fire_scene_anew();
 }
 
 void MainWindow::on_pushButton_usb_update_clicked()

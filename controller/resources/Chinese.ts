@@ -1033,6 +1033,424 @@ file</source>
         <source>reboot?</source>
         <translation>重启？</translation>
     </message>
+    <message>
+        <source>Fire not completed!</source>
+        <translation>点火未完成!</translation>
+    </message>
+    <message>
+        <source>Manual fire scene file error!</source>
+        <translation>手动点火场景文件错误!</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file success.</source>
+        <translation>写入手动点火场景文件成功.</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file error!</source>
+        <translation>写入手动点火场景文件错误!</translation>
+    </message>
+    <message>
+        <source>Queue_Done</source>
+        <translation>队列完成</translation>
+    </message>
+    <message>
+        <source>Interval time must be a multiple of 10 </source>
+        <translation>间隔时间必须是10的倍数 </translation>
+    </message>
+    <message>
+        <source>Addr range:[00,FF]</source>
+        <translation>地址范围:[00,FF]</translation>
+    </message>
+    <message>
+        <source>Point range:[0,%1]</source>
+        <translation>点范围:[0,%1]</translation>
+    </message>
+    <message>
+        <source>Effect must be %1</source>
+        <translation>效果必须是 %1</translation>
+    </message>
+    <message>
+        <source>Interval time range:[10,10000]ms</source>
+        <translation>间隔时间范围:[10,10000]ms</translation>
+    </message>
+    <message>
+        <source>Manual fire scene rows left out: %1</source>
+        <translation>手动点火场景中未载入的行: %1</translation>
+    </message>
+    <message>
+        <source>Failed,Max row is %1</source>
+        <translation>失败,最大行数为 %1</translation>
+    </message>
+    <message>
+        <source>No scene selected</source>
+        <translation>未选择场景</translation>
+    </message>
+    <message>
+        <source>Which row you want insert?</source>
+        <translation>要在哪一行插入?</translation>
+    </message>
+    <message>
+        <source>Insert into group?</source>
+        <translation>插入到组中?</translation>
+    </message>
+    <message>
+        <source>Which row you want delete?</source>
+        <translation>要删除哪一行?</translation>
+    </message>
+    <message>
+        <source>Delete row %1?</source>
+        <translation>删除第 %1 行?</translation>
+    </message>
+    <message>
+        <source>Delete all?</source>
+        <translation>全部删除?</translation>
+    </message>
+    <message>
+        <source>Nothing to do</source>
+        <translation>无操作</translation>
+    </message>
+    <message>
+        <source>Press Ready and Fire together to fire test</source>
+        <translation>同时按下准备和点火键进行点火测试</translation>
+    </message>
+    <message>
+        <source>Release key,Press again</source>
+        <translation>请松开按键,再按一次</translation>
+    </message>
+    <message>
+        <source>Select Even</source>
+        <translation>选择偶数</translation>
+    </message>
+    <message>
+        <source>Select Odd</source>
+        <translation>选择奇数</translation>
+    </message>
+    <message>
+        <source>Select Same</source>
+        <translation>选择相同</translation>
+    </message>
+    <message>
+        <source>Clear Select</source>
+        <translation>清除选择</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Delete Device</source>
+        <translation>删除设备</translation>
+    </message>
+    <message>
+        <source>新建行</source>
+        <translation>新建行</translation>
+    </message>
+    <message>
+        <source>新建列</source>
+        <translation>新建列</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>→ ←</source>
+        <translation>→ ←</translation>
+    </message>
+    <message>
+        <source>← →</source>
+        <translation>← →</translation>
+    </message>
+    <message>
+        <source>→</source>
+        <translation>→</translation>
+    </message>
+    <message>
+        <source>Page+</source>
+        <translation>下页</translation>
+    </message>
+    <message>
+        <source>Delete Cue</source>
+        <translation>删除CUE</translation>
+    </message>
+    <message>
+        <source>↑↑↑</source>
+        <translation>↑↑↑</translation>
+    </message>
+    <message>
+        <source>←</source>
+        <translation>←</translation>
+    </message>
+    <message>
+        <source>Page-</source>
+        <translation>上页</translation>
+    </message>
+    <message>
+        <source>123</source>
+        <translation>123</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>设备列表</translation>
+    </message>
+    <message>
+        <source>Cue List</source>
+        <translation>CUE列表</translation>
+    </message>
+    <message>
+        <source>Key1</source>
+        <translation>键1</translation>
+    </message>
+    <message>
+        <source>Key2</source>
+        <translation>键2</translation>
+    </message>
+    <message>
+        <source>Key3</source>
+        <translation>键3</translation>
+    </message>
+    <message>
+        <source>Key4</source>
+        <translation>键4</translation>
+    </message>
+    <message>
+        <source>Key5</source>
+        <translation>键5</translation>
+    </message>
+    <message>
+        <source>Key6</source>
+        <translation>键6</translation>
+    </message>
+    <message>
+        <source>Key7</source>
+        <translation>键7</translation>
+    </message>
+    <message>
+        <source>Key8</source>
+        <translation>键8</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Device No. 0</source>
+        <translation>设备号 0</translation>
+    </message>
+    <message>
+        <source>1~8</source>
+        <translation>1~8</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source> CUE setting</source>
+        <translation> CUE设置</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Duration(s)</source>
+        <translation>持续时间(秒)</translation>
+    </message>
+    <message>
+        <source>1.0</source>
+        <translation>1.0</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trigger Delay(s)</source>
+        <translation>触发延时(秒)</translation>
+    </message>
+    <message>
+        <source>0.10</source>
+        <translation>0.10</translation>
+    </message>
+    <message>
+        <source>Repeat Period(s)</source>
+        <translation>重复周期(秒)</translation>
+    </message>
+    <message>
+        <source>Repeat Counts</source>
+        <translation>重复次数</translation>
+    </message>
+    <message>
+        <source>CUE Group
+Repeat Counts</source>
+        <translation>CUE组
+重复次数</translation>
+    </message>
+    <message>
+        <source> Value</source>
+        <translation> 数值</translation>
+    </message>
+    <message>
+        <source>P-</source>
+        <translation>P-</translation>
+    </message>
+    <message>
+        <source>P+</source>
+        <translation>P+</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>To Pyro</source>
+        <translation>转烟花</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>SafeChannel</source>
+        <translation>安全通道</translation>
+    </message>
+    <message>
+        <source>LIB_KORVAL</source>
+        <translation>LIB_KORVAL</translation>
+    </message>
+    <message>
+        <source>LIB_USER</source>
+        <translation>LIB_USER</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Device option</source>
+        <translation>设备选项</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>ProductName *</source>
+        <translation>产品名称 *</translation>
+    </message>
+    <message>
+        <source>manufacturer</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>Number of DMX channels *</source>
+        <translation>DMX通道数 *</translation>
+    </message>
+    <message>
+        <source>Effect Option</source>
+        <translation>效果选项</translation>
+    </message>
+    <message>
+        <source>Edit Effect</source>
+        <translation>编辑效果</translation>
+    </message>
+    <message>
+        <source>Effect Name *</source>
+        <translation>效果名称 *</translation>
+    </message>
+    <message>
+        <source>Start dmx address</source>
+        <translation>起始DMX地址</translation>
+    </message>
+    <message>
+        <source>Device count</source>
+        <translation>设备数量</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>SafeChannel setting</source>
+        <translation>安全通道设置</translation>
+    </message>
+    <message>
+        <source>Effect description</source>
+        <translation>效果描述</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>TCP reboot system.</source>
+        <translation>TCP 重启系统。</translation>
+    </message>
+    <message>
+        <source>TCP updata file.</source>
+        <translation>TCP 更新文件。</translation>
+    </message>
+    <message>
+        <source>TCP updata program,restart later.</source>
+        <translation>TCP 更新程序,稍后重启。</translation>
+    </message>
+    <message>
+        <source>No valid program file, not installed!</source>
+        <translation>没有有效的程序文件,未安装!</translation>
+    </message>
+    <message>
+        <source>Open Auto Fire first!</source>
+        <translation>请先打开自动点火!</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>未就绪</translation>
+    </message>
+    <message>
+        <source>Volume:[0,100]</source>
+        <translation>音量:[0,100]</translation>
+    </message>
+    <message>
+        <source>TCP change volume to %1%</source>
+        <translation>TCP 音量改为 %1%</translation>
+    </message>
+    <message>
+        <source>Unsupported directive!</source>
+        <translation>不支持的指令!</translation>
+    </message>
+    <message>
+        <source>TCP server start faild!</source>
+        <translation>TCP 服务器启动失败!</translation>
+    </message>
+    <message>
+        <source>Connected!</source>
+        <translation>已连接!</translation>
+    </message>
+    <message>
+        <source>Connect broken!</source>
+        <translation>连接断开!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

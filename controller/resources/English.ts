@@ -1033,6 +1033,424 @@ file</translation>
         <source>reboot?</source>
         <translation>reboot?</translation>
     </message>
+    <message>
+        <source>Fire not completed!</source>
+        <translation>Fire not completed!</translation>
+    </message>
+    <message>
+        <source>Manual fire scene file error!</source>
+        <translation>Manual fire scene file error!</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file success.</source>
+        <translation>Write manual fire scene file success.</translation>
+    </message>
+    <message>
+        <source>Write manual fire scene file error!</source>
+        <translation>Write manual fire scene file error!</translation>
+    </message>
+    <message>
+        <source>Queue_Done</source>
+        <translation>Queue_Done</translation>
+    </message>
+    <message>
+        <source>Interval time must be a multiple of 10 </source>
+        <translation>Interval time must be a multiple of 10 </translation>
+    </message>
+    <message>
+        <source>Addr range:[00,FF]</source>
+        <translation>Addr range:[00,FF]</translation>
+    </message>
+    <message>
+        <source>Point range:[0,%1]</source>
+        <translation>Point range:[0,%1]</translation>
+    </message>
+    <message>
+        <source>Effect must be %1</source>
+        <translation>Effect must be %1</translation>
+    </message>
+    <message>
+        <source>Interval time range:[10,10000]ms</source>
+        <translation>Interval time range:[10,10000]ms</translation>
+    </message>
+    <message>
+        <source>Manual fire scene rows left out: %1</source>
+        <translation>Manual fire scene rows left out: %1</translation>
+    </message>
+    <message>
+        <source>Failed,Max row is %1</source>
+        <translation>Failed,Max row is %1</translation>
+    </message>
+    <message>
+        <source>No scene selected</source>
+        <translation>No scene selected</translation>
+    </message>
+    <message>
+        <source>Which row you want insert?</source>
+        <translation>Which row you want insert?</translation>
+    </message>
+    <message>
+        <source>Insert into group?</source>
+        <translation>Insert into group?</translation>
+    </message>
+    <message>
+        <source>Which row you want delete?</source>
+        <translation>Which row you want delete?</translation>
+    </message>
+    <message>
+        <source>Delete row %1?</source>
+        <translation>Delete row %1?</translation>
+    </message>
+    <message>
+        <source>Delete all?</source>
+        <translation>Delete all?</translation>
+    </message>
+    <message>
+        <source>Nothing to do</source>
+        <translation>Nothing to do</translation>
+    </message>
+    <message>
+        <source>Press Ready and Fire together to fire test</source>
+        <translation>Press Ready and Fire together to fire test</translation>
+    </message>
+    <message>
+        <source>Release key,Press again</source>
+        <translation>Release key,Press again</translation>
+    </message>
+    <message>
+        <source>Select Even</source>
+        <translation>Select Even</translation>
+    </message>
+    <message>
+        <source>Select Odd</source>
+        <translation>Select Odd</translation>
+    </message>
+    <message>
+        <source>Select Same</source>
+        <translation>Select Same</translation>
+    </message>
+    <message>
+        <source>Clear Select</source>
+        <translation>Clear Select</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>Add Device</translation>
+    </message>
+    <message>
+        <source>Delete Device</source>
+        <translation>Delete Device</translation>
+    </message>
+    <message>
+        <source>新建行</source>
+        <translation>New Row</translation>
+    </message>
+    <message>
+        <source>新建列</source>
+        <translation>New Column</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>→ ←</source>
+        <translation>→ ←</translation>
+    </message>
+    <message>
+        <source>← →</source>
+        <translation>← →</translation>
+    </message>
+    <message>
+        <source>→</source>
+        <translation>→</translation>
+    </message>
+    <message>
+        <source>Page+</source>
+        <translation>Page+</translation>
+    </message>
+    <message>
+        <source>Delete Cue</source>
+        <translation>Delete Cue</translation>
+    </message>
+    <message>
+        <source>↑↑↑</source>
+        <translation>↑↑↑</translation>
+    </message>
+    <message>
+        <source>←</source>
+        <translation>←</translation>
+    </message>
+    <message>
+        <source>Page-</source>
+        <translation>Page-</translation>
+    </message>
+    <message>
+        <source>123</source>
+        <translation>123</translation>
+    </message>
+    <message>
+        <source>Device List</source>
+        <translation>Device List</translation>
+    </message>
+    <message>
+        <source>Cue List</source>
+        <translation>Cue List</translation>
+    </message>
+    <message>
+        <source>Key1</source>
+        <translation>Key1</translation>
+    </message>
+    <message>
+        <source>Key2</source>
+        <translation>Key2</translation>
+    </message>
+    <message>
+        <source>Key3</source>
+        <translation>Key3</translation>
+    </message>
+    <message>
+        <source>Key4</source>
+        <translation>Key4</translation>
+    </message>
+    <message>
+        <source>Key5</source>
+        <translation>Key5</translation>
+    </message>
+    <message>
+        <source>Key6</source>
+        <translation>Key6</translation>
+    </message>
+    <message>
+        <source>Key7</source>
+        <translation>Key7</translation>
+    </message>
+    <message>
+        <source>Key8</source>
+        <translation>Key8</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Device No. 0</source>
+        <translation>Device No. 0</translation>
+    </message>
+    <message>
+        <source>1~8</source>
+        <translation>1~8</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source> CUE setting</source>
+        <translation> CUE setting</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Duration(s)</source>
+        <translation>Duration(s)</translation>
+    </message>
+    <message>
+        <source>1.0</source>
+        <translation>1.0</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Trigger Delay(s)</source>
+        <translation>Trigger Delay(s)</translation>
+    </message>
+    <message>
+        <source>0.10</source>
+        <translation>0.10</translation>
+    </message>
+    <message>
+        <source>Repeat Period(s)</source>
+        <translation>Repeat Period(s)</translation>
+    </message>
+    <message>
+        <source>Repeat Counts</source>
+        <translation>Repeat Counts</translation>
+    </message>
+    <message>
+        <source>CUE Group
+Repeat Counts</source>
+        <translation>CUE Group
+Repeat Counts</translation>
+    </message>
+    <message>
+        <source> Value</source>
+        <translation> Value</translation>
+    </message>
+    <message>
+        <source>P-</source>
+        <translation>P-</translation>
+    </message>
+    <message>
+        <source>P+</source>
+        <translation>P+</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>To Pyro</source>
+        <translation>To Pyro</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>SafeChannel</source>
+        <translation>SafeChannel</translation>
+    </message>
+    <message>
+        <source>LIB_KORVAL</source>
+        <translation>LIB_KORVAL</translation>
+    </message>
+    <message>
+        <source>LIB_USER</source>
+        <translation>LIB_USER</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Device option</source>
+        <translation>Device option</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation>Edit device</translation>
+    </message>
+    <message>
+        <source>ProductName *</source>
+        <translation>ProductName *</translation>
+    </message>
+    <message>
+        <source>manufacturer</source>
+        <translation>manufacturer</translation>
+    </message>
+    <message>
+        <source>Number of DMX channels *</source>
+        <translation>Number of DMX channels *</translation>
+    </message>
+    <message>
+        <source>Effect Option</source>
+        <translation>Effect Option</translation>
+    </message>
+    <message>
+        <source>Edit Effect</source>
+        <translation>Edit Effect</translation>
+    </message>
+    <message>
+        <source>Effect Name *</source>
+        <translation>Effect Name *</translation>
+    </message>
+    <message>
+        <source>Start dmx address</source>
+        <translation>Start dmx address</translation>
+    </message>
+    <message>
+        <source>Device count</source>
+        <translation>Device count</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>AUTO</translation>
+    </message>
+    <message>
+        <source>SafeChannel setting</source>
+        <translation>SafeChannel setting</translation>
+    </message>
+    <message>
+        <source>Effect description</source>
+        <translation>Effect description</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>TCP reboot system.</source>
+        <translation>TCP reboot system.</translation>
+    </message>
+    <message>
+        <source>TCP updata file.</source>
+        <translation>TCP updata file.</translation>
+    </message>
+    <message>
+        <source>TCP updata program,restart later.</source>
+        <translation>TCP updata program,restart later.</translation>
+    </message>
+    <message>
+        <source>No valid program file, not installed!</source>
+        <translation>No valid program file, not installed!</translation>
+    </message>
+    <message>
+        <source>Open Auto Fire first!</source>
+        <translation>Open Auto Fire first!</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Not ready</translation>
+    </message>
+    <message>
+        <source>Volume:[0,100]</source>
+        <translation>Volume:[0,100]</translation>
+    </message>
+    <message>
+        <source>TCP change volume to %1%</source>
+        <translation>TCP change volume to %1%</translation>
+    </message>
+    <message>
+        <source>Unsupported directive!</source>
+        <translation>Unsupported directive!</translation>
+    </message>
+    <message>
+        <source>TCP server start faild!</source>
+        <translation>TCP server start faild!</translation>
+    </message>
+    <message>
+        <source>Connected!</source>
+        <translation>Connected!</translation>
+    </message>
+    <message>
+        <source>Connect broken!</source>
+        <translation>Connect broken!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -3,6 +3,8 @@
 // root's maker and user device libraries and its list script, so that a window starts without
 // the library question.
 
+#include "app/globals.h"
+
 #include <QFile>
 #include <QString>
 
@@ -15,5 +17,16 @@ inline bool install_device_libraries(const QString &root)
         if (!QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/") + QLatin1String(name), target))
             return false;
     }
+    return true;
+}
+
+/** Makes root the program's data root, with the device libraries installed and every path set
+ *  from it; false when a library could not be copied. */
+inline bool use_library_root(const QString &root)
+{
+    qputenv("TESSARON_ROOT", root.toUtf8());
+    if (!install_device_libraries(root))
+        return false;
+    init_data_paths();
     return true;
 }

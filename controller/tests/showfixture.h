@@ -1,7 +1,6 @@
 #pragma once
 // A controller window on a fresh data root with the shows the editor built (tools/show_fixtures),
-// the autofire page's widgets, the message boxes and the debug log recorded, and the radios on the
-// simulated board.
+// the message boxes and the debug log recorded, and the radios on the simulated board.
 
 #include "app/dialogexec.h"
 #include "app/startup.h"
@@ -10,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "show/showplayer.h"
 #include "libraryroot.h"
+#include "logrecorder.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,18 +25,6 @@
 
 #include <functional>
 #include <memory>
-
-/** Debug and status lines written while a test runs. */
-inline QStringList &logged_lines()
-{
-    static QStringList lines;
-    return lines;
-}
-
-inline void record_log(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    logged_lines() << text;
-}
 
 struct ShowFixture
 {
@@ -95,7 +82,6 @@ struct ShowFixture
         window = std::make_unique<MainWindow>();
         board.board->air().clearLog();
         auto_fire_mode = 1;
-        add_autofire_widgets();
         window->show_page(MainWindow::PageAutoFire);
         messages.clear();
         logged_lines().clear();
@@ -171,15 +157,7 @@ struct ShowFixture
     }
 
     /** Status lines written since the test began. */
-    QStringList statusLines() const
-    {
-        QStringList lines;
-        for (const QString &line : logged_lines()) {
-            if (line.startsWith(QLatin1String("info: ")))
-                lines << line.mid(6);
-        }
-        return lines;
-    }
+    QStringList statusLines() const { return status_lines(); }
 
     bool wasLogged(const QString &part) const
     {
@@ -206,25 +184,5 @@ struct ShowFixture
         for (const AirPacket &packet : board.board->air().sentBy(sender))
             sent << QString::fromLatin1(packet.data.toHex());
         return sent;
-    }
-
-private:
-    // The autofire page's widgets that the loader and the player write, by their form names.
-    void add_autofire_widgets()
-    {
-        const char *labels[] = {"label_play_name", "label_time_length",
-                                "label_dot_file_ver", "label_time_len", "label_auto_play", "label_time_cur",
-                                "label_time_now", "label_time_offset", "label_auto_slider"};
-        for (const char *name : labels) {
-            auto *label = new QLabel(window.get());
-            label->setObjectName(QLatin1String(name));
-        }
-        auto *list = new QTreeWidget(window.get());
-        list->setObjectName(QStringLiteral("treeWidget_autofire_list"));
-        auto *table = new QTableWidget(16, 11, window.get());
-        table->setObjectName(QStringLiteral("tableWidget_auto_dot"));
-        auto *slider = new QSlider(window.get());
-        slider->setObjectName(QStringLiteral("horizontalSlider"));
-        slider->setRange(0, 100);
     }
 };

@@ -2,6 +2,7 @@
 // A fresh simulated board per test, reached through the GPIO calls, with the
 // radio-bus and lamp pins set up as at start-up, and a clock the test sets.
 
+#include "app/globals.h"
 #include "hw/board_clock.h"
 #include "link/gpio.h"
 #include "hw/gpio_backend.h"
@@ -32,6 +33,10 @@ struct SimBoardFixture
         clock.setStepPerRead(0);
         set_board_clock(&clock);
         install_gpio_backend(&board->gpio());
+        // A window made on this board serves its TCP link on loopback at a free port, so that
+        // tests running side by side never share one.
+        rndis_ip = QStringLiteral("127.0.0.1");
+        server_port = 0;
         GPIO_Init();
         // Idle levels of the radio bus and the lamp latch (selects high, clock low).
         for (unsigned pin : {2u, 7u, 6u}) {

@@ -3,6 +3,7 @@
 
 #include "app/configfile.h"
 #include "app/globals.h"
+#include "files/program_file.h"
 #include "fulldisk.h"
 #include "show/showfiles.h"
 
@@ -27,6 +28,7 @@ class TestFullDisk : public QObject
 private slots:
     void configKeepsOldFile();
     void currentProjectKeepsOldFile();
+    void programInstallKeepsOldProgram();
 };
 
 void TestFullDisk::configKeepsOldFile()
@@ -58,6 +60,25 @@ void TestFullDisk::currentProjectKeepsOldFile()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^no current_proj file!")));
     write_current_proj();
     QCOMPARE(file_Bytes(path), QByteArray("first show"));
+}
+
+void TestFullDisk::programInstallKeepsOldProgram()
+{
+    FULL_DISK_TEST(256);
+    const QString program = full_Disk_Folder() + QStringLiteral("/Tessaron2");
+    const QString upload = full_Disk_Folder() + QStringLiteral("/Tessaron2_ftp");
+    for (const QString &path : {program, upload}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x7F" "ELF") + QByteArray(path == program ? 1000 : 60000, 'p'));
+    }
+    const QByteArray old = file_Bytes(program);
+    QVERIFY(fill_Disk(full_Disk_Folder()));
+
+    QVERIFY(!install_program_file(upload, program).isEmpty());
+    QCOMPARE(file_Bytes(program), old);
+    QCOMPARE(QDir(full_Disk_Folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"filler", "Tessaron2", "Tessaron2_ftp"}));   // no temporary copy left
 }
 
 QTEST_MAIN(TestFullDisk)

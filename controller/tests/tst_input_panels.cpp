@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 QPushButton *key(QWidget *panel, const QString &name)
@@ -99,6 +102,39 @@ QStringList padded(QStringList texts)
     return texts;
 }
 
+/** The controller's window at the screen's corner, on a data root with the device libraries that
+ *  prepare may add to, its events filtered as main() sets it up, the panels placed on it. */
+class ScreenWindow
+{
+public:
+    explicit ScreenWindow(const std::function<void(const QString &root)> &prepare = {})
+    {
+        qputenv("TESSARON_ROOT", root.path().toUtf8());
+        if (!install_device_libraries(root.path()))
+            qWarning("device libraries not installed");
+        init_data_paths();
+        if (prepare)
+            prepare(root.path());
+        board.setUp();
+        window = std::make_unique<MainWindow>();
+        qApp->installEventFilter(window.get());
+        window->setGeometry(0, 0, 1280, 800);
+        window->show();
+        ic->set_screen(window.get());
+        QApplication::setActiveWindow(window.get());
+    }
+    ~ScreenWindow()
+    {
+        qApp->removeEventFilter(window.get());
+        window.reset();
+        board.tearDown();
+    }
+
+    QTemporaryDir root;
+    SimBoardFixture board;
+    std::unique_ptr<MainWindow> window;
+};
+
 } // namespace
 
 class TestInputPanels : public QObject
@@ -143,6 +179,7 @@ private slots:
     void pinyinIntoProductName();
     void closePanelEventHidesAll();
     void windowFieldsGetPanels();
+    void manualFireCellsGetTheirPanels();
 
 private:
     /** A top-level field of `name` with its top-left at screen (x, y), focused. */
@@ -718,41 +755,60 @@ void TestInputPanels::closePanelEventHidesAll()
 
 void TestInputPanels::windowFieldsGetPanels()
 {
-    QTemporaryDir root;
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    QVERIFY(install_device_libraries(root.path()));
-    init_data_paths();
-    SimBoardFixture board;
-    board.setUp();
-    {
-        MainWindow window;
-        qApp->installEventFilter(&window);
-        window.setGeometry(0, 0, 1280, 800);
-        window.show();
-        ic->set_screen(&window);
-        auto *stack = window.findChild<QStackedWidget *>("stackedWidget");
-        auto *field = new QLineEdit("0", stack->currentWidget());
-        field->setObjectName("lineEdit_check_current_addr");
-        field->setGeometry(100, 200, 120, 30);
-        field->show();
+    ScreenWindow screen;
+    MainWindow &window = *screen.window;
+    auto *stack = window.findChild<QStackedWidget *>("stackedWidget");
+    auto *field = new QLineEdit("0", stack->currentWidget());
+    field->setObjectName("lineEdit_check_current_addr");
+    field->setGeometry(100, 200, 120, 30);
+    field->show();
+    QSignalSpy finished(field, &QLineEdit::editingFinished);
+
+    field->setFocus();
+    QCOMPARE(shownPanel(), static_cast<QWidget *>(ic->hex_panel));
+    QTRY_COMPARE(field->selectedText(), QString("0"));
+    touchAll(ic->hex_panel, "panelButton_1,panelButton_F,closeButton");
+    QCOMPARE(field->text(), QString("1F"));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!shownPanel());
+
+    // A tap on the field that kept the focus brings the panel back.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(shownPanel(), static_cast<QWidget *>(ic->hex_panel));
+}
+
+// Each column's cell editor in the window's manual fire table gets its column's panel.
+void TestInputPanels::manualFireCellsGetTheirPanels()
+{
+    ScreenWindow screen([](const QString &root) {
+        QDir().mkpath(root + "/manualfire");
+        QFile scene(root + "/manualfire/manual_fire_scene0.xml");
+        if (scene.open(QIODevice::WriteOnly))
+            scene.write("<Root><ID describe=\"A\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                        "point_end=\"1\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>");
+    });
+    MainWindow &window = *screen.window;
+    QTest::mouseClick(window.findChild<QPushButton *>("pushButton_main_manualfire"), Qt::LeftButton);
+    auto *table = window.findChild<QTableWidget *>("tableWidget_manual_fire");
+    QCOMPARE(table->rowCount(), 1);
+
+    const QList<QPair<int, QWidget *>> cells = {
+        {1, ic->keyboard}, {4, ic->hex_panel}, {5, ic->hex_panel}, {6, ic->hex_panel},
+        {7, ic->hex_panel}, {8, ic->direction_panel}, {9, ic->hex_panel}};
+    for (const auto &cell : cells) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, cell.first)).center());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY2(editor && table->isAncestorOf(editor), qPrintable(QString::number(cell.first)));
+        QVERIFY2(shownPanel() == cell.second,
+                 qPrintable(QStringLiteral("column %1, editor at x %2").arg(cell.first)
+                                .arg(editor->mapTo(&window, QPoint(0, 0)).x())));
+        // Offscreen, a shown panel takes the activation, which closes the editor: let that settle
+        // before the next cell is pressed.
+        ic->close_keypanel();
+        QTest::qWait(10);
         QApplication::setActiveWindow(&window);
-        QSignalSpy finished(field, &QLineEdit::editingFinished);
-
-        field->setFocus();
-        QCOMPARE(shownPanel(), static_cast<QWidget *>(ic->hex_panel));
-        QTRY_COMPARE(field->selectedText(), QString("0"));
-        touchAll(ic->hex_panel, "panelButton_1,panelButton_F,closeButton");
-        QCOMPARE(field->text(), QString("1F"));
-        QCOMPARE(finished.count(), 1);
-        QVERIFY(!shownPanel());
-
-        // A tap on the field that kept the focus brings the panel back.
-        QTest::mouseClick(field, Qt::LeftButton);
-        QCOMPARE(shownPanel(), static_cast<QWidget *>(ic->hex_panel));
-
-        qApp->removeEventFilter(&window);
     }
-    board.tearDown();
+    QCOMPARE(ic->direction_panel->x() - window.mapToGlobal(QPoint(0, 0)).x(), 951);
 }
 
 QTEST_MAIN(TestInputPanels)

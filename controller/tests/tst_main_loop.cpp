@@ -9,6 +9,7 @@
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "hw/serial_link.h"
+#include "dmxframes.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 
@@ -85,12 +86,7 @@ class TestMainLoop : public QObject
     // quiet) until the simulator has read count frames in all.
     void waitForFrames(int count)
     {
-        for (int i = 0; i < 500 && sim->dmxFrames().size() < count; ++i) {
-            sim->readDmxLink();
-            if (sim->dmxFrames().size() < count)
-                QThread::usleep(1000);
-        }
-        QCOMPARE(sim->dmxFrames().size(), count);
+        QCOMPARE(wait_for_dmx_frames(*sim, count), count);
     }
 
     // Runs passes, each 10 ms of board time later, reading the DMX link after each.

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "formdetails.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 
@@ -22,16 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-struct FormWidget
-{
-    const char *name;
-    const char *className;
-    const char *parent;
-    QRect geometry;
-    const char *text;
-    const char *details;   // ranges, items, columns and settings, as details() describes them
-};
 
 const char *const redGreen = "items 1. red|2. green|3. yellow|4. blue|5. purple|6. cyan|7. white";
 
@@ -188,69 +179,6 @@ const FormWidget formWidgets[] = {
     {"pushButton_wireless_analyzer_band_select", "QPushButton", "page_12", {870, 100, 128, 41}, "Low", ""},
 };
 
-QString text_of(QWidget *widget)
-{
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->text();
-    if (auto *group = qobject_cast<QGroupBox *>(widget))
-        return group->title();
-    return QString();
-}
-
-QString table_details(QTableWidget *table)
-{
-    QStringList columns;
-    for (int column = 0; column < table->columnCount(); ++column)
-        columns << table->horizontalHeaderItem(column)->text();
-    QString details = QStringLiteral("columns %1, rows %2, %3 pt")
-                          .arg(columns.join(QLatin1Char('|')))
-                          .arg(table->rowCount())
-                          .arg(table->font().pointSize());
-    if (table->gridStyle() == Qt::DashLine)
-        details += QStringLiteral(", dashed");
-    return details;
-}
-
-// What the form sets beyond class, place and text, in the words of the table above.
-QString details(QWidget *widget)
-{
-    if (auto *slider = qobject_cast<QSlider *>(widget)) {
-        return QStringLiteral("range %1-%2 value %3 steps %4/%5")
-            .arg(slider->minimum()).arg(slider->maximum()).arg(slider->value())
-            .arg(slider->singleStep()).arg(slider->pageStep());
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-        QStringList items;
-        for (int i = 0; i < combo->count(); ++i)
-            items << combo->itemText(i);
-        return QStringLiteral("items ") + items.join(QLatin1Char('|'));
-    }
-    if (auto *table = qobject_cast<QTableWidget *>(widget))
-        return table_details(table);
-    if (auto *box = qobject_cast<QCheckBox *>(widget))
-        return box->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
-    if (auto *clock = qobject_cast<QDateTimeEdit *>(widget)) {
-        return QStringLiteral("format %1%2%3")
-            .arg(clock->displayFormat())
-            .arg(clock->buttonSymbols() == QAbstractSpinBox::NoButtons ? ", no buttons" : "")
-            .arg(clock->calendarPopup() ? "" : ", no pop-up");
-    }
-    if (auto *button = qobject_cast<QPushButton *>(widget))
-        return button->autoRepeat() ? QStringLiteral("auto-repeat") : QString();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->alignment() & Qt::AlignHCenter ? QStringLiteral("centred") : QString();
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        if (label->pixmap() && !label->pixmap()->isNull())
-            return QStringLiteral("picture");
-        return label->alignment() & Qt::AlignHCenter ? QStringLiteral("centred") : QString();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestRadioPagesForm : public QObject
@@ -276,34 +204,8 @@ private slots:
         board.tearDown();
     }
 
-    void namedWidgets_data()
-    {
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("details");
-        for (const FormWidget &w : formWidgets)
-            QTest::newRow(w.name) << w.className << w.parent << w.geometry << QString::fromUtf8(w.text) << w.details;
-    }
-
-    void namedWidgets()
-    {
-        QFETCH(QString, className);
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(QString, details);
-        const QString name = QString::fromLatin1(QTest::currentDataTag());
-        const QList<QWidget *> found = window->findChildren<QWidget *>(name);
-        QCOMPARE(found.size(), 1);
-        QWidget *widget = found.first();
-        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
-        QCOMPARE(widget->parentWidget()->objectName(), parent);
-        QCOMPARE(widget->geometry(), geometry);
-        QCOMPARE(text_of(widget), text);
-        QCOMPARE(::details(widget), details);
-    }
+    void namedWidgets_data() { add_form_rows(formWidgets); }
+    void namedWidgets() { compare_form_row(window.get()); }
 
     void moduleViewStacking()
     {

@@ -98,6 +98,7 @@ private slots:
     void missingCueFile();
     void cueReadRebuildsCustomValues();
     void cleanAll();
+    void pointersOutOfTheSceneLogged();
 
 private:
     QString rootFile(const QString &name) const { return root->filePath(name); }
@@ -527,6 +528,29 @@ void TestSceneFiles::cleanAll()
     cue_clean_all();
     QCOMPARE(row.time_cg, 1);
     QCOMPARE(row.all_or_not, QStringLiteral("N"));
+}
+
+// Devices whose channels leave the frame, device numbers outside the scene and effects outside
+// their type are logged on reading and kept as read; the engine and the output skip them.
+void TestSceneFiles::pointersOutOfTheSceneLogged()
+{
+    device type;
+    type.channelNum = 8;
+    type.effects << dev_effect();
+    dev[0] = {type};
+    writeRootFile("other.lib", "dev_number=4\ndev[0]_addr=0\ndev[1]_addr=505\ndev[2]_addr=510\n"
+                               "dev[3]_lib=7\ndev[3]_addr=9\n");
+    QCOMPARE(lib_file_process->read_sys_file(rootFile("other.lib")), 0);
+    QCOMPARE(sceneText(), QStringLiteral("0/0/0/-/- 0/0/505/-/- 0/0/510/-/- 7/0/9/-/-"));
+    const QStringList deviceLines = logLines.filter(QRegularExpression("^dev\\["));
+    QCOMPARE(deviceLines, QStringList({"dev[0]: channels 0 to 7 leave DMX 1-512", "dev[2]: channels 510 to 517 leave DMX 1-512",
+                                       "dev[3]: no device type 0 in library 7"}));
+
+    writeRootFile("cues.lib", "cue[2][1]:enable=yes\ncue[2][1]:dev_id=1,5,0,4,\ncue[2][1]:effect_select=0,0,0,3,\n");
+    QCOMPARE(lib_file_process->read_cue_file(rootFile("cues.lib")), 0);
+    QCOMPARE(cue[2][1].dev_id, (QList<int>{1, 5, 0, 4}));
+    const QStringList cueLines = logLines.filter(QRegularExpression("^cue\\[2\\]\\[1\\]: "));
+    QCOMPARE(cueLines, QStringList({"cue[2][1]: device 5 is not in the scene", "cue[2][1]: device 0 is not in the scene"}));
 }
 
 QTEST_GUILESS_MAIN(TestSceneFiles)

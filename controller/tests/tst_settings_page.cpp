@@ -23,6 +23,11 @@ const QStringList networkFields{"lineEdit_local_ip",  "lineEdit_local_netmask", 
 const QStringList goodNetwork{" 192.168.1.20 ", "255.255.255.0", "192.168.1.1", "8.8.8.8",
                               "10.0.0.2",       "255.255.255.0", "10.0.0.9",    "9175"};
 
+// A theme whose rule line styles the network save button from two of its keys.
+const QByteArray theme = "$font_size=16pt\n$border_radius=5px\n$characters=255, 255, 255\n$button_bg=60, 60, 60\n"
+                         "$border_color=100, 100, 100\n$label_bg=30, 30, 30\n"
+                         "pushButton_setup_network_save=QPushButton{color:rgb(+$characters+);font-size:+$font_size+;}\n";
+
 QStringList replaced(QStringList list, int index, const QString &text)
 {
     list[index] = text;
@@ -70,6 +75,10 @@ private slots:
     void languageWithoutCatalogue();
     void languageDeclined();
     void touchCalibrationNeverRuns();
+    void themeNumbers_data();
+    void themeNumbers();
+    void themeColours_data();
+    void themeColours();
     void cleanScene();
     void factoryReset_data();
     void factoryReset();
@@ -97,7 +106,7 @@ void TestSettingsPage::networkSave_data()
             << "client" << replaced(goodNetwork, 7, port) << 7 << "Server port error![5000~65535]";
     QTest::newRow("port 5000") << "client" << replaced(goodNetwork, 7, "5000") << -1 << saved;
     QTest::newRow("port 65535") << "client" << replaced(goodNetwork, 7, "65535") << -1 << saved;
-    QTest::newRow("server mode, hidden server address unchecked") << "server" << replaced(goodNetwork, 6, "") << -1 << saved;
+    QTest::newRow("server mode, hidden server address unchecked") << "server" << replaced(goodNetwork, 6, "x") << -1 << saved;
 }
 
 void TestSettingsPage::networkSave()
@@ -116,6 +125,7 @@ void TestSettingsPage::networkSave()
         f.type(qPrintable(networkFields.at(i)), texts.at(i));
     f.clearCommands();
     QFile::remove(f.path("config"));
+    const QString serverBefore = server_ip;
 
     f.click("pushButton_setup_network_save");
 
@@ -134,7 +144,9 @@ void TestSettingsPage::networkSave()
     for (const char *line : {"\nlocal_ip=192.168.1.20\n", "\nlocal_netmask=255.255.255.0\n", "\nlocal_gateway=192.168.1.1\n",
                              "\ndns_first=8.8.8.8\n", "\nrndis_ip=10.0.0.2\n", "\nrndis_netmask=255.255.255.0\n"})
         QVERIFY2(written.contains(QLatin1String(line)), line);
-    QVERIFY(written.contains("\nserver_ip=" + texts.at(6) + "\n"));
+    // In server mode the hidden server address is neither checked nor stored.
+    QCOMPARE(server_ip, mode == "server" ? serverBefore : texts.at(6));
+    QVERIFY(written.contains("\nserver_ip=" + server_ip + "\n"));
     QVERIFY(written.contains("\nserver_port=" + texts.at(7) + "\n"));
     QCOMPARE(written.count('\n'), 26);
 }
@@ -392,6 +404,95 @@ void TestSettingsPage::touchCalibrationNeverRuns()
     QCOMPARE(f.questions, (QStringList{"calibrate and reboot?", "calibrate and reboot?"}));
     QCOMPARE(f.commands(), QStringList{f.path("touch_calibrate")});
     QVERIFY(!QFile::exists(f.path("calibrated")));
+}
+
+void TestSettingsPage::themeNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("themeLine");   // empty: the theme file is unchanged
+    QTest::newRow("font 9") << "lineEdit_font_size" << "9" << "16" << "";
+    QTest::newRow("font 19") << "lineEdit_font_size" << "19" << "16" << "";
+    QTest::newRow("font text") << "lineEdit_font_size" << "big" << "16" << "";
+    QTest::newRow("font 10") << "lineEdit_font_size" << "10" << "10" << "$font_size=10pt";
+    QTest::newRow("font 18") << "lineEdit_font_size" << "18" << "18" << "$font_size=18pt";
+    QTest::newRow("radius 9") << "lineEdit_border_radius" << "9" << "5" << "";
+    QTest::newRow("radius -1") << "lineEdit_border_radius" << "-1" << "5" << "";
+    QTest::newRow("radius 0") << "lineEdit_border_radius" << "0" << "0" << "$border_radius=0px";
+    QTest::newRow("radius 8") << "lineEdit_border_radius" << "8" << "8" << "$border_radius=8px";
+}
+
+void TestSettingsPage::themeNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, themeLine);
+    f.makeRoot();
+    QVERIFY(f.write("config_color", theme));
+    f.startWindow();
+    openSettings();
+    QCOMPARE(f.widget<QLineEdit>("lineEdit_font_size")->text(), QString("16"));
+    QCOMPARE(f.widget<QLineEdit>("lineEdit_border_radius")->text(), QString("5"));
+
+    f.type(qPrintable(field), typed);
+    QCOMPARE(f.widget<QLineEdit>(qPrintable(field))->text(), shown);
+    const QString written = QString::fromUtf8(f.bytes("config_color"));
+    if (themeLine.isEmpty()) {
+        QCOMPARE(f.bytes("config_color"), theme);
+        return;
+    }
+    QVERIFY2(written.split('\n').contains(themeLine), qPrintable(written));
+    const int number = shown.toInt();
+    const bool font = field == QLatin1String("lineEdit_font_size");
+    QCOMPARE(font ? f.window->theme_font_size : f.window->theme_border_radius, number);
+    // The theme is read again at once: its rule line and the ready-made sheets take the number.
+    const QString sheet = f.widget("pushButton_setup_network_save")->styleSheet();
+    QCOMPARE(sheet.contains(QStringLiteral("font-size:%1pt").arg(font ? number : 16)), true);
+    QVERIFY(f.window->style_button.contains(
+        font ? QStringLiteral("font-size:%1pt").arg(number) : QStringLiteral("border-radius:%1px").arg(number)));
+}
+
+void TestSettingsPage::themeColours_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QColor>("chosen");
+    QTest::newRow("text") << "pushButton_setup_characters_color" << "$characters" << QColor(10, 20, 30);
+    QTest::newRow("button") << "pushButton_setup_background_color_button" << "$button_bg" << QColor(0, 128, 255);
+    QTest::newRow("border") << "pushButton_setup_border_color" << "$border_color" << QColor(200, 0, 7);
+    QTest::newRow("label") << "pushButton_setup_background_color_label" << "$label_bg" << QColor(1, 2, 3);
+    QTest::newRow("cancelled") << "pushButton_setup_characters_color" << "" << QColor();
+}
+
+void TestSettingsPage::themeColours()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QFETCH(QColor, chosen);
+    f.makeRoot();
+    QVERIFY(f.write("config_color", theme));
+    f.startWindow();
+    openSettings();
+    f.chosenColour = chosen;
+    f.click(qPrintable(button));
+    QCOMPARE(f.colourDialogStarts, QList<QColor>{QColor(255, 255, 255)});
+    if (key.isEmpty()) {
+        QCOMPARE(f.bytes("config_color"), theme);
+        QCOMPARE(f.window->characters_color, QString("255, 255, 255"));
+        return;
+    }
+    const QString value = QStringLiteral("%1, %2, %3").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue());
+    const QString written = QString::fromUtf8(f.bytes("config_color"));
+    QVERIFY2(written.split('\n').contains(key + '=' + value), qPrintable(written));
+    const QMap<QString, QString> fields{{"$characters", f.window->characters_color},
+                                        {"$button_bg", f.window->button_bg},
+                                        {"$border_color", f.window->border_color},
+                                        {"$label_bg", f.window->label_bg}};
+    QCOMPARE(fields.value(key), value);
+    const bool textColour = key == QLatin1String("$characters");
+    QCOMPARE(f.widget("pushButton_setup_network_save")->styleSheet().contains(value), textColour);
 }
 
 void TestSettingsPage::cleanScene()

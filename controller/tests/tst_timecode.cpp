@@ -20,7 +20,8 @@
 
 namespace {
 
-const QString selectedColour = QStringLiteral("rgb(233,179,115)");
+// The chosen button of a group: the highlight of the form's button colour while no theme is read.
+const QString selectedColour = QStringLiteral("rgb(214,185,167)");
 
 // A status frame with LTC h:m:s:f (when ltc) and MIDI at rate code with h:m:s:f (when midi).
 QByteArray frame(const int *ltc, const int *midi, int rateCode = 1)

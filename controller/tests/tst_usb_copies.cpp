@@ -25,6 +25,8 @@ private slots:
     void librariesAndScenesToTheStick();
     void sceneImportTakesOnlyPictures_data();
     void sceneImportTakesOnlyPictures();
+    void manualFireImport_data();
+    void manualFireImport();
     void update_data();
     void update();
 };
@@ -269,6 +271,48 @@ void TestUsbCopies::sceneImportTakesOnlyPictures()
     QVERIFY(!QFile::exists(f.path("korval/Tessaron2")) && !QFile::exists(f.path("Tessaron2")));
     QCOMPARE(rows("tableWidget_usb_local_scene"), (QStringList{"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"}));
     QCOMPARE(f.commands().filter("tar").size(), 0);
+}
+
+void TestUsbCopies::manualFireImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("the loaded scene is read again") << "manual_fire_scene0.xml" << true;
+    QTest::newRow("another scene changes nothing in memory") << "manual_fire_scene1.xml" << false;
+}
+
+void TestUsbCopies::manualFireImport()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, loaded);
+    const QByteArray row = "  <ID describe=\"\" key_time=\"-1\" addr_start=\"1\" addr_end=\"1\" point_start=\"0\" "
+                           "point_end=\"3\" dir=\"0\" interval_time=\"100\" group_up=\"false\"/>\n";
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root>\n";
+    f.makeRoot();
+    QVERIFY(f.write("manualfire/manual_fire_scene0.xml", head + row + "</Root>\n"));
+    f.startWindow();
+    f.window->show();
+    QCOMPARE(current_manual_fire_scene, 0);
+    QCOMPARE(manual_fire_scene.size(), 1);
+    f.click("pushButton_main_file");
+    const QByteArray imported = head + row + row + row + "</Root>\n";
+    plug({{name, imported}});
+    QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{name});
+
+    manual_selected[0] = manual_selected[1] = manual_selected[2] = 0;
+    manual_timer = 1234;
+    manual_timer_start = true;
+    touch("tableWidget_usb_usb_fire_manual", name);
+    f.click("pushButton_usb_fire_U2L_manual");
+    QCOMPARE(f.bytes("manualfire/" + name), imported);
+    QVERIFY(f.statusLines().contains("Copy " + name + " complete"));
+    QCOMPARE(rows("tableWidget_usb_local_fire_manual").contains(name), true);
+    QCOMPARE(manual_fire_scene.size(), loaded ? 3 : 1);
+    QCOMPARE(f.widget<QTableWidget>("tableWidget_manual_fire")->rowCount(), loaded ? 3 : 1);
+    QCOMPARE((QList<int>{manual_selected[0], manual_selected[1], manual_selected[2]}), (QList<int>{-1, -1, -1}));
+    QVERIFY(!manual_timer_start);
+    QCOMPARE(manual_timer, 0);
+    QCOMPARE(f.widget<QLabel>("label_manual_time")->text(), time_process_ms(0));
 }
 
 void TestUsbCopies::makeSignedUpdate(const QString &script)

@@ -162,6 +162,16 @@ void TestUsbPage::openersAndRefusals()
     QCOMPARE(f.page(), int(MainWindow::PageAutoFire));
     QCOMPARE(table("tableWidget_usb_local_xml")->item(0, 0), nullptr);
 
+    // The library editor's Export and Import, then back to the library editor.
+    for (const char *opener : {"pushButton_dev_export", "pushButton_dev_import"}) {
+        f.window->show_page(MainWindow::PageLibraryEditor);
+        f.click(opener);
+        QCOMPARE(f.page(), int(MainWindow::PageUsb));
+        QCOMPARE(rows("tableWidget_usb_local_xml").size(), 2);
+        f.click("pushButton_back");
+        QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
+    }
+
     // Without a stick every stick button answers the same.
     f.click("pushButton_main_file");
     for (const char *button : {"pushButton_usb_xml_L2U", "pushButton_usb_fire_U2L", "pushButton_usb_scene_U2L",

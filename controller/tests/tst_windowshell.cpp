@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
+#include "dmx/superdmx_scene.h"
 #include "link/panel_link.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
@@ -81,7 +82,7 @@ void TestWindowShell::init()
     QVERIFY(install_device_libraries(root->path()));
     init_data_paths();
     dmxarm_key_flag = pyroarm_key_flag = false;
-    manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = false;
+    manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = manual_run = false;
     screensaver_click_times = 0;
     board.setUp();
     window.reset(new MainWindow);
@@ -198,7 +199,10 @@ void TestWindowShell::backButton()
 
     QCOMPARE(stack()->currentIndex(), pageAfter);
     QCOMPARE(button("pushButton_back")->isHidden(), pageAfter == 0);
-    QCOMPARE(info()->text(), refusal.isEmpty() ? QString() : refusal);
+    // Leaving manual fire saves the scene shown.
+    const bool leavesManualFire = page == 11 || (page == 1 && withManualFire);
+    const QString saved = leavesManualFire ? QStringLiteral("Write manual fire scene file success.") : QString();
+    QCOMPARE(info()->text(), refusal.isEmpty() ? saved : refusal);
     QCOMPARE(data_dmx[0], u8(0x55));
     QCOMPARE(std::count(data_dmx + 3, data_dmx + 515, u8(0)), channelsZeroed ? 512L : 0L);
     if (refusal.isEmpty()) {
@@ -274,8 +278,8 @@ void TestWindowShell::backFromCheckSlave()
 
 void TestWindowShell::unsavedLibraryNeedsASecondBack()
 {
-    auto *save = new QPushButton(stack()->widget(MainWindow::PageLibraryEditor));
-    save->setObjectName("pushButton_dev_save");
+    auto *save = window->findChild<QPushButton *>("pushButton_dev_save");
+    QVERIFY(save);
     window->show_page(MainWindow::PageLibraryEditor);
     change_but_not_save = true;
 
@@ -428,9 +432,15 @@ void TestWindowShell::screensaverGesture()
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(saver->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(saver->closes_on_touch(), 3000);
+    // Closing it shows the state again: here the READY lamp and the first cue key's lamp.
+    ready_light = true;
+    current_cue_page = 0;
+    cue[0][0].key_active = true;
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(!saver->isVisible());
-    QCOMPARE(board.board->lamps().lamps(), quint16(0));
+    QCOMPARE(board.board->lamps().lamps(), quint16(0x2001));
+    ready_light = false;
+    cue[0][0].key_active = false;
 }
 
 // Every picture the form's style sheets, the USB mark and the battery levels name is one of the

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f.board.board->radio2().carrierHz(), channel_carrier_hz(868, 2));
         QVERIFY(configText().contains("\nrf22_channel=3\n"));
         QCOMPARE(module.radioChannel(), 2);
-        QVERIFY(button("pushButton_wireless_ch2")->styleSheet().contains("rgb(233,179,115)"));
+        QVERIFY(button("pushButton_wireless_ch2")->styleSheet().contains("rgb(214,185,167)"));
         QVERIFY(button("pushButton_wireless_ch0")->styleSheet().contains("rgb(154, 125, 107)"));
         QVERIFY(answersCheck(0x03));
     }

@@ -16,6 +16,7 @@
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -46,6 +47,8 @@ struct WindowFixture
     QStringList questions;        ///< texts of the message boxes shown
     QList<bool> answers;          ///< Yes (true) or No for the next boxes; Yes when empty
     QString chosenFolder;         ///< the folder dialog's choice; empty cancels it
+    QColor chosenColour;          ///< the colour dialog's choice; invalid cancels it
+    QList<QColor> colourDialogStarts;  ///< the colour each colour dialog opened on
 
     void initTestCase()
     {
@@ -54,6 +57,13 @@ struct WindowFixture
                 if (chosenFolder.isEmpty())
                     return int(QDialog::Rejected);
                 folders->selectFile(chosenFolder);
+                return int(QDialog::Accepted);
+            }
+            if (auto *colours = qobject_cast<QColorDialog *>(&dialog)) {
+                colourDialogStarts << colours->currentColor();
+                if (!chosenColour.isValid())
+                    return int(QDialog::Rejected);
+                colours->setCurrentColor(chosenColour);
                 return int(QDialog::Accepted);
             }
             auto *box = qobject_cast<QMessageBox *>(&dialog);
@@ -101,6 +111,8 @@ struct WindowFixture
         questions.clear();
         answers.clear();
         chosenFolder.clear();
+        chosenColour = QColor();
+        colourDialogStarts.clear();
     }
 
     /** The settings as they are while the settings file is missing. */

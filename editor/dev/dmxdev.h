@@ -3,6 +3,7 @@
 // window and the show's placed devices with their table.
 
 #include "devplacement.h"
+#include "model/projectelements.h"
 #include "model/records.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class XmlText;
 
 class DmxDev : public QDialog
 {
@@ -87,13 +88,18 @@ public:
     bool key_Pressed(int key, const QWidget *focus);
 
     /** Writes devices, all of one type, as one "device" element; nothing for an empty list. */
-    static void dev_Write_Xml(QXmlStreamWriter &xml, const QVector<DmxDev_t *> &devices);
+    static void dev_Write_Xml(XmlText &xml, const QVector<DmxDev_t *> &devices);
     /** Reads the run of "device" elements at (or after) the reader's position, places their devices
      *  in the show (reusing a placed device of the same type at the same address) and lists them in
      *  out. Addresses that clash with placed devices are shown in one "warning" box while warn holds;
      *  "Ok don't show" clears warn. Values out of range are refused and added to problems. */
     void dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev_t *> &out, bool &warn,
                       QStringList *problems = nullptr);
+    /** The reading half of dev_Read_Xml: the run's usable elements; the show is left alone. */
+    static QVector<DevElement_t> read_Dev_Run(QXmlStreamReader &xml, QStringList *problems = nullptr);
+    /** The placing half of dev_Read_Xml, for elements read by read_Dev_Run. */
+    void place_Dev_Run(QWidget *parent, const QVector<DevElement_t> &run, QVector<DmxDev_t *> &out, bool &warn,
+                       QStringList *problems = nullptr);
 
 signals:
     /** The devices are about to be deleted; receivers must not keep the pointers. */

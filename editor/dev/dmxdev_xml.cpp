@@ -7,17 +7,17 @@
 #include "devplacement.h"
 #include "dmxbase.h"
 #include "model/messagepresenter.h"
+#include "model/xmltext.h"
 #include "model/xmlwalk.h"
 
 #include <QSet>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
-Devdata_t read_Type(QXmlStreamReader &xml, QStringList *problems, bool &usable)
+/** The device type of a "device" element's attributes, without its effects. */
+Devdata_t read_Type_Head(const QXmlStreamAttributes &attributes, QStringList *problems, bool &usable)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
     Devdata_t type;
     type.page = attributes.value(QLatin1String("page")).toInt();
     type.name = attributes.value(QLatin1String("name")).toString();
@@ -27,35 +27,51 @@ Devdata_t read_Type(QXmlStreamReader &xml, QStringList *problems, bool &usable)
     type.weight = attributes.value(QLatin1String("weight")).toString();
     type.safe = attributes.value(QLatin1String("safe")).toString();
     type.channelnum = attributes.value(QLatin1String("channelnum")).toInt();
-    const QString where = DmxDev::tr("Device \"%1\"").arg(type.name);
+    const ProblemPlace where = [&type] { return DmxDev::tr("Device \"%1\"").arg(type.name); };
     if (type.page != 0 && type.page != 1) {
-        report_Problem(problems, DmxDev::tr("%1: library page %2 is neither 0 nor 1, read as 0").arg(where).arg(type.page));
+        report_Problem(problems, DmxDev::tr("%1: library page %2 is neither 0 nor 1, read as 0").arg(where()).arg(type.page));
         type.page = 0;
     }
     usable = type.channelnum >= 1 && type.channelnum <= max_Lib_Channels;
     if (!usable) {
         report_Problem(problems, DmxDev::tr("%1: channel count \"%2\" is outside 1-%3, not placed")
-                                     .arg(where, attributes.value(QLatin1String("channelnum")).toString())
+                                     .arg(where(), attributes.value(QLatin1String("channelnum")).toString())
                                      .arg(max_Lib_Channels));
+        return type;
+    }
+    type.safechannel = split_Dmx_Values(attributes.value(QLatin1String("safechannel")), type.channelnum, where,
+                                        problems);
+    return type;
+}
+
+/** One "Effect" element of a device type with type.channelnum channels. */
+Effect_t read_Effect(const QXmlStreamAttributes &attributes, const Devdata_t &type, QStringList *problems)
+{
+    Effect_t effect;
+    effect.effectName = attributes.value(QLatin1String("effectName")).toString();
+    effect.duration = attributes.value(QLatin1String("duration")).toInt();
+    effect.description = attributes.value(QLatin1String("description")).toString();
+    const ProblemPlace where = [&effect, &type] {
+        return DmxDev::tr("Effect \"%1\" of \"%2\"").arg(effect.effectName, type.name);
+    };
+    if (effect.duration < 0) {
+        report_Problem(problems, DmxDev::tr("%1: duration %2 is negative, read as 0").arg(where()).arg(effect.duration));
+        effect.duration = 0;
+    }
+    effect.content = split_Dmx_Values(attributes.value(QLatin1String("content")), type.channelnum, where, problems);
+    return effect;
+}
+
+Devdata_t read_Type(QXmlStreamReader &xml, QStringList *problems, bool &usable)
+{
+    // The reader's attributes are only lent: a copy kept while the reader moves on is copied whole.
+    Devdata_t type = read_Type_Head(xml.attributes(), problems, usable);
+    if (!usable) {
         xml.skipCurrentElement();
         return type;
     }
-    type.safechannel = split_Dmx_Values(attributes.value(QLatin1String("safechannel")).toString(),
-                                        type.channelnum, where, problems);
     while (xml.readNextStartElement()) {
-        const QXmlStreamAttributes effect = xml.attributes();
-        Effect_t entry;
-        entry.effectName = effect.value(QLatin1String("effectName")).toString();
-        entry.duration = effect.value(QLatin1String("duration")).toInt();
-        entry.description = effect.value(QLatin1String("description")).toString();
-        const QString effectWhere = DmxDev::tr("Effect \"%1\" of \"%2\"").arg(entry.effectName, type.name);
-        if (entry.duration < 0) {
-            report_Problem(problems, DmxDev::tr("%1: duration %2 is negative, read as 0").arg(effectWhere).arg(entry.duration));
-            entry.duration = 0;
-        }
-        entry.content = split_Dmx_Values(effect.value(QLatin1String("content")).toString(), type.channelnum,
-                                         effectWhere, problems);
-        type.effects << entry;
+        type.effects << read_Effect(xml.attributes(), type, problems);
         xml.skipCurrentElement();
     }
     return type;
@@ -63,31 +79,32 @@ Devdata_t read_Type(QXmlStreamReader &xml, QStringList *problems, bool &usable)
 
 } // namespace
 
-void DmxDev::dev_Write_Xml(QXmlStreamWriter &xml, const QVector<DmxDev_t *> &devices)
+void DmxDev::dev_Write_Xml(XmlText &xml, const QVector<DmxDev_t *> &devices)
 {
     if (devices.isEmpty())
         return;
     const Devdata_t *type = devices.first()->devdata;
     QVector<int> addresses;
+    addresses.reserve(devices.size());
     for (const DmxDev_t *device : devices)
         addresses << device->address;
-    xml.writeStartElement(QStringLiteral("device"));
-    xml.writeAttribute(QStringLiteral("page"), QString::number(type->page));
-    xml.writeAttribute(QStringLiteral("name"), type->name);
-    xml.writeAttribute(QStringLiteral("manu"), type->manu);
-    xml.writeAttribute(QStringLiteral("power"), type->power);
-    xml.writeAttribute(QStringLiteral("size"), type->size);
-    xml.writeAttribute(QStringLiteral("weight"), type->weight);
-    xml.writeAttribute(QStringLiteral("safe"), type->safe);
-    xml.writeAttribute(QStringLiteral("channelnum"), QString::number(type->channelnum));
-    xml.writeAttribute(QStringLiteral("safechannel"), join_Numbers(type->safechannel));
-    xml.writeAttribute(QStringLiteral("dmx"), join_Numbers(addresses));
+    xml.writeStartElement("device");
+    xml.writeAttribute("page", type->page);
+    xml.writeAttribute("name", type->name);
+    xml.writeAttribute("manu", type->manu);
+    xml.writeAttribute("power", type->power);
+    xml.writeAttribute("size", type->size);
+    xml.writeAttribute("weight", type->weight);
+    xml.writeAttribute("safe", type->safe);
+    xml.writeAttribute("channelnum", type->channelnum);
+    xml.writeAttribute("safechannel", type->safechannel);
+    xml.writeAttribute("dmx", addresses);
     for (const Effect_t &effect : type->effects) {
-        xml.writeStartElement(QStringLiteral("Effect"));
-        xml.writeAttribute(QStringLiteral("effectName"), effect.effectName);
-        xml.writeAttribute(QStringLiteral("duration"), QString::number(effect.duration));
-        xml.writeAttribute(QStringLiteral("description"), effect.description);
-        xml.writeAttribute(QStringLiteral("content"), join_Numbers(effect.content));
+        xml.writeStartElement("Effect");
+        xml.writeAttribute("effectName", effect.effectName);
+        xml.writeAttribute("duration", effect.duration);
+        xml.writeAttribute("description", effect.description);
+        xml.writeAttribute("content", effect.content);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -96,24 +113,38 @@ void DmxDev::dev_Write_Xml(QXmlStreamWriter &xml, const QVector<DmxDev_t *> &dev
 void DmxDev::dev_Read_Xml(QWidget *parent, QXmlStreamReader &xml, QVector<DmxDev_t *> &out, bool &warn,
                           QStringList *problems)
 {
-    out.clear();
+    place_Dev_Run(parent, read_Dev_Run(xml, problems), out, warn, problems);
+}
+
+QVector<DevElement_t> DmxDev::read_Dev_Run(QXmlStreamReader &xml, QStringList *problems)
+{
+    QVector<DevElement_t> run;
     if (!seek_Start(xml, {"device"}))
-        return;
+        return run;
+    while (at_Start(xml, "device")) {
+        QString dmx = xml.attributes().value(QLatin1String("dmx")).toString();
+        bool usable = false;
+        Devdata_t type = read_Type(xml, problems, usable);
+        next_Tag(xml);
+        if (usable && !dmx.isEmpty())
+            run.append({std::move(type), std::move(dmx)});
+    }
+    return run;
+}
+
+void DmxDev::place_Dev_Run(QWidget *parent, const QVector<DevElement_t> &run, QVector<DmxDev_t *> &out, bool &warn,
+                           QStringList *problems)
+{
+    out.clear();
     QString clashes;
     bool placedNew = false;
-    while (at_Start(xml, "device")) {
-        const QString dmxText = xml.attributes().value(QLatin1String("dmx")).toString();
-        bool usable = false;
-        const Devdata_t type = read_Type(xml, problems, usable);
-        next_Tag(xml);
-        if (!usable || dmxText.isEmpty())
-            continue;
-
+    for (const DevElement_t &element : run) {
+        const Devdata_t &type = element.type;
         const QString key = DmxDev_t::content_Key(type);
         bool allPlaced = true;
         QSet<int> listed;
         int repeats = 0;
-        for (const QStringRef &part : dmxText.splitRef(QLatin1Char(','))) {
+        for (const QStringRef &part : element.dmx.splitRef(QLatin1Char(','))) {
             bool ok = false;
             const int address = part.toInt(&ok);
             if (!ok || address < 1 || address > dmx_Channels - type.channelnum + 1) {

@@ -19,7 +19,7 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class XmlText;
 class Ui_PyroDev;
 
 /** One firing address in use by the show's pyro cues. */
@@ -102,7 +102,7 @@ public:
 
     /** Writes article (its name made free of line feeds and ",", in place) with addrs as one
      *  "pyro" element; nothing when addrs is empty. */
-    static void pyro_Write_Xml(QXmlStreamWriter &xml, Pyrodata_t &article, const QVector<Addr_t> &addrs);
+    static void pyro_Write_Xml(XmlText &xml, Pyrodata_t &article, const QVector<Addr_t> &addrs);
     /** Reads the "pyro" element at the reader's position into article and addrs; addresses and
      *  values out of range are refused and added to problems. */
     static void pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<Addr_t> &addrs,

@@ -2,11 +2,11 @@
 
 #include "pyrodev.h"
 
+#include "model/xmltext.h"
 #include "model/xmlwalk.h"
 
 #include <QSet>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -31,37 +31,37 @@ const TextField look_Fields[] = {{"height", &Pyrodata_t::height},     {"color", 
                                  {"Group", &Pyrodata_t::Group},       {"note1", &Pyrodata_t::note1},
                                  {"note2", &Pyrodata_t::note2}};
 
-int non_Negative(const QXmlStreamAttributes &attributes, const char *name, const QString &where,
+int non_Negative(const QXmlStreamAttributes &attributes, const char *name, const ProblemPlace &where,
                  QStringList *problems)
 {
     const int value = attributes.value(QLatin1String(name)).toInt();
     if (value >= 0)
         return value;
-    report_Problem(problems, PyroDev::tr("%1: %2 %3 is negative, read as 0").arg(where, QLatin1String(name)).arg(value));
+    report_Problem(problems, PyroDev::tr("%1: %2 %3 is negative, read as 0").arg(where(), QLatin1String(name)).arg(value));
     return 0;
 }
 
 } // namespace
 
-void PyroDev::pyro_Write_Xml(QXmlStreamWriter &xml, Pyrodata_t &article, const QVector<Addr_t> &addrs)
+void PyroDev::pyro_Write_Xml(XmlText &xml, Pyrodata_t &article, const QVector<Addr_t> &addrs)
 {
     if (addrs.isEmpty())
         return;
     article.name = plain_Name(article.name);
-    xml.writeStartElement(QStringLiteral("pyro"));
-    xml.writeAttribute(QStringLiteral("name"), article.name);
-    xml.writeAttribute(QStringLiteral("art"), article.art);
-    xml.writeAttribute(QStringLiteral("quantity"), QString::number(article.quantity > 0 ? article.quantity : 1));
+    xml.writeStartElement("pyro");
+    xml.writeAttribute("name", article.name);
+    xml.writeAttribute("art", article.art);
+    xml.writeAttribute("quantity", article.quantity > 0 ? article.quantity : 1);
     for (const TextField &text : supplier_Fields)
-        xml.writeAttribute(QLatin1String(text.attribute), article.*text.field);
-    xml.writeAttribute(QStringLiteral("prefire"), QString::number(article.prefire));
-    xml.writeAttribute(QStringLiteral("dura"), QString::number(article.dura));
+        xml.writeAttribute(text.attribute, article.*text.field);
+    xml.writeAttribute("prefire", article.prefire);
+    xml.writeAttribute("dura", article.dura);
     for (const TextField &text : look_Fields)
-        xml.writeAttribute(QLatin1String(text.attribute), article.*text.field);
+        xml.writeAttribute(text.attribute, article.*text.field);
     for (const Addr_t &addr : addrs) {
-        xml.writeStartElement(QStringLiteral("addr"));
-        xml.writeAttribute(QStringLiteral("ex"), QString::number(addr.ex));
-        xml.writeAttribute(QStringLiteral("ch"), QString::number(addr.ch));
+        xml.writeStartElement("addr");
+        xml.writeAttribute("ex", int(addr.ex));
+        xml.writeAttribute("ch", int(addr.ch));
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -71,17 +71,20 @@ void PyroDev::pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<
                             QStringList *problems)
 {
     addrs.clear();
-    const QXmlStreamAttributes attributes = xml.attributes();
-    article.name = plain_Name(attributes.value(QLatin1String("name")).toString());
-    article.art = attributes.value(QLatin1String("art")).toString();
-    article.quantity = qMax(1, attributes.value(QLatin1String("quantity")).toInt());
-    for (const TextField &text : supplier_Fields)
-        article.*text.field = attributes.value(QLatin1String(text.attribute)).toString();
-    for (const TextField &text : look_Fields)
-        article.*text.field = attributes.value(QLatin1String(text.attribute)).toString();
-    const QString where = tr("Pyro article \"%1\"").arg(article.name);
-    article.prefire = non_Negative(attributes, "prefire", where, problems);
-    article.dura = non_Negative(attributes, "dura", where, problems);
+    const ProblemPlace where = [&article] { return tr("Pyro article \"%1\"").arg(article.name); };
+    {
+        // Released before the reader moves on, which would otherwise copy them whole.
+        const QXmlStreamAttributes attributes = xml.attributes();
+        article.name = plain_Name(attributes.value(QLatin1String("name")).toString());
+        article.art = attributes.value(QLatin1String("art")).toString();
+        article.quantity = qMax(1, attributes.value(QLatin1String("quantity")).toInt());
+        for (const TextField &text : supplier_Fields)
+            article.*text.field = attributes.value(QLatin1String(text.attribute)).toString();
+        for (const TextField &text : look_Fields)
+            article.*text.field = attributes.value(QLatin1String(text.attribute)).toString();
+        article.prefire = non_Negative(attributes, "prefire", where, problems);
+        article.dura = non_Negative(attributes, "dura", where, problems);
+    }
 
     // An address listed again fires once: repeats are left out.
     QSet<int> listed;
@@ -100,11 +103,11 @@ void PyroDev::pyro_Read_Xml(QXmlStreamReader &xml, Pyrodata_t &article, QVector<
             }
         } else {
             report_Problem(problems, tr("%1: firing address %2-%3 is outside module 0-255, channel 0-15, left out")
-                                         .arg(where, xml.attributes().value(QLatin1String("ex")).toString(),
+                                         .arg(where(), xml.attributes().value(QLatin1String("ex")).toString(),
                                               xml.attributes().value(QLatin1String("ch")).toString()));
         }
         xml.skipCurrentElement();
     }
     if (repeats > 0)
-        report_Problem(problems, tr("%1: %2 repeated firing addresses left out").arg(where).arg(repeats));
+        report_Problem(problems, tr("%1: %2 repeated firing addresses left out").arg(where()).arg(repeats));
 }

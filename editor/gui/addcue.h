@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/cueshift.h"
+#include "model/projectelements.h"
 #include "model/records.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTimeEdit;
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class XmlText;
 class AddDev;
 class AddPyro;
 class AddNote;
@@ -128,13 +129,20 @@ public:
     void bom_Sheet(QVariant &rows) const;
 
     /** Sorts cues by time code, in place, and writes one "cue" element per cue. */
-    static void cue_Write_Xml(QXmlStreamWriter &xml, QVector<Cuedata_t *> &cues);
+    static void cue_Write_Xml(XmlText &xml, QVector<Cuedata_t *> &cues);
     /** Reads the run of "cue" elements at (or after) the reader's position into new cues, owned
      *  by the caller, appended to out. With keep false the first cue moves to shift and the others
      *  keep their distances to it. Device cues left without a device and cues of an unknown type
      *  are dropped; cues with values out of range are dropped and added to problems. */
     void cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *shift, QVector<Cuedata_t *> &out,
                       QStringList *problems = nullptr);
+    /** The reading half of cue_Read_Xml: the run's cues of a known type with usable values, moved
+     *  as cue_Read_Xml moves them, their devices not yet placed; the show is left alone. */
+    static QVector<CueElement_t> read_Cue_Run(QXmlStreamReader &xml, bool keep, const CueShift_t *shift,
+                                              QStringList *problems = nullptr);
+    /** The placing half of cue_Read_Xml: places the devices of the device cues, drops those left
+     *  without one and appends every cue, expanded, to out as a new record. */
+    void place_Cues(QVector<CueElement_t> &run, QVector<Cuedata_t *> &out, QStringList *problems = nullptr);
 
 signals:
     void cue_Insert_Sig(QVector<Cuedata_t *> &data);

@@ -6,10 +6,10 @@
 #include "dev/pyrodev.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
+#include "model/xmltext.h"
 #include "model/xmlwalk.h"
 
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,11 +28,6 @@ struct IntField {
 const IntField time_Fields[] = {{"timecode", &Cuedata_t::timecode}, {"prefire", &Cuedata_t::prefire},
                                 {"durf", &Cuedata_t::durf},         {"inter", &Cuedata_t::inter},
                                 {"cycf", &Cuedata_t::cycf}};
-
-QString general_Number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
 
 double finite_Or_Zero(double value)
 {
@@ -85,23 +80,29 @@ bool shift_Cue(Cuedata_t &cue, const CueShift_t &shift, double t0, double y0)
     return true;
 }
 
+/** How problems name a cue: by its time code as written in the file. */
+QString cue_Place(const CueElement_t &element)
+{
+    return AddCue::tr("Cue at %1").arg(time_Format(element.file_Timecode, 3));
+}
+
 } // namespace
 
-void AddCue::cue_Write_Xml(QXmlStreamWriter &xml, QVector<Cuedata_t *> &cues)
+void AddCue::cue_Write_Xml(XmlText &xml, QVector<Cuedata_t *> &cues)
 {
     std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
     for (Cuedata_t *cue : cues) {
-        xml.writeStartElement(QStringLiteral("cue"));
-        xml.writeAttribute(QStringLiteral("x"), general_Number(cue->x));
-        xml.writeAttribute(QStringLiteral("y"), general_Number(cue->y));
-        xml.writeAttribute(QStringLiteral("type"), QString::number(cue->type));
-        xml.writeAttribute(QStringLiteral("mode"), QString::number(cue->mode));
-        xml.writeAttribute(QStringLiteral("effindex"), QString::number(cue->effindex));
+        xml.writeStartElement("cue");
+        xml.writeAttribute("x", cue->x);
+        xml.writeAttribute("y", cue->y);
+        xml.writeAttribute("type", int(cue->type));
+        xml.writeAttribute("mode", cue->mode);
+        xml.writeAttribute("effindex", cue->effindex);
         for (const IntField &number : time_Fields)
-            xml.writeAttribute(QLatin1String(number.attribute), QString::number(cue->*number.field));
-        xml.writeAttribute(QStringLiteral("times"), QString::number(cue->times));
-        xml.writeAttribute(QStringLiteral("angle"), cue->angle);
-        xml.writeAttribute(QStringLiteral("position"), cue->position);
+            xml.writeAttribute(number.attribute, cue->*number.field);
+        xml.writeAttribute("times", cue->times);
+        xml.writeAttribute("angle", cue->angle);
+        xml.writeAttribute("position", cue->position);
         if (cue->type == 1)
             DmxDev::dev_Write_Xml(xml, cue->devices);
         else if (cue->type == 2)
@@ -113,20 +114,29 @@ void AddCue::cue_Write_Xml(QXmlStreamWriter &xml, QVector<Cuedata_t *> &cues)
 void AddCue::cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *shift, QVector<Cuedata_t *> &out,
                           QStringList *problems)
 {
+    QVector<CueElement_t> run = read_Cue_Run(xml, keep, shift, problems);
+    place_Cues(run, out, problems);
+}
+
+QVector<CueElement_t> AddCue::read_Cue_Run(QXmlStreamReader &xml, bool keep, const CueShift_t *shift,
+                                           QStringList *problems)
+{
+    QVector<CueElement_t> run;
     if (!seek_Start(xml, {"cue"}))
-        return;
-    bool warn = true;
+        return run;
     bool first = true;
     double t0 = 0;
     double y0 = 0;
     for (; at_Start(xml, "cue"); next_Tag(xml)) {
-        Cuedata_t cue = read_Attributes(xml);
+        CueElement_t element;
+        element.cue = read_Attributes(xml);
+        element.file_Timecode = element.cue.timecode;
+        Cuedata_t &cue = element.cue;
         if (first) {
             t0 = cue.timecode;
             y0 = cue.y;
             first = false;
         }
-        const QString where = tr("Cue at %1").arg(time_Format(cue.timecode, 3));
         QString problem = value_Problem(cue);
         if (problem.isEmpty() && !keep && shift && !shift_Cue(cue, *shift, t0, y0))
             problem = tr("the moved time code does not fit");
@@ -135,8 +145,8 @@ void AddCue::cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *sh
         bool hasDevices = false;
         next_Tag(xml);
         while (xml.isStartElement()) {
-            if (cue.type == 1 && at_Start(xml, "device") && problem.isEmpty() && dmx_Dev && !hasDevices) {
-                dmx_Dev->dev_Read_Xml(parentWidget(), xml, cue.devices, warn, problems);
+            if (cue.type == 1 && at_Start(xml, "device") && problem.isEmpty() && !hasDevices) {
+                element.devices = DmxDev::read_Dev_Run(xml, problems);
                 hasDevices = true;
                 continue;  // the device reader stops at the tag after its run
             }
@@ -147,39 +157,43 @@ void AddCue::cue_Read_Xml(QXmlStreamReader &xml, bool keep, const CueShift_t *sh
             next_Tag(xml);
         }
 
-        if (!problem.isEmpty()) {
-            report_Problem(problems, where + QStringLiteral(": ") + problem + tr(", left out"));
-            continue;
-        }
+        if (!problem.isEmpty())
+            report_Problem(problems, cue_Place(element) + QStringLiteral(": ") + problem + tr(", left out"));
+        else if (cue.type <= 3)  // cues of other types are dropped without a message
+            run.append(std::move(element));
+    }
+    return run;
+}
+
+void AddCue::place_Cues(QVector<CueElement_t> &run, QVector<Cuedata_t *> &out, QStringList *problems)
+{
+    bool warn = true;
+    for (CueElement_t &element : run) {
+        Cuedata_t &cue = element.cue;
+        if (cue.type == 1 && dmx_Dev)
+            dmx_Dev->place_Dev_Run(parentWidget(), element.devices, cue.devices, warn, problems);
+        // A device cue's events run as long as its devices take, known once they are placed.
         const qint64 end = qint64(cue.timecode) - cue.prefire + cue_Expansion_End(cue);
         if ((cue.type == 1 || cue.type == 2) && end > max_Show_Ms) {
-            report_Problem(problems, where + QStringLiteral(": ") +
+            report_Problem(problems, cue_Place(element) + QStringLiteral(": ") +
                                          tr("its events would run to %1, past the longest show, left out")
                                              .arg(time_Format(end, 3)));
             continue;
         }
-        switch (cue.type) {
-        case 1:
+        if (cue.type == 1) {
             if (cue.devices.isEmpty())
                 continue;
             if (cue.effindex < 0 || cue.effindex >= cue.devices.first()->devdata->effects.size()) {
-                report_Problem(problems, where + QStringLiteral(": ") +
+                report_Problem(problems, cue_Place(element) + QStringLiteral(": ") +
                                              tr("effect %1 is not an effect of \"%2\", left out")
                                                  .arg(cue.effindex)
                                                  .arg(cue.devices.first()->devdata->name));
                 continue;
             }
             dmx_Cue_Expand(&cue);
-            break;
-        case 2:
+        } else if (cue.type == 2) {
             pyro_Cue_Expand(&cue);
-            break;
-        case 0:
-        case 3:
-            break;
-        default:
-            continue;
         }
-        out << new Cuedata_t(cue);
+        out << new Cuedata_t(std::move(cue));
     }
 }

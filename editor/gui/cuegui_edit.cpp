@@ -9,14 +9,13 @@
 #include "dev/pyrodev.h"
 #include "model/messagepresenter.h"
 #include "model/timeformat.h"
+#include "model/xmltext.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDebug>
 #include <QMenu>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <limits>
 
@@ -351,17 +350,11 @@ void CueGui::show_Cue_Menu(const QPoint &pos)
 
 void CueGui::copy_Cues()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&buffer);  // a device gets the declaration's encoding
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("Root"));
+    XmlText xml;
+    xml.writeStartElement("Root");
     AddCue::cue_Write_Xml(xml, *sele_Cue_List);
-    xml.writeEndElement();
     xml.writeEndDocument();
-    QApplication::clipboard()->setText(QString::fromUtf8(bytes));
+    QApplication::clipboard()->setText(QString::fromUtf8(xml.bytes()));
 }
 
 void CueGui::paste_Cues(bool keep)

@@ -29,6 +29,18 @@ double rect_Distance(const QRectF &rect, const QPointF &pos, bool filled, double
     return result;
 }
 
+/** Shortens a vertical line to the part below row; false when none of it is. */
+bool cut_Above(QLineF &line, double row)
+{
+    if (qMax(line.y1(), line.y2()) < row)
+        return false;
+    if (line.y1() < row)
+        line.setP1(QPointF(line.x1(), row));
+    if (line.y2() < row)
+        line.setP2(QPointF(line.x2(), row));
+    return true;
+}
+
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
     return qSqrt(QCPVector2D(pos).distanceSquaredToLine(from, to));
@@ -38,8 +50,11 @@ double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area)
     : QCPLayerable(plot, layer_Name)
-    , strip(strip)
     , cue_Area(cue_Area)
+    , strip_Time(strip->axis(QCPAxis::atBottom))
+    , strip_Value(strip->axis(QCPAxis::atLeft))
+    , cue_Time(cue_Area->axis(QCPAxis::atBottom))
+    , cue_Value(cue_Area->axis(QCPAxis::atLeft))
 {
     label_Font.setPixelSize(12);
 }
@@ -135,13 +150,12 @@ void CueLayer::prepare_Text(CueMark *mark) const
 
 QPointF CueLayer::strip_Point(double key, double value) const
 {
-    return QPointF(strip->axis(QCPAxis::atBottom)->coordToPixel(key), strip->axis(QCPAxis::atLeft)->coordToPixel(value));
+    return QPointF(strip_Time->coordToPixel(key), strip_Value->coordToPixel(value));
 }
 
 QPointF CueLayer::cue_Point(double key, double value) const
 {
-    return QPointF(cue_Area->axis(QCPAxis::atBottom)->coordToPixel(key),
-                   cue_Area->axis(QCPAxis::atLeft)->coordToPixel(value));
+    return QPointF(cue_Time->coordToPixel(key), cue_Value->coordToPixel(value));
 }
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
@@ -186,35 +200,91 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
 
 void CueLayer::draw(QCPPainter *painter)
 {
-    QCPAxis *time_Axis = cue_Area->axis(QCPAxis::atBottom);
-    const double seconds_Per_Pixel = qAbs(time_Axis->pixelToCoord(1) - time_Axis->pixelToCoord(0));
-    const QCPRange view = time_Axis->range();
+    const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
+    const QCPRange view = cue_Time->range();
     const double margin = label_Reach * seconds_Per_Pixel;
     const QRectF cue_View = cue_Area->rect();
     painter->setFont(label_Font);
     const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
-    // Packed tighter than two pixels a mark, edges blur into each other anyway: drawn unsmoothed.
-    if (near.size() > cue_View.width() / 2)
-        painter->setAntialiasing(false);
+    QVector<CueMark *> shown;
     for (CueMark *mark : near) {
         // Away from the visible span only a long label can still reach into view.
-        if ((mark->end < view.lower || mark->left > view.upper) && !label_Rect(mark).intersects(cue_View))
-            continue;
-        draw_Mark(painter, mark, cue_View);
+        if ((mark->end >= view.lower && mark->left <= view.upper) || label_Rect(mark).intersects(cue_View))
+            shown.append(mark);
     }
+    // Packed tighter than two pixels a mark, edges blur into each other anyway: drawn unsmoothed,
+    // and without what later marks paint over or make unreadable.
+    const bool dense = near.size() > cue_View.width() / 2;
+    if (dense)
+        painter->setAntialiasing(false);
+    const bool device_Pixels = painter->deviceTransform().isIdentity();
+    const QVector<Sight> seen = dense ? sights(shown, cue_View, device_Pixels) : QVector<Sight>(shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        draw_Mark(painter, shown.at(i), cue_View, seen.at(i));
 }
 
-void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View)
+QVector<CueLayer::Sight> CueLayer::sights(const QVector<CueMark *> &marks, const QRectF &cue_View,
+                                          bool device_Pixels) const
+{
+    QVector<Sight> seen(marks.size());
+    // Unsmoothed on device pixels, a vertical line fills the pixel column its x falls in. Every
+    // mark's tie lines start at the same rows, so where they join, a mark paints its column from
+    // there down to its lower end, over what earlier marks' tie lines drew there.
+    const double line1_Top = cue_Point(0, strip_Bottom).y();
+    const double line2_Top = strip_Point(0, strip_Top).y();
+    const double line2_Bottom = strip_Point(0, strip_Bottom).y();
+    const int first_Column = qFloor(cue_View.left());
+    QVector<double> painted_To(qCeil(cue_View.width()) + 1, -std::numeric_limits<double>::max());
+    // The labels drawn, in buckets of view columns, so that a label is tested against its neighbours.
+    constexpr int bucket_Width = 64;
+    QVector<QVector<QRectF>> kept_Labels(painted_To.size() / bucket_Width + 1);
+    const auto bucket = [&](double x) {
+        return qBound(0, (qFloor(x) - first_Column) / bucket_Width, kept_Labels.size() - 1);
+    };
+    for (int i = marks.size() - 1; i >= 0; --i) {
+        const CueMark *mark = marks.at(i);
+        Sight &sight = seen[i];
+        const QPointF line1_Bottom = cue_Point(mark->time, mark->top);
+        const int column = qFloor(line1_Bottom.x()) - first_Column;
+        // A selected mark's wider pen reaches into the next column: its lines stay whole.
+        if (device_Pixels && !mark->selected && column >= 0 && column < painted_To.size()) {
+            // A row of margin keeps the rounding of the lines' ends from leaving a gap.
+            sight.lines_From = painted_To.at(column) - 1;
+            if (line1_Top <= line2_Bottom + 1 && line2_Top <= line1_Bottom.y() + 1)
+                painted_To[column] = qMax(painted_To.at(column), qMax(line1_Bottom.y(), line2_Bottom));
+        }
+        const QRectF label = label_Rect(mark);
+        const int from = bucket(label.left());
+        const int to = bucket(label.right());
+        for (int b = from; b <= to && sight.label; ++b) {
+            const QVector<QRectF> &later = kept_Labels.at(b);
+            sight.label = std::none_of(later.begin(), later.end(),
+                                       [&label](const QRectF &kept) { return kept.intersects(label); });
+        }
+        for (int b = from; b <= to && sight.label; ++b)
+            kept_Labels[b].append(label);
+    }
+    return seen;
+}
+
+void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View, const Sight &sight)
 {
     const QPen pen = mark->selected ? QPen(Qt::blue, 2) : QPen(mark->colour);
     painter->setPen(pen);
     painter->setClipping(false);  // the lines reach across both areas
-    const QLineF lines[] = {
+    QLineF lines[] = {
         QLineF(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top)),
         QLineF(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top)),
         QLineF(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar)),
         QLineF(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To))};
-    painter->drawLines(lines, 4);
+    // The vertical tie lines lose the rows above lines_From, which later marks paint over.
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i < 2 && !cut_Above(lines[i], sight.lines_From))
+            continue;
+        lines[count++] = lines[i];
+    }
+    painter->drawLines(lines, count);
 
     // Box and label are clipped to the cue area; most lie inside it and need no clip.
     const QRectF box = QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized();
@@ -223,10 +293,14 @@ void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF 
     if (!inner.contains(box) || !inner.contains(text_Box))
         painter->setClipRect(cue_View.translated(0, -1));
     if (box.topLeft().toPoint() != box.bottomRight().toPoint()) {
-        painter->setBrush(mark->selected ? QBrush(Qt::NoBrush) : QBrush(mark->fill));
+        // A box narrower than a pixel is all outline, its fill hidden under it.
+        const bool filled = !mark->selected && box.width() >= 1;
+        painter->setBrush(filled ? QBrush(mark->fill) : QBrush(Qt::NoBrush));
         painter->drawRect(box);
         painter->setBrush(Qt::NoBrush);
     }
+    if (!sight.label)
+        return;
     if (mark->selected) {
         painter->setPen(QPen(Qt::blue));
         painter->drawRect(text_Box);

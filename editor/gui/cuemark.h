@@ -10,6 +10,8 @@
 #include <QVector>
 #include <qcustomplot.h>
 
+#include <limits>
+
 struct Cuedata_t;
 class CueLayer;
 
@@ -94,13 +96,26 @@ private:
         CueMark *mark;
         int stamp;
     };
+    /** What the marks drawn after a mark leave to be seen of it. */
+    struct Sight {
+        double lines_From = -std::numeric_limits<double>::max();  ///< pixel row its tie lines show below
+        bool label = true;
+    };
     void prepare();
-    void draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View);
+    /** In a dense unsmoothed view: the labels that overlap a later label, unreadable under it,
+     *  and where plot pixels are device pixels, the tie lines that later tie lines of their pixel
+     *  column paint over. */
+    QVector<Sight> sights(const QVector<CueMark *> &marks, const QRectF &cue_View, bool device_Pixels) const;
+    void draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View, const Sight &sight);
     QPointF strip_Point(double key, double value) const;
     QPointF cue_Point(double key, double value) const;
 
-    QCPAxisRect *strip = nullptr;
     QCPAxisRect *cue_Area = nullptr;
+    /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
+    QCPAxis *strip_Time = nullptr;
+    QCPAxis *strip_Value = nullptr;
+    QCPAxis *cue_Time = nullptr;
+    QCPAxis *cue_Value = nullptr;
     QFont label_Font;
     QVector<Entry> entries;
     QVector<double> reach;  ///< the latest end among the entries up to each one

@@ -210,6 +210,9 @@ void MyTab::fill_Row(int row, Cuedata_t *cue, bool insert)
 {
     const QVector<QString> texts = row_Texts(cue);
     const QVector<int> editable = table->edit_Columns.value(cue->type);
+    // One brush each for the whole row, shared by its cells: a large show inserts many rows.
+    const QBrush background(cue->type == 3 ? QColor("#FF9900") : state_Colors.at(Ready));
+    const QBrush foreground(QColor("#FFFFFF"));
     if (insert)
         cue->row_Items.clear();
     for (int column = 0; column < MyTableWidget::column_Count; ++column) {
@@ -223,9 +226,9 @@ void MyTab::fill_Row(int row, Cuedata_t *cue, bool insert)
             item->setTextAlignment(Qt::AlignCenter);
             item->setData(reference_Role, column == 0 ? QVariant::fromValue(reinterpret_cast<quintptr>(cue))
                                                       : QVariant(column));
-            item->setBackground(cue->type == 3 ? QColor("#FF9900") : state_Colors.at(Ready));
+            item->setBackground(background);
             if (cue->type != 3)
-                item->setForeground(QColor("#FFFFFF"));
+                item->setForeground(foreground);
             table->setItem(row, column, item);
             cue->row_Items.append(item);
         }

@@ -7,75 +7,88 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+namespace {
+
+/** The largest value sample_At reads from the first step frames at frame. */
+template <typename SampleAt, typename FrameBytes>
+int peak_Of(const uchar *frame, FrameBytes frame_Bytes, int step, SampleAt sample_At)
+{
+    int peak = sample_At(frame);
+    for (int k = 1; k < step; ++k)
+        peak = qMax(peak, sample_At(frame + k * frame_Bytes));
+    return peak;
+}
+
+} // namespace
 
 WaveThread::WaveThread(std::shared_ptr<WaveRun> run) : run(std::move(run))
 {
 }
 
-QVector<qint16> WaveThread::first_Channel(const WaveRun &run, const uchar *data, qint64 bytes)
+void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 bytes, int piece, QVector<double> &x,
+                               QVector<double> &y, QVector<double> &y2)
 {
     const int sample_Bytes = run.header.bits / 8;
     const qint64 frame_Bytes = qint64(run.header.channels) * sample_Bytes;
     const qint64 frames = bytes / frame_Bytes;
-    QVector<qint16> samples(int(frames), 0);
-    for (qint64 i = 0; i < frames; ++i) {
-        const uchar *sample = data + i * frame_Bytes;
-        qint16 value;
-        if (sample_Bytes == 1) {
-            value = qint16(int(sample[0]) - 128);
-        } else if (run.header.is_Float()) {
-            float f;
-            std::memcpy(&f, sample, sizeof f);
-            value = qint16(std::isfinite(f) ? qBound(-1.0f, f, 1.0f) * 32767.0f : 0.0f);
-        } else {
-            // The two most significant bytes, so wider samples keep their 16-bit scale.
-            value = qFromLittleEndian<qint16>(sample + sample_Bytes - 2);
-        }
-        samples[int(i)] = value;
-    }
-    return samples;
-}
-
-void WaveThread::compute_Piece(const WaveRun &run, const QVector<qint16> &samples, int count, int piece,
-                               QVector<double> &x, QVector<double> &y, QVector<double> &y2)
-{
+    const int count = int(frames / run.header.sample_Rate) * 100;
     const double scale = run.header.bits == 8 ? 128.0 : 32768.0;
     const int step = int(run.header.sample_Rate / 100);
     x.reserve(count);
     y.reserve(count);
     y2.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        int peak = 0;
-        if (step > 0) {
-            peak = samples[i * step];
-            for (int k = i * step + 1; k < (i + 1) * step; ++k)
-                peak = qMax(peak, int(samples[k]));
+    const auto append_Points = [&](auto sample_At, auto frame_Size) {
+        for (int i = 0; i < count; ++i) {
+            const uchar *first = data + qint64(i) * step * frame_Size;
+            const int peak = step > 0 ? peak_Of(first, frame_Size, step, sample_At) : 0;
+            const double v = std::trunc(double(qint64(peak * 400) * run.boots) * 0.5 / scale);
+            x.append(run.offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0));
+            y.append(v);
+            y2.append(-v);
         }
-        const double v = std::trunc(double(qint64(peak * 400) * run.boots) * 0.5 / scale);
-        x.append(run.offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0));
-        y.append(v);
-        y2.append(-v);
+    };
+    const auto sample_16 = [](const uchar *sample) { return int(qFromLittleEndian<qint16>(sample)); };
+    if (sample_Bytes == 1) {
+        append_Points([](const uchar *sample) { return int(sample[0]) - 128; }, frame_Bytes);
+    } else if (run.header.is_Float()) {
+        append_Points(
+            [](const uchar *sample) {
+                float f;
+                std::memcpy(&f, sample, sizeof f);
+                return int(qint16(std::isfinite(f) ? qBound(-1.0f, f, 1.0f) * 32767.0f : 0.0f));
+            },
+            frame_Bytes);
+    } else if (sample_Bytes == 2 && frame_Bytes == 4) {
+        // Most music: a frame size the compiler knows lets it read many samples at once.
+        append_Points(sample_16, std::integral_constant<qint64, 4>());
+    } else if (sample_Bytes == 2 && frame_Bytes == 2) {
+        append_Points(sample_16, std::integral_constant<qint64, 2>());
+    } else {
+        // The two most significant bytes, so wider samples keep their 16-bit scale.
+        const int high = sample_Bytes - 2;
+        append_Points([&sample_16, high](const uchar *sample) { return sample_16(sample + high); }, frame_Bytes);
     }
 }
 
 void WaveThread::reduce_Piece(QFile &file, int piece, qint64 bytes)
 {
-    QVector<qint16> samples;
+    uchar *data = nullptr;
     if (bytes > 0) {
         const qint64 offset = run->header.data_Pos + qint64(piece) * run->piece_Bytes;
-        uchar *data = file.map(offset, bytes);
+        data = file.map(offset, bytes);
         if (!data) {
             LOG_ERR(QStringLiteral("map failed,num:%1").arg(piece));
             return;
         }
-        samples = first_Channel(*run, data, bytes);
-        file.unmap(data);
     }
-    const int count = int(samples.size() / qint64(run->header.sample_Rate)) * 100;
     auto *x = new QVector<double>;
     auto *y = new QVector<double>;
     auto *y2 = new QVector<double>;
-    compute_Piece(*run, samples, count, piece, *x, *y, *y2);
+    compute_Piece(*run, data, bytes, piece, *x, *y, *y2);
+    if (data)
+        file.unmap(data);
     emit set_Music_Data_Sig(x, y, y2);
 }
 

@@ -20,12 +20,12 @@ public:
     /** The thread the worker lives in; created without a parent. */
     QThread *thread = nullptr;
 
-    /** Peak points of samples (one 16-bit value per frame) for count 10 ms steps of piece:
-     *  x in show seconds, y the scaled peak, y2 its mirror. */
-    static void compute_Piece(const WaveRun &run, const QVector<qint16> &samples, int count, int piece,
-                              QVector<double> &x, QVector<double> &y, QVector<double> &y2);
-    /** The first channel of each frame of a mapped piece as a 16-bit value. */
-    static QVector<qint16> first_Channel(const WaveRun &run, const uchar *data, qint64 bytes);
+    /** Peak points of the first channel of piece, whose bytes lie mapped at data, one per 10 ms of
+     *  its whole seconds: x in show seconds, y the scaled peak, y2 its mirror. The samples are read
+     *  where they lie, as 16-bit values (8-bit ones centred, float ones scaled, wider ones by their
+     *  two most significant bytes). */
+    static void compute_Piece(const WaveRun &run, const uchar *data, qint64 bytes, int piece, QVector<double> &x,
+                              QVector<double> &y, QVector<double> &y2);
 
 public slots:
     /** Works until no piece is left, then reports completion, also after a failure. */

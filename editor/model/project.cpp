@@ -13,6 +13,7 @@
 #include "messagepresenter.h"
 #include "recentlist.h"
 #include "reportsheets.h"
+#include "showdigest.h"
 #include "xmlwalk.h"
 
 #include <QAction>
@@ -246,14 +247,22 @@ bool Project::confirm_Discard()
                                         tr("The open project has changes that are not saved. Discard them?"));
 }
 
+QByteArray Project::current_Digest() const
+{
+    const QVector<Cuedata_t *> no_Cues;
+    const QVector<DmxDev_t *> no_Devices;
+    return show_Digest(add_Cue ? add_Cue->cue_List : no_Cues,
+                       add_Cue && add_Cue->dmx_Dev ? add_Cue->dmx_Dev->dev_List() : no_Devices);
+}
+
 bool Project::is_Modified() const
 {
-    return !project_Dir.isEmpty() && current_Show() != saved_Show;
+    return !project_Dir.isEmpty() && current_Digest() != saved_Digest;
 }
 
 void Project::mark_Saved()
 {
-    saved_Show = current_Show();
+    saved_Digest = current_Digest();
 }
 
 void Project::make_Sub_Folders(const QString &folder) const

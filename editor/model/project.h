@@ -92,10 +92,8 @@ private:
     void load_Recent();
     void add_Recent(const QString &path);
     void run_Dialog();
-    /** The project file's bytes for the open show with cues, which is sorted in place. */
-    QByteArray show_Xml(QVector<Cuedata_t *> &cues) const;
-    /** The project file's bytes for the open show, leaving the show untouched, every cue at x 0. */
-    QByteArray current_Show() const;
+    /** The digest of the open show (show_Digest). */
+    QByteArray current_Digest() const;
     /** Shows the problems found while reading path in one box. */
     void show_Problems(const QString &path, const QStringList &problems);
     /** Remembers the open show as saved. */
@@ -127,6 +125,6 @@ private:
     const QStringList sub_Folders;
 
     QString new_Folder;
-    QByteArray saved_Show;
+    QByteArray saved_Digest;
     std::function<void(Project *)> dialog_Runner;
 };

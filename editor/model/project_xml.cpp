@@ -10,13 +10,13 @@
 #include "gui/addcue.h"
 #include "gui/wavefile.h"
 #include "messagepresenter.h"
+#include "xmltext.h"
 #include "xmlwalk.h"
 #include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <algorithm>
 
 namespace {
@@ -75,58 +75,67 @@ QVector<QVector<DmxDev_t *>> device_Groups(const QVector<DmxDev_t *> &devices)
     return groups;
 }
 
+/** A project file read whole, before anything of the open show changes. */
+struct FileElements {
+    bool has_Path = false;
+    QXmlStreamAttributes path;
+    QVector<DevElement_t> devices;
+    QVector<CueElement_t> cues;
+    QString error;  ///< why the file is not well-formed; empty when it is
+    qint64 error_Line = 0;
+    qint64 error_Column = 0;
+};
+
+/** Reads the whole of data in one pass, so that a damaged file is refused before anything
+ *  changes without a second pass to check it. The "path" element is read only to open (keep). */
+FileElements read_Elements(const QByteArray &data, bool keep, const CueShift_t *shift, QStringList &problems)
+{
+    FileElements elements;
+    QXmlStreamReader xml(data);
+    if (keep && seek_Start(xml, {"path"})) {
+        elements.has_Path = true;
+        elements.path = xml.attributes();
+    }
+    if ((elements.has_Path || !keep) && seek_Start(xml, {"device", "cue"})) {
+        if (at_Start(xml, "device"))
+            elements.devices = DmxDev::read_Dev_Run(xml, &problems);
+        elements.cues = AddCue::read_Cue_Run(xml, keep, shift, &problems);
+    }
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError()) {
+        elements.error = xml.errorString();
+        elements.error_Line = xml.lineNumber();
+        elements.error_Column = xml.columnNumber();
+    }
+    return elements;
+}
+
 } // namespace
 
-QByteArray Project::show_Xml(QVector<Cuedata_t *> &cues) const
+bool Project::write_Pro(const QString &path)
 {
-    // Written as text and encoded once: a writer on a device encodes every small piece. A
-    // writer on text leaves out the declaration's encoding, so the declaration is written here.
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    QXmlStreamWriter xml(&text);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(4);
-    xml.writeStartElement(QStringLiteral("Root"));
-    xml.writeStartElement(QStringLiteral("path"));
-    xml.writeAttribute(QStringLiteral("music"), file_Name(music_Path));
-    xml.writeAttribute(QStringLiteral("korval"), file_Name(krvl_Lib_Path));
-    xml.writeAttribute(QStringLiteral("user"), file_Name(user_Lib_Path));
-    xml.writeAttribute(QStringLiteral("pyro"), file_Name(pyro_Lib_Path));
-    xml.writeAttribute(QStringLiteral("dottime"), QString::number(dot_Time.load()));
-    xml.writeAttribute(QStringLiteral("offset"), QString::number(music_Offset.load()));
-    xml.writeAttribute(QStringLiteral("boots"), QString::number(music_Boots.load()));
+    make_Sub_Folders(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    XmlText xml;
+    xml.writeStartElement("Root");
+    xml.writeStartElement("path");
+    xml.writeAttribute("music", file_Name(music_Path));
+    xml.writeAttribute("korval", file_Name(krvl_Lib_Path));
+    xml.writeAttribute("user", file_Name(user_Lib_Path));
+    xml.writeAttribute("pyro", file_Name(pyro_Lib_Path));
+    xml.writeAttribute("dottime", dot_Time.load());
+    xml.writeAttribute("offset", music_Offset.load());
+    xml.writeAttribute("boots", music_Boots.load());
     xml.writeEndElement();
     if (add_Cue && add_Cue->dmx_Dev) {
         for (const QVector<DmxDev_t *> &group : device_Groups(add_Cue->dmx_Dev->dev_List()))
             DmxDev::dev_Write_Xml(xml, group);
     }
-    AddCue::cue_Write_Xml(xml, cues);
+    if (add_Cue)
+        AddCue::cue_Write_Xml(xml, add_Cue->cue_List);
     xml.writeEndDocument();
-    return text.toUtf8();
-}
 
-QByteArray Project::current_Show() const
-{
-    // Copies, since the writer sorts the list and normalises article names. x is left out: it
-    // follows the timeline's zoom, and the timeline recomputes it from the time code.
-    QVector<Cuedata_t> copies;
-    if (add_Cue) {
-        copies.reserve(add_Cue->cue_List.size());
-        for (const Cuedata_t *cue : add_Cue->cue_List) {
-            copies.append(*cue);
-            copies.last().x = 0;
-        }
-    }
-    QVector<Cuedata_t *> cues;
-    for (Cuedata_t &cue : copies)
-        cues.append(&cue);
-    return show_Xml(cues);
-}
-
-bool Project::write_Pro(const QString &path)
-{
-    make_Sub_Folders(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QVector<Cuedata_t *> none;
-    const QByteArray data = show_Xml(add_Cue ? add_Cue->cue_List : none);
+    const QByteArray &data = xml.bytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qDebug() << "transaction xml file open failed";
@@ -149,24 +158,20 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
     const QByteArray data = file.readAll();
     file.close();
 
-    // A damaged file is refused whole, before anything of the open show changes.
-    QXmlStreamReader check(data);
-    while (!check.atEnd())
-        check.readNext();
-    if (check.hasError()) {
+    QStringList problems;
+    FileElements elements = read_Elements(data, keep, shift, problems);
+    if (!elements.error.isEmpty()) {
         MessagePresenter::critical(parentWidget(), tr("Open"),
                                    tr("%1 is damaged at line %2, column %3: %4")
                                        .arg(path)
-                                       .arg(check.lineNumber())
-                                       .arg(check.columnNumber())
-                                       .arg(check.errorString()));
+                                       .arg(elements.error_Line)
+                                       .arg(elements.error_Column)
+                                       .arg(elements.error));
         return false;
     }
 
-    QXmlStreamReader xml(data);
-    QStringList problems;
     if (keep) {
-        if (!seek_Start(xml, {"path"})) {
+        if (!elements.has_Path) {
             MessagePresenter::critical(parentWidget(), tr("Open"), tr("%1 holds no project.").arg(path));
             return false;
         }
@@ -178,26 +183,23 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         emit before_Show_Change_Sig();
         emit clear_Project_Sig();
         emit set_Window_Sig(0);
-        apply_Path(xml.attributes(), folder, problems);
+        apply_Path(elements.path, folder, problems);
         emit set_Boots_Spin_Sig(int(music_Boots), int(music_Offset));
         load_Project_Files();
     } else {
         emit before_Show_Change_Sig();
     }
 
-    if (seek_Start(xml, {"device", "cue"})) {
-        DmxDev *dmx = add_Cue ? add_Cue->dmx_Dev : nullptr;
-        if (dmx && at_Start(xml, "device")) {
-            bool warn = true;
-            QVector<DmxDev_t *> placed;
-            dmx->dev_Read_Xml(parentWidget(), xml, placed, warn, &problems);
-        }
-        QVector<Cuedata_t *> cues;
-        if (add_Cue)
-            add_Cue->cue_Read_Xml(xml, keep, shift, cues, &problems);
-        if (!cues.isEmpty())
-            emit add_Cue->cue_Insert_Noundo_Sig(cues);
+    if (add_Cue && add_Cue->dmx_Dev && !elements.devices.isEmpty()) {
+        bool warn = true;
+        QVector<DmxDev_t *> placed;
+        add_Cue->dmx_Dev->place_Dev_Run(parentWidget(), elements.devices, placed, warn, &problems);
     }
+    QVector<Cuedata_t *> cues;
+    if (add_Cue)
+        add_Cue->place_Cues(elements.cues, cues, &problems);
+    if (!cues.isEmpty())
+        emit add_Cue->cue_Insert_Noundo_Sig(cues);
     show_Problems(path, problems);
     if (keep)
         mark_Saved();

@@ -1,6 +1,7 @@
 #include "records.h"
 
 #include <QCryptographicHash>
+#include <charconv>
 
 DmxDev_t::DmxDev_t(const Devdata_t &type)
     : devdata(new Devdata_t(type))
@@ -10,15 +11,23 @@ DmxDev_t::DmxDev_t(const Devdata_t &type)
 
 QString DmxDev_t::content_Key(const Devdata_t &type)
 {
-    QString text = QString::number(type.channelnum);
+    // The numbers in decimal one after the other, then the name in Latin-1. Every device cue
+    // read from a project needs its key, so no string is made per number.
+    QByteArray text;
+    text.reserve(4 * (1 + type.safechannel.size() + type.effects.size() * type.channelnum) + type.name.size());
+    const auto append_Number = [&text](int value) {
+        char digits[12];
+        text.append(digits, int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    };
+    append_Number(type.channelnum);
     for (int value : type.safechannel)
-        text += QString::number(value);
+        append_Number(value);
     for (const Effect_t &effect : type.effects) {
         for (int value : effect.content)
-            text += QString::number(value);
+            append_Number(value);
     }
-    text += type.name;
-    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+    text += type.name.toLatin1();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex());
 }
 
 DmxDev_t::~DmxDev_t()

@@ -48,33 +48,27 @@ bool at_Start(const QXmlStreamReader &xml, const char *name)
     return xml.isStartElement() && xml.name() == QLatin1String(name);
 }
 
-QString join_Numbers(const QVector<int> &values)
-{
-    QString text;
-    for (int i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char(',');
-        text += QString::number(values.at(i));
-    }
-    return text;
-}
-
-QVector<int> split_Dmx_Values(const QString &text, int count, const QString &where, QStringList *problems)
+QVector<int> split_Dmx_Values(QStringRef text, int count, const ProblemPlace &where, QStringList *problems)
 {
     QVector<int> values(count, 0);
     if (text.isEmpty())
         return values;
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(','));
-    for (int i = 0; i < count && i < parts.size(); ++i) {
+    int start = 0;
+    for (int i = 0; i < count && start <= text.size(); ++i) {
+        int end = text.indexOf(QLatin1Char(','), start);
+        if (end < 0)
+            end = text.size();
+        const QStringRef part = text.mid(start, end - start);
+        start = end + 1;
         bool ok = false;
-        const int value = parts.at(i).toInt(&ok);
+        const int value = part.toInt(&ok);
         if (!ok) {
-            report_Problem(problems, tr("%1: \"%2\" is no number, read as 0").arg(where, parts.at(i).toString()));
+            report_Problem(problems, tr("%1: \"%2\" is no number, read as 0").arg(where(), part.toString()));
             continue;
         }
         values[i] = qBound(0, value, 255);
         if (values.at(i) != value)
-            report_Problem(problems, tr("%1: value %2 is outside 0-255, read as %3").arg(where).arg(value).arg(values.at(i)));
+            report_Problem(problems, tr("%1: value %2 is outside 0-255, read as %3").arg(where()).arg(value).arg(values.at(i)));
     }
     return values;
 }

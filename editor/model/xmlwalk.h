@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
 class QXmlStreamReader;
@@ -17,10 +18,12 @@ void next_Tag(QXmlStreamReader &xml);
 /** True while the reader stands at a start element called name. */
 bool at_Start(const QXmlStreamReader &xml, const char *name);
 
-/** Decimal numbers joined by "," without blanks. */
-QString join_Numbers(const QVector<int> &values);
+/** Names the element a reported problem was found in; called only when there is one, since
+ *  a large file has many elements and rarely a problem. */
+using ProblemPlace = std::function<QString()>;
+
 /** count values taken from the ","-separated numbers of text, 0 where text has none; values
  *  outside 0-255 are held at the limits and reported with where. */
-QVector<int> split_Dmx_Values(const QString &text, int count, const QString &where, QStringList *problems);
+QVector<int> split_Dmx_Values(QStringRef text, int count, const ProblemPlace &where, QStringList *problems);
 /** Logs line and adds it to problems when given. */
 void report_Problem(QStringList *problems, const QString &line);

@@ -235,6 +235,10 @@
         <source>Language set save err</source>
         <translation>语言设置保存失败</translation>
     </message>
+    <message>
+        <source>Err</source>
+        <translation>错误</translation>
+    </message>
 </context>
 <context>
     <name>Open_File</name>

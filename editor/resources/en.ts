@@ -7,6 +7,10 @@
         <source>中文</source>
         <translation>Chinese</translation>
     </message>
+    <message>
+        <source>Err</source>
+        <translation>Err</translation>
+    </message>
 </context>
 <context>
     <name>AddCue</name>

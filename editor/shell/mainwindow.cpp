@@ -11,6 +11,7 @@
 #include "gui/mytablewidget.h"
 #include "gui/wavefile.h"
 #include "dot.h"
+#include "network.h"
 #include "menucheck.h"
 #include "rtmiditest.h"
 #include "showthread.h"
@@ -108,6 +109,8 @@ MainWindow::MainWindow(QWidget *parent)
     preview_Thread = new QThread(this);
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
+    net_Work = new NetWork;
+    net_Thread = new QThread(this);
 
     ui->setupUi(this);
 
@@ -141,6 +144,8 @@ MainWindow::MainWindow(QWidget *parent)
     dot_Dialog->set_Show(&add_Cue->cue_List, &dmx_Dev->dev_List());
     dot_Dialog->init(ui->actionCreate_Dot, ui->actionDownload_Dot, ui->actionDownload_Csv_finale_3d, ui->downloaddotBtn,
                      ui->label_7);
+    net_Work->init(ui->downloadmusicBtn, ui->actionDownload_Music);
+    net_Work->moveToThread(net_Thread);
     time_Code_Follower = new TimeCodeFollower(ui->cueGui, ui->MusicPlayBtn, ui->MusicPauseBtn, this);
 
     init_Ui();
@@ -236,6 +241,22 @@ void MainWindow::set_Connect()
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::show_About);
     connect(ui->actionUndo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::undo);
     connect(ui->actionRedo, &QAction::triggered, ui->cueGui->undo_Stack, &QUndoStack::redo);
+    start_Net();
+}
+
+void MainWindow::start_Net()
+{
+    // The link lives in its own thread: every crossing below is queued.
+    connect(net_Thread, &QThread::started, net_Work, &NetWork::thread_Init);
+    connect(net_Work, &NetWork::set_Icon, this, &MainWindow::set_Icon_State);
+    connect(net_Work, &NetWork::loadProgress_Sig, this, &MainWindow::set_Progress);
+    connect(net_Thread, &QThread::finished, net_Thread, &QObject::deleteLater);
+    connect(net_Thread, &QThread::finished, net_Work, &QObject::deleteLater);
+    connect(net_Work, &NetWork::download_Success_Sig, this, &MainWindow::download_Success);
+    connect(dot_Dialog, &Dot::ftp_Down_Sig, net_Work, &NetWork::ftp_Down);
+    connect(net_Work, &NetWork::upload_Error_Sig, this, &MainWindow::show_Upload_Error);
+    connect(net_Work, &NetWork::upload_Failed_Sig, this, [this] { show_Upload_Error(tr("Err")); });
+    net_Thread->start(QThread::TimeCriticalPriority);
 }
 
 void MainWindow::hand_Cues()
@@ -314,6 +335,11 @@ void MainWindow::set_Progress(qint64 sent, qint64 total)
 void MainWindow::download_Success()
 {
     MessagePresenter::warning(nullptr, QStringLiteral("success"), QStringLiteral("Download successful"));
+}
+
+void MainWindow::show_Upload_Error(const QString &text)
+{
+    MessagePresenter::critical(nullptr, tr("Err"), text);
 }
 
 void MainWindow::clear_Project()

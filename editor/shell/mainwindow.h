@@ -9,6 +9,7 @@ class AddCue;
 class DmxDev;
 class Dot;
 class MyTab;
+class NetWork;
 class Project;
 class PyroDev;
 class QAction;
@@ -39,6 +40,8 @@ public:
     void set_Icon_State(int index, bool flag);
     void set_Progress(qint64 sent, qint64 total);
     void download_Success();
+    /** Shows an upload error of the controller link. */
+    void show_Upload_Error(const QString &text);
     /** Empties the window's part of the show before a project is created or opened. */
     void clear_Project();
     /** Next-cue label yellow (true) or red (false). */
@@ -62,6 +65,7 @@ protected:
 private:
     void init_Ui();
     void set_Connect();
+    void start_Net();
     void show_About();
     /** Hands the preview a copy of the cue list. */
     void hand_Cues();
@@ -83,6 +87,8 @@ private:
     TimeCodeFollower *time_Code_Follower = nullptr;
     Project *project_Dialog = nullptr;
     Dot *dot_Dialog = nullptr;
+    NetWork *net_Work = nullptr;
+    QThread *net_Thread = nullptr;
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;

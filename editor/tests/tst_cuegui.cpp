@@ -35,11 +35,20 @@ private slots:
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
     void waveform_Pieces_Fit_Time_Axis();
+    void dense_View_Paints_As_Whole_Marks();
+    void dense_View_Leaves_Out_Covered_Labels_data();
+    void dense_View_Leaves_Out_Covered_Labels();
 
 private:
     double row_Of(double value) const { return timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value); }
     double column_Of(double seconds) const { return timeline->xAxis->coordToPixel(seconds); }
     void send_Mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+    /** Only the cue marks over the background: no axis, no play or pointer line. */
+    QImage bare_Plot(double from, double to);
+    /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
+    void add_Unlabelled_Cues(int count, int from, int to);
+    /** The marks of cues painted whole, one after the other, unsmoothed, over image. */
+    QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues) const;
 
     CueGui *timeline = nullptr;
     QScrollBar *scroll_Bar = nullptr;
@@ -385,6 +394,115 @@ void TestCueGui::waveform_Pieces_Fit_Time_Axis()
     QCOMPARE(timeline->graph(0)->dataCount(), 0);
     QCOMPARE(timeline->xAxis->range(), QCPRange(5, 125));
     QCOMPARE(timeline->yAxis->range(), QCPRange(-220, 220));
+}
+
+QImage TestCueGui::bare_Plot(double from, double to)
+{
+    timeline->xAxis->setVisible(false);
+    timeline->play_Line->setVisible(false);
+    timeline->cursor_Line->setVisible(false);
+    timeline->xAxis->setRange(from, to);
+    timeline->replot();
+    return timeline->toPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
+{
+    for (int i = 0; i < count; ++i) {
+        // Even times (7919 is prime) and odd prefires: every box starts at its own time, so that
+        // the drawing order is known.
+        const int type = i % 4;
+        const int time = from + 2 * ((i * 7919) % ((to - from) / 2));
+        Cuedata_t *cue = make_Cue(type, time, row_Of((i * 97) % 340 - 20 + (i % 7) / 7.0),
+                                  type == 1 ? QVector<DmxDev_t *>{devices[0].get()} : QVector<DmxDev_t *>{},
+                                  type == 2 ? QVector<Addr_t>{Addr_t{1, 0}} : QVector<Addr_t>{});
+        cue->durf = 200 + (i * 31) % 2000;
+        cue->prefire = i % 3 ? 3001 : 0;
+        cue_List.append(cue);
+        timeline->draw_Cue(cue, true);
+        cue->mark->text.clear();
+        cue->mark->text_Size = QSize();
+    }
+}
+
+QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
+{
+    std::sort(cues.begin(), cues.end(),
+              [](const Cuedata_t *a, const Cuedata_t *b) { return a->mark->left < b->mark->left; });
+    const auto strip = [this](double key, double value) {
+        return QPointF(column_Of(key), timeline->yAxis->coordToPixel(value));
+    };
+    const auto area = [this](double key, double value) { return QPointF(column_Of(key), row_Of(value)); };
+    QPainter painter(&image);
+    for (const Cuedata_t *cue : cues) {
+        const CueMark *mark = cue->mark;
+        painter.setClipping(false);
+        painter.setPen(mark->colour);
+        const QLineF lines[] = {QLineF(area(mark->time, -220), area(mark->time, mark->top)),
+                                QLineF(strip(mark->time, -220), strip(mark->time, 500)),
+                                QLineF(strip(mark->time, mark->bar), strip(mark->end, mark->bar)),
+                                QLineF(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To))};
+        painter.drawLines(lines, 4);
+        painter.setClipRect(timeline->cue_Rect->rect().translated(0, -1));
+        painter.setBrush(mark->fill);
+        painter.drawRect(QRectF(area(mark->left, mark->top), area(mark->end, mark->bottom)).normalized());
+    }
+    return image;
+}
+
+void TestCueGui::dense_View_Paints_As_Whole_Marks()
+{
+    // Several marks to a pixel column, boxes narrower and wider than a pixel, some reaching past
+    // the cue area: what the dense view leaves out must be what later marks paint over.
+    const QImage background = bare_Plot(100, 1100);
+    add_Unlabelled_Cues(1500, 100000, 1100000);
+    const QImage drawn = bare_Plot(100, 1100);
+    const QImage expected = painted_Whole(background, cue_List);
+    QCOMPARE(drawn.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(differing, 0);
+}
+
+void TestCueGui::dense_View_Leaves_Out_Covered_Labels_data()
+{
+    QTest::addColumn<int>("others");  // unlabelled cues in view
+    QTest::addColumn<bool>("covered_Shown");
+
+    QTest::newRow("sparse view: every label") << 0 << true;
+    QTest::newRow("dense view: the label under a later one is left out") << 2000 << false;
+}
+
+void TestCueGui::dense_View_Leaves_Out_Covered_Labels()
+{
+    QFETCH(int, others);
+    QFETCH(bool, covered_Shown);
+
+    add_Unlabelled_Cues(others, 100000, 140000);
+    // The second label lies over the lower half of the first; the third is clear of both.
+    Cuedata_t *covered = make_Cue(0, 120000, row_Of(100));
+    Cuedata_t *over = make_Cue(0, 120200, row_Of(115));
+    Cuedata_t *alone = make_Cue(0, 130000, row_Of(100));
+    for (Cuedata_t *cue : {covered, over, alone}) {
+        cue_List.append(cue);
+        timeline->draw_Cue(cue, true);
+    }
+    const QImage drawn = bare_Plot(100, 140);
+    const auto label_Of = [](const Cuedata_t *cue) { return cue->mark->layer()->label_Rect(cue->mark).toRect(); };
+    const auto has_White = [&drawn](const QRect &rect) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (qMin(qRed(drawn.pixel(x, y)), qMin(qGreen(drawn.pixel(x, y)), qBlue(drawn.pixel(x, y)))) > 200)
+                    return true;
+        return false;
+    };
+    const QRect first = label_Of(covered);
+    QVERIFY(first.intersects(label_Of(over)));
+    QCOMPARE(has_White(first.adjusted(0, 0, 0, label_Of(over).top() - first.bottom() - 1)), covered_Shown);
+    QVERIFY(has_White(label_Of(over)));
+    QVERIFY(has_White(label_Of(alone)));
 }
 
 QTEST_MAIN(TestCueGui)

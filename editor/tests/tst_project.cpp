@@ -104,6 +104,56 @@ void build_Show(ProjectShow &show, const QString &folder)
     show.addCue->cue_List = {pyro, note, dev, flames, new_Cue(0, 0, 0, 0.001)};
 }
 
+Cuedata_t *first_Cue(ProjectShow &show, int type)
+{
+    for (Cuedata_t *cue : show.addCue->cue_List) {
+        if (cue->type == type)
+            return cue;
+    }
+    qFatal("no cue of type %d", type);
+}
+
+/** A change to a saved show, and whether the project file would change with it. */
+struct ShowChange {
+    const char *name;
+    bool counts;
+    void (*apply)(ProjectShow &show);
+};
+
+const ShowChange show_Changes[] = {
+    {"cue x alone (zoom)", false, [](ProjectShow &s) { for (Cuedata_t *cue : s.addCue->cue_List) cue->x *= 2; }},
+    {"nothing but a save", false, [](ProjectShow &s) { QVERIFY(s.project->save_Project()); }},
+    {"cue y", true, [](ProjectShow &s) { first_Cue(s, 0)->y += 1; }},
+    {"cue type", true, [](ProjectShow &s) { first_Cue(s, 0)->type = 3; }},
+    {"cue mode", true, [](ProjectShow &s) { first_Cue(s, 2)->mode = 0; }},
+    {"cue effect", true, [](ProjectShow &s) { first_Cue(s, 1)->effindex = 0; }},
+    {"cue time code", true, [](ProjectShow &s) { first_Cue(s, 3)->timecode += 10; }},
+    {"cue prefire", true, [](ProjectShow &s) { first_Cue(s, 2)->prefire = 600; }},
+    {"cue duration", true, [](ProjectShow &s) { first_Cue(s, 0)->durf = 2000; }},
+    {"cue trigger delay", true, [](ProjectShow &s) { first_Cue(s, 1)->inter = 200; }},
+    {"cue cycle", true, [](ProjectShow &s) { first_Cue(s, 1)->cycf = 100; }},
+    {"cue repeats", true, [](ProjectShow &s) { first_Cue(s, 1)->times = 3; }},
+    {"note text", true, [](ProjectShow &s) { first_Cue(s, 3)->angle = QStringLiteral("46"); }},
+    {"note position", true, [](ProjectShow &s) { first_Cue(s, 3)->position.clear(); }},
+    {"device cue's devices", true, [](ProjectShow &s) { first_Cue(s, 1)->devices = {s.device_At(1)}; }},
+    {"article name", true, [](ProjectShow &s) { first_Cue(s, 2)->pyro.name = QStringLiteral("Comet"); }},
+    {"article note", true, [](ProjectShow &s) { first_Cue(s, 2)->pyro.note2 = QStringLiteral("wet"); }},
+    {"article quantity", true, [](ProjectShow &s) { first_Cue(s, 2)->pyro.quantity = 4; }},
+    {"firing address", true, [](ProjectShow &s) { first_Cue(s, 2)->addrs[1].ch = 4; }},
+    {"order of two cues at one time", true, [](ProjectShow &s) {
+         QVector<Cuedata_t *> &cues = s.addCue->cue_List;
+         std::swap(cues[1], cues[2]);
+     }},
+    {"placed device's maker", true, [](ProjectShow &s) { s.device_At(9)->devdata->manu = QStringLiteral("L"); }},
+    {"placed device's effect", true, [](ProjectShow &s) { s.device_At(1)->devdata->effects[0].content[1] = 7; }},
+    {"placed device's address", true, [](ProjectShow &s) { s.device_At(9)->address = 10; }},
+    {"music offset", true, [](ProjectShow &) { music_Offset = 1000; }},
+    {"audio gain", true, [](ProjectShow &) { music_Boots = 4; }},
+    {"download time", true, [](ProjectShow &) { dot_Time = 1711101601; }},
+    {"music file", true, [](ProjectShow &) { music_Path.clear(); }},
+    {"user library", true, [](ProjectShow &) { user_Lib_Path = QStringLiteral("/elsewhere/u.xml"); }},
+};
+
 } // namespace
 
 class TestProject : public QObject
@@ -138,6 +188,8 @@ private slots:
     void refusedNames();
     void discardQuestion_data();
     void discardQuestion();
+    void everySavedValueCounts_data();
+    void everySavedValueCounts();
     void saveAsWritesACopy();
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
@@ -290,6 +342,8 @@ void TestProject::refusedFiles_data()
     QTest::addColumn<bool>("mergeRefused");
     QTest::newRow("not well-formed") << fixture("damaged.pro") << "is damaged at line 6" << true;
     QTest::newRow("cut off") << fixture("truncated.pro") << "is damaged at line 5" << true;
+    // Found only after the devices and cues, whose clashing address would otherwise ask first.
+    QTest::newRow("second document element") << fixture("damagedlate.pro") << "is damaged at line 10" << true;
     QTest::newRow("no path element") << fixture("nopath.pro") << "holds no project" << false;
     QTest::newRow("missing") << fixture("missing.pro") << "cannot be read" << true;
 }
@@ -321,6 +375,7 @@ void TestProject::refusedFiles()
     QVERIFY(!show->project->read_Pro(file, false, &shift));
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(show->addCue->cue_List.size(), cues);
+    QCOMPARE(show->addresses(), (QVector<int>{1, 9, 17}));
 }
 
 void TestProject::valuesOutOfRangeReportedOnce()
@@ -670,6 +725,35 @@ void TestProject::discardQuestion()
     QCOMPARE(presenter->shown.at(0).icon, QMessageBox::Question);
     QCOMPARE(project_Dir != before, replaced);
     QCOMPARE(show->cleared, replaced ? 2 : 1);
+}
+
+void TestProject::everySavedValueCounts_data()
+{
+    QTest::addColumn<int>("change");
+    for (int i = 0; i < int(std::size(show_Changes)); ++i)
+        QTest::newRow(show_Changes[i].name) << i;
+}
+
+void TestProject::everySavedValueCounts()
+{
+    QFETCH(int, change);
+    build_Show(*show, folder->path());
+    QVERIFY(show->project->save_Project());
+    const QByteArray saved = file_Bytes(project_Dir);
+    QVERIFY(!show->project->is_Modified());
+    QVector<double> xs;
+    for (const Cuedata_t *cue : show->addCue->cue_List)
+        xs << cue->x;
+
+    const ShowChange &showChange = show_Changes[change];
+    showChange.apply(*show);
+    QCOMPARE(show->project->is_Modified(), showChange.counts);
+    // The question follows what a save would write, the cues' x (the zoom) aside.
+    for (int i = 0; i < xs.size(); ++i)
+        show->addCue->cue_List[i]->x = xs.at(i);
+    const QString again = folder->filePath(QStringLiteral("again.pro"));
+    QVERIFY(show->project->write_Pro(again));
+    QCOMPARE(file_Bytes(again) != saved, showChange.counts);
 }
 
 void TestProject::saveAsWritesACopy()

@@ -9,6 +9,7 @@
 #include "model/recentlist.h"
 #include "shell/csvtwin.h"
 #include "shell/dotfile.h"
+#include "shell/network.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +97,18 @@ bool save_Download_File(const QString &path, int version)
     return scramble_Dot(plain, path);
 }
 
+bool save_Link_Settings(const QString &path, int version)
+{
+    // The link writes "./IPinfo.ini" in the working folder.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(path).path());
+    NetWork link;
+    link.user = QStringLiteral("user %1").arg(version).repeated(line_Count(version));
+    const bool saved = link.write_Ip_Info();
+    QDir::setCurrent(before);
+    return saved;
+}
+
 } // namespace
 
 class TestFullDisk : public QObject
@@ -116,6 +129,7 @@ void TestFullDisk::saveKeepsOldFile_data()
     QTest::newRow("device library") << 3;
     QTest::newRow("recent projects") << 4;
     QTest::newRow("download file") << 5;
+    QTest::newRow("link settings") << 6;
 }
 
 void TestFullDisk::saveKeepsOldFile()
@@ -123,9 +137,9 @@ void TestFullDisk::saveKeepsOldFile()
     FULL_DISK_TEST(256);
     QFETCH(int, kind);
     const Save saves[] = {save_Project, save_Workbook, save_Csv, save_Device_Library, save_Recent_List,
-                          save_Download_File};
+                          save_Download_File, save_Link_Settings};
     const char *names[] = {"show/show.pro", "pyro.xlsx", "show.csv", "dev_USER_show.xml", "Project.ini",
-                           "show.dot2"};
+                           "show.dot2", "IPinfo.ini"};
     const QString path = full_Disk_Folder() + QLatin1Char('/') + QLatin1String(names[kind]);
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
 

@@ -34,6 +34,22 @@ QByteArray silence(const WavSpec &spec, double seconds)
     return QByteArray(bytes, spec.bits == 8 ? char(128) : char(0));
 }
 
+/** One sample of a layout holding value: 8-bit ones in their own scale, others in the 16-bit
+ *  scale; float ones hold value + 0.5 of 32767, so that full scale 1.0 reads as 32767. The low
+ *  byte of a 24-bit sample is noise the waveform leaves out. */
+QByteArray sample_Bytes(int format, int bits, int value)
+{
+    if (bits == 8)
+        return QByteArray(1, char(value + 128));
+    if (format == 3) {
+        const float f = (value + 0.5f) / 32767.0f;
+        QByteArray bytes(4, 0);
+        qToLittleEndian<quint32>(qFromUnaligned<quint32>(&f), bytes.data());
+        return bytes;
+    }
+    return QByteArray(bits / 8 - 2, char(0x7f)) + le16(quint16(qint16(value)));
+}
+
 } // namespace
 
 class TestWaveFile : public QObject
@@ -49,6 +65,8 @@ private slots:
     void refuses_Hostile_Header_data();
     void refuses_Hostile_Header();
     void waveform_Of_Known_Signal();
+    void waveform_Of_Each_Sample_Layout_data();
+    void waveform_Of_Each_Sample_Layout();
     void pieces_Of_Long_Track_data();
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
@@ -286,6 +304,47 @@ void TestWaveFile::waveform_Of_Known_Signal()
         QCOMPARE(wave.y2.at(i), -expected);
     }
     music_Boots = 1;
+}
+
+void TestWaveFile::waveform_Of_Each_Sample_Layout_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("8-bit stereo") << 1 << 8 << 2;
+    QTest::newRow("16-bit mono") << 1 << 16 << 1;
+    QTest::newRow("16-bit stereo") << 1 << 16 << 2;
+    QTest::newRow("16-bit, 3 channels") << 1 << 16 << 3;
+    QTest::newRow("24-bit stereo") << 1 << 24 << 2;
+    QTest::newRow("32-bit float mono") << 3 << 32 << 1;
+}
+
+void TestWaveFile::waveform_Of_Each_Sample_Layout()
+{
+    QFETCH(int, format);
+    QFETCH(int, bits);
+    QFETCH(int, channels);
+    WavSpec spec;
+    spec.format = quint16(format);
+    spec.bits = quint16(bits);
+    spec.channels = quint16(channels);
+    // Each 10 ms block of the first channel (8 kHz) peaks at rise × block; the other channels
+    // are at full scale and must not show.
+    const int rise = bits == 8 ? 1 : 300;
+    const int full = bits == 8 ? 127 : 32766;
+    QByteArray samples;
+    for (int block = 0; block < 100; ++block) {
+        for (int k = 0; k < 80; ++k) {
+            samples += sample_Bytes(format, bits, k == 40 ? rise * block : -20 * rise);
+            for (int c = 1; c < channels; ++c)
+                samples += sample_Bytes(format, bits, full);
+        }
+    }
+    const Waveform wave = load(dir.filePath("layout.wav"), spec, samples);
+    QCOMPARE(wave.x.size(), 100);
+    const double scale = bits == 8 ? 128 : 32768;
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(wave.y.at(i), std::trunc(rise * i * 400 * 0.5 / scale));
 }
 
 void TestWaveFile::pieces_Of_Long_Track_data()

@@ -1,5 +1,5 @@
-// The controller's readers of its data files on any bytes: a device library, a scene device list
-// and a scene cue file.
+// The controller's readers of its data files on any bytes: a device library, a scene device list,
+// a scene cue file and a manual-fire scene.
 
 #include "fuzzinput.h"
 
@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     lib_file_process->read_lib_file(library.path);
     lib_file_process->read_sys_file(library.path);
     lib_file_process->read_cue_file(library.path);
+    lib_file_process->read_manual_file(library.path);
     return 0;
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Draws the pictures of the module check and setup pages as PNG files: the firing module
-(check_slave.png) and the maker's logo (logo.png). The check box marks come from draw_pictures.py.
+(check_slave.png) and the maker's logo (logo.png); and the screensaver's built-in picture, the logo
+large on black (logo1.bmp). The check box marks come from draw_pictures.py.
 
 Run from this folder: python3 draw_page_pictures.py. Each picture is a stack of filled shapes over a
 transparent ground, sampled several times per pixel for smooth edges."""
 import math
 
-from draw_pictures import png
+from draw_pictures import bmp, png
 
 # Three-by-five pixel glyphs, rows top to bottom, for the few characters the pictures write.
 GLYPHS = {
@@ -65,7 +66,7 @@ def text(x, y, word, scale):
     return lambda px, py: any(cx <= px < cx + scale and cy <= py < cy + scale for cx, cy in cells)
 
 
-def paint(width, height, layers, samples):
+def paint(width, height, layers, samples, writer=png):
     """Composites the layers (shape, (r, g, b)) in order over a transparent ground."""
     rows = []
     offsets = [(sx + 0.5) / samples for sx in range(samples)]
@@ -86,7 +87,7 @@ def paint(width, height, layers, samples):
             else:
                 row += [0, 0, 0, 0]
         rows.append(row)
-    return png(width, height, rows)
+    return writer(width, height, rows)
 
 
 def firing_module():
@@ -109,20 +110,22 @@ def firing_module():
     return paint(334, 545, layers, 2)
 
 
-def logo():
+def logo(scale=1, writer=png):
+    """The burst and the maker's name, 280 x 70 at scale 1."""
     layers = []
     for i in range(12):
         angle = i * math.pi / 6
-        x1, y1 = 35 + 28 * math.cos(angle), 35 + 28 * math.sin(angle)
-        layers.append((segment(35 + 9 * math.cos(angle), 35 + 9 * math.sin(angle), x1, y1, 3), (255, 170, 0)))
-        layers.append((circle(x1, y1, 3.5), (255, 230, 120)))
-    layers.append((circle(35, 35, 6), (255, 255, 255)))
-    layers.append((text(82, 20, "KORVAL", 6), (255, 255, 255)))
-    return paint(280, 70, layers, 3)
+        x1, y1 = (35 + 28 * math.cos(angle)) * scale, (35 + 28 * math.sin(angle)) * scale
+        inner = ((35 + 9 * math.cos(angle)) * scale, (35 + 9 * math.sin(angle)) * scale)
+        layers.append((segment(*inner, x1, y1, 3 * scale), (255, 170, 0)))
+        layers.append((circle(x1, y1, 3.5 * scale), (255, 230, 120)))
+    layers.append((circle(35 * scale, 35 * scale, 6 * scale), (255, 255, 255)))
+    layers.append((text(82 * scale, 20 * scale, "KORVAL", 6 * scale), (255, 255, 255)))
+    return paint(280 * scale, 70 * scale, layers, 3 if scale == 1 else 1, writer)
 
 
 def main():
-    pictures = {"check_slave.png": firing_module(), "logo.png": logo()}
+    pictures = {"check_slave.png": firing_module(), "logo.png": logo(), "logo1.bmp": logo(2, bmp)}
     for name, data in pictures.items():
         with open(name, "wb") as f:
             f.write(data)

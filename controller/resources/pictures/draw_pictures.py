@@ -4,7 +4,9 @@
 Run from this folder: python3 draw_pictures.py. The battery level pictures P1.PNG (empty) to
 P5.PNG (full) lie behind the supply voltage text of the top bar; usb.png marks a USB stick;
 checkbox_p.png and checkbox.png are the unchecked and checked indicators of the check boxes;
-auto_fire.png is the picture of the Auto Fire home button."""
+auto_fire.png is the picture of the Auto Fire home button; lock.png marks a latching cue key, and
+have_cue_down.png, have_cue_up.png and have_cue_null.png are the cue grid's arrows to rows out of view
+(and their blank)."""
 import math
 import struct
 import zlib
@@ -25,6 +27,20 @@ def png(width, height, rows):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def bmp(width, height, rows):
+    """A 24-bit Windows bitmap of RGBA rows (as png takes them), laid over black."""
+    stride = (width * 3 + 3) & ~3
+    pixels = b""
+    for row in reversed(rows):
+        line = bytearray()
+        for x in range(width):
+            r, g, b, a = row[4 * x:4 * x + 4]
+            line += bytes((b * a // 255, g * a // 255, r * a // 255))
+        pixels += bytes(line) + b"\x00" * (stride - len(line))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info)) + info + pixels
 
 
 def draw(width, height, paint):
@@ -112,12 +128,34 @@ def burst(x, y):
     return None
 
 
+def padlock(x, y):
+    """24 x 30: a padlock, its shackle above the body with a keyhole."""
+    arc = abs(math.hypot(x - 12, y - 11) - 7) <= 1.8 and y <= 11
+    legs = inside(x, y, 3.2, 11, 6.8, 15) or inside(x, y, 17.2, 11, 20.8, 15)
+    shackle = arc or legs
+    body = inside(x, y, 2, 14, 22, 29)
+    keyhole = math.hypot(x - 12, y - 20) <= 2.2 or inside(x, y, 11, 20, 13, 25)
+    if body and not keyhole:
+        return (255, 210, 60)
+    return WHITE if shackle else None
+
+
+def arrow(down):
+    """5 x 50: a triangle at the bottom (down) or the top of a blank strip."""
+    def paint(x, y):
+        depth = 50 - y if down else y
+        return (255, 220, 0) if depth <= 6 and abs(x - 2.5) <= depth * 2.5 / 6 else None
+    return paint
+
+
 def main():
     for level in range(5):
         with open("P%d.PNG" % (level + 1), "wb") as f:
             f.write(battery(level))
     pictures = {"usb.png": (21, 25, usb), "checkbox_p.png": (25, 25, box(False)),
-                "checkbox.png": (25, 25, box(True)), "auto_fire.png": (96, 96, burst)}
+                "checkbox.png": (25, 25, box(True)), "auto_fire.png": (96, 96, burst),
+                "lock.png": (24, 30, padlock), "have_cue_down.png": (5, 50, arrow(True)),
+                "have_cue_up.png": (5, 50, arrow(False)), "have_cue_null.png": (5, 50, lambda x, y: None)}
     for name, (width, height, paint) in pictures.items():
         with open(name, "wb") as f:
             f.write(draw(width, height, paint))

@@ -1,0 +1,85 @@
+#pragma once
+// What the controller benchmarks share: the program's window on the simulated board, started as
+// main() starts it on a fresh data root with the panel simulator on ptys, and the floor they are
+// measured against, a main loop pass on the home page.
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "sim/panel_simulator.h"
+#include "tests/libraryroot.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+namespace controller_bench {
+
+inline PanelSimulator *simulator = nullptr;
+inline MainWindow *window = nullptr;
+
+/** One main loop pass, its DMX frame taken by the panel simulator outside the time; the time of the
+ *  pass alone. */
+inline std::chrono::nanoseconds timed_pass()
+{
+    simulator->readDmxLink();
+    simulator->clearDmxFrames();
+    const auto start = std::chrono::steady_clock::now();
+    window->timer_out0();
+    return std::chrono::steady_clock::now() - start;
+}
+
+/** The floor: a pass on the home page, as a part of the 10 ms budget, over passes passes. The page
+ *  shown before is shown again. */
+inline double home_page_pass_ratio(benchmark::IterationCount passes)
+{
+    const int page = window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentIndex();
+    window->show_page(MainWindow::PageHome);
+    std::chrono::nanoseconds inPasses{0};
+    for (benchmark::IterationCount pass = 0; pass < passes; ++pass)
+        inPasses += timed_pass();
+    window->show_page(page);
+    return double(inPasses.count()) / double(passes) / 10e6;
+}
+
+/** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
+ *  on the air when modules is given) and runs the registered benchmarks. prepare_root, when given,
+ *  fills the data root before the program starts; false ends the run. */
+inline int run(int argc, char **argv, const char *modules = nullptr,
+               const std::function<bool(const QString &root)> &prepare_root = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("TESSARON_ROOT", root.path().toUtf8());
+    if (!install_device_libraries(root.path()))
+        return 1;
+    init_data_paths();
+    QApplication app(argc, argv);
+    if (prepare_root && !prepare_root(root.path()))
+        return 1;
+
+    PanelSimulator sim;
+    if (!sim.open())
+        return 1;
+    simulator = &sim;
+    qputenv("TESSARON_STATUS_TTY", sim.panelLinkPath().toLocal8Bit());
+    qputenv("TESSARON_DMX_TTY", sim.dmxLinkPath().toLocal8Bit());
+    if (modules) {
+        qputenv("TESSARON_SIM_MODULES", modules);
+        custom_id = 0x0102;   // the simulated modules' customer ID
+    }
+    system_init();
+    MainWindow mainWindow;
+    window = &mainWindow;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace controller_bench

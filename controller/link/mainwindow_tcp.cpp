@@ -1,0 +1,309 @@
+// The TCP link to the editor: a server the editor connects to (or a client of a server on the PC),
+// the heartbeat, and the one-message commands: reload the uploaded files, reboot, install an
+// uploaded program, clear the scenes and libraries and, on the autofire page, stop, play from a
+// position, pause and set the volume. A message is whatever one read returns; nothing is answered
+// to a byte command.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "files/lib_file_process.h"
+#include "files/library_files.h"
+#include "files/program_file.h"
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+#include "link/key_lamps.h"
+#include "show/audio_output.h"
+#include "show/showplayer.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QHostAddress>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTreeWidget>
+
+namespace {
+
+const QByteArray kHeartbeat = QByteArrayLiteral("heartbeat");
+constexpr qint64 kClientReadBuffer = 1024;
+
+/** The server's address: the USB network's own when rndis_ip holds an IPv4 address. */
+QHostAddress listen_address()
+{
+    QHostAddress address;
+    if (address.setAddress(rndis_ip) && address.protocol() == QAbstractSocket::IPv4Protocol)
+        return address;
+    return QHostAddress(QHostAddress::AnyIPv4);
+}
+
+QString peer_name(const QTcpSocket *socket)
+{
+    return socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
+}
+
+} // namespace
+
+void MainWindow::open_tcp_link()
+{
+    if (tcp_mode == QLatin1String("client"))
+        open_tcp_client();
+    else if (tcp_mode == QLatin1String("server"))
+        open_tcp_server();
+}
+
+void MainWindow::open_tcp_server()
+{
+    tcp_server = new QTcpServer(this);
+    tcp_server->setMaxPendingConnections(1);
+    if (!tcp_server->listen(listen_address(), quint16(server_port))) {
+        qDebug() << "TCP server start faild!" << tcp_server->errorString();
+        write_info(tr("TCP server start faild!"), 0xFFFFFF, 5);
+        return;
+    }
+    connect(tcp_server, &QTcpServer::newConnection, this, &MainWindow::onServerNewConnection);
+    qDebug() << "TCP server start success!" << tcp_server->serverAddress().toString() << tcp_server->serverPort();
+}
+
+void MainWindow::open_tcp_client()
+{
+    tcp_client = new QTcpSocket(this);
+    tcp_client->setReadBufferSize(kClientReadBuffer);
+    qDebug().noquote() << QStringLiteral("readbuffersize = %1").arg(tcp_client->readBufferSize());
+    connect_to_server();
+    connect(tcp_client, &QTcpSocket::connected, this, &MainWindow::startTransfer);
+    connect(tcp_client, &QTcpSocket::readyRead, this, &MainWindow::processPendingDatagrams);
+    connect(tcp_client, &QTcpSocket::errorOccurred, this, &MainWindow::displayError);
+    connect(&connect_server_timer, &QTimer::timeout, this, &MainWindow::connect_server_timer_out);
+    connect(&connect_server_overtime_timer, &QTimer::timeout, this, &MainWindow::connect_server_overtime_timer_out);
+    connect_server_overtime_timer.start(tcp_watchdog_ms);
+}
+
+void MainWindow::connect_to_server()
+{
+    tcp_client->connectToHost(server_ip, quint16(server_port), QIODevice::ReadWrite);
+}
+
+void MainWindow::onServerNewConnection()
+{
+    qDebug() << "onNewConnection";
+    QTcpSocket *connection = tcp_server->nextPendingConnection();
+    if (!connection)
+        return;
+    const QString name = peer_name(connection);
+    qDebug().noquote() << QStringLiteral("新的客户端连入:%1").arg(name);
+    connection->setObjectName(name);
+    qDebug() << "info=" << name;
+    connect(connection, &QTcpSocket::disconnected, this, &MainWindow::onServerDisconnected);
+    connect(connection, &QTcpSocket::readyRead, this, &MainWindow::onServerDataReady);
+}
+
+void MainWindow::onServerDisconnected()
+{
+    auto *connection = qobject_cast<QTcpSocket *>(sender());
+    if (!connection)
+        return;
+    qDebug() << "onServerDisconnected";
+    qDebug() << "Local Address:" << connection->peerAddress().toString();
+    qDebug() << "Local Port:" << connection->peerPort();
+    qDebug().noquote() << QStringLiteral("客户端断开连接:%1").arg(connection->objectName());
+    connection->abort();
+    // Closed connections are not kept.
+    connection->deleteLater();
+}
+
+void MainWindow::onServerDataReady()
+{
+    if (auto *connection = qobject_cast<QTcpSocket *>(sender()))
+        tcp_message(connection, connection->readAll(), TcpServer);
+}
+
+void MainWindow::processPendingDatagrams()
+{
+    tcp_message(tcp_client, tcp_client->readAll(), TcpClient);
+}
+
+void MainWindow::tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode)
+{
+    qDebug() << "rev:" << message;
+    if (mode == TcpClient)
+        connect_server_overtime_timer.stop();
+    if (message == kHeartbeat) {
+        if (mode == TcpServer) {
+            qDebug() << "send heartbeat";
+            from->write(kHeartbeat);
+        }
+    } else if (message == "quit") {
+        if (mode == TcpServer)
+            from->abort();
+    } else if (message == "ok" || message == "respond" || message == "close") {
+        // Accepted and ignored.
+    } else if (!message.isEmpty() && (u8(message.at(0)) & 0xF0) == 0xF0) {
+        tcp_byte_command(message, mode);
+    }
+}
+
+void MainWindow::tcp_info(const QString &text)
+{
+    write_info(text, 0xFFFFFF, 5);
+}
+
+void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
+{
+    const u8 b0 = u8(message.at(0));
+    // A one-byte message is read with a second byte of 0.
+    const u8 b1 = message.size() > 1 ? u8(message.at(1)) : 0;
+    if (b0 == 0xF7 && b1 == 0xFF) {
+        tcp_info(tr("TCP reboot system."));
+        CommandRunner::instance().run(QStringLiteral("reboot"));
+    } else if (b0 == 0xF4 && b1 == 0xFF) {
+        tcp_reload_files(mode);
+    } else if (b0 == 0xF5 && b1 == 0xAA) {
+        tcp_install_program();
+    } else if (b0 == 0xF6) {
+        tcp_clear_scenes(b1);
+    } else if (current_page() != PageAutoFire) {
+        tcp_info(tr("Open Auto Fire first!"));
+    } else if (b0 != 0xF3) {
+        tcp_show_command(b0, b1, message, mode);
+    }
+}
+
+void MainWindow::tcp_reload_files(TcpMode mode)
+{
+    // A client leaves a running show alone; the loader below then refuses to replace it.
+    if (mode == TcpServer)
+        play_video_finished(0, 0);
+    tcp_info(tr("TCP updata file."));
+    refill_local_file_tables();
+    updata_autofire_file();
+    if (mode == TcpServer)
+        qDebug() << "current_node_fire" << current_node_fire;
+    if (!autofirelist.isEmpty())
+        on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
+                                                       nullptr);
+}
+
+void MainWindow::tcp_install_program()
+{
+    const QString why = install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
+                                             korval_path(QStringLiteral("Tessaron2")));
+    if (!why.isEmpty()) {
+        qDebug().noquote() << "program not installed:" << why;
+        write_info(tr("No valid program file, not installed!"), 0xFF0000, 5);
+        return;
+    }
+    tcp_info(tr("TCP updata program,restart later."));
+    CommandRunner::instance().run(QStringLiteral("sync"));
+    CommandRunner::instance().run(QStringLiteral("reboot"));
+}
+
+void MainWindow::tcp_clear_scenes(u8 libraries)
+{
+    clean_all_scenes();
+    if (libraries == 0xFA)
+        remove_device_libraries(QStringLiteral("dev_KORVAL*.xml"), 0);
+    else if (libraries == 0xFB)
+        remove_device_libraries(QStringLiteral("dev_USER*.xml"), 1);
+}
+
+void MainWindow::remove_device_libraries(const QString &pattern, int library)
+{
+    // The files are matched here, not by a shell.
+    QDir root(data_root());
+    for (const QString &name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!root.remove(name))
+            qDebug() << "cannot remove" << root.filePath(name);
+    }
+    CommandRunner::instance().run(QStringLiteral("sync"));
+    dev[library].clear();
+}
+
+void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode)
+{
+    if (!safe_ch_key_flag)
+        return tcp_info(tr("Not ready"));
+    if (auto_fire_mode != 1)
+        return tcp_info(tr("MIDI and LTC mode not need pressed!"));
+    bool &played_by_link = tcp_play_flag[mode];
+    if (b0 == 0xF0 && b1 == 0xEB) {
+        if (play_video_flag != 1) {
+            play_video_finished(0, 0);
+            fire_key_flag = false;
+            clear_autofire_abnormal();
+            led_key2();
+        }
+        played_by_link = false;
+    } else if (b0 == 0xF1 && b1 == 0xEA && message.size() >= 6) {
+        const quint32 position = quint32(u8(message.at(2))) << 24 | quint32(u8(message.at(3))) << 16
+                                 | quint32(u8(message.at(4))) << 8 | u8(message.at(5));
+        // A position past the show's end plays from the end, which ends the show.
+        auto_fire_timer = int(qMin<quint32>(position, quint32(qMax(dot_len_max, wav_time_max))));
+        update_data_fired();
+        play_video_flag = 1;
+        on_pushButton_auto_play_clicked();
+        played_by_link = true;
+        fire_key_flag = true;
+        autofire_abnormal_proc();
+        led_key2();
+    } else if (b0 == 0xF2 && b1 == 0xEC) {
+        if (!played_by_link)
+            return;
+        play_video_flag = 2;
+        on_pushButton_auto_play_clicked();
+        fire_key_flag = false;
+        clear_autofire_abnormal();
+        led_key2();
+    } else if (b0 == 0xFA) {
+        if (b1 > 100)
+            return tcp_info(tr("Volume:[0,100]"));
+        tcp_info(tr("TCP change volume to %1%").arg(b1));
+        volume = b1;
+        if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
+            slider->setValue(b1);
+        change_volume(volume);
+        write_config_file();
+    } else {
+        tcp_info(tr("Unsupported directive!"));
+    }
+}
+
+void MainWindow::startTransfer()
+{
+    tcp_info(tr("Connected!"));
+    qDebug() << "connect server ok!";
+    network_flag = true;
+    tcp_client->write(kHeartbeat);
+    connect_server_timer.start(tcp_heartbeat_ms);
+}
+
+void MainWindow::connect_server_timer_out()
+{
+    qDebug() << "heartbeat";
+    tcp_client->write(kHeartbeat);
+    // The watchdog counts from the first heartbeat left unanswered: restarted by every heartbeat,
+    // it would never run out while heartbeats go on.
+    if (!connect_server_overtime_timer.isActive())
+        connect_server_overtime_timer.start(tcp_watchdog_ms);
+}
+
+void MainWindow::connect_server_overtime_timer_out()
+{
+    if (network_flag) {
+        tcp_info(tr("Connect broken!"));
+        qDebug() << "tcp overtime";
+    }
+    network_flag = false;
+    tcp_client->close();
+    tcp_client->abort();
+    connect_server_timer.stop();
+    connect_to_server();
+    connect_server_overtime_timer.start(tcp_watchdog_ms);
+}
+
+void MainWindow::displayError(QAbstractSocket::SocketError error)
+{
+    qDebug() << "tcp client error" << error << tcp_client->errorString();
+    network_flag = false;
+}

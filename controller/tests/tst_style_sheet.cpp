@@ -1,0 +1,264 @@
+// Colour themes: the theme file's statements, variables and joins, the special keys with their
+// ranges, the ready-made sheets, the highlight colour, the one-key rewrite of the file, and the
+// window reading its theme at start-up (rule lines, the asleep wake-up button's colour).
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/style_sheet.h"
+#include "libraryroot.h"
+#include "simboard_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList logLines;
+
+void collect(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    logLines << text;
+}
+
+const char fixture[] =
+    "$font_size = 18pt\n"
+    "$border_radius = -1px\r\n"
+    "$characters=10,20, 30\n"
+    "$button_bg=154, 125, 107\n"
+    "$border_color=1,2,3\n"
+    "$button_pressed=QPushButton::pressed{color:red;};\n"
+    "$a=QPushButton{color:rgb(\n"
+    "$b = $a + $characters + );};\n"
+    "pushButton_back=$b;\n"
+    "words without a statement\n"
+    "a=b=c\n"
+    "pushButton_early=$later\n"
+    "$later=x\n"
+    "label_info = border:0px;};\n"
+    "$size=$font_size\n"
+    "pushButton_size = $size + ;\n";
+
+QString rulesOf(ColourTheme &theme, const QString &text)
+{
+    QStringList rules;
+    theme.read_theme_text(text, [&](const QString &name, const QString &sheet) { rules << name + " -> " + sheet; });
+    return rules.join('\n');
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestStyleSheet : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir root;
+    SimBoardFixture board;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        QVERIFY(use_library_root(root.path()));
+        qInstallMessageHandler(collect);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(nullptr); }
+
+    void init()
+    {
+        logLines.clear();
+        board.setUp();
+    }
+
+    void cleanup() { board.tearDown(); }
+
+    void statementsAndJoins()
+    {
+        ColourTheme theme;
+        QCOMPARE(rulesOf(theme, QString::fromUtf8(fixture)),
+                 QString("pushButton_back -> QPushButton{color:rgb(10,20, 30);}\n"
+                         "pushButton_early -> \n"
+                         "label_info -> border:0px;}\n"
+                         "pushButton_size -> 18pt;"));
+        QCOMPARE(theme.theme_font_size, 18);
+        QCOMPARE(theme.theme_border_radius, 5);
+        QCOMPARE(theme.characters_color, QString("10,20, 30"));
+        QCOMPARE(theme.characters_rgb, (std::array<int, 3>{{10, 20, 30}}));
+        QCOMPARE(theme.button_pressed, QString("QPushButton::pressed{color:red;};"));   // as written
+        QVERIFY(theme.label_bg.isEmpty());
+    }
+
+    void sizedValues_data()
+    {
+        QTest::addColumn<QString>("fontSize");
+        QTest::addColumn<QString>("borderRadius");
+        QTest::addColumn<QString>("expected");   // fields, then the variables as a rule shows them
+
+        QTest::newRow("in range") << "18pt" << "0px" << "18 0 18pt/0px";
+        QTest::newRow("lowest and highest") << "10pt" << "8px" << "10 8 10pt/8px";
+        QTest::newRow("no unit: its last two digits go") << "18" << "8" << "16 5 16pt/5px";
+        QTest::newRow("above the range") << "20pt" << "9px" << "16 5 16pt/5px";
+        QTest::newRow("below the range") << "9pt" << "-1px" << "16 5 16pt/5px";
+        QTest::newRow("not a number") << "bigpt" << "px" << "16 5 16pt/5px";
+    }
+    void sizedValues()
+    {
+        QFETCH(QString, fontSize);
+        QFETCH(QString, borderRadius);
+        QFETCH(QString, expected);
+        ColourTheme theme;
+        theme.theme_font_size = 12;
+        theme.theme_border_radius = 2;
+        const QString rules = rulesOf(theme, QStringLiteral("$font_size=%1\n$border_radius=%2\nx=$font_size + / + $border_radius\n")
+                                                 .arg(fontSize, borderRadius));
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(theme.theme_font_size).arg(theme.theme_border_radius).arg(rules.mid(5)),
+                 expected);
+    }
+
+    void readyMadeSheets()
+    {
+        ColourTheme theme;
+        rulesOf(theme, QString::fromUtf8(fixture));
+        theme.build_theme_sheets();
+        QCOMPARE(theme.style_button,
+                 QString("QPushButton{color:rgb(10,20, 30);background-color:rgb(154, 125, 107);font-size:18pt;"
+                         "border:1px solid rgb(1,2,3);border-radius:5px;}QPushButton::pressed{color:red;};"));
+        QCOMPARE(theme.style_cue_key_locked_selected,
+                 QString("QPushButton{color:rgb(10,20, 30);background-color:rgb(154, 125, 107);font:21px;"
+                         "border:3px solid rgb(255,255,255);border-radius:10px;border-bottom:4px solid rgb(255,0,0);"
+                         "outline:none;}QPushButton::pressed{color: yellow;border-color: blueviolet;"
+                         "background-color: rgb(65, 65, 65);}"));
+        QVERIFY(theme.style_button_selected.contains("background-color:rgb(214,185,167)"));
+        QVERIFY(theme.style_slider_selected.contains("background-color:rgb(214,185,167)"));
+    }
+
+    // Before a theme gives colours the sheets carry the form's; none is empty or names "rgb()".
+    void sheetsWithoutTheme()
+    {
+        ColourTheme theme;
+        theme.build_theme_sheets();
+        const QString sheets[] = {theme.style_button, theme.style_button_selected, theme.style_button_red,
+                                  theme.style_cue_key, theme.style_cue_key_locked, theme.style_cue_key_editing,
+                                  theme.style_cue_key_locked_selected, theme.style_cue_key_selected,
+                                  theme.style_slider, theme.style_slider_selected, theme.style_wake_button,
+                                  theme.style_wake_button_sleeping};
+        for (const QString &sheet : sheets) {
+            QVERIFY(!sheet.isEmpty());
+            QVERIFY2(!sheet.contains("rgb()") && !sheet.contains("rgbs("), qPrintable(sheet));
+        }
+        QVERIFY(theme.style_button.startsWith("QPushButton{color:rgb(255, 255, 255);background-color:rgb(154, 125, 107);"
+                                              "font-size:16pt;border:1px solid rgb(234, 196, 149);border-radius:5px;}"));
+        QVERIFY(theme.style_wake_button_sleeping.contains("background-color:rgba(255,0,0,200)"));
+    }
+
+    void highlight_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("form button") << "154, 125, 107" << "214,185,167";
+        QTest::newRow("near the top") << "200,100,255" << "140,160,195";
+        QTest::newRow("zero") << "196,0,255" << "136,60,195";
+        QTest::newRow("no commas") << "red" << "red";
+        QTest::newRow("four parts") << "1,2,3,4" << "1,2,3,4";
+    }
+    void highlight()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, expected);
+        QCOMPARE(High_light_color_process(colour), expected);
+    }
+
+    void replaceValue()
+    {
+        const QString path = root.filePath("config_color");
+        const QByteArray original = "$button_bg=1, 2, 3\n"
+                                    "$button_bg2=4, 5, 6\n"
+                                    "pushButton_back=$button_bg\r\n"
+                                    "\n"
+                                    " $button_bg = 7, 8, 9\n"
+                                    "free text";
+        writeFile(path, original);
+        QVERIFY(replace_theme_value(path, "$button_bg", "10, 11, 12"));
+        QCOMPARE(readFile(path), QByteArray("$button_bg=10, 11, 12\n"
+                                            "$button_bg2=4, 5, 6\n"
+                                            "pushButton_back=$button_bg\n"
+                                            "\n"
+                                            "$button_bg=10, 11, 12\n"
+                                            "free text\n"));
+        QCOMPARE(readFile(path + "_back"), original);
+
+        // A key the file lacks is appended.
+        QVERIFY(replace_theme_value(path, "$border_color", "1, 1, 1"));
+        QVERIFY(readFile(path).endsWith("free text\n$border_color=1, 1, 1\n"));
+
+        // A copy that cannot be written leaves the file as it was.
+        const QByteArray before = readFile(path);
+        QFile::remove(path + "_back");
+        QVERIFY(QDir(root.path()).mkdir("config_color_back"));
+        QVERIFY(!replace_theme_value(path, "$button_bg", "0, 0, 0"));
+        QCOMPARE(readFile(path), before);
+        QVERIFY(logLines.filter("no config_color file!").size() == 1);
+        QVERIFY(QDir(root.filePath("config_color_back")).removeRecursively());
+
+        QVERIFY(!replace_theme_value(root.filePath("no_such_theme"), "$button_bg", "0, 0, 0"));
+        QVERIFY(!QFile::exists(root.filePath("no_such_theme")));
+    }
+
+    // The window reads its theme at start-up: rule lines restyle widgets by name, and the asleep
+    // wake-up button shows its red.
+    void windowReadsItsTheme()
+    {
+        writeFile(root.filePath("config_color"),
+                  "$font_size=14pt\n$button_bg=10, 100, 10\n"
+                  "pushButton_back=QPushButton{background-color:rgb( + $button_bg + );}\n");
+        writeFile(root.filePath("config"), "wireless_pyro_sleep=true\n");
+        MainWindow window;
+        window.show();
+        QCOMPARE(window.theme_font_size, 14);
+        auto *back = window.findChild<QPushButton *>("pushButton_back");
+        QCOMPARE(back->styleSheet(), QString("QPushButton{background-color:rgb(10, 100, 10);}"));
+        QVERIFY(window.style_cue_key.contains("background-color:rgb(10, 100, 10)"));
+        QVERIFY(logLines.filter("Could not parse").isEmpty());
+
+        auto *wake = window.findChild<QPushButton *>("pushButton_nc3");
+        QCOMPARE(wake->styleSheet(), window.style_wake_button_sleeping);
+        const QImage shot = window.grab().toImage();
+        const QColor pixel = shot.pixelColor(wake->mapTo(&window, QPoint(12, wake->height() / 2)));
+        QVERIFY2(pixel.red() > 180 && pixel.green() < 60 && pixel.blue() < 60, qPrintable(pixel.name()));
+
+        // A new button colour through the one-key writer, read again.
+        window.replace_value("$button_bg", "200, 0, 0");
+        window.process_config_color_file();
+        QCOMPARE(back->styleSheet(), QString("QPushButton{background-color:rgb(200, 0, 0);}"));
+        QVERIFY(window.style_button.contains("background-color:rgb(200, 0, 0)"));
+    }
+
+    void windowWithoutTheme()
+    {
+        QFile::remove(root.filePath("config_color"));
+        QFile::remove(root.filePath("config"));
+        MainWindow window;
+        QVERIFY(logLines.contains("no config_color file!"));
+        QCOMPARE(window.theme_font_size, 16);
+        QVERIFY(window.characters_color.isEmpty());
+        QVERIFY(window.style_button.contains("background-color:rgb(154, 125, 107)"));
+    }
+};
+
+QTEST_MAIN(TestStyleSheet)
+#include "tst_style_sheet.moc"

@@ -1,0 +1,482 @@
+// The controller's end of the TCP link over real TCP on 127.0.0.1: one table of messages on the
+// home and autofire pages with their status texts, replies, shell commands and files; the pause and
+// stop rules of the link's own play command; the program install; the listening address; client
+// mode against a server of the test.
+
+#include "showfixture.h"
+
+#include "hw/commandrunner.h"
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
+#include "hw/dataroot.h"
+#include "libraryroot.h"
+#include "show/audio_output.h"
+
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kElf = QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(500, '\x5A');
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+int received_messages()
+{
+    return int(std::count_if(logged_lines().cbegin(), logged_lines().cend(),
+                             [](const QString &line) { return line.startsWith(QLatin1String("rev: ")); }));
+}
+
+} // namespace
+
+class TestTcpLink : public QObject
+{
+    Q_OBJECT
+    ShowFixture f;
+    QTcpSocket editor;
+
+    QTcpServer *server() const { return f.window->findChild<QTcpServer *>(); }
+
+    /** Connects the test's socket to the window's server, as the editor does. */
+    void connect_editor()
+    {
+        QVERIFY(server() && server()->isListening());
+        editor.connectToHost(QHostAddress::LocalHost, server()->serverPort());
+        QVERIFY(editor.waitForConnected(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("info=")), 5000);
+    }
+
+    /** Sends one message and waits until the window has read it. */
+    void send(const QByteArray &message)
+    {
+        const int before = received_messages();
+        editor.write(message);
+        QVERIFY(editor.waitForBytesWritten(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(received_messages(), before + 1, 5000);
+    }
+
+    QStringList commands() const
+    {
+        const QByteArray log = read_file(CommandRunner::logPath());
+        return log == "<missing>" ? QStringList() : QString::fromUtf8(log).split('\n', Qt::SkipEmptyParts);
+    }
+
+    void load_demo(bool ready)
+    {
+        pyroarm_key_flag = dmxarm_key_flag = ready;
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        f.select(QStringLiteral("demo"));
+        QCOMPARE(safe_ch_key_flag, ready);
+    }
+
+private slots:
+    void initTestCase() { f.initTestCase(); }
+    void cleanupTestCase() { f.cleanupTestCase(); }
+    void init()
+    {
+        tcp_mode = QStringLiteral("server");
+        volume = 50;
+        QFile::remove(korval_path("config"));
+        f.init();
+        QFile::remove(CommandRunner::logPath());
+        connect_editor();
+        logged_lines().clear();
+    }
+    void cleanup()
+    {
+        editor.abort();
+        f.cleanup();
+        tcp_heartbeat_ms = tcp_watchdog_ms = 60000;
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<bool>("autofirePage");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<int>("source");          // auto_fire_mode
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("status");      // empty: no status line
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("playState");       // play_video_flag afterwards
+        QTest::addColumn<int>("volumeAfter");
+
+        const QStringList none;
+        const QStringList amixer{"amixer -c 0 sset Headphone,0 100% unmute", "sync"};
+        QTest::newRow("heartbeat echoed") << false << false << 1 << QByteArray("heartbeat") << "" << QByteArray("heartbeat") << none << 1 << 50;
+        QTest::newRow("heartbeat with line feed") << false << false << 1 << QByteArray("heartbeat\n") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("heartbeat in capitals") << false << false << 1 << QByteArray("HEARTBEAT") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("ok") << true << true << 1 << QByteArray("ok") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("respond") << true << true << 1 << QByteArray("respond") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("close") << true << true << 1 << QByteArray("close") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("heartbeat and reload in one read") << false << false << 1 << QByteArray("heartbeat\xF4\xFF") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("text that is no command") << true << true << 1 << QByteArray("hello") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("reboot on the home page") << false << false << 1 << QByteArray("\xF7\xFF") << "TCP reboot system." << QByteArray() << QStringList{"reboot"} << 1 << 50;
+        QTest::newRow("reboot with a tail") << true << true << 1 << QByteArray("\xF7\xFF\x01") << "TCP reboot system." << QByteArray() << QStringList{"reboot"} << 1 << 50;
+        QTest::newRow("F7 alone on the home page") << false << false << 1 << QByteArray("\xF7") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("F4 alone on the home page") << false << false << 1 << QByteArray("\xF4") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("F4 01 on the home page") << false << true << 1 << QByteArray("\xF4\x01") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("F4 01 on the autofire page") << true << true << 1 << QByteArray("\xF4\x01") << "Unsupported directive!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("F3 on the home page") << false << true << 1 << QByteArray("\xF3\x00") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("F3 on the autofire page, not ready") << true << false << 1 << QByteArray("\xF3\x00") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("stop on the home page") << false << true << 1 << QByteArray("\xF0\xEB") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("stop, not ready") << true << false << 1 << QByteArray("\xF0\xEB") << "Not ready" << QByteArray() << none << 1 << 50;
+        QTest::newRow("play under MIDI time code") << true << true << 2 << QByteArray("\xF1\xEA\x00\x00\x00\x00", 6) << "MIDI and LTC mode not need pressed!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("play under LTC") << true << true << 3 << QByteArray("\xF2\xEC") << "MIDI and LTC mode not need pressed!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("play from 1000 ms") << true << true << 1 << QByteArray("\xF1\xEA\x00\x00\x03\xE8", 6) << "" << QByteArray() << none << 2 << 50;
+        QTest::newRow("play without its position") << true << true << 1 << QByteArray("\xF1\xEA\x00\x00", 4) << "Unsupported directive!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("pause before any play") << true << true << 1 << QByteArray("\xF2\xEC") << "" << QByteArray() << none << 1 << 50;
+        QTest::newRow("volume 100") << true << true << 1 << QByteArray("\xFA\x64") << "TCP change volume to 100%" << QByteArray() << amixer << 1 << 100;
+        QTest::newRow("volume 101") << true << true << 1 << QByteArray("\xFA\x65") << "Volume:[0,100]" << QByteArray() << none << 1 << 50;
+        QTest::newRow("volume on the home page") << false << true << 1 << QByteArray("\xFA\x10") << "Open Auto Fire first!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("unknown byte command") << true << true << 1 << QByteArray("\xFF\xFF\xFF") << "Unsupported directive!" << QByteArray() << none << 1 << 50;
+        QTest::newRow("bytes below F0") << true << true << 1 << QByteArray("\xEF\xFF\x01") << "" << QByteArray() << none << 1 << 50;
+    }
+    void messages()
+    {
+        QFETCH(bool, autofirePage);
+        QFETCH(bool, ready);
+        QFETCH(int, source);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, commands);
+        QFETCH(int, playState);
+        QFETCH(int, volumeAfter);
+        load_demo(ready);
+        auto_fire_mode = source;
+        f.window->show_page(autofirePage ? MainWindow::PageAutoFire : MainWindow::PageHome);
+        QFile::remove(CommandRunner::logPath());
+        logged_lines().clear();
+
+        send(message);
+        QTest::qWait(50);
+        QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
+        QCOMPARE(editor.readAll(), reply);
+        QCOMPARE(this->commands(), commands);
+        QCOMPARE(play_video_flag, playState);
+        QCOMPARE(volume, volumeAfter);
+        if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
+            QVERIFY2(auto_fire_timer >= 1000 && auto_fire_timer < 1500, qPrintable(QString::number(auto_fire_timer)));
+        if (volumeAfter != 50)
+            QVERIFY(read_file(korval_path("config")).contains("volume=100\n"));
+        QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+    }
+
+    void quitClosesTheConnectionAndFreesIt()
+    {
+        const int before = server()->findChildren<QTcpSocket *>().size();
+        QCOMPARE(before, 1);
+        send("quit");
+        QTRY_COMPARE_WITH_TIMEOUT(editor.state(), QAbstractSocket::UnconnectedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
+
+        // A peer that closes its end is freed as well.
+        connect_editor();
+        QCOMPARE(server()->findChildren<QTcpSocket *>().size(), 1);
+        editor.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
+        QVERIFY(f.wasLogged(QStringLiteral("onServerDisconnected")));
+    }
+
+    void pauseFollowsOnlyTheLinksOwnPlay()
+    {
+        load_demo(true);
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QCOMPARE(play_video_flag, 2);
+        QVERIFY(fire_key_flag);
+        send("\xF2\xEC");
+        QCOMPARE(play_video_flag, 3);
+        QVERIFY(!fire_key_flag);
+        send("\xF2\xEC");   // pauses again, never resumes
+        QCOMPARE(play_video_flag, 3);
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x50", 6));
+        QCOMPARE(play_video_flag, 2);
+        QVERIFY(auto_fire_timer >= 80 && auto_fire_timer < 500);
+        send("\xF0\xEB");
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(auto_fire_timer, 0);
+        send("\xF2\xEC");   // after the link's stop: nothing
+        QCOMPARE(play_video_flag, 1);
+
+        // The player's stop clears only the flag while the show is stopped.
+        send("\xF0\xEB");
+        QCOMPARE(play_video_flag, 1);
+    }
+
+    void positionPastTheEndEndsTheShow()
+    {
+        load_demo(true);
+        logged_lines().clear();
+        send(QByteArray("\xF1\xEA\xFF\xFF\xFF\xFF", 6));
+        // The show starts at its end, and the next step of the player ends it.
+        QTRY_COMPARE_WITH_TIMEOUT(play_video_flag, 1, 2000);
+        QVERIFY(f.wasLogged(QStringLiteral("play_video_finished")));
+        QVERIFY(!f.wasLogged(QStringLiteral("Unsupported")));
+    }
+
+    void reloadRefillsListsAndLoadsTheShow()
+    {
+        QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename",
+                            korval_path("autofire/readfilename")));
+        QFile::setPermissions(korval_path("autofire/readfilename"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        load_demo(true);
+        f.install(QStringLiteral("demo"), QStringLiteral("show2"));
+        for (const QString &scene : QDir(f.root.path()).entryList({"sys_*.lib"}))
+            QFile::remove(korval_path(scene));
+        for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
+            write_file(korval_path(scene), "");
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 2);
+        f.window->show_page(MainWindow::PageHome);
+        logged_lines().clear();
+        QFile::remove(CommandRunner::logPath());
+
+        send("\xF4\xFF\x00");
+        QCOMPARE(f.statusLines().value(0), QStringLiteral("TCP updata file."));
+        QCOMPARE(play_video_flag, 1);   // the server stops a running show first
+        QVERIFY2(commands().value(0) == korval_path("read_local_sh"), qPrintable(commands().join("|")));
+        const auto rows = [this](const char *table) {
+            QStringList names;
+            auto *widget = f.window->findChild<QTableWidget *>(QLatin1String(table));
+            for (int row = 0; row < widget->rowCount(); ++row)
+                names << widget->item(row, 0)->text();
+            return names;
+        };
+        // The list script of the data root wrote what the tables show.
+        QCOMPARE(rows("tableWidget_usb_local_xml"), QStringList({"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}));
+        QCOMPARE(rows("tableWidget_usb_local_scene"), QStringList({"sys_dev0.lib", "sys_cue0.lib"}));
+        QCOMPARE(rows("tableWidget_usb_local_fire"), QStringList({"demo.csv", "demo.dot2", "show2.csv", "show2.dot2"}));
+        QCOMPARE(autofirelist, (QStringList{"demo", "show2"}));
+        QVERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
+        QCOMPARE(dot_row > 0, true);
+        QVERIFY(autofirelist.contains(f.text("label_play_name")));
+    }
+
+    void clearEmptiesTheScenes_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QStringList>("librariesLeft");
+        QTest::newRow("scenes only") << QByteArray("\xF6\x00") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml", "dev_USER_manufactor.xml"};
+        QTest::newRow("F6 alone") << QByteArray("\xF6") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml", "dev_USER_manufactor.xml"};
+        QTest::newRow("and the maker libraries") << QByteArray("\xF6\xFA") << QStringList{"dev_USER_manufactor.xml"};
+        QTest::newRow("and the user libraries") << QByteArray("\xF6\xFB") << QStringList{"dev_KORVAL_manufactor.xml", "dev_KORVAL_more.xml"};
+    }
+    void clearEmptiesTheScenes()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QStringList, librariesLeft);
+        write_file(korval_path("dev_KORVAL_more.xml"), read_file(korval_path("dev_KORVAL_manufactor.xml")));
+        QVERIFY(QDir().mkpath(korval_path("dev_USER_folder.xml")));   // a folder is no library file
+        const int makerTypes = dev[0].size(), userTypes = dev[1].size();
+        QVERIFY(makerTypes > 0 && userTypes > 0);
+        dev_super.append(device_super());
+        cue[3][1].enable = true;
+        cue[3][1].dev_id = {1};
+        current_sys_dev_cue_index = 2;
+        for (int scene = 0; scene < 4; ++scene)
+            write_file(current_sys_dev_path[scene], "dev_number \t\t\t= 1\n");
+        QFile::remove(CommandRunner::logPath());
+        f.window->show_page(MainWindow::PageHome);
+
+        send(message);
+        QVERIFY(f.statusLines().isEmpty());
+        QVERIFY(dev_super.isEmpty());
+        QVERIFY(!cue[3][1].enable);
+        QCOMPARE(current_sys_dev_cue_index, 0);
+        for (int scene = 0; scene < 4; ++scene) {
+            QCOMPARE(read_file(current_sys_dev_path[scene]), QByteArray("dev_number \t\t\t= 0\n"));
+            QCOMPARE(read_file(current_sys_cue_path[scene]), QByteArray());
+        }
+        QCOMPARE(QDir(f.root.path()).entryList({"dev_*.xml"}, QDir::Files, QDir::Name), librariesLeft);
+        QVERIFY(QFileInfo(korval_path("dev_USER_folder.xml")).isDir());
+        QCOMPARE(dev[0].isEmpty(), message == "\xF6\xFA");
+        QCOMPARE(dev[1].isEmpty(), message == "\xF6\xFB");
+        QStringList ran = commands();   // the writers' and the removal's, no shell
+        ran.removeDuplicates();
+        QCOMPARE(ran, QStringList{"sync"});
+
+        QFile::remove(korval_path("dev_KORVAL_more.xml"));
+        QDir(korval_path("dev_USER_folder.xml")).removeRecursively();
+        QVERIFY(install_device_libraries(f.root.path()));
+    }
+
+    void programInstall_data()
+    {
+        QTest::addColumn<QString>("upload");      // what lies at Tessaron2_ftp
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("program") << "elf" << true;
+        QTest::newRow("no file") << "none" << false;
+        QTest::newRow("empty file") << "empty" << false;
+        QTest::newRow("script") << "script" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("link to a program") << "link" << false;
+    }
+    void programInstall()
+    {
+        QFETCH(QString, upload);
+        QFETCH(bool, installs);
+        const QString uploaded = korval_path("Tessaron2_ftp");
+        const QString program = korval_path("Tessaron2");
+        const QString elsewhere = korval_path("other_program");
+        QFile::remove(uploaded);
+        QDir(uploaded).removeRecursively();
+        write_file(program, "old program");
+        if (upload == "elf")
+            write_file(uploaded, kElf);
+        else if (upload == "empty")
+            write_file(uploaded, "");
+        else if (upload == "script")
+            write_file(uploaded, "#!/bin/sh\nrm -rf /\n");
+        else if (upload == "folder")
+            QVERIFY(QDir().mkpath(uploaded));
+        else if (upload == "link") {
+            write_file(elsewhere, kElf);
+            QVERIFY(QFile::link(elsewhere, uploaded));
+        }
+        QFile::remove(CommandRunner::logPath());
+        f.window->show_page(MainWindow::PageHome);
+        send("\xF5\xAA");
+        if (installs) {
+            QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
+            QCOMPARE(read_file(program), kElf);
+            QVERIFY(QFileInfo(program).isExecutable());
+            QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
+        } else {
+            QCOMPARE(f.statusLines(), QStringList{"No valid program file, not installed!"});
+            QCOMPARE(read_file(program), QByteArray("old program"));
+            QVERIFY(commands().isEmpty());
+        }
+        // No temporary copy is left beside the program.
+        QStringList beside = QDir(f.root.path()).entryList({"*Tessaron2*"}, QDir::AllEntries | QDir::Hidden);
+        beside.removeAll("Tessaron2");
+        beside.removeAll("Tessaron2_ftp");
+        QCOMPARE(beside, QStringList());
+    }
+
+    void randomBytesChangeNothingUnsafe()
+    {
+        load_demo(true);
+        QRandomGenerator random(18);
+        for (int i = 0; i < 100; ++i) {
+            QByteArray message(1 + int(random.bounded(12)), Qt::Uninitialized);
+            for (char &byte : message)
+                byte = char(random.bounded(256));
+            // Reboot, reload, install and clear have rows of their own.
+            const u8 first = u8(message.at(0));
+            if (first == 0xF7 || first == 0xF4 || first == 0xF5 || first == 0xF6)
+                message[0] = char(0xF9);
+            send(message);
+        }
+        QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+        QVERIFY(!commands().contains("reboot"));
+    }
+
+    void clientMode()
+    {
+        // The controller connects to a server on the PC and keeps it alive with its own heartbeat,
+        // which this server echoes while echo is set.
+        QTcpServer pc;
+        QVERIFY(pc.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> links;
+        QByteArray heard;
+        bool echo = true;
+        connect(&pc, &QTcpServer::newConnection, &pc, [&] {
+            QTcpSocket *link = pc.nextPendingConnection();
+            links << link;
+            connect(link, &QTcpSocket::readyRead, link, [&, link] {
+                const QByteArray bytes = link->readAll();
+                heard += bytes;
+                if (echo && bytes == "heartbeat")
+                    link->write(bytes);
+            });
+        });
+        editor.abort();
+        f.cleanup();
+        f.board.setUp();
+        tcp_mode = QStringLiteral("client");
+        server_ip = QStringLiteral("127.0.0.1");
+        server_port = pc.serverPort();
+        tcp_heartbeat_ms = 300;
+        tcp_watchdog_ms = 300;
+        logged_lines().clear();
+        f.window = std::make_unique<MainWindow>();
+        f.window->show_page(MainWindow::PageAutoFire);
+        QVERIFY(!server());
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.startsWith("heartbeat"), 5000);
+        QVERIFY(network_flag);
+        QVERIFY(f.statusLines().contains("Connected!"));
+
+        // Heard, not echoed; "quit" closes nothing; a reload leaves the running show alone.
+        load_demo(true);
+        f.window->on_pushButton_auto_play_clicked();
+        QCOMPARE(play_video_flag, 2);
+        for (const QByteArray &message : {QByteArray("heartbeat"), QByteArray("quit"), QByteArray("\xF4\xFF")}) {
+            links.first()->write(message);
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.statusLines().contains("TCP updata file."), 5000);
+        QVERIFY(f.wasLogged("rev: \"quit\""));
+        QCOMPARE(links.first()->state(), QAbstractSocket::ConnectedState);
+        QVERIFY(!f.wasLogged("send heartbeat"));
+        QCOMPARE(play_video_flag, 2);
+
+        // Echoed heartbeats keep the connection; silence breaks it and the controller connects anew.
+        QTest::qWait(1200);
+        QCOMPARE(links.size(), 1);
+        QVERIFY(heard.count("heartbeat") >= 3);
+        QVERIFY(network_flag);
+        echo = false;
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 2, 5000);
+        QVERIFY(f.statusLines().contains("Connect broken!"));
+        QVERIFY(f.wasLogged("tcp overtime"));
+        echo = true;
+        QTRY_VERIFY_WITH_TIMEOUT(network_flag, 5000);
+    }
+
+    void listeningAddress_data()
+    {
+        QTest::addColumn<QString>("rndisIp");
+        QTest::addColumn<QString>("listensOn");   // empty: listening fails
+        QTest::newRow("USB network address") << "127.0.0.1" << "127.0.0.1";
+        QTest::newRow("no address") << "" << "0.0.0.0";
+        QTest::newRow("no IPv4 address") << "usb0" << "0.0.0.0";
+        QTest::newRow("address of no interface") << "192.0.2.1" << "";
+    }
+    void listeningAddress()
+    {
+        QFETCH(QString, rndisIp);
+        QFETCH(QString, listensOn);
+        f.cleanup();
+        f.board.setUp();
+        rndis_ip = rndisIp;
+        logged_lines().clear();
+        f.window = std::make_unique<MainWindow>();
+        if (listensOn.isEmpty()) {
+            QVERIFY(!server()->isListening());
+            QCOMPARE(f.statusLines(), QStringList{"TCP server start faild!"});
+        } else {
+            QVERIFY(server()->isListening());
+            QCOMPARE(server()->serverAddress().toString(), listensOn);
+            QVERIFY(f.wasLogged("TCP server start success!"));
+        }
+    }
+};
+
+QTEST_MAIN(TestTcpLink)
+#include "tst_tcp_link.moc"

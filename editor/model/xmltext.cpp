@@ -1,0 +1,166 @@
+#include "xmltext.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr int indent_Blanks = 4;
+const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+/** How an attribute value holds character c: an entity, "" where XML cannot hold it at all,
+ *  null where it stands as it is. */
+const char *entity(ushort c)
+{
+    switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    case '\t': return "&#9;";
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    default: return c < 0x20 || c == 0xFFFE || c == 0xFFFF ? "" : nullptr;
+    }
+}
+
+} // namespace
+
+XmlText::XmlText()
+{
+    put(declaration, int(sizeof declaration) - 1);
+}
+
+void XmlText::grow(int count)
+{
+    out.resize(qMax(2 * out.size(), used + count));
+}
+
+void XmlText::new_Line()
+{
+    char *at = room(1 + open_Elements.size() * indent_Blanks);
+    *at = '\n';
+    std::memset(at + 1, ' ', size_t(open_Elements.size() * indent_Blanks));
+}
+
+void XmlText::close_Start_Tag()
+{
+    if (start_Tag_Open)
+        put('>');
+    start_Tag_Open = false;
+}
+
+void XmlText::writeStartElement(const char *name)
+{
+    close_Start_Tag();
+    new_Line();
+    put('<');
+    put(name);
+    open_Elements.append(name);
+    start_Tag_Open = true;
+}
+
+void XmlText::writeEndElement()
+{
+    if (open_Elements.isEmpty())
+        return;
+    const char *name = open_Elements.takeLast();
+    if (start_Tag_Open) {
+        put("/>", 2);
+        start_Tag_Open = false;
+        return;
+    }
+    new_Line();
+    put("</", 2);
+    put(name);
+    put('>');
+}
+
+void XmlText::writeEndDocument()
+{
+    while (!open_Elements.isEmpty())
+        writeEndElement();
+    put('\n');
+    out.resize(used);
+}
+
+void XmlText::begin_Attribute(const char *name)
+{
+    const int length = int(std::strlen(name));
+    char *at = room(length + 3);
+    at[0] = ' ';
+    std::memcpy(at + 1, name, size_t(length));
+    at[length + 1] = '=';
+    at[length + 2] = '"';
+}
+
+void XmlText::writeAttribute(const char *name, const QString &value)
+{
+    begin_Attribute(name);
+    put_Escaped(value);
+    put('"');
+}
+
+void XmlText::writeAttribute(const char *name, qint64 value)
+{
+    begin_Attribute(name);
+    put_Number(value);
+    put('"');
+}
+
+void XmlText::writeAttribute(const char *name, const QVector<int> &values)
+{
+    begin_Attribute(name);
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            put(',');
+        put_Number(values.at(i));
+    }
+    put('"');
+}
+
+void XmlText::writeAttribute(const char *name, double value)
+{
+    begin_Attribute(name);
+    const QByteArray number = QByteArray::number(value, 'g', 6);
+    put(number.constData(), number.size());
+    put('"');
+}
+
+void XmlText::put_Number(qint64 value)
+{
+    constexpr int most_Chars = 20;  // "-9223372036854775808"
+    char *at = room(most_Chars);
+    used -= most_Chars - int(std::to_chars(at, at + most_Chars, value).ptr - at);
+}
+
+void XmlText::put_Escaped(const QString &value)
+{
+    // Most texts are ASCII without markup characters: copied as they are, in one go.
+    const ushort *text = value.utf16();
+    const int size = value.size();
+    char *to = room(size);
+    int plain = 0;
+    for (; plain < size; ++plain) {
+        const ushort c = text[plain];
+        if (c >= 0x80 || entity(c))
+            break;
+        to[plain] = char(c);
+    }
+    used -= size - plain;
+    if (plain == size)
+        return;
+
+    // The rest, from the first character that needs more; beyond ASCII it takes QString's own
+    // encoding, surrogate pairs and all.
+    QString escaped;
+    escaped.reserve(size - plain);
+    for (int i = plain; i < size; ++i) {
+        if (const char *replaced = entity(text[i]))
+            escaped.append(QLatin1String(replaced));
+        else
+            escaped.append(QChar(text[i]));
+    }
+    const QByteArray encoded = escaped.toUtf8();
+    put(encoded.constData(), encoded.size());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Project files are large: a show of 10,000 cues writes some 5 MB. QXmlStreamWriter builds a
+// string per attribute and its text is encoded once more at the end; this writer puts UTF-8
+// bytes straight into the text, with the same layout and escaping.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <cstring>
+
+/** XML written as UTF-8 bytes, byte for byte as QXmlStreamWriter writes it with automatic
+ *  formatting: a declaration of version "1.0" and encoding "UTF-8", then each element on a line
+ *  of its own, indented by four blanks per level, elements without children closed by "/>".
+ *  Attribute values are escaped as QXmlStreamWriter escapes them; characters XML cannot hold
+ *  are left out, as it leaves them out. */
+class XmlText
+{
+public:
+    XmlText();
+
+    /** name is an ASCII text that lives as long as the writer (a literal). */
+    void writeStartElement(const char *name);
+    void writeAttribute(const char *name, const QString &value);
+    /** Decimal numbers. */
+    void writeAttribute(const char *name, int value) { writeAttribute(name, qint64(value)); }
+    void writeAttribute(const char *name, qint64 value);
+    /** Decimal numbers joined by "," without blanks. */
+    void writeAttribute(const char *name, const QVector<int> &values);
+    /** The general number form with at most 6 significant digits (12.5, 1.23457e+06). */
+    void writeAttribute(const char *name, double value);
+    void writeEndElement();
+    /** Closes every open element and ends the text with a line feed. */
+    void writeEndDocument();
+
+    /** The text, complete once writeEndDocument() has run. */
+    const QByteArray &bytes() const { return out; }
+
+private:
+    /** count more bytes at the end of the text, to be written at the place returned. The text
+     *  grows in steps that double it; writeEndDocument() cuts it to what was written. Inline, as
+     *  a large show puts some 400 small pieces a cue. */
+    char *room(int count)
+    {
+        if (used + count > out.size())
+            grow(count);
+        char *at = out.data() + used;
+        used += count;
+        return at;
+    }
+    void grow(int count);
+    void put(const char *bytes, int count) { std::memcpy(room(count), bytes, size_t(count)); }
+    void put(const char *text) { put(text, int(std::strlen(text))); }
+    void put(char c) { *room(1) = c; }
+    /** A line feed and the indentation of the next element. */
+    void new_Line();
+    void close_Start_Tag();
+    void begin_Attribute(const char *name);
+    void put_Number(qint64 value);
+    void put_Escaped(const QString &value);
+
+    QByteArray out;
+    int used = 0;
+    QVector<const char *> open_Elements;
+    bool start_Tag_Open = false;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The editor's link to one controller over the USB network. In the GUI thread, before its own
+// thread starts, it prepares the PC's side: the RNDIS driver, the link settings file "./IPinfo.ini"
+// and the PC's address on the USB network. In its thread it keeps a TCP connection with a
+// heartbeat, reconnects when the controller stops answering, uploads files by FTP into the
+// controller's show folder and, when every upload succeeded, tells the controller to reload.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QAction;
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+class QTcpSocket;
+class QTimer;
+
+class NetWork : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** Periods and FTP port of a link; the defaults are the controller's. */
+    struct Options
+    {
+        int heartbeat_Ms = 60000;
+        int answer_Ms = 5000;
+        int completion_Ms = 500;
+        int ftp_Port = 21;
+        /** An upload that reports no progress for this long is given up. */
+        int ftp_Stall_Ms = 30000;
+    };
+    /** What links made from now on use; tests shorten the periods and move the FTP port. */
+    static Options &default_Options();
+
+    explicit NetWork(QObject *parent = nullptr);
+    ~NetWork() override;
+
+    // Set-up, in the GUI thread before the link thread starts.
+    /** Keeps the music-upload button and action and prepares the PC's side of the USB network. */
+    void init(QPushButton *downloadMusicBtn, QAction *downloadMusicAction);
+    /** Reads "./IPinfo.ini"; true only when all five lines were read and held valid values. */
+    bool read_Ip_Info();
+    /** Writes the five settings to "./IPinfo.ini" in one atomic save; false (logged) when it failed. */
+    bool write_Ip_Info();
+    /** The IPv4 address of the controller's USB network adapter, or "disaffinity". */
+    QString adapter_Ip();
+    /** The interface holding the adapter's address: its address and name; false when none does. */
+    bool find_Adapter(QString &address, QString &interfaceName);
+
+    // In the link thread.
+    /** Creates the socket and timers, makes the connections and starts waiting for the controller. */
+    void thread_Init();
+    /** Writes bytes while the socket is connecting or later; drops them while it is unconnected. */
+    void tcp_Send(const QByteArray &bytes);
+    /** Starts uploading the file at path into the show folder at address; returns "success". */
+    QString ftp_Put(const QString &path, QUrl address);
+    /** Uploads a download file and its CSV twin. */
+    void ftp_Down(const QString &path);
+    /** Uploads the show's music file under its own name; nothing without one. */
+    void down_Music(const QString &musicPath);
+
+    // The link settings, as the settings file holds them.
+    QString IP_Addr;
+    QString port;
+    QString user;
+    QString pass;
+    QString server_IP;
+
+signals:
+    /** 1 the connection indicator, 2 the music-upload commands, 3 the download-file commands. */
+    void set_Icon(int index, bool flag);
+    void loadProgress_Sig(qlonglong bytesSent, qlonglong bytesTotal);
+    /** Every upload in flight finished without an error. */
+    void download_Success_Sig();
+    /** An upload failed with the network error named errorName. */
+    void upload_Error_Sig(const QString &errorName);
+    /** An upload finished with an error. */
+    void upload_Failed_Sig();
+
+private:
+    struct Upload
+    {
+        QFile *file = nullptr;
+        QNetworkAccessManager *manager = nullptr;
+        QTimer *stall_Timer = nullptr;
+        bool finished = false;
+        bool failed = false;
+    };
+
+    void set_Connect();
+    void set_Defaults();
+    void set_Address(const QString &interfaceName);
+    bool server_Is_Local() const;
+    void re_Connect();
+    void tcp_Connected();
+    void tcp_Disconnected();
+    void send_Heartbeat();
+    void tcp_Read();
+    void upload_Progress(qint64 sent, qint64 total);
+    void upload_Error(Upload *upload, int code);
+    void upload_Finished(Upload *upload, QNetworkReply *reply);
+    void restart_Completion();
+    void down_Finish();
+    void release_Uploads();
+
+    const Options options;
+    QPushButton *music_Btn = nullptr;
+    QAction *music_Action = nullptr;
+    QTcpSocket *socket = nullptr;
+    QTimer *heartbeat_Timer = nullptr;
+    QTimer *answer_Timer = nullptr;
+    QTimer *completion_Timer = nullptr;
+    QUrl ftp_Address;
+    QList<Upload *> uploads;
+};

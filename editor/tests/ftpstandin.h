@@ -1,0 +1,81 @@
+#pragma once
+// The controller board's FTP service in tests: tools/ftp_standin/ftp_standin.py (pyftpdlib) on
+// 127.0.0.1, serving a folder as "/", with its own port, password, login folder and throttle.
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FtpStandIn
+{
+public:
+    struct Setup
+    {
+        QString password = QStringLiteral("vorp");
+        QString loginFolder = QStringLiteral("/");
+        int throttle = 0;          ///< bytes a second, 0 for no limit
+        QString korval;            ///< a folder served as "/korval", empty for the root's own
+    };
+
+    ~FtpStandIn() { stop(); }
+
+    /** Starts serving root; false when the server did not say its port within 10 s. */
+    bool start(const QString &root, const Setup &setup)
+    {
+        QFile secret(passwordDir.filePath(QStringLiteral("password")));
+        if (!secret.open(QIODevice::WriteOnly) || secret.write(setup.password.toUtf8() + '\n') < 0)
+            return false;
+        secret.close();
+        QStringList arguments{QStringLiteral(SOURCE_ROOT "/tools/ftp_standin/ftp_standin.py"), root,
+                              QStringLiteral("--password-file"), secret.fileName(),
+                              QStringLiteral("--login-folder"), setup.loginFolder};
+        if (setup.throttle > 0)
+            arguments << QStringLiteral("--throttle") << QString::number(setup.throttle);
+        if (!setup.korval.isEmpty())
+            arguments << QStringLiteral("--korval") << setup.korval;
+        process.start(QStringLiteral("/usr/bin/python3"), arguments);
+        QByteArray said;
+        for (int waited = 0; waited < 100 && !said.contains('\n'); ++waited) {
+            process.waitForReadyRead(100);
+            said += process.readAllStandardOutput();
+        }
+        const QList<QByteArray> words = said.trimmed().split(' ');
+        port = words.size() == 2 && words.first() == "port" ? words.last().toInt() : 0;
+        return port > 0;
+    }
+
+    /** Ends the server at once, as a board that lost power would. */
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    /** Everything the server printed so far. */
+    QByteArray output()
+    {
+        if (port > 0)
+            printed += process.readAllStandardOutput() + process.readAllStandardError();
+        return printed;
+    }
+
+    int port = 0;
+
+private:
+    QTemporaryDir passwordDir;
+    QProcess process;
+    QByteArray printed;
+};
+
+/** A TCP port of 127.0.0.1 on which nothing listens (taken free, then let go). */
+inline int unused_Port()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}

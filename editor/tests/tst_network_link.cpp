@@ -1,0 +1,149 @@
+// The TCP link to a controller on 127.0.0.1 with short periods: connection, heartbeat and answer,
+// reconnection after silence, the indicator and command states, and what tcp_Send drops.
+
+#include "linkfixture.h"
+
+#include "shell/network.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int heartbeat_Ms = 300;
+constexpr int answer_Ms = 150;
+
+using Icon = QPair<int, bool>;
+
+QList<Icon> icons(const QSignalSpy &spy)
+{
+    QList<Icon> list;
+    for (const QList<QVariant> &call : spy)
+        list.append({call.at(0).toInt(), call.at(1).toBool()});
+    return list;
+}
+
+} // namespace
+
+class TestNetworkLink : public QObject
+{
+    Q_OBJECT
+
+    FakeHostNetwork host;
+    FakeController controller;
+    std::unique_ptr<NetWork> link;
+
+    void start_Link()
+    {
+        write_Local_Settings(controller.port());
+        link = std::make_unique<NetWork>();
+        link->init(nullptr, nullptr);
+        link->thread_Init();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        NetWork::default_Options().heartbeat_Ms = heartbeat_Ms;
+        NetWork::default_Options().answer_Ms = answer_Ms;
+        QVERIFY(controller.server.isListening());
+    }
+
+    void init()
+    {
+        controller.received.clear();
+        controller.answer = "heartbeat";
+        controller.accepted = controller.closed = 0;
+    }
+
+    void cleanup()
+    {
+        link.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.closed, controller.accepted, 5000);
+    }
+
+    void connectsAfterOneAnswerPeriodAndEnablesTheCommands()
+    {
+        start_Link();
+        QSignalSpy icon(link.get(), &NetWork::set_Icon);
+        QTest::qWait(answer_Ms / 2);
+        QCOMPARE(controller.accepted, 0);   // the first attempt waits one period
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(icons(icon), (QList<Icon>{{1, true}, {2, true}, {3, true}}), 5000);
+    }
+
+    void heartbeatAnsweredKeepsTheConnection()
+    {
+        start_Link();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeatheartbeat"), 5000);
+        QCOMPARE(controller.accepted, 1);
+        QCOMPARE(controller.closed, 0);
+    }
+
+    void unansweredHeartbeatAbortsAndReconnects_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("silence") << QByteArray();
+        QTest::newRow("two answers in one read") << QByteArray("heartbeatheartbeat");
+        QTest::newRow("answer with a line feed") << QByteArray("heartbeat\n");
+        QTest::newRow("answer in capitals") << QByteArray("HEARTBEAT");
+    }
+    void unansweredHeartbeatAbortsAndReconnects()
+    {
+        QFETCH(QByteArray, answer);
+        controller.answer = answer;
+        start_Link();
+        QSignalSpy icon(link.get(), &NetWork::set_Icon);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeat"), 5000);
+        // One answer period after the heartbeat the link gives up and connects anew.
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 2, 5000);
+        QCOMPARE(controller.closed, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(icons(icon).size() >= 9, 5000);
+        QCOMPARE(icons(icon).mid(0, 9), (QList<Icon>{{1, true}, {2, true}, {3, true}, {1, false}, {2, false},
+                                                     {3, false}, {1, true}, {2, true}, {3, true}}));
+    }
+
+    void answerEndsAtTheFirstZeroByte()
+    {
+        controller.answer = QByteArray("heartbeat\0tail", 14);
+        start_Link();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeatheartbeat"), 5000);
+        QCOMPARE(controller.accepted, 1);
+    }
+
+    void controllerGoneDisablesTheCommandsUntilItIsBack()
+    {
+        start_Link();
+        QSignalSpy icon(link.get(), &NetWork::set_Icon);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 3, 5000);
+        controller.current->abort();
+        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 6, 5000);
+        QCOMPARE(icons(icon).mid(3), (QList<Icon>{{1, false}, {2, false}, {3, false}}));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 9, 5000);
+    }
+
+    void sendDropsBytesOnlyWhileUnconnected()
+    {
+        start_Link();
+        link->tcp_Send("dropped");   // unconnected: lost without notice
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.current, 5000);
+        QTest::qWait(20);
+        link->tcp_Send("\xF4\xFF");
+        QTRY_VERIFY_WITH_TIMEOUT(controller.received.startsWith("\xF4\xFF"), 5000);
+        QVERIFY(!controller.received.contains("dropped"));
+    }
+
+    void sendBeforeTheLinkThreadStartedIsDropped()
+    {
+        NetWork idle;
+        idle.tcp_Send("x");   // no socket yet: nothing happens
+    }
+};
+
+QTEST_MAIN(TestNetworkLink)
+#include "tst_network_link.moc"

@@ -1,0 +1,139 @@
+#pragma once
+// The controller of the cross-program tests: its window on the simulated board, two firing modules
+// on the air, the panel microcontroller simulator on ptys and a recording audio sink, on a data root
+// of the test. Passes of the main loop are run one by one against the board clock.
+
+#include "app/dialogexec.h"
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "hw/serial_link.h"
+#include "libraryroot.h"
+#include "sim/audio_sink_pc.h"
+#include "sim/panel_simulator.h"
+#include "simboard_fixture.h"
+
+#include <QMessageBox>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <memory>
+
+struct ControllerRig
+{
+    static constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
+    static constexpr int kSlotMs = 40;
+
+    SimBoardFixture board;
+    PcAudioSink sink;
+    std::unique_ptr<PanelSimulator> panel;
+    std::unique_ptr<MainWindow> window;
+
+    /** Once per test program: the data root with the device libraries, and message boxes answered
+     *  at once, their texts reported and kept in boxes. */
+    static void use_root(const QString &root, QStringList *boxes)
+    {
+        QVERIFY(install_device_libraries(root));
+        qputenv("TESSARON_ROOT", root.toUtf8());
+        init_data_paths();
+        set_dialog_runner([boxes](QDialog &dialog) {
+            *boxes << static_cast<QMessageBox &>(dialog).text();
+            qWarning() << "unexpected box:" << boxes->last();
+            return int(QMessageBox::Ok);
+        });
+    }
+
+    /** The board with firing modules 0 to modules - 1 on the air, and its links, as at power-on;
+     *  the window comes with open_window(). */
+    void start(const QString &recordPath, int modules)
+    {
+        reset_controller_state();
+        board.setUp();
+        for (int module = 0; module < modules; ++module)
+            board.board->air().addModule(quint8(module), 0x1234);
+        custom_id = 0x1234;
+        rf22_channel = 0;
+        QFile::remove(recordPath);
+        sink.setRecordPath(recordPath);
+        set_audio_sink(&sink);
+        panel = std::make_unique<PanelSimulator>();
+        QVERIFY(panel->open());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
+        uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
+        uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+    }
+
+    void open_window() { window = std::make_unique<MainWindow>(); }
+
+    void stop()
+    {
+        window.reset();
+        set_audio_sink(nullptr);
+        close(fd_stm32_uart2);
+        close(fd_stm32_uart3);
+        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        panel.reset();
+        board.tearDown();
+    }
+
+    /** One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
+     *  (what the radios' air time took of the previous pass is not added). A DMX frame written in
+     *  the pass is waited for until the simulator has it, so that it carries the board time of its
+     *  pass. */
+    void pass()
+    {
+        const int framesBefore = panel->dmxFrames().size();
+        board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
+        window->timer_out0();
+        panel->readDmxLink();
+        for (int i = 0; i < 200 && system_tick % kSlotMs == 0 && panel->dmxFrames().size() == framesBefore; ++i) {
+            QThread::usleep(500);
+            panel->readDmxLink();
+        }
+    }
+
+    /** A status frame from the panel, waited for until the controller's end of the link has it. */
+    void sendStatus(u16 keys, const PanelTimeCode &code = {})
+    {
+        panel->setKeyWord(keys);
+        panel->setTimeCode(code);
+        panel->sendStatusFrame();
+        for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
+            QThread::usleep(500);
+        pass();
+    }
+
+private:
+    static int waiting(int fd)
+    {
+        int bytes = 0;
+        return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
+    }
+
+    static void reset_controller_state()
+    {
+        key_old = 0;
+        pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = Emergency_stop = false;
+        fire_key_flag = false;
+        fire_key_released = true;
+        ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
+        safe_ch_key_flag = false;
+        auto_fire_timer = 0;
+        auto_fire_timer_ext = -1;
+        auto_fire_timer_sync = false;
+        time_offset = 0;
+        time_midi = MIDI_TIME();
+        time_ltc = LTC();
+        time_ltc_next = LTC();
+        time_midi_frame_previous = -1;
+        time_midi_frame_same_count = 0;
+        time_frame = 25;
+        fire_queue.clear();
+        system_tick = 0;
+        rev2_len = rev3_len = 0;
+        power_value = power_value_old = 0;
+        std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
+    }
+};

@@ -1,0 +1,319 @@
+// The controller link from end to end. The editor (its main window in e2e_editor_upload) builds the
+// end-to-end show and uploads its music and download file by FTP to a stand-in of the board's FTP
+// service that serves <tmp> as "/" (the data root is <tmp>/korval), then asks the controller to
+// reload over TCP. The controller, on the simulated board with the panel simulator, lists and loads
+// the show, and a peer on the link plays, pauses, repositions, stops it and sets the volume; the
+// firing modules hear the show. A stopped FTP service gives only the "Err" boxes. Tessaron2 itself
+// serves the link on a copy of the sample data root.
+
+#include "controller_rig.h"
+#include "e2e_show.h"
+#include "ftpstandin.h"
+
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kShow = QStringLiteral("e2e");
+const QString kPassword = QStringLiteral("Secret-e2e-41");
+constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
+
+QStringList &logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler forward = nullptr;
+
+void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    logged() << text;
+    if (type != QtDebugMsg)
+        forward(type, context, text);
+}
+
+QStringList status_lines()
+{
+    QStringList lines;
+    for (const QString &line : logged()) {
+        if (line.startsWith(QLatin1String("info: ")))
+            lines << line.mid(6);
+    }
+    return lines;
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool copy_folder(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestLinkEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir served;        // the board's "/"
+    QTemporaryDir editorFolder;  // the editor's working folder
+    ControllerRig rig;
+    FtpStandIn ftp;
+    QTcpSocket peer;
+    QByteArray editorOutput;
+    QStringList boxes;           // message boxes of the controller
+    qint64 showZeroMs = -1;
+
+    QString data_root_file(const QString &name) const { return served.filePath("korval/" + name); }
+
+    /** Runs the editor's upload program to its end, the controller serving meanwhile. */
+    int run_editor()
+    {
+        QProcess editor;
+        editor.start(QStringLiteral(EDITOR_UPLOAD), {editorFolder.path(), kShow, QString::number(ftp.port)});
+        QElapsedTimer waited;
+        waited.start();
+        while (editor.state() != QProcess::NotRunning && waited.elapsed() < 90000)
+            QTest::qWait(20);
+        if (editor.state() != QProcess::NotRunning) {
+            editor.kill();
+            editor.waitForFinished(5000);
+            return -1;
+        }
+        editorOutput = editor.readAllStandardOutput() + editor.readAllStandardError();
+        return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -1;
+    }
+
+    /** Sends one message on the link and waits until the controller has read it. */
+    void send(const QByteArray &message)
+    {
+        const auto received = [] {
+            return std::count_if(logged().cbegin(), logged().cend(),
+                                 [](const QString &line) { return line.startsWith(QLatin1String("rev: ")); });
+        };
+        const auto before = received();
+        peer.write(message);
+        QVERIFY(peer.waitForBytesWritten(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(received(), before + 1, 5000);
+    }
+
+    /** One pass; the first that moves the show clock on from startMs tells when it read 0. */
+    void pass(int startMs = 0)
+    {
+        rig.pass();
+        if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > startMs)
+            showZeroMs = rig.board.clock.nowMs() - auto_fire_timer;
+    }
+
+    /** Fire commands module received on channel, as show times (ms) after the first skip ones. */
+    QVector<qint64> heard(int module, int channel, int skip = 0) const
+    {
+        QVector<qint64> times;
+        const QVector<ModuleFire> &fires = rig.board.board->air().module(quint8(module))->fires();
+        for (int i = skip; i < fires.size(); ++i) {
+            if (fires.at(i).channel == channel)
+                times << fires.at(i).timeMs - showZeroMs;
+        }
+        return times;
+    }
+
+    int fires_of(int module) const { return rig.board.board->air().module(quint8(module))->fires().size(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(data_root_file("autofire")));
+        QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", data_root_file("autofire/readfilename")));
+        QFile::setPermissions(data_root_file("autofire/readfilename"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ControllerRig::use_root(served.filePath("korval"), &boxes);
+        rig.start(served.filePath("played.pcm"), 3);
+        rig.open_window();
+        forward = qInstallMessageHandler(record);
+        auto *server = rig.window->findChild<QTcpServer *>();
+        QVERIFY(server && server->isListening());
+        QCOMPARE(server->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+
+        FtpStandIn::Setup setup;
+        setup.password = kPassword;
+        QVERIFY(ftp.start(served.path(), setup));
+        QFile settings(editorFolder.filePath("IPinfo.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("IP_Addr = 127.0.0.2\nport = %1\nuser = root\npass = %2\nserver_IP = 127.0.0.1\n")
+                           .arg(server->serverPort())
+                           .arg(kPassword)
+                           .toUtf8());
+        settings.close();
+        peer.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(forward);
+        peer.abort();
+        rig.stop();
+    }
+
+    void uploadReachesTheControllersShowFolder()
+    {
+        QCOMPARE(run_editor(), 0);
+        QCOMPARE(QString::fromUtf8(editorOutput).split('\n').filter("box: "),
+                 QStringList({"box: success|Download successful", "box: success|Download successful"}));
+        for (const char *extension : {".wav", ".dot2", ".csv"}) {
+            const QByteArray built = read_file(editorFolder.filePath("download/" + kShow + extension));
+            QVERIFY(built.size() > 100);
+            QCOMPARE(read_file(data_root_file("autofire/" + kShow + extension)), built);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(status_lines().count("TCP updata file."), 2, 5000);
+        auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
+        QVERIFY(!editorOutput.contains(kPassword.toUtf8()));
+        QVERIFY(!ftp.output().contains(kPassword.toUtf8()));
+    }
+
+    void linkPlaysPausesRepositionsAndStops()
+    {
+        QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        QVERIFY(dot_row > 0);
+        QVERIFY(!no_wav_file);
+        rig.sendStatus(kArms);
+        rig.sendStatus(kArms | ControllerRig::kReady);
+        rig.sendStatus(kArms);
+        QVERIFY(safe_ch_key_flag);
+
+        // Played from the start by the link: every fire reaches its module at its slot.
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QCOMPARE(play_video_flag, 2);
+        for (int i = 0; i < 1000 && play_video_flag == 2; ++i)
+            pass();
+        QCOMPARE(play_video_flag, 1);
+        for (const e2e::Fire &fire : e2e::kFires) {
+            const QVector<qint64> times = heard(fire.module, fire.channel);
+            QCOMPARE(times.size(), 4);   // twice on both radios
+            for (qint64 at : times)
+                QVERIFY2(at >= fire.timeMs && at <= fire.timeMs + ControllerRig::kSlotMs, qPrintable(QString::number(at)));
+        }
+
+        // Paused at 600 ms, nothing fires; played on from 1220 ms, past the 1000 ms fires' span, only
+        // the 1240 ms fire follows.
+        showZeroMs = -1;
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        for (int i = 0; i < 200 && auto_fire_timer < 600; ++i)
+            pass();
+        send("\xF2\xEC");
+        QCOMPARE(play_video_flag, 3);
+        const int firstBefore = fires_of(0), secondBefore = fires_of(2);
+        const int pausedAt = auto_fire_timer;
+        for (int i = 0; i < 60; ++i)
+            pass();
+        QCOMPARE(auto_fire_timer, pausedAt);
+        send(QByteArray("\xF1\xEA\x00\x00\x04\xC4", 6));
+        QCOMPARE(play_video_flag, 2);
+        showZeroMs = -1;
+        for (int i = 0; i < 100 && auto_fire_timer < 1400; ++i)
+            pass(1220);
+        QCOMPARE(fires_of(2), secondBefore);
+        QCOMPARE(heard(0, 3, firstBefore).size(), 0);
+        const QVector<qint64> late = heard(0, 0, firstBefore);
+        QCOMPARE(late.size(), 4);
+        for (qint64 at : late)
+            QVERIFY2(at >= 1240 && at <= 1240 + ControllerRig::kSlotMs, qPrintable(QString::number(at)));
+
+        send("\xF0\xEB");
+        QCOMPARE(play_video_flag, 1);
+        QFile::remove(CommandRunner::logPath());
+        send("\xFA\x32");
+        QCOMPARE(volume, 50);
+        QVERIFY(status_lines().contains("TCP change volume to 50%"));
+        QVERIFY(read_file(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
+    }
+
+    void stoppedFtpServiceGivesOnlyErrBoxes()
+    {
+        ftp.stop();
+        logged().clear();
+        QCOMPARE(run_editor(), 0);
+        const QStringList boxes = QString::fromUtf8(editorOutput).split('\n').filter("box: ");
+        QVERIFY2(boxes.contains("box: Err|ConnectionRefusedError") && boxes.contains("box: Err|Err"),
+                 qPrintable(boxes.join(';')));
+        QVERIFY(!boxes.contains("box: success|Download successful"));
+        QTest::qWait(700);
+        QVERIFY(!status_lines().contains("TCP updata file."));
+        QVERIFY(!editorOutput.contains(kPassword.toUtf8()));
+    }
+
+    void tessaronServesTheLink()
+    {
+        QTemporaryDir root;
+        QVERIFY(copy_folder(QStringLiteral(SAMPLE_ROOT), root.path()));
+        const int port = unused_Port();
+        QByteArray config = read_file(root.filePath("config"));
+        config.replace("server_port=9175", "server_port=" + QByteArray::number(port));
+        QFile configFile(root.filePath("config"));
+        QVERIFY(configFile.open(QIODevice::WriteOnly) && configFile.write(config) == config.size());
+        configFile.close();
+
+        QProcess tessaron;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TESSARON_ROOT", root.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        tessaron.setProcessEnvironment(environment);
+        tessaron.setProcessChannelMode(QProcess::MergedChannels);
+        tessaron.start(QStringLiteral(TESSARON2), QStringList());
+        QVERIFY(tessaron.waitForStarted(10000));
+        QTcpSocket link;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            link.abort();
+            link.connectToHost(QHostAddress::LocalHost, quint16(port));
+        } while (!link.waitForConnected(500) && waited.elapsed() < 20000 && tessaron.state() == QProcess::Running);
+        QCOMPARE(link.state(), QAbstractSocket::ConnectedState);
+
+        link.write("heartbeat");
+        QByteArray answer;
+        for (int i = 0; i < 50 && answer.size() < 9; ++i) {
+            link.waitForReadyRead(100);
+            answer += link.readAll();
+        }
+        QCOMPARE(answer, QByteArray("heartbeat"));
+        link.write("\xF7\xFF");
+        QVERIFY(link.waitForBytesWritten(5000));
+        const QString log = root.filePath("commands.log");
+        for (int i = 0; i < 100 && !read_file(log).contains("reboot\n"); ++i)
+            QTest::qWait(50);
+        QVERIFY(read_file(log).split('\n').contains("reboot"));
+        QTest::qWait(300);
+        QCOMPARE(tessaron.state(), QProcess::Running);
+        QVERIFY(boxes.isEmpty());
+        tessaron.kill();
+        tessaron.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestLinkEndToEnd)
+#include "tst_link_end_to_end.moc"
