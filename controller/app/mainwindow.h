@@ -305,6 +305,8 @@ private:
     void go_home();
     void move_focus_off_edits();
     void refuse(const QString &text);
+    /** Refuses with the disarm message for whichever of DMX and pyro is armed; false when neither is. */
+    bool refuse_while_armed();
     void back_from_super_dmx();
     void back_from_library_editor();
     void back_from_simple_dmx();
@@ -445,6 +447,8 @@ private:
     bool usb_disk_present();
     void select_scene_companions(QTableWidget *table, int row);
     void select_show_companions(QTableWidget *table, int row);
+    /** The names selected in table for a copy, when a stick is there and their count fits; else
+     *  empty, the refusal shown. */
     QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
     /** Copies one file whole and reports "Copy ... complete" or "Copy ... failed". */
     void copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);

@@ -60,16 +60,21 @@ void CommandRunner::record(const QString &line)
     log.write(line.toUtf8() + '\n');
 }
 
-int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
+bool CommandRunner::announce(const QString &program, const QStringList &arguments)
 {
     const QString line = commandLine(program, arguments);
     qDebug() << "command:" << line;
-    const bool board = on_board();
-    if (!board) {
-        record(line);
-        if (!runsOffBoard(program, arguments))
-            return 0;
-    }
+    if (on_board())
+        return true;
+    record(line);
+    return runsOffBoard(program, arguments);
+}
+
+int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
+{
+    if (!announce(program, arguments))
+        return 0;
+    const QString line = commandLine(program, arguments);
     QProcess process;
     process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
     process.start(program, arguments);
@@ -88,6 +93,28 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+int CommandRunner::runLeftRunning(const QString &program, const QStringList &arguments, int waitMs)
+{
+    if (!announce(program, arguments))
+        return 0;
+    // Owned by its own end: deleting a running QProcess would kill it.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     &QObject::deleteLater);
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        qWarning() << "command did not start:" << commandLine(program, arguments) << process->errorString();
+        process->deleteLater();
+        return -1;
+    }
+    if (!process->waitForFinished(waitMs)) {
+        qWarning() << "command still running after" << waitMs << "ms, left to finish:" << commandLine(program, arguments);
+        return -1;
+    }
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
 }
 
 int CommandRunner::runOnBoardOnly(const QString &program, const QStringList &arguments)

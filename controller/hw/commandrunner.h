@@ -27,6 +27,11 @@ public:
     int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
             int timeoutMs = TimeoutMs);
 
+    /** As run, but a command still running after waitMs is left to finish on its own (its exit
+     *  code is then -1): a slow stick script or mount ends in the background and its next call
+     *  finds its work done. */
+    int runLeftRunning(const QString &program, const QStringList &arguments, int waitMs);
+
     /** Runs program only on the board, for programs of the data root that act on the machine itself
      *  (the touch calibration); off the board it is only recorded and gives 0. */
     int runOnBoardOnly(const QString &program, const QStringList &arguments = {});
@@ -44,6 +49,8 @@ public:
 
 private:
     CommandRunner() = default;
+    /** Logs the command and, off the board, records it; false when it is only to be recorded. */
+    static bool announce(const QString &program, const QStringList &arguments);
     static bool runsOffBoard(const QString &program, const QStringList &arguments);
     static bool isDataRootProgram(const QString &path);
     static void record(const QString &line);

@@ -70,13 +70,8 @@ void MainWindow::on_pushButton_auto_import_clicked()
 {
     if (play_video_flag != 1)
         return refuse(tr("Reset first!"));
-    if (dmxarm_key_flag && pyroarm_key_flag)
-        return refuse(tr("Please Disarm : DMX and PYRO!"));
-    if (dmxarm_key_flag)
-        return refuse(tr("Please Disarm : DMX!"));
-    if (pyroarm_key_flag)
-        return refuse(tr("Please Disarm : PYRO!"));
-    usb_disk_page_open(true, PageAutoFire);
+    if (!refuse_while_armed())
+        usb_disk_page_open(true, PageAutoFire);
 }
 
 // The library editor's Export and Import both open the page; its buttons copy either way.
@@ -157,8 +152,8 @@ bool MainWindow::usb_disk_present()
 void MainWindow::usb_disk_detect()
 {
     CommandRunner &runner = CommandRunner::instance();
-    const int plugged = runner.run(QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
-                                   nullptr, kPlugScriptWaitMs);
+    const int plugged = runner.runLeftRunning(QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
+                                              kPlugScriptWaitMs);
     qDebug() << "run usb_disk_plug=" << plugged;
     QFile upan(korval_path(QStringLiteral("upan")));
     const bool reported = upan.size() >= 1;
@@ -180,7 +175,7 @@ void MainWindow::usb_disk_detect()
     const QStringList arguments{QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"), QStringLiteral("utf8"),
                                 QStringLiteral("/dev/") + device, usb_mount_path()};
     qDebug() << arguments;
-    const int mounted = runner.run(QStringLiteral("mount"), arguments, nullptr, kMountWaitMs);
+    const int mounted = runner.runLeftRunning(QStringLiteral("mount"), arguments, kMountWaitMs);
     qDebug() << "mount=" << mounted;
     if (mounted != 0)
         return;

@@ -51,6 +51,8 @@ bool check_scene_file(const QString &device_list_path, const QString &cue_file_p
 
 QStringList MainWindow::selected_file_names(QTableWidget *table, int least, int exactly)
 {
+    if (!usb_disk_present())
+        return {};
     QStringList names;
     for (const QTableWidgetItem *item : table->selectedItems())
         names << item->text();
@@ -74,8 +76,6 @@ void MainWindow::copy_usb_file(const QString &from_folder, const QString &name, 
 
 void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least)
 {
-    if (!usb_disk_present())
-        return;
     const QStringList names = selected_file_names(table, least);
     if (names.isEmpty())
         return;
@@ -107,8 +107,6 @@ void MainWindow::on_pushButton_usb_fire_L2U_manual_clicked()
 
 void MainWindow::on_pushButton_usb_xml_U2L_clicked()
 {
-    if (!usb_disk_present())
-        return;
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_xml, 1);
     if (names.isEmpty())
         return;
@@ -148,8 +146,6 @@ bool MainWindow::import_library(const QString &name)
 
 void MainWindow::on_pushButton_usb_scene_U2L_clicked()
 {
-    if (!usb_disk_present())
-        return;
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_scene, 3, 3);
     if (names.isEmpty())
         return;
@@ -171,8 +167,6 @@ void MainWindow::on_pushButton_usb_scene_U2L_clicked()
 
 void MainWindow::on_pushButton_usb_fire_U2L_clicked()
 {
-    if (!usb_disk_present())
-        return;
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_fire, 2);
     if (names.isEmpty())
         return;
@@ -193,8 +187,6 @@ void MainWindow::on_pushButton_usb_fire_U2L_clicked()
 
 void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
 {
-    if (!usb_disk_present())
-        return;
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_fire_manual, 1, 1);
     if (names.isEmpty())
         return;

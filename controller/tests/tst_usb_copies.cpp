@@ -215,7 +215,7 @@ void TestUsbCopies::librariesAndScenesToTheStick()
     f.window->show();
     QVERIFY(QDir().mkpath(stick()));
     f.click("pushButton_main_file");
-    f.runToNextSecond();
+    waitForDetection(true);
 
     touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
     f.click("pushButton_usb_xml_L2U");

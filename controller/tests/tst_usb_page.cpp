@@ -38,7 +38,10 @@ void TestUsbPage::plugAndPull()
 
     QVERIFY(f.statusLines().contains("USB in"));
     const QString mount = stick().chopped(1);
-    QCOMPARE(f.commands(), (QStringList{"/bin/sh " + f.path("usb_disk_plug"), "mount -t vfat -o utf8 /dev/sdb1 " + mount}));
+    const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
+    QCOMPARE(f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)")),
+             QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount});
+    QCOMPARE(f.commands().first(), plugScript);
     QCOMPARE(f.bytes("upan"), QByteArray("sdb1\n"));
     QVERIFY(f.widget("label_usb")->isVisibleTo(f.window.get()));
     QVERIFY(f.widget("pushButton_usb_path")->isVisible());
@@ -50,13 +53,14 @@ void TestUsbPage::plugAndPull()
     // Mounted once: the next seconds only ask the plug script.
     f.clearCommands();
     f.runToNextSecond();
-    QCOMPARE(f.commands(), QStringList{"/bin/sh " + f.path("usb_disk_plug")});
+    QCOMPARE(f.commands(), QStringList{plugScript});
 
     QVERIFY(QDir(stick()).removeRecursively());
-    f.runToNextSecond();
+    f.clearCommands();
+    waitForDetection(false);
     QCOMPARE(f.statusLines().last(), QString("USB out"));
-    QCOMPARE(f.commands().mid(1), (QStringList{"/bin/sh " + f.path("usb_disk_plug"), "umount -l " + mount}));
-    QVERIFY(!have_usb_disk);
+    QCOMPARE(f.commands().last(), "umount -l " + mount);
+    QCOMPARE(f.commands().filter("mount").size(), 1);
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
     for (const char *name : {"tableWidget_usb_usb_xml", "tableWidget_usb_usb_fire", "tableWidget_usb_usb_scene",
                              "tableWidget_usb_usb_fire_manual"})
@@ -96,14 +100,20 @@ void TestUsbPage::deviceNameFromThePlugScript()
     QVERIFY(f.write("upan_text", upan));
     QVERIFY(f.write("usb_disk_plug", "cd \"$(dirname \"$0\")\" && cp upan_text upan\n"));
     f.clearCommands();
+    // Seconds until the script has written its report, then one more for the detection to read it.
+    for (int second = 0; second < 20 && f.bytes("upan") != upan; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    QCOMPARE(f.bytes("upan"), upan);
     f.runToNextSecond();
 
     QCOMPARE(have_usb_disk, !mounted.isEmpty());
     QCOMPARE(f.statusLines().contains("USB in"), !mounted.isEmpty());
     const QStringList expected = mounted.isEmpty()
-        ? QStringList{"/bin/sh " + f.path("usb_disk_plug")}
-        : QStringList{"/bin/sh " + f.path("usb_disk_plug"), "mount -t vfat -o utf8 " + mounted + " " + stick().chopped(1)};
-    QCOMPARE(f.commands(), expected);
+        ? QStringList()
+        : QStringList{"mount -t vfat -o utf8 " + mounted + " " + stick().chopped(1)};
+    QCOMPARE(f.commands().filter("mount"), expected);
 }
 
 void TestUsbPage::hostileNamesRunNothing()
@@ -122,8 +132,9 @@ void TestUsbPage::hostileNamesRunNothing()
     f.click("pushButton_usb_xml_U2L");
     QCOMPARE(f.statusLines().last(), QString("File name wrong."));
     f.runToNextSecond();
-    QCOMPARE(f.commands(), (QStringList{"/bin/sh " + f.path("usb_disk_plug"), "mount -t vfat -o utf8 /dev/sdb1 " + stick().chopped(1),
-                                        f.path("read_local_sh"), "sync", "/bin/sh " + f.path("usb_disk_plug")}));
+    const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
+    QCOMPARE(f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)")),
+             (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + stick().chopped(1), f.path("read_local_sh"), "sync"}));
     for (const QString &folder : {f.path(""), stick(), QDir::currentPath()}) {
         QVERIFY(!QFile::exists(folder + "/pwned"));
         QVERIFY(!QFile::exists(folder + "/pwned2"));
@@ -323,8 +334,7 @@ void TestUsbPage::unmount()
     QCOMPARE(f.statusLines().last(), QString("No usb disk!"));
     QVERIFY(!QFile::exists(stick("dev_USER_manufactor.xml")));
     QVERIFY(QDir(stick()).removeRecursively());
-    f.runToNextSecond();
-    QVERIFY(!have_usb_disk);
+    waitForDetection(false);
     QVERIFY(f.widget("pushButton_auto_usb_out")->isEnabled());
 }
 

@@ -77,14 +77,25 @@ protected:
         QCOMPARE(f.page(), int(MainWindow::PageUsb));
     }
 
-    /** Plugs the stand-in stick holding files (name, content) and waits for the next detection. */
+    /** Plugs the stand-in stick holding files (name, content) and waits for its detection: on a
+     *  busy machine the plug script may finish only after its wait, and the next second mounts. */
     void plug(const QList<QPair<QString, QByteArray>> &files = {})
     {
         QVERIFY(QDir().mkpath(stick()));
         for (const auto &file : files)
             QVERIFY(f.write("mnt/usb/" + file.first, file.second));
-        f.runToNextSecond();
-        QVERIFY(have_usb_disk);
+        waitForDetection(true);
+    }
+
+    /** Once-a-second passes until the stick is (or is no longer) mounted; at most 20 seconds. */
+    void waitForDetection(bool mounted)
+    {
+        for (int second = 0; second < 20 && have_usb_disk != mounted; ++second) {
+            f.runToNextSecond();
+            if (have_usb_disk != mounted)
+                QTest::qWait(100);   // a script left running ends meanwhile
+        }
+        QCOMPARE(have_usb_disk, mounted);
     }
 
     void putShow(const QString &folder, const QString &name, bool wav = true) const
