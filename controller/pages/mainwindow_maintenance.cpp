@@ -49,7 +49,7 @@ bool MainWindow::factory_reset()
     lib_file_process->read_lib_file(DEV_LIB_PATH_KORVAL);
     lib_file_process->read_lib_file(DEV_LIB_PATH_USER);
     clean_all_scenes();
-    // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
+    on_pushButton_lib_qj_clicked();
 
     const int deleted = delete_show_files([](const QString &file) {
         return file.endsWith(QLatin1String(".dot2")) || file.endsWith(QLatin1String(".csv"))

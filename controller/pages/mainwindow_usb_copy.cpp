@@ -117,7 +117,7 @@ void MainWindow::on_pushButton_usb_xml_U2L_clicked()
     // The scenes name devices of the old library: they are emptied only when a library changed.
     if (replaced) {
         clean_all_scenes();
-        // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
+        on_pushButton_lib_qj_clicked();
         on_pushButton_main_superdmx_clicked();
         show_page(PageUsb);
     }

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -590,6 +591,9 @@ void TestSettingsPage::factoryReset()
     QCOMPARE(DEV_LIB_PATH_USER, f.path("dev_USER_manufactor.xml"));
     QCOMPARE(dev[0].size(), 4);   // read again from the restored files
     QCOMPARE(dev[1].size(), 1);
+    auto *tree = f.widget<QTreeWidget>("treeWidget_lib");   // the library editor shows the maker library
+    QCOMPARE(tree->headerItem()->text(0), QString("dev_KORVAL_manufactor.xml"));
+    QCOMPARE(tree->topLevelItemCount(), 4);
     QCOMPARE(f.bytes("xml_file_list"), QByteArray("dev_KORVAL_manufactor.xml\ndev_USER_manufactor.xml\n"));
     for (int scene = 0; scene < 4; ++scene) {
         QCOMPARE(f.bytes(QStringLiteral("sys_dev%1.lib").arg(scene)), QByteArray("dev_number \t\t\t= 0\n"));

@@ -199,6 +199,9 @@ void TestUsbCopies::libraryImport()
     QCOMPARE(fileBytes(f.path(name)), library);
     QCOMPARE(kind == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER, f.path(name));
     QCOMPARE(dev[kind].size(), 3);   // read at once
+    auto *tree = f.widget<QTreeWidget>("treeWidget_lib");   // the library editor shows the maker library
+    QCOMPARE(tree->headerItem()->text(0), QFileInfo(DEV_LIB_PATH_KORVAL).fileName());
+    QCOMPARE(tree->topLevelItemCount(), dev[0].size());
     for (int scene = 0; scene < 4; ++scene)
         QCOMPARE(f.bytes(QStringLiteral("sys_dev%1.lib").arg(scene)), QByteArray("dev_number \t\t\t= 0\n"));
     QVERIFY(dev_super.isEmpty());
