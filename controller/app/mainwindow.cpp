@@ -81,6 +81,12 @@ MainWindow::MainWindow(QWidget *parent)
     to_rx_mode();
 
     setup_input_limits();
+
+    // The stick folder choice is offered while a stick is mounted.
+    ui->pushButton_usb_disk->setStyleSheet(style_button_selected);
+    ui->pushButton_usb_path->hide();
+    ui->pushButton_usb_disk->hide();
+
     ui->lineEdit_manual_fire_dev_addr->setInputMask(QStringLiteral("HH"));
     ui->lineEdit_manual_fire_ch_addr->setInputMask(QStringLiteral("H"));
     ui->lineEdit_manual_fire_dev_addr->hide();
@@ -97,6 +103,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     language_list = read_language_list();
     qDebug() << "language_list.size() = " << language_list.size();
+    setup_settings_page();
 
     led_key(0);
 
