@@ -11,10 +11,10 @@ packages=(
   qttools5-dev-tools qttools5-dev
   libqcustomplot-dev
   librtmidi-dev libjack-jackd2-dev jackd2
-  libxlsxwriter-dev libminizip-dev zlib1g-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev libarchive-dev
   libbenchmark-dev
   xvfb xauth
-  python3 python3-pyftpdlib python3-openpyxl
+  python3 python3-pyftpdlib python3-openpyxl python3-pil
   unicode-data fonts-wqy-zenhei fonts-wqy-microhei xdotool
 )
 
