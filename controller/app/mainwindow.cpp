@@ -4,6 +4,7 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "app/itemdelegate.h"
+#include "app/my_icon.h"
 #include "app/mydoublevalidator.h"
 #include "link/gpio.h"
 #include "link/mythread1.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
+    , picture_editor(std::make_unique<my_icon>())
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);

@@ -27,6 +27,7 @@ class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
+class my_icon;
 class screensaver;
 
 class MainWindow : public QMainWindow, public ColourTheme
@@ -266,6 +267,7 @@ private:
     void back_from_manual_fire();
     void warn_unsaved_library();
     void stop_super_dmx_output();
+    void close_picture_editor();
     void stop_manual_fire_run();
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
@@ -379,6 +381,7 @@ private:
     std::unique_ptr<mythread1> capture_thread;
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
+    std::unique_ptr<my_icon> picture_editor;   // the cue keys' picture editor
 
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
