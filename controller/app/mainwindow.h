@@ -122,6 +122,11 @@ public:
      *  recovery and a reboot when the list or a library is damaged. */
     void init_xml_file();
 
+    // Scene files (mainwindow_scene_save.cpp)
+    /** Writes the loaded scene's device file and/or cue file; on a failed write shows red
+     *  "Scene save failed!" and returns false. */
+    bool save_current_scene(bool devices, bool cues);
+
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
@@ -342,6 +347,7 @@ private:
     void send_power_off_twice();
     void close_panic_notice();
     bool offer_library_recovery();
+    bool save_scene(int scene, bool devices, bool cues);
     void read_current_scene();
     void setup_manual_fire_page();
     bool refuse_while_manual_run();

@@ -1279,6 +1279,14 @@ Repeat Counts</source>
         <source>Connect broken!</source>
         <translation>连接断开!</translation>
     </message>
+    <message>
+        <source>Scene save failed!</source>
+        <translation>场景保存失败!</translation>
+    </message>
+    <message>
+        <source>Library save failed!</source>
+        <translation>设备库保存失败!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -1279,6 +1279,14 @@ Repeat Counts</translation>
         <source>Connect broken!</source>
         <translation>Connect broken!</translation>
     </message>
+    <message>
+        <source>Scene save failed!</source>
+        <translation>Scene save failed!</translation>
+    </message>
+    <message>
+        <source>Library save failed!</source>
+        <translation>Library save failed!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
