@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -170,9 +171,9 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     qputenv("TESSARON_ROOT", root.path().toUtf8());
     QApplication app(argc, argv);
-    my_icon dialog;
-    editor = &dialog;
-    dialog.show();
+    auto dialog = std::make_unique<my_icon>();   // its strokes are 800 kB: not on the stack
+    editor = dialog.get();
+    dialog->show();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
