@@ -127,6 +127,13 @@ public:
      *  "Scene save failed!" and returns false. */
     bool save_current_scene(bool devices, bool cues);
 
+    // Cue-key pictures (mainwindow_picture.cpp)
+    /** Opens the picture editor, modal, for cue key key (0 to 127) of the loaded scene. */
+    void open_picture_editor(int key);
+    /** Shows red "Picture save failed!" when the editor's last OK could not write the key's
+     *  picture or the scene's picture archive. */
+    void report_picture_save();
+
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);

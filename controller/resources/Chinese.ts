@@ -1287,6 +1287,10 @@ Repeat Counts</source>
         <source>Library save failed!</source>
         <translation>设备库保存失败!</translation>
     </message>
+    <message>
+        <source>Picture save failed!</source>
+        <translation>图片保存失败!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>

@@ -1287,6 +1287,10 @@ Repeat Counts</translation>
         <source>Library save failed!</source>
         <translation>Library save failed!</translation>
     </message>
+    <message>
+        <source>Picture save failed!</source>
+        <translation>Picture save failed!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
