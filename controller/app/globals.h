@@ -308,6 +308,12 @@ extern QTimer cue_table_timer;
 
 // DMX pages, as far as the window shell reads them
 extern bool change_but_not_save;
+// Device library editor: the library shown (0 maker, 1 user) with its file, and the selected
+// device type and effect (-1 none)
+extern QString current_dev_lib_path;
+extern int lib_disp;
+extern int current_node;
+extern int current_child;
 extern bool check_flag;
 extern bool flag_page_super_dmx_disp_all;
 extern int tick_page_super_dmx;
