@@ -61,6 +61,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->label_auto_slider->installEventFilter(this);
     connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
+    connect(picture_editor.get(), &my_icon::sendSignel, this, &MainWindow::report_picture_save);
 
     ui->pushButton_auto_play->hide();
     ui->label_pyroarm->hide();
