@@ -56,12 +56,13 @@ MainWindow::MainWindow(QWidget *parent)
     on_pushButton_lib_qj_clicked();
     ui->tableWidget_effect->horizontalHeader()->setVisible(true);
     ui->tableWidget_effect->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setup_super_dmx_page();
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);
     connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
-    connect(picture_editor.get(), &my_icon::sendSignel, this, &MainWindow::report_picture_save);
+    connect(picture_editor.get(), &my_icon::sendSignel, this, &MainWindow::n_my_icon_accept);
 
     ui->pushButton_auto_play->hide();
     ui->label_pyroarm->hide();
@@ -111,6 +112,11 @@ MainWindow::~MainWindow()
     thread1 = nullptr;
     loop_timer.stop();
     screensaver_click_timer.stop();
+    set_polled_devices(nullptr);
+    key_timer.stop();
+    cue_table_timer.stop();
+    key_timer.disconnect(this);
+    cue_table_timer.disconnect(this);
     delete ui;
 }
 
@@ -248,6 +254,9 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate_keeping_program_texts();
+    // Keys held when another window takes the keyboard send their releases there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        release_held_usb_keys();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -51,7 +51,9 @@ void MainWindow::timer_out0()
     if ((current_page() == PageSuperDmx || current_page() == PageDeviceGrid || superdmx_page_on) && !Emergency_stop)
         run_super_dmx();
 
-    // 8: idle countdown of the super DMX cue settings (page 1 or superdmx_page_on).
+    // 8
+    if (current_page() == PageSuperDmx || superdmx_page_on)
+        super_dmx_idle_tick();
     // 9: send_dmx_simple() on the simple DMX page.
 
     // 10: show player block.
@@ -93,9 +95,13 @@ void MainWindow::run_super_dmx()
 {
     const CuePassReport report = run_cue_engine(system_tick);
     dev_running_flag = report.any_running;
-    // The DMX pages recolour the cue keys of report.changed_columns and the device grids here.
+    for (int column = 0; column < 8; ++column) {
+        if (report.changed_columns & (1u << column))
+            update_tableWidget_super_cue_d(column);
+    }
     if (report.key_went_dark)
         led_key2();
+    update_tableWidget_super_dev_d();
     send_dmx_super();
 }
 

@@ -13,7 +13,7 @@ void MainWindow::open_picture_editor(int key)
     picture_editor->setModal(true);
     // Centred across the 1280 x 800 screen, 150 pixels above its middle.
     const QSize size = picture_editor->size();
-    picture_editor->move(mapToGlobal(QPoint((1280 - size.width()) / 2, (800 - size.height()) / 2 - 150)));
+    picture_editor->move(pos() + QPoint((1280 - size.width()) / 2, (800 - size.height()) / 2 - 150));
     picture_editor->show();
 }
 

@@ -104,6 +104,34 @@ DMX</translation>
         <translation>请关闭 : DMX!</translation>
     </message>
     <message>
+        <source>Device No. </source>
+        <translation>设备数量：</translation>
+    </message>
+    <message>
+        <source>Address range : </source>
+        <translation>地址范围：</translation>
+    </message>
+    <message>
+        <source> FULL</source>
+        <translation> 连续</translation>
+    </message>
+    <message>
+        <source>CUE Setting disappear in 3 seconds</source>
+        <translation>CUE设置将在3秒后隐藏</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>当前页：</translation>
+    </message>
+    <message>
+        <source>Which cue you want change?</source>
+        <translation>请选择要修改的CUE?</translation>
+    </message>
+    <message>
+        <source>which cue you want change?</source>
+        <translation>请选择要修改的CUE?</translation>
+    </message>
+    <message>
         <source>Something wrong!</source>
         <translation>出错了!</translation>
     </message>

@@ -124,8 +124,11 @@ private slots:
         QCOMPARE(cues->verticalHeader()->defaultSectionSize(), 59);
         QCOMPARE(cues->item(0, 0)->text(), QString("123"));
         QVERIFY(!cues->item(0, 1)->icon().isNull());
-        QVERIFY(cues->item(0, 7));
-        QVERIFY(!cues->item(0, 2));
+        // The window makes the cells the form lacks: all 32, text centred.
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 8; ++column)
+                QCOMPARE(cues->item(row, column)->textAlignment(), int(Qt::AlignCenter));
+        }
 
         auto *overview = window->findChild<QTableWidget *>("tableWidget_super_dev_d");
         QCOMPARE(overview->selectionMode(), QAbstractItemView::NoSelection);

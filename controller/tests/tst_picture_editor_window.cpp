@@ -1,8 +1,6 @@
 // The picture editor in the running window: a long touch on a cue key of the super DMX page opens
 // it, OK puts the picture on the key and its path into the scene's cue file, "X" writes the cue
 // file again, a failed save shows in red, and the back button closes an editor in character mode.
-// Not built yet: the cue keys' long touch and their repaint slot n_my_icon_accept are still to come;
-// once they call open_picture_editor and are connected, this file becomes tst_picture_editor_window.cpp.
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -91,8 +89,8 @@ private slots:
         QVERIFY(use_library_root(root->path()));
         // Scene 1 is the sample scene, whose key 3 of cue page 0 holds a cue.
         for (const char *kind : {"dev", "cue"}) {
-            QVERIFY(QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/sys_%10.lib").arg(kind),
-                                rootFile(QStringLiteral("sys_%11.lib").arg(kind))));
+            const QString name = QStringLiteral("sys_") + kind;
+            QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/" + name + "0.lib", rootFile(name + "1.lib")));
         }
         dmxarm_key_flag = pyroarm_key_flag = false;
         current_sys_dev_cue_index = 0;
@@ -181,4 +179,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPictureEditorWindow)
-#include "tst_picture_editor_window.moc"   // the name it will have
+#include "tst_picture_editor_window.moc"
