@@ -3,8 +3,9 @@
 // links, the cue keys' lock and long touch, the direction and scene buttons.
 
 #include "app/my_icon.h"
-#include <QApplication>
 #include "superdmxfixture.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QIcon>
