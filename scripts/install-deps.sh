@@ -15,7 +15,7 @@ packages=(
   libarchive-dev libssl-dev openssl
   libbenchmark-dev
   xvfb xauth
-  python3 python3-pyftpdlib python3-openpyxl
+  python3 python3-pyftpdlib python3-openpyxl python3-pil
   unicode-data fonts-wqy-zenhei fonts-wqy-microhei xdotool
 )
 

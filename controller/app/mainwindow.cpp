@@ -4,6 +4,7 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "app/itemdelegate.h"
+#include "app/my_icon.h"
 #include "app/mydoublevalidator.h"
 #include "link/gpio.h"
 #include "link/mythread1.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
+    , picture_editor(std::make_unique<my_icon>())
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
@@ -60,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->label_auto_slider->installEventFilter(this);
     connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
+    connect(picture_editor.get(), &my_icon::sendSignel, this, &MainWindow::n_my_icon_accept);
 
     ui->pushButton_auto_play->hide();
     ui->label_pyroarm->hide();

@@ -35,6 +35,7 @@ class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
 class emergency_stop2;
+class my_icon;
 class screensaver;
 struct dev_effect;
 struct device;
@@ -181,6 +182,13 @@ public:
     /** Writes the loaded scene's device file and/or cue file; on a failed write shows red
      *  "Scene save failed!" and returns false. */
     bool save_current_scene(bool devices, bool cues);
+
+    // Cue-key pictures (mainwindow_picture.cpp)
+    /** Opens the picture editor, modal, for cue key key (0 to 127) of the loaded scene. */
+    void open_picture_editor(int key);
+    /** Shows red "Picture save failed!" when the editor's last OK could not write the key's
+     *  picture or the scene's picture archive. */
+    void report_picture_save();
 
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
@@ -439,6 +447,7 @@ private:
     void back_from_manual_fire();
     void warn_unsaved_library();
     void stop_super_dmx_output();
+    void close_picture_editor();
     void stop_manual_fire_run();
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
@@ -652,6 +661,7 @@ private:
     std::unique_ptr<mythread1> capture_thread;
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
+    std::unique_ptr<my_icon> picture_editor;   // the cue keys' picture editor
 
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/my_icon.h"
 #include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
 #include "link/key_lamps.h"
@@ -41,7 +42,8 @@ void MainWindow::on_pushButton_back_clicked()
         back_from_simple_dmx();
         break;
     case PageDeviceGrid:
-        // The picture editor and the enable dialog close here once the DMX pages are built.
+        // The enable dialog closes here too once the DMX pages are built.
+        close_picture_editor();
         show_page(PageSuperDmx);
         break;
     case PageAutoFire:
@@ -81,6 +83,13 @@ void MainWindow::stop_super_dmx_output()
         on_pushButton_check_clicked();
 }
 
+void MainWindow::close_picture_editor()
+{
+    // Only a picture editor in character mode leaves the window free for the back button.
+    if (picture_editor->isVisible())
+        picture_editor->close();
+}
+
 void MainWindow::stop_manual_fire_run()
 {
     manual_fire_clean_status();
@@ -98,6 +107,7 @@ void MainWindow::back_from_super_dmx()
     if (manualfire_page_on && pyroarm_key_flag)
         return refuse(tr("Please Disarm : PYRO!"));
     stop_super_dmx_output();
+    close_picture_editor();
     if (manualfire_page_on) {
         manualfire_page_on = false;
         stop_manual_fire_run();

@@ -64,14 +64,13 @@ void MainWindow::pushbutton_super_locked_key_double_clicked(int column)
     const int key = 8 * current_cue_page + column;
     if (!cue[key][0].enable)
         return;
-    // The picture editor of the key opens here: key_index := key, scene_index :=
-    // current_sys_dev_cue_index, clean(button_bg), modal at ((1280 - w) / 2, (800 - h) / 2 - 150);
-    // its sendSignel() comes back to n_my_icon_accept.
+    open_picture_editor(key);
     show_key_face(column, true);
 }
 
 void MainWindow::n_my_icon_accept()
 {
+    report_picture_save();
     for (int c = 0; c < 8; ++c) {
         if (cue[8 * current_cue_page + c][0].enable)
             show_key_face(c);

@@ -1504,6 +1504,10 @@ Repeat Counts</source>
         <translation>设备库保存失败!</translation>
     </message>
     <message>
+        <source>Picture save failed!</source>
+        <translation>图片保存失败!</translation>
+    </message>
+    <message>
         <source>Lib KORVAL can not be edited.</source>
         <translation>KORVAL库不能编辑。</translation>
     </message>
@@ -1654,6 +1658,62 @@ Modify it or delete this device.</source>
     <message>
         <source>Enter</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>my_icon</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>backspace</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>clean</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>画笔</translation>
+    </message>
+    <message>
+        <source>Back
+ground</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
     </message>
 </context>
 </TS>

@@ -1504,6 +1504,10 @@ Repeat Counts</translation>
         <translation>Library save failed!</translation>
     </message>
     <message>
+        <source>Picture save failed!</source>
+        <translation>Picture save failed!</translation>
+    </message>
+    <message>
         <source>Lib KORVAL can not be edited.</source>
         <translation>Lib KORVAL can not be edited.</translation>
     </message>
@@ -1654,6 +1658,63 @@ Modify it or delete this device.</translation>
     <message>
         <source>Enter</source>
         <translation>Enter</translation>
+    </message>
+</context>
+<context>
+    <name>my_icon</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>backspace</source>
+        <translation>backspace</translation>
+    </message>
+    <message>
+        <source>clean</source>
+        <translation>clean</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Back
+ground</source>
+        <translation>Back
+ground</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
     </message>
 </context>
 </TS>

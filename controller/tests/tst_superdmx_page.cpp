@@ -2,7 +2,10 @@
 // the panel simulator's poll replies, the device colours, the cue grid's texts, arrows, paging and
 // links, the cue keys' lock and long touch, the direction and scene buttons.
 
+#include "app/my_icon.h"
 #include "superdmxfixture.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QIcon>
@@ -371,6 +374,13 @@ private slots:
         QVERIFY(key(2)->styleSheet().startsWith(f.window->style_cue_key_editing));
         QTest::mouseRelease(key(2), Qt::LeftButton);
         QVERIFY(!cue[2][0].key_locked);
+        // The long touch opened the key's picture editor over the page; "X" closes it.
+        my_icon *editor = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            editor = editor ? editor : qobject_cast<my_icon *>(widget);
+        QVERIFY(editor && editor->isVisible());
+        QTest::mouseClick(editor->findChild<QPushButton *>("pushButton_close"), Qt::LeftButton);
+        QVERIFY(!editor->isVisible());
 
         // A double tap toggles once.
         const QPoint centre = key(2)->mapTo(f.window.get(), key(2)->rect().center());

@@ -1,0 +1,182 @@
+// The picture editor in the running window: a long touch on a cue key of the super DMX page opens
+// it, OK puts the picture on the key and its path into the scene's cue file, "X" writes the cue
+// file again, a failed save shows in red, and the back button closes an editor in character mode.
+
+#include "app/globals.h"
+#include "app/mainwindow.h"
+#include "app/my_icon.h"
+#include "dmx/superdmx_scene.h"
+#include "libraryroot.h"
+#include "logrecorder.h"
+#include "simboard_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QPoint kCanvasAt(90, 70);
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPictureEditorWindow : public QObject
+{
+    Q_OBJECT
+    QScopedPointer<QTemporaryDir> root;
+    SimBoardFixture board;
+    QScopedPointer<MainWindow> window;
+
+    QString rootFile(const QString &name) const { return root->filePath(name); }
+    QPushButton *button(QWidget *in, const char *name) const { return in->findChild<QPushButton *>(name); }
+    QPushButton *key3() const { return button(window.data(), "pushButton_key3"); }
+    void click(QWidget *in, const char *name) const { QTest::mouseClick(button(in, name), Qt::LeftButton); }
+    QString cueFileLine() const
+    {
+        for (const QByteArray &line : file_bytes(rootFile("sys_cue1.lib")).split('\n')) {
+            if (line.startsWith("cue[2][0]:picture_path"))
+                return QString::fromUtf8(line);
+        }
+        return {};
+    }
+
+    /** The picture editor shown over the window, or none. */
+    my_icon *shownEditor() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *editor = qobject_cast<my_icon *>(widget);
+            if (editor && editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    }
+
+    /** Holds key 3 until the key timer opens the editor; the release then meets the modal editor. */
+    my_icon *longTouch()
+    {
+        const QPoint at = key3()->mapTo(window.data(), key3()->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::qWaitFor([this] { return shownEditor() != nullptr; }, 3000);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+        return shownEditor();
+    }
+
+    void drawStroke(my_icon *editor) const
+    {
+        QWindow *surface = editor->windowHandle();
+        QTest::mousePress(surface, Qt::LeftButton, {}, kCanvasAt + QPoint(99, 99));
+        for (int x = 100; x <= 300; x += 10)
+            QTest::mouseMove(surface, kCanvasAt + QPoint(x, 100));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, kCanvasAt + QPoint(300, 100));
+    }
+
+private slots:
+    void initTestCase() { qInstallMessageHandler(record_log); }
+
+    void init()
+    {
+        root.reset(new QTemporaryDir);
+        QVERIFY(use_library_root(root->path()));
+        // Scene 1 is the sample scene, whose key 3 of cue page 0 holds a cue.
+        for (const char *kind : {"dev", "cue"}) {
+            const QString name = QStringLiteral("sys_") + kind;
+            QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/" + name + "0.lib", rootFile(name + "1.lib")));
+        }
+        dmxarm_key_flag = pyroarm_key_flag = false;
+        current_sys_dev_cue_index = 0;
+        board.setUp();
+        window.reset(new MainWindow);
+        window->move(0, 0);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        click(window.data(), "pushButton_main_superdmx");
+        click(window.data(), "pushButton_dev_cue_F2");
+        QCOMPARE(current_sys_dev_cue_index, 1);
+        QVERIFY(cue[2][0].enable);
+        logged_lines().clear();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        board.tearDown();
+    }
+
+    void longTouchDrawAndOk()
+    {
+        my_icon *editor = longTouch();
+        QVERIFY(editor);
+        QCOMPARE(editor->pos(), QPoint(186, 58));
+        QVERIFY(editor->isModal());
+        QVERIFY(key3()->styleSheet().startsWith(window->style_cue_key_editing));
+        QVERIFY(button(window.data(), "pushButton_key3_2")->styleSheet().startsWith(window->style_cue_key_editing));
+
+        drawStroke(editor);
+        click(editor, "pushButton_ok");
+        QVERIFY(!editor->isVisible());
+        const QString picture = rootFile("picture1/p2");
+        QVERIFY(QFile::exists(picture));
+        QVERIFY(QFile::exists(rootFile("sys_pic1.lib")));
+        QCOMPARE(cueFileLine(), "cue[2][0]:picture_path       = " + picture);
+        for (const char *name : {"pushButton_key3", "pushButton_key3_2"}) {
+            QPushButton *key = button(window.data(), name);
+            QVERIFY2(key->styleSheet().contains(QStringLiteral("background-image: url(%1)").arg(picture)),
+                     qPrintable(key->styleSheet()));
+            QCOMPARE(key->text(), QString());
+        }
+        QVERIFY(!status_lines().contains("Picture save failed!"));
+
+        // "X" saves no picture, but the cue file is written again.
+        QVERIFY(QFile::resize(rootFile("sys_cue1.lib"), 0));
+        editor = longTouch();
+        QVERIFY(editor);
+        click(editor, "pushButton_close");
+        QCOMPARE(cueFileLine(), "cue[2][0]:picture_path       = " + picture);
+    }
+
+    void failedSaveShowsRed_data()
+    {
+        QTest::addColumn<QString>("blocked");   // made a folder so that it cannot be written
+        QTest::addColumn<bool>("pathKept");
+        QTest::newRow("picture") << "picture1/p2" << true;
+        QTest::newRow("archive") << "sys_pic1.lib" << false;
+    }
+    void failedSaveShowsRed()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, pathKept);
+        QVERIFY(QDir().mkpath(rootFile(blocked)));
+        my_icon *editor = longTouch();
+        QVERIFY(editor);
+        drawStroke(editor);
+        click(editor, "pushButton_ok");
+        QVERIFY(status_lines().contains("Picture save failed!"));
+        QCOMPARE(cue[2][0].picture_path.isEmpty(), pathKept);
+        QCOMPARE(cueFileLine().endsWith("picture1/p2"), !pathKept);
+    }
+
+    void backButtonClosesTheEditor()
+    {
+        my_icon *editor = longTouch();
+        QVERIFY(editor);
+        // Character mode leaves the window free to touch.
+        click(editor, "pushButton_character");
+        QVERIFY(!editor->isModal());
+        click(window.data(), "pushButton_back");
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageHome));
+    }
+};
+
+QTEST_MAIN(TestPictureEditorWindow)
+#include "tst_picture_editor_window.moc"
