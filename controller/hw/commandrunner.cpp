@@ -43,8 +43,6 @@ bool CommandRunner::isDataRootProgram(const QString &path)
 
 bool CommandRunner::runsOffBoard(const QString &program, const QStringList &arguments)
 {
-    if (program == QLatin1String("sync"))
-        return true;
     if (program == QLatin1String("/bin/sh"))
         return !arguments.isEmpty() && isDataRootProgram(arguments.first());
     return isDataRootProgram(program) && QFileInfo(program).isExecutable();

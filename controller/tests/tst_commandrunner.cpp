@@ -1,5 +1,5 @@
-// The command runner off the board: every command is logged, only "sync" and scripts under the
-// data root run.
+// The command runner off the board: every command is logged, only scripts under the data root run
+// ("sync" too is only logged: a PC's whole disk is not ours to flush, and our files flush themselves).
 
 #include "hw/commandrunner.h"
 #include "hw/platform.h"
