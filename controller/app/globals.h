@@ -308,6 +308,10 @@ extern QTimer cue_table_timer;
 
 // DMX pages, as far as the window shell reads them
 extern bool change_but_not_save;
+/** Library shown by the library editor: 0 maker, 1 user. */
+extern int lib_disp;
+/** Device type selected in the library editor's tree, index into dev[lib_disp]; -1 none. */
+extern int current_node;
 extern bool check_flag;
 extern bool flag_page_super_dmx_disp_all;
 extern int tick_page_super_dmx;

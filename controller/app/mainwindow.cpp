@@ -3,6 +3,9 @@
 
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
+#include "dmx/custom_effect.h"
+#include "dmx/dev_disable.h"
+#include "dmx/dev_ready.h"
 #include "app/itemdelegate.h"
 #include "app/mydoublevalidator.h"
 #include "link/gpio.h"
@@ -38,6 +41,9 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
+    , dev_disable_dialog(std::make_unique<dev_disable>())
+    , dev_ready_dialog(std::make_unique<dev_ready>())
+    , custom_effect_dialog(std::make_unique<custom_effect>())
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
@@ -75,6 +81,10 @@ MainWindow::MainWindow(QWidget *parent)
     to_rx_mode();
 
     setup_input_limits();
+    setup_cue_value_panel();
+    connect(dev_ready_dialog.get(), &dev_ready::sendSignel, this, &MainWindow::n_dev_ready_accept);
+    connect(dev_disable_dialog.get(), &dev_disable::sendSignel, this, &MainWindow::n_dev_disable_accept);
+    connect(custom_effect_dialog.get(), &custom_effect::sendSignel, this, &MainWindow::n_custom_effect_accept);
     ui->lineEdit_manual_fire_dev_addr->setInputMask(QStringLiteral("HH"));
     ui->lineEdit_manual_fire_ch_addr->setInputMask(QStringLiteral("H"));
     ui->lineEdit_manual_fire_dev_addr->hide();

@@ -1,6 +1,7 @@
 #include "files/lib_file_process.h"
 
 #include "app/globals.h"
+#include "dmx/cue_values.h"
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
@@ -497,21 +498,8 @@ void lib_file_process::update_custom_values()
 {
     for (auto &key : cue) {
         for (cue_table &row : key) {
-            if (!row.enable)
-                continue;
-            row.custom_value_used = false;
-            row.custom_value.clear();
-            const device_super *patched = row.dev_id.isEmpty() ? nullptr : scene_device(row.dev_id.first());
-            const device *type = patched ? library_type(*patched) : nullptr;
-            const int e = row.effect_select.value(0, -1);
-            if (!type || e < 0 || e >= type->effects.size())
-                continue;
-            const dev_effect &effect = type->effects.at(e);
-            for (int c = 0; c < type->channelNum; ++c) {
-                const dev_effect_ch channel = effect.channels.value(c);
-                const int slot = channel.is_safe ? safe_slot(*type, c + 1) : -1;
-                row.custom_value << (slot >= 0 ? type->safe_ch_value[slot] : channel.value);
-            }
+            if (row.enable)
+                set_custom_values_from_effect(row);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "dmx/dev_disable.h"
 #include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
 #include "link/key_lamps.h"
@@ -41,7 +42,8 @@ void MainWindow::on_pushButton_back_clicked()
         back_from_simple_dmx();
         break;
     case PageDeviceGrid:
-        // The picture editor and the enable dialog close here once the DMX pages are built.
+        // The picture editor closes here as well.
+        close_enable_dialog();
         show_page(PageSuperDmx);
         break;
     case PageAutoFire:
@@ -76,7 +78,16 @@ void MainWindow::stop_super_dmx_output()
     // The DMX pages recolour their cue grids here.
     ready_light = false;
     led_key2();
-    // The DMX pages return the cue panel to its settings and leave the check mode here.
+    on_pushButton_cue_value_to_setting_clicked();
+    // The picture editor closes here as well.
+    close_enable_dialog();
+    // The DMX pages leave the check mode here.
+}
+
+void MainWindow::close_enable_dialog()
+{
+    if (dev_disable_dialog->isVisible())
+        dev_disable_dialog->close();
 }
 
 void MainWindow::stop_manual_fire_run()
