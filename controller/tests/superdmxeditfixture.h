@@ -128,6 +128,7 @@ struct SuperDmxEditFixture
         del_confirm = false;
         current_sys_dev_cue_index = 0;
         current_cue_page = 0;
+        cue_clean_all();   // as a program starts
         lib_disp = 1;
         current_node = -1;
         writeFile(current_sys_dev_path[0], scene_devices(devices));
