@@ -164,6 +164,28 @@ private slots:
             QCOMPARE(disable_table.at(r).disable, rows.at(r).endsWith('-'));
     }
 
+    void valuePanelOpensOnlyOnACueWithValues_data()
+    {
+        QTest::addColumn<QByteArray>("cues");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("device 1, effect 1") << scene_cue(0, 0, "1,", "1,") << 1;
+        QTest::newRow("no such device") << scene_cue(0, 0, "5,", "1,") << 0;
+        QTest::newRow("type the library lacks") << scene_cue(0, 0, "2,", "0,") << 0;
+        QTest::newRow("no such effect") << scene_cue(0, 0, "1,", "7,") << 0;
+        QTest::newRow("empty row") << QByteArray() << 0;
+    }
+    void valuePanelOpensOnlyOnACueWithValues()
+    {
+        QFETCH(QByteArray, cues);
+        QFETCH(int, panel);
+        f.open({"1:0@1", "1:9@9"}, cues);
+        f.pressCue(0, 0);
+        f.click("pushButton_cue_setting_to_value");
+        QCOMPARE(f.widget<QStackedWidget>("stackedWidget_cue_setting_and_value")->currentIndex(), panel);
+        QVERIFY(f.statusLines().isEmpty());
+        QVERIFY(!process_cue_custom_value());
+    }
+
     void customEffect()
     {
         f.open({"1:0@1", "1:0@9", "1:0@17"}, scene_cue(0, 0, "1,2,3,", "2,2,2,") + scene_cue(1, 0, "1,", "1,"));
