@@ -33,9 +33,11 @@ void set_custom_values_from_effect(cue_table &row)
     const dev_effect *effect = cue_first_effect(row);
     if (!effect)
         return;
-    for (int c = 0; c < cue_first_type(row)->channelNum; ++c) {
+    const device &type = *cue_first_type(row);
+    for (int c = 0; c < type.channelNum; ++c) {
         const dev_effect_ch channel = effect->channels.value(c);
-        row.custom_value << (channel.is_safe ? channel.safe_value : channel.value);
+        const int slot = channel.is_safe ? safe_slot(type, c + 1) : -1;
+        row.custom_value << (slot >= 0 ? type.safe_ch_value[slot] : channel.value);
     }
 }
 

@@ -13,8 +13,9 @@ const dev_effect *cue_first_effect(const cue_table &row);
  *  row's custom values; 0 when the row has no first effect. */
 int cue_value_channels(const cue_table &row);
 
-/** custom_value := the effect's value of every channel of the first device's type (a safe
- *  channel's safe value), custom_value_used cleared; emptied when the row has no first effect. */
+/** custom_value := the effect's value of every channel of the first device's type (a channel in
+ *  a safe slot of the type: its safe value), custom_value_used cleared; emptied when the row has
+ *  no first effect. */
 void set_custom_values_from_effect(cue_table &row);
 /** Every non-safe channel's custom value back to the effect's value; safe channels keep theirs;
  *  custom_value_used cleared. */

@@ -22,6 +22,15 @@ QString DEV_LIB_PATH_KORVAL;
 QString DEV_LIB_PATH_USER;
 bool sys_dev_read_before[4] = {};
 
+int safe_slot(const device &type, int channel)
+{
+    for (int slot = 0; slot < 3 && type.safe_ch[slot] != 0; ++slot) {
+        if (type.safe_ch[slot] == channel)
+            return slot;
+    }
+    return -1;
+}
+
 static class lib_file_process the_lib_file_process;
 class lib_file_process *const lib_file_process = &the_lib_file_process;
 
@@ -77,16 +86,6 @@ int read_duration(const QStringRef &text, const QString &type)
         return DEV_DURATION_MAX;
     }
     return int(std::lround(seconds * 1000));
-}
-
-/** The slot (0-2) whose safe channel is channel (1-based); -1 when no filled slot names it. */
-int safe_slot(const device &type, int channel)
-{
-    for (int slot = 0; slot < 3 && type.safe_ch[slot] != 0; ++slot) {
-        if (type.safe_ch[slot] == channel)
-            return slot;
-    }
-    return -1;
 }
 
 /** Fills the safe slots from the six numbers of safeChannel; a channel 0 ends the list, a
