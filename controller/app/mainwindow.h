@@ -127,6 +127,11 @@ public:
      *  recovery and a reboot when the list or a library is damaged. */
     void init_xml_file();
 
+    // Scene files (mainwindow_scene_save.cpp)
+    /** Writes the loaded scene's device file and/or cue file; on a failed write shows red
+     *  "Scene save failed!" and returns false. */
+    bool save_current_scene(bool devices, bool cues);
+
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
@@ -394,6 +399,7 @@ private:
     void send_power_off_twice();
     void close_panic_notice();
     bool offer_library_recovery();
+    bool save_scene(int scene, bool devices, bool cues);
     void read_current_scene();
     void setup_manual_fire_page();
     bool refuse_while_manual_run();
@@ -416,9 +422,6 @@ private:
 
     // Super DMX editing (pages/mainwindow_patching.cpp, mainwindow_cuetiming.cpp,
     // mainwindow_cuevalue.cpp, mainwindow_scenedialogs.cpp)
-    /** Writes the current scene's device and/or cue file; shows the failure and gives false
-     *  when a file could not be replaced. */
-    bool write_scene_files(bool devices, bool cues);
     /** The selected cells of the cue grid as (row, column), in selection order. */
     QList<QPoint> selected_cue_cells() const;
     /** The cue of a cue grid cell on the current cue page. */

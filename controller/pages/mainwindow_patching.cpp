@@ -203,7 +203,7 @@ void MainWindow::on_pushButton_dev_add_clicked()
             renumber_cues_after_insert(position + k + 1);
         dev_super.insert(position + k, added);
     }
-    if (write_scene_files(true, insertedBefore))
+    if (save_current_scene(true, insertedBefore))
         write_info(tr("Added successfully!"), 0x00FF00, 5);
 }
 
@@ -306,7 +306,7 @@ void MainWindow::on_pushButton_superdmx_ok_clicked()
         set_custom_values_from_effect(row);
     }
     // The cue grid is refilled here (update_tableWidget_super_cue).
-    write_scene_files(false, true);
+    save_current_scene(false, true);
 }
 
 void MainWindow::point_out_cue_cell(int row, int column)
@@ -358,7 +358,7 @@ void MainWindow::on_pushButton_delete_dev_clicked()
     ui->tableWidget_super_dev->clearSelection();
     // The device table and the cue grid are refilled here (update_tableWidget_super_dev with
     // 65535, update_tableWidget_super_cue).
-    const bool written = write_scene_files(true, true);
+    const bool written = save_current_scene(true, true);
     on_pushButton_cue_value_to_setting_clicked();
     if (written)
         write_info(tr("Delete success!"), 0xFFFFFF, 5);
@@ -373,7 +373,7 @@ void MainWindow::on_pushButton_delete_all_clicked()
     // The device table and the cue grid are refilled here (update_tableWidget_super_dev with
     // 65535, update_tableWidget_super_cue).
     on_pushButton_cue_value_to_setting_clicked();
-    if (write_scene_files(true, true))
+    if (save_current_scene(true, true))
         write_info(tr("Delete all dev and cue success!"), 0xFFFFFF, 5);
 }
 
@@ -403,7 +403,7 @@ void MainWindow::on_pushButton_delete_cue_clicked()
     }
     // The cue grid and its colours are refreshed here (update_tableWidget_super_cue,
     // update_tableWidget_super_cue_d with -1).
-    const bool written = write_scene_files(false, true);
+    const bool written = save_current_scene(false, true);
     if (written)
         write_info(tr("Delete cue success!"), 0xFFFFFF, 5);
     // The direction buttons are refreshed here (updata_dir with 5).
@@ -437,15 +437,4 @@ QList<int> MainWindow::selected_device_positions() const
     }
     std::sort(positions.begin(), positions.end());
     return positions;
-}
-
-// The one place that writes the scene from these pages.
-bool MainWindow::write_scene_files(bool devices, bool cues)
-{
-    const int scene = current_sys_dev_cue_index;
-    const bool written = (!devices || lib_file_process->write_sys_file(current_sys_dev_path[scene]))
-                         && (!cues || lib_file_process->write_cue_file(current_sys_cue_path[scene]));
-    if (!written)
-        write_info(tr("Scene save failed!"), 0xFF0000, 5);
-    return written;
 }

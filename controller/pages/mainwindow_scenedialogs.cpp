@@ -69,14 +69,14 @@ void MainWindow::on_pushButton_dev_ready_clicked()
 void MainWindow::n_dev_disable_accept()
 {
     apply_type_rows(disable_table, &disable_table1::disable, &device_super::disable);
-    write_scene_files(true, false);
+    save_current_scene(true, false);
     // The device table is redrawn here (update_tableWidget_super_dev with 65535).
 }
 
 void MainWindow::n_dev_ready_accept()
 {
     apply_type_rows(dev_ready_table, &dev_ready_table1::ready, &device_super::ready);
-    write_scene_files(true, false);
+    save_current_scene(true, false);
     // The device table is redrawn here (update_tableWidget_super_dev with 65535).
     ui->pushButton_dev_ready->setStyleSheet(safe_ch_key_flag_ready ? style_button_selected : style_button);
 }
@@ -130,7 +130,7 @@ void MainWindow::n_custom_effect_accept()
         ui->comboBox_super_effect->setCurrentIndex(edited.effect_select.first());
     }
     // The cue grid is refilled here (update_tableWidget_super_cue).
-    write_scene_files(false, true);
+    save_current_scene(false, true);
 }
 
 void MainWindow::on_comboBox_super_effect_currentIndexChanged(int index)

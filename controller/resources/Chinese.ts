@@ -1280,6 +1280,14 @@ Repeat Counts</source>
         <translation>连接断开!</translation>
     </message>
     <message>
+        <source>Scene save failed!</source>
+        <translation>场景保存失败!</translation>
+    </message>
+    <message>
+        <source>Library save failed!</source>
+        <translation>设备库保存失败!</translation>
+    </message>
+    <message>
         <source>No device selected.</source>
         <translation>未选择设备。</translation>
     </message>
@@ -1362,10 +1370,6 @@ Repeat Counts</source>
     <message>
         <source>Delete cue success!</source>
         <translation>CUE删除成功！</translation>
-    </message>
-    <message>
-        <source>Scene save failed!</source>
-        <translation>场景保存失败！</translation>
     </message>
     <message>
         <source>Select CUE first!</source>

@@ -1280,6 +1280,14 @@ Repeat Counts</translation>
         <translation>Connect broken!</translation>
     </message>
     <message>
+        <source>Scene save failed!</source>
+        <translation>Scene save failed!</translation>
+    </message>
+    <message>
+        <source>Library save failed!</source>
+        <translation>Library save failed!</translation>
+    </message>
+    <message>
         <source>No device selected.</source>
         <translation>No device selected.</translation>
     </message>
@@ -1362,10 +1370,6 @@ Repeat Counts</translation>
     <message>
         <source>Delete cue success!</source>
         <translation>Delete cue success!</translation>
-    </message>
-    <message>
-        <source>Scene save failed!</source>
-        <translation>Scene save failed!</translation>
     </message>
     <message>
         <source>Select CUE first!</source>
