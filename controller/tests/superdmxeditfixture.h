@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -201,6 +202,17 @@ struct SuperDmxEditFixture
         auto *cells = widget<QTableWidget>(table);
         const QRect rect = cells->visualRect(cells->model()->index(row, column));
         QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    /** A finger pressed on the first device's cell and drawn to the last's: the cells between
+     *  are selected, and only the first one reports a press. */
+    void dragDevices(int first, int last) const
+    {
+        auto *cells = widget<QTableWidget>("tableWidget_super_dev");
+        auto centre = [&](int p) { return cells->visualRect(cells->model()->index(p / 8, p % 8)).center(); };
+        QTest::mousePress(cells->viewport(), Qt::LeftButton, {}, centre(first));
+        QMouseEvent move(QEvent::MouseMove, centre(last), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cells->viewport(), &move);
+        QTest::mouseRelease(cells->viewport(), Qt::LeftButton, {}, centre(last));
     }
     /** Device cells by 0-based position, cue cells by row and column. */
     void pressDevice(int position) const { pressCell("tableWidget_super_dev", position / 8, position % 8); }

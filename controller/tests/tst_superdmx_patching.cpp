@@ -181,7 +181,7 @@ private slots:
     void okRefusals_data()
     {
         QTest::addColumn<QByteArray>("cues");
-        QTest::addColumn<QList<int>>("devices");   // pressed device positions
+        QTest::addColumn<QList<int>>("devices");   // pressed device positions; two or more: drawn across
         QTest::addColumn<int>("cueRow");           // pressed cue cell in column 0, -1 none
         QTest::addColumn<QString>("timing");       // "field=text" typed first, or empty
         QTest::addColumn<QString>("refusal");      // status line or "box ..."
@@ -189,7 +189,7 @@ private slots:
 
         QTest::newRow("no cue cell") << QByteArray() << QList<int>{0} << -1 << "" << "Save nothing!" << -1;
         QTest::newRow("no device") << QByteArray() << QList<int>{} << 0 << "" << "Selected device NULL!" << 0;
-        QTest::newRow("two types") << QByteArray() << QList<int>{0, 3} << 0 << "" << "box Different devices!" << 0;
+        QTest::newRow("two types") << QByteArray() << QList<int>{2, 3} << 0 << "" << "box Different devices!" << 0;
         QTest::newRow("row 2 of an empty key") << QByteArray() << QList<int>{0} << 2 << "" << "" << 0;
         QTest::newRow("row 2 under row 0") << scene_cue(0, 0, "1,", "0,") << QList<int>{0} << 2 << "" << "" << 1;
         QTest::newRow("duration 0.0") << QByteArray() << QList<int>{0} << 0 << "lineEdit_time_d=0.0" << "box Timing error!"
@@ -205,8 +205,10 @@ private slots:
         QFETCH(int, pointedRow);
         f.open({"1:0@1", "1:0@9", "1:0@17", "1:3@25"}, cues);
         const QByteArray before = f.cueFile();
-        for (int p : devices)
-            f.pressDevice(p);
+        if (devices.size() == 1)
+            f.pressDevice(devices.first());
+        else if (devices.size() > 1)
+            f.dragDevices(devices.first(), devices.last());
         if (cueRow >= 0)
             f.pressCue(cueRow, 0);
         if (!timing.isEmpty())
@@ -364,7 +366,7 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QList<int>>("selected");
-        // Four of "Eight", then two of "Other"; one of each pressed.
+        // Four of "Eight", then two of "Other"; the 3rd to the 6th drawn across.
         QTest::newRow("even") << "pushButton_select_even" << QList<int>{1, 3, 5};
         QTest::newRow("odd") << "pushButton_select_odd" << QList<int>{0, 2, 4};
         QTest::newRow("same") << "pushButton_select_same" << QList<int>{0, 1, 2, 3, 4, 5};
@@ -377,8 +379,7 @@ private slots:
         f.open({"1:0@1", "1:0@9", "1:0@17", "1:0@25", "1:3@33", "1:3@41"});
         f.click(name.constData());
         QCOMPARE(f.statusLines(), QStringList{"Need a benchmark"});
-        f.pressDevice(2);
-        f.pressDevice(5);
+        f.dragDevices(2, 5);
         f.click(name.constData());
         QList<int> positions;
         for (const QModelIndex &index : f.widget<QTableWidget>("tableWidget_super_dev")->selectionModel()->selectedIndexes())
