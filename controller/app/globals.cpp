@@ -201,8 +201,10 @@ QTimer key_timer;
 QTimer cue_table_timer;
 
 bool change_but_not_save = false;
+QString current_dev_lib_path;
 int lib_disp = 0;
 int current_node = -1;
+int current_child = -1;
 bool check_flag = false;
 bool flag_page_super_dmx_disp_all = false;
 int tick_page_super_dmx = 0;

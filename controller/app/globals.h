@@ -308,10 +308,12 @@ extern QTimer cue_table_timer;
 
 // DMX pages, as far as the window shell reads them
 extern bool change_but_not_save;
-/** Library shown by the library editor: 0 maker, 1 user. */
+// Device library editor: the library shown (0 maker, 1 user) with its file, and the selected
+// device type and effect (-1 none)
+extern QString current_dev_lib_path;
 extern int lib_disp;
-/** Device type selected in the library editor's tree, index into dev[lib_disp]; -1 none. */
 extern int current_node;
+extern int current_child;
 extern bool check_flag;
 extern bool flag_page_super_dmx_disp_all;
 extern int tick_page_super_dmx;

@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QStackedWidget>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
@@ -52,8 +53,13 @@ MainWindow::MainWindow(QWidget *parent)
     show_page(PageHome);
     ui->stackedWidget_cue_setting_and_value->setCurrentIndex(0);
 
+    // The ready-made sheets in the form's colours until the theme file gives its own; the
+    // library buttons take theirs at once.
+    build_theme_sheets();
     init_xml_file();
-    // The library editor shows the maker library here (on_pushButton_lib_qj_clicked).
+    on_pushButton_lib_qj_clicked();
+    ui->tableWidget_effect->horizontalHeader()->setVisible(true);
+    ui->tableWidget_effect->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);
@@ -67,8 +73,6 @@ MainWindow::MainWindow(QWidget *parent)
     send_dmx_frame(kDmxReadPower);
     ui->label_usb->hide();
 
-    // The ready-made sheets in the form's colours until the theme file gives its own.
-    build_theme_sheets();
     process_config_file();
     process_config_color_file();
     setup_radio_pages();

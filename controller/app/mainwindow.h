@@ -20,6 +20,8 @@ namespace Ui {
 class MainWindow;
 }
 class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
@@ -34,6 +36,8 @@ class dev_ready;
 class emergency_stop2;
 class screensaver;
 struct cue_table;
+struct dev_effect;
+struct device;
 
 class MainWindow : public QMainWindow, public ColourTheme
 {
@@ -126,6 +130,14 @@ public:
     /** Lists the library files and reads the maker and the user library; offers the factory
      *  recovery and a reboot when the list or a library is damaged. */
     void init_xml_file();
+    /** Rebuilds the library tree from the shown library, all collapsed, with no current item. */
+    void update_treeWidget_lib();
+    /** Shows the safe slots of the selected device type: filled slots, then the first free
+     *  slot's channel field alone enabled. */
+    void update_lineEdit_SafeChannel_info();
+    /** Fills the effect table with effect child of type node of the shown library; child -1
+     *  empties it. Filling is no edit. */
+    void update_tableWidget_effect(int node, int child);
 
     // Scene files (mainwindow_scene_save.cpp)
     /** Writes the loaded scene's device file and/or cue file; on a failed write shows red
@@ -217,6 +229,30 @@ private slots:
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
     void on_pushButton_main_superdmx_clicked();
+
+    // Device library editor (mainwindow_library*.cpp)
+    void on_pushButton_lib_qj_clicked();
+    void on_pushButton_lib_user_clicked();
+    void on_treeWidget_lib_itemClicked(QTreeWidgetItem *item, int column);
+    void on_treeWidget_lib_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void on_lineEdit_product_name_editingFinished();
+    void on_lineEdit_manufacturer_editingFinished();
+    void on_pushButton_dev_save_clicked();
+    void on_pushButton_dev_create_clicked();
+    void on_pushButton_dev_delete_clicked();
+    void on_lineEdit_channels_number_editingFinished();
+    void on_pushButton_effect_create_clicked();
+    void on_pushButton_effect_delete_clicked();
+    void on_tableWidget_effect_cellChanged(int row, int column);
+    void on_lineEdit_effect_name_editingFinished();
+    void on_lineEdit_effect_description_editingFinished();
+    void on_lineEdit_duration_editingFinished();
+    void on_lineEdit_SafeChannel_num_0_editingFinished() { safe_channel_edited(0); }
+    void on_lineEdit_SafeChannel_num_1_editingFinished() { safe_channel_edited(1); }
+    void on_lineEdit_SafeChannel_num_2_editingFinished() { safe_channel_edited(2); }
+    void on_lineEdit_SafeChannel_value_0_editingFinished() { safe_value_edited(0); }
+    void on_lineEdit_SafeChannel_value_1_editingFinished() { safe_value_edited(1); }
+    void on_lineEdit_SafeChannel_value_2_editingFinished() { safe_value_edited(2); }
 
     void on_pushButton_main_checkslave_clicked();
     void on_pushButton_check_up_clicked();
@@ -399,7 +435,31 @@ private:
     void send_power_off_twice();
     void close_panic_notice();
     bool offer_library_recovery();
+    // Device library editor (mainwindow_library*.cpp)
+    void show_library(int library);
+    device *selected_type() const;
+    dev_effect *selected_effect() const;
+    bool refuse_maker_library();
+    void fill_type_fields(const device &type);
+    void fill_effect_fields(const dev_effect &effect);
+    QLineEdit *safe_channel_field(int slot) const;
+    QLineEdit *safe_value_field(int slot) const;
+    void safe_channel_edited(int slot);
+    void safe_value_edited(int slot);
+    void set_safe_mark(int channel, bool safe, int value);
+    void unset_safe_slot(int slot);
+    void narrow_type(int channels);
+    void widen_type(int channels);
+    bool write_shown_library();
+    void read_user_library_again();
+    void stop_output_for_library_edit(bool ready_off);
+    bool load_scene(int scene, bool devices, bool cues);
+    bool any_scene(bool cues, const std::function<bool()> &test);
+    void change_every_scene(bool devices, bool cues, const std::function<bool()> &change);
+    void reload_scene_in_use();
     bool save_scene(int scene, bool devices, bool cues);
+    /** True once when the field was edited since it was last filled; clears the mark. */
+    static bool edited_since_filled(QLineEdit *field);
     void read_current_scene();
     void setup_manual_fire_page();
     bool refuse_while_manual_run();
@@ -479,6 +539,11 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+    // Device library editor
+    std::array<QCheckBox *, 128> checkbox_safe{};   // safe mark of each effect table row
+    int row_old = -1;              // tree row of the device type clicked last
+    int i_old = 0;                 // channel count just asked about and answered No
+    bool library_edits_warned = false;   // the unsaved-library warning was shown on leaving
 
     QTcpServer *tcp_server = nullptr;
     QTcpSocket *tcp_client = nullptr;

@@ -120,6 +120,8 @@ void MainWindow::back_from_library_editor()
         return refuse(tr("Please Disarm : DMX!"));
     if (change_but_not_save)
         return warn_unsaved_library();
+    if (library_edits_warned)
+        read_user_library_again();
     zero_dmx_channels();
     read_current_scene();
     // The DMX pages refill their tables and reset their cue fields here.
@@ -143,6 +145,7 @@ void MainWindow::warn_unsaved_library()
             delay_ms(300);
     }
     change_but_not_save = false;
+    library_edits_warned = true;
     ui->pushButton_back->setEnabled(true);
 }
 

@@ -1,13 +1,19 @@
-// The device library editor page: loading both libraries at start-up.
+// The device library editor page: loading both libraries at start-up, the two library buttons,
+// the library tree and the views of the selected device type and effect.
 
 #include "app/mainwindow.h"
+#include "ui_mainwindow.h"
 
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
 
 void MainWindow::init_xml_file()
 {
@@ -50,5 +56,240 @@ bool MainWindow::offer_library_recovery()
     // The settings page's factory reset (on_pushButton_setup_recovery_clicked) runs here; it asks
     // its own question and points both library paths at the restored files.
     CommandRunner::instance().run(QStringLiteral("reboot"));
+    return true;
+}
+
+void MainWindow::on_pushButton_lib_qj_clicked()
+{
+    show_library(0);
+}
+
+void MainWindow::on_pushButton_lib_user_clicked()
+{
+    show_library(1);
+}
+
+void MainWindow::show_library(int library)
+{
+    current_dev_lib_path = library == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
+    lib_disp = library;
+    ui->treeWidget_lib->setHeaderLabel(QFileInfo(current_dev_lib_path).fileName());
+    update_treeWidget_lib();
+    current_node = dev[library].isEmpty() ? -1 : 0;
+    if (current_node == 0)
+        ui->treeWidget_lib->topLevelItem(0)->setSelected(true);
+    // No effect is shown, so none is selected: an edit of the empty fields must not reach one.
+    current_child = -1;
+    ui->pushButton_lib_qj->setStyleSheet(library == 0 ? style_button_selected : style_button);
+    ui->pushButton_lib_user->setStyleSheet(library == 1 ? style_button_selected : style_button);
+
+    const bool editable = library == 1;
+    for (QLineEdit *field : {ui->lineEdit_product_name, ui->lineEdit_manufacturer, ui->lineEdit_channels_number,
+                             ui->lineEdit_duration, ui->lineEdit_effect_name, ui->lineEdit_effect_description}) {
+        field->clear();
+        if (field != ui->lineEdit_channels_number)
+            field->setEnabled(editable);
+    }
+    update_tableWidget_effect(current_node, -1);
+    ui->tableWidget_effect->setEnabled(editable);
+}
+
+void MainWindow::update_treeWidget_lib()
+{
+    const QSignalBlocker blocker(ui->treeWidget_lib);
+    ui->treeWidget_lib->clear();
+    for (const device &type : dev[lib_disp]) {
+        auto *typeItem = new QTreeWidgetItem(ui->treeWidget_lib, QStringList(type.productName));
+        for (const dev_effect &effect : type.effects)
+            new QTreeWidgetItem(typeItem, QStringList(effect.effectName));
+    }
+}
+
+void MainWindow::on_treeWidget_lib_itemClicked(QTreeWidgetItem *item, int)
+{
+    if (item->parent())
+        return;
+    if (item->isExpanded()) {
+        item->setExpanded(false);
+        return;
+    }
+    ui->treeWidget_lib->collapseAll();
+    const int row = ui->treeWidget_lib->currentIndex().row();
+    if (row == row_old)
+        item->setExpanded(true);
+    row_old = row;
+}
+
+void MainWindow::on_treeWidget_lib_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (previous) {
+        previous->setSelected(false);
+        previous->setBackground(0, QBrush(Qt::transparent));
+    }
+    if (!current)
+        return;
+    QTreeWidget *tree = ui->treeWidget_lib;
+    if (QTreeWidgetItem *typeItem = current->parent()) {
+        current_node = tree->indexOfTopLevelItem(typeItem);
+        current->setSelected(true);
+        typeItem->setSelected(false);
+        current_child = typeItem->indexOfChild(current);
+        const device *type = selected_type();
+        const dev_effect *effect = selected_effect();
+        if (!type || !effect)
+            return;
+        fill_type_fields(*type);
+        fill_effect_fields(*effect);
+    } else {
+        current_node = tree->indexOfTopLevelItem(current);
+        if (current_node >= 0 && tree->topLevelItem(0)->isSelected())
+            tree->topLevelItem(0)->setSelected(false);
+        current->setSelected(true);
+        current_child = -1;
+        const device *type = selected_type();
+        if (!type)
+            return;
+        fill_type_fields(*type);
+        for (QLineEdit *field : {ui->lineEdit_effect_name, ui->lineEdit_duration, ui->lineEdit_effect_description})
+            field->clear();
+    }
+    update_lineEdit_SafeChannel_info();
+    update_tableWidget_effect(current_node, current_child);
+}
+
+void MainWindow::fill_type_fields(const device &type)
+{
+    ui->lineEdit_product_name->setText(type.productName);
+    ui->lineEdit_manufacturer->setText(type.manufactor);
+    ui->lineEdit_channels_number->setText(QString::number(type.channelNum));
+}
+
+void MainWindow::fill_effect_fields(const dev_effect &effect)
+{
+    ui->lineEdit_effect_name->setText(effect.effectName);
+    ui->lineEdit_duration->setText(QString::number(effect.duration / 1000.0, 'f', 2));
+    ui->lineEdit_effect_description->setText(effect.description);
+}
+
+device *MainWindow::selected_type() const
+{
+    if (lib_disp < 0 || lib_disp > 1 || current_node < 0 || current_node >= dev[lib_disp].size())
+        return nullptr;
+    return &dev[lib_disp][current_node];
+}
+
+dev_effect *MainWindow::selected_effect() const
+{
+    device *type = selected_type();
+    if (!type || current_child < 0 || current_child >= type->effects.size())
+        return nullptr;
+    return &type->effects[current_child];
+}
+
+QLineEdit *MainWindow::safe_channel_field(int slot) const
+{
+    QLineEdit *const fields[3] = {ui->lineEdit_SafeChannel_num_0, ui->lineEdit_SafeChannel_num_1,
+                                  ui->lineEdit_SafeChannel_num_2};
+    return fields[slot];
+}
+
+QLineEdit *MainWindow::safe_value_field(int slot) const
+{
+    QLineEdit *const fields[3] = {ui->lineEdit_SafeChannel_value_0, ui->lineEdit_SafeChannel_value_1,
+                                  ui->lineEdit_SafeChannel_value_2};
+    return fields[slot];
+}
+
+void MainWindow::update_lineEdit_SafeChannel_info()
+{
+    const device *type = selected_type();
+    if (!type)
+        return;
+    bool freeSlotSeen = false;
+    for (int slot = 0; slot < 3; ++slot) {
+        QLineEdit *channel = safe_channel_field(slot);
+        QLineEdit *value = safe_value_field(slot);
+        if (!freeSlotSeen && type->safe_ch[slot] > 0) {
+            channel->setText(QString::number(type->safe_ch[slot]));
+            value->setText(QString::number(type->safe_ch_value[slot]));
+            channel->setEnabled(true);
+            value->setEnabled(true);
+            continue;
+        }
+        channel->clear();
+        value->clear();
+        channel->setEnabled(!freeSlotSeen);
+        value->setEnabled(false);
+        freeSlotSeen = true;
+    }
+}
+
+void MainWindow::update_tableWidget_effect(int node, int child)
+{
+    QTableWidget *table = ui->tableWidget_effect;
+    // Showing the values is no edit of them.
+    const QSignalBlocker blocker(table);
+    table->setRowCount(0);
+    checkbox_safe.fill(nullptr);
+    if (child < 0 || lib_disp < 0 || lib_disp > 1 || node < 0 || node >= dev[lib_disp].size())
+        return;
+    const device &type = dev[lib_disp].at(node);
+    if (child >= type.effects.size())
+        return;
+    const dev_effect &effect = type.effects.at(child);
+    const int rows = qMin(type.channelNum, int(checkbox_safe.size()));
+    table->setRowCount(rows);
+    for (int i = 0; i < rows; ++i) {
+        const int channel = i + 1;
+        const dev_effect_ch record = effect.channels.value(i);
+
+        auto *number = new QTableWidgetItem(QString::number(channel));
+        number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        number->setTextAlignment(Qt::AlignCenter);
+        table->setItem(i, 0, number);
+
+        QString valueText = QString::number(record.value);
+        if (record.is_safe) {
+            int slot = 0;
+            while (slot < 3 && type.safe_ch[slot] != channel)
+                ++slot;
+            if (slot == 3)
+                valueText = QString::number(channel);
+            else if (type.safe_ch_value[slot] == record.value)
+                valueText = QStringLiteral("0");
+        }
+        auto *value = new QTableWidgetItem(valueText);
+        value->setTextAlignment(Qt::AlignCenter);
+        table->setItem(i, 1, value);
+
+        auto *box = new QCheckBox;
+        box->setStyleSheet(QStringLiteral(
+            "QCheckBox::indicator {width: 25px; height: 25px;} "
+            "QCheckBox::indicator:unchecked {image: url(:/checkbox_p.png);} "
+            "QCheckBox::indicator:checked {image: url(:/checkbox.png);}"));
+        box->setEnabled(false);
+        box->setChecked(record.is_safe);
+        auto *cell = new QWidget;
+        auto *layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(box, 0, Qt::AlignCenter);
+        table->setCellWidget(i, 2, cell);
+        checkbox_safe[i] = box;
+    }
+}
+
+bool MainWindow::edited_since_filled(QLineEdit *field)
+{
+    if (!field->isModified())
+        return false;
+    field->setModified(false);
+    return true;
+}
+
+bool MainWindow::refuse_maker_library()
+{
+    if (lib_disp != 0)
+        return false;
+    write_info(tr("Lib KORVAL can not be edited."), 0xFFFFFF, 5);
     return true;
 }

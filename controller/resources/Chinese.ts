@@ -1288,8 +1288,66 @@ Repeat Counts</source>
         <translation>设备库保存失败!</translation>
     </message>
     <message>
+        <source>Lib KORVAL can not be edited.</source>
+        <translation>KORVAL库不能编辑。</translation>
+    </message>
+    <message>
         <source>No device selected.</source>
         <translation>未选择设备。</translation>
+    </message>
+    <message>
+        <source>Number of channels range: [1,</source>
+        <translation>通道数范围: [1,</translation>
+    </message>
+    <message>
+        <source>QInputDialog</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>Number of channels :</source>
+        <translation>通道数 :</translation>
+    </message>
+    <message>
+        <source>new_device_</source>
+        <translation>新设备_</translation>
+    </message>
+    <message>
+        <source>new_effect_1</source>
+        <translation>新效果_1</translation>
+    </message>
+    <message>
+        <source>new_effect_</source>
+        <translation>新效果_</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Nothing changed</source>
+        <translation>没有改变</translation>
+    </message>
+    <message>
+        <source>The effect is created successfully. Please edit the value now.</source>
+        <translation>效果创建成功，请编辑数值。</translation>
+    </message>
+    <message>
+        <source>No effect selected.</source>
+        <translation>未选择效果。</translation>
+    </message>
+    <message>
+        <source>The last effect can't be deleted.
+Modify it or delete this device.</source>
+        <translation>最后一个效果不能删除。
+请修改它或删除此设备。</translation>
+    </message>
+    <message>
+        <source>This effect used in some cue,delete it?</source>
+        <translation>此效果已被CUE使用，删除吗？</translation>
+    </message>
+    <message>
+        <source>This device safe channel range:[1, </source>
+        <translation>此设备安全通道范围:[1, </translation>
     </message>
     <message>
         <source>no effect!</source>

@@ -1288,8 +1288,66 @@ Repeat Counts</translation>
         <translation>Library save failed!</translation>
     </message>
     <message>
+        <source>Lib KORVAL can not be edited.</source>
+        <translation>Lib KORVAL can not be edited.</translation>
+    </message>
+    <message>
         <source>No device selected.</source>
         <translation>No device selected.</translation>
+    </message>
+    <message>
+        <source>Number of channels range: [1,</source>
+        <translation>Number of channels range: [1,</translation>
+    </message>
+    <message>
+        <source>QInputDialog</source>
+        <translation>QInputDialog</translation>
+    </message>
+    <message>
+        <source>Number of channels :</source>
+        <translation>Number of channels :</translation>
+    </message>
+    <message>
+        <source>new_device_</source>
+        <translation>new_device_</translation>
+    </message>
+    <message>
+        <source>new_effect_1</source>
+        <translation>new_effect_1</translation>
+    </message>
+    <message>
+        <source>new_effect_</source>
+        <translation>new_effect_</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Nothing changed</source>
+        <translation>Nothing changed</translation>
+    </message>
+    <message>
+        <source>The effect is created successfully. Please edit the value now.</source>
+        <translation>The effect is created successfully. Please edit the value now.</translation>
+    </message>
+    <message>
+        <source>No effect selected.</source>
+        <translation>No effect selected.</translation>
+    </message>
+    <message>
+        <source>The last effect can't be deleted.
+Modify it or delete this device.</source>
+        <translation>The last effect can't be deleted.
+Modify it or delete this device.</translation>
+    </message>
+    <message>
+        <source>This effect used in some cue,delete it?</source>
+        <translation>This effect used in some cue,delete it?</translation>
+    </message>
+    <message>
+        <source>This device safe channel range:[1, </source>
+        <translation>This device safe channel range:[1, </translation>
     </message>
     <message>
         <source>no effect!</source>

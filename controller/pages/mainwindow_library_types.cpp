@@ -1,0 +1,210 @@
+// The device library editor: device types of the user library: names, Save, create, delete and
+// the channel count, with the scenes kept naming the right types.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/dialogexec.h"
+#include "dmx/library_references.h"
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
+
+#include <QDebug>
+#include <QInputDialog>
+
+void MainWindow::on_lineEdit_product_name_editingFinished()
+{
+    device *type = selected_type();
+    if (!edited_since_filled(ui->lineEdit_product_name) || !type || lib_disp != 1)
+        return;
+    type->productName = ui->lineEdit_product_name->text();
+    update_treeWidget_lib();
+    change_but_not_save = true;
+}
+
+void MainWindow::on_lineEdit_manufacturer_editingFinished()
+{
+    device *type = selected_type();
+    if (!edited_since_filled(ui->lineEdit_manufacturer) || !type || lib_disp != 1)
+        return;
+    type->manufactor = ui->lineEdit_manufacturer->text();
+    change_but_not_save = true;
+}
+
+bool MainWindow::write_shown_library()
+{
+    if (lib_file_process->write_lib_file(current_dev_lib_path))
+        return true;
+    write_info(tr("Library save failed!"), 0xFF0000, 5);
+    return false;
+}
+
+void MainWindow::on_pushButton_dev_save_clicked()
+{
+    if (refuse_maker_library())
+        return;
+    if (write_shown_library())
+        change_but_not_save = false;
+}
+
+void MainWindow::on_pushButton_dev_create_clicked()
+{
+    if (refuse_maker_library())
+        return;
+    const QString range = tr("Number of channels range: [1,") + QString::number(DEV_CHANNELS_MAX) + QLatin1String("]");
+    write_info(range, 0xFFFFFF, 5);
+    QInputDialog ask;
+    ask.setWindowTitle(tr("QInputDialog"));
+    ask.setLabelText(tr("Number of channels :"));
+    ask.setInputMode(QInputDialog::IntInput);
+    ask.setIntRange(1, DEV_CHANNELS_MAX);
+    ask.setIntStep(1);
+    ask.setIntValue(4);
+    ask.move(350, 200);
+    ask.setStyleSheet(QStringLiteral("QPushButton{font:%1pt;color:rgb(%2);background-color:rgb(%3);}"
+                                     "QLabel{font:%4pt;color:rgb(0,0,0);}QLineEdit{font:%5pt;color:rgb(0,0,0);}")
+                          .arg(theme_font_size)
+                          .arg(text_colour(), button_colour())
+                          .arg(theme_font_size)
+                          .arg(theme_font_size));
+    if (exec_dialog(ask) != QDialog::Accepted) {
+        write_info(range, 0xFFFFFF, 5);
+        return;
+    }
+    ui->treeWidget_lib->collapseAll();
+
+    QList<device> &library = dev[1];
+    device type;
+    type.productName = tr("new_device_") + QString::number(library.size() + 1);
+    type.channelNum = ask.intValue();
+    dev_effect effect;
+    effect.effectName = tr("new_effect_1");
+    effect.duration = 1;
+    effect.description = tr("None");
+    for (int c = 0; c < type.channelNum; ++c)
+        effect.channels << dev_effect_ch();
+    type.effects << effect;
+    const int position = current_node < 0 ? library.size() : qMin(current_node, library.size());
+    library.insert(position, type);
+    // The library file and the scenes change together, so that no scene ever names a type of
+    // a library that exists only in memory.
+    if (!write_shown_library()) {
+        library.removeAt(position);
+        return;
+    }
+    if (current_node >= 0)
+        change_every_scene(true, false, [position] { return shift_user_type_ids(position); });
+    current_node = position;
+    current_child = 0;
+
+    update_treeWidget_lib();
+    QTreeWidgetItem *typeItem = ui->treeWidget_lib->topLevelItem(position);
+    typeItem->setExpanded(true);
+    ui->treeWidget_lib->setCurrentItem(typeItem->child(0));
+}
+
+void MainWindow::on_pushButton_dev_delete_clicked()
+{
+    if (refuse_maker_library())
+        return;
+    const device *type = selected_type();
+    if (!ui->treeWidget_lib->currentItem() || !type) {
+        write_info(tr("No device selected."), 0xFFFFFF, 5);
+        return;
+    }
+    if (!message_yes_no(tr("Delete ") + type->productName + QLatin1Char('?')))
+        return;
+    const int library = lib_disp;
+    const int removed = current_node;
+    const device kept = *type;
+    dev[library].removeAt(removed);
+    if (!write_shown_library()) {
+        dev[library].insert(removed, kept);
+        return;
+    }
+    stop_output_for_library_edit(false);
+    change_every_scene(true, true, [library, removed] { return remove_scene_type(library, removed, true); });
+    current_node = qMin(removed, dev[library].size() - 1);
+    update_treeWidget_lib();
+}
+
+void MainWindow::on_lineEdit_channels_number_editingFinished()
+{
+    QLineEdit *field = ui->lineEdit_channels_number;
+    device *type = selected_type();
+    if (!edited_since_filled(field) || !type)
+        return;
+    const QString stored = QString::number(type->channelNum);
+    if (refuse_maker_library()) {
+        field->setText(stored);
+        return;
+    }
+    bool number = false;
+    const int channels = field->text().toInt(&number);
+    if (!number || channels < 1 || channels > DEV_CHANNELS_MAX) {
+        write_info(QStringLiteral("This machine support channels number range:[1~%1]").arg(DEV_CHANNELS_MAX),
+                   0xFF0000, 5);
+        field->setText(stored);
+        return;
+    }
+    if (channels == type->channelNum || channels == i_old) {
+        write_info(tr("Nothing changed"), 0xFFFFFF, 5);
+        return;
+    }
+    i_old = channels;
+    if (!message_yes_no(QStringLiteral("Change channels number to %1?").arg(channels)))
+        return;
+    i_old = 0;
+    if (channels < type->channelNum)
+        narrow_type(channels);
+    else
+        widen_type(channels);
+}
+
+void MainWindow::narrow_type(int channels)
+{
+    device &type = *selected_type();
+    for (dev_effect &effect : type.effects)
+        effect.channels = effect.channels.mid(0, channels);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (type.safe_ch[slot] > channels)
+            type.safe_ch[slot] = type.safe_ch_value[slot] = 0;
+    }
+    update_lineEdit_SafeChannel_info();
+    type.channelNum = channels;
+    update_tableWidget_effect(current_node, current_child);
+    change_but_not_save = true;
+}
+
+void MainWindow::widen_type(int channels)
+{
+    const int library = lib_disp;
+    const int widened = current_node;
+    stop_output_for_library_edit(true);
+    // The scenes' devices of this type would overlap their neighbours: they leave the scenes.
+    if (any_scene(false, [library, widened] { return scene_uses_type(library, widened); })) {
+        if (!message_yes_no(QStringLiteral("this device used,delete ?"))) {
+            ui->lineEdit_channels_number->setText(QString::number(selected_type()->channelNum));
+            return;
+        }
+        change_every_scene(true, true, [library, widened] { return remove_scene_type(library, widened, false); });
+    }
+    device &type = *selected_type();
+    for (dev_effect &effect : type.effects) {
+        while (effect.channels.size() < channels)
+            effect.channels << dev_effect_ch();
+    }
+    type.channelNum = channels;
+    update_tableWidget_effect(current_node, current_child);
+    change_but_not_save = true;
+}
+
+void MainWindow::read_user_library_again()
+{
+    // Edits left unsaved after the warning are thrown away, so that neither the DMX output nor
+    // a later Save takes them.
+    library_edits_warned = false;
+    if (!lib_file_process->read_lib_file(DEV_LIB_PATH_USER))
+        qDebug() << "the user library could not be read again:" << DEV_LIB_PATH_USER;
+    show_library(lib_disp);
+}
