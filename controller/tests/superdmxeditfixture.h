@@ -130,8 +130,6 @@ struct SuperDmxEditFixture
         current_sys_dev_cue_index = 0;
         current_cue_page = 0;
         cue_clean_all();   // as a program starts
-        lib_disp = 1;
-        current_node = -1;
         writeFile(current_sys_dev_path[0], scene_devices(devices));
         writeFile(current_sys_cue_path[0], cues);
         boxes.clear();

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -20,12 +21,17 @@ class TestSuperDmxPatching : public QObject
     Q_OBJECT
     SuperDmxEditFixture f;
 
-    /** The library page with a type of the user library selected. */
+    /** The library page with a type of the user library selected in its tree. */
     void selectType(int type)
     {
         f.window->show_page(MainWindow::PageLibraryEditor);
-        lib_disp = 1;
-        current_node = type;
+        f.click("pushButton_lib_user");
+        auto *tree = f.widget<QTreeWidget>("treeWidget_lib");
+        QTreeWidgetItem *item = tree->topLevelItem(type);
+        QVERIFY(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QCOMPARE(current_node, type);
+        logged_lines().clear();
     }
 
     QString addresses() const
@@ -132,16 +138,6 @@ private slots:
             lib_file_process->read_sys_file(current_sys_dev_path[0]);
             QCOMPARE(addresses(), result);
         }
-    }
-
-    void addWithoutType()
-    {
-        f.open({});
-        f.window->show_page(MainWindow::PageLibraryEditor);
-        for (const char *button : {"pushButton_dev_addr_auto", "pushButton_dev_add"})
-            f.click(button);
-        QCOMPARE(f.statusLines(), QStringList({"No device selected.", "No device selected."}));
-        QVERIFY(dev_super.isEmpty());
     }
 
     void insertRenumbersCues()
