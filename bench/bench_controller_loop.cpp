@@ -18,6 +18,7 @@
 #include "sim/audio_sink_pc.h"
 #include "sim/sim_board.h"
 #include "link/radio_messages.h"
+#include "dmx/superdmx_scene.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,6 +206,43 @@ void BM_LoopPassModuleScan(benchmark::State &state)
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
 }
 
+// A pass on the super DMX page with a full scene: 256 two-channel devices, every one of the 128
+// cue keys running on two of them, DMX output on; the engine, the DMX output and both device
+// tables and the cue grid recoloured every pass (cells whose colour stays are not touched).
+// floor_ratio is a home page pass of the same run.
+void BM_LoopPassSuperDmx(benchmark::State &state)
+{
+    dev_super.clear();
+    for (int p = 0; p < DEV_SUPER_MAX; ++p) {
+        device_super patched;
+        patched.addr = 1 + 2 * p;
+        dev_super.append(patched);
+    }
+    for (int k = 0; k < CUE_KEYS; ++k) {
+        cue_table &row = cue[k][0];
+        row.enable = true;
+        row.dev_id = {2 * k + 1, 2 * k + 2};
+        row.effect_select = {0, 0};
+        row.time_d = 100000000;
+        row.time_c = 11;
+        row.running = row.key_active = true;
+        row.start_tick = system_tick + 10;
+    }
+    safe_ch_key_flag = true;
+    window->show_page(MainWindow::PageSuperDmx);
+    window->update_tableWidget_super_dev(65535);
+    window->update_tableWidget_super_cue();
+    run_passes(state, false);
+    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
+    std::printf("super DMX page pass: budget_ratio %.4f beside the floor (home page pass) %.4f\n",
+                state.counters["budget_ratio"].value, state.counters["floor_ratio"].value);
+    stop_all_cue_rows();
+    cue_clean_all();
+    dev_super.clear();
+    safe_ch_key_flag = false;
+    window->show_page(MainWindow::PageHome);
+}
+
 void BM_HourShowPlays(benchmark::State &state)
 {
     // The board clock steps 10 ms a pass, so that the show plays at once what an hour plays.
@@ -286,6 +324,7 @@ void drop_Debug_Lines(QtMsgType type, const QMessageLogContext &context, const Q
 BENCHMARK(BM_LoopPassHome)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopPassAutoFire)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopPassModuleScan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopPassSuperDmx)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HourShowPlays)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)

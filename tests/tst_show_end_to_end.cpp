@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <numeric>
+
 namespace {
 
 constexpr u16 kPyroArm = ControllerRig::kPyroArm, kDmxArm = ControllerRig::kDmxArm, kFire = ControllerRig::kFire,
@@ -318,15 +320,11 @@ void TestShowEndToEnd::showPlays()
     QVERIFY(!ended.isEmpty());
     QCOMPARE(ended.mid(ended.size() - 7), rest);
 
-    // The audio sink got the music in its order: the first 40 ms from the loader, then from
-    // 160 ms ahead of the show clock on, each piece once, up to the end.
-    const QVector<int> pieces = recordedPieces();
-    QVERIFY(!pieces.contains(-1));
-    QCOMPARE(pieces.mid(0, 2), (QVector<int>{0, 5}));
-    QVERIFY(std::adjacent_find(pieces.begin() + 1, pieces.end(), [](int a, int b) { return b != a + 1; })
-            == pieces.end());
-    QCOMPARE(pieces.last(), e2e::kMusicMs / 40 - 1);
-    QVERIFY(sink.bytesWritten() >= qint64(e2e::kMusicMs - 500) * e2e::kMusicRate * 2 / 1000);
+    // The audio sink got the whole music in its order, each piece once: the first 40 ms from the
+    // loader, then from the show clock on, each refill going on where the device's queue ended.
+    QVector<int> whole(e2e::kMusicMs / 40);
+    std::iota(whole.begin(), whole.end(), 0);
+    QCOMPARE(recordedPieces(), whole);
     // Played without a gap, but for the wait between loading and the start.
     QVERIFY(sink.underruns() <= 1);
 }

@@ -144,7 +144,6 @@ int dsp_blocksize = 0;
 int alsa_buffer_size = 0;
 int wav_buffer_size = 0;
 int wav_head_length = 0;
-int wav_delta = 0;
 int wav_channels = 0;
 int wav_sample_rate = 0;
 int wav_bits = 0;

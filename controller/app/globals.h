@@ -245,7 +245,6 @@ extern int dsp_blocksize;
 extern int alsa_buffer_size;
 extern int wav_buffer_size;
 extern int wav_head_length;
-extern int wav_delta;
 extern int wav_channels;
 extern int wav_sample_rate;
 extern int wav_bits;

@@ -60,6 +60,7 @@ MainWindow::MainWindow(QWidget *parent)
     on_pushButton_lib_qj_clicked();
     ui->tableWidget_effect->horizontalHeader()->setVisible(true);
     ui->tableWidget_effect->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    setup_super_dmx_page();
     updata_autofire_file();
     play_video_flag = 1;
     ui->label_auto_slider->installEventFilter(this);
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget *parent)
     on_pushButton_auto_manual_clicked();
     select_frame_rate_button(25);
     setup_manual_fire_page();
+    setup_simple_dmx_page();
     make_manual_fire_folder();
     RFM2xB_Init();
     to_rx_mode();
@@ -118,6 +120,11 @@ MainWindow::~MainWindow()
     thread1 = nullptr;
     loop_timer.stop();
     screensaver_click_timer.stop();
+    set_polled_devices(nullptr);
+    key_timer.stop();
+    cue_table_timer.stop();
+    key_timer.disconnect(this);
+    cue_table_timer.disconnect(this);
     delete ui;
 }
 
@@ -255,6 +262,9 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate_keeping_program_texts();
+    // Keys held when another window takes the keyboard send their releases there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        release_held_usb_keys();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

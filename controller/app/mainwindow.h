@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QTimer>
+#include <QVector>
 
 #include <array>
 #include <functional>
@@ -19,10 +20,15 @@
 namespace Ui {
 class MainWindow;
 }
+class PolledDevices;
 class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
+class QPushButton;
+struct cue_table;
 class QLabel;
+class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
 class QTcpServer;
@@ -96,6 +102,44 @@ public:
     void key_process(u16 key);
     /** The panic notice, shown while the emergency stop is down on the firing and DMX pages. */
     emergency_stop2 &panic_notice() { return *panic_notice_dialog; }
+
+    // Super DMX page and device table (mainwindow_superdmx.cpp)
+    /** Normal view (false) or the full-screen device table (true). */
+    void page_super_dmx_disp_all(bool full);
+    /** Refills the cells of device position which, or of all devices and the summary (65535). */
+    void update_tableWidget_super_dev(int which);
+    /** Recolours the cells of every device in both device tables by its output state. */
+    void update_tableWidget_super_dev_d();
+
+    // Cue grid (mainwindow_supercue.cpp)
+    /** Refills the grid and the key faces of the current cue page. */
+    void update_tableWidget_super_cue();
+    /** Recolours the cells of one column by running state; -1 all eight. */
+    void update_tableWidget_super_cue_d(int column);
+    /** The arrows of the rows scrolled out of view. */
+    void update_have_next_cue_tips();
+    /** Faces of the eight keys of the super DMX page, column selected (-1 none). */
+    void updata_lock_key(int column);
+    /** Highlights the direction button of pattern 0 to 4; 5 none. */
+    void updata_dir(int pattern);
+    /** Shows, hides and places the eight link bars. */
+    void update_linkage_line();
+    /** Seconds text of ms with decimals places ("1.0", "0.10"). */
+    static QString time_proc(int ms, int decimals);
+    /** Clears both tables' selections, the device name and effect box, the key and direction marks. */
+    void reset_cue_panel();
+    /** The default texts of the timing fields. */
+    void reset_cue_times();
+
+    // Key input for cue keys (mainwindow_cuekeyinput.cpp)
+    /** Reads "/korval/config_usb_keyboard_value" into usb_keyboard_value. */
+    void process_usb_keyboard_value_file();
+    /** Key code of each USB-reachable cue key; 0 maps nothing. */
+    const std::array<int, 64> &usb_keyboard_values() const { return usb_keyboard_value; }
+
+    // Simple DMX page (pages/mainwindow_simpledmx.cpp)
+    /** Shows the current page's eight channels on the faders, value labels and clear buttons. */
+    void simple_page_update();
 
     // Show player (mainwindow_showplayer.cpp)
     /** One 40 ms step of the show. */
@@ -215,6 +259,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private slots:
     void on_pushButton_back_clicked();
@@ -229,6 +275,42 @@ private slots:
     void on_horizontalSlider_autofire_volume_valueChanged(int value);
     void on_horizontalSlider_autofire_volume_sliderReleased();
     void on_pushButton_main_superdmx_clicked();
+    void on_tableWidget_super_dev_cellPressed(int row, int column);
+    void on_pushButton_check_clicked();
+    void on_pushButton_check_2_clicked();
+    void on_pushButton_add_device_clicked();
+    void on_pushButton_select_clear_clicked();
+    void on_pushButton_superdmx_jump_clicked();
+
+    void on_tableWidget_super_cue_itemPressed(QTableWidgetItem *item);
+    void on_tableWidget_super_cue_itemClicked(QTableWidgetItem *item);
+    void on_pushButton_page_sub_clicked();
+    void on_pushButton_page_add_clicked();
+    void on_pushButton_page_sub_2_clicked();
+    void on_pushButton_page_add_2_clicked();
+    void on_pushButton_more_clicked();
+    void cue_table_timer_out();
+
+    void pushbutton_super_locked_key_pressed();
+    void pushbutton_super_locked_key_released();
+    void pushbutton_super_locked_key_clicked(int column);
+    void key_timer_out();
+    void pushbutton_super_locked_key_double_clicked(int column);
+    void n_my_icon_accept();
+    void on_pushButton_together_clicked();
+    void on_pushButton_right_clicked();
+    void on_pushButton_left_clicked();
+    void on_pushButton_center_clicked();
+    void on_pushButton_side_clicked();
+    void pushButton_dev_cue_Fx_clicked();
+
+    void on_pushButton_main_simpledmx_clicked();
+    void on_pushButton_simple_page_sub_clicked();
+    void on_pushButton_simple_page_add_clicked();
+    void on_pushButton_simple_page_home_clicked();
+    void on_pushButton_simple_clear_all_clicked();
+    void pushbutton_simple_clear_clicked();
+    void simple_slider_valueChanged(int value);
 
     // Device library editor (mainwindow_library*.cpp)
     void on_pushButton_lib_qj_clicked();
@@ -410,7 +492,7 @@ private:
     T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
     void set_widget_style(const char *name, const QString &style);
 
-    void refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void load_show_music(const QString &name);
     bool load_show_download_file(const QString &name);
     void scan_show_slots();
@@ -461,6 +543,28 @@ private:
     /** True once when the field was edited since it was last filled; clears the mark. */
     static bool edited_since_filled(QLineEdit *field);
     void read_current_scene();
+    void setup_super_dmx_page();
+    void super_dmx_idle_tick();
+    void set_device_cell(QTableWidget *table, int position, const QString &text, bool disabled);
+    void show_device_summary();
+    void set_device_row_heights(bool doubled);
+    void fit_effect_box_to_selected_cue();
+    void show_cue_in_panel(int row, int column);
+    void show_cue_times(const cue_table &row);
+    void change_cue_page(int page);
+    void show_cue_page_labels();
+    void step_cue_page(int step);
+    bool end_linkage_editing();
+    QString cue_cell_text(const cue_table &row) const;
+    QString key_face_sheet(int key, bool locked, bool selected, bool editing = false) const;
+    /** Both buttons of column: plain or locked face (an enabled cue's lock), or the editing face,
+     *  and the key's text unless a picture stands for it. */
+    void show_key_face(int column, bool editing = false);
+    int cue_key_column(QObject *button) const;
+    void set_cue_direction(int pattern, const QString &refusal);
+    void key_process_superdmx(u16 key, u16 changed);
+    void key_process_superdmx_emergency();
+    void release_held_usb_keys();
     void setup_manual_fire_page();
     bool refuse_while_manual_run();
     bool refuse_full_manual_scene();
@@ -474,6 +578,11 @@ private:
     void set_manual_fire_key_time(int row, int ms);
     void show_manual_time();
     void stop_manual_fire_clock();
+    void setup_simple_dmx_page();
+    void show_simple_page_number();
+    void zero_simple_channels();
+    void key_process_simpledmx(u16 key, u16 changed);
+    void flash_simple_channels(u16 key);
     void key_process_manualfire(u16 key, u16 changed);
     void key_manualfire_group_keys(u16 key, u16 changed);
     void key_manualfire_fire(u16 key, bool readySatisfied);
@@ -516,6 +625,23 @@ private:
     void tcp_info(const QString &text);
 
     Ui::MainWindow *ui;
+    // Super DMX page: the cue keys of both DMX pages (entry c + 8 repeats c), the link bars,
+    // the scene buttons, and the poll that check mode hands to the DMX link.
+    std::array<QPushButton *, 16> pushbutton_super_locked_key{};
+    std::array<QLabel *, 8> label_cue_linkage{};
+    std::array<QPushButton *, 4> pushButton_dev_cue_Fx{};
+    std::unique_ptr<PolledDevices> scene_poll;
+    int which_key = 0;                 // column of the key whose long-touch timer runs
+    bool key_long_touch = false;       // the key held now has opened its editing face
+    bool cue_linkage_flag = false;     // linkage editing is on
+    int cue_linkage_col_left = 0;
+    int cue_linkage_col_right = 0;
+    int dir_old = 5;
+    std::array<int, 64> usb_keyboard_value{};
+    std::array<bool, 64> usb_key{};
+    /** Per USB cue key and per panel column: the keys its press acted on, for its release. */
+    std::array<QVector<int>, 64> usb_pressed_keys;
+    std::array<QVector<int>, 8> panel_pressed_keys;
     QTimer loop_timer;
     std::unique_ptr<mythread1> capture_thread;
     std::unique_ptr<screensaver> screensaver_dialog;
@@ -539,6 +665,11 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+    std::array<QSlider *, 8> simple_slider{};
+    std::array<QLabel *, 8> label_simple_ch{};
+    std::array<QPushButton *, 8> pushbutton_simple_clear{};
+    std::array<QLabel *, 8> label_simple_value{};
+    std::array<int, 8> simple_flash_channel{};   // channel index each held cue key flashes, -1 when none
     // Device library editor
     std::array<QCheckBox *, 128> checkbox_safe{};   // safe mark of each effect table row
     int row_old = -1;              // tree row of the device type clicked last

@@ -6,6 +6,7 @@
 
 #include "dmx/cue_engine.h"
 #include "dmx/send_dmx_super.h"
+#include "dmx/simple_dmx.h"
 #include "dmx/superdmx_scene.h"
 #include "link/key_lamps.h"
 #include "link/panel_link.h"
@@ -51,8 +52,12 @@ void MainWindow::timer_out0()
     if ((current_page() == PageSuperDmx || current_page() == PageDeviceGrid || superdmx_page_on) && !Emergency_stop)
         run_super_dmx();
 
-    // 8: idle countdown of the super DMX cue settings (page 1 or superdmx_page_on).
-    // 9: send_dmx_simple() on the simple DMX page.
+    // 8
+    if (current_page() == PageSuperDmx || superdmx_page_on)
+        super_dmx_idle_tick();
+    // 9
+    if (current_page() == PageSimpleDmx)
+        send_dmx_simple();
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {
@@ -93,9 +98,13 @@ void MainWindow::run_super_dmx()
 {
     const CuePassReport report = run_cue_engine(system_tick);
     dev_running_flag = report.any_running;
-    // The DMX pages recolour the cue keys of report.changed_columns and the device grids here.
+    for (int column = 0; column < 8; ++column) {
+        if (report.changed_columns & (1u << column))
+            update_tableWidget_super_cue_d(column);
+    }
     if (report.key_went_dark)
         led_key2();
+    update_tableWidget_super_dev_d();
     send_dmx_super();
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int kPanelFrameBytes = 16;
-constexpr int kShortestReply = 5;
+constexpr int kReplyBytes = 3;
 constexpr quint8 kReplyStart = 0xA3;
 
 PolledDevices *polled = nullptr;
@@ -48,9 +48,11 @@ void scan_panel_frames(quint8 *buf, int *len, const std::function<void(const qui
 
 void scan_device_replies(quint8 *buf, int *len, const std::function<void(quint8, int)> &apply)
 {
-    if (*len < kShortestReply)
+    // A reply is applied as soon as its three bytes are in: the poll shows it 80 ms later. The
+    // last two bytes may start a reply and wait for the rest.
+    if (*len < kReplyBytes)
         return;
-    const int examined = *len - (kShortestReply - 1);
+    const int examined = *len - (kReplyBytes - 1);
     for (int p = 0; p < examined; ++p)
         if (buf[p] == kReplyStart)
             apply(buf[p + 1], buf[p + 2] * 5);

@@ -25,7 +25,7 @@ int read_link(int fd, quint8 *buf, int *len, int capacity = kLinkBufferBytes);
  *  buf to handle, drops the scanned bytes and keeps an unfinished tail. */
 void scan_panel_frames(quint8 *buf, int *len, const std::function<void(const quint8 *frame)> &handle);
 
-/** Hands every A3 reply (address, value x 5) of buf to apply; keeps the last 4 bytes. */
+/** Hands every complete A3 reply (address, value x 5) of buf to apply; keeps the last 2 bytes. */
 void scan_device_replies(quint8 *buf, int *len, const std::function<void(quint8 address, int value)> &apply);
 
 /** Battery label text for a supply of mv millivolts. */

@@ -18,8 +18,6 @@ qint64 last_slider_value = -1;
 
 void MainWindow::pcm_data_process(int t)
 {
-    if (audio_written_ahead(t))
-        return;
     if (t >= wav_time_max || dot_len_max <= 0) {
         ui->label_wav->hide();
         return;

@@ -71,17 +71,18 @@ void MainWindow::on_pushButton_back_clicked()
 void MainWindow::stop_super_dmx_output()
 {
     safe_ch_key_flag = false;
-    // The DMX pages recolour their device grids here.
+    update_tableWidget_super_dev_d();
     led_key(0);
     zero_dmx_channels();
     stop_all_cue_rows();
-    // The DMX pages recolour their cue grids here.
+    update_tableWidget_super_cue_d(-1);
     ready_light = false;
     led_key2();
     on_pushButton_cue_value_to_setting_clicked();
     // The picture editor closes here as well.
     close_enable_dialog();
-    // The DMX pages leave the check mode here.
+    if (check_flag)
+        on_pushButton_check_clicked();
 }
 
 void MainWindow::close_enable_dialog()
@@ -124,7 +125,10 @@ void MainWindow::back_from_library_editor()
         read_user_library_again();
     zero_dmx_channels();
     read_current_scene();
-    // The DMX pages refill their tables and reset their cue fields here.
+    update_tableWidget_super_dev(65535);
+    update_tableWidget_super_cue();
+    reset_cue_panel();
+    reset_cue_times();
     tableWidget_super_dev_id_old = -1;
     show_page(PageSuperDmx);
 }
@@ -156,7 +160,7 @@ void MainWindow::back_from_simple_dmx()
     zero_dmx_channels();
     led_key(0);
     safe_ch_key_flag = false;
-    // The simple DMX page clears its channels here.
+    on_pushButton_simple_clear_all_clicked();
     go_home();
 }
 

@@ -35,12 +35,6 @@ const TimeField kFields[] = {
 
 constexpr int kEndless = 11;
 
-/** Seconds text of a time in ms. */
-QString seconds_text(int ms, int decimals)
-{
-    return QString::number(float(ms) / 1000.0f, 'f', decimals);
-}
-
 /** The value a field's text stands for, or -1 when it stands for none in the field's range.
  *  Seconds round to the 10 ms grid the cue engine runs on. */
 int typed_value(const TimeField &field, const QString &text)
@@ -69,7 +63,7 @@ void MainWindow::take_typed_cue_time(int index)
     edit->setModified(false);
     const QList<QPoint> cells = selected_cue_cells();
     if (cells.isEmpty()) {
-        edit->setText(field.decimals < 0 ? QString::number(field.idle) : seconds_text(field.idle, field.decimals));
+        edit->setText(field.decimals < 0 ? QString::number(field.idle) : MainWindow::time_proc(field.idle, field.decimals));
         write_info(tr("Select CUE first!"), 0xFFFFFF, 5);
         return;
     }
@@ -91,7 +85,7 @@ void MainWindow::take_typed_cue_time(int index)
             continue;
         }
         const int stored = row.*field.value;
-        edit->setText(field.decimals < 0 ? QString::number(stored) : seconds_text(stored, field.decimals));
+        edit->setText(field.decimals < 0 ? QString::number(stored) : MainWindow::time_proc(stored, field.decimals));
     }
 }
 
@@ -123,7 +117,7 @@ void MainWindow::step_cue_time(int index, int direction)
                 key[r].time_cg = v;
         }
         if (field.decimals >= 0)
-            edit->setText(seconds_text(v, field.decimals));
+            edit->setText(MainWindow::time_proc(v, field.decimals));
         else
             edit->setText(v == kEndless ? tr("infinite") : QString::number(v));
     }

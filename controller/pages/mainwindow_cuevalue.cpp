@@ -152,7 +152,7 @@ void MainWindow::cue_value_ch_valueChanged(int value)
     row.custom_value[i] = value;
     show_custom_value_label(k, row, i);
     row.custom_value_used = process_cue_custom_value();
-    // The cue grid is refreshed here (update_tableWidget_super_cue).
+    update_tableWidget_super_cue();
 }
 
 void MainWindow::on_pushButton_cue_value_sub_clicked()
@@ -185,7 +185,7 @@ void MainWindow::on_pushButton_cue_value_reset_clicked()
 {
     reset_custom_values(panel_cue());
     update_custom_value();
-    // The cue grid is refreshed here (update_tableWidget_super_cue).
+    update_tableWidget_super_cue();
 }
 
 void MainWindow::on_pushButton_cue_value_to_setting_clicked()

@@ -56,6 +56,15 @@ void MainWindow::key_process(u16 key)
         CommandRunner::instance().run(korval_path(QStringLiteral("touch_calibrate")));
 
     // The super DMX and simple DMX pages act on the keys here, before the manual fire page.
+    if (page == PageSuperDmx || page == PageDeviceGrid || superdmx_page_on) {
+        if (Emergency_stop)
+            key_process_superdmx_emergency();
+        else if (changed && !superdmx_page_on)
+            key_process_superdmx(key, changed);
+    }
+
+    if (page == PageSimpleDmx && changed)
+        key_process_simpledmx(key, changed);
 
     if (page == PageManualFire || manualfire_page_on)
         key_process_manualfire(key, changed);

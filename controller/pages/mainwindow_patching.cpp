@@ -305,7 +305,7 @@ void MainWindow::on_pushButton_superdmx_ok_clicked()
         row.key_locked = true;
         set_custom_values_from_effect(row);
     }
-    // The cue grid is refilled here (update_tableWidget_super_cue).
+    update_tableWidget_super_cue();
     save_current_scene(false, true);
 }
 
@@ -356,8 +356,8 @@ void MainWindow::on_pushButton_delete_dev_clicked()
     }
     std::fill(data_dmx + 3, data_dmx + 515, u8(0));
     ui->tableWidget_super_dev->clearSelection();
-    // The device table and the cue grid are refilled here (update_tableWidget_super_dev with
-    // 65535, update_tableWidget_super_cue).
+    update_tableWidget_super_dev(65535);
+    update_tableWidget_super_cue();
     const bool written = save_current_scene(true, true);
     on_pushButton_cue_value_to_setting_clicked();
     if (written)
@@ -370,8 +370,8 @@ void MainWindow::on_pushButton_delete_all_clicked()
         return;
     dev_super.clear();
     cue_clean_all();
-    // The device table and the cue grid are refilled here (update_tableWidget_super_dev with
-    // 65535, update_tableWidget_super_cue).
+    update_tableWidget_super_dev(65535);
+    update_tableWidget_super_cue();
     on_pushButton_cue_value_to_setting_clicked();
     if (save_current_scene(true, true))
         write_info(tr("Delete all dev and cue success!"), 0xFFFFFF, 5);
@@ -399,14 +399,14 @@ void MainWindow::on_pushButton_delete_cue_clicked()
         if (row.linkage_right && key + 1 < CUE_KEYS)
             cue[key + 1][0].linkage_left = false;
         row.linkage_left = row.linkage_right = false;
-        // The link marks are redrawn here (update_linkage_line).
     }
-    // The cue grid and its colours are refreshed here (update_tableWidget_super_cue,
-    // update_tableWidget_super_cue_d with -1).
+    update_linkage_line();
+    update_tableWidget_super_cue();
+    update_tableWidget_super_cue_d(-1);
     const bool written = save_current_scene(false, true);
     if (written)
         write_info(tr("Delete cue success!"), 0xFFFFFF, 5);
-    // The direction buttons are refreshed here (updata_dir with 5).
+    updata_dir(5);
     on_pushButton_cue_value_to_setting_clicked();
 }
 

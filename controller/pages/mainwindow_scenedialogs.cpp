@@ -70,14 +70,14 @@ void MainWindow::n_dev_disable_accept()
 {
     apply_type_rows(disable_table, &disable_table1::disable, &device_super::disable);
     save_current_scene(true, false);
-    // The device table is redrawn here (update_tableWidget_super_dev with 65535).
+    update_tableWidget_super_dev(65535);
 }
 
 void MainWindow::n_dev_ready_accept()
 {
     apply_type_rows(dev_ready_table, &dev_ready_table1::ready, &device_super::ready);
     save_current_scene(true, false);
-    // The device table is redrawn here (update_tableWidget_super_dev with 65535).
+    update_tableWidget_super_dev(65535);
     ui->pushButton_dev_ready->setStyleSheet(safe_ch_key_flag_ready ? style_button_selected : style_button);
 }
 
@@ -129,7 +129,7 @@ void MainWindow::n_custom_effect_accept()
         }
         ui->comboBox_super_effect->setCurrentIndex(edited.effect_select.first());
     }
-    // The cue grid is refilled here (update_tableWidget_super_cue).
+    update_tableWidget_super_cue();
     save_current_scene(false, true);
 }
 

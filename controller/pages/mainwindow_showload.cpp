@@ -50,11 +50,8 @@ void MainWindow::set_widget_style(const char *name, const QString &style)
 void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem *current,
                                                                 QTreeWidgetItem *previous)
 {
-    QTreeWidget *list = named<QTreeWidget>("treeWidget_autofire_list");
-    if (!list && current)
-        list = current->treeWidget();
     if (play_video_flag != 1)
-        return refuse_show_selection(list, current, previous);
+        return refuse_show_selection(current, previous);
     if (!current)
         return;
 
@@ -72,7 +69,7 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     ui->label_check_which_proj->setText(name);
     autofire_current_proj_name = current->text(0);
     write_current_proj();
-    current_node_fire = list ? list->indexOfTopLevelItem(current) : 0;
+    current_node_fire = ui->treeWidget_autofire_list->indexOfTopLevelItem(current);
 
     if (!plain_show_name(name)) {
         qDebug() << "show name is not a file name:" << name;
@@ -92,20 +89,19 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     load_show_cue_list(name);
 }
 
-void MainWindow::refuse_show_selection(QTreeWidget *list, QTreeWidgetItem *current, QTreeWidgetItem *previous)
+void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
-    if (list) {
-        list->blockSignals(true);
-        if (current)
-            current->setSelected(false);
-        if (previous) {
-            previous->setSelected(true);
-            list->setCurrentItem(previous);
-        } else {
-            list->setCurrentItem(nullptr);
-        }
-        list->blockSignals(false);
+    QTreeWidget *list = ui->treeWidget_autofire_list;
+    list->blockSignals(true);
+    if (current)
+        current->setSelected(false);
+    if (previous) {
+        previous->setSelected(true);
+        list->setCurrentItem(previous);
+    } else {
+        list->setCurrentItem(nullptr);
     }
+    list->blockSignals(false);
     write_info(tr("Reset first!"), 0xFF0000, 5);
 }
 
@@ -180,11 +176,9 @@ bool MainWindow::load_show_download_file(const QString &name)
 
     scan_show_slots();
     rewind_show_buffers();
-    if (auto *slider = named<QSlider>("horizontalSlider")) {
-        const bool blocked = slider->blockSignals(true);
-        slider->setValue(0);
-        slider->blockSignals(blocked);
-    }
+    const bool blocked = ui->horizontalSlider->blockSignals(true);
+    ui->horizontalSlider->setValue(0);
+    ui->horizontalSlider->blockSignals(blocked);
     return true;
 }
 
@@ -214,8 +208,7 @@ void MainWindow::scan_show_slots()
         }
     }
     qDebug() << "qtime=" << timer.elapsed();
-    if (auto *bar = named<QWidget>("label_auto_slider"))
-        bar->update();
+    ui->label_auto_slider->update();
 }
 
 void MainWindow::load_show_cue_list(const QString &name)
@@ -232,8 +225,7 @@ void MainWindow::load_show_cue_list(const QString &name)
     show_cue_window();
     if (read)
         write_info(QString(), 0xFFFFFF, 5);
-    if (auto *slider = named<QSlider>("horizontalSlider"))
-        slider->setEnabled(true);
+    ui->horizontalSlider->setEnabled(true);
 }
 
 void MainWindow::show_cue_window()

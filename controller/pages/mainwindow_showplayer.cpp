@@ -200,13 +200,11 @@ void MainWindow::on_pushButton_auto_play_clicked()
 {
     if (auto_fire_mode != 1 || dot_row < 1)
         return;
-    auto *list = named<QTreeWidget>("treeWidget_autofire_list");
     switch (play_video_flag) {
     case 1:
         play_video_flag = 2;
         ui->label_auto_play->setText(tr("Play"));
-        if (list)
-            list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
+        ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
         break;
     case 2:
         pause_show(tr("Pause"));
@@ -222,17 +220,15 @@ void MainWindow::on_pushButton_auto_play_clicked()
 void MainWindow::play_video_finished(int exit_code, int exit_status)
 {
     qDebug() << "play_video_finished" << exit_code << exit_status;
-    auto *slider = named<QSlider>("horizontalSlider");
+    QSlider *slider = ui->horizontalSlider;
     const auto slider_to_start = [slider] {
-        if (!slider)
-            return;
         const bool blocked = slider->blockSignals(true);
         slider->setValue(0);
         slider->blockSignals(blocked);
     };
     if (play_video_flag == 1) {
         qDebug() << "DEBUG11";
-        if (slider && slider->value() > 0)
+        if (slider->value() > 0)
             slider_to_start();
         return;
     }
@@ -240,13 +236,11 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     play_video_flag = 1;
     auto_fire_init_dmx_data();
     ui->label_auto_play->setText(tr("Stop"));
-    if (auto *list = named<QTreeWidget>("treeWidget_autofire_list"))
-        list->headerItem()->setText(0, tr("Autofire_proj"));
+    ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj"));
     slider_to_start();
     ui->label_time_now->setText(QStringLiteral("00:00:00"));
     have[0] = 2;
-    if (auto *bar = named<QWidget>("label_auto_slider"))
-        bar->update();
+    ui->label_auto_slider->update();
 
     rewind_show_buffers();
 

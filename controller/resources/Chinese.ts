@@ -104,6 +104,34 @@ DMX</translation>
         <translation>请关闭 : DMX!</translation>
     </message>
     <message>
+        <source>Device No. </source>
+        <translation>设备数量：</translation>
+    </message>
+    <message>
+        <source>Address range : </source>
+        <translation>地址范围：</translation>
+    </message>
+    <message>
+        <source> FULL</source>
+        <translation> 连续</translation>
+    </message>
+    <message>
+        <source>CUE Setting disappear in 3 seconds</source>
+        <translation>CUE设置将在3秒后隐藏</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>当前页：</translation>
+    </message>
+    <message>
+        <source>Which cue you want change?</source>
+        <translation>请选择要修改的CUE?</translation>
+    </message>
+    <message>
+        <source>which cue you want change?</source>
+        <translation>请选择要修改的CUE?</translation>
+    </message>
+    <message>
         <source>Something wrong!</source>
         <translation>出错了!</translation>
     </message>
@@ -596,6 +624,22 @@ file</source>
     <message>
         <source>Global safe channel</source>
         <translation>全局安全通道</translation>
+    </message>
+    <message>
+        <source>SAFETY</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>当前页为 </translation>
+    </message>
+    <message>
+        <source>Clean all</source>
+        <translation>已全部清除</translation>
+    </message>
+    <message>
+        <source>Please enable ARM : DMX</source>
+        <translation>请打开 : DMX</translation>
     </message>
     <message>
         <source>Value</source>

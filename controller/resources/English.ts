@@ -104,6 +104,34 @@ DMX</translation>
         <translation>Please Disarm : DMX!</translation>
     </message>
     <message>
+        <source>Device No. </source>
+        <translation>Device No. </translation>
+    </message>
+    <message>
+        <source>Address range : </source>
+        <translation>Address range : </translation>
+    </message>
+    <message>
+        <source> FULL</source>
+        <translation> FULL</translation>
+    </message>
+    <message>
+        <source>CUE Setting disappear in 3 seconds</source>
+        <translation>CUE Setting disappear in 3 seconds</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>Current page is </translation>
+    </message>
+    <message>
+        <source>Which cue you want change?</source>
+        <translation>Which cue you want change?</translation>
+    </message>
+    <message>
+        <source>which cue you want change?</source>
+        <translation>which cue you want change?</translation>
+    </message>
+    <message>
         <source>Something wrong!</source>
         <translation>Something wrong!</translation>
     </message>
@@ -596,6 +624,22 @@ file</translation>
     <message>
         <source>Global safe channel</source>
         <translation>Global safe channel</translation>
+    </message>
+    <message>
+        <source>SAFETY</source>
+        <translation>SAFETY</translation>
+    </message>
+    <message>
+        <source>Current page is </source>
+        <translation>Current page is </translation>
+    </message>
+    <message>
+        <source>Clean all</source>
+        <translation>Clean all</translation>
+    </message>
+    <message>
+        <source>Please enable ARM : DMX</source>
+        <translation>Please enable ARM : DMX</translation>
     </message>
     <message>
         <source>Value</source>

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Music time in ms up to which the feed has written; -1 when nothing was written.
-int last_written_time = -1;
+// Byte of the music's samples at which what the feed wrote to the device ends; -1 when nothing was
+// written since the device was opened.
+qint64 queue_end = -1;
 
 int run_mixer(int percent, const char *state)
 {
@@ -29,10 +30,41 @@ bool piece_fits_buffer()
     return wav_buffer_size > 0 && wav_buffer_size <= int(sizeof wav_buffer);
 }
 
-int queued_bytes()
+int frame_bytes()
 {
-    const int free = audio_sink().freeBytes();
-    return free < 0 ? 0 : alsa_buffer_size - free;
+    return wav_channels * wav_bits / 8;
+}
+
+// The first byte of music time ms, on a whole frame.
+qint64 music_byte(int ms)
+{
+    return qint64(ms) * wav_sample_rate / 1000 * frame_bytes();
+}
+
+// The device tells its queue only to within a block, so a smaller drift is no reason to restart.
+qint64 drift_limit()
+{
+    return std::max<qint64>(dsp_blocksize, music_byte(20));
+}
+
+// Writes the music from queue_end on while it lies before end and the device has room.
+void write_music_until(qint64 end, qint64 room)
+{
+    if (queue_end >= end || !wav_file.seek(wav_head_length + queue_end))
+        return;
+    while (queue_end < end && room > 0) {
+        const int length = int(std::min({end - queue_end, room, qint64(wav_buffer_size)}));
+        const qint64 read = wav_file.read(reinterpret_cast<char *>(wav_buffer), length);
+        if (read <= 0)
+            return;
+        const int taken = audio_sink().write(reinterpret_cast<const char *>(wav_buffer), int(read));
+        if (taken <= 0)
+            return;
+        queue_end += taken;
+        room -= taken;
+        if (taken < read)
+            return;   // the file stands past what the device took: the next refill seeks again
+    }
 }
 
 } // namespace
@@ -77,46 +109,29 @@ bool open_show_music_output()
     if (open_audio_play_device(wav_format, wav_channels, wav_sample_rate) < 0)
         return false;
     alsa_buffer_size = std::max(0, audio_sink().freeBytes());
-    wav_delta = (2 * dsp_blocksize / wav_buffer_size) * 40;
-    if (!wav_file.seek(wav_head_length))
-        return true;
-    const qint64 read = wav_file.read(reinterpret_cast<char *>(wav_buffer), wav_buffer_size);
-    if (read > 0)
-        audio_sink().write(reinterpret_cast<const char *>(wav_buffer), int(read));
+    queue_end = 0;
+    write_music_until(wav_buffer_size, alsa_buffer_size);
     return true;
-}
-
-bool audio_written_ahead(int t)
-{
-    const int ahead = last_written_time - t;
-    return ahead > 0 && ahead <= wav_delta;
 }
 
 void write_audio_ahead(int t)
 {
-    if (p_dsp < 0 || !piece_fits_buffer() || !wav_file.isOpen())
+    if (p_dsp < 0 || !piece_fits_buffer() || frame_bytes() <= 0 || !wav_file.isOpen())
         return;
-    const int limit = 2 * dsp_blocksize;
-    if (queued_bytes() > limit)
-        return;
-    // 160 ms ahead of t: the refill starts where the show clock says the music is.
-    if (!wav_file.seek(wav_head_length + qint64(t / 40 + 4) * wav_buffer_size))
-        return;
-    last_written_time = t;
-    // A device that takes nothing (or reports no space) ends the refill after one queue's worth.
-    const int most_pieces = alsa_buffer_size / wav_buffer_size + 1;
-    for (int piece = 0; piece < most_pieces; ++piece) {
-        const qint64 read = wav_file.read(reinterpret_cast<char *>(wav_buffer), wav_buffer_size);
-        if (read <= 0)
-            break;
-        const int taken = audio_sink().write(reinterpret_cast<const char *>(wav_buffer), int(read));
-        last_written_time += 40;
-        if (taken < read || queued_bytes() > limit)
-            break;
+    const int free = audio_sink().freeBytes();
+    if (free < 0)
+        return;   // a device that cannot tell its room might make a write wait
+    const qint64 queued = std::max(0, alsa_buffer_size - free);
+    const qint64 now = music_byte(t);
+    if (queue_end < 0 || qAbs(queue_end - queued - now) > drift_limit()) {
+        // Nothing written yet, the show moved or the device ran dry: what is queued plays out
+        // first, and the music goes on from where the show clock will then be.
+        queue_end = now + queued / frame_bytes() * frame_bytes();
     }
+    write_music_until(music_byte(t + kAudioLeadMs), free);
 }
 
 void reset_audio_feed()
 {
-    last_written_time = -1;
+    queue_end = -1;
 }

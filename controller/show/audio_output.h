@@ -1,7 +1,7 @@
 #pragma once
 // The show's music on the audio device and the mixer level. The loader opens the device for each
-// show with music; the player's feed keeps a little more than two device blocks queued, always
-// read from the position the show clock gives.
+// show with music; the player's feed keeps the device queue filled up to a fixed lead ahead of the
+// show clock, each refill continuing where the queued music ends.
 
 /** Opens the audio device with the music's format and unmutes the mixer at volume; 0 when open,
  *  -1 when the device cannot be opened. */
@@ -13,16 +13,22 @@ void change_volume(int percent);
 
 /**
  * The loader's audio start for the music in wav_file: opens the device with the music's format,
- * takes its queue size and the feed's look-ahead, and writes the first 40 ms. Music whose 40 ms
- * piece is empty or larger than the piece buffer is refused (the show plays silent, no_wav_file
- * set). False when nothing is played.
+ * takes its queue size, and writes the first 40 ms. Music whose 40 ms piece is empty or larger
+ * than the piece buffer is refused (the show plays silent, no_wav_file set). False when nothing
+ * is played.
  */
 bool open_show_music_output();
 
-/** The feed's skip rule: true when music up to less than two blocks ahead of t is written. */
-bool audio_written_ahead(int t);
-/** Steps 5 to 7 of the feed for music time t: when the device holds no more than two blocks,
- *  writes 40 ms pieces from 160 ms ahead of t until it does. Never waits on the device. */
+/** How far the music written to the device runs ahead of the show clock. */
+constexpr int kAudioLeadMs = 160;
+
+/**
+ * The feed's refill for music time t: writes from where the queued music ends up to music time
+ * t + kAudioLeadMs, never more than the device has room for, so that the device plays music t
+ * now. When the music the device plays has drifted from t by more than the device can tell (the
+ * show moved, or the device ran dry), the music restarts at t, heard once what is queued has
+ * played. Never waits on the device.
+ */
 void write_audio_ahead(int t);
 /** Forgets what the feed wrote, so that the next feed starts afresh. */
 void reset_audio_feed();

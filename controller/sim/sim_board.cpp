@@ -2,6 +2,8 @@
 
 #include "hw/board_clock.h"
 
+#include <QDebug>
+
 namespace {
 constexpr int kPortC = 2, kPortG = 6;
 constexpr quint32 kMiso = 1u << 0, kClock = 1u << 1, kSelect2 = 1u << 2, kMosi = 1u << 3;
@@ -75,8 +77,13 @@ void SimBoard::pinsWritten(int port, quint32 before, quint32 after)
         if (changed & kSelect2)
             m_bus2.setSelected(!(after & kSelect2));
     }
-    if ((changed & kLatch) && (after & kLatch))
+    if ((changed & kLatch) && (after & kLatch)) {
+        const quint16 litBefore = m_lamps.lamps();
         m_lamps.latchRising();
+        // On a PC the log is where an operator sees the panel's lamps.
+        if (m_lamps.lamps() != litBefore)
+            qInfo().noquote() << QStringLiteral("lamps 0x%1").arg(m_lamps.lamps(), 4, 16, QLatin1Char('0'));
+    }
     if ((changed & kClock) && (after & kClock)) {
         const bool mosi = after & kMosi;
         m_bus1.clockRising(mosi);

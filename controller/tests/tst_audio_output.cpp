@@ -1,6 +1,7 @@
 // Audio output: the PC sink's real-rate queue, opening and closing the device with the mixer
-// commands, the feed that reads the music 160 ms ahead of the show clock, its skip rule, the end
-// of the music, music the device cannot take, a device that takes nothing, and the volume slider.
+// commands, the feed that keeps the device filled up to a lead ahead of the show clock under
+// jittered ticks and show moves, the end of the music, music the device cannot take, a device
+// that takes nothing, and the volume slider.
 
 #include "show/audio_output.h"
 #include "sim/audio_sink_pc.h"
@@ -47,8 +48,11 @@ private slots:
     void volumeZeroIsALevel();
     void firstPieceAtOpening_data();
     void firstPieceAtOpening();
-    void feedReadsAheadOfTheClock();
-    void feedSkipsWhileWrittenAhead();
+    void feedFillsUpToTheLead();
+    void jitteredTicksFeedContiguousMusic_data();
+    void jitteredTicksFeedContiguousMusic();
+    void showMoves_data();
+    void showMoves();
     void musicEnded();
     void unplayablePieceSizes_data();
     void unplayablePieceSizes();
@@ -58,14 +62,37 @@ private slots:
 
 private:
     void writeMusic(int channels, int rate, int bits, int ms);
+    void writeCountingMusic(int ms);
     QVector<int> recordedPieces() const;
+    QVector<int> recordedFrames() const;
+    int playedFrames();
+    void tick(int clockMs, int showMs);
     QStringList commands() const;
 
     QScopedPointer<QTemporaryDir> root;
     SimBoardFixture board;
     PcAudioSink sink;
     QScopedPointer<MainWindow> window;
+    int showTime = 0;
 };
+
+namespace {
+
+int frameAt(int ms)
+{
+    return int(qint64(ms) * 44100 / 1000);
+}
+
+// Places where the recorded frames do not follow one another.
+int jumps(const QVector<int> &frames)
+{
+    int count = 0;
+    for (int at = 1; at < frames.size(); ++at)
+        count += frames.at(at) != frames.at(at - 1) + 1;
+    return count;
+}
+
+} // namespace
 
 void TestAudioOutput::init()
 {
@@ -80,6 +107,7 @@ void TestAudioOutput::init()
     p_dsp = -1;
     dot_len_max = 60000;
     no_wav_file = false;
+    showTime = 0;
     window.reset(new MainWindow);
     QFile::remove(CommandRunner::logPath());
 }
@@ -114,6 +142,50 @@ void TestAudioOutput::writeMusic(int channels, int rate, int bits, int ms)
     QVERIFY(wav_file.open(QIODevice::ReadWrite | QIODevice::Truncate));
     wav_file.write(QByteArray(44, '\0'));
     wav_file.write(data);
+}
+
+// 16-bit stereo music at 44.1 kHz whose frame i holds i (low half left, high half right), so
+// that the recording tells every frame the device got.
+void TestAudioOutput::writeCountingMusic(int ms)
+{
+    writeMusic(2, 44100, 16, 0);
+    wav_time_max = ms;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (int frame = 0; frame < qint64(ms) * 44100 / 1000; ++frame)
+        out << quint16(frame & 0xFFFF) << quint16(frame >> 16);
+    wav_file.write(data);
+}
+
+QVector<int> TestAudioOutput::recordedFrames() const
+{
+    QFile record(root->filePath("played.pcm"));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    QDataStream in(&record);
+    in.setByteOrder(QDataStream::LittleEndian);
+    QVector<int> frames;
+    while (!in.atEnd()) {
+        quint16 low = 0, high = 0;
+        in >> low >> high;
+        frames << (int(high) << 16 | low);
+    }
+    return frames;
+}
+
+// Frames the device has played since it was opened: the index of the recorded frame it plays now.
+int TestAudioOutput::playedFrames()
+{
+    return int((sink.bytesWritten() - sink.queuedBytes()) / 4);
+}
+
+// One pass of the player: the board clock moves on by clockMs, the show time by showMs.
+void TestAudioOutput::tick(int clockMs, int showMs)
+{
+    board.clock.advance(clockMs);
+    showTime += showMs;
+    window->pcm_data_process(showTime);
 }
 
 QVector<int> TestAudioOutput::recordedPieces() const
@@ -197,9 +269,8 @@ void TestAudioOutput::firstPieceAtOpening_data()
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("pieceBytes");
-    QTest::addColumn<int>("lookAhead");
-    QTest::newRow("16-bit stereo 44.1 kHz") << 2 << 44100 << 16 << 7056 << 40;
-    QTest::newRow("8-bit mono 8 kHz") << 1 << 8000 << 8 << 320 << 1000;
+    QTest::newRow("16-bit stereo 44.1 kHz") << 2 << 44100 << 16 << 7056;
+    QTest::newRow("8-bit mono 8 kHz") << 1 << 8000 << 8 << 320;
 }
 
 void TestAudioOutput::firstPieceAtOpening()
@@ -208,18 +279,16 @@ void TestAudioOutput::firstPieceAtOpening()
     QFETCH(int, rate);
     QFETCH(int, bits);
     QFETCH(int, pieceBytes);
-    QFETCH(int, lookAhead);
     writeMusic(channels, rate, bits, 5000);
     QCOMPARE(wav_buffer_size, pieceBytes);
 
     QVERIFY(open_show_music_output());
 
     QCOMPARE(alsa_buffer_size, PcAudioSink::kQueueBytes);
-    QCOMPARE(wav_delta, lookAhead);
     QCOMPARE(recordedPieces(), QVector<int>{0});
 }
 
-void TestAudioOutput::feedReadsAheadOfTheClock()
+void TestAudioOutput::feedFillsUpToTheLead()
 {
     writeMusic(2, 44100, 16, 5000);
     QVERIFY(open_show_music_output());
@@ -227,39 +296,96 @@ void TestAudioOutput::feedReadsAheadOfTheClock()
 
     window->pcm_data_process(400);
 
-    // 160 ms ahead: piece 14 and on, until more than two blocks wait.
-    QCOMPARE(recordedPieces(), (QVector<int>{0, 14, 15}));
+    // The device ran dry after the loader's piece: the music goes on at 400 ms, 160 ms of it.
+    QCOMPARE(recordedPieces(), (QVector<int>{0, 10, 11, 12, 13}));
     QVERIFY(window->findChild<QLabel *>("label_wav")->isVisibleTo(window.data()));
     QCOMPARE(window->findChild<QLabel *>("label_time_now")->text(), QString("00:00:00:400"));
     QCOMPARE(window->findChild<QSlider *>("horizontalSlider")->value(), 0);
+
+    // A tick with the device still full writes nothing more.
+    window->pcm_data_process(400);
+    QCOMPARE(recordedPieces().size(), 5);
     dot_len_max = 8000;
     window->pcm_data_process(4000);
     QCOMPARE(window->findChild<QSlider *>("horizontalSlider")->value(), 50);
 }
 
-void TestAudioOutput::feedSkipsWhileWrittenAhead()
+void TestAudioOutput::jitteredTicksFeedContiguousMusic_data()
 {
-    writeMusic(1, 8000, 8, 10000);
+    QTest::addColumn<QVector<int>>("intervals");   // ms between the player's passes, repeated
+    QTest::newRow("steady 40 ms") << QVector<int>{40};
+    QTest::newRow("alternating 25 and 55 ms") << QVector<int>{25, 55};
+    QTest::newRow("two passes at once") << QVector<int>{0, 80};
+    QTest::newRow("every 10 ms") << QVector<int>{10};
+    QTest::newRow("odd milliseconds") << QVector<int>{33, 47, 41, 39, 61, 19, 1, 79, 3};
+    QTest::newRow("150 ms late, then catching up") << QVector<int>{40, 40, 150, 10, 10, 10, 40};
+    QTest::newRow("just inside the lead") << QVector<int>{kAudioLeadMs - 1, 1};
+}
+
+void TestAudioOutput::jitteredTicksFeedContiguousMusic()
+{
+    QFETCH(QVector<int>, intervals);
+    writeCountingMusic(4000);
     QVERIFY(open_show_music_output());
-    board.clock.advance(2000);   // the first piece has played
-    window->pcm_data_process(4000);
-    const QVector<int> first = recordedPieces();
-    QCOMPARE(first.at(1), 104);
-    const int written = first.size() - 1;
-    QVERIFY(written * 320 > 2 * PcAudioSink::kBlockBytes);
+    tick(500, 40);   // the show starts a while after loading: the loader's piece has played
+    const int underrunsAtStart = sink.underruns();
+    const int leadBytes = frameAt(kAudioLeadMs) * 4;
 
-    // The device has played everything, but the written music is still ahead by no more than
-    // the look-ahead: nothing is restarted.
-    board.clock.advance(5000);
-    const int writtenUpTo = 4000 + 40 * written;
-    window->pcm_data_process(writtenUpTo - 1000);
-    QCOMPARE(recordedPieces().size(), first.size());
+    for (int pass = 0; showTime < 3000; ++pass) {
+        const int step = intervals.at(pass % intervals.size());
+        tick(step, step);
+        QVERIFY2(sink.queuedBytes() <= leadBytes + 4,
+                 qPrintable(QString("%1 bytes queued at %2 ms").arg(sink.queuedBytes()).arg(showTime)));
+        // Frame numbers are recording indexes while the recording has no jumps (checked below).
+        QVERIFY2(qAbs(playedFrames() - frameAt(showTime)) <= 1,
+                 qPrintable(QString("frame %1 plays at %2 ms").arg(playedFrames()).arg(showTime)));
+    }
 
-    // Moved back by more than the look-ahead: the music restarts at the new position.
-    window->pcm_data_process(writtenUpTo - 1040);
-    const QVector<int> again = recordedPieces();
-    QVERIFY(again.size() > first.size());
-    QCOMPARE(again.at(first.size()), (writtenUpTo - 1040) / 40 + 4);
+    QCOMPARE(sink.underruns(), underrunsAtStart);
+    // The loader's first 40 ms, then the feed from show time 40 on: every frame once, in order.
+    const QVector<int> frames = recordedFrames();
+    QCOMPARE(frames.first(), 0);
+    QCOMPARE(jumps(frames), 0);
+    QVERIFY(frames.last() >= frameAt(3000));
+}
+
+void TestAudioOutput::showMoves_data()
+{
+    QTest::addColumn<int>("clockMs");   // one pass of the player after a steady start
+    QTest::addColumn<int>("showMs");
+    QTest::addColumn<int>("restarts");  // jumps in the music the device got
+    QTest::newRow("back 10 ms: less than the device tells") << 40 << 30 << 0;
+    QTest::newRow("on 15 ms more than the clock") << 40 << 55 << 0;
+    QTest::newRow("one offset step back") << 40 << 0 << 1;
+    QTest::newRow("one offset step on") << 40 << 80 << 1;
+    QTest::newRow("back 1 s") << 40 << -960 << 1;
+    QTest::newRow("paused 2 s") << 2000 << 0 << 1;
+    QTest::newRow("a pass 300 ms late: the device ran dry") << 300 << 300 << 1;
+}
+
+void TestAudioOutput::showMoves()
+{
+    QFETCH(int, clockMs);
+    QFETCH(int, showMs);
+    QFETCH(int, restarts);
+    writeCountingMusic(4000);
+    QVERIFY(open_show_music_output());
+    tick(40, 1500);
+    for (int pass = 0; pass < 10; ++pass)
+        tick(40, 40);
+
+    tick(clockMs, showMs);
+    for (int pass = 0; pass < 10; ++pass)
+        tick(40, 40);
+
+    // A move the device cannot tell keeps the music as it was; any other brings it to the show
+    // clock, after what was queued has played.
+    const int drift = restarts ? 0 : showMs - clockMs;
+    const QVector<int> frames = recordedFrames();
+    const int playing = frames.value(playedFrames(), -1);
+    QVERIFY2(qAbs(playing - frameAt(showTime - drift)) <= 1,
+             qPrintable(QString("frame %1 plays at %2 ms").arg(playing).arg(showTime)));
+    QCOMPARE(jumps(frames.mid(frames.indexOf(frameAt(1500)))), restarts);
 }
 
 void TestAudioOutput::musicEnded()

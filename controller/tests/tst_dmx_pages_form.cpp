@@ -59,7 +59,8 @@ const FormWidget formWidgets[] = {
     {"pushButton_dev_count_add", "QPushButton", "page_3", {1146, 250, 95, 31}, "+", "auto-repeat"},
     // Simple DMX page
     {"verticalSlider_1", "QSlider", "page_4", {50, 200, 61, 421}, "", "range 0-255 value 0 steps 1/10"},
-    {"verticalSlider_7", "QSlider", "page_4", {1010, 200, 61, 421}, "", "range 0-255 value 200 steps 1/10"},
+    // The form leaves this fader at 200; the window starts every fader at 0.
+    {"verticalSlider_7", "QSlider", "page_4", {1010, 200, 61, 421}, "", "range 0-255 value 0 steps 1/10"},
     {"label_simple_ch_8", "QLabel", "page_4", {1130, 670, 140, 35}, "8", "centred"},
     {"label_simple_value_2", "QLabel", "page_4", {190, 170, 100, 20}, "0/0%", "centred"},
     {"pushButton_simple_page_home", "QPushButton", "page_4", {1060, 60, 131, 51}, "Home", ""},
@@ -124,8 +125,11 @@ private slots:
         QCOMPARE(cues->verticalHeader()->defaultSectionSize(), 59);
         QCOMPARE(cues->item(0, 0)->text(), QString("123"));
         QVERIFY(!cues->item(0, 1)->icon().isNull());
-        QVERIFY(cues->item(0, 7));
-        QVERIFY(!cues->item(0, 2));
+        // The window makes the cells the form lacks: all 32, text centred.
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 8; ++column)
+                QCOMPARE(cues->item(row, column)->textAlignment(), int(Qt::AlignCenter));
+        }
 
         auto *overview = window->findChild<QTableWidget *>("tableWidget_super_dev_d");
         QCOMPARE(overview->selectionMode(), QAbstractItemView::NoSelection);

@@ -136,12 +136,17 @@ private slots:
         const auto apply = [&](quint8 address, int value) { replies.append({address, value}); };
         QTRY_VERIFY((read_link(dmxFd, buf, &len), len >= 3));
         scan_device_replies(buf, &len, apply);
-        QVERIFY(replies.isEmpty());   // fewer than 5 bytes wait
-        buf[len++] = 0x00;
-        buf[len++] = 0x00;
+        QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}}));   // applied once complete
+        QCOMPARE(len, 2);
+        // A reply split across two reads waits for its last byte.
+        len = 0;
+        buf[len++] = 0xA3;
+        buf[len++] = 0x06;
         scan_device_replies(buf, &len, apply);
-        QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}}));
-        QCOMPARE(len, 4);
+        QCOMPARE(replies.size(), 1);
+        buf[len++] = 0x02;
+        scan_device_replies(buf, &len, apply);
+        QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}, {6, 10}}));
     }
 
     void supplyTexts_data()

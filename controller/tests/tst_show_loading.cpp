@@ -135,11 +135,28 @@ class TestShowLoading : public QObject
     Q_OBJECT
     ShowFixture f;
 
+    // Rows, headers and files read on their own need no window, whose start costs most of a test.
+    static bool needsWindow()
+    {
+        static const QSet<QByteArray> fileOnly{"checkDotFile", "cueRows", "manyRowsShowWaitOnce", "wavHeaders"};
+        return !fileOnly.contains(QTest::currentTestFunction());
+    }
+
 private slots:
     void initTestCase() { f.initTestCase(); }
     void cleanupTestCase() { f.cleanupTestCase(); }
-    void init() { f.init(); }
-    void cleanup() { f.cleanup(); }
+    void init()
+    {
+        if (!needsWindow())
+            return;
+        f.quick_delays();   // the start-up's pin pulses pass on the board clock
+        f.init();
+    }
+    void cleanup()
+    {
+        if (needsWindow())
+            f.cleanup();
+    }
 
     void loadsTheEditorsShow()
     {

@@ -195,7 +195,9 @@ private slots:
         waitForFrames(25);
         QCOMPARE(dev_super.at(0).running_cue, first);
         QCOMPARE(dev_super.at(1).running_cue, second);
-        QVERIFY(cue[3][0].running);
+        // The stop's status frame ended every row; the frames carry zeros.
+        QVERIFY(!cue[3][0].running && !cue[3][0].key_active);
+        QCOMPARE(barsIn(sim->dmxFrames().size() - 1), QString("0,0,0/0,0,0"));
     }
 };
 

@@ -178,13 +178,13 @@ private slots:
     {
         openOnBoard({"1:2@1"}, tenCues());
         auto *custom = f.widget<QPushButton>("pushButton_custom");
+        f.pressCue(0, 1);
         const QString sheet = custom->styleSheet();
         QStringList shown;
         set_delay_runner([&](unsigned int ms) {
             shown << (custom->styleSheet() == f.window->style_button_red ? "red" : "normal");
             f.board.clock.advance(ms);
         });
-        f.pressCue(0, 1);
         f.click("pushButton_cue_setting_to_value");
         set_delay_runner([this](unsigned int ms) { f.board.clock.advance(ms); });
         QCOMPARE(shown, QStringList({"red", "normal", "red"}));

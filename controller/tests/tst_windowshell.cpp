@@ -201,7 +201,10 @@ void TestWindowShell::backButton()
     QCOMPARE(button("pushButton_back")->isHidden(), pageAfter == 0);
     // Leaving manual fire saves the scene shown.
     const bool leavesManualFire = page == 11 || (page == 1 && withManualFire);
-    const QString saved = leavesManualFire ? QStringLiteral("Write manual fire scene file success.") : QString();
+    // Leaving simple DMX clears its channels.
+    const QString saved = leavesManualFire ? QStringLiteral("Write manual fire scene file success.")
+                          : page == 3      ? QStringLiteral("Clean all")
+                                           : QString();
     QCOMPARE(info()->text(), refusal.isEmpty() ? saved : refusal);
     QCOMPARE(data_dmx[0], u8(0x55));
     QCOMPARE(std::count(data_dmx + 3, data_dmx + 515, u8(0)), channelsZeroed ? 512L : 0L);
