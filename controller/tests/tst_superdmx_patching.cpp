@@ -201,12 +201,13 @@ private slots:
         QFETCH(int, pointedRow);
         f.open({"1:0@1", "1:0@9", "1:0@17", "1:3@25"}, cues);
         const QByteArray before = f.cueFile();
+        // As an operator: the cue cell first (its press shows that cue's devices), then the devices.
+        if (cueRow >= 0)
+            f.pressCue(cueRow, 0);
         if (devices.size() == 1)
             f.pressDevice(devices.first());
         else if (devices.size() > 1)
             f.dragDevices(devices.first(), devices.last());
-        if (cueRow >= 0)
-            f.pressCue(cueRow, 0);
         if (!timing.isEmpty())
             f.widget<QLineEdit>(timing.section('=', 0, 0).toLatin1().constData())->setText(timing.section('=', 1));
         f.click("pushButton_superdmx_ok");
@@ -223,11 +224,16 @@ private slots:
     void okAssigns()
     {
         f.open({"1:0@1", "1:0@9", "1:0@17", "1:0@25"});
+        f.pressCue(0, 1);
         f.pressDevice(0);
         f.pressDevice(2);
-        f.pressCue(0, 1);
-        f.widget<QComboBox>("comboBox_super_effect")->addItems({"E0", "E1", "E2"});
-        f.widget<QComboBox>("comboBox_super_effect")->setCurrentIndex(2);
+        // The device press filled the effect box with the type's effects: E2 is two steps down.
+        auto *effects = f.widget<QComboBox>("comboBox_super_effect");
+        QCOMPARE(effects->count(), 3);
+        effects->setFocus();
+        QTest::keyClick(effects, Qt::Key_Down);
+        QTest::keyClick(effects, Qt::Key_Down);
+        QCOMPARE(effects->currentText(), QStringLiteral("E2"));
         f.click("pushButton_superdmx_ok");
         const QByteArray cues = f.cueFile();
         QCOMPARE(f.lines(cues, "cue[1][0]:dev_id"), QStringList{"cue[1][0]:dev_id = 1,3,"});
@@ -241,9 +247,9 @@ private slots:
     {
         // Devices 1 and 2 with effects 1 and 2; device 3 joins.
         f.open({"1:0@1", "1:0@9", "1:0@17"}, scene_cue(0, 0, "1,2,", "1,2,", true));
-        for (int p : {0, 1, 2})
-            f.pressDevice(p);
+        // The cue's press selects its devices 1 and 2; device 3 is pressed to join them.
         f.pressCue(0, 0);
+        f.pressDevice(2);
         f.click("pushButton_superdmx_ok");
         QCOMPARE(cue[0][0].dev_id, QList<int>({1, 2, 3}));
         QCOMPARE(cue[0][0].effect_select, QList<int>({1, 2, 0}));
