@@ -45,7 +45,12 @@ struct Show {
         timeline.replot();
         timeline.update_Scroll_Range();
     }
-    ~Show() { qDeleteAll(cues); }
+    /** The cues are the benchmark's, in the show or not: the cue dialog lets go of them first. */
+    ~Show()
+    {
+        cue_Dialog.cue_List.clear();
+        qDeleteAll(cues);
+    }
     void insert() { timeline.insert_Cues(cues); }
     void remove() { timeline.remove_Cues(cues); }
     void view_Whole_Show() { timeline.xAxis->setRange(0, cue_Count * 0.7); }

@@ -91,6 +91,12 @@ MainWindow::MainWindow(QWidget *parent)
     connect(dev_ready_dialog.get(), &dev_ready::sendSignel, this, &MainWindow::n_dev_ready_accept);
     connect(dev_disable_dialog.get(), &dev_disable::sendSignel, this, &MainWindow::n_dev_disable_accept);
     connect(custom_effect_dialog.get(), &custom_effect::sendSignel, this, &MainWindow::n_custom_effect_accept);
+
+    // The stick folder choice is offered while a stick is mounted.
+    ui->pushButton_usb_disk->setStyleSheet(style_button_selected);
+    ui->pushButton_usb_path->hide();
+    ui->pushButton_usb_disk->hide();
+
     ui->lineEdit_manual_fire_dev_addr->setInputMask(QStringLiteral("HH"));
     ui->lineEdit_manual_fire_ch_addr->setInputMask(QStringLiteral("H"));
     ui->lineEdit_manual_fire_dev_addr->hide();
@@ -107,6 +113,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     language_list = read_language_list();
     qDebug() << "language_list.size() = " << language_list.size();
+    setup_settings_page();
 
     led_key(0);
 

@@ -354,6 +354,53 @@ private slots:
     void on_pushButton_wireless_wake_up_clicked();
     void on_pushButton_nc3_clicked();
 
+    // Settings page (mainwindow_setup.cpp, mainwindow_maintenance.cpp)
+    void on_pushButton_setup_network_save_clicked();
+    void on_pushButton_setup_time_ok_clicked();
+    void on_horizontalSlider_backlight_valueChanged(int value);
+    void on_horizontalSlider_backlight_sliderReleased();
+    void on_checkBox_del_confirm_clicked(bool checked);
+    void on_checkBox_manualfire_must_pyroarmed_clicked(bool checked);
+    void on_checkBox_setup_autofire_timecode_stop_firing_stop_clicked(bool checked);
+    void on_checkBox_setup_disable_deadman_buttom_clicked(bool checked);
+    void on_checkBox_Wireless_DMX_enable_clicked(bool checked);
+    void on_comboBox_Wireless_DMX_id_currentIndexChanged(int index);
+    void on_lineEdit_global_safe_channel_editingFinished();
+    void on_lineEdit_global_safe_channel_value_editingFinished();
+    void on_comboBox_setup_language_currentIndexChanged(int index);
+    void on_pushButton_setup_touch_panel_calibrate_clicked();
+    void on_pushButton_setup_clean_scene_clicked();
+    void on_pushButton_setup_recovery_clicked();
+    // Colour theme controls (mainwindow_theme.cpp)
+    void on_lineEdit_font_size_editingFinished();
+    void on_lineEdit_border_radius_editingFinished();
+    void on_pushButton_setup_characters_color_clicked();
+    void on_pushButton_setup_background_color_button_clicked();
+    void on_pushButton_setup_border_color_clicked();
+    void on_pushButton_setup_background_color_label_clicked();
+
+    // USB page (mainwindow_usb.cpp, mainwindow_usb_copy.cpp)
+    void on_pushButton_main_file_clicked();
+    void on_pushButton_auto_import_clicked();
+    void on_pushButton_dev_export_clicked();
+    void on_pushButton_dev_import_clicked();
+    void on_pushButton_usb_path_clicked();
+    void on_pushButton_auto_usb_out_clicked();
+    void on_pushButton_usb_disk_clicked();
+    void on_tableWidget_usb_local_scene_cellClicked(int row, int column);
+    void on_tableWidget_usb_usb_scene_cellClicked(int row, int column);
+    void on_tableWidget_usb_local_fire_cellClicked(int row, int column);
+    void on_tableWidget_usb_usb_fire_cellClicked(int row, int column);
+    void on_pushButton_usb_xml_L2U_clicked();
+    void on_pushButton_usb_scene_L2U_clicked();
+    void on_pushButton_usb_fire_L2U_clicked();
+    void on_pushButton_usb_fire_L2U_manual_clicked();
+    void on_pushButton_usb_xml_U2L_clicked();
+    void on_pushButton_usb_scene_U2L_clicked();
+    void on_pushButton_usb_fire_U2L_clicked();
+    void on_pushButton_usb_fire_U2L_manual_clicked();
+    void on_pushButton_usb_update_clicked();
+
     void on_pushButton_main_noiseinfo_clicked();
     void on_pushButton_wireless_analyzer_start_clicked();
     void on_pushButton_wireless_analyzer_band_select_clicked();
@@ -433,6 +480,8 @@ private:
     void go_home();
     void move_focus_off_edits();
     void refuse(const QString &text);
+    /** Refuses with the disarm message for whichever of DMX and pyro is armed; false when neither is. */
+    bool refuse_while_armed();
     void back_from_super_dmx();
     void back_from_library_editor();
     void back_from_simple_dmx();
@@ -566,6 +615,10 @@ private:
     void key_process_superdmx_emergency();
     void release_held_usb_keys();
     void setup_manual_fire_page();
+    /** Reads the current manual-fire scene's file into the page; its selection and clock start over. */
+    void read_manual_fire_scene();
+    /** No row selected, the table redrawn, the manual clock stopped at 0. */
+    void show_manual_fire_scene_anew();
     bool refuse_while_manual_run();
     bool refuse_full_manual_scene();
     QString manual_fire_cell_text(int row, int column) const;
@@ -624,6 +677,33 @@ private:
     void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
 
+    // Settings page
+    void setup_settings_page();
+    void show_global_safe_channel();
+    void show_backlight();
+    bool factory_reset();
+    bool empty_manual_fire_scenes();
+    void set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key, const QString &unit);
+    void set_theme_colour(const QString &key);
+
+    // USB page
+    void usb_disk_detect();
+    void usb_disk_gone();
+    void refill_local_file_tables();
+    /** Lists folder into the stick's list files and tables; an empty folder empties them. */
+    void refill_usb_file_tables(const QString &folder);
+    void usb_info(const QString &text);
+    bool usb_disk_present();
+    void select_scene_companions(QTableWidget *table, int row);
+    void select_show_companions(QTableWidget *table, int row);
+    /** The names selected in table for a copy, when a stick is there and their count fits; else
+     *  empty, the refusal shown. */
+    QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
+    /** Copies one file whole and reports "Copy ... complete" or "Copy ... failed". */
+    void copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);
+    void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
+    bool import_library(const QString &name);
+
     Ui::MainWindow *ui;
     // Super DMX page: the cue keys of both DMX pages (entry c + 8 repeats c), the link bars,
     // the scene buttons, and the poll that check mode hands to the DMX link.
@@ -659,6 +739,7 @@ private:
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
+    bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band

@@ -13,6 +13,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QSlider>
 
 void MainWindow::process_config_file()
@@ -24,15 +25,16 @@ void MainWindow::process_config_file()
         for (const ConfigEntry &entry : read_config_text(file.readAll()))
             apply_config_setting(entry.key);
         file.close();
-        // The settings page selects wireless_dmx_id in its identifier list here.
+        // Quietly: the end steps drive the module once, and the file need not be written again.
+        const QSignalBlocker quiet(ui->comboBox_Wireless_DMX_id);
+        ui->comboBox_Wireless_DMX_id->setCurrentIndex(wireless_dmx_id);
     }
-    // The settings page shows the global safe channel and value here.
+    show_global_safe_channel();
     wireless_dmx_control();
 }
 
 void MainWindow::apply_config_setting(const QString &key)
 {
-    // The settings page's other controls take their settings when that page fills them.
     if (key == QLatin1String("server_ip")) {
         ui->lineEdit_server_ip->setText(server_ip);
     } else if (key == QLatin1String("server_port")) {
@@ -57,9 +59,23 @@ void MainWindow::apply_config_setting(const QString &key)
     } else if (key == QLatin1String("custom_id")) {
         ui->lineEdit_wireless_custome_id->setText(QStringLiteral("%1").arg(custom_id, 4, 16, QLatin1Char('0')).toUpper());
     } else if (key == QLatin1String("backlight_pwm")) {
+        show_backlight();
         set_backlight(backlight_pwm);
+    } else if (key == QLatin1String("del_confirm")) {
+        ui->checkBox_del_confirm->setChecked(del_confirm);
     } else if (key == QLatin1String("wireless_dmx_enable")) {
+        ui->checkBox_Wireless_DMX_enable->setChecked(wireless_dmx_enable);
         ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
+    } else if (key == QLatin1String("manualfire_must_pyroarmed")) {
+        ui->checkBox_manualfire_must_pyroarmed->setChecked(manualfire_must_pyroarmed);
+    } else if (key == QLatin1String("timecode_stop_firing_stop")) {
+        ui->checkBox_setup_autofire_timecode_stop_firing_stop->setChecked(timecode_stop_firing_stop);
+    } else if (key == QLatin1String("disable_deadman_buttom")) {
+        ui->checkBox_setup_disable_deadman_buttom->setChecked(disable_deadman_buttom);
+    } else if (key == QLatin1String("tcp_mode")) {
+        const bool client = tcp_mode == QLatin1String("client");
+        ui->label_setup_server_ip->setVisible(client);
+        ui->lineEdit_server_ip->setVisible(client);
     } else if (key == QLatin1String("wireless_pyro_sleep")) {
         show_wake_up_button();
     } else if (key == QLatin1String("volume")) {

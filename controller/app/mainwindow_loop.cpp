@@ -77,7 +77,10 @@ void MainWindow::timer_out0()
     if (system_tick % 40 == 0)
         write_dmx_frame();
 
-    // 12: USB stick detection on the USB page, once a second.
+    // 12
+    if (current_page() == PageUsb && system_tick % 1000 == 0)
+        usb_disk_detect();
+
     // 13
     if (current_page() == PageCheckSlave)
         poll_module();

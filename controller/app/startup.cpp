@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
@@ -132,7 +133,12 @@ void load_language()
     else
         qDebug() << "no language file!";
     qDebug() << "language" << language_name;
+    load_language_catalogue(language_name);
+}
 
+void load_language_catalogue(const QString &name)
+{
+    language_name = name;
     const QString catalogue = korval_path(language_name + QStringLiteral(".qm"));
     if (!isListedLanguage(language_name) || QFileInfo(catalogue).size() < 1) {
         qDebug().noquote() << QStringLiteral("No %1.qm file,Changed to English").arg(language_name);
@@ -141,6 +147,14 @@ void load_language()
         qDebug().noquote() << QStringLiteral("load %1.qm failed!Changed to English").arg(language_name);
         loadEnglish();
     }
+}
+
+void save_language_name()
+{
+    if (save_whole_file(korval_path(QStringLiteral("language")), language_name.toUtf8()))
+        CommandRunner::instance().run(QStringLiteral("sync"));
+    else
+        qDebug() << "No language file!";
 }
 
 void show_main_window(QMainWindow &window)

@@ -35,5 +35,12 @@ QStringList read_language_list();
  */
 void load_language();
 
+/** Makes name the language and loads its catalogue into translator; a name that is not a plain
+ *  name of the language list, or whose catalogue is missing, empty or not loadable, gives English. */
+void load_language_catalogue(const QString &name);
+
+/** Writes language_name into "/korval/language", whole, then "sync". */
+void save_language_name();
+
 /** Full screen without a cursor; in a window with the cursor when $TESSARON_WINDOWED is set. */
 void show_main_window(QMainWindow &window);

@@ -4,6 +4,8 @@
 #include "savefile.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 
 bool save_whole_file(const QString &path, const QByteArray &data)
 {
@@ -16,6 +18,42 @@ bool save_whole_file(const QString &path, const QByteArray &data)
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
+    return true;
+}
+
+bool copy_whole_file(const QString &source, const QString &target, QString *why)
+{
+    auto fail = [&](const QString &reason) {
+        qDebug().noquote() << "copy" << source << "to" << target << "failed:" << reason;
+        if (why)
+            *why = reason;
+        return false;
+    };
+    // Only a regular file: a pipe or device put where a file was listed would block the read.
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("no regular file"));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
+    QByteArray block;
+    qint64 copied = 0;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            out.cancelWriting();
+            return fail(out.errorString());
+        }
+        copied += block.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size()) {
+        out.cancelWriting();
+        return fail(in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size"));
+    }
+    if (!commit_Whole_File(out))
+        return fail(out.errorString());
     return true;
 }
 

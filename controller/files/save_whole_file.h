@@ -8,5 +8,10 @@
  *  could not be written. */
 bool save_whole_file(const QString &path, const QByteArray &data);
 
+/** Copies source to target through a temporary file in target's folder, renamed when every byte
+ *  was read and written: target is the old file or the whole copy, never a part. False (target
+ *  kept, why set when given) when source could not be read whole or target not written. */
+bool copy_whole_file(const QString &source, const QString &target, QString *why = nullptr);
+
 /** save_whole_file, then "sync"; nothing is synced after a failed write. */
 bool save_and_sync(const QString &path, const QByteArray &data);

@@ -32,15 +32,22 @@ QString CommandRunner::commandLine(const QString &program, const QStringList &ar
     return parts.join(QLatin1Char(' '));
 }
 
-bool CommandRunner::runsOffBoard(const QString &program)
+bool CommandRunner::isDataRootProgram(const QString &path)
 {
-    if (program == QLatin1String("sync"))
-        return true;
-    const QFileInfo info(program);
-    if (!info.isAbsolute() || !info.isFile() || !info.isExecutable())
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile())
         return false;
     const QString root = QDir(data_root()).canonicalPath();
     return !root.isEmpty() && info.canonicalFilePath().startsWith(root + QLatin1Char('/'));
+}
+
+bool CommandRunner::runsOffBoard(const QString &program, const QStringList &arguments)
+{
+    if (program == QLatin1String("sync"))
+        return true;
+    if (program == QLatin1String("/bin/sh"))
+        return !arguments.isEmpty() && isDataRootProgram(arguments.first());
+    return isDataRootProgram(program) && QFileInfo(program).isExecutable();
 }
 
 void CommandRunner::record(const QString &line)
@@ -53,16 +60,21 @@ void CommandRunner::record(const QString &line)
     log.write(line.toUtf8() + '\n');
 }
 
-int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
+bool CommandRunner::announce(const QString &program, const QStringList &arguments)
 {
     const QString line = commandLine(program, arguments);
     qDebug() << "command:" << line;
-    const bool board = on_board();
-    if (!board) {
-        record(line);
-        if (!runsOffBoard(program))
-            return 0;
-    }
+    if (on_board())
+        return true;
+    record(line);
+    return runsOffBoard(program, arguments);
+}
+
+int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
+{
+    if (!announce(program, arguments))
+        return 0;
+    const QString line = commandLine(program, arguments);
     QProcess process;
     process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
     process.start(program, arguments);
@@ -81,6 +93,38 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+int CommandRunner::runLeftRunning(const QString &program, const QStringList &arguments, int waitMs)
+{
+    if (!announce(program, arguments))
+        return 0;
+    // Owned by its own end: deleting a running QProcess would kill it.
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                     &QObject::deleteLater);
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        qWarning() << "command did not start:" << commandLine(program, arguments) << process->errorString();
+        process->deleteLater();
+        return -1;
+    }
+    if (!process->waitForFinished(waitMs)) {
+        qWarning() << "command still running after" << waitMs << "ms, left to finish:" << commandLine(program, arguments);
+        return -1;
+    }
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+}
+
+int CommandRunner::runOnBoardOnly(const QString &program, const QStringList &arguments)
+{
+    if (on_board())
+        return run(program, arguments);
+    const QString line = commandLine(program, arguments);
+    qDebug() << "command:" << line;
+    record(line);
+    return 0;
 }
 
 bool CommandRunner::writeControlFile(const QString &path, const QString &text)

@@ -1,7 +1,8 @@
 #pragma once
 // Every shell command of the controller goes through here. On the board it runs. Off the board it
 // is written to the command log and only "sync" and programs under the data root (the project's
-// own scripts) run; reboot, killall, cp, mount, ifconfig and the like never do.
+// own scripts, also as "/bin/sh <script>") run; reboot, killall, cp, mount, ifconfig and the like
+// never do.
 // Commands are argument lists: nothing is ever handed to a shell.
 
 #include <QByteArray>
@@ -26,6 +27,15 @@ public:
     int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
             int timeoutMs = TimeoutMs);
 
+    /** As run, but a command still running after waitMs is left to finish on its own (its exit
+     *  code is then -1): a slow stick script or mount ends in the background and its next call
+     *  finds its work done. */
+    int runLeftRunning(const QString &program, const QStringList &arguments, int waitMs);
+
+    /** Runs program only on the board, for programs of the data root that act on the machine itself
+     *  (the touch calibration); off the board it is only recorded and gives 0. */
+    int runOnBoardOnly(const QString &program, const QStringList &arguments = {});
+
     /**
      * Writes text into a kernel control file (sysfs) on the board; off the board only records it
      * as "echo text > path". False when the board's file could not be written.
@@ -39,6 +49,9 @@ public:
 
 private:
     CommandRunner() = default;
-    static bool runsOffBoard(const QString &program);
+    /** Logs the command and, off the board, records it; false when it is only to be recorded. */
+    static bool announce(const QString &program, const QStringList &arguments);
+    static bool runsOffBoard(const QString &program, const QStringList &arguments);
+    static bool isDataRootProgram(const QString &path);
     static void record(const QString &line);
 };

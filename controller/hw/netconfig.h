@@ -11,5 +11,8 @@ bool is_ipv4_address(const QString &text);
 bool set_interface_address(const QString &interface, const QString &address, bool up = false);
 /** "ifconfig <interface> netmask <mask>". */
 bool set_interface_netmask(const QString &interface, const QString &mask);
+/** "ifconfig <interface> [up] <address> netmask <mask>"; false (and a log line) unless both are
+ *  IPv4 addresses. */
+bool configure_interface(const QString &interface, const QString &address, const QString &mask, bool up = false);
 /** "route add default gw <gateway>". */
 bool set_default_gateway(const QString &gateway);

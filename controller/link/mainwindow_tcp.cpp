@@ -7,8 +7,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
+#include "files/library_files.h"
 #include "files/program_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -176,10 +176,7 @@ void MainWindow::tcp_reload_files(TcpMode mode)
     if (mode == TcpServer)
         play_video_finished(0, 0);
     tcp_info(tr("TCP updata file."));
-    CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
-    file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list")), ui->tableWidget_usb_local_xml);
-    file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list")), ui->tableWidget_usb_local_scene);
-    file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist")), ui->tableWidget_usb_local_fire);
+    refill_local_file_tables();
     updata_autofire_file();
     if (mode == TcpServer)
         qDebug() << "current_node_fire" << current_node_fire;
@@ -204,13 +201,7 @@ void MainWindow::tcp_install_program()
 
 void MainWindow::tcp_clear_scenes(u8 libraries)
 {
-    dev_super.clear();
-    cue_clean_all();
-    for (int scene = 0; scene < 4; ++scene) {
-        lib_file_process->write_sys_file(current_sys_dev_path[scene]);
-        lib_file_process->write_cue_file(current_sys_cue_path[scene]);
-    }
-    current_sys_dev_cue_index = 0;
+    clean_all_scenes();
     if (libraries == 0xFA)
         remove_device_libraries(QStringLiteral("dev_KORVAL*.xml"), 0);
     else if (libraries == 0xFB)

@@ -23,24 +23,6 @@ namespace {
 
 const int kListScriptWaitMs = 3000;
 
-QString show_folder()
-{
-    return korval_path(QStringLiteral("autofire"));
-}
-
-// Deletes the regular files of the show folder whose name chosen accepts; returns how many.
-template <typename Chosen>
-int delete_show_files(Chosen chosen)
-{
-    QDir folder(show_folder());
-    int deleted = 0;
-    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (chosen(file) && folder.remove(file))
-            ++deleted;
-    }
-    return deleted;
-}
-
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
 {

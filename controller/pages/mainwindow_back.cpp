@@ -164,16 +164,23 @@ void MainWindow::back_from_simple_dmx()
     go_home();
 }
 
+bool MainWindow::refuse_while_armed()
+{
+    if (dmxarm_key_flag && pyroarm_key_flag)
+        refuse(tr("Please Disarm : DMX and PYRO!"));
+    else if (dmxarm_key_flag)
+        refuse(tr("Please Disarm : DMX!"));
+    else if (pyroarm_key_flag)
+        refuse(tr("Please Disarm : PYRO!"));
+    return dmxarm_key_flag || pyroarm_key_flag;
+}
+
 void MainWindow::back_from_autofire()
 {
     if (play_video_flag == 2)
         return refuse(tr("Stop first!"));
-    if (dmxarm_key_flag && pyroarm_key_flag)
-        return refuse(tr("Please Disarm : DMX and PYRO!"));
-    if (dmxarm_key_flag)
-        return refuse(tr("Please Disarm : DMX!"));
-    if (pyroarm_key_flag)
-        return refuse(tr("Please Disarm : PYRO!"));
+    if (refuse_while_armed())
+        return;
     zero_dmx_channels();
     ui->label_auto_play->setText(tr("Stop"));
     play_video_finished(0, 0);

@@ -53,9 +53,9 @@ bool MainWindow::offer_library_recovery()
 {
     if (!message_yes_no(tr("File corruption,recovery and reboot?")))
         return false;
-    // The settings page's factory reset (on_pushButton_setup_recovery_clicked) runs here; it asks
-    // its own question and points both library paths at the restored files.
-    CommandRunner::instance().run(QStringLiteral("reboot"));
+    // The reset asks its own question; only a reset that ran is followed by the reboot.
+    if (factory_reset())
+        CommandRunner::instance().run(QStringLiteral("reboot"));
     return true;
 }
 

@@ -160,19 +160,27 @@ void MainWindow::pushButton_manual_fire_scene_clicked()
     save_manual_fire();
     current_manual_fire_scene = scene;
     pressed->setStyleSheet(style_button_selected);
+    read_manual_fire_scene();
+}
+
+void MainWindow::read_manual_fire_scene()
+{
     // A damaged file keeps the rows before the damage, so that saving the scene cannot wipe them;
     // a scene never saved is empty, and no error.
     manual_fire_scene.clear();
-    const QString path = manual_fire_scene_path.at(scene);
+    const QString path = manual_fire_scene_path.at(current_manual_fire_scene);
     if (!lib_file_process->read_manual_file(path) && QFile::exists(path))
         write_info(tr("Manual fire scene file error!"), 0xFFFFFF, 5);
     else if (!lib_file_process->manual_file_refusals().isEmpty())
         write_info(lib_file_process->manual_file_refusals(), 0xFF0000, 10);
+    show_manual_fire_scene_anew();
+}
+
+void MainWindow::show_manual_fire_scene_anew()
+{
     select_manual_rows(-1, -1, -1);
     update_tableWidget_manual_fire();
-    manual_timer_start = false;
-    manual_timer = 0;
-    ui->label_manual_time->setText(time_process_ms(0));
+    stop_manual_fire_clock();
 }
 
 void MainWindow::save_manual_fire()

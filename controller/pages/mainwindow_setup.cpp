@@ -1,9 +1,20 @@
-// Opening the settings page and, from it, the network page.
+// The settings page and, from it, the network page: network addresses, date and time, backlight,
+// options, the wireless DMX module, the global safe channel, the language and the touch
+// calibration. Every setting is stored in its global and the settings file rewritten at once.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/startup.h"
+#include "hw/backlight.h"
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+#include "hw/netconfig.h"
+#include "link/wireless_dmx.h"
+
 #include <QDateTime>
+#include <QDebug>
+#include <QSignalBlocker>
 
 void MainWindow::on_pushButton_main_settings_clicked()
 {
@@ -25,4 +36,201 @@ void MainWindow::on_pushButton_main_settings_clicked()
 void MainWindow::on_pushButton_setup_wireless_setting_clicked()
 {
     show_page(PageNetwork);
+}
+
+void MainWindow::setup_settings_page()
+{
+    QComboBox *languages = ui->comboBox_setup_language;
+    const QSignalBlocker blocker(languages);
+    languages->addItems(language_list);
+    languages->setCurrentIndex(languages->findText(language_name));
+}
+
+void MainWindow::on_pushButton_setup_network_save_clicked()
+{
+    struct AddressField
+    {
+        QLineEdit *edit;
+        QString *setting;
+        QString message;
+    };
+    // In server mode the server address is hidden and not used: it is neither checked nor stored.
+    const bool server_mode = tcp_mode == QLatin1String("server");
+    QList<AddressField> fields{
+        {ui->lineEdit_local_ip, &local_ip, tr("Local IP error!")},
+        {ui->lineEdit_local_netmask, &local_netmask, tr("Local netmask error!")},
+        {ui->lineEdit_local_gw, &local_gateway, tr("Local gateway error!")},
+        {ui->lineEdit_dns1, &dns_first, tr("Dns first error!")},
+        {ui->lineEdit_rndis_ip, &rndis_ip, tr("Rndis ip error!")},
+        {ui->lineEdit_rndis_netmask, &rndis_netmask, tr("Rndis netmask error!")},
+    };
+    if (!server_mode)
+        fields.append({ui->lineEdit_server_ip, &server_ip, tr("Server ip error!")});
+    for (const AddressField &field : qAsConst(fields)) {
+        if (!is_ipv4_address(field.edit->text().trimmed())) {
+            write_info(field.message, 0xFFFFFF, 5);
+            field.edit->selectAll();
+            return;
+        }
+    }
+    bool port_ok = false;
+    const int port = ui->lineEdit_server_port->text().trimmed().toInt(&port_ok);
+    if (!port_ok || port < 5000 || port > 65535) {
+        write_info(tr("Server port error![5000~65535]"), 0xFFFFFF, 5);
+        ui->lineEdit_server_port->selectAll();
+        return;
+    }
+
+    for (const AddressField &field : qAsConst(fields))
+        *field.setting = field.edit->text().trimmed();
+    server_port = port;
+    write_config_file();
+    configure_interface(QStringLiteral("eth0"), local_ip, local_netmask);
+    configure_interface(QStringLiteral("usb0"), rndis_ip, rndis_netmask, true);
+    write_info(tr("Network modified successfully"), 0xFFFFFF, 5);
+}
+
+void MainWindow::on_pushButton_setup_time_ok_clicked()
+{
+    CommandRunner &runner = CommandRunner::instance();
+    runner.run(QStringLiteral("date"),
+               {QStringLiteral("-s"), ui->dateTimeEdit_set->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    runner.run(QStringLiteral("hwclock"), {QStringLiteral("-w"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
+    runner.run(QStringLiteral("hwclock"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
+}
+
+void MainWindow::show_backlight()
+{
+    ui->horizontalSlider_backlight->setValue(backlight_pwm);
+    ui->label_setup_backlight_value->setText(QString::number(backlight_pwm) + QLatin1Char('%'));
+}
+
+void MainWindow::on_horizontalSlider_backlight_valueChanged(int value)
+{
+    ui->label_setup_backlight_value->setText(QString::number(value) + QLatin1Char('%'));
+}
+
+void MainWindow::on_horizontalSlider_backlight_sliderReleased()
+{
+    backlight_pwm = ui->horizontalSlider_backlight->value();
+    set_backlight(backlight_pwm);
+    write_config_file();
+}
+
+void MainWindow::on_checkBox_del_confirm_clicked(bool checked)
+{
+    del_confirm = checked;
+    write_config_file();
+}
+
+void MainWindow::on_checkBox_manualfire_must_pyroarmed_clicked(bool checked)
+{
+    manualfire_must_pyroarmed = checked;
+    write_config_file();
+}
+
+void MainWindow::on_checkBox_setup_autofire_timecode_stop_firing_stop_clicked(bool checked)
+{
+    timecode_stop_firing_stop = checked;
+    write_config_file();
+}
+
+void MainWindow::on_checkBox_setup_disable_deadman_buttom_clicked(bool checked)
+{
+    disable_deadman_buttom = checked;
+    write_config_file();
+}
+
+void MainWindow::on_checkBox_Wireless_DMX_enable_clicked(bool checked)
+{
+    wireless_dmx_enable = checked;
+    write_config_file();
+    wireless_dmx_control();
+    ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
+}
+
+void MainWindow::on_comboBox_Wireless_DMX_id_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    wireless_dmx_id = index;
+    write_config_file();
+    wireless_dmx_control();
+}
+
+void MainWindow::show_global_safe_channel()
+{
+    const bool on = global_safe_channel > 0 && global_safe_channel_value > 0;
+    ui->lineEdit_global_safe_channel->setText(on ? QString::number(global_safe_channel) : QString());
+    ui->lineEdit_global_safe_channel_value->setText(on ? QString::number(global_safe_channel_value) : QString());
+    ui->lineEdit_global_safe_channel_value->setEnabled(on);
+}
+
+void MainWindow::on_lineEdit_global_safe_channel_editingFinished()
+{
+    const QString text = ui->lineEdit_global_safe_channel->text().trimmed();
+    bool ok = false;
+    const int channel = text.toInt(&ok);
+    if (text.isEmpty()) {
+        global_safe_channel = 0;
+        global_safe_channel_value = 0;
+        show_global_safe_channel();
+    } else if (ok && channel >= 1 && channel <= 512) {
+        global_safe_channel = channel;
+        if (global_safe_channel_value == 0)
+            global_safe_channel_value = 255;
+        ui->lineEdit_global_safe_channel_value->setText(QString::number(global_safe_channel_value));
+        ui->lineEdit_global_safe_channel_value->setEnabled(true);
+    } else {
+        ui->lineEdit_global_safe_channel->setText(
+            global_safe_channel > 0 ? QString::number(global_safe_channel) : QString());
+    }
+    write_config_file();
+}
+
+void MainWindow::on_lineEdit_global_safe_channel_value_editingFinished()
+{
+    const QString text = ui->lineEdit_global_safe_channel_value->text().trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (text.isEmpty()) {
+        global_safe_channel = 0;
+        global_safe_channel_value = 0;
+        show_global_safe_channel();
+    } else if (ok && value >= 1 && value <= 255) {
+        global_safe_channel_value = value;
+    } else {
+        ui->lineEdit_global_safe_channel_value->setText(
+            global_safe_channel_value > 0 ? QString::number(global_safe_channel_value) : QString());
+    }
+    write_config_file();
+}
+
+void MainWindow::on_comboBox_setup_language_currentIndexChanged(int index)
+{
+    QComboBox *languages = ui->comboBox_setup_language;
+    if (index < 0)
+        return;
+    const QString chosen = languages->itemText(index);
+    const auto select_language_name = [languages] {
+        const QSignalBlocker blocker(languages);
+        languages->setCurrentIndex(languages->findText(language_name));
+    };
+    if (!message_yes_no(tr("Change to %1?").arg(chosen)))
+        return select_language_name();
+    // Loading a catalogue retranslates the form, which refills the identifier list: it must neither
+    // change nor save wireless_dmx_id meanwhile. The loop's next second selects it and unblocks.
+    ui->comboBox_Wireless_DMX_id->blockSignals(true);
+    load_language_catalogue(chosen);
+    select_language_name();   // English when the chosen catalogue could not be loaded
+    save_language_name();
+    language_changed = true;
+    if (message_yes_no(tr("reboot?")))
+        CommandRunner::instance().run(QStringLiteral("reboot"));
+}
+
+void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()
+{
+    if (message_yes_no(tr("calibrate and reboot?")))
+        CommandRunner::instance().runOnBoardOnly(korval_path(QStringLiteral("touch_calibrate")));
 }

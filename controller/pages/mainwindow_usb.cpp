@@ -1,9 +1,20 @@
-// The USB stick page.
+// The USB stick page: its eight file tables from the list files, the stick detection of the main
+// loop, the stick folder choice, the unmount button and the companion rule of the scene and show
+// tables. The stick's lists are written by the program itself (files/usb_file_lists.h): no stick
+// name ever reaches a shell.
 
 #include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/dialogexec.h"
+#include "files/usb_file_lists.h"
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -12,6 +23,29 @@ namespace {
 
 // A table shows at most this many names.
 constexpr int kMaxListRows = 128;
+// Waits for the stick commands, ms.
+constexpr int kPlugScriptWaitMs = 200;
+constexpr int kMountWaitMs = 500;
+constexpr int kUmountWaitMs = 1000;
+
+// The block device the plug script names: 3 or 4 lower-case letters and digits of the file's first
+// four characters ("sdb1", "sdc" and its line end); empty for anything else.
+QString stick_device_name(const QString &text)
+{
+    static const QRegularExpression deviceName(QStringLiteral("^[a-z0-9]{3,4}\\s*$"));
+    const QString name = text.left(4);
+    return deviceName.match(name).hasMatch() ? name.trimmed() : QString();
+}
+
+// Selects row of table when it holds exactly name; false when it does not.
+bool select_named_row(QTableWidget *table, int row, const QString &name)
+{
+    QTableWidgetItem *item = row >= 0 && row < table->rowCount() ? table->item(row, 0) : nullptr;
+    if (!item || item->text() != name)
+        return false;
+    item->setSelected(true);
+    return true;
+}
 
 } // namespace
 
@@ -20,8 +54,40 @@ int MainWindow::usb_disk_page_open(bool open, int return_page)
     if (open) {
         usb_return_page = return_page;
         show_page(PageUsb);
+        refill_local_file_tables();
+    } else {
+        ui->tableWidget_usb_local_xml->clearContents();
     }
     return usb_return_page;
+}
+
+void MainWindow::on_pushButton_main_file_clicked()
+{
+    usb_disk_page_open(true, PageHome);
+}
+
+void MainWindow::on_pushButton_auto_import_clicked()
+{
+    if (play_video_flag != 1)
+        return refuse(tr("Reset first!"));
+    if (!refuse_while_armed())
+        usb_disk_page_open(true, PageAutoFire);
+}
+
+// The library editor's Export and Import both open the page; its buttons copy either way.
+void MainWindow::on_pushButton_dev_export_clicked()
+{
+    usb_disk_page_open(true, PageLibraryEditor);
+}
+
+void MainWindow::on_pushButton_dev_import_clicked()
+{
+    usb_disk_page_open(true, PageLibraryEditor);
+}
+
+void MainWindow::on_pushButton_usb_disk_clicked()
+{
+    qDebug() << "on_pushButton_usb_disk_clicked";
 }
 
 void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget *table)
@@ -40,12 +106,238 @@ void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget
     } else {
         qDebug() << "Can't open the file!";
     }
-    // The listing scripts end the last name with a line break.
+    // The lists end the last name with a line break.
     text.chop(1);
     qDebug() << "line" << text;
-    const QStringList names = text.split(QRegularExpression(QStringLiteral("[\n]")));
+    const QStringList names = text.split(QLatin1Char('\n'));
     for (int row = 0; row < names.size() && table->rowCount() < kMaxListRows; ++row) {
         table->insertRow(row);
         table->setItem(row, 0, new QTableWidgetItem(names.at(row)));
+    }
+}
+
+void MainWindow::refill_local_file_tables()
+{
+    CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
+    file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list")), ui->tableWidget_usb_local_xml);
+    file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list")), ui->tableWidget_usb_local_scene);
+    file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist")), ui->tableWidget_usb_local_fire);
+    file_list_to_tableWidget(korval_path(QStringLiteral("manualfire_namelist")), ui->tableWidget_usb_local_fire_manual);
+}
+
+void MainWindow::refill_usb_file_tables(const QString &folder)
+{
+    write_usb_file_lists(folder);
+    file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list_usb")), ui->tableWidget_usb_usb_xml);
+    file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list_usb")), ui->tableWidget_usb_usb_scene);
+    file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist_usb")), ui->tableWidget_usb_usb_fire);
+    file_list_to_tableWidget(korval_path(QStringLiteral("manualfire_namelist_usb")),
+                             ui->tableWidget_usb_usb_fire_manual);
+}
+
+void MainWindow::usb_info(const QString &text)
+{
+    write_info(text, 0xFFFFFF, 5);
+}
+
+bool MainWindow::usb_disk_present()
+{
+    // After Usb_out the mount folder is the controller's own: nothing may be copied into it.
+    const bool present = have_usb_disk && !usb_unmounted;
+    if (!present)
+        usb_info(tr("No usb disk!"));
+    return present;
+}
+
+void MainWindow::usb_disk_detect()
+{
+    CommandRunner &runner = CommandRunner::instance();
+    const int plugged = runner.runLeftRunning(QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
+                                              kPlugScriptWaitMs);
+    qDebug() << "run usb_disk_plug=" << plugged;
+    QFile upan(korval_path(QStringLiteral("upan")));
+    const bool reported = upan.size() >= 1;
+    if (have_usb_disk && !reported)
+        return usb_disk_gone();
+    if (have_usb_disk || !reported)
+        return;
+
+    QString text;
+    if (upan.open(QIODevice::ReadOnly | QIODevice::Text))
+        text = QString::fromUtf8(upan.read(64));
+    else
+        qDebug() << "Can't open the file!";
+    const QString device = stick_device_name(text);
+    if (device.isEmpty()) {
+        qDebug().noquote() << "upan holds no device name, nothing mounted:" << text.left(16).toUtf8().toPercentEncoding();
+        return;
+    }
+    const QStringList arguments{QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"), QStringLiteral("utf8"),
+                                QStringLiteral("/dev/") + device, usb_mount_path()};
+    qDebug() << arguments;
+    const int mounted = runner.runLeftRunning(QStringLiteral("mount"), arguments, kMountWaitMs);
+    qDebug() << "mount=" << mounted;
+    if (mounted != 0)
+        return;
+    have_usb_disk = true;
+    usb_unmounted = false;
+    ui->pushButton_auto_usb_out->setEnabled(true);
+    usb_info(tr("USB in"));
+    ui->label_usb->show();
+    ui->label_usb->setEnabled(true);
+    ui->pushButton_usb_path->show();
+    refill_usb_file_tables(usb_opt_path);
+}
+
+void MainWindow::usb_disk_gone()
+{
+    usb_info(tr("USB out"));
+    ui->label_file_EXsource->setText(tr("USB Disk"));
+    // A stick pulled while mounted leaves its mount behind: detach it lazily.
+    CommandRunner::instance().run(QStringLiteral("umount"), {QStringLiteral("-l"), usb_mount_path()}, nullptr,
+                                  kUmountWaitMs);
+    refill_usb_file_tables(QString());
+    ui->label_usb->hide();
+    ui->pushButton_usb_path->hide();
+    have_usb_disk = false;
+    usb_unmounted = false;
+    ui->pushButton_auto_usb_out->setEnabled(true);
+}
+
+void MainWindow::on_pushButton_auto_usb_out_clicked()
+{
+    if (!usb_disk_present())
+        return;
+    const int unmounted =
+        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, nullptr, kUmountWaitMs);
+    qDebug() << "umount=" << unmounted;
+    if (unmounted != 0)
+        return usb_info(tr("USB disk is busy! Try again later."));
+    usb_unmounted = true;
+    ui->pushButton_auto_usb_out->setEnabled(false);
+    usb_info(tr("USB save pull out"));
+    ui->label_usb->setEnabled(false);
+    refill_usb_file_tables(QString());
+}
+
+void MainWindow::on_pushButton_usb_path_clicked()
+{
+    if (!usb_disk_present())
+        return;
+    const QString mount = usb_mount_path();
+    QFileDialog dialog(nullptr, tr("open path"), mount, QStringLiteral("File(*)"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setModal(true);
+    if (exec_dialog(dialog) != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    qDebug() << "size=" << chosen.size();
+    qDebug() << "m_fileNames" << chosen;
+    if (chosen.isEmpty())
+        return;
+    // The stick is the only folder the copies may use: the choice must lie inside the mount.
+    const QString stick = QDir(mount).canonicalPath();
+    const QString folder = QFileInfo(chosen.first()).canonicalFilePath();
+    if (stick.isEmpty() || folder.isEmpty() || (folder != stick && !folder.startsWith(stick + QLatin1Char('/')))) {
+        qDebug().noquote() << "folder outside the stick refused:" << chosen.first();
+        return write_info(tr("Choose a folder of the USB disk!"), 0xFF0000, 5);
+    }
+    const QString below = folder.mid(stick.size());
+    usb_opt_path = mount + below;
+    ui->label_file_EXsource->setText(tr("USB Disk") + QLatin1Char(' ') + below);
+    // All four stick tables follow the folder, so that each copies from the folder it shows.
+    refill_usb_file_tables(usb_opt_path);
+}
+
+void MainWindow::on_tableWidget_usb_local_scene_cellClicked(int row, int)
+{
+    select_scene_companions(ui->tableWidget_usb_local_scene, row);
+}
+
+void MainWindow::on_tableWidget_usb_usb_scene_cellClicked(int row, int)
+{
+    select_scene_companions(ui->tableWidget_usb_usb_scene, row);
+}
+
+void MainWindow::on_tableWidget_usb_local_fire_cellClicked(int row, int)
+{
+    select_show_companions(ui->tableWidget_usb_local_fire, row);
+}
+
+void MainWindow::on_tableWidget_usb_usb_fire_cellClicked(int row, int)
+{
+    select_show_companions(ui->tableWidget_usb_usb_fire, row);
+}
+
+// A scene's device list, cue file and picture archive stand in three neighbouring rows.
+void MainWindow::select_scene_companions(QTableWidget *table, int row)
+{
+    QTableWidgetItem *touched = table->item(row, 0);
+    if (!touched || !touched->isSelected())
+        return;
+    const QString name = touched->text();
+    struct Companion
+    {
+        const char *kind;
+        int offset;
+    };
+    Companion companions[2];
+    const QString head = name.left(7);
+    if (head == QLatin1String("sys_dev"))
+        companions[0] = {"cue", 1}, companions[1] = {"pic", 2};
+    else if (head == QLatin1String("sys_cue"))
+        companions[0] = {"dev", -1}, companions[1] = {"pic", 1};
+    else if (head == QLatin1String("sys_pic"))
+        companions[0] = {"cue", -1}, companions[1] = {"dev", -2};
+    else
+        return;
+    for (const Companion &companion : companions) {
+        const QString wanted = name.left(4) + QLatin1String(companion.kind) + name.mid(7);
+        if (!select_named_row(table, row + companion.offset, wanted)) {
+            usb_info(QStringLiteral("Can't find %1").arg(wanted));
+            touched->setSelected(false);
+        }
+    }
+}
+
+// A show's ".csv", ".dot2" and ".wav" files stand in three neighbouring rows, in that order.
+void MainWindow::select_show_companions(QTableWidget *table, int row)
+{
+    QTableWidgetItem *touched = table->item(row, 0);
+    if (!touched || !touched->isSelected())
+        return;
+    const bool stick = table == ui->tableWidget_usb_usb_fire;
+    const QString name = touched->text();
+    const bool dot = name.endsWith(QLatin1String(".dot2"));
+    const bool wav = name.endsWith(QLatin1String(".wav"));
+    const QString base = name.left(name.size() - (dot ? 5 : 4));
+    struct Companion
+    {
+        const char *extension;
+        int offset;
+    };
+    Companion companions[2];
+    if (dot)
+        companions[0] = {".wav", 1}, companions[1] = {".csv", -1};
+    else if (wav)
+        companions[0] = {".dot2", -1}, companions[1] = {".csv", -2};
+    else
+        companions[0] = {".dot2", 1}, companions[1] = {".wav", 2};
+    for (const Companion &companion : companions) {
+        const QString wanted = base + QLatin1String(companion.extension);
+        const int at = row + companion.offset;
+        if (select_named_row(table, at, wanted))
+            continue;
+        const bool dotCompanion = qstrcmp(companion.extension, ".dot2") == 0;
+        if (stick && dotCompanion && (at < 0 || at >= table->rowCount()))
+            usb_info(tr("Can't find .dot2"));
+        else
+            usb_info(QStringLiteral("Can't find %1").arg(wanted));
+        // The controller's table lets go of a ".wav" without its ".dot2"; the stick's keeps all.
+        if (!stick && wav && dotCompanion)
+            touched->setSelected(false);
     }
 }

@@ -906,6 +906,178 @@ file</source>
         <translation>唤醒,已停止!</translation>
     </message>
     <message>
+        <source>Can't find .dot2</source>
+        <translation>找不到 .dot2</translation>
+    </message>
+    <message>
+        <source>Can't find manufactor file,failed!</source>
+        <translation>找不到出厂文件，失败！</translation>
+    </message>
+    <message>
+        <source>Change to %1?</source>
+        <translation>切换到%1？</translation>
+    </message>
+    <message>
+        <source>Choose a folder of the USB disk!</source>
+        <translation>请选择U盘上的文件夹！</translation>
+    </message>
+    <message>
+        <source>Clean scene success</source>
+        <translation>清除场景成功</translation>
+    </message>
+    <message>
+        <source>Clean scene?</source>
+        <translation>清除场景？</translation>
+    </message>
+    <message>
+        <source>Copy %1 complete</source>
+        <translation>复制 %1 完成</translation>
+    </message>
+    <message>
+        <source>Copy %1 fail</source>
+        <translation>复制 %1 失败</translation>
+    </message>
+    <message>
+        <source>Copy %1 failed</source>
+        <translation>复制 %1 失败</translation>
+    </message>
+    <message>
+        <source>Copy all complete!</source>
+        <translation>全部复制完成！</translation>
+    </message>
+    <message>
+        <source>Copy failed,try again</source>
+        <translation>复制失败，请重试</translation>
+    </message>
+    <message>
+        <source>Copy updata file fail</source>
+        <translation>复制升级文件失败</translation>
+    </message>
+    <message>
+        <source>Dns first error!</source>
+        <translation>首选DNS错误！</translation>
+    </message>
+    <message>
+        <source>Dot file not support!</source>
+        <translation>不支持的Dot文件！</translation>
+    </message>
+    <message>
+        <source>Factory reset?</source>
+        <translation>恢复出厂设置？</translation>
+    </message>
+    <message>
+        <source>File name wrong.</source>
+        <translation>文件名错误。</translation>
+    </message>
+    <message>
+        <source>Local IP error!</source>
+        <translation>本机IP错误！</translation>
+    </message>
+    <message>
+        <source>Local gateway error!</source>
+        <translation>本机网关错误！</translation>
+    </message>
+    <message>
+        <source>Local netmask error!</source>
+        <translation>本机子网掩码错误！</translation>
+    </message>
+    <message>
+        <source>Missing file!</source>
+        <translation>缺少文件！</translation>
+    </message>
+    <message>
+        <source>Network modified successfully</source>
+        <translation>网络修改成功</translation>
+    </message>
+    <message>
+        <source>No file selected!</source>
+        <translation>未选择文件！</translation>
+    </message>
+    <message>
+        <source>No update file</source>
+        <translation>没有升级文件</translation>
+    </message>
+    <message>
+        <source>No usb disk!</source>
+        <translation>没有U盘！</translation>
+    </message>
+    <message>
+        <source>Recovery failed!</source>
+        <translation>恢复失败！</translation>
+    </message>
+    <message>
+        <source>Recovery success</source>
+        <translation>恢复成功</translation>
+    </message>
+    <message>
+        <source>Rndis ip error!</source>
+        <translation>Rndis IP错误！</translation>
+    </message>
+    <message>
+        <source>Rndis netmask error!</source>
+        <translation>Rndis子网掩码错误！</translation>
+    </message>
+    <message>
+        <source>Scene file not support!</source>
+        <translation>不支持的场景文件！</translation>
+    </message>
+    <message>
+        <source>Server ip error!</source>
+        <translation>服务器IP错误！</translation>
+    </message>
+    <message>
+        <source>Server port error![5000~65535]</source>
+        <translation>服务器端口错误！[5000~65535]</translation>
+    </message>
+    <message>
+        <source>Something wrong in updata file</source>
+        <translation>升级文件有错误</translation>
+    </message>
+    <message>
+        <source>Starting copy,please wait.</source>
+        <translation>开始复制，请稍候。</translation>
+    </message>
+    <message>
+        <source>Starting update,please wait.</source>
+        <translation>开始升级，请稍候。</translation>
+    </message>
+    <message>
+        <source>USB disk is busy! Try again later.</source>
+        <translation>U盘忙！请稍后再试。</translation>
+    </message>
+    <message>
+        <source>USB in</source>
+        <translation>U盘已插入</translation>
+    </message>
+    <message>
+        <source>USB out</source>
+        <translation>U盘已拔出</translation>
+    </message>
+    <message>
+        <source>USB save pull out</source>
+        <translation>U盘可以安全拔出</translation>
+    </message>
+    <message>
+        <source>Update complete, reboot?</source>
+        <translation>升级完成，重启？</translation>
+    </message>
+    <message>
+        <source>Update file not signed</source>
+        <translation>升级文件未签名</translation>
+    </message>
+    <message>
+        <source>calibrate and reboot?</source>
+        <translation>校准并重启？</translation>
+    </message>
+    <message>
+        <source>open path</source>
+        <translation>打开路径</translation>
+    </message>
+    <message>
+        <source>reboot?</source>
+        <translation>重启？</translation>
+    </message>
+    <message>
         <source>Fire not completed!</source>
         <translation>点火未完成!</translation>
     </message>

@@ -906,6 +906,178 @@ file</translation>
         <translation>Wake_up,stop!</translation>
     </message>
     <message>
+        <source>Can't find .dot2</source>
+        <translation>Can't find .dot2</translation>
+    </message>
+    <message>
+        <source>Can't find manufactor file,failed!</source>
+        <translation>Can't find manufactor file,failed!</translation>
+    </message>
+    <message>
+        <source>Change to %1?</source>
+        <translation>Change to %1?</translation>
+    </message>
+    <message>
+        <source>Choose a folder of the USB disk!</source>
+        <translation>Choose a folder of the USB disk!</translation>
+    </message>
+    <message>
+        <source>Clean scene success</source>
+        <translation>Clean scene success</translation>
+    </message>
+    <message>
+        <source>Clean scene?</source>
+        <translation>Clean scene?</translation>
+    </message>
+    <message>
+        <source>Copy %1 complete</source>
+        <translation>Copy %1 complete</translation>
+    </message>
+    <message>
+        <source>Copy %1 fail</source>
+        <translation>Copy %1 fail</translation>
+    </message>
+    <message>
+        <source>Copy %1 failed</source>
+        <translation>Copy %1 failed</translation>
+    </message>
+    <message>
+        <source>Copy all complete!</source>
+        <translation>Copy all complete!</translation>
+    </message>
+    <message>
+        <source>Copy failed,try again</source>
+        <translation>Copy failed,try again</translation>
+    </message>
+    <message>
+        <source>Copy updata file fail</source>
+        <translation>Copy updata file fail</translation>
+    </message>
+    <message>
+        <source>Dns first error!</source>
+        <translation>Dns first error!</translation>
+    </message>
+    <message>
+        <source>Dot file not support!</source>
+        <translation>Dot file not support!</translation>
+    </message>
+    <message>
+        <source>Factory reset?</source>
+        <translation>Factory reset?</translation>
+    </message>
+    <message>
+        <source>File name wrong.</source>
+        <translation>File name wrong.</translation>
+    </message>
+    <message>
+        <source>Local IP error!</source>
+        <translation>Local IP error!</translation>
+    </message>
+    <message>
+        <source>Local gateway error!</source>
+        <translation>Local gateway error!</translation>
+    </message>
+    <message>
+        <source>Local netmask error!</source>
+        <translation>Local netmask error!</translation>
+    </message>
+    <message>
+        <source>Missing file!</source>
+        <translation>Missing file!</translation>
+    </message>
+    <message>
+        <source>Network modified successfully</source>
+        <translation>Network modified successfully</translation>
+    </message>
+    <message>
+        <source>No file selected!</source>
+        <translation>No file selected!</translation>
+    </message>
+    <message>
+        <source>No update file</source>
+        <translation>No update file</translation>
+    </message>
+    <message>
+        <source>No usb disk!</source>
+        <translation>No usb disk!</translation>
+    </message>
+    <message>
+        <source>Recovery failed!</source>
+        <translation>Recovery failed!</translation>
+    </message>
+    <message>
+        <source>Recovery success</source>
+        <translation>Recovery success</translation>
+    </message>
+    <message>
+        <source>Rndis ip error!</source>
+        <translation>Rndis ip error!</translation>
+    </message>
+    <message>
+        <source>Rndis netmask error!</source>
+        <translation>Rndis netmask error!</translation>
+    </message>
+    <message>
+        <source>Scene file not support!</source>
+        <translation>Scene file not support!</translation>
+    </message>
+    <message>
+        <source>Server ip error!</source>
+        <translation>Server ip error!</translation>
+    </message>
+    <message>
+        <source>Server port error![5000~65535]</source>
+        <translation>Server port error![5000~65535]</translation>
+    </message>
+    <message>
+        <source>Something wrong in updata file</source>
+        <translation>Something wrong in updata file</translation>
+    </message>
+    <message>
+        <source>Starting copy,please wait.</source>
+        <translation>Starting copy,please wait.</translation>
+    </message>
+    <message>
+        <source>Starting update,please wait.</source>
+        <translation>Starting update,please wait.</translation>
+    </message>
+    <message>
+        <source>USB disk is busy! Try again later.</source>
+        <translation>USB disk is busy! Try again later.</translation>
+    </message>
+    <message>
+        <source>USB in</source>
+        <translation>USB in</translation>
+    </message>
+    <message>
+        <source>USB out</source>
+        <translation>USB out</translation>
+    </message>
+    <message>
+        <source>USB save pull out</source>
+        <translation>USB save pull out</translation>
+    </message>
+    <message>
+        <source>Update complete, reboot?</source>
+        <translation>Update complete, reboot?</translation>
+    </message>
+    <message>
+        <source>Update file not signed</source>
+        <translation>Update file not signed</translation>
+    </message>
+    <message>
+        <source>calibrate and reboot?</source>
+        <translation>calibrate and reboot?</translation>
+    </message>
+    <message>
+        <source>open path</source>
+        <translation>open path</translation>
+    </message>
+    <message>
+        <source>reboot?</source>
+        <translation>reboot?</translation>
+    </message>
+    <message>
         <source>Fire not completed!</source>
         <translation>Fire not completed!</translation>
     </message>

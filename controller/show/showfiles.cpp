@@ -6,6 +6,8 @@
 #include "savefile.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool plain_show_name(const QString &name)
@@ -52,4 +54,15 @@ void write_current_proj()
         return;
     }
     CommandRunner::instance().run(QStringLiteral("sync"));
+}
+
+int delete_show_files(const std::function<bool(const QString &file)> &chosen)
+{
+    QDir folder(korval_path(QStringLiteral("autofire")));
+    int deleted = 0;
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (chosen(file) && folder.remove(file))
+            ++deleted;
+    }
+    return deleted;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /** True when name can name a project: a plain file name, no folder part. */
 bool plain_show_name(const QString &name);
 /** The path of name's file with extension (".dot2", ".csv", ".wav") in the show folder. */
@@ -15,3 +17,5 @@ QString show_project_name(const QString &entry);
 /** The project entries of the show list text ("autofire/namelist"): one per line, trimmed; empty
  *  lines and entries whose project name (without "[W]") is no plain file name are left out (logged). */
 QStringList show_list_entries(const QByteArray &text);
+/** Deletes the regular files of the show folder whose name chosen accepts; returns how many. */
+int delete_show_files(const std::function<bool(const QString &file)> &chosen);

@@ -19,6 +19,9 @@ private slots:
     void runsScriptsUnderTheRoot();
     void refusesScriptsOutsideTheRoot();
     void reportsAFailingScript();
+    void runsRootScriptsThroughTheShell();
+    void boardOnlyProgramsAreOnlyRecorded();
+    void slowScriptIsLeftToFinish();
 
 private:
     QStringList logLines() const;
@@ -117,6 +120,49 @@ void TestCommandRunner::reportsAFailingScript()
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 
     QCOMPARE(CommandRunner::instance().run(path), 3);
+}
+
+void TestCommandRunner::runsRootScriptsThroughTheShell()
+{
+    QTemporaryDir elsewhere;
+    const QString inside = writeScript(root->path(), "usb_disk_plug", root->filePath("ran"));
+    const QString outside = writeScript(elsewhere.path(), "usb_disk_plug", elsewhere.filePath("ran"));
+    QFile(inside).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);   // sh needs no x bit
+
+    QCOMPARE(CommandRunner::instance().run("/bin/sh", {inside, "plugged"}), 0);
+    CommandRunner::instance().run("/bin/sh", {outside});
+    CommandRunner::instance().run("/bin/sh", {"-c", "touch " + elsewhere.filePath("ran")});
+
+    QCOMPARE(QFile(root->filePath("ran")).open(QIODevice::ReadOnly), true);
+    QVERIFY(!QFile::exists(elsewhere.filePath("ran")));
+    QCOMPARE(logLines(), (QStringList{"/bin/sh " + inside + " plugged", "/bin/sh " + outside,
+                                      "/bin/sh -c 'touch " + elsewhere.filePath("ran") + "'"}));
+}
+
+void TestCommandRunner::boardOnlyProgramsAreOnlyRecorded()
+{
+    const QString marker = root->filePath("ran");
+    const QString script = writeScript(root->path(), "touch_calibrate", marker);
+    QCOMPARE(CommandRunner::instance().runOnBoardOnly(script), 0);
+    QVERIFY(!QFile::exists(marker));
+    QCOMPARE(logLines(), QStringList{script});
+}
+
+void TestCommandRunner::slowScriptIsLeftToFinish()
+{
+    const QString marker = root->filePath("done");
+    const QString script = root->filePath("usb_disk_plug");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("sleep 1\necho done > '%1'\n").arg(marker).toUtf8());
+    file.close();
+
+    // Not finished within its wait: reported as -1, yet not ended, so its work is still done.
+    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 50), -1);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+
+    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 10000), 0);
+    QCOMPARE(logLines(), (QStringList{"/bin/sh " + script, "/bin/sh " + script}));
 }
 
 QTEST_GUILESS_MAIN(TestCommandRunner)

@@ -86,6 +86,7 @@ private:
     QScopedPointer<MainWindow> window;
     QStringList questions;
     bool answerYes = false;
+    QList<bool> answerList;   // answers to the next boxes, before answerYes
 };
 
 void TestLibraryStartup::initTestCase()
@@ -96,7 +97,8 @@ void TestLibraryStartup::initTestCase()
         if (!box)
             return int(QDialog::Rejected);
         questions << box->text();
-        return int(answerYes ? QMessageBox::Yes : QMessageBox::No);
+        const bool yes = answerList.isEmpty() ? answerYes : answerList.takeFirst();
+        return int(yes ? QMessageBox::Yes : QMessageBox::No);
     });
 }
 
@@ -124,6 +126,7 @@ void TestLibraryStartup::init()
     dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = check_flag = false;
     questions.clear();
     answerYes = false;
+    answerList.clear();
     logLines.clear();
     board.setUp();
 }
@@ -212,34 +215,58 @@ void TestLibraryStartup::damagedList()
 void TestLibraryStartup::damagedLibrary_data()
 {
     QTest::addColumn<QString>("damaged");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("factoryCopies");
+    QTest::addColumn<QStringList>("asked");
     QTest::addColumn<int>("makerTypes");
     QTest::addColumn<int>("userTypes");
+    QTest::addColumn<bool>("reboot");
 
-    // No to a damaged maker library reads no user library; Yes goes on after issuing the reboot.
-    QTest::newRow("maker, no") << "dev_KORVAL_manufactor.xml" << false << 1 << 0;
-    QTest::newRow("maker, yes") << "dev_KORVAL_manufactor.xml" << true << 1 << 1;
-    QTest::newRow("user, no") << "dev_USER_manufactor.xml" << false << 4 << 1;
-    QTest::newRow("user, yes") << "dev_USER_manufactor.xml" << true << 4 << 1;
+    const QString recovery = "File corruption,recovery and reboot?";
+    const QString reset = "Factory reset?";
+    // No to a damaged maker library reads no user library.
+    QTest::newRow("maker, no") << "dev_KORVAL_manufactor.xml" << QList<bool>{false} << true << QStringList{recovery}
+                               << 1 << 0 << false;
+    // Yes, then the reset restores both libraries and only then reboots.
+    QTest::newRow("maker, yes") << "dev_KORVAL_manufactor.xml" << QList<bool>{true, true} << true
+                                << QStringList{recovery, reset} << 4 << 1 << true;
+    QTest::newRow("maker, yes, reset declined") << "dev_KORVAL_manufactor.xml" << QList<bool>{true, false} << true
+                                                << QStringList{recovery, reset} << 1 << 1 << false;
+    QTest::newRow("maker, yes, no factory copies")
+        << "dev_KORVAL_manufactor.xml" << QList<bool>{true, true} << false
+        << QStringList{recovery, reset, "Can't find manufactor file,failed!"} << 1 << 1 << false;
+    QTest::newRow("user, no") << "dev_USER_manufactor.xml" << QList<bool>{false} << true << QStringList{recovery}
+                              << 4 << 1 << false;
+    QTest::newRow("user, yes") << "dev_USER_manufactor.xml" << QList<bool>{true, true} << true
+                               << QStringList{recovery, reset} << 4 << 1 << true;
 }
 
 void TestLibraryStartup::damagedLibrary()
 {
     QFETCH(QString, damaged);
-    QFETCH(bool, yes);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, factoryCopies);
+    QFETCH(QStringList, asked);
     QFETCH(int, makerTypes);
     QFETCH(int, userTypes);
+    QFETCH(bool, reboot);
 
+    if (factoryCopies) {
+        QVERIFY(QFile::copy(sampleRoot + "dev_KORVAL.manufactor", rootFile("dev_KORVAL.manufactor")));
+        QVERIFY(QFile::copy(sampleRoot + "dev_USER.manufactor", rootFile("dev_USER.manufactor")));
+    }
     // Cut after the first device type.
     const QByteArray whole = fileBytes(rootFile(damaged));
     writeRootFile(damaged, whole.left(whole.indexOf("</Product>") + 10));
-    answerYes = yes;
+    answerList = answers;
     startWindow();
-    QCOMPARE(questions, QStringList{"File corruption,recovery and reboot?"});
+    QCOMPARE(questions, asked);
     QCOMPARE(dev[0].size(), makerTypes);
     QCOMPARE(dev[1].size(), userTypes);
-    QCOMPARE(commands().count("reboot"), yes ? 1 : 0);
+    QCOMPARE(commands().count("reboot"), reboot ? 1 : 0);
     QVERIFY(logLines.join('\n').contains("read_lib_file return false"));
+    if (reboot)
+        QCOMPARE(fileBytes(rootFile(damaged)), whole);
 }
 
 void TestLibraryStartup::superDmxButtonReadsScene0()

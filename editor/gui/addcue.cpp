@@ -63,6 +63,7 @@ AddCue::AddCue(QWidget *parent)
 
 AddCue::~AddCue()
 {
+    qDeleteAll(cue_List);
     delete ui;
 }
 

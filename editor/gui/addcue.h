@@ -28,8 +28,8 @@ class DmxDev;
 class PyroDev;
 namespace Ui { class AddCue; }
 
-/** The cue dialog: creates and changes cues, and holds the show's cue list.
- *  It never changes cue_List itself; every edit leaves as a request signal. */
+/** The cue dialog: creates and changes cues, and holds the show's cue list, which owns the cues
+ *  in it. It never changes cue_List itself; every edit leaves as a request signal. */
 class AddCue : public QDialog
 {
     Q_OBJECT
@@ -69,6 +69,7 @@ public:
     static int to_Ms(double seconds);
 
     QStringList mode_Names;
+    /** The show's cues, freed with the dialog; a cue taken out is owned by the undo command that took it. */
     QVector<Cuedata_t *> cue_List;
     QPointF menu_Pos;
     QVector<Cuedata_t *> sele_Cue_List;

@@ -2,29 +2,31 @@
 
 #include "dogui.h"
 
+#include <QSet>
+
+CueCommand::CueCommand(DoGui *do_Gui)
+    : do_Gui(do_Gui)
+{
+}
+
 CueCommand::~CueCommand()
 {
-    do_Gui->deleteLater();
+    if (!holds_Cues)
+        return;
+    const QSet<Cuedata_t *> cues(do_Gui->cues.begin(), do_Gui->cues.end());
+    qDeleteAll(cues);
 }
 
-void NewGui::undo()
-{
-    do_Gui->send_Remove();
-}
-
-void NewGui::redo()
+void CueCommand::insert_Cues()
 {
     do_Gui->send_Insert();
+    holds_Cues = false;
 }
 
-void DeleteGui::undo()
-{
-    do_Gui->send_Insert();
-}
-
-void DeleteGui::redo()
+void CueCommand::remove_Cues()
 {
     do_Gui->send_Remove();
+    holds_Cues = true;
 }
 
 void ChangeGui::undo()

@@ -1,19 +1,28 @@
 #pragma once
-// The timeline's undo commands. Each holds one DoGui, deleted (later) with the command.
+// The timeline's undo commands. Each owns one DoGui; a command that took its cues out of the show
+// owns them until it puts them back, and frees them when it is discarded while they are out.
 
 #include <QUndoCommand>
 
+#include <memory>
+
 class DoGui;
 
-/** Common part of the cue commands: owns its carrier. */
+/** Common part of the cue commands: owns its carrier and, while they are out of the show, its cues. */
 class CueCommand : public QUndoCommand
 {
 public:
-    explicit CueCommand(DoGui *do_Gui) : do_Gui(do_Gui) {}
+    explicit CueCommand(DoGui *do_Gui);
     ~CueCommand() override;
 
 protected:
-    DoGui *const do_Gui;
+    void insert_Cues();
+    void remove_Cues();
+
+    const std::unique_ptr<DoGui> do_Gui;
+
+private:
+    bool holds_Cues = false;
 };
 
 /** Inserting cues: redo inserts, undo removes. */
@@ -21,8 +30,8 @@ class NewGui : public CueCommand
 {
 public:
     using CueCommand::CueCommand;
-    void undo() override;
-    void redo() override;
+    void undo() override { remove_Cues(); }
+    void redo() override { insert_Cues(); }
 };
 
 /** Deleting cues: redo removes, undo inserts. */
@@ -30,8 +39,8 @@ class DeleteGui : public CueCommand
 {
 public:
     using CueCommand::CueCommand;
-    void undo() override;
-    void redo() override;
+    void undo() override { insert_Cues(); }
+    void redo() override { remove_Cues(); }
 };
 
 /** Changing cues: redo writes the new values, undo the old ones. */

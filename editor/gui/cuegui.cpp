@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QSet>
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
@@ -97,6 +96,14 @@ CueGui::CueGui(QWidget *parent)
     main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect);
     selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect);
     replot();
+}
+
+CueGui::~CueGui()
+{
+    // The layers go first, so that nothing is left that could read a deleted mark.
+    delete main_Marks;
+    delete selected_Marks;
+    qDeleteAll(marks);
 }
 
 void CueGui::build_Waveform_Strip()
@@ -378,12 +385,8 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 
 void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 {
-    if (create || !cue->mark) {
-        cue->mark = new CueMark;
-        cue->mark->cue = cue;
-        cue->mark->serial = ++mark_Serial;
-        main_Marks->add(cue->mark);
-    }
+    if (create || !cue->mark)
+        cue->mark = new_Mark(cue);
     CueMark *mark = cue->mark;
 
     QCPAxis *value = cue_Value_Axis();
@@ -416,6 +419,16 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
     mark->bottom = value->pixelToCoord(cue->y + box_Height);
     mark->layer()->invalidate();
     cue->x = xAxis->coordToPixel(mark->time);
+}
+
+CueMark *CueGui::new_Mark(Cuedata_t *cue)
+{
+    auto *mark = new CueMark;
+    mark->cue = cue;
+    mark->serial = ++mark_Serial;
+    marks.insert(mark);
+    main_Marks->add(mark);
+    return mark;
 }
 
 void CueGui::set_Mark_Text(Cuedata_t *cue)
@@ -489,11 +502,13 @@ int CueGui::mark_Count() const
     return main_Marks->mark_Count() + selected_Marks->mark_Count();
 }
 
-void CueGui::bury_Marks(const QVector<CueMark *> &marks)
+void CueGui::bury_Marks(const QVector<CueMark *> &gone)
 {
     main_Marks->compact();
     selected_Marks->compact();
-    qDeleteAll(marks);
+    for (CueMark *mark : gone)
+        marks.remove(mark);
+    qDeleteAll(gone);
 }
 
 // ---- undoable requests and the operations they run ----

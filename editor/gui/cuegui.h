@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <qcustomplot.h>
@@ -33,6 +34,8 @@ public:
     static constexpr int space_Row = 160;       ///< widget row of a new empty cue's box top
 
     explicit CueGui(QWidget *parent = nullptr);
+    /** Deletes the marks, after the layers that refer to them. */
+    ~CueGui() override;
 
     /** Stores the form's widgets, the music track and the cue dialog (not owned), which holds
      *  the show's cue list and the selection, and connects them. */
@@ -155,8 +158,10 @@ private:
     void toggle_Space_Mode();
     void set_Mark_Text(Cuedata_t *cue);
     CueLayer *layer_Named(const QString &layer) const;
+    /** A new mark for cue, owned by the timeline, on "main". */
+    CueMark *new_Mark(Cuedata_t *cue);
     /** Deletes marks already taken off their layers. */
-    void bury_Marks(const QVector<CueMark *> &marks);
+    void bury_Marks(const QVector<CueMark *> &gone);
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
@@ -188,6 +193,8 @@ private:
     bool dragged = false;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
+    /** Every mark: the timeline is their one owner, the layers only refer to them. */
+    QSet<CueMark *> marks;
     quint64 mark_Serial = 0;
     /** How far a label may reach past its box, in pixels, for hit tests. */
     static constexpr double label_Reach_Pixels = 400;

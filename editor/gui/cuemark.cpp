@@ -59,13 +59,6 @@ CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *st
     label_Font.setPixelSize(12);
 }
 
-CueLayer::~CueLayer()
-{
-    compact();
-    for (const Entry &entry : qAsConst(entries))
-        delete entry.mark;
-}
-
 void CueLayer::add(CueMark *mark)
 {
     if (mark->owner == this)

@@ -16,7 +16,8 @@ struct Cuedata_t;
 class CueLayer;
 
 /** The drawing of one cue, in plot coordinates: times in seconds, the box's top and bottom in
- *  cue-area units, the span bar's values in waveform-strip units. Owned by the timeline. */
+ *  cue-area units, the span bar's values in waveform-strip units. Owned by the timeline alone;
+ *  layers only refer to it. */
 struct CueMark
 {
     /** What a point of the plot hits of a mark. */
@@ -53,7 +54,8 @@ private:
 };
 
 /** A layerable of the timeline that paints every mark placed on its plot layer, culled to the
- *  visible time span through a time-sorted index. It takes no mouse events itself. */
+ *  visible time span through a time-sorted index. It refers to its marks without owning them and
+ *  takes no mouse events itself. */
 class CueLayer : public QCPLayerable
 {
     Q_OBJECT
@@ -61,9 +63,6 @@ class CueLayer : public QCPLayerable
 public:
     /** A layerable on the named layer of plot; strip and cue axes place the marks. */
     CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area);
-    /** Deletes the marks still on this layer. */
-    ~CueLayer() override;
-
     /** Moves mark onto this layer (taking it off the one it was on). */
     void add(CueMark *mark);
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */

@@ -6,7 +6,8 @@
 #include <QVector>
 
 /** Carrier of one undo command's cues: its signals reach the timeline's insert, remove
- *  and change operations. Holds pointers to the cue records, never owning them. */
+ *  and change operations. Refers to the cue records; its command decides
+ *  who owns them. */
 class DoGui : public QObject
 {
     Q_OBJECT

@@ -2,10 +2,8 @@
 
 #include "addcue.h"
 #include "cuegui.h"
-#include "dev/pyrodev.h"
 #include "model/cueexpand.h"
 #include "model/globals.h"
-#include "model/timeformat.h"
 #include "mytablewidget.h"
 
 #include <QAction>
@@ -14,26 +12,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <iterator>
 
 namespace {
-
-const int reference_Role = Qt::UserRole + 1;
-
-/** The article's text fields shown in columns 18 to 33 (19, the quantity, is a number). */
-QString Pyrodata_t::*const article_Texts[] = {
-    &Pyrodata_t::art,     nullptr,           &Pyrodata_t::supplier, &Pyrodata_t::price1, &Pyrodata_t::price2,
-    &Pyrodata_t::height,  &Pyrodata_t::color, &Pyrodata_t::type,    &Pyrodata_t::cal,    &Pyrodata_t::fanshape,
-    &Pyrodata_t::f_class, &Pyrodata_t::weight, &Pyrodata_t::safe,   &Pyrodata_t::Group,  &Pyrodata_t::note1,
-    &Pyrodata_t::note2};
-constexpr int article_Column = 18;
-constexpr int quantity_Column = 19;
-
-QString seconds_Text(int ms)
-{
-    return QString::number(ms / 1000.0, 'f', 2);
-}
 
 bool whole_Match(const char *pattern, const QString &text)
 {
@@ -72,28 +52,12 @@ bool read_Time_Code(const QString &text, int &ms)
     return true;
 }
 
-QString address_Text(const Cuedata_t *cue)
-{
-    QStringList parts;
-    if (cue->type == 1) {
-        for (const DmxDev_t *device : cue->devices)
-            parts << QString::number(device->address);
-    } else {
-        const QStringList &digits = PyroDev::hex_Digits;
-        for (const Addr_t &addr : cue->addrs)
-            parts << digits.at(addr.ex / 16) + digits.at(addr.ex % 16) + digits.at(addr.ch % 16);
-    }
-    return parts.join(QLatin1Char(','));
-}
-
 } // namespace
 
 MyTab::MyTab(QObject *parent)
     : QObject(parent)
-    , state_Names({QStringLiteral("Ready"), QStringLiteral("Done"), QStringLiteral("Queued"),
-                   QStringLiteral("Active"), QStringLiteral("Ready"), QStringLiteral("Prefire")})
-    , state_Colors({QColor("#484d52"), QColor("#808080"), QColor("#FFFFFF"), QColor(255, 0, 0), QColor("#484d52"),
-                    QColor(255, 255, 0)})
+    , state_Names(CueTableModel::state_Names())
+    , state_Colors(CueTableModel::state_Colors())
 {
     change_Action = new QAction(this);
     multi_Action = new QAction(this);
@@ -105,7 +69,9 @@ void MyTab::init(CueGui *cue_Gui, MyTableWidget *table)
 {
     this->cue_Gui = cue_Gui;
     this->table = table;
+    rows = table->cue_Model();
     AddCue *add_Cue = cue_Gui->add_Cue;
+    rows->set_Mode_Names(&add_Cue->mode_Names);
     table_Menu = new QMenu(table);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(add_Cue, &AddCue::cue_Insert_Table_Sig, this, &MyTab::insert_Rows);
@@ -114,12 +80,12 @@ void MyTab::init(CueGui *cue_Gui, MyTableWidget *table)
     connect(add_Cue, &AddCue::cue_Delete_Table_Sig, this, &MyTab::delete_Rows);
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this, &MyTab::sort_Rows);
     connect(add_Cue, &AddCue::cue_Select_Sig, this, &MyTab::select_Rows);
-    connect(table, &QTableWidget::itemSelectionChanged, this, &MyTab::table_Selection);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MyTab::table_Selection);
     connect(table, &QWidget::customContextMenuRequested, this, &MyTab::show_Table_Menu);
     connect(change_Action, &QAction::triggered, add_Cue, &AddCue::change_Cue);
     connect(delete_Action, &QAction::triggered, add_Cue, [add_Cue] { emit add_Cue->cue_Delete_Sig(add_Cue->sele_Cue_List); });
     connect(multi_Action, &QAction::triggered, add_Cue, &AddCue::change_More_Cue);
-    connect(table, &QTableWidget::itemChanged, this, &MyTab::edit_Cell);
+    connect(rows, &CueTableModel::cell_Edited, this, &MyTab::edit_Cell);
 
     const int widths[] = {65, 135, 65, 90, 220, 50, 100, 90, 70, 100, 100, 50};
     for (int column = 0; column < int(std::size(widths)); ++column)
@@ -141,121 +107,21 @@ void MyTab::retranslate()
 
 // ---- rows ----
 
-Cuedata_t *MyTab::row_Cue(int row) const
-{
-    const QTableWidgetItem *first = table->item(row, 0);
-    return first ? reinterpret_cast<Cuedata_t *>(first->data(reference_Role).value<quintptr>()) : nullptr;
-}
-
 int MyTab::cue_Row(const Cuedata_t *cue) const
 {
-    return rows.value(cue, -1);
-}
-
-void MyTab::index_Rows()
-{
-    rows.clear();
-    for (int row = 0; row < table->rowCount(); ++row)
-        rows.insert(row_Cue(row), row);
-}
-
-QVector<QString> MyTab::row_Texts(const Cuedata_t *cue) const
-{
-    QVector<QString> texts(MyTableWidget::column_Count);
-    // An empty field writes an empty text; only the columns a type does not write stay null.
-    const auto put = [&texts](int column, const QString &text) {
-        texts[column] = text.isNull() ? QStringLiteral("") : text;
-    };
-    put(0, table->type_Names.value(cue->type));
-    put(2, state_Names.at(Ready));
-    put(3, time_Format(cue->timecode, 3));
-    switch (cue->type) {
-    case 1:
-    case 2: {
-        const Devdata_t *type = cue->type == 1 && !cue->devices.isEmpty() ? cue->devices.first()->devdata : nullptr;
-        put(1, cue->type == 1 ? (type ? type->name : QString()) : cue->pyro.name);
-        put(4, address_Text(cue));
-        put(5, cue_Gui->add_Cue->mode_Names.value(cue->mode));
-        put(7, seconds_Text(cue->durf));
-        put(8, seconds_Text(cue->prefire));
-        put(9, seconds_Text(cue->inter));
-        put(10, seconds_Text(cue->cycf));
-        put(11, QString::number(cue->times));
-        put(12, cue->position);
-        put(13, cue->angle);
-        if (cue->type == 1) {
-            put(6, type ? type->effects.value(cue->effindex).effectName : QString());
-            put(14, type ? type->power : QString());
-            put(15, type ? type->size : QString());
-            put(16, type ? type->weight : QString());
-            put(17, type ? type->safe : QString());
-        } else {
-            for (int i = 0; i < int(std::size(article_Texts)); ++i)
-                put(article_Column + i,
-                    article_Texts[i] ? cue->pyro.*article_Texts[i] : QString::number(cue->pyro.quantity));
-        }
-        break;
-    }
-    case 3:
-        put(1, cue->angle);
-        break;
-    default:
-        put(1, table->type_Names.at(0));
-        break;
-    }
-    return texts;
-}
-
-void MyTab::fill_Row(int row, Cuedata_t *cue, bool insert)
-{
-    const QVector<QString> texts = row_Texts(cue);
-    const QVector<int> editable = table->edit_Columns.value(cue->type);
-    // One brush each for the whole row, shared by its cells: a large show inserts many rows.
-    const QBrush background(cue->type == 3 ? QColor("#FF9900") : state_Colors.at(Ready));
-    const QBrush foreground(QColor("#FFFFFF"));
-    if (insert)
-        cue->row_Items.clear();
-    for (int column = 0; column < MyTableWidget::column_Count; ++column) {
-        QTableWidgetItem *item = insert ? new QTableWidgetItem : table->item(row, column);
-        if (!texts.at(column).isNull())
-            item->setText(texts.at(column));
-        const Qt::ItemFlags flags = item->flags() & ~Qt::ItemIsEditable;
-        item->setFlags(editable.contains(column) ? flags | Qt::ItemIsEditable : flags);
-        if (insert) {
-            // Set up before the item enters the table, which then reports one change only.
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setData(reference_Role, column == 0 ? QVariant::fromValue(reinterpret_cast<quintptr>(cue))
-                                                      : QVariant(column));
-            item->setBackground(background);
-            if (cue->type != 3)
-                item->setForeground(foreground);
-            table->setItem(row, column, item);
-            cue->row_Items.append(item);
-        }
-    }
-    if (insert)
-        shown_States.insert(cue, Ready);
-    else
-        shown_States.remove(cue);
+    return rows ? rows->row_Of(cue) : -1;
 }
 
 void MyTab::sort_Rows(int column)
 {
     sort_Column = column;
-    table->sortItems(column, Qt::AscendingOrder);
-    index_Rows();
+    rows->sort_By(column);
 }
 
 void MyTab::insert_Rows(QVector<Cuedata_t *> &cues)
 {
     table->edit_Armed = false;
-    {
-        const QSignalBlocker quiet(table);
-        const int first = table->rowCount();
-        table->setRowCount(first + cues.size());
-        for (int i = 0; i < cues.size(); ++i)
-            fill_Row(first + i, cues.at(i), true);
-    }
+    rows->append_Rows(cues);
     sort_Rows(sort_Column);
     follow_Time(cue_Gui->play_Ms(), false);
 }
@@ -263,14 +129,7 @@ void MyTab::insert_Rows(QVector<Cuedata_t *> &cues)
 void MyTab::change_Rows(QVector<Cuedata_t *> &cues)
 {
     table->edit_Armed = false;
-    {
-        const QSignalBlocker quiet(table);
-        for (Cuedata_t *cue : qAsConst(cues)) {
-            const int row = cue_Row(cue);
-            if (row >= 0)
-                fill_Row(row, cue, false);
-        }
-    }
+    rows->refresh_Rows(cues);
     sort_Rows(sort_Column);
     follow_Time(cue_Gui->play_Ms(), false);
 }
@@ -279,26 +138,7 @@ void MyTab::delete_Rows(QVector<Cuedata_t *> &cues)
 {
     following_Timeline = true;
     table->edit_Armed = false;
-    table->edit_Item = nullptr;
-    // Whole runs of rows go at once, from the bottom, so that emptying a large show stays quick.
-    QVector<int> gone;
-    for (Cuedata_t *cue : qAsConst(cues)) {
-        const int row = cue_Row(cue);
-        if (row < 0)
-            continue;
-        gone.append(row);
-        cue->row_Items.clear();
-        shown_States.remove(cue);
-    }
-    std::sort(gone.begin(), gone.end(), std::greater<int>());
-    for (int i = 0; i < gone.size();) {
-        int count = 1;
-        while (i + count < gone.size() && gone.at(i + count) == gone.at(i) - count)
-            ++count;
-        table->model()->removeRows(gone.at(i) - count + 1, count);
-        i += count;
-    }
-    index_Rows();
+    rows->remove_Rows(cues);
     follow_Time(cue_Gui->play_Ms(), false);
     following_Timeline = false;
 }
@@ -315,7 +155,7 @@ void MyTab::select_Rows(QVector<Cuedata_t *> &cues)
         const int row = cue_Row(cue);
         if (row < 0)
             continue;
-        selection.select(table->model()->index(row, 0), table->model()->index(row, MyTableWidget::column_Count - 1));
+        selection.select(rows->index(row, 0), rows->index(row, MyTableWidget::column_Count - 1));
         last = row;
     }
     table->selectionModel()->select(selection, QItemSelectionModel::Select);
@@ -330,7 +170,7 @@ void MyTab::table_Selection()
         return;
     QVector<Cuedata_t *> cues;
     for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        if (Cuedata_t *cue = row_Cue(index.row()))
+        if (Cuedata_t *cue = rows->cue_At(index.row()))
             cues.append(cue);
     emit cue_Select_Sig(cues);
     const QVector<Cuedata_t *> &selected = cue_Gui->add_Cue->sele_Cue_List;
@@ -377,7 +217,7 @@ bool MyTab::apply_Cell(int column, const QString &text, Cuedata_t &value) const
         (column == 9 ? value.inter : value.cycf) = number;
         return true;
     case 11:
-    case quantity_Column:
+    case CueTableModel::quantity_Column:
         if (!read_Count(text, number))
             return false;
         (column == 11 ? value.times : value.pyro.quantity) = number;
@@ -389,28 +229,27 @@ bool MyTab::apply_Cell(int column, const QString &text, Cuedata_t &value) const
     case 12:
         value.position = text;
         return true;
-    default:
-        if (column < article_Column || column >= MyTableWidget::column_Count)
+    default: {
+        QString Pyrodata_t::*field = CueTableModel::article_Text(column);
+        if (!field)
             return false;
-        value.pyro.*article_Texts[column - article_Column] = text;
+        value.pyro.*field = text;
         return true;
+    }
     }
 }
 
-void MyTab::edit_Cell(QTableWidgetItem *item)
+void MyTab::edit_Cell(const QModelIndex &index, const QString &text)
 {
     if (!table->edit_Armed)
         return;
     table->edit_Armed = false;
-    Cuedata_t *cue = row_Cue(item->row());
+    Cuedata_t *cue = rows->cue_At(index.row());
     if (!cue)
         return;
     Cuedata_t value = *cue;
-    if (!apply_Cell(item->column(), item->text(), value)) {
-        const QSignalBlocker quiet(table);
-        item->setText(table->edit_Text);
+    if (!apply_Cell(index.column(), text, value))
         return;
-    }
     if (value.type == 1)
         dmx_Cue_Expand(&value);
     else if (value.type == 2)
@@ -429,31 +268,19 @@ void MyTab::scroll_To(int row)
     bar->setValue(row - bar->pageStep() / 2);
 }
 
-void MyTab::paint_Row(int row, const Cuedata_t *cue, int state)
-{
-    if (shown_States.value(cue, -1) == state)
-        return;
-    shown_States.insert(cue, state);
-    const bool note_Colour = cue->type == 3 && state != Active;
-    const QBrush background(note_Colour ? QColor("#FF9900") : state_Colors.at(state));
-    const QBrush text(QColor(state == Queued || state == Prefire ? "#000000" : "#FFFFFF"));
-    for (int column = 0; column < MyTableWidget::column_Count; ++column) {
-        QTableWidgetItem *item = table->item(row, column);
-        item->setBackground(background);
-        if (!note_Colour)
-            item->setForeground(text);
-    }
-    table->item(row, 2)->setText(state_Names.at(state));
-}
-
 void MyTab::show_Cue_State(Cuedata_t *cue, int state, bool scroll)
 {
     table->edit_Armed = false;
-    const QSignalBlocker quiet(table);
     if (!cue || state == Ready) {
-        for (int row = 0; row < table->rowCount(); ++row)
-            if (const Cuedata_t *shown = row_Cue(row))
-                paint_Row(row, shown, Ready);
+        int first = rows->rowCount();
+        int last = -1;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->set_State(row, Ready)) {
+                first = qMin(first, row);
+                last = row;
+            }
+        }
+        rows->states_Changed(first, last);
         return;
     }
     const int row = cue_Row(cue);
@@ -461,7 +288,8 @@ void MyTab::show_Cue_State(Cuedata_t *cue, int state, bool scroll)
         return;
     if (scroll)
         scroll_To(row);
-    paint_Row(row, cue, state);
+    if (rows->set_State(row, state))
+        rows->states_Changed(row, row);
 }
 
 void MyTab::follow_Time(int ms, bool scroll)
@@ -473,7 +301,8 @@ void MyTab::follow_Time(int ms, bool scroll)
     const Cuedata_t *queue_Head = nullptr;
     bool in_Queue = false;
     int last_Queued = -1;
-    const QSignalBlocker quiet(table);
+    int first_Changed = rows->rowCount();
+    int last_Changed = -1;
     for (int i = 0; i < cues.size(); ++i) {
         const Cuedata_t *cue = cues.at(i);
         const qint64 start = qint64(cue->timecode) - cue->prefire;
@@ -497,10 +326,14 @@ void MyTab::follow_Time(int ms, bool scroll)
         const int row = cue_Row(cue);
         if (row < 0)
             continue;
-        paint_Row(row, cue, state);
+        if (rows->set_State(row, state)) {
+            first_Changed = qMin(first_Changed, row);
+            last_Changed = qMax(last_Changed, row);
+        }
         if (state == Queued)
             last_Queued = row;
     }
+    rows->states_Changed(first_Changed, last_Changed);
     if (scroll && last_Queued >= 0)
         scroll_To(last_Queued);
 }

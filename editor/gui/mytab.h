@@ -1,9 +1,9 @@
 #pragma once
 
+#include "cuetablemodel.h"
 #include "model/records.h"
 
 #include <QColor>
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -13,7 +13,7 @@ class MyTableWidget;
 class QAction;
 class QMenu;
 class QPoint;
-class QTableWidgetItem;
+class QModelIndex;
 
 /** The cue table page: fills one row per cue of the show and keeps the rows in step with
  *  the show's cue list and the timeline's selection, turns an armed cell edit into a change
@@ -25,7 +25,8 @@ class MyTab : public QObject
 
 public:
     /** Play states of a row, as the preview sends them. */
-    enum State { Ready = 0, Done = 1, Queued = 2, Active = 3, Prefire = 5 };
+    enum State { Ready = CueTableModel::Ready, Done = CueTableModel::Done, Queued = CueTableModel::Queued,
+                 Active = CueTableModel::Active, Prefire = CueTableModel::Prefire };
 
     explicit MyTab(QObject *parent = nullptr);
 
@@ -66,25 +67,16 @@ signals:
     void cue_Change_Sig(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata);
 
 private:
-    /** The 34 texts of cue's row; a null text leaves its cell as it was on a refill. */
-    QVector<QString> row_Texts(const Cuedata_t *cue) const;
-    void fill_Row(int row, Cuedata_t *cue, bool insert);
     void sort_Rows(int column);
-    /** Finds every cue's row again after rows were added, removed or sorted. */
-    void index_Rows();
-    void paint_Row(int row, const Cuedata_t *cue, int state);
     void scroll_To(int row);
     void table_Selection();
     void show_Table_Menu(const QPoint &pos);
-    void edit_Cell(QTableWidgetItem *item);
+    void edit_Cell(const QModelIndex &index, const QString &text);
     /** Writes text into value's field of column; false when the column's rule refuses it. */
     bool apply_Cell(int column, const QString &text, Cuedata_t &value) const;
-    Cuedata_t *row_Cue(int row) const;
 
     CueGui *cue_Gui = nullptr;
     MyTableWidget *table = nullptr;
-    QHash<const Cuedata_t *, int> rows;
-    /** The state each row shows, so that following the play position repaints changes only. */
-    QHash<const Cuedata_t *, int> shown_States;
+    CueTableModel *rows = nullptr;
     bool following_Timeline = false;
 };

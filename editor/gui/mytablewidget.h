@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QStringList>
-#include <QTableWidget>
-#include <QVector>
+#include <QTableView>
 
-/** The cue table: one row of 34 columns per cue. A cell opens its editor only on a
- *  double-click on a column its cue's type may change while the music is not playing;
- *  such an edit stays armed until the cue table page has handled it. */
-class MyTableWidget : public QTableWidget
+class CueTableModel;
+
+/** The cue table: one row of 34 columns per cue, over its own CueTableModel. A cell opens its
+ *  editor only on a double-click on a column its cue's type may change while the music is not
+ *  playing; such an edit stays armed until the cue table page has handled it. */
+class MyTableWidget : public QTableView
 {
     Q_OBJECT
 
@@ -16,21 +17,21 @@ public:
 
     explicit MyTableWidget(QWidget *parent = nullptr);
 
-    /** The cue type of row, read from its first cell's text; -1 when the row shows none. */
+    CueTableModel *cue_Model() const { return cues; }
+    int rowCount() const;
+    int columnCount() const { return column_Count; }
+    /** The cue type of row; -1 when the row shows none. */
     int row_Type(int row) const;
     /** Sets the column titles again in the current language. */
     void retranslate();
 
     bool edit_Armed = false;
-    QString edit_Text;
-    QTableWidgetItem *edit_Item = nullptr;
     QStringList header_Titles;
-    /** The editable columns of each cue type (index = type). */
-    QVector<QVector<int>> edit_Columns;
-    /** The first cell's text of each cue type: "Empty", "Dmx", "Pyro", "Note". */
-    const QStringList type_Names;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    CueTableModel *const cues;
 };

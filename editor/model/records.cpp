@@ -38,7 +38,6 @@ DmxDev_t::~DmxDev_t()
 void keep_View_Items(Cuedata_t &to, const Cuedata_t &from)
 {
     to.mark = from.mark;
-    to.row_Items = from.row_Items;
 }
 
 bool comp_Addr(const Addr_t &a, const Addr_t &b)

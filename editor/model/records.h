@@ -1,13 +1,12 @@
 #pragma once
 // The show's plain value records. Pointer members refer to objects owned elsewhere
-// (timeline items, table items, placed devices); only DmxDev_t::devdata is owning.
+// (timeline marks, placed devices); only DmxDev_t::devdata is owning.
 
 #include <QList>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 
-class QTableWidgetItem;
 struct CueMark;
 
 /** A firing address: module and channel of that module. */
@@ -115,14 +114,13 @@ struct Cuedata_t {
     int cycf = 0;
     int times = 0;
     int length = 0;
-    QList<QTableWidgetItem *> row_Items;
     QVector<DmxEvent_t> dmx_Events;
     QVector<FireEvent_t> fire_Events;
     QString angle;
     QString position;
 };
 
-/** Gives to the timeline drawing and cue-table row of from: a changed cue keeps its drawing. */
+/** Gives to the timeline drawing of from: a changed cue keeps its drawing. */
 void keep_View_Items(Cuedata_t &to, const Cuedata_t &from);
 
 bool comp_Addr(const Addr_t &a, const Addr_t &b);

@@ -6,6 +6,7 @@
 #include "testseams.h"
 
 #include "cuefixture.h"
+#include "cuetablecells.h"
 #include "dev/dmxbase.h"
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
@@ -96,15 +97,6 @@ struct TimelineWindow
         window.set_Window(0);
         view(0, 20);
         timeline->setFocus();
-    }
-
-    /** The records of the show's cues go with the window (the undo history owns none). */
-    ~TimelineWindow()
-    {
-        timeline->undo_Stack->clear();
-        cue_Dialog->sele_Cue_List.clear();
-        qDeleteAll(cue_Dialog->cue_List);
-        cue_Dialog->cue_List.clear();
     }
 
     /** Shows the time span from..to seconds. */

@@ -430,8 +430,6 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     shown.y = 60;
     CueMark mark;
     shown.mark = &mark;
-    QTableWidgetItem rowItem;
-    shown.row_Items = {&rowItem};
     shown.devices = {devices[1]};
     shown.addrs = {{3, 4}};
     shown.pyro = *articles[2];
@@ -452,7 +450,6 @@ void TestAddCue::changeKeepsDrawingAndPlace()
     QCOMPARE(changedShown[0], QVector<Cuedata_t *>{&shown});
     const Cuedata_t &now = changedNew[0][0];
     QCOMPARE(now.mark, shown.mark);
-    QCOMPARE(now.row_Items, shown.row_Items);
     QCOMPARE(now.x, 140.0);
     QCOMPARE(now.y, 60.0);
     QCOMPARE(now.timecode, 5000);

@@ -59,7 +59,7 @@ private:
     AddCue cue_Dialog;  // holds the show's cue list and the selection
     QVector<Cuedata_t *> &cue_List = cue_Dialog.cue_List;
     QVector<Cuedata_t *> &sele_Cue_List = cue_Dialog.sele_Cue_List;
-    QVector<Cuedata_t *> records;      // every record the test made, freed at the end
+    QVector<Cuedata_t *> records;      // every record the test made that is still alive
     QVector<Cuedata_t *> table_Rows;   // what the cue table would show
     AddressUse addresses;
     int base_Items = 0;
@@ -82,8 +82,9 @@ void TestCueCommands::init()
 
 void TestCueCommands::cleanup()
 {
+    // The undo history frees the cues it took out of the show, the test those still in it.
     delete timeline;
-    qDeleteAll(records);
+    qDeleteAll(cue_List);
     records.clear();
     cue_List.clear();
     sele_Cue_List.clear();
@@ -303,6 +304,7 @@ void TestCueCommands::remove_Dev_Cues()
     QCOMPARE(table_Changes.count(), 1);
     QCOMPARE(table_Changes.first(), (QVector<Cuedata_t *>{both, jet_Only}));
     QCOMPARE(timeline->undo_Stack->count(), 0);
+    records.removeOne(lamp_Only);  // freed with the undo history
     timeline->undo_Stack->undo();  // Ctrl+Z does nothing now
     QCOMPARE(cue_List.size(), 3);
     verify_In_Step();

@@ -3,6 +3,7 @@
 
 #include "timelinewindow.h"
 
+#include "gui/cuetablemodel.h"
 #include "model/globals.h"
 #include "model/timeformat.h"
 
@@ -33,11 +34,11 @@ private slots:
 private:
     QRect cell_Rect(const Cuedata_t *cue, int column) const
     {
-        return editor->table->visualItemRect(editor->table->item(editor->tab->cue_Row(cue), column));
+        return editor->table->visualRect(table_Cell(editor->table, editor->tab->cue_Row(cue), column));
     }
     QString cell(const Cuedata_t *cue, int column) const
     {
-        return editor->table->item(editor->tab->cue_Row(cue), column)->text();
+        return cell_Text(editor->table, editor->tab->cue_Row(cue), column);
     }
     /** Double-clicks the cell and, when an editor opens, types text and Return. */
     bool edit(const Cuedata_t *cue, int column, const QString &text);
@@ -60,7 +61,7 @@ void TestCueTable::cleanup()
 
 bool TestCueTable::edit(const Cuedata_t *cue, int column, const QString &text)
 {
-    editor->table->scrollToItem(editor->table->item(editor->tab->cue_Row(cue), column));
+    editor->table->scrollTo(table_Cell(editor->table, editor->tab->cue_Row(cue), column));
     const QPoint at = cell_Rect(cue, column).center();
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(editor->table->viewport(), Qt::LeftButton, {}, at);
@@ -92,7 +93,7 @@ void TestCueTable::rows_Show_Cues()
 
     QCOMPARE(editor->table->rowCount(), 3);
     QCOMPARE(editor->table->columnCount(), 34);
-    QCOMPARE(editor->table->horizontalHeaderItem(17)->text(), QStringLiteral("Safe Distance"));
+    QCOMPARE(editor->table->model()->headerData(17, Qt::Horizontal).toString(), QStringLiteral("Safe Distance"));
     QCOMPARE(editor->tab->cue_Row(pyro_Cue), 0);  // sorted by time code text
     QCOMPARE(cell(device_Cue, 0), QStringLiteral("Dmx"));
     QCOMPARE(cell(device_Cue, 1), QStringLiteral("Jet"));
@@ -104,10 +105,9 @@ void TestCueTable::rows_Show_Cues()
     QCOMPARE(cell(pyro_Cue, 1), QStringLiteral("Comet"));
     QCOMPARE(cell(note, 1), QStringLiteral("Fuse check"));
     QCOMPARE(cell(note, 2), QStringLiteral("Ready"));
-    QCOMPARE(device_Cue->row_Items.size(), 34);
-    QCOMPARE(device_Cue->row_Items.first()->row(), editor->tab->cue_Row(device_Cue));
-    QVERIFY(!(editor->table->item(editor->tab->cue_Row(note), 13)->flags() & Qt::ItemIsEditable));
-    QVERIFY(editor->table->item(editor->tab->cue_Row(note), 1)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(editor->table->cue_Model()->cue_At(editor->tab->cue_Row(device_Cue)), device_Cue);
+    QVERIFY(!(table_Cell(editor->table, editor->tab->cue_Row(note), 13).flags() & Qt::ItemIsEditable));
+    QVERIFY(table_Cell(editor->table, editor->tab->cue_Row(note), 1).flags() & Qt::ItemIsEditable);
 }
 
 void TestCueTable::cell_Edits_data()
@@ -173,7 +173,7 @@ void TestCueTable::cell_Edits()
         QCOMPARE(cue->angle, text);
     if (accepted) {
         editor->timeline->undo_Stack->undo();
-        QCOMPARE(cell(cue, column), editor->table->item(editor->tab->cue_Row(cue), column)->text());
+        QCOMPARE(cell(cue, column), cell_Text(editor->table, editor->tab->cue_Row(cue), column));
         QCOMPARE(cue->timecode, before.timecode);
         QCOMPARE(cue->durf, before.durf);
         QCOMPARE(cue->prefire, before.prefire);
@@ -211,7 +211,7 @@ void TestCueTable::header_Sorts_By_Text()
                       QPoint(header->sectionViewportPosition(11) + 5, header->height() / 2));
     QCOMPARE(editor->tab->sort_Column, 11);
     QCOMPARE(editor->tab->cue_Row(ten), 0);
-    QCOMPARE(editor->table->item(0, 11)->text(), QStringLiteral("10"));
+    QCOMPARE(cell_Text(editor->table, 0, 11), QStringLiteral("10"));
 }
 
 void TestCueTable::follow_Time_data()
@@ -256,11 +256,13 @@ void TestCueTable::follow_Time()
     for (int i = 0; i < cues.size(); ++i) {
         const int state = editor->tab->state_Names.indexOf(states[i]);
         QCOMPARE(cell(cues[i], 2), states[i]);
-        QTableWidgetItem *item = editor->table->item(editor->tab->cue_Row(cues[i]), 5);
+        const int row = editor->tab->cue_Row(cues[i]);
         const bool orange = cues[i]->type == 3 && states[i] != "Active";
-        QCOMPARE(item->background().color(), orange ? QColor("#FF9900") : editor->tab->state_Colors.at(state));
+        QCOMPARE(cell_Colour(editor->table, row, 5, Qt::BackgroundRole),
+                 orange ? QColor("#FF9900") : editor->tab->state_Colors.at(state));
         if (!orange)
-            QCOMPARE(item->foreground().color(), QColor(black_Text.contains(states[i]) ? "#000000" : "#FFFFFF"));
+            QCOMPARE(cell_Colour(editor->table, row, 5, Qt::ForegroundRole),
+                     QColor(black_Text.contains(states[i]) ? "#000000" : "#FFFFFF"));
     }
     QCOMPARE(cur_Cue_Row.load(), row);
 }
@@ -268,7 +270,7 @@ void TestCueTable::follow_Time()
 void TestCueTable::preview_States_Of_A_Note()
 {
     Cuedata_t *note = editor->add_Cue(3, 5000);
-    const auto background = [&] { return editor->table->item(editor->tab->cue_Row(note), 0)->background().color(); };
+    const auto background = [&] { return cell_Colour(editor->table, editor->tab->cue_Row(note), 0, Qt::BackgroundRole); };
     QCOMPARE(background(), QColor("#FF9900"));
     for (int state : {1, 2, 5}) {
         editor->tab->show_Cue_State(note, state, true);

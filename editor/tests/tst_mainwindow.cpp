@@ -96,9 +96,6 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    // The show's cues are the test's to free: the window does not own them.
-    if (window)
-        qDeleteAll(window->findChild<AddCue *>()->cue_List);
     delete window;
     window = nullptr;
     delete presenter;
@@ -131,7 +128,7 @@ void TestMainWindow::startsOnStartPage()
     QVERIFY(child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/7.1.png"));
 
     // Graph view, first tabs.
-    QVERIFY(child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(child<QWidget>("myTableWidget")->isHidden());
     QVERIFY(!child<QScrollBar>("verticalScrollBar")->isHidden());
     QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
     QCOMPARE(child<QTabWidget>("devtab")->currentIndex(), 0);
@@ -347,13 +344,13 @@ void TestMainWindow::progressFormat()
 void TestMainWindow::viewAndDeviceWindowMenus()
 {
     child<QAction>("actionTable")->trigger();
-    QVERIFY(!child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(!child<QWidget>("myTableWidget")->isHidden());
     QVERIFY(child<QScrollBar>("verticalScrollBar")->isHidden());
     QVERIFY(child<QAction>("actionTable")->isChecked());
     QVERIFY(!child<QAction>("actionGraph")->isChecked());
 
     child<QAction>("actionGraph")->trigger();
-    QVERIFY(child<QTableWidget>("myTableWidget")->isHidden());
+    QVERIFY(child<QWidget>("myTableWidget")->isHidden());
     QVERIFY(!child<QScrollBar>("verticalScrollBar")->isHidden());
     QVERIFY(child<QAction>("actionGraph")->isChecked());
     QVERIFY(!child<QAction>("actionTable")->isChecked());
@@ -482,9 +479,8 @@ void TestMainWindow::projectRoadThroughTheWindow()
     QVERIFY(presenter->shown.isEmpty());
     QCOMPARE(addCue->cue_List.size(), 1);
     QCOMPARE(addCue->cue_List.first()->timecode, 1500);
-    // Opening the project again dropped the note from the show; the undo carriers that took it
-    // never own cues, so it is freed here.
-    delete note;
+    // Opening the project again dropped the note from the show; the undo step that took it out
+    // freed it with the cleared history.
 }
 
 void TestMainWindow::closeFromStartPageNeverAsks()

@@ -96,8 +96,10 @@ void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog()
 
 void TestMainWindowCueDialog::projectClearDeletesEveryCue()
 {
-    Cuedata_t first, second;
-    cue->cue_List = {&first, &second};
+    // The show's cues; the undo step that takes them out frees them with the cleared history.
+    auto *first = new Cuedata_t;
+    auto *second = new Cuedata_t;
+    cue->cue_List = {first, second};
     QVector<QVector<Cuedata_t *>> deleted;
     connect(cue, &AddCue::cue_Delete_Sig, this, [&](QVector<Cuedata_t *> &data) {
         deleted << data;
@@ -105,7 +107,7 @@ void TestMainWindowCueDialog::projectClearDeletesEveryCue()
         QCOMPARE(data.size(), 2);
     });
     window->clear_Project();
-    QCOMPARE(deleted, (QVector<QVector<Cuedata_t *>>{{&first, &second}}));
+    QCOMPARE(deleted, (QVector<QVector<Cuedata_t *>>{{first, second}}));
 }
 
 void TestMainWindowCueDialog::tableViewSendsTheSelection()

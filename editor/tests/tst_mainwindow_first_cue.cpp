@@ -64,8 +64,8 @@ void TestMainWindowFirstCue::firstCueThroughTheMenu()
     QVERIFY(cue->mark && cue->mark->layer());
     QCOMPARE(cue->mark->left, menu_Ms / 1000.0);
     QCOMPARE(editor.table->rowCount(), 1);
-    QCOMPARE(editor.table->item(0, 0)->text(), QStringLiteral("Pyro"));
-    QCOMPARE(editor.table->item(0, 4)->text(), QStringLiteral("013"));
+    QCOMPARE(cell_Text(editor.table, 0, 0), QStringLiteral("Pyro"));
+    QCOMPARE(cell_Text(editor.table, 0, 4), QStringLiteral("013"));
     QCOMPARE(editor.timeline->undo_Stack->count(), 1);
 
     auto *bar = window_Child<QMenuBar>(&editor.window, "menubar");

@@ -6,9 +6,11 @@
 #include "windowproject.h"
 
 #include "cuefixture.h"
+#include "cuetablecells.h"
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/mytablewidget.h"
 #include "model/globals.h"
 
 #include <QAction>
@@ -103,10 +105,10 @@ int TestMainWindowPreview::lit_Cells()
 
 QStringList TestMainWindowPreview::row_States()
 {
-    auto *table = child<QTableWidget>("myTableWidget");
+    auto *table = child<MyTableWidget>("myTableWidget");
     QStringList states;
     for (int row = 0; row < table->rowCount(); ++row)
-        states << table->item(row, 2)->text();
+        states << cell_Text(table, row, 2);
     return states;
 }
 
@@ -183,7 +185,7 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
     QVERIFY(cue_Dialog->cue_List.isEmpty());
     QTest::qWait(100);  // whatever the ended workers had queued arrives
     QCOMPARE(child<QTableWidget>("pyroWidget")->rowCount(), 0);
-    QCOMPARE(child<QTableWidget>("myTableWidget")->rowCount(), 0);
+    QCOMPARE(child<MyTableWidget>("myTableWidget")->rowCount(), 0);
 
     // Nothing runs any more: the first cue of the new show is the only one running, so the
     // pyro tab comes to the front for it.

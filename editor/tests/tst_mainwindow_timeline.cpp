@@ -43,7 +43,6 @@ private:
     CueGui *timeline = nullptr;
     WaveFile *track = nullptr;
     AddCue *cue_Dialog = nullptr;
-    QVector<Cuedata_t *> records;
 };
 
 void TestMainWindowTimeline::init()
@@ -60,8 +59,6 @@ void TestMainWindowTimeline::cleanup()
 {
     delete window;
     delete presenter;
-    qDeleteAll(records);
-    records.clear();
 }
 
 void TestMainWindowTimeline::time_Labels_Follow()
@@ -76,7 +73,6 @@ void TestMainWindowTimeline::undo_Redo_Actions()
 {
     window->set_Window(0);
     QVector<Cuedata_t *> cues{make_Cue(0, 1000, 200)};
-    records += cues;
     emit cue_Dialog->cue_Insert_Sig(cues);
     QCOMPARE(cue_Dialog->cue_List, cues);
     action("actionUndo")->trigger();
@@ -102,7 +98,6 @@ void TestMainWindowTimeline::project_Clear_Empties_Timeline()
 {
     window->set_Window(0);
     QVector<Cuedata_t *> cues{make_Cue(0, 1000, 200), make_Cue(3, 4000, 200)};
-    records += cues;
     emit cue_Dialog->cue_Insert_Sig(cues);
     window->findChild<QSpinBox *>("spinBox")->setValue(4);
     timeline->set_Play_Line(90000);
@@ -124,7 +119,6 @@ void TestMainWindowTimeline::deleted_Devices_Leave_Their_Cues()
     std::unique_ptr<DmxDev_t> lamp = make_Device("Lamp", {"On"}, 1);
     std::unique_ptr<DmxDev_t> jet = make_Device("Jet", {"Burst"}, 10);
     QVector<Cuedata_t *> cues{make_Cue(1, 1000, 200, {lamp.get()}), make_Cue(1, 2000, 200, {lamp.get(), jet.get()})};
-    records += cues;
     emit cue_Dialog->cue_Insert_Sig(cues);
 
     QVector<DmxDev_t *> deleted{lamp.get()};
@@ -139,7 +133,6 @@ void TestMainWindowTimeline::pyro_Cues_Use_Addresses()
     window->set_Window(0);
     auto *pyro = window->findChild<PyroDev *>();
     QVector<Cuedata_t *> cues{make_Cue(2, 1000, 200, {}, {Addr_t{10, 3}})};
-    records += cues;
     emit cue_Dialog->cue_Insert_Sig(cues);
     QCOMPARE(pyro->module_Count(), 11);
     action("actionUndo")->trigger();

@@ -232,7 +232,7 @@ void TestMultiChange::multi_Change()
     }
     QCOMPARE(editor->timeline->undo_Stack->count(), 1);
     for (const Cuedata_t *cue : show)
-        QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(cue->timecode, 3));
+        QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(cue->timecode, 3));
 
     editor->timeline->undo_Stack->undo();
     now.clear();

@@ -33,7 +33,7 @@ void TestRecords::newCueIsEmpty()
         QCOMPARE(value, 0);
     QCOMPARE(cue.x, 0.0);
     QCOMPARE(cue.y, 0.0);
-    QVERIFY(cue.devices.isEmpty() && cue.addrs.isEmpty() && cue.row_Items.isEmpty());
+    QVERIFY(cue.devices.isEmpty() && cue.addrs.isEmpty() && !cue.mark);
     QVERIFY(cue.dmx_Events.isEmpty() && cue.fire_Events.isEmpty());
     QVERIFY(cue.angle.isEmpty() && cue.position.isEmpty() && cue.pyro.art.isEmpty() && cue.pyro.note2.isEmpty());
 }

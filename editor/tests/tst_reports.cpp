@@ -146,8 +146,6 @@ void TestReports::init()
 
 void TestReports::cleanup()
 {
-    // The show's cues are the test's to free: the window does not own them.
-    qDeleteAll(addCue->cue_List);
     delete window;
     delete folder;
     delete presenter;
@@ -358,8 +356,6 @@ void TestReports::reExportKeepsNoStaleRowsAndOtherFiles()
              QStringList({"show_build.xlsx", "show_cue.xlsx", "show_table.xlsx"}));
     QVERIFY(other.open(QIODevice::ReadOnly));
     QCOMPARE(other.readAll(), QByteArray("not a workbook"));
-    // Deleted cues stay with the undo carriers, which never own them.
-    qDeleteAll(gone);
 }
 
 void TestReports::titlesFollowTheLanguage()

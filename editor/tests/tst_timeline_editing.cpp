@@ -165,7 +165,7 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         QCOMPARE(cue->timecode, before.value(cue).first + (moves ? AddCue::to_Ms(seconds) : 0));
         QCOMPARE(cue->y, before.value(cue).second + (moves ? 40 : 0));
         QCOMPARE(cue->mark->left, cue->timecode / 1000.0);
-        QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(cue->timecode, 3));
+        QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(cue->timecode, 3));
     }
 
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
@@ -214,7 +214,7 @@ void TestTimelineEditing::arrows_Move_Without_Undo()
     QCOMPARE(moves, 1);
     QCOMPARE(cue->mark->text, QStringLiteral("Empty\n") + time_Format(moved_To, 3));
     QCOMPARE(cue->mark->left, (moved_To - prefire) / 1000.0);
-    QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 3)->text(), time_Format(moved_To, 3));
+    QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(moved_To, 3));
     QVERIFY(std::is_sorted(editor->cue_Dialog->cue_List.begin(), editor->cue_Dialog->cue_List.end(), comp_Cue_Time));
 
     QCOMPARE(editor->timeline->undo_Stack->count(), 0);
@@ -275,7 +275,7 @@ void TestTimelineEditing::space_Adds_Empty_Cues_While_Red_Dot_Is_On()
         QCOMPARE(cue->timecode, 4000);
         QCOMPARE(cue->y, double(CueGui::space_Row));
         QVERIFY(cue->mark->text.startsWith("Empty\n"));
-        QCOMPARE(editor->table->item(editor->tab->cue_Row(cue), 0)->text(), QStringLiteral("Empty"));
+        QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 0), QStringLiteral("Empty"));
     }
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->cue_Dialog->cue_List.size(), before + 1);

@@ -4,6 +4,7 @@
 #include "timelinewindow.h"
 
 #include "model/globals.h"
+#include "model/timeformat.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -84,6 +85,14 @@ void TestTimelineScale::show_Of_20000_Cues_Opens_Scrolls_And_Closes()
     Cuedata_t *middle = editor->cue_Dialog->cue_List.at(cue_Count / 2);
     editor->click(editor->strip_Point(middle->timecode / 1000.0, 0));
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{middle});
+
+    // The cue table selects that cue's row, and shows the rows at its end when scrolled there.
+    editor->table->show();
+    const int row = editor->tab->cue_Row(middle);
+    QCOMPARE(editor->table->selectionModel()->selectedRows().value(0).row(), row);
+    QCOMPARE(cell_Text(editor->table, row, 3), time_Format(middle->timecode, 3));
+    editor->table->scrollToBottom();
+    QCOMPARE(cell_Text(editor->table, cue_Count - 1, 3), time_Format(editor->cue_Dialog->cue_List.last()->timecode, 3));
 
     QVERIFY(editor->window.close());
     editor.reset();

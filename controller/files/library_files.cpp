@@ -1,0 +1,90 @@
+#include "files/library_files.h"
+
+#include "app/globals.h"
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
+#include "files/save_whole_file.h"
+#include "files/usb_file_lists.h"
+#include "hw/dataroot.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+int library_kind(const QString &name)
+{
+    if (!plain_file_name(name) || !name.endsWith(QLatin1String(".xml")))
+        return -1;
+    return library_of_path(korval_path(name));
+}
+
+namespace {
+
+void remove_libraries_but(const QString &keep)
+{
+    const int kind = library_kind(keep);
+    QDir root(data_root());
+    for (const QString &name : root.entryList(QDir::Files | QDir::System)) {
+        if (name != keep && library_kind(name) == kind && !root.remove(name))
+            qDebug().noquote() << "cannot remove" << root.filePath(name);
+    }
+}
+
+} // namespace
+
+bool library_file_readable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError() || file.error() != QFileDevice::NoError) {
+        qDebug().noquote() << "device library damaged:" << path << xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool replace_library_file(const QString &source, const QString &name)
+{
+    if (!library_file_readable(source) || !copy_whole_file(source, korval_path(name)))
+        return false;
+    remove_libraries_but(name);
+    return true;
+}
+
+FactoryRestore restore_factory_libraries()
+{
+    const QString makerCopy = korval_path(QStringLiteral("dev_KORVAL.manufactor"));
+    const QString userCopy = korval_path(QStringLiteral("dev_USER.manufactor"));
+    if (!QFile::exists(makerCopy) || !QFile::exists(userCopy))
+        return FactoryRestore::NoFactoryCopies;
+    const QString maker = QStringLiteral("dev_KORVAL_manufactor.xml");
+    const QString user = QStringLiteral("dev_USER_manufactor.xml");
+    const bool makerExisted = QFile::exists(korval_path(maker));
+    if (!copy_whole_file(makerCopy, korval_path(maker)))
+        return FactoryRestore::Failed;
+    if (!copy_whole_file(userCopy, korval_path(user))) {
+        // A maker library beside the old one would make three library files: take it back.
+        if (!makerExisted)
+            QFile::remove(korval_path(maker));
+        return FactoryRestore::Failed;
+    }
+    remove_libraries_but(maker);
+    remove_libraries_but(user);
+    return FactoryRestore::Restored;
+}
+
+void clean_all_scenes()
+{
+    dev_super.clear();
+    cue_clean_all();
+    for (int scene = 0; scene < 4; ++scene) {
+        lib_file_process->write_sys_file(current_sys_dev_path[scene]);
+        lib_file_process->write_cue_file(current_sys_cue_path[scene]);
+    }
+    current_sys_dev_cue_index = 0;
+}

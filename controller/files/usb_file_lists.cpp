@@ -1,0 +1,92 @@
+#include "files/usb_file_lists.h"
+
+#include "files/save_whole_file.h"
+#include "hw/dataroot.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+bool plain_file_name(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F
+            || c.category() == QChar::Other_Control;
+    });
+}
+
+namespace {
+
+// "ls" in the C locale: byte order of the names.
+void sort_c_locale(QStringList &names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+}
+
+QByteArray list_text(const QStringList &names)
+{
+    QByteArray text;
+    for (const QString &name : names)
+        text += name.toUtf8() + '\n';
+    return text;
+}
+
+} // namespace
+
+UsbFileLists list_usb_folder(const QString &folder)
+{
+    static const QRegularExpression manualScene(QStringLiteral("^manual_fire_scene[0-3]\\.xml$"));
+    UsbFileLists lists;
+    if (folder.isEmpty())
+        return lists;
+    QStringList names;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                                             QDir::NoSort);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir())
+            continue;
+        if (!plain_file_name(name))
+            qDebug().noquote() << "stick file name left out:" << QString::fromLatin1(name.toUtf8().toPercentEncoding(" "));
+        else if (entry.isSymLink() || !entry.isFile())
+            qDebug().noquote() << "stick entry is no plain file, left out:" << name;
+        else
+            names << name;
+    }
+    sort_c_locale(names);
+
+    for (const QString &name : qAsConst(names)) {
+        if (manualScene.match(name).hasMatch())
+            lists.manualFire << name;
+        else if (name.endsWith(QLatin1String(".xml")))
+            lists.libraries << name;
+        else if (name.endsWith(QLatin1String(".csv")) || name.endsWith(QLatin1String(".dot2"))
+                 || name.endsWith(QLatin1String(".wav")))
+            lists.shows << name;
+    }
+    for (int scene = 0; scene < 4; ++scene) {
+        for (const char *kind : {"dev", "cue", "pic"}) {
+            const QString name = QStringLiteral("sys_%1%2.lib").arg(QLatin1String(kind)).arg(scene);
+            if (names.contains(name))
+                lists.scenes << name;
+        }
+    }
+    return lists;
+}
+
+bool write_usb_file_lists(const QString &folder)
+{
+    const UsbFileLists lists = list_usb_folder(folder);
+    bool written = true;
+    written &= save_whole_file(korval_path(QStringLiteral("xml_file_list_usb")), list_text(lists.libraries));
+    written &= save_whole_file(korval_path(QStringLiteral("scene_file_list_usb")), list_text(lists.scenes));
+    written &= save_whole_file(korval_path(QStringLiteral("autofire_namelist_usb")), list_text(lists.shows));
+    written &= save_whole_file(korval_path(QStringLiteral("manualfire_namelist_usb")), list_text(lists.manualFire));
+    return written;
+}

@@ -1,0 +1,73 @@
+// The settings page's theme controls: font size, border radius and four colours. Each writes one
+// key of the theme file and reads the theme again, so the window takes the new look at once.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/dialogexec.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDebug>
+
+void MainWindow::set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key,
+                                  const QString &unit)
+{
+    bool ok = false;
+    const int value = field->text().trimmed().toInt(&ok);
+    if (!ok || value < least || value > most) {
+        field->setText(QString::number(setting));
+        return;
+    }
+    setting = value;
+    replace_value(key, QString::number(value) + unit);
+    process_config_color_file();
+}
+
+void MainWindow::on_lineEdit_font_size_editingFinished()
+{
+    set_theme_number(ui->lineEdit_font_size, 10, 18, theme_font_size, QStringLiteral("$font_size"),
+                     QStringLiteral("pt"));
+}
+
+void MainWindow::on_lineEdit_border_radius_editingFinished()
+{
+    set_theme_number(ui->lineEdit_border_radius, 0, 8, theme_border_radius, QStringLiteral("$border_radius"),
+                     QStringLiteral("px"));
+}
+
+void MainWindow::set_theme_colour(const QString &key)
+{
+    QColorDialog dialog(QColor(255, 255, 255));
+    if (exec_dialog(dialog) != QDialog::Accepted)
+        return;
+    const QColor colour = dialog.currentColor();
+    replace_value(key, QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+    process_config_color_file();
+}
+
+void MainWindow::on_pushButton_setup_characters_color_clicked()
+{
+    qDebug() << "on_pushButton_setup_characters_color_clicked";
+    set_theme_colour(QStringLiteral("$characters"));
+    // Full screen hides the pointer; the dialog must not leave it shown.
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::BlankCursor);
+}
+
+void MainWindow::on_pushButton_setup_background_color_button_clicked()
+{
+    qDebug() << "on_pushButton_setup_background_color_clicked";
+    set_theme_colour(QStringLiteral("$button_bg"));
+}
+
+void MainWindow::on_pushButton_setup_border_color_clicked()
+{
+    qDebug() << "on_pushButton_setup_border_color_clicked";
+    set_theme_colour(QStringLiteral("$border_color"));
+}
+
+void MainWindow::on_pushButton_setup_background_color_label_clicked()
+{
+    set_theme_colour(QStringLiteral("$label_bg"));
+}

@@ -1,0 +1,385 @@
+// The USB page's copies with a stand-in stick: every file kind in both directions with its checks,
+// a stick that changes during a copy, library import, scene picture archives and the signed
+// program update.
+
+#include "usbpagetest.h"
+
+using namespace usbpage;
+
+class TestUsbCopies : public UsbPageTest
+{
+    Q_OBJECT
+    void makeSignedUpdate(const QString &script);
+
+private slots:
+    void initTestCase() { f.initTestCase(); }
+    void cleanupTestCase() { f.cleanupTestCase(); }
+    void cleanup() { f.cleanup(); }
+
+    void showsBothWays();
+    void showCopyChecks_data();
+    void showCopyChecks();
+    void stickPulledDuringACopy();
+    void libraryImport_data();
+    void libraryImport();
+    void librariesAndScenesToTheStick();
+    void sceneImportTakesOnlyPictures_data();
+    void sceneImportTakesOnlyPictures();
+    void manualFireImport_data();
+    void manualFireImport();
+    void update_data();
+    void update();
+};
+
+void TestUsbCopies::showsBothWays()
+{
+    start();
+    QVERIFY(QDir().mkpath(stick()));
+    putShow(stick(), "fromstick");
+    putShow(f.path("autofire/"), "fromlocal");
+    f.click("pushButton_back");
+    f.click("pushButton_main_file");
+    plug();
+    QCOMPARE(rows("tableWidget_usb_usb_fire"), (QStringList{"fromstick.csv", "fromstick.dot2", "fromstick.wav"}));
+
+    touch("tableWidget_usb_usb_fire", "fromstick.dot2");
+    f.click("pushButton_usb_fire_U2L");
+    QCOMPARE(f.statusLines().mid(f.statusLines().size() - 2),
+             (QStringList{"Starting copy,please wait.", "Copy all complete!"}));
+    for (const char *extension : {".dot2", ".csv", ".wav"})
+        QCOMPARE(fileBytes(f.path("autofire/fromstick") + extension), fileBytes(stick("fromstick") + extension));
+    QCOMPARE(rows("tableWidget_usb_local_fire"), (QStringList{"fromlocal.csv", "fromlocal.dot2", "fromlocal.wav",
+                                                             "fromstick.csv", "fromstick.dot2", "fromstick.wav"}));
+    QCOMPARE(autofirelist, (QStringList{"[W]fromlocal", "[W]fromstick"}));
+
+    touch("tableWidget_usb_local_fire", "fromlocal.wav");
+    window_log_lines().clear();
+    f.click("pushButton_usb_fire_L2U");
+    QCOMPARE(f.statusLines().filter("Copy "),
+             (QStringList{"Copy fromlocal.wav complete", "Copy fromlocal.dot2 complete", "Copy fromlocal.csv complete"}));
+    for (const char *extension : {".dot2", ".csv", ".wav"})
+        QCOMPARE(fileBytes(stick("fromlocal") + extension), fileBytes(f.path("autofire/fromlocal") + extension));
+    QCOMPARE(rows("tableWidget_usb_usb_fire").size(), 6);
+    QCOMPARE(f.commands().filter("cp").size(), 0);
+}
+
+void TestUsbCopies::showCopyChecks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("touched");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("damaged .dot2") << "pushButton_usb_fire_U2L" << QStringList{"bad.dot2", "bad.wav"} << "bad.dot2"
+                                   << "Dot file not support!";
+    QTest::newRow("only a .dot2, to the controller") << "pushButton_usb_fire_U2L" << QStringList{"lone.dot2"} << "lone.dot2"
+                                                     << "Missing file!";
+    QTest::newRow("only a .dot2, to the stick") << "pushButton_usb_fire_L2U" << QStringList{"lone.dot2"} << "lone.dot2"
+                                                << "Missing file!";
+    QTest::newRow("nothing selected") << "pushButton_usb_fire_U2L" << QStringList{"lone.dot2"} << "" << "No file selected!";
+    QTest::newRow("two of a scene") << "pushButton_usb_scene_U2L" << QStringList{"sys_dev1.lib", "sys_cue1.lib"}
+                                    << "sys_dev1.lib" << "No file selected!";
+}
+
+void TestUsbCopies::showCopyChecks()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, files);
+    QFETCH(QString, touched);
+    QFETCH(QString, answer);
+
+    const bool toStick = button.contains("L2U");
+    start();
+    for (const QString &name : files)
+        QVERIFY(f.write((toStick ? "autofire/" : "mnt/usb/") + name, name == "bad.dot2" ? "not a show" : "x"));
+    plug();
+    if (toStick) {
+        f.click("pushButton_back");
+        f.click("pushButton_main_file");
+    }
+    const char *tableName = button.contains("scene") ? "tableWidget_usb_usb_scene"
+                          : toStick                  ? "tableWidget_usb_local_fire"
+                                                     : "tableWidget_usb_usb_fire";
+    if (!touched.isEmpty())
+        touch(tableName, touched);
+    if (button.contains("scene"))   // the companion rule let go of the touched file: take it again
+        table(tableName)->item(0, 0)->setSelected(true);
+    f.clearCommands();
+
+    f.click(qPrintable(button));
+
+    QCOMPARE(f.statusLines().last(), answer);
+    QCOMPARE(f.commands(), QStringList());
+    files.sort();
+    QCOMPARE(QDir(f.path("autofire")).entryList({"*.dot2", "*.wav"}, QDir::Files), toStick ? files : QStringList());
+    QCOMPARE(QDir(stick()).entryList(QDir::Files), toStick ? QStringList() : files);
+}
+
+void TestUsbCopies::stickPulledDuringACopy()
+{
+    start();
+    QVERIFY(QDir().mkpath(stick()));
+    putShow(stick(), "show");
+    QVERIFY(f.write("autofire/show.wav", "the music already here"));
+    plug();
+    touch("tableWidget_usb_usb_fire", "show.dot2");
+    // The stick's music is gone after the listing.
+    QVERIFY(QFile::remove(stick("show.wav")));
+    f.click("pushButton_usb_fire_U2L");
+
+    QCOMPARE(f.statusLines().last(), QString("Copy failed,try again"));
+    QCOMPARE(f.bytes("autofire/show.wav"), QByteArray("the music already here"));
+    QCOMPARE(fileBytes(f.path("autofire/show.dot2")), fileBytes(stick("show.dot2")));
+    QCOMPARE(QDir(f.path("autofire")).entryList({"show*"}, QDir::Files), (QStringList{"show.csv", "show.dot2", "show.wav"}));
+
+    // A scene whose device list went away is refused whole.
+    putShow(stick(), "other");
+    for (const char *name : {"sys_dev3.lib", "sys_cue3.lib", "sys_pic3.lib"})
+        QVERIFY(f.write(QString("mnt/usb/") + name, "x"));
+    f.chosenFolder = stick().chopped(1);
+    f.click("pushButton_usb_path");
+    touch("tableWidget_usb_usb_scene", "sys_cue3.lib");
+    QVERIFY(QFile::remove(stick("sys_dev3.lib")));
+    f.click("pushButton_usb_scene_U2L");
+    QCOMPARE(f.statusLines().last(), QString("Scene file not support!"));
+    QVERIFY(!QFile::exists(f.path("sys_cue3.lib")));
+}
+
+void TestUsbCopies::libraryImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("user library") << "dev_USER_stage.xml" << false << "Copy dev_USER_stage.xml complete";
+    QTest::newRow("maker library") << "dev_KORVAL_2.xml" << false << "Copy dev_KORVAL_2.xml complete";
+    QTest::newRow("damaged library") << "dev_USER_cut.xml" << true << "Copy dev_USER_cut.xml fail";
+    QTest::newRow("no library name") << "mylib.xml" << false << "File name wrong.";
+}
+
+void TestUsbCopies::libraryImport()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, damaged);
+    QFETCH(QString, answer);
+
+    f.makeRoot();
+    for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
+        QVERIFY(QFile::copy(sampleRoot + scene, f.path(scene)));
+    QVERIFY(f.write("dev_USER_manufactor.xml.bak", "kept"));
+    f.startWindow();
+    f.window->show();
+    f.click("pushButton_main_file");
+    QByteArray library = fileBytes(FIXTURES_DIR "/libraries/dev_USER_small.xml");
+    if (damaged)
+        library.chop(30);
+    plug({{name, library}});
+    const QByteArray scene0 = f.bytes("sys_dev0.lib");
+
+    touch("tableWidget_usb_usb_xml", name);
+    f.click("pushButton_usb_xml_U2L");
+
+    QVERIFY(f.statusLines().contains(answer));
+    const int kind = name.startsWith("dev_USER") ? 1 : name.startsWith("dev_KORVAL") ? 0 : -1;
+    const bool replaced = kind >= 0 && !damaged;
+    QStringList libraries{"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"};
+    if (replaced)
+        libraries[kind] = name;
+    libraries.sort();
+    QCOMPARE(QDir(f.path("")).entryList({"dev_*.xml"}, QDir::Files), libraries);
+    QCOMPARE(f.bytes("dev_USER_manufactor.xml.bak"), QByteArray("kept"));
+    QCOMPARE(rows("tableWidget_usb_local_xml"), libraries);
+    QCOMPARE(f.page(), int(MainWindow::PageUsb));
+    if (!replaced) {
+        QCOMPARE(f.bytes("sys_dev0.lib"), scene0);
+        QCOMPARE(dev[0].size(), 4);
+        QCOMPARE(dev[1].size(), 1);
+        return;
+    }
+    QCOMPARE(fileBytes(f.path(name)), library);
+    QCOMPARE(kind == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER, f.path(name));
+    QCOMPARE(dev[kind].size(), 3);   // read at once
+    auto *tree = f.widget<QTreeWidget>("treeWidget_lib");   // the library editor shows the maker library
+    QCOMPARE(tree->headerItem()->text(0), QFileInfo(DEV_LIB_PATH_KORVAL).fileName());
+    QCOMPARE(tree->topLevelItemCount(), dev[0].size());
+    for (int scene = 0; scene < 4; ++scene)
+        QCOMPARE(f.bytes(QStringLiteral("sys_dev%1.lib").arg(scene)), QByteArray("dev_number \t\t\t= 0\n"));
+    QVERIFY(dev_super.isEmpty());
+}
+
+void TestUsbCopies::librariesAndScenesToTheStick()
+{
+    f.makeRoot();
+    for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
+        QVERIFY(QFile::copy(sampleRoot + scene, f.path(scene)));
+    QVERIFY(f.write("sys_pic0.lib", "pictures"));
+    QVERIFY(f.write("manualfire/manual_fire_scene2.xml", "<Root/>\n"));
+    f.startWindow();
+    f.window->show();
+    QVERIFY(QDir().mkpath(stick()));
+    f.click("pushButton_main_file");
+    waitForDetection(true);
+
+    touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
+    f.click("pushButton_usb_xml_L2U");
+    touch("tableWidget_usb_local_scene", "sys_pic0.lib");
+    f.click("pushButton_usb_scene_L2U");
+    touch("tableWidget_usb_local_fire_manual", "manual_fire_scene2.xml");
+    f.click("pushButton_usb_fire_L2U_manual");
+
+    for (const char *name : {"dev_USER_manufactor.xml", "sys_dev0.lib", "sys_cue0.lib", "sys_pic0.lib"})
+        QCOMPARE(fileBytes(stick(name)), f.bytes(name));
+    QCOMPARE(fileBytes(stick("manual_fire_scene2.xml")), f.bytes("manualfire/manual_fire_scene2.xml"));
+    QCOMPARE(rows("tableWidget_usb_usb_scene"), (QStringList{"sys_dev0.lib", "sys_cue0.lib", "sys_pic0.lib"}));
+    QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{"manual_fire_scene2.xml"});
+    QVERIFY(f.statusLines().contains("Copy manual_fire_scene2.xml complete"));
+}
+
+void TestUsbCopies::sceneImportTakesOnlyPictures_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("pictures");
+
+    QTest::newRow("good archive") << "good.lib" << QStringList{"p0", "p5"};
+    QTest::newRow("hostile archive") << "hostile.lib" << QStringList{"p1"};
+}
+
+void TestUsbCopies::sceneImportTakesOnlyPictures()
+{
+    QFETCH(QString, archive);
+    QFETCH(QStringList, pictures);
+
+    start();
+    const QString escape = QDir::temp().filePath(QStringLiteral("tessaron-usb-escape-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(QDir().mkpath(f.path("made")));
+    QVERIFY(runTool("/usr/bin/python3", {FIXTURES_DIR "/archives/make_picture_archives.py", f.path("made"), escape}));
+    QVERIFY(QDir().mkpath(stick()));
+    QVERIFY(QFile::copy(f.path("made/") + archive, stick("sys_pic1.lib")));
+    for (const char *name : {"sys_dev1.lib", "sys_cue1.lib"})
+        QVERIFY(QFile::copy(sampleRoot + QString(name).replace('1', '0'), stick(name)));
+    plug();
+    const QStringList before = QDir(f.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    touch("tableWidget_usb_usb_scene", "sys_pic1.lib");
+    f.click("pushButton_usb_scene_U2L");
+
+    for (const char *name : {"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"})
+        QCOMPARE(f.bytes(name), fileBytes(stick(name)));
+    QCOMPARE(QDir(f.path("picture1")).entryList(QDir::Files), pictures);
+    QStringList after = QDir(f.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char *added : {"picture1", "sys_cue1.lib", "sys_dev1.lib", "sys_pic1.lib"})
+        after.removeOne(added);
+    QCOMPARE(after, before);
+    QVERIFY(!QFileInfo::exists(escape));
+    QVERIFY(!QFile::exists(f.path("korval/Tessaron2")) && !QFile::exists(f.path("Tessaron2")));
+    QCOMPARE(rows("tableWidget_usb_local_scene"), (QStringList{"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"}));
+    QCOMPARE(f.commands().filter("tar").size(), 0);
+}
+
+void TestUsbCopies::manualFireImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("the loaded scene is read again") << "manual_fire_scene0.xml" << true;
+    QTest::newRow("another scene changes nothing in memory") << "manual_fire_scene1.xml" << false;
+}
+
+void TestUsbCopies::manualFireImport()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, loaded);
+    const QByteArray row = "  <ID describe=\"\" key_time=\"-1\" addr_start=\"1\" addr_end=\"1\" point_start=\"0\" "
+                           "point_end=\"3\" dir=\"0\" interval_time=\"100\" group_up=\"false\"/>\n";
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root>\n";
+    f.makeRoot();
+    QVERIFY(f.write("manualfire/manual_fire_scene0.xml", head + row + "</Root>\n"));
+    f.startWindow();
+    f.window->show();
+    QCOMPARE(current_manual_fire_scene, 0);
+    QCOMPARE(manual_fire_scene.size(), 1);
+    f.click("pushButton_main_file");
+    const QByteArray imported = head + row + row + row + "</Root>\n";
+    plug({{name, imported}});
+    QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{name});
+
+    manual_selected[0] = manual_selected[1] = manual_selected[2] = 0;
+    manual_timer = 1234;
+    manual_timer_start = true;
+    touch("tableWidget_usb_usb_fire_manual", name);
+    f.click("pushButton_usb_fire_U2L_manual");
+    QCOMPARE(f.bytes("manualfire/" + name), imported);
+    QVERIFY(f.statusLines().contains("Copy " + name + " complete"));
+    QCOMPARE(rows("tableWidget_usb_local_fire_manual").contains(name), true);
+    QCOMPARE(manual_fire_scene.size(), loaded ? 3 : 1);
+    QCOMPARE(f.widget<QTableWidget>("tableWidget_manual_fire")->rowCount(), loaded ? 3 : 1);
+    QCOMPARE((QList<int>{manual_selected[0], manual_selected[1], manual_selected[2]}), (QList<int>{-1, -1, -1}));
+    QVERIFY(!manual_timer_start);
+    QCOMPARE(manual_timer, 0);
+    QCOMPARE(f.widget<QLabel>("label_manual_time")->text(), time_process_ms(0));
+}
+
+void TestUsbCopies::makeSignedUpdate(const QString &script)
+{
+    QVERIFY(f.write("mnt/usb/update/update", script.toUtf8()));
+    const QString secret = f.path("signer.pem");
+    QVERIFY(runTool("openssl", {"genpkey", "-algorithm", "ed25519", "-out", secret}));
+    QVERIFY(runTool("openssl", {"pkey", "-in", secret, "-pubout", "-out", f.path("update_key.pem")}));
+    QVERIFY(runTool("openssl", {"pkeyutl", "-sign", "-inkey", secret, "-rawin", "-in", stick("update/update"), "-out",
+                                stick("update/update.sig")}));
+}
+
+void TestUsbCopies::update_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ran");
+
+    QTest::newRow("signed") << "signed" << 0 << "Starting update,please wait." << true;
+    QTest::newRow("signed, fails") << "signed" << 1 << "Something wrong in updata file" << true;
+    QTest::newRow("no signature") << "unsigned" << 0 << "Update file not signed" << false;
+    QTest::newRow("tampered") << "tampered" << 0 << "Update file not signed" << false;
+    QTest::newRow("no installer") << "missing" << 0 << "No update file" << false;
+    QTest::newRow("empty installer") << "empty" << 0 << "No update file" << false;
+}
+
+void TestUsbCopies::update()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, answer);
+    QFETCH(bool, ran);
+
+    start();
+    const QString marker = f.path("installed");
+    makeSignedUpdate(QStringLiteral("#!/bin/sh\necho installed > '%1'\nexit %2\n").arg(marker).arg(exitCode));
+    if (kind == "unsigned")
+        QVERIFY(QFile::remove(stick("update/update.sig")));
+    if (kind == "tampered")
+        QVERIFY(f.write("mnt/usb/update/update", "#!/bin/sh\necho tampered > '" + marker.toUtf8() + "'\n"));
+    if (kind == "missing")
+        QVERIFY(QFile::remove(stick("update/update")));
+    if (kind == "empty")
+        QVERIFY(f.write("mnt/usb/update/update", ""));
+    plug();
+    f.clearCommands();
+    f.answers = {true};
+
+    f.click("pushButton_usb_update");
+
+    QVERIFY(f.statusLines().contains(answer));
+    QCOMPARE(QFile::exists(marker), ran);
+    QCOMPARE(QFile::exists(f.path("update")), ran);
+    const bool done = ran && exitCode == 0;
+    QCOMPARE(f.questions, done ? QStringList{"Update complete, reboot?"} : QStringList());
+    QStringList commands;
+    if (ran)
+        commands << f.path("update");
+    if (done)
+        commands << "sync" << "reboot";
+    QCOMPARE(f.commands(), commands);
+}
+
+
+QTEST_MAIN(TestUsbCopies)
+#include "tst_usb_copies.moc"

@@ -1,0 +1,250 @@
+// The file work behind the USB page, on real folders: the stick's four lists with hostile names,
+// whole-file copies that keep the old file when they fail, the scene picture archives (made by
+// a committed python tarfile script) and the program update's signature (keys and signatures
+// from the openssl command).
+
+#include "files/picture_archive.h"
+#include "files/program_update.h"
+#include "files/save_whole_file.h"
+#include "files/usb_file_lists.h"
+#include "hw/commandrunner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs a program to its end; true for exit code 0.
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
+// Every file below folder, as paths relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestUsbFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void listsOfAStickFolder();
+    void listFilesWrittenWhole();
+    void copyKeepsTheOldFileWhenItFails_data();
+    void copyKeepsTheOldFileWhenItFails();
+    void pictureArchives();
+    void updateSignature_data();
+    void updateSignature();
+
+private:
+    QString makeKeyPair(const QString &name) const;
+    QScopedPointer<QTemporaryDir> root;
+};
+
+void TestUsbFiles::init()
+{
+    root.reset(new QTemporaryDir);
+    QVERIFY(root->isValid());
+    qputenv("TESSARON_ROOT", root->path().toUtf8());
+}
+
+void TestUsbFiles::listsOfAStickFolder()
+{
+    const QString stick = root->filePath("mnt/usb");
+    QVERIFY(QDir().mkpath(stick));
+    const QStringList plain{"show.wav", "show.dot2", "show.csv", "B.dot2", "\u00e9t\u00e9.wav", "x;reboot.dot2",
+                            "$(touch pwned).xml", "-rf.wav", "dev_USER_a.xml", "dev_KORVAL_b.xml", "mylib.xml",
+                            "manual_fire_scene2.xml", "manual_fire_scene7.xml", "sys_pic1.lib", "sys_cue1.lib",
+                            "sys_dev1.lib", "sys_dev0.lib", "sys_cue3.lib", "notes.txt", "x.xml.bak"};
+    for (const QString &name : plain)
+        QVERIFY2(writeFile(stick + "/" + name, "data"), qPrintable(name));
+    for (const char *odd : {"line\nbreak.dot2", "tab\tname.csv", "bell\x07.wav"})
+        QVERIFY(writeFile(stick + "/" + QString::fromUtf8(odd), "data"));
+    QVERIFY(QFile::link("/etc/hostname", stick + "/link.dot2"));
+    QVERIFY(QDir().mkpath(stick + "/folder.dot2"));
+
+    const UsbFileLists lists = list_usb_folder(stick);
+
+    QCOMPARE(lists.libraries,
+             (QStringList{"$(touch pwned).xml", "dev_KORVAL_b.xml", "dev_USER_a.xml", "manual_fire_scene7.xml", "mylib.xml"}));
+    QCOMPARE(lists.scenes, (QStringList{"sys_dev0.lib", "sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib", "sys_cue3.lib"}));
+    // C-locale order: "-" and "B" before lower case, UTF-8 names last; a show's files as csv, dot2, wav.
+    QCOMPARE(lists.shows, (QStringList{"-rf.wav", "B.dot2", "show.csv", "show.dot2", "show.wav", "x;reboot.dot2",
+                                       "\u00e9t\u00e9.wav"}));
+    QCOMPARE(lists.manualFire, QStringList{"manual_fire_scene2.xml"});
+    QVERIFY(!QFile::exists(stick + "/pwned"));
+    QVERIFY(!QFile::exists("pwned"));
+}
+
+void TestUsbFiles::listFilesWrittenWhole()
+{
+    const QString stick = root->filePath("stick");
+    QVERIFY(QDir().mkpath(stick));
+    for (const char *name : {"a.dot2", "a.wav", "sys_dev2.lib", "sys_cue2.lib", "dev_USER_x.xml", "manual_fire_scene0.xml"})
+        QVERIFY(writeFile(stick + "/" + name, "data"));
+
+    QVERIFY(write_usb_file_lists(stick));
+    QCOMPARE(fileBytes(root->filePath("xml_file_list_usb")), QByteArray("dev_USER_x.xml\n"));
+    QCOMPARE(fileBytes(root->filePath("scene_file_list_usb")), QByteArray("sys_dev2.lib\nsys_cue2.lib\n"));
+    QCOMPARE(fileBytes(root->filePath("autofire_namelist_usb")), QByteArray("a.dot2\na.wav\n"));
+    QCOMPARE(fileBytes(root->filePath("manualfire_namelist_usb")), QByteArray("manual_fire_scene0.xml\n"));
+
+    // No stick folder: four empty lists.
+    QVERIFY(write_usb_file_lists(QString()));
+    for (const char *list : {"xml_file_list_usb", "scene_file_list_usb", "autofire_namelist_usb", "manualfire_namelist_usb"})
+        QCOMPARE(fileBytes(root->filePath(list)), QByteArray());
+}
+
+void TestUsbFiles::copyKeepsTheOldFileWhenItFails_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("copied") << "source.dot2" << "target/show.dot2" << true;
+    QTest::newRow("source gone") << "missing.dot2" << "target/show.dot2" << false;
+    QTest::newRow("source is a folder") << "folder" << "target/show.dot2" << false;
+    QTest::newRow("target is a folder") << "source.dot2" << "target/folder" << false;
+    QTest::newRow("target folder gone") << "source.dot2" << "gone/show.dot2" << false;
+}
+
+void TestUsbFiles::copyKeepsTheOldFileWhenItFails()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, copied);
+
+    QByteArray show(300000, '\0');
+    for (int i = 0; i < show.size(); ++i)
+        show[i] = char(i * 7);
+    QVERIFY(writeFile(root->filePath("source.dot2"), show));
+    QVERIFY(QDir().mkpath(root->filePath("folder")));
+    QVERIFY(QDir().mkpath(root->filePath("target/folder")));
+    QVERIFY(writeFile(root->filePath("target/show.dot2"), "the old show"));
+
+    QString why;
+    QCOMPARE(copy_whole_file(root->filePath(source), root->filePath(target), &why), copied);
+    QCOMPARE(why.isEmpty(), copied);
+    QCOMPARE(fileBytes(root->filePath("target/show.dot2")), copied ? show : QByteArray("the old show"));
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(root->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList{"show.dot2"});
+}
+
+void TestUsbFiles::pictureArchives()
+{
+    const QString escape = QDir::temp().filePath(QStringLiteral("tessaron-escape-%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(run("/usr/bin/python3", {FIXTURES_DIR "/archives/make_picture_archives.py", root->path(), escape}));
+    const QString nested = root->filePath("a/b");   // "../../x" from here would land in the root
+    QVERIFY(QDir().mkpath(nested));
+    const QString pictures = nested + "/picture1";
+
+    QCOMPARE(unpack_scene_pictures(root->filePath("good.lib"), 1, pictures), 2);
+    QCOMPARE(fileBytes(pictures + "/p0"), QByteArray("picture zero"));
+    QCOMPARE(fileBytes(pictures + "/p5"), QByteArray("picture five"));
+
+    QCOMPARE(unpack_scene_pictures(root->filePath("hostile.lib"), 1, pictures), 1);
+    QCOMPARE(fileBytes(pictures + "/p1"), QByteArray("picture one"));
+    QCOMPARE(filesBelow(root->path()),
+             (QStringList{"a/b/picture1/p0", "a/b/picture1/p1", "a/b/picture1/p5", "good.lib", "hostile.lib"}));
+    QVERIFY(!QFileInfo::exists(escape));
+    QVERIFY(!QFileInfo::exists("x") && !QFileInfo::exists("../../x"));
+
+    // The digit decides: scene 2's archive takes nothing of scene 1's.
+    QCOMPARE(unpack_scene_pictures(root->filePath("good.lib"), 2, root->filePath("picture2")), 0);
+    QCOMPARE(unpack_scene_pictures(root->filePath("missing.lib"), 1, pictures), -1);
+}
+
+QString TestUsbFiles::makeKeyPair(const QString &name) const
+{
+    const QString secret = root->filePath(name + ".pem");
+    if (!run("openssl", {"genpkey", "-algorithm", "ed25519", "-out", secret}))
+        return {};
+    if (!run("openssl", {"pkey", "-in", secret, "-pubout", "-out", root->filePath(name + "_public.pem")}))
+        return {};
+    return secret;
+}
+
+void TestUsbFiles::updateSignature_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("appended");
+    QTest::addColumn<int>("staging");
+
+    QTest::newRow("signed") << "signer" << QByteArray() << int(UpdateStaging::Staged);
+    QTest::newRow("tampered") << "signer" << QByteArray("\n:") << int(UpdateStaging::NotSigned);
+    QTest::newRow("another key") << "other" << QByteArray() << int(UpdateStaging::NotSigned);
+    QTest::newRow("no key") << "" << QByteArray() << int(UpdateStaging::NotSigned);
+    QTest::newRow("RSA key") << "rsa" << QByteArray() << int(UpdateStaging::NotSigned);
+}
+
+void TestUsbFiles::updateSignature()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, appended);
+    QFETCH(int, staging);
+
+    const QString stick = root->filePath("stick");
+    QVERIFY(QDir().mkpath(stick + "/update"));
+    const QString installer = stick + "/update/update";
+    QVERIFY(writeFile(installer, "#!/bin/sh\nexit 0\n"));
+    const QString signer = makeKeyPair("signer");
+    QVERIFY(!signer.isEmpty());
+    QVERIFY(run("openssl", {"pkeyutl", "-sign", "-inkey", signer, "-rawin", "-in", installer, "-out", installer + ".sig"}));
+    QFile tail(installer);
+    QVERIFY(tail.open(QIODevice::Append));
+    tail.write(appended);
+    tail.close();
+    if (key == "other")
+        QVERIFY(!makeKeyPair("other").isEmpty());
+    if (key == "rsa") {
+        QVERIFY(run("openssl", {"genpkey", "-algorithm", "rsa", "-pkeyopt", "rsa_keygen_bits:1024", "-out", root->filePath("rsa.pem")}));
+        QVERIFY(run("openssl", {"pkey", "-in", root->filePath("rsa.pem"), "-pubout", "-out", root->filePath("rsa_public.pem")}));
+    }
+    if (!key.isEmpty())
+        QVERIFY(QFile::copy(root->filePath(key + "_public.pem"), root->filePath("update_key.pem")));
+
+    const QString target = root->filePath("update");
+    QCOMPARE(int(stage_update(stick, target)), staging);
+    const bool staged = staging == int(UpdateStaging::Staged);
+    QCOMPARE(QFile::exists(target), staged);
+    if (staged) {
+        QCOMPARE(fileBytes(target), fileBytes(installer));
+        QVERIFY(QFileInfo(target).isExecutable());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestUsbFiles)
+#include "tst_usb_files.moc"

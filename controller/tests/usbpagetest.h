@@ -1,0 +1,108 @@
+#pragma once
+// The USB page's tests start from here: a window on a fresh data root whose folder "mnt/usb" stands
+// in for the stick, with the page's tables read and touched as the operator sees them.
+
+#include "windowfixture.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace usbpage {
+
+inline const QString sampleRoot = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
+inline const QString showFixtures = QStringLiteral(FIXTURES_DIR "/shows/");
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace usbpage
+
+class UsbPageTest : public QObject
+{
+protected:
+    WindowFixture f;
+
+    QString stick(const QString &name = QString()) const { return f.path("mnt/usb/" + name); }
+    QTableWidget *table(const char *name) const { return f.widget<QTableWidget>(name); }
+
+    /** The names a table shows, row by row. */
+    QStringList rows(const char *name) const
+    {
+        QStringList names;
+        QTableWidget *shown = table(name);
+        for (int row = 0; row < shown->rowCount(); ++row)
+            names << (shown->item(row, 0) ? shown->item(row, 0)->text() : QString());
+        return names;
+    }
+
+    QStringList selected(const char *name) const
+    {
+        QStringList names;
+        for (const QTableWidgetItem *item : table(name)->selectedItems())
+            names << item->text();
+        names.sort();
+        return names;
+    }
+
+    /** A touch on the row of table that shows text. */
+    void touch(const char *name, const QString &text)
+    {
+        QTableWidget *shown = table(name);
+        const QList<QTableWidgetItem *> found = shown->findItems(text, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(text));
+        shown->scrollToItem(found.first());
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualItemRect(found.first()).center());
+    }
+
+    void start()
+    {
+        f.makeRoot();
+        QVERIFY(QFile::copy(usbpage::sampleRoot + "autofire/readfilename", f.path("autofire/readfilename")));
+        f.startWindow();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.click("pushButton_main_file");
+        QCOMPARE(f.page(), int(MainWindow::PageUsb));
+    }
+
+    /** Plugs the stand-in stick holding files (name, content) and waits for its detection: on a
+     *  busy machine the plug script may finish only after its wait, and the next second mounts. */
+    void plug(const QList<QPair<QString, QByteArray>> &files = {})
+    {
+        QVERIFY(QDir().mkpath(stick()));
+        for (const auto &file : files)
+            QVERIFY(f.write("mnt/usb/" + file.first, file.second));
+        waitForDetection(true);
+    }
+
+    /** Once-a-second passes until the stick is (or is no longer) mounted; at most 20 seconds. */
+    void waitForDetection(bool mounted)
+    {
+        for (int second = 0; second < 20 && have_usb_disk != mounted; ++second) {
+            f.runToNextSecond();
+            if (have_usb_disk != mounted)
+                QTest::qWait(100);   // a script left running ends meanwhile
+        }
+        QCOMPARE(have_usb_disk, mounted);
+    }
+
+    void putShow(const QString &folder, const QString &name, bool wav = true) const
+    {
+        QVERIFY(QFile::copy(usbpage::showFixtures + "demo.dot2", folder + name + ".dot2"));
+        QVERIFY(QFile::copy(usbpage::showFixtures + "demo.csv", folder + name + ".csv"));
+        if (wav)
+            QVERIFY(QFile::copy(usbpage::showFixtures + "demo.csv", folder + name + ".wav"));   // any bytes stand for the music
+    }
+};

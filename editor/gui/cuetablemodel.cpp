@@ -1,0 +1,326 @@
+#include "cuetablemodel.h"
+
+#include "dev/pyrodev.h"
+#include "model/timeformat.h"
+
+#include <QColor>
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+namespace {
+
+/** The article's text fields shown in columns 18 to 33 (19, the quantity, is a number). */
+QString Pyrodata_t::*const article_Texts[] = {
+    &Pyrodata_t::art,     nullptr,           &Pyrodata_t::supplier, &Pyrodata_t::price1, &Pyrodata_t::price2,
+    &Pyrodata_t::height,  &Pyrodata_t::color, &Pyrodata_t::type,    &Pyrodata_t::cal,    &Pyrodata_t::fanshape,
+    &Pyrodata_t::f_class, &Pyrodata_t::weight, &Pyrodata_t::safe,   &Pyrodata_t::Group,  &Pyrodata_t::note1,
+    &Pyrodata_t::note2};
+QString seconds_Text(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 2);
+}
+
+QString address_Text(const Cuedata_t *cue)
+{
+    QStringList parts;
+    if (cue->type == 1) {
+        for (const DmxDev_t *device : cue->devices)
+            parts << QString::number(device->address);
+    } else {
+        const QStringList &digits = PyroDev::hex_Digits;
+        for (const Addr_t &addr : cue->addrs)
+            parts << digits.at(addr.ex / 16) + digits.at(addr.ex % 16) + digits.at(addr.ch % 16);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+/** The device type a device cue shows, null for other cues. */
+const Devdata_t *shown_Type(const Cuedata_t *cue)
+{
+    return cue->type == 1 && !cue->devices.isEmpty() ? cue->devices.first()->devdata : nullptr;
+}
+
+} // namespace
+
+CueTableModel::CueTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , type_Names({QStringLiteral("Empty"), QStringLiteral("Dmx"), QStringLiteral("Pyro"), QStringLiteral("Note")})
+    , note_Brush(QColor("#FF9900"))
+    , white_Text(QColor("#FFFFFF"))
+    , black_Text(QColor("#000000"))
+{
+    const QVector<int> empty_Columns{3};
+    const QVector<int> device_Columns{3, 7, 8, 9, 10, 11, 12, 13};
+    QVector<int> pyro_Columns = device_Columns;
+    for (int column = article_Column; column < column_Count; ++column)
+        pyro_Columns.append(column);
+    const QVector<int> note_Columns{1, 3};
+    edit_Columns = {empty_Columns, device_Columns, pyro_Columns, note_Columns};
+    for (const QColor &colour : state_Colors())
+        state_Brushes.append(QBrush(colour));
+}
+
+QString Pyrodata_t::*CueTableModel::article_Text(int column)
+{
+    const int field = column - article_Column;
+    return field >= 0 && field < int(std::size(article_Texts)) ? article_Texts[field] : nullptr;
+}
+
+const QStringList &CueTableModel::state_Names()
+{
+    static const QStringList names{QStringLiteral("Ready"),  QStringLiteral("Done"),  QStringLiteral("Queued"),
+                                   QStringLiteral("Active"), QStringLiteral("Ready"), QStringLiteral("Prefire")};
+    return names;
+}
+
+const QVector<QColor> &CueTableModel::state_Colors()
+{
+    static const QVector<QColor> colours{QColor("#484d52"), QColor("#808080"), QColor("#FFFFFF"),
+                                         QColor(255, 0, 0),  QColor("#484d52"), QColor(255, 255, 0)};
+    return colours;
+}
+
+void CueTableModel::set_Titles(const QStringList &titles)
+{
+    this->titles = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, column_Count - 1);
+}
+
+int CueTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : cues.size();
+}
+
+int CueTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : column_Count;
+}
+
+QString CueTableModel::text(const Cuedata_t *cue, int column) const
+{
+    switch (column) {
+    case 0:
+        return type_Names.value(cue->type);
+    case 2:
+        return state_Names().value(state_Of(cue));
+    case 3:
+        return time_Format(cue->timecode, 3);
+    default:
+        break;
+    }
+    if (cue->type == 3)
+        return column == 1 ? cue->angle : QString();
+    if (cue->type != 1 && cue->type != 2)
+        return column == 1 ? type_Names.at(0) : QString();
+
+    const Devdata_t *type = shown_Type(cue);
+    switch (column) {
+    case 1:
+        return cue->type == 1 ? (type ? type->name : QString()) : cue->pyro.name;
+    case 4:
+        return address_Text(cue);
+    case 5:
+        return mode_Names ? mode_Names->value(cue->mode) : QString();
+    case 7:
+        return seconds_Text(cue->durf);
+    case 8:
+        return seconds_Text(cue->prefire);
+    case 9:
+        return seconds_Text(cue->inter);
+    case 10:
+        return seconds_Text(cue->cycf);
+    case 11:
+        return QString::number(cue->times);
+    case 12:
+        return cue->position;
+    case 13:
+        return cue->angle;
+    default:
+        break;
+    }
+    if (cue->type == 1) {
+        if (!type)
+            return QString();
+        switch (column) {
+        case 6:
+            return type->effects.value(cue->effindex).effectName;
+        case 14:
+            return type->power;
+        case 15:
+            return type->size;
+        case 16:
+            return type->weight;
+        case 17:
+            return type->safe;
+        default:
+            return QString();
+        }
+    }
+    if (column == quantity_Column)
+        return QString::number(cue->pyro.quantity);
+    QString Pyrodata_t::*field = article_Text(column);
+    return field ? cue->pyro.*field : QString();
+}
+
+QVariant CueTableModel::data(const QModelIndex &index, int role) const
+{
+    const Cuedata_t *cue = cue_At(index.row());
+    if (!cue || index.column() < 0 || index.column() >= column_Count)
+        return QVariant();
+    const int state = state_Of(cue);
+    // A note keeps its own colour but while it plays.
+    const bool note_Colour = cue->type == 3 && state != Active;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return text(cue, index.column());
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        return note_Colour ? note_Brush : state_Brushes.value(state);
+    case Qt::ForegroundRole:
+        if (note_Colour)
+            return QVariant();
+        return state == Queued || state == Prefire ? black_Text : white_Text;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CueTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return titles.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags CueTableModel::flags(const QModelIndex &index) const
+{
+    const Cuedata_t *cue = cue_At(index.row());
+    if (!cue)
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    return edit_Columns.value(cue->type).contains(index.column()) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool CueTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const Cuedata_t *cue = cue_At(index.row());
+    if (!cue || role != Qt::EditRole)
+        return false;
+    const QString text = value.toString();
+    if (text == this->text(cue, index.column()))
+        return false;
+    emit cell_Edited(index, text);
+    // What the cue refused is shown as it was again.
+    emit dataChanged(index, index);
+    return true;
+}
+
+void CueTableModel::index_Rows(int from)
+{
+    if (from == 0)
+        rows.clear();
+    for (int row = from; row < cues.size(); ++row)
+        rows.insert(cues.at(row), row);
+}
+
+void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
+{
+    if (added.isEmpty())
+        return;
+    const int first = cues.size();
+    beginInsertRows(QModelIndex(), first, first + added.size() - 1);
+    cues += added;
+    for (const Cuedata_t *cue : added)
+        states.remove(cue);
+    index_Rows(first);
+    endInsertRows();
+}
+
+void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
+{
+    QVector<int> gone;
+    for (const Cuedata_t *cue : removed) {
+        const int row = row_Of(cue);
+        if (row >= 0)
+            gone.append(row);
+        states.remove(cue);
+    }
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    // Whole runs of rows go at once, from the bottom, so that emptying a large show stays quick.
+    for (int i = 0; i < gone.size();) {
+        int count = 1;
+        while (i + count < gone.size() && gone.at(i + count) == gone.at(i) - count)
+            ++count;
+        const int first = gone.at(i) - count + 1;
+        beginRemoveRows(QModelIndex(), first, gone.at(i));
+        cues.erase(cues.begin() + first, cues.begin() + first + count);
+        endRemoveRows();
+        i += count;
+    }
+    index_Rows();
+}
+
+void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
+{
+    int first = cues.size();
+    int last = -1;
+    for (const Cuedata_t *cue : changed) {
+        const int row = row_Of(cue);
+        if (row < 0)
+            continue;
+        states.remove(cue);
+        first = qMin(first, row);
+        last = qMax(last, row);
+    }
+    if (last >= 0)
+        emit dataChanged(index(first, 0), index(last, column_Count - 1));
+}
+
+void CueTableModel::sort_By(int column)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QVector<QString> keys(cues.size());
+    for (int row = 0; row < cues.size(); ++row)
+        keys[row] = text(cues.at(row), column);
+    QVector<int> order(cues.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+    QVector<Cuedata_t *> sorted(cues.size());
+    QVector<int> new_Row(cues.size());
+    for (int row = 0; row < order.size(); ++row) {
+        sorted[row] = cues.at(order.at(row));
+        new_Row[order.at(row)] = row;
+    }
+    cues = sorted;
+    index_Rows();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &kept : before)
+        after.append(index(new_Row.value(kept.row()), kept.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool CueTableModel::set_State(int row, int state)
+{
+    const Cuedata_t *cue = cue_At(row);
+    if (!cue || state_Of(cue) == state)
+        return false;
+    if (state == Ready)
+        states.remove(cue);
+    else
+        states.insert(cue, state);
+    return true;
+}
+
+void CueTableModel::states_Changed(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, column_Count - 1),
+                         {Qt::DisplayRole, Qt::BackgroundRole, Qt::ForegroundRole});
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+/** The cue table's rows: one per cue of the show, 34 columns whose texts and colours are made
+ *  from the cue when the view asks for them, so that a row costs the same whether the show has
+ *  ten cues or fifty thousand. Each row also keeps the play state the preview gave it. An edit
+ *  of a cell changes nothing here: it is passed on as cell_Edited. */
+class CueTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int column_Count = 34;
+    /** Play states of a row, as the preview sends them. */
+    enum State { Ready = 0, Done = 1, Queued = 2, Active = 3, Prefire = 5 };
+
+    explicit CueTableModel(QObject *parent = nullptr);
+
+    /** The names shown in the state column, by state. */
+    static const QStringList &state_Names();
+    /** The row backgrounds, by state. */
+    static const QVector<QColor> &state_Colors();
+
+    /** The first of the columns showing the pyro article, which columns 18 to 33 show. */
+    static constexpr int article_Column = 18;
+    static constexpr int quantity_Column = 19;
+    /** The article's text field shown in column; null for the quantity and outside the article. */
+    static QString Pyrodata_t::*article_Text(int column);
+
+    /** The first cell's text of each cue type: "Empty", "Dmx", "Pyro", "Note". */
+    const QStringList type_Names;
+    /** The editable columns of each cue type (index = type). */
+    QVector<QVector<int>> edit_Columns;
+
+    /** The column titles, in the current language. */
+    void set_Titles(const QStringList &titles);
+    /** The names of the firing modes, by mode (not owned). */
+    void set_Mode_Names(const QStringList *names) { mode_Names = names; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /** A changed text becomes cell_Edited; the cue itself is left as it is. */
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /** Adds a row, in the Ready state, for each cue at the end. */
+    void append_Rows(const QVector<Cuedata_t *> &cues);
+    /** Drops the rows of cues (those without a row are passed over). */
+    void remove_Rows(const QVector<Cuedata_t *> &cues);
+    /** The cues were changed: their rows show the new values, back in the Ready state. */
+    void refresh_Rows(const QVector<Cuedata_t *> &cues);
+    /** Orders the rows by the texts of column, keeping the order of rows with equal texts;
+     *  selections and other kept indexes follow their rows. */
+    void sort_By(int column);
+
+    /** The row showing cue, -1 when it has none. */
+    int row_Of(const Cuedata_t *cue) const { return rows.value(cue, -1); }
+    Cuedata_t *cue_At(int row) const { return row >= 0 && row < cues.size() ? cues.at(row) : nullptr; }
+    /** The text of column for cue. */
+    QString text(const Cuedata_t *cue, int column) const;
+
+    /** Sets the state row shows without telling the views; false when it showed it already. */
+    bool set_State(int row, int state);
+    /** The states of rows first to last were set: the views show them. */
+    void states_Changed(int first, int last);
+
+signals:
+    void cell_Edited(const QModelIndex &index, const QString &text);
+
+private:
+    int state_Of(const Cuedata_t *cue) const { return states.value(cue, Ready); }
+    void index_Rows(int from = 0);
+
+    QVector<Cuedata_t *> cues;
+    QHash<const Cuedata_t *, int> rows;
+    /** The state each row shows, where it is not Ready. */
+    QHash<const Cuedata_t *, int> states;
+    QStringList titles;
+    const QStringList *mode_Names = nullptr;
+    QVector<QBrush> state_Brushes;
+    QBrush note_Brush;
+    QBrush white_Text;
+    QBrush black_Text;
+};
