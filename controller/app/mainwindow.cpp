@@ -3,6 +3,9 @@
 
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
+#include "dmx/custom_effect.h"
+#include "dmx/dev_disable.h"
+#include "dmx/dev_ready.h"
 #include "app/itemdelegate.h"
 #include "app/my_icon.h"
 #include "app/mydoublevalidator.h"
@@ -41,6 +44,9 @@ MainWindow::MainWindow(QWidget *parent)
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
     , picture_editor(std::make_unique<my_icon>())
+    , dev_disable_dialog(std::make_unique<dev_disable>())
+    , dev_ready_dialog(std::make_unique<dev_ready>())
+    , custom_effect_dialog(std::make_unique<custom_effect>())
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
@@ -84,6 +90,10 @@ MainWindow::MainWindow(QWidget *parent)
     to_rx_mode();
 
     setup_input_limits();
+    setup_cue_value_panel();
+    connect(dev_ready_dialog.get(), &dev_ready::sendSignel, this, &MainWindow::n_dev_ready_accept);
+    connect(dev_disable_dialog.get(), &dev_disable::sendSignel, this, &MainWindow::n_dev_disable_accept);
+    connect(custom_effect_dialog.get(), &custom_effect::sendSignel, this, &MainWindow::n_custom_effect_accept);
 
     // The stick folder choice is offered while a stick is mounted.
     ui->pushButton_usb_disk->setStyleSheet(style_button_selected);

@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QMainWindow>
+#include <QPoint>
 #include <QTimer>
 #include <QVector>
 
@@ -19,14 +20,18 @@
 namespace Ui {
 class MainWindow;
 }
+class custom_effect;
+class dev_disable;
+class dev_ready;
+class emergency_stop2;
+class my_icon;
 class PolledDevices;
 class QAbstractButton;
 class QCheckBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
-struct cue_table;
-class QLabel;
 class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
@@ -34,9 +39,8 @@ class QTcpServer;
 class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
-class emergency_stop2;
-class my_icon;
 class screensaver;
+struct cue_table;
 struct dev_effect;
 struct device;
 
@@ -283,7 +287,6 @@ private slots:
     void on_pushButton_add_device_clicked();
     void on_pushButton_select_clear_clicked();
     void on_pushButton_superdmx_jump_clicked();
-    void on_pushButton_cue_value_to_setting_clicked();
 
     void on_tableWidget_super_cue_itemPressed(QTableWidgetItem *item);
     void on_tableWidget_super_cue_itemClicked(QTableWidgetItem *item);
@@ -422,6 +425,53 @@ private slots:
     void on_pushButton_manual_fire_check_clicked();
     void on_pushButton_manual_fire_jump_clicked();
 
+    // Super DMX editing: patching and cue assignment (pages/mainwindow_patching.cpp)
+    void on_pushButton_dev_count_sub_clicked();
+    void on_pushButton_dev_count_add_clicked();
+    void on_pushButton_dev_addr_auto_clicked();
+    void on_pushButton_dev_add_clicked();
+    void on_pushButton_select_even_clicked();
+    void on_pushButton_select_odd_clicked();
+    void on_pushButton_select_same_clicked();
+    void on_pushButton_superdmx_ok_clicked();
+    void on_pushButton_delete_dev_clicked();
+    void on_pushButton_delete_all_clicked();
+    void on_pushButton_delete_cue_clicked();
+    // Cue timing fields (pages/mainwindow_cuetiming.cpp)
+    void on_lineEdit_time_d_editingFinished();
+    void on_lineEdit_time_t_editingFinished();
+    void on_lineEdit_time_p_editingFinished();
+    void on_lineEdit_time_c_editingFinished();
+    void on_lineEdit_time_cg_editingFinished();
+    void on_pushButton_duration_add_clicked();
+    void on_pushButton_duration_sub_clicked();
+    void on_pushButton_delay_add_clicked();
+    void on_pushButton_delay_sub_clicked();
+    void on_pushButton_period_add_clicked();
+    void on_pushButton_period_sub_clicked();
+    void on_pushButton_count_add_clicked();
+    void on_pushButton_count_sub_clicked();
+    void on_pushButton_count_group_add_clicked();
+    void on_pushButton_count_group_sub_clicked();
+    // Live cue values (pages/mainwindow_cuevalue.cpp)
+    void on_pushButton_cue_setting_to_value_clicked();
+    void on_pushButton_cue_value_page_sub_clicked();
+    void on_pushButton_cue_value_page_add_clicked();
+    void cue_value_ch_sliderPressed();
+    void cue_value_ch_valueChanged(int value);
+    void on_pushButton_cue_value_sub_clicked();
+    void on_pushButton_cue_value_add_clicked();
+    void on_pushButton_cue_value_reset_clicked();
+    void on_pushButton_cue_value_to_setting_clicked();
+    // Enable, ready and custom-effect dialogs (pages/mainwindow_scenedialogs.cpp)
+    void on_pushButton_disable_clicked();
+    void on_pushButton_dev_ready_clicked();
+    void n_dev_disable_accept();
+    void n_dev_ready_accept();
+    void on_pushButton_custom_clicked();
+    void n_custom_effect_accept();
+    void on_comboBox_super_effect_currentIndexChanged(int index);
+
     // TCP link to the editor (link/mainwindow_tcp.cpp)
     void onServerNewConnection();
     void onServerDataReady();
@@ -448,6 +498,7 @@ private:
     void warn_unsaved_library();
     void stop_super_dmx_output();
     void close_picture_editor();
+    void close_enable_dialog();
     void stop_manual_fire_run();
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
@@ -598,6 +649,27 @@ private:
     void manual_fire_pass();
     void repeat_manual_group_keys();
 
+    // Super DMX editing (pages/mainwindow_patching.cpp, mainwindow_cuetiming.cpp,
+    // mainwindow_cuevalue.cpp, mainwindow_scenedialogs.cpp)
+    /** The selected cells of the cue grid as (row, column), in selection order. */
+    QList<QPoint> selected_cue_cells() const;
+    /** The cue of a cue grid cell on the current cue page. */
+    cue_table &cue_of_cell(const QPoint &cell) const;
+    /** Positions of the selected device cells that hold a device, ascending. */
+    QList<int> selected_device_positions() const;
+    void select_devices_by_type(int parity);
+    bool refuse_delete_while_running();
+    bool confirm_delete(const QString &question, bool always);
+    void point_out_cue_cell(int row, int column);
+    void step_cue_time(int field, int direction);
+    void take_typed_cue_time(int field);
+    void setup_cue_value_panel();
+    void update_custom_value();
+    int custom_value_channel_of(QObject *slider) const;
+    void show_custom_value_label(int column, const cue_table &row, int channel);
+    void step_selected_custom_value(int direction);
+    void flash_custom_button();
+
     // TCP link to the editor (link/mainwindow_tcp.cpp)
     enum TcpMode { TcpServer = 0, TcpClient = 1 };
     void open_tcp_server();
@@ -662,6 +734,12 @@ private:
     std::unique_ptr<screensaver> screensaver_dialog;
     std::unique_ptr<emergency_stop2> panic_notice_dialog;
     std::unique_ptr<my_icon> picture_editor;   // the cue keys' picture editor
+    std::unique_ptr<dev_disable> dev_disable_dialog;
+    std::unique_ptr<dev_ready> dev_ready_dialog;
+    std::unique_ptr<custom_effect> custom_effect_dialog;
+    std::array<QSlider *, 8> cue_value_ch{};
+    std::array<QLabel *, 8> label_cue_value_ch{};
+    std::array<QLabel *, 8> label_cue_value{};
 
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick

@@ -1,6 +1,7 @@
 #include "files/lib_file_process.h"
 
 #include "app/globals.h"
+#include "dmx/cue_values.h"
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
@@ -20,6 +21,15 @@ dev_effect_ch tmpch;
 QString DEV_LIB_PATH_KORVAL;
 QString DEV_LIB_PATH_USER;
 bool sys_dev_read_before[4] = {};
+
+int safe_slot(const device &type, int channel)
+{
+    for (int slot = 0; slot < 3 && type.safe_ch[slot] != 0; ++slot) {
+        if (type.safe_ch[slot] == channel)
+            return slot;
+    }
+    return -1;
+}
 
 static class lib_file_process the_lib_file_process;
 class lib_file_process *const lib_file_process = &the_lib_file_process;
@@ -76,16 +86,6 @@ int read_duration(const QStringRef &text, const QString &type)
         return DEV_DURATION_MAX;
     }
     return int(std::lround(seconds * 1000));
-}
-
-/** The slot (0-2) whose safe channel is channel (1-based); -1 when no filled slot names it. */
-int safe_slot(const device &type, int channel)
-{
-    for (int slot = 0; slot < 3 && type.safe_ch[slot] != 0; ++slot) {
-        if (type.safe_ch[slot] == channel)
-            return slot;
-    }
-    return -1;
 }
 
 /** Fills the safe slots from the six numbers of safeChannel; a channel 0 ends the list, a
@@ -497,21 +497,8 @@ void lib_file_process::update_custom_values()
 {
     for (auto &key : cue) {
         for (cue_table &row : key) {
-            if (!row.enable)
-                continue;
-            row.custom_value_used = false;
-            row.custom_value.clear();
-            const device_super *patched = row.dev_id.isEmpty() ? nullptr : scene_device(row.dev_id.first());
-            const device *type = patched ? library_type(*patched) : nullptr;
-            const int e = row.effect_select.value(0, -1);
-            if (!type || e < 0 || e >= type->effects.size())
-                continue;
-            const dev_effect &effect = type->effects.at(e);
-            for (int c = 0; c < type->channelNum; ++c) {
-                const dev_effect_ch channel = effect.channels.value(c);
-                const int slot = channel.is_safe ? safe_slot(*type, c + 1) : -1;
-                row.custom_value << (slot >= 0 ? type->safe_ch_value[slot] : channel.value);
-            }
+            if (row.enable)
+                set_custom_values_from_effect(row);
         }
     }
 }

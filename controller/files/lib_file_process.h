@@ -49,6 +49,9 @@ constexpr int DEV_CHANNELS_MAX = 128;
 /** Longest effect duration read from a file, ms (9999.99 s). */
 constexpr int DEV_DURATION_MAX = 9999990;
 
+/** The slot (0-2) whose safe channel is channel (1-based); -1 when no filled slot names it. */
+int safe_slot(const device &type, int channel);
+
 /** The two libraries: 0 the maker library, 1 the user library. */
 extern QList<device> dev[2];
 /** Scratch records of the reader and of the library editor. */

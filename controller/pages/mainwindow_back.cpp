@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/my_icon.h"
+#include "dmx/dev_disable.h"
 #include "dmx/superdmx_scene.h"
 #include "link/gpio.h"
 #include "link/key_lamps.h"
@@ -42,7 +43,7 @@ void MainWindow::on_pushButton_back_clicked()
         back_from_simple_dmx();
         break;
     case PageDeviceGrid:
-        // The enable dialog closes here too once the DMX pages are built.
+        close_enable_dialog();
         close_picture_editor();
         show_page(PageSuperDmx);
         break;
@@ -79,6 +80,7 @@ void MainWindow::stop_super_dmx_output()
     ready_light = false;
     led_key2();
     on_pushButton_cue_value_to_setting_clicked();
+    close_enable_dialog();
     if (check_flag)
         on_pushButton_check_clicked();
 }
@@ -88,6 +90,12 @@ void MainWindow::close_picture_editor()
     // Only a picture editor in character mode leaves the window free for the back button.
     if (picture_editor->isVisible())
         picture_editor->close();
+}
+
+void MainWindow::close_enable_dialog()
+{
+    if (dev_disable_dialog->isVisible())
+        dev_disable_dialog->close();
 }
 
 void MainWindow::stop_manual_fire_run()

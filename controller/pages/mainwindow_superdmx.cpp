@@ -418,9 +418,3 @@ void MainWindow::on_pushButton_superdmx_jump_clicked()
     ui->label_pyroarm->setVisible(pyroarm_key_flag);
     show_page(PageManualFire);
 }
-
-// The live-value page hands the panel back to the cue settings.
-void MainWindow::on_pushButton_cue_value_to_setting_clicked()
-{
-    ui->stackedWidget_cue_setting_and_value->setCurrentIndex(0);
-}

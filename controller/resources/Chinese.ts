@@ -1569,6 +1569,106 @@ Modify it or delete this device.</source>
         <source>This device safe channel range:[1, </source>
         <translation>此设备安全通道范围:[1, </translation>
     </message>
+    <message>
+        <source>no effect!</source>
+        <translation>没有效果！</translation>
+    </message>
+    <message>
+        <source>Error: start addr range : [1,512]</source>
+        <translation>错误：起始地址范围 : [1,512]</translation>
+    </message>
+    <message>
+        <source>Error: device count</source>
+        <translation>错误：设备数量</translation>
+    </message>
+    <message>
+        <source>Error: dev count range : [1,%1]</source>
+        <translation>错误：设备数量范围 : [1,%1]</translation>
+    </message>
+    <message>
+        <source>Error: start_addr + dev_count &gt; 512</source>
+        <translation>错误：起始地址 + 设备数量 &gt; 512</translation>
+    </message>
+    <message>
+        <source>Address error!</source>
+        <translation>地址错误！</translation>
+    </message>
+    <message>
+        <source>Added successfully!</source>
+        <translation>添加成功！</translation>
+    </message>
+    <message>
+        <source>Need a benchmark</source>
+        <translation>请先选择一个基准设备</translation>
+    </message>
+    <message>
+        <source>Save nothing!</source>
+        <translation>没有保存任何内容！</translation>
+    </message>
+    <message>
+        <source>Timing error!</source>
+        <translation>时间设置错误！</translation>
+    </message>
+    <message>
+        <source>Selected device NULL!</source>
+        <translation>未选择设备！</translation>
+    </message>
+    <message>
+        <source>Different devices!</source>
+        <translation>设备类型不同！</translation>
+    </message>
+    <message>
+        <source>Device running,can&apos;t delete!</source>
+        <translation>设备运行中，无法删除！</translation>
+    </message>
+    <message>
+        <source>Which device you want delete?</source>
+        <translation>请选择要删除的设备</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>删除？</translation>
+    </message>
+    <message>
+        <source>delete_all?</source>
+        <translation>全部删除？</translation>
+    </message>
+    <message>
+        <source>Delete success!</source>
+        <translation>删除成功！</translation>
+    </message>
+    <message>
+        <source>Delete all dev and cue success!</source>
+        <translation>所有设备和CUE删除成功！</translation>
+    </message>
+    <message>
+        <source>Which cue you want delete?</source>
+        <translation>请选择要删除的CUE</translation>
+    </message>
+    <message>
+        <source>Delete cue success!</source>
+        <translation>CUE删除成功！</translation>
+    </message>
+    <message>
+        <source>Select CUE first!</source>
+        <translation>请先选择CUE！</translation>
+    </message>
+    <message>
+        <source>No cue selected</source>
+        <translation>未选择CUE</translation>
+    </message>
+    <message>
+        <source>infinite</source>
+        <translation>无限</translation>
+    </message>
+    <message>
+        <source>No device!</source>
+        <translation>没有设备！</translation>
+    </message>
+    <message>
+        <source>Choose the right effect!</source>
+        <translation>请选择正确的效果！</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
@@ -1714,6 +1814,83 @@ ground</source>
     <message>
         <source>26</source>
         <translation>26</translation>
+    </message>
+</context>
+<context>
+    <name>dev_disable</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>All On</source>
+        <translation>全开</translation>
+    </message>
+    <message>
+        <source>All Off</source>
+        <translation>全关</translation>
+    </message>
+</context>
+<context>
+    <name>dev_ready</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>All On</source>
+        <translation>全开</translation>
+    </message>
+    <message>
+        <source>All Off</source>
+        <translation>全关</translation>
+    </message>
+</context>
+<context>
+    <name>custom_effect</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>effect</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

@@ -1569,6 +1569,106 @@ Modify it or delete this device.</translation>
         <source>This device safe channel range:[1, </source>
         <translation>This device safe channel range:[1, </translation>
     </message>
+    <message>
+        <source>no effect!</source>
+        <translation>no effect!</translation>
+    </message>
+    <message>
+        <source>Error: start addr range : [1,512]</source>
+        <translation>Error: start addr range : [1,512]</translation>
+    </message>
+    <message>
+        <source>Error: device count</source>
+        <translation>Error: device count</translation>
+    </message>
+    <message>
+        <source>Error: dev count range : [1,%1]</source>
+        <translation>Error: dev count range : [1,%1]</translation>
+    </message>
+    <message>
+        <source>Error: start_addr + dev_count &gt; 512</source>
+        <translation>Error: start_addr + dev_count &gt; 512</translation>
+    </message>
+    <message>
+        <source>Address error!</source>
+        <translation>Address error!</translation>
+    </message>
+    <message>
+        <source>Added successfully!</source>
+        <translation>Added successfully!</translation>
+    </message>
+    <message>
+        <source>Need a benchmark</source>
+        <translation>Need a benchmark</translation>
+    </message>
+    <message>
+        <source>Save nothing!</source>
+        <translation>Save nothing!</translation>
+    </message>
+    <message>
+        <source>Timing error!</source>
+        <translation>Timing error!</translation>
+    </message>
+    <message>
+        <source>Selected device NULL!</source>
+        <translation>Selected device NULL!</translation>
+    </message>
+    <message>
+        <source>Different devices!</source>
+        <translation>Different devices!</translation>
+    </message>
+    <message>
+        <source>Device running,can&apos;t delete!</source>
+        <translation>Device running,can&apos;t delete!</translation>
+    </message>
+    <message>
+        <source>Which device you want delete?</source>
+        <translation>Which device you want delete?</translation>
+    </message>
+    <message>
+        <source>Delete?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>delete_all?</source>
+        <translation>delete_all?</translation>
+    </message>
+    <message>
+        <source>Delete success!</source>
+        <translation>Delete success!</translation>
+    </message>
+    <message>
+        <source>Delete all dev and cue success!</source>
+        <translation>Delete all dev and cue success!</translation>
+    </message>
+    <message>
+        <source>Which cue you want delete?</source>
+        <translation>Which cue you want delete?</translation>
+    </message>
+    <message>
+        <source>Delete cue success!</source>
+        <translation>Delete cue success!</translation>
+    </message>
+    <message>
+        <source>Select CUE first!</source>
+        <translation>Select CUE first!</translation>
+    </message>
+    <message>
+        <source>No cue selected</source>
+        <translation>No cue selected</translation>
+    </message>
+    <message>
+        <source>infinite</source>
+        <translation>infinite</translation>
+    </message>
+    <message>
+        <source>No device!</source>
+        <translation>No device!</translation>
+    </message>
+    <message>
+        <source>Choose the right effect!</source>
+        <translation>Choose the right effect!</translation>
+    </message>
 </context>
 <context>
     <name>screensaver</name>
@@ -1715,6 +1815,83 @@ ground</translation>
     <message>
         <source>26</source>
         <translation>26</translation>
+    </message>
+</context>
+<context>
+    <name>dev_disable</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>enable</source>
+        <translation>enable</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>All On</source>
+        <translation>All On</translation>
+    </message>
+    <message>
+        <source>All Off</source>
+        <translation>All Off</translation>
+    </message>
+</context>
+<context>
+    <name>dev_ready</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>All On</source>
+        <translation>All On</translation>
+    </message>
+    <message>
+        <source>All Off</source>
+        <translation>All Off</translation>
+    </message>
+</context>
+<context>
+    <name>custom_effect</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>effect</source>
+        <translation>effect</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
