@@ -97,5 +97,5 @@ void MainWindow::change_every_scene(bool devices, bool cues, const std::function
 void MainWindow::reload_scene_in_use()
 {
     load_scene(current_sys_dev_cue_index, true, true);
-    // The super DMX page refills its device table and cue grid from the scene here.
+    // The super DMX page refills its device table and cue grid when the editor is left.
 }
