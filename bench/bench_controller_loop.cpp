@@ -139,6 +139,7 @@ void print_Spread(const char *what, std::vector<double> times)
                 percentile(times, 0.99), percentile(times, 0.999), times.back());
 }
 
+/** Passes on the page shown, reported against the home page floor. */
 void run_passes(benchmark::State &state, bool firing)
 {
     std::chrono::nanoseconds inPasses{0};
@@ -153,8 +154,7 @@ void run_passes(benchmark::State &state, bool firing)
         window->timer_out0();
         inPasses += std::chrono::steady_clock::now() - start;
     }
-    const double perPass = double(inPasses.count()) / double(state.iterations());
-    state.counters["budget_ratio"] = perPass / 10e6;
+    controller_bench::report_against_home_floor(state, inPasses);
 }
 
 void BM_LoopPassHome(benchmark::State &state)
@@ -198,10 +198,8 @@ void BM_LoopPassModuleScan(benchmark::State &state)
         window->timer_out0();
         inPasses += std::chrono::steady_clock::now() - start;
     }
-    state.counters["budget_ratio"] = double(inPasses.count()) / double(state.iterations()) / 10e6;
     check_scan = false;
-    // The floor: as many passes on the home page.
-    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
+    controller_bench::report_against_home_floor(state, inPasses);
     pyroarm_key_flag = false;
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
 }
@@ -233,9 +231,6 @@ void BM_LoopPassSuperDmx(benchmark::State &state)
     window->update_tableWidget_super_dev(65535);
     window->update_tableWidget_super_cue();
     run_passes(state, false);
-    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
-    std::printf("super DMX page pass: budget_ratio %.4f beside the floor (home page pass) %.4f\n",
-                state.counters["budget_ratio"].value, state.counters["floor_ratio"].value);
     stop_all_cue_rows();
     cue_clean_all();
     dev_super.clear();

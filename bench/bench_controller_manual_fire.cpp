@@ -42,12 +42,9 @@ void run_calls(benchmark::State &state, int wrapMs)
         window->manual_fire_process_fire_queue();
         inCalls += std::chrono::steady_clock::now() - start;
     }
-    state.counters["budget_ratio"] = double(inCalls.count()) / double(state.iterations()) / 10e6;
     manual_run = false;
     fire_queue.clear();
-
-    // The floor: as many main loop passes on the home page.
-    state.counters["floor_ratio"] = controller_bench::home_page_pass_ratio(state.iterations());
+    controller_bench::report_against_home_floor(state, inCalls);
 }
 
 void BM_ManualFireWalkingGroup(benchmark::State &state)

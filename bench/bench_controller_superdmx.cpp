@@ -2,7 +2,7 @@
 // full scene: 256 patched devices and 128 cue keys running endless rows of 16 devices each, in all
 // five patterns, their cycles overlapping. budget_ratio is the time of one pass divided by the
 // 10 ms budget (target: 0.05 or less); floor_ratio, measured in the same run, is a pass of the same
-// scene with no key running.
+// scene with no key running, and ratio the one over the other.
 
 #include "app/globals.h"
 #include "dmx/cue_engine.h"
@@ -88,6 +88,7 @@ void BM_SuperDmxPass(benchmark::State &state)
     for (benchmark::IterationCount pass = 0; pass < state.iterations(); ++pass)
         idle += one_pass(tick);
     state.counters["floor_ratio"] = double(idle.count()) / double(state.iterations()) / 10e6;
+    state.counters["ratio"] = double(spent.count()) / double(idle.count());
 }
 
 } // namespace

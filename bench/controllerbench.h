@@ -46,6 +46,17 @@ inline double home_page_pass_ratio(benchmark::IterationCount passes)
     return double(inPasses.count()) / double(passes) / 10e6;
 }
 
+/** Reports passTime (the mean of one measured call or pass) as a part of the 10 ms budget, beside
+ *  the floor (home page passes, as many as the benchmark ran) and their ratio. */
+inline void report_against_home_floor(benchmark::State &state, std::chrono::nanoseconds spent)
+{
+    const double budget = double(spent.count()) / double(state.iterations()) / 10e6;
+    const double floor = home_page_pass_ratio(state.iterations());
+    state.counters["budget_ratio"] = budget;
+    state.counters["floor_ratio"] = floor;
+    state.counters["ratio"] = budget / floor;
+}
+
 /** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
  *  on the air when modules is given) and runs the registered benchmarks. prepare_root, when given,
  *  fills the data root before the program starts; false ends the run. */
