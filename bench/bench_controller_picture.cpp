@@ -1,30 +1,32 @@
-// The cue-key picture editor with a full drawing: 100 strokes of 1024 points along a finger's
-// wavy path, drawn through the editor's own mouse handlers.
+// The cue-key picture editor, opened in the running window by a long touch on the first cue key of
+// the super DMX page, with a full drawing: 100 strokes of 1024 points along a finger's wavy path,
+// drawn through the editor's own mouse handlers.
 // BM_CanvasPointRepaint: one more accepted point and the canvas repainted at once (target: 2 ms);
 // floor_ms is the repaint of the empty canvas in the same run, all_strokes_ms the painting of every
 // stroke again, which the editor avoids by keeping its finished strokes in an image.
 // BM_PictureOk: OK with that drawing and 128 pictures in the scene's folder: the picture rendered,
-// written as PNG and the scene's archive rewritten (target: 300 ms); dmx_frames_held is that time
-// in 40 ms DMX frames the main loop cannot send meanwhile; floor_ms is the plain whole-file write
-// of the same PNG and archive bytes in the same run.
+// written as PNG, the scene's archive rewritten, the keys repainted and the cue file written
+// (target: 300 ms); dmx_frames_held is that time in 40 ms DMX frames the main loop cannot send
+// meanwhile; floor_ms is the plain whole-file write of the same PNG, archive and cue file bytes in
+// the same run.
+
+#include "controllerbench.h"
 
 #include "app/my_icon.h"
+#include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -50,6 +52,41 @@ void send_mouse(QEvent::Type type, const QPoint &canvasPoint)
     QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor, &event);
+}
+
+/** The picture editor shown over the window, or none. */
+my_icon *shown_editor()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *shown = qobject_cast<my_icon *>(widget);
+        if (shown && shown->isVisible())
+            return shown;
+    }
+    return nullptr;
+}
+
+/** Holds the first cue key of the super DMX page until the key timer opens the editor. */
+bool open_by_long_touch()
+{
+    MainWindow *window = controller_bench::window;
+    cue[0][0].enable = true;
+    window->findChild<QPushButton *>(QStringLiteral("pushButton_main_superdmx"))->click();
+    auto *key = window->findChild<QPushButton *>(QStringLiteral("pushButton_key1"));
+    if (!key)
+        return false;
+    const QPoint at = key->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, key->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(key, &press);
+    QElapsedTimer held;
+    held.start();
+    while (!shown_editor() && held.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, key->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(key, &release);
+    editor = shown_editor();
+    return editor != nullptr;
 }
 
 /** Opens the editor with strokes finished strokes of 1024 points and an open stroke of open points. */
@@ -117,8 +154,6 @@ BENCHMARK(BM_CanvasPointRepaint)->Iterations(kRepaints)->Unit(benchmark::kMillis
 
 void BM_PictureOk(benchmark::State &state)
 {
-    editor->scene_index = 0;
-    editor->key_index = 0;
     draw(my_icon::kStrokes - 1, my_icon::kStrokePoints);
     auto *ok = editor->findChild<QPushButton *>(QStringLiteral("pushButton_ok"));
     ok->click();
@@ -139,11 +174,13 @@ void BM_PictureOk(benchmark::State &state)
     }
     const double perOk = ms_of(spent) / double(state.iterations());
 
-    // The floor: the same PNG and archive bytes written whole.
+    // The floor: the same PNG, archive and cue file bytes written whole.
     QFile pictureFile(picture), archiveFile(korval_path(QStringLiteral("sys_pic0.lib")));
+    QFile cueFile(current_sys_cue_path[0]);
     pictureFile.open(QIODevice::ReadOnly);
     archiveFile.open(QIODevice::ReadOnly);
-    const QByteArray png = pictureFile.readAll(), archive = archiveFile.readAll();
+    cueFile.open(QIODevice::ReadOnly);
+    const QByteArray png = pictureFile.readAll(), archive = archiveFile.readAll(), cues = cueFile.readAll();
     const QString floorFolder = korval_path(QStringLiteral("floor"));
     QDir().mkpath(floorFolder);
     std::chrono::steady_clock::duration floor{};
@@ -151,6 +188,7 @@ void BM_PictureOk(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         save_whole_file(floorFolder + QStringLiteral("/p0"), png);
         save_whole_file(floorFolder + QStringLiteral("/sys_pic0.lib"), archive);
+        save_whole_file(floorFolder + QStringLiteral("/sys_cue0.lib"), cues);
         floor += std::chrono::steady_clock::now() - start;
     }
     const double floorMs = ms_of(floor) / double(state.iterations());
@@ -167,16 +205,5 @@ BENCHMARK(BM_PictureOk)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    qputenv("TESSARON_ROOT", root.path().toUtf8());
-    QApplication app(argc, argv);
-    auto dialog = std::make_unique<my_icon>();   // its strokes are 800 kB: not on the stack
-    editor = dialog.get();
-    dialog->show();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return controller_bench::run(argc, argv, nullptr, {}, open_by_long_touch);
 }

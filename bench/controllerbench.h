@@ -59,9 +59,11 @@ inline void report_against_home_floor(benchmark::State &state, std::chrono::nano
 
 /** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
  *  on the air when modules is given) and runs the registered benchmarks. prepare_root, when given,
- *  fills the data root before the program starts; false ends the run. */
+ *  fills the data root before the program starts, prepare_window brings the running window to
+ *  where the benchmarks start; false from either ends the run. */
 inline int run(int argc, char **argv, const char *modules = nullptr,
-               const std::function<bool(const QString &root)> &prepare_root = {})
+               const std::function<bool(const QString &root)> &prepare_root = {},
+               const std::function<bool()> &prepare_window = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
@@ -86,6 +88,8 @@ inline int run(int argc, char **argv, const char *modules = nullptr,
     system_init();
     MainWindow mainWindow;
     window = &mainWindow;
+    if (prepare_window && !prepare_window())
+        return 1;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
