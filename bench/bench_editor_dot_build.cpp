@@ -13,25 +13,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-/** Bytes written once to a file of their own: atomically as every whole file is (the floor),
- *  or plainly. */
-bool write_Once(const QString &path, const QByteArray &bytes, bool atomic)
-{
-    if (atomic) {
-        QSaveFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
 
 QByteArray file_Bytes(const QString &path)
 {

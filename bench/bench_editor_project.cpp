@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
@@ -114,20 +113,6 @@ qint64 scan_Tokens(const QString &path)
     return xml.hasError() ? -1 : tokens;
 }
 
-/** Bytes written once to a file of their own. */
-bool write_Plain(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-/** The floor of saving: bytes written once as a save must write them, atomically. */
-bool write_Atomic(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 void BM_OpenSaveClose(benchmark::State &state)
 {
     const int cue_Count = int(state.range(0));
@@ -169,13 +154,13 @@ void BM_OpenSaveClose(benchmark::State &state)
         }
 
         start = Clock::now();
-        if (!write_Atomic(folder.filePath(QStringLiteral("atomic.bin")), bytes)) {
+        if (!write_Once(folder.filePath(QStringLiteral("atomic.bin")), bytes, true)) {
             state.SkipWithError("atomic write failed");
             break;
         }
         write_Ms += ms_Since(start);
         start = Clock::now();
-        if (!write_Plain(folder.filePath(QStringLiteral("plain.bin")), bytes)) {
+        if (!write_Once(folder.filePath(QStringLiteral("plain.bin")), bytes, false)) {
             state.SkipWithError("plain write failed");
             break;
         }

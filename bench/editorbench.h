@@ -5,6 +5,8 @@
 #include "model/messagepresenter.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QSaveFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -26,6 +28,18 @@ public:
         return answer;
     }
 };
+
+/** A floor for saving: bytes written once to a file of their own, atomically as every whole file
+ *  is saved, or plainly. */
+inline bool write_Once(const QString &path, const QByteArray &bytes, bool atomic)
+{
+    if (atomic) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
 
 /** Runs the registered benchmarks inside an offscreen application. */
 inline int run_Editor_Benchmarks(int argc, char **argv)
