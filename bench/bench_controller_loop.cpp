@@ -287,6 +287,7 @@ void BM_HourShowPlays(benchmark::State &state)
         state.counters["p99.9_us"] = percentile(wall, 0.999);
         state.counters["max_us"] = wall.back();
         state.counters["floor_us"] = floor_Us;
+        state.counters["ratio"] = percentile(wall, 0.5) / floor_Us;
     }
     window->show_page(MainWindow::PageHome);
     set_audio_sink(nullptr);
