@@ -66,6 +66,12 @@ void MainWindow::key_process_manualfire(u16 key, u16 changed)
         if (pyroarm_key_flag) {
             send_power_on();
             ui->label_manual_fire_test_mode_tip->hide();
+            // A test run started unarmed must not start firing now: it ends here.
+            if (manual_run) {
+                stop_manual_fire_clock();
+                manual_run = false;
+            }
+            drop_fire_queue("PYRO ARM on");
         } else {
             send_power_off_twice();
             stop_manual_fire_clock();

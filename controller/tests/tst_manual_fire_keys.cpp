@@ -201,6 +201,26 @@ private slots:
         QVERIFY(f.table()->isEnabled());
     }
 
+    // PYRO ARM switched on during a test run: the run started unarmed, so it ends and its queue
+    // is emptied; nothing fires until READY and FIRE start an armed run.
+    void testRunNeverFiresWhenArmedLate()
+    {
+        open({"00-09 0-f 0 10"});   // 160 commands at once
+        manualfire_must_pyroarmed = false;
+        f.board.board->air().clearLog();
+        sendStatus(kReady);
+        sendStatus(kReady | kFire);
+        QVERIFY(manual_run);
+        QVERIFY(fire_queue.size() > 100);
+        sendStatus(kPyro | kReady | kFire);
+        QVERIFY(!manual_run);
+        QVERIFY(fire_queue.isEmpty());
+        for (int i = 0; i < 60; ++i)
+            pass();
+        QCOMPARE(packets(QByteArray(1, '\x04')), 0);
+        QVERIFY(firedLines().isEmpty());
+    }
+
     void pyroArmRequired()
     {
         open({"01-02 3-3 0 10"});
