@@ -209,12 +209,15 @@ void MainWindow::manual_fire_process_fire_queue()
     if (current_manual_fire_scene == -1) {
         write_info(tr("No scene selected"), 0xFFFFFF, 5);
         manual_run = false;
+        drop_fire_queue("manual fire run without a scene");
         return;
     }
     const int first = manual_selected[0];
     const int count = std::min<int>(manual_selected[1], queue_completed_all.size());
     if (manual_fire_scene.isEmpty() || first < 0 || first + count > manual_fire_scene.size()) {
         manual_run = false;
+        // What this run queued must not go out first in the next armed run.
+        drop_fire_queue("manual fire rows gone");
         return;
     }
     const int elapsed = manual_timer - manual_run_time_base;
