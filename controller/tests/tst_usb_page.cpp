@@ -148,7 +148,8 @@ void TestUsbPage::openersAndRefusals()
     QCOMPARE(f.page(), int(MainWindow::PageHome));
 
     // The autofire page's import button, then back to the autofire page.
-    f.window->show_page(MainWindow::PageAutoFire);
+    f.click("pushButton_main_autofire");
+    QCOMPARE(f.page(), int(MainWindow::PageAutoFire));
     play_video_flag = 3;
     pyroarm_key_flag = true;
     f.click("pushButton_auto_import");
