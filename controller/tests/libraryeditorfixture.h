@@ -204,7 +204,8 @@ struct LibraryEditorFixture
     {
         window = std::make_unique<MainWindow>();
         window->show();
-        window->show_page(MainWindow::PageLibraryEditor);
+        QTest::mouseClick(widget<QAbstractButton>("pushButton_main_superdmx"), Qt::LeftButton);
+        QTest::mouseClick(widget<QAbstractButton>("pushButton_add_device"), Qt::LeftButton);
         logged_lines().clear();
         questions.clear();
     }

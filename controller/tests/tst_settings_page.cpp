@@ -52,7 +52,9 @@ class TestSettingsPage : public QObject
     }
     void openSettings()
     {
-        f.window->show_page(MainWindow::PageHome);
+        if (f.page() != int(MainWindow::PageHome))
+            f.click("pushButton_back");
+        QCOMPARE(f.page(), int(MainWindow::PageHome));
         f.click("pushButton_main_settings");
         QCOMPARE(f.page(), int(MainWindow::PageSettings));
     }

@@ -24,7 +24,9 @@ class TestSuperDmxPatching : public QObject
     /** The library page with a type of the user library selected in its tree. */
     void selectType(int type)
     {
-        f.window->show_page(MainWindow::PageLibraryEditor);
+        if (f.page() != int(MainWindow::PageLibraryEditor))
+            f.click("pushButton_add_device");
+        QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
         f.click("pushButton_lib_user");
         auto *tree = f.widget<QTreeWidget>("treeWidget_lib");
         QTreeWidgetItem *item = tree->topLevelItem(type);

@@ -148,7 +148,8 @@ void TestUsbPage::openersAndRefusals()
     QCOMPARE(f.page(), int(MainWindow::PageHome));
 
     // The autofire page's import button, then back to the autofire page.
-    f.window->show_page(MainWindow::PageAutoFire);
+    f.click("pushButton_main_autofire");
+    QCOMPARE(f.page(), int(MainWindow::PageAutoFire));
     play_video_flag = 3;
     pyroarm_key_flag = true;
     f.click("pushButton_auto_import");
@@ -175,7 +176,12 @@ void TestUsbPage::openersAndRefusals()
 
     // The library editor's Export and Import, then back to the library editor.
     for (const char *opener : {"pushButton_dev_export", "pushButton_dev_import"}) {
-        f.window->show_page(MainWindow::PageLibraryEditor);
+        if (f.page() != int(MainWindow::PageLibraryEditor)) {
+            f.click("pushButton_back");
+            f.click("pushButton_main_superdmx");
+            f.click("pushButton_add_device");
+        }
+        QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
         f.click(opener);
         QCOMPARE(f.page(), int(MainWindow::PageUsb));
         QCOMPARE(rows("tableWidget_usb_local_xml").size(), 2);
