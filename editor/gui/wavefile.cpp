@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QTimeEdit>
+#include <algorithm>
 
 namespace {
 constexpr int initial_Volume = 20;
@@ -108,7 +109,8 @@ void WaveFile::open_Wave()
 
     stop_Workers();
     current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
-    const int count = qMin(max_Workers, current_Run->piece_Count);
+    // More workers than cores only queue for the same memory bandwidth.
+    const int count = std::min({max_Workers, QThread::idealThreadCount(), current_Run->piece_Count});
     for (int i = 0; i < count; ++i) {
         auto *worker = new WaveThread(current_Run);
         worker->thread = new QThread;

@@ -3,7 +3,6 @@
 #include "model/errorlog.h"
 #include "waverun.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -36,17 +35,20 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
     const int count = int(frames / run.header.sample_Rate) * 100;
     const double scale = run.header.bits == 8 ? 128.0 : 32768.0;
     const int step = int(run.header.sample_Rate / 100);
-    x.reserve(count);
-    y.reserve(count);
-    y2.reserve(count);
+    x.resize(count);
+    y.resize(count);
+    y2.resize(count);
+    double *x_At = x.data();
+    double *y_At = y.data();
+    double *y2_At = y2.data();
     const auto append_Points = [&](auto sample_At, auto frame_Size) {
         for (int i = 0; i < count; ++i) {
             const uchar *first = data + qint64(i) * step * frame_Size;
             const int peak = step > 0 ? peak_Of(first, frame_Size, step, sample_At) : 0;
             const double v = std::trunc(double(qint64(peak * 400) * run.boots) * 0.5 / scale);
-            x.append(run.offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0));
-            y.append(v);
-            y2.append(-v);
+            x_At[i] = run.offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0);
+            y_At[i] = v;
+            y2_At[i] = -v;
         }
     };
     const auto sample_16 = [](const uchar *sample) { return int(qFromLittleEndian<qint16>(sample)); };
@@ -72,38 +74,23 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
     }
 }
 
-void WaveThread::reduce_Piece(QFile &file, int piece, qint64 bytes)
-{
-    uchar *data = nullptr;
-    if (bytes > 0) {
-        const qint64 offset = run->header.data_Pos + qint64(piece) * run->piece_Bytes;
-        data = file.map(offset, bytes);
-        if (!data) {
-            LOG_ERR(QStringLiteral("map failed,num:%1").arg(piece));
-            return;
-        }
-    }
-    auto *x = new QVector<double>;
-    auto *y = new QVector<double>;
-    auto *y2 = new QVector<double>;
-    compute_Piece(*run, data, bytes, piece, *x, *y, *y2);
-    if (data)
-        file.unmap(data);
-    emit set_Music_Data_Sig(x, y, y2);
-}
-
 void WaveThread::child_Start()
 {
-    QFile file(run->path);
     int piece = 0;
+    const uchar *samples = nullptr;
     qint64 bytes = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Completion is still reported below, so the computation always ends.
-        if (run->claim_Piece(piece, bytes))
-            LOG_ERR(QStringLiteral("打开文件失败,num:%1").arg(piece));
-    } else {
-        while (run->claim_Piece(piece, bytes))
-            reduce_Piece(file, piece, bytes);
+    WaveRun::Claim claim;
+    while ((claim = run->claim_Piece(piece, samples, bytes)) == WaveRun::Claimed) {
+        auto *x = new QVector<double>;
+        auto *y = new QVector<double>;
+        auto *y2 = new QVector<double>;
+        compute_Piece(*run, samples, bytes, piece, *x, *y, *y2);
+        emit set_Music_Data_Sig(x, y, y2);
     }
+    // Completion is still reported below, so the computation always ends.
+    if (claim == WaveRun::Unopened)
+        LOG_ERR(QStringLiteral("打开文件失败,num:%1").arg(piece));
+    else if (claim == WaveRun::Unmapped)
+        LOG_ERR(QStringLiteral("map failed,num:%1").arg(piece));
     emit delete_Thread_Sig(this);
 }

@@ -7,8 +7,8 @@
 class QThread;
 struct WaveRun;
 
-/** A waveform worker: in its own thread it claims 60 s pieces of the music, maps each
- *  from the file and reduces it to one peak point per 10 ms. */
+/** A waveform worker: in its own thread it claims 60 s pieces of the music and reduces each,
+ *  where it lies in the run's mapping of the file, to one peak point per 10 ms. */
 class WaveThread : public QObject
 {
     Q_OBJECT
@@ -35,9 +35,6 @@ signals:
     /** Points of one piece; the receiver owns the three vectors. */
     void set_Music_Data_Sig(QVector<double> *x_Data, QVector<double> *y_Data, QVector<double> *y2_Data);
     void delete_Thread_Sig(WaveThread *data);
-
-private:
-    void reduce_Piece(class QFile &file, int piece, qint64 bytes);
 };
 
 Q_DECLARE_METATYPE(QVector<double> *)

@@ -70,6 +70,7 @@ private slots:
     void pieces_Of_Long_Track_data();
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
+    void unreadable_File_Still_Completes_data();
     void unreadable_File_Still_Completes();
     void destroyed_While_Computing();
     void points_Nobody_Takes_Are_Freed();
@@ -415,19 +416,37 @@ void TestWaveFile::new_Computation_Drops_Old_Pieces()
         QCOMPARE(v, 595.0);  // trunc(127 × 400 × 3 × 0.5 / 128)
 }
 
+void TestWaveFile::unreadable_File_Still_Completes_data()
+{
+    QTest::addColumn<int>("file_Bytes");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("gone") << -1 << "ERR:打开文件失败,num:0$";
+    QTest::newRow("shorter than its header says") << 44 + 1000 << "ERR:map failed,num:0$";
+}
+
 void TestWaveFile::unreadable_File_Still_Completes()
 {
+    QFETCH(int, file_Bytes);
+    QFETCH(QString, logged);
+    const QString path = dir.filePath(file_Bytes < 0 ? "gone.wav" : "short.wav");
+    if (file_Bytes >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(file_Bytes));
+    }
     WavHeader header;
     header.channels = 1;
     header.sample_Rate = 8000;
     header.bits = 16;
+    header.data_Pos = 44;
     header.data_Size = 16000;
-    auto run = std::make_shared<WaveRun>(dir.filePath("gone.wav"), header, 0, 1);
+    auto run = std::make_shared<WaveRun>(path, header, 0, 1);
     WaveThread worker(run);
     QSignalSpy completed(&worker, &WaveThread::delete_Thread_Sig);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("ERR:打开文件失败,num:0$"));
+    QSignalSpy points(&worker, &WaveThread::set_Music_Data_Sig);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(logged));
     worker.child_Start();
     QCOMPARE(completed.count(), 1);
+    QCOMPARE(points.count(), 0);
 }
 
 void TestWaveFile::destroyed_While_Computing()
