@@ -1,35 +1,29 @@
-// Waveform of a 10-minute 44.1 kHz 16-bit stereo WAV (open_Wave until every worker has
-// finished) against its floor, reading the same bytes once; prints the ratio of the means, also
-// with --benchmark_repetitions.
+// The waveform of a 10-minute 44.1 kHz 16-bit stereo WAV through the main window, until the
+// window has drawn it: after a step of the audio gain (the waveform alone), and after the Open
+// Music button with the show's own music (which also loads the player), against their floor:
+// reading the same bytes once. Prints the ratios of the means, also with --benchmark_repetitions.
 
-#include "gui/musicplayer.h"
+#include "editorbench.h"
+#include "tests/testseams.h"
+#include "tests/wavfixture.h"
+
 #include "gui/wavefile.h"
 #include "model/globals.h"
-#include "../editor/tests/wavfixture.h"
+#include "shell/mainwindow.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 
 namespace {
 
-class SilentPlayer : public MusicPlayer
-{
-public:
-    void set_Media(const QString &) override {}
-    void play() override {}
-    void pause() override {}
-    void stop() override {}
-    qint64 position() const override { return 0; }
-    void set_Position(qint64) override {}
-    void set_Volume(int) override {}
-};
-
+QString project_Path;
 QString wav_Path;
-double waveform_Seconds = 0;
-double read_Seconds = 0;
 
 void write_Track(const QString &path)
 {
@@ -42,22 +36,57 @@ void write_Track(const QString &path)
     write_Wav(path, spec, samples);
 }
 
-void BM_Waveform(benchmark::State &state)
+/** The main window with the music opened, and a wait for what one user action makes of it. */
+class MusicWindow
 {
-    WaveFile track(nullptr, new SilentPlayer);
-    music_Path = wav_Path;
-    QObject::connect(&track, &WaveFile::set_Music_Data_Sig,
-                     [](QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
-                         delete x;
-                         delete y;
-                         delete y2;
-                     });
-    for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(&track, &WaveFile::cue_Show_Sig, &loop, &QEventLoop::quit);
-        track.open_Wave();
-        loop.exec();
+public:
+    MusicWindow()
+    {
+        picker.answer = wav_Path;
+        window.resize(1600, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        project_Dir = project_Path;
+        open_Music->click();
+        until_Drawn([] {});
     }
+
+    /** Runs action, then waits until the waveform it started is computed and drawn. */
+    template <typename Action>
+    void until_Drawn(Action action)
+    {
+        QEventLoop loop;
+        QObject::connect(track, &WaveFile::cue_Show_Sig, &loop, &QEventLoop::quit);
+        action();
+        if (track->worker_Count() > 0)
+            loop.exec();
+        QCoreApplication::sendPostedEvents();
+        window.repaint();
+    }
+
+    PrintingPresenter presenter;
+    FakeFilePicker picker;
+    MainWindow window;
+    QPushButton *const open_Music = window.findChild<QPushButton *>(QStringLiteral("openMusicBtn"));
+    QSpinBox *const gain = window.findChild<QSpinBox *>(QStringLiteral("spinBox"));
+    WaveFile *const track = window.findChild<WaveFile *>();
+};
+
+void BM_Audio_Gain(benchmark::State &state)
+{
+    MusicWindow music;
+    int step = 1;
+    for (auto _ : state) {
+        music.until_Drawn([&] { music.gain->stepBy(step); });
+        step = -step;
+    }
+}
+
+void BM_Open_Music(benchmark::State &state)
+{
+    MusicWindow music;
+    for (auto _ : state)
+        music.until_Drawn([&] { music.open_Music->click(); });
 }
 
 void BM_Plain_Read(benchmark::State &state)
@@ -84,33 +113,43 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
                 continue;
+            const std::string name = run.benchmark_name();
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.benchmark_name().find("BM_Waveform") != std::string::npos)
-                waveform_Seconds = seconds;
-            else if (run.benchmark_name().find("BM_Plain_Read") != std::string::npos)
-                read_Seconds = seconds;
+            mean_Ms[name.substr(0, name.find('/'))] = seconds * 1e3;
         }
     }
+
+    std::map<std::string, double> mean_Ms;
 };
 
 } // namespace
 
-BENCHMARK(BM_Waveform)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Audio_Gain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open_Music)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The editor keeps its language and recent projects in the working folder.
     QTemporaryDir dir;
-    wav_Path = dir.filePath("ten_minutes.wav");
+    QDir::setCurrent(dir.path());
+    // Music of the show's own folder is opened where it lies, without a copy.
+    project_Path = dir.filePath(QStringLiteral("show.pro"));
+    QDir(dir.path()).mkpath(file_Folder.at(0));
+    wav_Path = dir.filePath(file_Folder.at(0) + QStringLiteral("/ten_minutes.wav"));
     write_Track(wav_Path);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (read_Seconds > 0)
-        std::printf("waveform %.2f ms / one plain read %.2f ms = %.2f (means)\n", waveform_Seconds * 1e3,
-                    read_Seconds * 1e3, waveform_Seconds / read_Seconds);
+    const double read_Ms = reporter.mean_Ms["BM_Plain_Read"];
+    for (const char *road : {"BM_Audio_Gain", "BM_Open_Music"}) {
+        const auto measured = reporter.mean_Ms.find(road);
+        if (read_Ms > 0 && measured != reporter.mean_Ms.end())
+            std::printf("%s: %.2f ms / one plain read %.2f ms = %.2f (means)\n", road, measured->second, read_Ms,
+                        measured->second / read_Ms);
+    }
     return 0;
 }

@@ -315,8 +315,9 @@ void CueGui::toggle_Space_Mode()
 
 void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<double> *y2)
 {
-    graph(0)->addData(*x, *y, false);
-    graph(1)->addData(*x, *y2, false);
+    // A piece's points come in time order; pieces themselves may come in any order.
+    graph(0)->addData(*x, *y, true);
+    graph(1)->addData(*x, *y2, true);
     delete x;
     delete y;
     delete y2;

@@ -40,14 +40,19 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
 WaveFile::~WaveFile()
 {
     stop_Workers();
-    // A worker is deleted as its thread finishes, so only its thread is touched after quit().
-    for (WaveThread *worker : qAsConst(workers)) {
-        QThread *thread = worker->thread;
+    // A cancelled worker ends with its piece; each thread then stops after its current event.
+    bool all_Stopped = true;
+    for (QThread *thread : qAsConst(wave_Threads)) {
         thread->quit();
-        thread->wait(worker_Stop_Wait_Ms);
+        all_Stopped = thread->wait(worker_Stop_Wait_Ms) && all_Stopped;
+    }
+    // Only workers whose thread has stopped can be deleted here; a thread still stuck keeps its own.
+    if (all_Stopped) {
+        qDeleteAll(workers);
+        qDeleteAll(wave_Threads);
     }
     // Points still on their way here own their vectors: deliver them now, to be dropped. The
-    // finished workers are forgotten first, so that their late completions touch nothing.
+    // workers are forgotten first, so that their late completions touch nothing.
     workers.clear();
     current_Run.reset();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -111,10 +116,15 @@ void WaveFile::open_Wave()
     current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
     // More workers than cores only queue for the same memory bandwidth.
     const int count = std::min({max_Workers, QThread::idealThreadCount(), current_Run->piece_Count});
+    while (wave_Threads.size() < count) {
+        // Kept for later computations: starting threads costs about as much as reading the music.
+        auto *thread = new QThread;
+        thread->start(QThread::TimeCriticalPriority);
+        wave_Threads.append(thread);
+    }
     for (int i = 0; i < count; ++i) {
         auto *worker = new WaveThread(current_Run);
-        worker->thread = new QThread;
-        worker->moveToThread(worker->thread);
+        worker->moveToThread(wave_Threads.at(i));
         workers.append(worker);
         start_Worker(worker);
     }
@@ -135,11 +145,8 @@ void WaveFile::start_Worker(WaveThread *worker)
                 }
                 emit set_Music_Data_Sig(x, y, y2);
             });
-    connect(worker->thread, &QThread::started, worker, &WaveThread::child_Start);
     connect(worker, &WaveThread::delete_Thread_Sig, this, &WaveFile::remove_Worker);
-    connect(worker->thread, &QThread::finished, worker->thread, &QObject::deleteLater);
-    connect(worker->thread, &QThread::finished, worker, &QObject::deleteLater);
-    worker->thread->start(QThread::TimeCriticalPriority);
+    QMetaObject::invokeMethod(worker, &WaveThread::child_Start, Qt::QueuedConnection);
 }
 
 void WaveFile::remove_Worker(WaveThread *worker)
@@ -148,7 +155,8 @@ void WaveFile::remove_Worker(WaveThread *worker)
     if (index < 0)
         return;
     const bool current = worker->run == current_Run;
-    worker->thread->quit();
+    // Deleted in its own thread, once child_Start has returned.
+    worker->deleteLater();
     workers.remove(index);
     if (!current)
         return;

@@ -10,6 +10,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTime;
+class QThread;
 class QTimeEdit;
 class WaveThread;
 struct WaveRun;
@@ -79,6 +80,8 @@ private:
     void set_Sound_Icon(int v);
 
     QVector<WaveThread *> workers;
+    /** The threads workers run in, one per worker of a computation at most. */
+    QVector<QThread *> wave_Threads;
     std::shared_ptr<WaveRun> current_Run;
     int volume = 20;
     int length_Ms = 0;

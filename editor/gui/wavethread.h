@@ -4,7 +4,6 @@
 #include <QVector>
 #include <memory>
 
-class QThread;
 struct WaveRun;
 
 /** A waveform worker: in its own thread it claims 60 s pieces of the music and reduces each,
@@ -17,8 +16,6 @@ public:
 
     /** The computation this worker belongs to. */
     const std::shared_ptr<WaveRun> run;
-    /** The thread the worker lives in; created without a parent. */
-    QThread *thread = nullptr;
 
     /** Peak points of the first channel of piece, whose bytes lie mapped at data, one per 10 ms of
      *  its whole seconds: x in show seconds, y the scaled peak, y2 its mirror. The samples are read
