@@ -14,6 +14,7 @@
 
 class AddCue;
 class QAction;
+class QIODevice;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -111,6 +112,8 @@ private:
     /** Loads the music and the three libraries the path globals name. */
     void load_Project_Files();
     void make_Sub_Folders(const QString &folder) const;
+    /** Writes the project text of the open show to file; false when file took less than all. */
+    bool write_Text(QIODevice &file) const;
     /** Writes sheets as the open project's report workbook, the project name followed by suffix. */
     void write_Report(const QString &suffix, const QVector<SheetRows> &sheets);
 

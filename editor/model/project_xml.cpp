@@ -116,7 +116,21 @@ FileElements read_Elements(const QByteArray &data, bool keep, const CueShift_t *
 bool Project::write_Pro(const QString &path)
 {
     make_Sub_Folders(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    XmlText xml;
+    QSaveFile file(path);
+    // The text goes to the file a block at a time, unbuffered: it is its own buffer.
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!opened)
+        qDebug() << "transaction xml file open failed";
+    else if (write_Text(file) && commit_Whole_File(file))
+        return true;
+    MessagePresenter::critical(parentWidget(), tr("Save"),
+                               tr("The project was not saved to %1: %2").arg(path, file.errorString()));
+    return false;
+}
+
+bool Project::write_Text(QIODevice &file) const
+{
+    XmlText xml(&file);
     xml.writeStartElement("Root");
     xml.writeStartElement("path");
     xml.writeAttribute("music", file_Name(music_Path));
@@ -134,16 +148,7 @@ bool Project::write_Pro(const QString &path)
     if (add_Cue)
         AddCue::cue_Write_Xml(xml, add_Cue->cue_List);
     xml.writeEndDocument();
-
-    const QByteArray &data = xml.bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qDebug() << "transaction xml file open failed";
-    else if (file.write(data) == data.size() && commit_Whole_File(file))
-        return true;
-    MessagePresenter::critical(parentWidget(), tr("Save"),
-                               tr("The project was not saved to %1: %2").arg(path, file.errorString()));
-    return false;
+    return xml.written();
 }
 
 bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)

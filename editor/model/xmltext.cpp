@@ -1,11 +1,13 @@
 #include "xmltext.h"
 
+#include <QIODevice>
 #include <charconv>
 #include <cstring>
 
 namespace {
 
 constexpr int indent_Blanks = 4;
+constexpr int block_Bytes = 1 << 20;
 const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 /** How an attribute value holds character c: an entity, "" where XML cannot hold it at all,
@@ -26,14 +28,28 @@ const char *entity(ushort c)
 
 } // namespace
 
-XmlText::XmlText()
+XmlText::XmlText(QIODevice *device) : device(device)
 {
+    if (device)
+        out.resize(block_Bytes);
     put(declaration, int(sizeof declaration) - 1);
 }
 
-void XmlText::grow(int count)
+void XmlText::make_Room(int count)
 {
+    if (device) {
+        write_Block();
+        if (count <= out.size())
+            return;
+    }
     out.resize(qMax(2 * out.size(), used + count));
+}
+
+void XmlText::write_Block()
+{
+    if (device_Took_All && device->write(out.constData(), used) != used)
+        device_Took_All = false;
+    used = 0;
 }
 
 void XmlText::new_Line()
@@ -81,7 +97,10 @@ void XmlText::writeEndDocument()
     while (!open_Elements.isEmpty())
         writeEndElement();
     put('\n');
-    out.resize(used);
+    if (device)
+        write_Block();
+    else
+        out.resize(used);
 }
 
 void XmlText::begin_Attribute(const char *name)
@@ -122,8 +141,12 @@ void XmlText::writeAttribute(const char *name, const QVector<int> &values)
 void XmlText::writeAttribute(const char *name, double value)
 {
     begin_Attribute(name);
-    const QByteArray number = QByteArray::number(value, 'g', 6);
-    put(number.constData(), number.size());
+    // As printf's "%.6g", which is how QString::number(value, 'g', 6) writes it, but for -0,
+    // which Qt writes as "0".
+    constexpr int most_Chars = 24;
+    char *at = room(most_Chars);
+    const double written = value == 0 ? 0.0 : value;
+    used -= most_Chars - int(std::to_chars(at, at + most_Chars, written, std::chars_format::general, 6).ptr - at);
     put('"');
 }
 

@@ -8,15 +8,21 @@
 #include <QVector>
 #include <cstring>
 
+class QIODevice;
+
 /** XML written as UTF-8 bytes, byte for byte as QXmlStreamWriter writes it with automatic
  *  formatting: a declaration of version "1.0" and encoding "UTF-8", then each element on a line
  *  of its own, indented by four blanks per level, elements without children closed by "/>".
  *  Attribute values are escaped as QXmlStreamWriter escapes them; characters XML cannot hold
- *  are left out, as it leaves them out. */
+ *  are left out, as it leaves them out.
+ *
+ *  Without a device the text is kept whole for bytes(). With one, it goes to the device a block
+ *  at a time, so a large text never lies in memory whole (a fresh buffer of the size of the
+ *  file costs more to fill than the file costs to write). */
 class XmlText
 {
 public:
-    XmlText();
+    explicit XmlText(QIODevice *device = nullptr);
 
     /** name is an ASCII text that lives as long as the writer (a literal). */
     void writeStartElement(const char *name);
@@ -32,22 +38,26 @@ public:
     /** Closes every open element and ends the text with a line feed. */
     void writeEndDocument();
 
-    /** The text, complete once writeEndDocument() has run. */
+    /** The text, complete once writeEndDocument() has run; without a device only. */
     const QByteArray &bytes() const { return out; }
+    /** False once the device took fewer bytes than it was given. */
+    bool written() const { return device_Took_All; }
 
 private:
-    /** count more bytes at the end of the text, to be written at the place returned. The text
-     *  grows in steps that double it; writeEndDocument() cuts it to what was written. Inline, as
-     *  a large show puts some 400 small pieces a cue. */
+    /** count more bytes at the end of the text, to be written at the place returned. Without a
+     *  device the text grows in steps that double it; writeEndDocument() cuts it to what was
+     *  written. Inline, as a large show puts some 400 small pieces a cue. */
     char *room(int count)
     {
         if (used + count > out.size())
-            grow(count);
+            make_Room(count);
         char *at = out.data() + used;
         used += count;
         return at;
     }
-    void grow(int count);
+    void make_Room(int count);
+    /** Hands the block to the device and starts the next one. */
+    void write_Block();
     void put(const char *bytes, int count) { std::memcpy(room(count), bytes, size_t(count)); }
     void put(const char *text) { put(text, int(std::strlen(text))); }
     void put(char c) { *room(1) = c; }
@@ -58,6 +68,8 @@ private:
     void put_Number(qint64 value);
     void put_Escaped(const QString &value);
 
+    QIODevice *const device;
+    bool device_Took_All = true;
     QByteArray out;
     int used = 0;
     QVector<const char *> open_Elements;

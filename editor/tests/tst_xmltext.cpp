@@ -43,6 +43,40 @@ QPair<QByteArray, QByteArray> both_Texts(const QString &value)
     return {ours.bytes(), reference.bytes()};
 }
 
+/** Takes what it is given up to room bytes (all of it for a negative room). */
+class LimitedDevice : public QIODevice
+{
+public:
+    explicit LimitedDevice(qint64 room) : room(room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QByteArray taken;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 count = room < 0 ? size : qMin(size, room - taken.size());
+        taken.append(data, int(count));
+        return count;
+    }
+
+private:
+    const qint64 room;
+};
+
+/** Some 3 MB of cue-like elements, more than a few of the writer's blocks. */
+void write_Large_Text(XmlText &xml)
+{
+    xml.writeStartElement("Root");
+    for (int i = 0; i < 30000; ++i) {
+        xml.writeStartElement("cue");
+        xml.writeAttribute("x", i * 0.36);
+        xml.writeAttribute("timecode", i * 360);
+        xml.writeAttribute("angle", QStringLiteral("Note <%1> & more text to fill the line").arg(i));
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+}
+
 } // namespace
 
 class TestXmlText : public QObject
@@ -55,6 +89,8 @@ private slots:
     void textsAsTheReferenceWritesThem();
     void everyCharacterAsTheReferenceWritesIt();
     void numbers();
+    void toADeviceBlockByBlock_data();
+    void toADeviceBlockByBlock();
 };
 
 void TestXmlText::layoutOfNestedElements()
@@ -145,6 +181,28 @@ void TestXmlText::numbers()
     }
     ours.writeEndDocument();
     QCOMPARE(ours.bytes(), reference.bytes());
+}
+
+void TestXmlText::toADeviceBlockByBlock_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("the device takes all") << qint64(-1);
+    QTest::newRow("full after 100 bytes") << qint64(100);
+    QTest::newRow("full within the second block") << qint64(1500000);
+}
+
+void TestXmlText::toADeviceBlockByBlock()
+{
+    QFETCH(qint64, room);
+    XmlText whole;
+    write_Large_Text(whole);
+    QVERIFY(whole.bytes().size() > 3 * 1000 * 1000);
+
+    LimitedDevice device(room);
+    XmlText blocks(&device);
+    write_Large_Text(blocks);
+    QCOMPARE(blocks.written(), room < 0);
+    QCOMPARE(device.taken, room < 0 ? whole.bytes() : whole.bytes().left(int(room)));
 }
 
 QTEST_GUILESS_MAIN(TestXmlText)
