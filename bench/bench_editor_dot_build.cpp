@@ -1,18 +1,21 @@
-// "Create Download File" of the 60-minute show of hourshow.h, the download file and its CSV
-// twin as the menu builds them. The floor, measured in the same run, writes the same bytes of
-// both files once each, atomically as every whole file is written (plain writes beside it).
+// "Create Download File" from the main window's menu, on the 60-minute show of hourshow.h opened
+// as a project: the download file and its CSV twin. The floor, measured in the same run, writes
+// the same bytes of both files once each, atomically as every whole file is written (plain
+// writes beside it).
 
 #include "editorbench.h"
 #include "hourshow.h"
+#include "tests/projectshow.h"
 
-#include "model/messagepresenter.h"
+#include "model/xmltext.h"
 #include "shell/dot.h"
+#include "shell/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,21 +34,54 @@ double seconds_Since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/** The hour show as a project file at path, written by the editor's own project writer. */
+bool write_Hour_Project(const QString &path)
+{
+    DotShow hour;
+    fill_Hour_Show(hour);
+    ProjectShow show;
+    for (DmxDev_t *device : qAsConst(hour.devices)) {
+        // Every device is a type of its own: each has effects of its own.
+        device->devdata->name = QStringLiteral("Beam %1").arg(device->address);
+        XmlText xml;
+        DmxDev::dev_Write_Xml(xml, {device});
+        xml.writeEndDocument();
+        show.place(QString::fromUtf8(xml.bytes()));
+    }
+    for (const Cuedata_t *cue : qAsConst(hour.cues)) {
+        auto *copy = new Cuedata_t(*cue);
+        for (DmxDev_t *&device : copy->devices)
+            device = show.device_At(device->address);
+        show.addCue->cue_List << copy;
+    }
+    return show.project->write_Pro(path);
+}
+
 void BM_DotBuild(benchmark::State &state)
 {
     PrintingPresenter presenter;
-    DotProject project;
-    DotShow show;
-    fill_Hour_Show(show);
-    Dot dot;
-    dot.set_Show(&show.cues, &show.devices);
-    QAction createDot, downloadDot, downloadCsvFinale;
-    QPushButton downloadBtn;
-    QLabel fileTime;
-    dot.init(&createDot, &downloadDot, &downloadCsvFinale, &downloadBtn, &fileTime);
-    // "Create Download File" names the file after the music.
-    const QString path = project.download(QStringLiteral("empty.dot2"));
-    const QString twin = project.download(QStringLiteral("empty.csv"));
+    FakeFilePicker picker;
+    QTemporaryDir folder;
+    picker.answer = folder.filePath(QStringLiteral("hour.pro"));
+    if (!write_Hour_Project(picker.answer)) {
+        state.SkipWithError("project not written");
+        return;
+    }
+    MainWindow window;
+    window.resize(1600, 900);
+    window.show();
+    window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+    QCoreApplication::processEvents();
+    if (window.findChild<AddCue *>()->cue_List.isEmpty()) {
+        state.SkipWithError("project not opened");
+        return;
+    }
+    QAction *create_Dot = window.findChild<QAction *>(QStringLiteral("actionCreate_Dot"));
+    const Dot *dot = window.findChild<Dot *>();
+    // "Create Download File" names the files after the music; the show has none.
+    const QDir download(folder.filePath(QStringLiteral("download")));
+    const QString path = download.filePath(QStringLiteral("empty.dot2"));
+    const QString twin = download.filePath(QStringLiteral("empty.csv"));
 
     double build_Seconds = 0, write_Seconds = 0, plain_Seconds = 0;
     QByteArray dot_Bytes, csv_Bytes;
@@ -53,7 +89,7 @@ void BM_DotBuild(benchmark::State &state)
         QFile::remove(path);
         QFile::remove(twin);
         auto start = std::chrono::steady_clock::now();
-        createDot.trigger();
+        create_Dot->trigger();
         build_Seconds += seconds_Since(start);
         dot_Bytes = file_Bytes(path);
         csv_Bytes = file_Bytes(twin);
@@ -64,8 +100,8 @@ void BM_DotBuild(benchmark::State &state)
 
         for (bool atomic : {true, false}) {
             start = std::chrono::steady_clock::now();
-            const bool written = write_Once(project.download(QStringLiteral("floor.dot2")), dot_Bytes, atomic)
-                                 && write_Once(project.download(QStringLiteral("floor.csv")), csv_Bytes, atomic);
+            const bool written = write_Once(download.filePath(QStringLiteral("floor.dot2")), dot_Bytes, atomic)
+                                 && write_Once(download.filePath(QStringLiteral("floor.csv")), csv_Bytes, atomic);
             (atomic ? write_Seconds : plain_Seconds) += seconds_Since(start);
             if (!written)
                 state.SkipWithError("floor write failed");
@@ -80,7 +116,7 @@ void BM_DotBuild(benchmark::State &state)
     std::fflush(stdout);
     state.counters["dot_bytes"] = double(dot_Bytes.size());
     state.counters["csv_bytes"] = double(csv_Bytes.size());
-    state.counters["slots"] = dot.header().slotCount;
+    state.counters["slots"] = dot->header().slotCount;
     state.counters["build_ms"] = 1e3 * build_Seconds / runs;
     state.counters["ratio"] = write_Seconds > 0 ? build_Seconds / write_Seconds : 0;
 }
@@ -90,5 +126,8 @@ BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
+    // The editor keeps its language and recent projects in the working folder.
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
     return run_Editor_Benchmarks(argc, argv);
 }
