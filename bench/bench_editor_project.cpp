@@ -191,8 +191,10 @@ void BM_OpenSaveClose(benchmark::State &state)
                 close_Ms / close_Goal_Ms);
     std::fflush(stdout);
     state.counters["open_ms"] = open_Ms;
+    state.counters["scan_ms"] = scan_Ms;
     state.counters["open_ratio"] = open_Ms / scan_Ms;
     state.counters["save_ms"] = save_Ms;
+    state.counters["write_ms"] = write_Ms;
     state.counters["save_ratio"] = save_Ms / write_Ms;
     state.counters["close_ms"] = close_Ms;
 }
