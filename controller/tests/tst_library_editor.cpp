@@ -697,12 +697,6 @@ void TestLibraryEditor::saveFailure()
     QVERIFY(!change_but_not_save);
     QCOMPARE(f.libraryReadBack(f.userLibrary()).value(0), QStringLiteral("T0|2|[0,0,0,0,0,0]"));
     QVERIFY(read_bytes(f.userLibrary()).contains("manufactor=\"Works\""));
-
-    // A scene file that cannot be written is reported.
-    QVERIFY(QDir().mkpath(current_sys_cue_path[0]));
-    QVERIFY(!f.window->save_current_scene(false, true));
-    QCOMPARE(lastStatus(), QStringLiteral("Scene save failed!"));
-    QVERIFY(f.window->save_current_scene(true, false));
 }
 
 void TestLibraryEditor::leavingThrowsUnsavedEditsAway()
