@@ -1,22 +1,24 @@
-// The waveform of a 10-minute 44.1 kHz 16-bit stereo WAV through the main window, until the
-// window has drawn it: after a step of the audio gain (the waveform alone), and after the Open
-// Music button with the show's own music (which also loads the player), against their floor:
-// reading the same bytes once. Prints the ratios of the means, also with --benchmark_repetitions.
+// The waveform of a 10-minute 44.1 kHz 16-bit stereo WAV through the main window with the show
+// open, until the timeline has drawn it: after a step of the audio gain (the waveform alone;
+// also until its last piece is computed), and after the Open Music button with the show's own
+// music (which also loads the player), against their floor: reading the same bytes once. Prints the ratios of the means, also with --benchmark_repetitions.
 
 #include "editorbench.h"
-#include "tests/testseams.h"
+#include "tests/projectshow.h"
 #include "tests/wavfixture.h"
 
 #include "gui/wavefile.h"
 #include "model/globals.h"
 #include "shell/mainwindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -24,6 +26,14 @@ namespace {
 
 QString project_Path;
 QString wav_Path;
+
+/** The show's project, with the track as its music. */
+bool write_Project()
+{
+    ProjectShow show;
+    music_Path = wav_Path;
+    return show.project->write_Pro(project_Path);
+}
 
 void write_Track(const QString &path)
 {
@@ -36,32 +46,42 @@ void write_Track(const QString &path)
     write_Wav(path, spec, samples);
 }
 
+using Clock = std::chrono::steady_clock;
+
+/** The time from the audio gain steps to the last piece of their waveforms, over all runs. */
+double gain_Computed_Ms = 0;
+int gain_Steps = 0;
+
 /** The main window with the music opened, and a wait for what one user action makes of it. */
 class MusicWindow
 {
 public:
     MusicWindow()
     {
-        picker.answer = wav_Path;
+        QObject::connect(track, &WaveFile::set_Music_Data_Sig, [this] { last_Piece = Clock::now(); });
         window.resize(1600, 900);
         window.show();
         QCoreApplication::processEvents();
-        project_Dir = project_Path;
-        open_Music->click();
-        until_Drawn([] {});
+        picker.answer = project_Path;
+        until_Drawn([this] { window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger(); });
+        picker.answer = wav_Path;
     }
 
-    /** Runs action, then waits until the waveform it started is computed and drawn. */
+    /** Runs action, then waits until the waveform it started is computed and drawn; gives the
+     *  time from the action to the waveform's last piece, in ms. */
     template <typename Action>
-    void until_Drawn(Action action)
+    double until_Drawn(Action action)
     {
         QEventLoop loop;
         QObject::connect(track, &WaveFile::cue_Show_Sig, &loop, &QEventLoop::quit);
+        const Clock::time_point start = Clock::now();
         action();
         if (track->worker_Count() > 0)
             loop.exec();
+        // The timeline asked for its repaint: the event loop paints what changed.
         QCoreApplication::sendPostedEvents();
-        window.repaint();
+        QCoreApplication::processEvents();
+        return std::chrono::duration<double, std::milli>(last_Piece - start).count();
     }
 
     PrintingPresenter presenter;
@@ -70,6 +90,7 @@ public:
     QPushButton *const open_Music = window.findChild<QPushButton *>(QStringLiteral("openMusicBtn"));
     QSpinBox *const gain = window.findChild<QSpinBox *>(QStringLiteral("spinBox"));
     WaveFile *const track = window.findChild<WaveFile *>();
+    Clock::time_point last_Piece;
 };
 
 void BM_Audio_Gain(benchmark::State &state)
@@ -77,7 +98,8 @@ void BM_Audio_Gain(benchmark::State &state)
     MusicWindow music;
     int step = 1;
     for (auto _ : state) {
-        music.until_Drawn([&] { music.gain->stepBy(step); });
+        gain_Computed_Ms += music.until_Drawn([&] { music.gain->stepBy(step); });
+        ++gain_Steps;
         step = -step;
     }
 }
@@ -140,15 +162,20 @@ int main(int argc, char **argv)
     QDir(dir.path()).mkpath(file_Folder.at(0));
     wav_Path = dir.filePath(file_Folder.at(0) + QStringLiteral("/ten_minutes.wav"));
     write_Track(wav_Path);
+    if (!write_Project())
+        return 1;
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read_Ms = reporter.mean_Ms["BM_Plain_Read"];
+    if (read_Ms > 0 && gain_Steps > 0)
+        std::printf("BM_Audio_Gain until the last piece is computed: %.2f ms / one plain read %.2f ms = %.2f (means)\n",
+                    gain_Computed_Ms / gain_Steps, read_Ms, gain_Computed_Ms / gain_Steps / read_Ms);
     for (const char *road : {"BM_Audio_Gain", "BM_Open_Music"}) {
         const auto measured = reporter.mean_Ms.find(road);
         if (read_Ms > 0 && measured != reporter.mean_Ms.end())
-            std::printf("%s: %.2f ms / one plain read %.2f ms = %.2f (means)\n", road, measured->second, read_Ms,
+            std::printf("%s until drawn: %.2f ms / one plain read %.2f ms = %.2f (means)\n", road, measured->second, read_Ms,
                         measured->second / read_Ms);
     }
     return 0;

@@ -108,9 +108,6 @@ void WaveFile::open_Wave()
 
     length_Ms = header.length_Ms();
     emit set_Lcd_Sig(2, time_Format(length_Ms, 2));
-    emit clear_Data_Sig();
-    if (openMusicBtn)
-        openMusicBtn->setText(music_Path.mid(music_Path.lastIndexOf('/') + 1));
 
     stop_Workers();
     current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
@@ -128,6 +125,10 @@ void WaveFile::open_Wave()
         workers.append(worker);
         start_Worker(worker);
     }
+    // The old waveform is cleared while the workers compute: their points come in queued, after it.
+    emit clear_Data_Sig();
+    if (openMusicBtn)
+        openMusicBtn->setText(music_Path.mid(music_Path.lastIndexOf('/') + 1));
 }
 
 void WaveFile::start_Worker(WaveThread *worker)
