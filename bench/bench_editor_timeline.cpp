@@ -1,5 +1,6 @@
 // Timeline with 5,000 cues: a full replot with the whole show in view and with one minute in
-// view, a replot of the play-line layer alone, and inserting and removing every cue. Each prints
+// view, also over the waveform of the show's music, a replot of the play-line layer alone, and
+// inserting and removing every cue. Each prints
 // its floor, measured in the same run: painting the plot with no cue at all.
 
 #include "editorbench.h"
@@ -53,6 +54,24 @@ struct Show {
     }
     void insert() { timeline.insert_Cues(cues); }
     void remove() { timeline.remove_Cues(cues); }
+    /** Music under the whole show, as the waveform workers send it: a minute a piece, a peak
+     *  every 10 ms. */
+    void add_Music()
+    {
+        constexpr int points_Per_Piece = 6000;
+        for (int piece = 0; piece * 60 < cue_Count * 0.7; ++piece) {
+            auto *x = new QVector<double>(points_Per_Piece);
+            auto *y = new QVector<double>(points_Per_Piece);
+            auto *y2 = new QVector<double>(points_Per_Piece);
+            for (int i = 0; i < points_Per_Piece; ++i) {
+                (*x)[i] = piece * 60 + i / 100.0;
+                (*y)[i] = 100 + (i * 7919) % 99;
+                (*y2)[i] = -(*y)[i];
+            }
+            timeline.set_Music_Data(x, y, y2);
+        }
+    }
+    void remove_Music() { timeline.clear_Music_Data(); }
     void view_Whole_Show() { timeline.xAxis->setRange(0, cue_Count * 0.7); }
     void view_Minute() { timeline.xAxis->setRange(1000, 1060); }
 };
@@ -93,9 +112,16 @@ void BM_Full_Replot(benchmark::State &state)
     const double whole_Ms = median_Ms(9, [] { show->timeline.replot(); });
     show->view_Minute();
     const double minute_Ms = median_Ms(9, [] { show->timeline.replot(); });
+    show->add_Music();
+    const double music_Minute_Ms = median_Ms(9, [] { show->timeline.replot(); });
+    show->view_Whole_Show();
+    const double music_Whole_Ms = median_Ms(9, [] { show->timeline.replot(); });
+    show->remove_Music();
     show->remove();
     report("full replot, the whole show of 5000 cues in view", whole_Ms, floor_Ms);
     report("full replot, one minute in view", minute_Ms, floor_Ms);
+    report("full replot with the show's 58 minutes of music, the whole show in view", music_Whole_Ms, floor_Ms);
+    report("full replot with the show's 58 minutes of music, one minute in view", music_Minute_Ms, floor_Ms);
 }
 
 void BM_Play_Line_Replot(benchmark::State &state)

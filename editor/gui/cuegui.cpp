@@ -9,6 +9,7 @@
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
 #include "wavefile.h"
+#include "wavegraph.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -115,7 +116,7 @@ void CueGui::build_Waveform_Strip()
         const char *first, *second;
     } halves[] = {{20, 65, "#4BC0C8", "#C779D0"}, {65, 110, "#C779D0", "#FEAC5E"}};
     for (const auto &half : halves) {
-        QCPGraph *graph = addGraph(xAxis, yAxis);
+        QCPGraph *graph = new WaveGraph(xAxis, yAxis);
         graph->setPen(QPen(QColor("#484d52"), 0));
         graph->setAdaptiveSampling(true);
         graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));

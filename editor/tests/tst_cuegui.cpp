@@ -6,6 +6,7 @@
 #include "gui/cuemark.h"
 #include "model/timeformat.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,6 +36,8 @@ private slots:
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
     void waveform_Pieces_Fit_Time_Axis();
+    void waveform_Reaches_Each_Peak_data();
+    void waveform_Reaches_Each_Peak();
     void dense_View_Paints_As_Whole_Marks();
     void dense_View_Leaves_Out_Covered_Labels_data();
     void dense_View_Leaves_Out_Covered_Labels();
@@ -394,6 +397,42 @@ void TestCueGui::waveform_Pieces_Fit_Time_Axis()
     QCOMPARE(timeline->graph(0)->dataCount(), 0);
     QCOMPARE(timeline->xAxis->range(), QCPRange(5, 125));
     QCOMPARE(timeline->yAxis->range(), QCPRange(-220, 220));
+}
+
+void TestCueGui::waveform_Reaches_Each_Peak_data()
+{
+    QTest::addColumn<int>("points_Per_Second");
+    QTest::newRow("more points than pixel columns") << 100;
+    QTest::newRow("fewer points than pixel columns") << 1;
+}
+
+void TestCueGui::waveform_Reaches_Each_Peak()
+{
+    // A minute of music at 20, with one peak of 200 at 31 s (away from the grid lines).
+    QFETCH(int, points_Per_Second);
+    const int count = 60 * points_Per_Second + 1;
+    auto *x = new QVector<double>(count);
+    auto *y = new QVector<double>(count, 20);
+    for (int i = 0; i < count; ++i)
+        (*x)[i] = double(i) / points_Per_Second;
+    (*y)[31 * points_Per_Second] = 200;
+    auto *y2 = new QVector<double>(count);
+    std::transform(y->begin(), y->end(), y2->begin(), [](double v) { return -v; });
+    timeline->set_Music_Data(x, y, y2);
+    timeline->show_Music_Data();
+    const QImage drawn = timeline->toPixmap().toImage();
+
+    const QRgb background = QColor("#484d52").rgb();
+    const int peak_X = qRound(timeline->xAxis->coordToPixel(31));
+    const int quiet_X = qRound(timeline->xAxis->coordToPixel(40));
+    for (double value : {150.0, -150.0}) {
+        const int row = qRound(timeline->yAxis->coordToPixel(value));
+        QVERIFY(drawn.pixel(peak_X, row) != background);
+        QCOMPARE(drawn.pixel(quiet_X, row), background);
+    }
+    for (double value : {10.0, -10.0})
+        QVERIFY(drawn.pixel(quiet_X, qRound(timeline->yAxis->coordToPixel(value))) != background);
+    QCOMPARE(drawn.pixel(quiet_X, qRound(timeline->yAxis->coordToPixel(30))), background);
 }
 
 QImage TestCueGui::bare_Plot(double from, double to)

@@ -1,0 +1,46 @@
+#include "wavegraph.h"
+
+#include <cmath>
+#include <limits>
+
+WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, valueAxis)
+{
+}
+
+void WaveGraph::draw(QCPPainter *painter)
+{
+    const QCPRange keys = keyAxis()->range();
+    const auto begin = data()->findBegin(keys.lower);
+    const auto end = data()->findEnd(keys.upper);
+    if (end - begin <= keyAxis()->axisRect()->width()) {
+        QCPGraph::draw(painter);
+        return;
+    }
+
+    // Both axes are linear: a pixel is an offset plus a multiple of the coordinate.
+    const double zero = valueAxis()->coordToPixel(0);
+    const double pixels_Per_Value = valueAxis()->coordToPixel(1) - zero;
+    const double key_Zero = keyAxis()->coordToPixel(0);
+    const double pixels_Per_Key = keyAxis()->coordToPixel(1) - key_Zero;
+    painter->setAntialiasing(false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    int column = std::numeric_limits<int>::min();
+    double peak = zero;
+    const auto draw_Column = [&] {
+        if (peak != zero)
+            painter->drawRect(QRectF(column, qMin(zero, peak), 1, std::abs(peak - zero)));
+    };
+    for (auto point = begin; point != end; ++point) {
+        const int x = int(std::floor(key_Zero + point->key * pixels_Per_Key));
+        const double y = zero + point->value * pixels_Per_Value;
+        if (x != column) {
+            draw_Column();
+            column = x;
+            peak = y;
+        } else if (std::abs(y - zero) > std::abs(peak - zero)) {
+            peak = y;
+        }
+    }
+    draw_Column();
+}
