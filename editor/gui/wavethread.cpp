@@ -41,7 +41,7 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
     double *x_At = x.data();
     double *y_At = y.data();
     double *y2_At = y2.data();
-    const auto append_Points = [&](auto sample_At, auto frame_Size) {
+    const auto put_Points = [&](auto sample_At, auto frame_Size) {
         for (int i = 0; i < count; ++i) {
             const uchar *first = data + qint64(i) * step * frame_Size;
             const int peak = step > 0 ? peak_Of(first, frame_Size, step, sample_At) : 0;
@@ -53,9 +53,9 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
     };
     const auto sample_16 = [](const uchar *sample) { return int(qFromLittleEndian<qint16>(sample)); };
     if (sample_Bytes == 1) {
-        append_Points([](const uchar *sample) { return int(sample[0]) - 128; }, frame_Bytes);
+        put_Points([](const uchar *sample) { return int(sample[0]) - 128; }, frame_Bytes);
     } else if (run.header.is_Float()) {
-        append_Points(
+        put_Points(
             [](const uchar *sample) {
                 float f;
                 std::memcpy(&f, sample, sizeof f);
@@ -64,13 +64,13 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
             frame_Bytes);
     } else if (sample_Bytes == 2 && frame_Bytes == 4) {
         // Most music: a frame size the compiler knows lets it read many samples at once.
-        append_Points(sample_16, std::integral_constant<qint64, 4>());
+        put_Points(sample_16, std::integral_constant<qint64, 4>());
     } else if (sample_Bytes == 2 && frame_Bytes == 2) {
-        append_Points(sample_16, std::integral_constant<qint64, 2>());
+        put_Points(sample_16, std::integral_constant<qint64, 2>());
     } else {
         // The two most significant bytes, so wider samples keep their 16-bit scale.
         const int high = sample_Bytes - 2;
-        append_Points([&sample_16, high](const uchar *sample) { return sample_16(sample + high); }, frame_Bytes);
+        put_Points([&sample_16, high](const uchar *sample) { return sample_16(sample + high); }, frame_Bytes);
     }
 }
 
