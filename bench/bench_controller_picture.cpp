@@ -11,6 +11,7 @@
 // the same run.
 
 #include "controllerbench.h"
+#include "benchclock.h"
 
 #include "app/my_icon.h"
 #include "dmx/superdmx_scene.h"
@@ -32,11 +33,6 @@ namespace {
 
 my_icon *editor = nullptr;
 const QPoint kCanvasAt(90, 70);
-
-double ms_of(std::chrono::steady_clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
 
 /** Point i of stroke s: across the canvas in a wave, as a finger draws. */
 QPoint finger_point(int stroke, int i)

@@ -4,6 +4,7 @@
 // of the same bytes in the same run. budget_ratio is the time of the pair divided by the 10 ms
 // pass, floor_ratio the pair's time divided by the floor.
 
+#include "benchclock.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 #include "files/save_whole_file.h"
@@ -16,11 +17,6 @@
 namespace {
 
 QString folder;
-
-double ms_of(std::chrono::steady_clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
 
 void fill_scene()
 {

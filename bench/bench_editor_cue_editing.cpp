@@ -4,6 +4,7 @@
 // the same states or moves worked out on the cue records alone, with nothing drawn or listed.
 
 #include "editorbench.h"
+#include "benchclock.h"
 
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
@@ -64,11 +65,6 @@ struct Show {
 
 std::unique_ptr<Show> show;
 
-double ms_Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 /** The play states of every cue at ms, from the records alone. */
 int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
 {
@@ -96,10 +92,10 @@ void BM_Follow_Time(benchmark::State &state)
         ms = next_Seek(ms);
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(states_Floor(show->cue_Dialog->cue_List, ms));
-        floor_Ms += ms_Since(start);
+        floor_Ms += ms_since(start);
         start = std::chrono::steady_clock::now();
         show->tab->follow_Time(ms, true);
-        follow_Ms += ms_Since(start);
+        follow_Ms += ms_since(start);
     }
     const double runs = double(state.iterations());
     std::printf("follow_Time over %d rows: %.2f ms (floor %.3f ms, ratio %.0f; target under %.0f ms)\n", cue_Count,
@@ -121,11 +117,11 @@ void BM_Select_All_Then_Right(benchmark::State &state)
         std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
         for (Cuedata_t *cue : cues)
             cue->timecode -= 10;
-        floor_Ms += ms_Since(start);
+        floor_Ms += ms_since(start);
         start = std::chrono::steady_clock::now();
         show->key(Qt::Key_A, Qt::ControlModifier);
         show->key(Qt::Key_Right, Qt::NoModifier);
-        move_Ms += ms_Since(start);
+        move_Ms += ms_since(start);
     }
     const double runs = double(state.iterations());
     std::printf("Ctrl+A then Right on %d cues: %.1f ms (floor %.3f ms, ratio %.0f)\n", cue_Count, move_Ms / runs,

@@ -4,6 +4,7 @@
 // writes beside it).
 
 #include "editorbench.h"
+#include "benchclock.h"
 #include "hourshow.h"
 #include "tests/projectshow.h"
 
@@ -27,11 +28,6 @@ QByteArray file_Bytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-double seconds_Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 /** The hour show as a project file at path, written by the editor's own project writer. */
@@ -90,7 +86,7 @@ void BM_DotBuild(benchmark::State &state)
         QFile::remove(twin);
         auto start = std::chrono::steady_clock::now();
         create_Dot->trigger();
-        build_Seconds += seconds_Since(start);
+        build_Seconds += ms_since(start) / 1e3;
         dot_Bytes = file_Bytes(path);
         csv_Bytes = file_Bytes(twin);
         if (dot_Bytes.isEmpty() || csv_Bytes.isEmpty()) {
@@ -102,7 +98,7 @@ void BM_DotBuild(benchmark::State &state)
             start = std::chrono::steady_clock::now();
             const bool written = write_Once(download.filePath(QStringLiteral("floor.dot2")), dot_Bytes, atomic)
                                  && write_Once(download.filePath(QStringLiteral("floor.csv")), csv_Bytes, atomic);
-            (atomic ? write_Seconds : plain_Seconds) += seconds_Since(start);
+            (atomic ? write_Seconds : plain_Seconds) += ms_since(start) / 1e3;
             if (!written)
                 state.SkipWithError("floor write failed");
         }

@@ -7,6 +7,7 @@
 // write beside it; closing has the goal of 100 ms.
 
 #include "editorbench.h"
+#include "benchclock.h"
 #include "tests/projectshow.h"
 #include "tests/testseams.h"
 
@@ -85,11 +86,6 @@ void write_Project(const QString &path, int cue_Count)
 
 using Clock = std::chrono::steady_clock;
 
-double ms_Since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 /** Every posted event handled and the window painted, as a designer would see it. */
 void settle(QWidget *window)
 {
@@ -140,14 +136,14 @@ void BM_OpenSaveClose(benchmark::State &state)
             state.SkipWithError("scan failed");
             break;
         }
-        scan_Ms += ms_Since(start);
+        scan_Ms += ms_since(start);
 
         picker.answer = path;
         presenter.answer = 0;
         start = Clock::now();
         window->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
         settle(window);
-        open_Ms += ms_Since(start);
+        open_Ms += ms_since(start);
         if (window->findChild<AddCue *>()->cue_List.size() != cue_Count) {
             state.SkipWithError("open failed");
             break;
@@ -158,17 +154,17 @@ void BM_OpenSaveClose(benchmark::State &state)
             state.SkipWithError("atomic write failed");
             break;
         }
-        write_Ms += ms_Since(start);
+        write_Ms += ms_since(start);
         start = Clock::now();
         if (!write_Once(folder.filePath(QStringLiteral("plain.bin")), bytes, false)) {
             state.SkipWithError("plain write failed");
             break;
         }
-        plain_Ms += ms_Since(start);
+        plain_Ms += ms_since(start);
 
         start = Clock::now();
         window->findChild<QAction *>(QStringLiteral("actionSave_Project"))->trigger();
-        save_Ms += ms_Since(start);
+        save_Ms += ms_since(start);
 
         presenter.answer = 1;  // "Don't save exit"
         start = Clock::now();
@@ -178,7 +174,7 @@ void BM_OpenSaveClose(benchmark::State &state)
         }
         delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        close_Ms += ms_Since(start);
+        close_Ms += ms_since(start);
         project_Dir.clear();
     }
     const double runs = double(state.iterations());

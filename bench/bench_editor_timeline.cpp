@@ -4,6 +4,7 @@
 // its floor, measured in the same run: painting the plot with no cue at all.
 
 #include "editorbench.h"
+#include "benchclock.h"
 
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
@@ -78,11 +79,6 @@ struct Show {
 
 std::unique_ptr<Show> show;
 
-double ms_Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 /** Median ms of runs of work. */
 template <typename Work> double median_Ms(int runs, Work work)
 {
@@ -90,7 +86,7 @@ template <typename Work> double median_Ms(int runs, Work work)
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.append(ms_Since(start));
+        times.append(ms_since(start));
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
@@ -145,10 +141,10 @@ void BM_Insert_Remove(benchmark::State &state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         show->insert();
-        insert_Ms += ms_Since(start);
+        insert_Ms += ms_since(start);
         start = std::chrono::steady_clock::now();
         show->remove();
-        remove_Ms += ms_Since(start);
+        remove_Ms += ms_since(start);
     }
     const double runs = double(state.iterations());
     std::printf("insert 5000 cues: %.1f ms, remove them: %.1f ms\n", insert_Ms / runs, remove_Ms / runs);

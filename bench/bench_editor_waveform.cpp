@@ -4,6 +4,7 @@
 // music (which also loads the player), against their floor: reading the same bytes once. Prints the ratios of the means, also with --benchmark_repetitions.
 
 #include "editorbench.h"
+#include "benchclock.h"
 #include "tests/projectshow.h"
 #include "tests/wavfixture.h"
 
@@ -81,7 +82,7 @@ public:
         // The timeline asked for its repaint: the event loop paints what changed.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        return std::chrono::duration<double, std::milli>(last_Piece - start).count();
+        return ms_of(last_Piece - start);
     }
 
     PrintingPresenter presenter;
