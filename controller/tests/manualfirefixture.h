@@ -183,13 +183,7 @@ struct ManualFireFixture
     void keys(u16 word) const { window->key_process(word); }
 
     /** Main loop passes, 10 ms of board time each. */
-    void run(int passes)
-    {
-        for (int i = 0; i < passes; ++i) {
-            board.clock.advance(10);
-            window->timer_out0();
-        }
-    }
+    void run(int passes) { board.run_passes(*window, passes); }
 
     QStringList statusLines() const { return status_lines(); }
 };

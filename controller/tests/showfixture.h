@@ -95,13 +95,7 @@ struct ShowFixture
     }
 
     /** Main loop passes, each 10 ms of board time after the one before. */
-    void run(int passes)
-    {
-        for (int i = 0; i < passes; ++i) {
-            board.clock.advance(10);
-            window->timer_out0();
-        }
-    }
+    void run(int passes) { board.run_passes(*window, passes); }
 
     /** A click on the window's button or check box name, as the operator gives it. */
     void click(const char *name) const

@@ -51,6 +51,23 @@ struct SimBoardFixture
             GPIO_ConfigPin(PC, pin, INPUT);
     }
 
+    /** count main loop passes of window, each 10 ms of board time after the one before;
+     *  after_each runs after every pass (a simulator reading the DMX link, say). */
+    template <typename Window, typename AfterEach>
+    void run_passes(Window &window, int count, AfterEach after_each)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(10);
+            window.timer_out0();
+            after_each();
+        }
+    }
+    template <typename Window>
+    void run_passes(Window &window, int count)
+    {
+        run_passes(window, count, [] {});
+    }
+
     void tearDown()
     {
         GPIO_Free();

@@ -162,17 +162,11 @@ struct SuperDmxFixture
 
     /** One pass of the main loop at the next 10 ms of board time; the simulator reads the DMX link
      *  and answers polls as a receiver does. */
-    void pass()
-    {
-        board.clock.advance(10);
-        window->timer_out0();
-        sim->readDmxLink();
-    }
+    void pass() { passes(1); }
 
     void passes(int count)
     {
-        for (int i = 0; i < count; ++i)
-            pass();
+        board.run_passes(*window, count, [this] { sim->readDmxLink(); });
     }
 
     /** Sends a status frame with keys, waits for it at the controller's end, then runs a pass. */

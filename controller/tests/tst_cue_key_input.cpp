@@ -4,6 +4,7 @@
 // simulator receives and the key lamps of the simulated board.
 
 #include "superdmxfixture.h"
+#include "linkedrangecases.h"
 
 #include "app/emergency_stop2.h"
 
@@ -140,14 +141,7 @@ private slots:
     // Keys 2 to 4 linked, key 3 already running.
     void linkedRange_data()
     {
-        QTest::addColumn<bool>("latching");
-        QTest::addColumn<bool>("usb");
-        QTest::addColumn<QString>("afterPress");
-        QTest::addColumn<QString>("afterRelease");
-        QTest::newRow("momentary, USB") << false << true << "234" << "";
-        QTest::newRow("momentary, panel") << false << false << "3" << "";
-        QTest::newRow("latching, USB") << true << true << "24" << "24";
-        QTest::newRow("latching, panel") << true << false << "" << "";
+        add_linked_range_rows();
     }
     void linkedRange()
     {

@@ -3,6 +3,7 @@
 
 #include "dmx/cue_keys.h"
 #include "dmx/superdmx_scene.h"
+#include "linkedrangecases.h"
 
 #include <QtTest>
 
@@ -92,14 +93,7 @@ private slots:
     // for the range; a release stops the momentary keys its press acted on.
     void rangePressAndRelease_data()
     {
-        QTest::addColumn<bool>("latching");
-        QTest::addColumn<bool>("usb");
-        QTest::addColumn<QString>("afterPress");
-        QTest::addColumn<QString>("afterRelease");
-        QTest::newRow("momentary, USB") << false << true << "234" << "";
-        QTest::newRow("momentary, panel") << false << false << "3" << "";
-        QTest::newRow("latching, USB") << true << true << "24" << "24";
-        QTest::newRow("latching, panel") << true << false << "" << "";
+        add_linked_range_rows();
     }
     void rangePressAndRelease()
     {

@@ -92,11 +92,7 @@ class TestMainLoop : public QObject
     // Runs passes, each 10 ms of board time later, reading the DMX link after each.
     void run(int passes)
     {
-        for (int i = 0; i < passes; ++i) {
-            f.clock.advance(10);
-            window->timer_out0();
-            sim->readDmxLink();
-        }
+        f.run_passes(*window, passes, [this] { sim->readDmxLink(); });
     }
 
     // Passes until the loop has taken what the simulator wrote on the panel link.

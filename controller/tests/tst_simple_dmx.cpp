@@ -98,11 +98,7 @@ class TestSimpleDmx : public QObject
     /** Main-loop passes, each 10 ms of board time later, reading the DMX link after each. */
     void run(int passes)
     {
-        for (int i = 0; i < passes; ++i) {
-            f.clock.advance(10);
-            window->timer_out0();
-            sim->readDmxLink();
-        }
+        f.run_passes(*window, passes, [this] { sim->readDmxLink(); });
     }
 
     /** A status frame with the key word from the panel, run through the loop until it is taken. */

@@ -66,11 +66,7 @@ class TestSuperDmxBoard : public QObject
     // as a real receiver does: a second of frames written at once would overflow the pty.
     void run(int passes)
     {
-        for (int i = 0; i < passes; ++i) {
-            f.clock.advance(10);
-            window->timer_out0();
-            sim->readDmxLink();
-        }
+        f.run_passes(*window, passes, [this] { sim->readDmxLink(); });
     }
 
     void waitForFrames(int count)

@@ -49,11 +49,7 @@ class TestSuperDmxLiveValues : public QObject
     /** Loop passes, 10 ms each, the simulator reading the frames as they come. */
     void run(int passes)
     {
-        for (int i = 0; i < passes; ++i) {
-            f.board.clock.advance(10);
-            f.window->timer_out0();
-            sim->readDmxLink();
-        }
+        f.board.run_passes(*f.window, passes, [this] { sim->readDmxLink(); });
     }
 
     /** DMX channel c of the newest frame, after a few frames more. */

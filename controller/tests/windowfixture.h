@@ -192,13 +192,7 @@ struct WindowFixture
     }
 
     /** Main loop passes, 10 ms of board time each. */
-    void run(int passes)
-    {
-        for (int i = 0; i < passes; ++i) {
-            board.clock.advance(10);
-            window->timer_out0();
-        }
-    }
+    void run(int passes) { board.run_passes(*window, passes); }
 
     /** Passes up to and including the next once-a-second pass. */
     void runToNextSecond()
