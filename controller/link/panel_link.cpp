@@ -48,15 +48,19 @@ void scan_panel_frames(quint8 *buf, int *len, const std::function<void(const qui
 
 void scan_device_replies(quint8 *buf, int *len, const std::function<void(quint8, int)> &apply)
 {
-    // A reply is applied as soon as its three bytes are in: the poll shows it 80 ms later. The
-    // last two bytes may start a reply and wait for the rest.
-    if (*len < kReplyBytes)
-        return;
-    const int examined = *len - (kReplyBytes - 1);
-    for (int p = 0; p < examined; ++p)
-        if (buf[p] == kReplyStart)
+    // A reply is applied as soon as its three bytes are in: the poll shows it 80 ms later. Its
+    // address and value may hold the start byte too, so the scan goes on after the whole reply;
+    // an unfinished reply at the end waits for the rest.
+    int p = 0;
+    while (p <= *len - kReplyBytes) {
+        if (buf[p] == kReplyStart) {
             apply(buf[p + 1], buf[p + 2] * 5);
-    drop_front(buf, len, examined);
+            p += kReplyBytes;
+        } else {
+            ++p;
+        }
+    }
+    drop_front(buf, len, p);
 }
 
 QString power_text(int mv)

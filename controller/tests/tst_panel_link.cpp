@@ -137,7 +137,7 @@ private slots:
         QTRY_VERIFY((read_link(dmxFd, buf, &len), len >= 3));
         scan_device_replies(buf, &len, apply);
         QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}}));   // applied once complete
-        QCOMPARE(len, 2);
+        QCOMPARE(len, 0);   // nothing of an applied reply is kept to be read again
         // A reply split across two reads waits for its last byte.
         len = 0;
         buf[len++] = 0xA3;
@@ -147,6 +147,17 @@ private slots:
         buf[len++] = 0x02;
         scan_device_replies(buf, &len, apply);
         QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}, {6, 10}}));
+        // The start byte inside a reply is its address or value, not another reply.
+        len = 0;
+        for (int b : {0xA3, 0xA3, 0xA3, 0x06, 0x07, 0xA3, 0x07})
+            buf[len++] = quint8(b);
+        scan_device_replies(buf, &len, apply);
+        QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}, {6, 10}, {0xA3, 0xA3 * 5}}));
+        QCOMPARE(len, 2);
+        buf[len++] = 0x01;
+        scan_device_replies(buf, &len, apply);
+        QCOMPARE(replies.last(), (QPair<int, int>{7, 5}));
+        QCOMPARE(len, 0);
     }
 
     void supplyTexts_data()
