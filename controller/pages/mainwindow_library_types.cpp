@@ -126,6 +126,9 @@ void MainWindow::on_pushButton_dev_delete_clicked()
     change_every_scene(true, true, [library, removed] { return remove_scene_type(library, removed, true); });
     current_node = qMin(removed, dev[library].size() - 1);
     update_treeWidget_lib();
+    // The fields show the type that takes the deleted one's place, so that an edit lands in it.
+    if (QTreeWidgetItem *shown = ui->treeWidget_lib->topLevelItem(current_node))
+        ui->treeWidget_lib->setCurrentItem(shown);
 }
 
 void MainWindow::on_lineEdit_channels_number_editingFinished()

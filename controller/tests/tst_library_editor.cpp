@@ -221,6 +221,10 @@ void TestLibraryEditor::deleteType()
     QCOMPARE(current_node, 1);
     QCOMPARE(f.tree()->topLevelItemCount(), 2);
     QVERIFY(!safe_ch_key_flag);
+    // The fields show the type now in the deleted one's place, and an edit lands in it.
+    QCOMPARE(f.widget<QLineEdit>("lineEdit_product_name")->text(), QStringLiteral("T2"));
+    f.type("lineEdit_product_name", "Renamed");
+    QCOMPARE(dev[1].at(1).productName, QStringLiteral("Renamed"));
 }
 
 void TestLibraryEditor::deleteLastType()
