@@ -126,33 +126,31 @@ void MainWindow::pushButton_dev_cue_Fx_clicked()
         write_info(QStringLiteral("DMX Arm"), 0xFFFFFF, 5);
         return;
     }
-    for (int i = 0; i < 4; ++i) {
-        QPushButton *button = pushButton_dev_cue_Fx[i];
-        if (button != sender()) {
-            button->setStyleSheet(style_button);
-            continue;
-        }
-        if (i != current_sys_dev_cue_index) {
-            // Timing edits live in memory until a save: the scene being left keeps them, and
-            // stays shown when its file cannot be written.
-            const bool saved = cue_linkage_flag ? end_linkage_editing() : save_current_scene(false, true);
-            if (!saved)
-                return;
-            std::fill(data_dmx + 3, data_dmx + 515, u8(0));
-            cue_clean_all();
-            update_tableWidget_super_cue_d(-1);
-            led_key2();
-            reset_cue_panel();
-            current_sys_dev_cue_index = i;
-            lib_file_process->read_sys_file(current_sys_dev_path[i]);
-            update_tableWidget_super_dev(0xFFFF);
-            lib_file_process->read_cue_file(current_sys_cue_path[i]);
-            update_tableWidget_super_cue();
-            update_linkage_line();
-            on_pushButton_cue_value_to_setting_clicked();
-            if (check_flag)
-                check_twinkle_count = -1;
-        }
-        button->setStyleSheet(style_button_selected);
+    const int pressed = int(std::find(std::begin(pushButton_dev_cue_Fx), std::end(pushButton_dev_cue_Fx), sender())
+                            - std::begin(pushButton_dev_cue_Fx));
+    if (pressed >= 4)
+        return;
+    if (pressed != current_sys_dev_cue_index) {
+        // Timing edits live in memory until a save: the scene being left keeps them, and stays
+        // shown, its key still marked, when its file cannot be written.
+        const bool saved = cue_linkage_flag ? end_linkage_editing() : save_current_scene(false, true);
+        if (!saved)
+            return;
+        std::fill(data_dmx + 3, data_dmx + 515, u8(0));
+        cue_clean_all();
+        update_tableWidget_super_cue_d(-1);
+        led_key2();
+        reset_cue_panel();
+        current_sys_dev_cue_index = pressed;
+        lib_file_process->read_sys_file(current_sys_dev_path[pressed]);
+        update_tableWidget_super_dev(0xFFFF);
+        lib_file_process->read_cue_file(current_sys_cue_path[pressed]);
+        update_tableWidget_super_cue();
+        update_linkage_line();
+        on_pushButton_cue_value_to_setting_clicked();
+        if (check_flag)
+            check_twinkle_count = -1;
     }
+    for (int i = 0; i < 4; ++i)
+        pushButton_dev_cue_Fx[i]->setStyleSheet(i == pressed ? style_button_selected : style_button);
 }

@@ -462,6 +462,8 @@ private slots:
         QCOMPARE(cue[0][0].time_d, 4200);
         QCOMPARE(dev_super.size(), 8);
         QCOMPARE(f.info(), QString("Scene save failed!"));
+        QCOMPARE(f.widget<QPushButton>("pushButton_dev_cue_F1")->styleSheet(), f.window->style_button_selected);
+        QCOMPARE(f.widget<QPushButton>("pushButton_dev_cue_F2")->styleSheet(), f.window->style_button);
     }
 
     // Opening while DMX is armed blinks the refusal; Add Device stops the cues and opens the
