@@ -1,6 +1,6 @@
 #include "cuetablemodel.h"
 
-#include "dev/pyrodev.h"
+#include "model/cuesheet.h"
 #include "model/timeformat.h"
 
 #include <QColor>
@@ -16,11 +16,6 @@ QString Pyrodata_t::*const article_Texts[] = {
     &Pyrodata_t::height,  &Pyrodata_t::color, &Pyrodata_t::type,    &Pyrodata_t::cal,    &Pyrodata_t::fanshape,
     &Pyrodata_t::f_class, &Pyrodata_t::weight, &Pyrodata_t::safe,   &Pyrodata_t::Group,  &Pyrodata_t::note1,
     &Pyrodata_t::note2};
-QString seconds_Text(int ms)
-{
-    return QString::number(ms / 1000.0, 'f', 2);
-}
-
 QString address_Text(const Cuedata_t *cue)
 {
     QStringList parts;
@@ -28,9 +23,8 @@ QString address_Text(const Cuedata_t *cue)
         for (const DmxDev_t *device : cue->devices)
             parts << QString::number(device->address);
     } else {
-        const QStringList &digits = PyroDev::hex_Digits;
         for (const Addr_t &addr : cue->addrs)
-            parts << digits.at(addr.ex / 16) + digits.at(addr.ex % 16) + digits.at(addr.ch % 16);
+            parts << addr_Label(addr);
     }
     return parts.join(QLatin1Char(','));
 }
