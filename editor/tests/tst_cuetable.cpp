@@ -160,6 +160,7 @@ void TestCueTable::cell_Edits()
     emit editor->cue_Dialog->cue_Change_Sig(cues, new_Values, old_Values);
     editor->timeline->undo_Stack->clear();
     const Cuedata_t before = *cue;
+    const QString shown_Before = cell(cue, column);
 
     QVERIFY(edit(cue, column, text));
     QCOMPARE(cell(cue, column), shown);
@@ -173,7 +174,7 @@ void TestCueTable::cell_Edits()
         QCOMPARE(cue->angle, text);
     if (accepted) {
         editor->timeline->undo_Stack->undo();
-        QCOMPARE(cell(cue, column), cell_Text(editor->table, editor->tab->cue_Row(cue), column));
+        QCOMPARE(cell(cue, column), shown_Before);
         QCOMPARE(cue->timecode, before.timecode);
         QCOMPARE(cue->durf, before.durf);
         QCOMPARE(cue->prefire, before.prefire);
