@@ -7,7 +7,7 @@
 #endif
 
 WaveRun::WaveRun(const QString &path, const WavHeader &header, qint64 offset_Ms, qint64 boots)
-    : path(path), header(header), offset_Ms(offset_Ms), boots(boots),
+    : header(header), offset_Ms(offset_Ms), boots(boots),
       piece_Bytes(piece_Seconds * header.byte_Rate()),
       piece_Count(header.length_Ms() / (piece_Seconds * 1000) + 1),
       file(path)

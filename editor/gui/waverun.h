@@ -34,7 +34,6 @@ struct WaveRun {
     /** Byte length of piece in the data chunk (the last one holds the remainder). */
     qint64 bytes_Of(int piece) const;
 
-    const QString path;
     const WavHeader header;
     const qint64 offset_Ms;
     const qint64 boots;
