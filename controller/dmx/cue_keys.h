@@ -35,7 +35,7 @@ QVector<int> usb_key_press(int key, qint64 tick);
 void cue_keys_release(const QVector<int> &keys);
 
 /** What a press does while the links of a range are edited. */
-enum class LinkageEdit { Ignored, Continue, End };
+enum class LinkageEdit { Continue, End };
 /** A press on cell (row, column) of the current page while the range of columns left..right is
  *  edited; moves the ends and sets the keys' link flags on both sides of each join. */
 LinkageEdit edit_linkage(int row, int column, int *left, int *right);

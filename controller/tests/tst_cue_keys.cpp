@@ -164,7 +164,7 @@ private slots:
         QString seen;
         for (int column : columns) {
             const LinkageEdit edit = column < 0 ? edit_linkage(1, 2, &l, &r) : edit_linkage(0, column, &l, &r);
-            seen += edit == LinkageEdit::Continue ? 'C' : edit == LinkageEdit::End ? 'E' : 'I';
+            seen += edit == LinkageEdit::Continue ? 'C' : 'E';
         }
         QCOMPARE(seen, results);
         QCOMPARE(link_flags(), flags);
