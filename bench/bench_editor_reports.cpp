@@ -6,6 +6,7 @@
 // the same run), the ratio of the two, and whether it stays under the 3 s it must.
 
 #include "editorbench.h"
+#include "benchclock.h"
 #include "tests/projectshow.h"
 #include "tests/testseams.h"
 
@@ -32,7 +33,7 @@ double elapsedMs(const std::function<void()> &work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ms_since(start);
 }
 
 /** One write call of bytes bytes into folder, in ms. */
