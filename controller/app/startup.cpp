@@ -151,9 +151,7 @@ void load_language_catalogue(const QString &name)
 
 void save_language_name()
 {
-    if (save_whole_file(korval_path(QStringLiteral("language")), language_name.toUtf8()))
-        CommandRunner::instance().run(QStringLiteral("sync"));
-    else
+    if (!save_and_sync(korval_path(QStringLiteral("language")), language_name.toUtf8()))
         qDebug() << "No language file!";
 }
 
