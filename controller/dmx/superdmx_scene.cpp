@@ -38,6 +38,17 @@ void cue_clean_all()
     }
 }
 
+void cue_clean_grid()
+{
+    for (auto &key : cue) {
+        for (cue_table &row : key) {
+            cue_clean(&row);
+            row.linkage_left = false;
+            row.linkage_right = false;
+        }
+    }
+}
+
 void stop_all_cue_rows()
 {
     for (auto &key : cue) {

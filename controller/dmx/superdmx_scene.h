@@ -77,6 +77,8 @@ extern bool safe_ch_key_flag_ready;
 void cue_clean(cue_table *row);
 /** cue_clean on all 512 rows, with time_cg set to 1 as well. */
 void cue_clean_all();
+/** cue_clean on all 512 rows, with their linkage flags cleared: the grid before a cue file is read. */
+void cue_clean_grid();
 
 /** Ends every key's chain: row 0's key_active and every row's running are cleared; the cue engine
  *  takes the rows off their devices on its next pass. */

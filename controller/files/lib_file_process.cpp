@@ -607,13 +607,7 @@ int lib_file_process::read_cue_file(const QString &path)
         qDebug() << "no config file!";
         return -1;
     }
-    for (auto &key : cue) {
-        for (cue_table &row : key) {
-            cue_clean(&row);
-            row.linkage_left = false;
-            row.linkage_right = false;
-        }
-    }
+    cue_clean_grid();
     for_each_line(file, read_cue_line);
     file.close();
     for (int key = 0; key < CUE_KEYS; ++key) {

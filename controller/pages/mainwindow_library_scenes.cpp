@@ -16,17 +16,6 @@
 
 namespace {
 
-void empty_cue_grid()
-{
-    for (auto &key : cue) {
-        for (cue_table &row : key) {
-            cue_clean(&row);
-            row.linkage_left = false;
-            row.linkage_right = false;
-        }
-    }
-}
-
 /** Reads one scene file with reader; a missing file leaves the emptied records. False when the
  *  file exists but cannot be read. */
 bool read_scene_file(const QString &path, int (lib_file_process::*reader)(const QString &))
@@ -65,7 +54,7 @@ bool MainWindow::load_scene(int scene, bool devices, bool cues)
         sys_dev_read_before[scene] = readBefore;
     }
     if (cues) {
-        empty_cue_grid();
+        cue_clean_grid();
         readable = read_scene_file(current_sys_cue_path[scene], &lib_file_process::read_cue_file) && readable;
     }
     return readable;
