@@ -1,6 +1,7 @@
 #pragma once
 // The controller board's FTP service in tests: tools/ftp_standin/ftp_standin.py (pyftpdlib) on
-// 127.0.0.1, serving a folder as "/", with its own port, password, login folder and throttle.
+// 127.0.0.1, serving a folder as "/", with its own port, password, login folder and throttle, and
+// standing in for a full disk or a hung server when asked.
 
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,9 @@ public:
         QString loginFolder = QStringLiteral("/");
         int throttle = 0;          ///< bytes a second, 0 for no limit
         QString korval;            ///< a folder served as "/korval", empty for the root's own
+        int port = 0;              ///< 0 for a free one
+        qint64 diskFree = -1;      ///< bytes the disk still takes (then "452"), -1 for no limit
+        qint64 stallAfter = -1;    ///< bytes of an upload read before the server hangs, -1 for never
     };
 
     ~FtpStandIn() { stop(); }
@@ -36,6 +40,12 @@ public:
             arguments << QStringLiteral("--throttle") << QString::number(setup.throttle);
         if (!setup.korval.isEmpty())
             arguments << QStringLiteral("--korval") << setup.korval;
+        if (setup.port > 0)
+            arguments << QStringLiteral("--port") << QString::number(setup.port);
+        if (setup.diskFree >= 0)
+            arguments << QStringLiteral("--disk-free") << QString::number(setup.diskFree);
+        if (setup.stallAfter >= 0)
+            arguments << QStringLiteral("--stall-after") << QString::number(setup.stallAfter);
         process.start(QStringLiteral("/usr/bin/python3"), arguments);
         QByteArray said;
         for (int waited = 0; waited < 100 && !said.contains('\n'); ++waited) {

@@ -6,26 +6,86 @@ The board's FTP root is "/" and its data root "/korval", so the editor uploads s
 is DIR instead (a data root elsewhere, for example Tessaron2's sample root).
 
     ftp_standin.py ROOT [--port N] [--user NAME] [--password-file FILE] [--login-folder /PATH]
-                        [--throttle BYTES_PER_S] [--korval DIR]
+                        [--throttle BYTES_PER_S] [--korval DIR] [--disk-free BYTES]
+                        [--stall-after BYTES]
 
 --port 0 (the default) takes a free port. The server prints "port N" on one line when it listens
 and logs every command on standard error, the password masked. The password is read from the first
 line of FILE (default "vorp" without the option), so that it never appears on a command line.
 --login-folder is the folder a client is in after logging in (the board's is the user's home);
 --throttle slows uploads down to that many bytes a second.
+--disk-free stands in for a small disk: the server stores only that many more bytes, then a write
+fails as on a full disk and the upload is answered "452 No space left on device" (ProFTPD's reply).
+--stall-after stands in for a server that hangs: it stops reading an upload after that many bytes,
+without a reply, until the client gives up.
 """
 
 import argparse
+import errno
 import logging
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 KORVAL = "/korval"
+
+
+class Disk:
+    """What the served disk still takes; None for no limit."""
+
+    free = None
+
+
+class LimitedFile:
+    """A file being written onto the served disk: a write past its free bytes stores what fits and
+    fails with ENOSPC, as on a full disk."""
+
+    def __init__(self, file):
+        self._file = file
+
+    def write(self, data):
+        if Disk.free is not None and len(data) > Disk.free:
+            self._file.write(data[:Disk.free])
+            Disk.free = 0
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        if Disk.free is not None:
+            Disk.free -= len(data)
+        return self._file.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self._file, name)
+
+
+def is_disk_full(error):
+    # pyftpdlib wraps a failed write's OSError in one of its own: look through the wrapping.
+    while isinstance(error, OSError):
+        if error.errno == errno.ENOSPC:
+            return True
+        error = error.args[0] if error.args else None
+    return False
+
+
+def data_handler(base, stall_after):
+    class StandInDTP(base):
+        def recv(self, buffer_size):
+            chunk = super().recv(buffer_size)
+            if stall_after is not None and self.tot_bytes_received + len(chunk) >= stall_after:
+                # Never polled again: what the client sends stays in the socket buffers.
+                self.del_channel()
+            return chunk
+
+        def handle_error(self):
+            if is_disk_full(sys.exc_info()[1]):
+                self._resp = ("452 No space left on device; transfer aborted.", logging.warning)
+                self.close()
+            else:
+                super().handle_error()
+
+    return StandInDTP
 
 
 class MountedFS(AbstractedFS):
@@ -49,6 +109,10 @@ class MountedFS(AbstractedFS):
                 return KORVAL + real[len(self.korval_dir):].replace(os.sep, "/")
         return super().fs2ftp(fspath)
 
+    def open(self, filename, mode):
+        file = super().open(filename, mode)
+        return LimitedFile(file) if "w" in mode or "a" in mode or "+" in mode else file
+
     def validpath(self, path):
         if self.korval_dir is not None:
             real = self.realpath(path)
@@ -66,6 +130,8 @@ def main():
     parser.add_argument("--login-folder", default="/")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--korval")
+    parser.add_argument("--disk-free", type=int)
+    parser.add_argument("--stall-after", type=int)
     args = parser.parse_args()
 
     password = "vorp"
@@ -86,9 +152,12 @@ def main():
     if args.korval:
         MountedFS.korval_dir = os.path.realpath(args.korval)
     Handler.abstracted_fs = MountedFS
+    Disk.free = args.disk_free
+    dtp_base = DTPHandler
     if args.throttle > 0:
         ThrottledDTPHandler.read_limit = args.throttle
-        Handler.dtp_handler = ThrottledDTPHandler
+        dtp_base = ThrottledDTPHandler
+    Handler.dtp_handler = data_handler(dtp_base, args.stall_after)
     Handler.passive_ports = None
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
