@@ -6,3 +6,5 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 # The controller reads and writes the scenes' picture archives and checks program updates' signatures.
 find_package(LibArchive REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+# The editor uploads into the controller's show folder by FTP.
+find_package(CURL REQUIRED)

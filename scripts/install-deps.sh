@@ -12,7 +12,7 @@ packages=(
   libqcustomplot-dev
   librtmidi-dev libjack-jackd2-dev jackd2
   libxlsxwriter-dev libminizip-dev zlib1g-dev
-  libarchive-dev libssl-dev openssl
+  libarchive-dev libssl-dev openssl libcurl4-openssl-dev
   libbenchmark-dev
   xvfb xauth
   python3 python3-pyftpdlib python3-openpyxl python3-pil

@@ -2,8 +2,9 @@
 // end-to-end show with the editor's builder and uploads its music and its download file as
 // "Download Music" and "Download Dot" do, to the controller that "./IPinfo.ini" of folder names:
 //   e2e_editor_upload <folder> <name> <ftp port>
-// The show is built into <folder>/download. Every message box is printed as "box: title|text";
-// the exit code is 0 once both uploads were answered by a box, 3 without a connection.
+// The show is built into <folder>/download. Every message box is printed as "box: title|text", the
+// text's line breaks as blanks; the exit code is 0 once both uploads were answered by a box, 3
+// without a connection.
 
 #include "e2e_show.h"
 #include "testseams.h"
@@ -73,10 +74,10 @@ int main(int argc, char *argv[])
     const int afterMusic = boxes.shown.size();
     emit window.findChild<Dot *>()->ftp_Down_Sig(download + QLatin1Char('/') + name + QStringLiteral(".dot2"));
     wait_for([&] { return boxes.shown.size() > afterMusic && musicButton->isEnabled(); }, 30000);
-    // Late boxes of a failed upload (each failure shows two).
+    // A second box for one upload would come here.
     QTest::qWait(300);
 
     for (const RecordingPresenter::Shown &box : boxes.shown)
-        out << "box: " << box.title << '|' << box.text << '\n';
+        out << "box: " << box.title << '|' << QString(box.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
     return boxes.shown.size() > afterMusic ? 0 : 4;
 }

@@ -3,7 +3,8 @@
 // service that serves <tmp> as "/" (the data root is <tmp>/korval), then asks the controller to
 // reload over TCP. The controller, on the simulated board with the panel simulator, lists and loads
 // the show, and a peer on the link plays, pauses, repositions, stops it and sets the volume; the
-// firing modules hear the show. A stopped FTP service gives only the "Err" boxes. Tessaron2 itself
+// firing modules hear the show. An upload that fails (FTP service stopped, killed mid-file, disk
+// full) leaves the controller's show as it was, sends no reload and says why once. Tessaron2 itself
 // serves the link on a copy of the sample data root.
 
 #include "controller_rig.h"
@@ -14,6 +15,7 @@
 #include "hw/dataroot.h"
 
 #include <QDirIterator>
+#include <functional>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -88,15 +90,17 @@ class TestLinkEndToEnd : public QObject
 
     QString data_root_file(const QString &name) const { return served.filePath("korval/" + name); }
 
-    /** Runs the editor's upload program to its end, the controller serving meanwhile. */
-    int run_editor()
+    /** Runs the editor's upload program to its end, the controller serving and meanwhile() running. */
+    int run_editor(const std::function<void()> &meanwhile = [] {})
     {
         QProcess editor;
         editor.start(QStringLiteral(EDITOR_UPLOAD), {editorFolder.path(), kShow, QString::number(ftp.port)});
         QElapsedTimer waited;
         waited.start();
-        while (editor.state() != QProcess::NotRunning && waited.elapsed() < 90000)
+        while (editor.state() != QProcess::NotRunning && waited.elapsed() < 90000) {
+            meanwhile();
             QTest::qWait(20);
+        }
         if (editor.state() != QProcess::NotRunning) {
             editor.kill();
             editor.waitForFinished(5000);
@@ -252,18 +256,72 @@ private slots:
         QVERIFY(read_file(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
     }
 
-    void stoppedFtpServiceGivesOnlyErrBoxes()
+    void stoppedFtpServiceIsToldOncePerUpload()
     {
         ftp.stop();
         logged().clear();
         QCOMPARE(run_editor(), 0);
         const QStringList boxes = QString::fromUtf8(editorOutput).split('\n').filter("box: ");
-        QVERIFY2(boxes.contains("box: Err|ConnectionRefusedError") && boxes.contains("box: Err|Err"),
-                 qPrintable(boxes.join(';')));
-        QVERIFY(!boxes.contains("box: success|Download successful"));
+        const QString kept = QStringLiteral(" The files on the controller were left as they were.");
+        QCOMPARE(boxes, QStringList({"box: Err|The controller at 127.0.0.1 does not answer: e2e.wav was not uploaded." + kept,
+                                     "box: Err|The controller at 127.0.0.1 does not answer: e2e.dot2 was not uploaded." + kept}));
         QTest::qWait(700);
         QVERIFY(!status_lines().contains("TCP updata file."));
         QVERIFY(!editorOutput.contains(kPassword.toUtf8()));
+    }
+
+    void cutUploadLeavesTheControllersShow_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("FTP service killed mid-file") << "killed" << "The connection was lost during the upload of e2e.wav.";
+        QTest::newRow("disk full") << "full" << "The controller's disk is full: e2e.wav did not fit.";
+    }
+    void cutUploadLeavesTheControllersShow()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, cause);
+        const QString temporary = data_root_file("autofire/.e2e.wav.part");
+        QMap<QString, QByteArray> show;
+        for (const QString &name : QDir(data_root_file("autofire")).entryList(QDir::Files | QDir::Hidden))
+            show[name] = read_file(data_root_file("autofire/" + name));
+        QVERIFY(show.value(kShow + ".wav").size() > 100000);
+        FtpStandIn::Setup setup;
+        setup.password = kPassword;
+        setup.throttle = failure == "killed" ? 40000 : 0;
+        setup.diskFree = failure == "full" ? 100000 : -1;
+        QVERIFY(ftp.start(served.path(), setup));
+        logged().clear();
+
+        QCOMPARE(run_editor([&] {
+                     if (failure == "killed" && QFileInfo(temporary).size() > 0)
+                         ftp.stop();
+                 }),
+                 0);
+        const QStringList boxes = QString::fromUtf8(editorOutput).split('\n').filter("box: ");
+        QCOMPARE(boxes.size(), 2);   // the music's, then the download file's
+        QVERIFY2(boxes.first().startsWith("box: Err|" + cause), qPrintable(boxes.join('\n')));
+        QVERIFY(!boxes.join('\n').contains("success"));
+        QTest::qWait(700);
+        QVERIFY(!status_lines().contains("TCP updata file."));
+
+        // Told to reload all the same, the controller lists the show with its music: a temporary
+        // file that the killed service could not have removed is not a show.
+        send("\xF4\xFF");
+        QTRY_COMPARE_WITH_TIMEOUT(status_lines().count("TCP updata file."), 1, 5000);
+        auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
+        QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
+        if (failure == "killed")
+            QVERIFY(QFile::remove(temporary));
+
+        // Byte for byte the show it had.
+        QStringList names = QDir(data_root_file("autofire")).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        QCOMPARE(names, QStringList(show.keys()));
+        for (const QString &name : names)
+            QCOMPARE(read_file(data_root_file("autofire/" + name)), show.value(name));
+        ftp.stop();
     }
 
     void tessaronServesTheLink()

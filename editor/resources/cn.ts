@@ -933,4 +933,59 @@ timecode:</source>
         <translation>备注2</translation>
     </message>
 </context>
+<context>
+    <name>UploadFailure</name>
+    <message>
+        <source>%1 could not be read on this computer: %2</source>
+        <translation>无法在本机读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be uploaded: its name holds a line break or another control character.</source>
+        <translation>%1 无法上传：文件名含有换行符或其他控制字符。</translation>
+    </message>
+    <message>
+        <source>The controller at %1 does not answer: %2 was not uploaded.</source>
+        <translation>地址为 %1 的控制器没有应答：%2 未上传。</translation>
+    </message>
+    <message>
+        <source>The controller at %1 refused the user name or password of the link settings: %2 was not uploaded.</source>
+        <translation>地址为 %1 的控制器拒绝了连接设置中的用户名或密码：%2 未上传。</translation>
+    </message>
+    <message>
+        <source>The controller refused to store %1 in its show folder.</source>
+        <translation>控制器拒绝将 %1 存入其节目文件夹。</translation>
+    </message>
+    <message>
+        <source>The controller's disk is full: %1 did not fit.</source>
+        <translation>控制器的磁盘已满：%1 放不下。</translation>
+    </message>
+    <message>
+        <source>The connection was lost during the upload of %1.</source>
+        <translation>上传 %1 时连接中断。</translation>
+    </message>
+    <message>
+        <source>The controller stopped taking data during the upload of %1, which was given up.</source>
+        <translation>上传 %1 时控制器停止接收数据，已放弃上传。</translation>
+    </message>
+    <message>
+        <source>%1 arrived incomplete on the controller.</source>
+        <translation>%1 到达控制器时不完整。</translation>
+    </message>
+    <message>
+        <source>The controller could not put the new %1 in place of the old one.</source>
+        <translation>控制器无法用新的 %1 替换旧文件。</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed: %2</source>
+        <translation>上传 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>The files on the controller were left as they were.</source>
+        <translation>控制器上的文件保持原样。</translation>
+    </message>
+    <message>
+        <source>The files uploaded before it replaced their old ones: the show's files on the controller may not belong together.</source>
+        <translation>在它之前上传的文件已替换旧文件：控制器上的节目文件可能不再配套。</translation>
+    </message>
+</context>
 </TS>

@@ -472,4 +472,59 @@
         <translation>Note 2</translation>
     </message>
 </context>
+<context>
+    <name>UploadFailure</name>
+    <message>
+        <source>%1 could not be read on this computer: %2</source>
+        <translation>%1 could not be read on this computer: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be uploaded: its name holds a line break or another control character.</source>
+        <translation>%1 cannot be uploaded: its name holds a line break or another control character.</translation>
+    </message>
+    <message>
+        <source>The controller at %1 does not answer: %2 was not uploaded.</source>
+        <translation>The controller at %1 does not answer: %2 was not uploaded.</translation>
+    </message>
+    <message>
+        <source>The controller at %1 refused the user name or password of the link settings: %2 was not uploaded.</source>
+        <translation>The controller at %1 refused the user name or password of the link settings: %2 was not uploaded.</translation>
+    </message>
+    <message>
+        <source>The controller refused to store %1 in its show folder.</source>
+        <translation>The controller refused to store %1 in its show folder.</translation>
+    </message>
+    <message>
+        <source>The controller's disk is full: %1 did not fit.</source>
+        <translation>The controller's disk is full: %1 did not fit.</translation>
+    </message>
+    <message>
+        <source>The connection was lost during the upload of %1.</source>
+        <translation>The connection was lost during the upload of %1.</translation>
+    </message>
+    <message>
+        <source>The controller stopped taking data during the upload of %1, which was given up.</source>
+        <translation>The controller stopped taking data during the upload of %1, which was given up.</translation>
+    </message>
+    <message>
+        <source>%1 arrived incomplete on the controller.</source>
+        <translation>%1 arrived incomplete on the controller.</translation>
+    </message>
+    <message>
+        <source>The controller could not put the new %1 in place of the old one.</source>
+        <translation>The controller could not put the new %1 in place of the old one.</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed: %2</source>
+        <translation>The upload of %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>The files on the controller were left as they were.</source>
+        <translation>The files on the controller were left as they were.</translation>
+    </message>
+    <message>
+        <source>The files uploaded before it replaced their old ones: the show's files on the controller may not belong together.</source>
+        <translation>The files uploaded before it replaced their old ones: the show's files on the controller may not belong together.</translation>
+    </message>
+</context>
 </TS>

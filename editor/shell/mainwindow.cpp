@@ -254,8 +254,7 @@ void MainWindow::start_Net()
     connect(net_Thread, &QThread::finished, net_Work, &QObject::deleteLater);
     connect(net_Work, &NetWork::download_Success_Sig, this, &MainWindow::download_Success);
     connect(dot_Dialog, &Dot::ftp_Down_Sig, net_Work, &NetWork::ftp_Down);
-    connect(net_Work, &NetWork::upload_Error_Sig, this, &MainWindow::show_Upload_Error);
-    connect(net_Work, &NetWork::upload_Failed_Sig, this, [this] { show_Upload_Error(tr("Err")); });
+    connect(net_Work, &NetWork::upload_Failed_Sig, this, &MainWindow::show_Upload_Error);
     net_Thread->start(QThread::TimeCriticalPriority);
 }
 
@@ -337,9 +336,9 @@ void MainWindow::download_Success()
     MessagePresenter::warning(nullptr, QStringLiteral("success"), QStringLiteral("Download successful"));
 }
 
-void MainWindow::show_Upload_Error(const QString &text)
+void MainWindow::show_Upload_Error(const UploadFailure &failure)
 {
-    MessagePresenter::critical(nullptr, tr("Err"), text);
+    MessagePresenter::critical(nullptr, tr("Err"), failure.text());
 }
 
 void MainWindow::clear_Project()

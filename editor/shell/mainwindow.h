@@ -18,6 +18,7 @@ class QTranslator;
 class RtMidiTest;
 class Showthread;
 class TimeCodeFollower;
+struct UploadFailure;
 class WaveFile;
 
 namespace Ui {
@@ -40,8 +41,8 @@ public:
     void set_Icon_State(int index, bool flag);
     void set_Progress(qint64 sent, qint64 total);
     void download_Success();
-    /** Shows an upload error of the controller link. */
-    void show_Upload_Error(const QString &text);
+    /** Tells in one box why an upload to the controller failed. */
+    void show_Upload_Error(const UploadFailure &failure);
     /** Empties the window's part of the show before a project is created or opened. */
     void clear_Project();
     /** Next-cue label yellow (true) or red (false). */

@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QDebug>
-#include <QFile>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QTimer>
@@ -33,7 +31,7 @@ NetWork::NetWork(QObject *parent)
 
 NetWork::~NetWork()
 {
-    release_Uploads();
+    stop_Uploads();
 }
 
 void NetWork::thread_Init()
@@ -45,12 +43,7 @@ void NetWork::thread_Init()
     answer_Timer->setInterval(options.answer_Ms);
     set_Connect();
     answer_Timer->start();
-
-    ftp_Address.setScheme(QStringLiteral("ftp"));
-    ftp_Address.setHost(server_IP, QUrl::DecodedMode);
-    ftp_Address.setPort(options.ftp_Port);
-    ftp_Address.setUserName(user, QUrl::DecodedMode);
-    ftp_Address.setPassword(pass, QUrl::DecodedMode);
+    start_Uploads();
 }
 
 void NetWork::set_Connect()

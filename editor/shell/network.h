@@ -3,20 +3,21 @@
 // thread starts, it prepares the PC's side: the RNDIS driver, the link settings file "./IPinfo.ini"
 // and the PC's address on the USB network. In its thread it keeps a TCP connection with a
 // heartbeat, reconnects when the controller stops answering, uploads files by FTP into the
-// controller's show folder and, when every upload succeeded, tells the controller to reload.
+// controller's show folder, all or nothing, and after every upload that succeeded tells the
+// controller to reload.
+
+#include "uploadfailure.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 
+class FtpUpload;
 class QAction;
-class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 class QTcpSocket;
+class QThread;
 class QTimer;
 
 class NetWork : public QObject
@@ -29,10 +30,9 @@ public:
     {
         int heartbeat_Ms = 60000;
         int answer_Ms = 5000;
-        int completion_Ms = 500;
         int ftp_Port = 21;
-        /** An upload that reports no progress for this long is given up. */
-        int ftp_Stall_Ms = 30000;
+        /** An upload that moves no byte and hears no reply for this long is given up. */
+        int ftp_Stall_Ms = 10000;
     };
     /** What links made from now on use; tests shorten the periods and move the FTP port. */
     static Options &default_Options();
@@ -57,8 +57,8 @@ public:
     void thread_Init();
     /** Writes bytes while the socket is connecting or later; drops them while it is unconnected. */
     void tcp_Send(const QByteArray &bytes);
-    /** Starts uploading the file at path into the show folder at address; returns "success". */
-    QString ftp_Put(const QString &path, QUrl address);
+    /** Starts uploading the files at paths into the show folder as one: all replace their old files, or none. */
+    void ftp_Put(const QStringList &paths);
     /** Uploads a download file and its CSV twin. */
     void ftp_Down(const QString &path);
     /** Uploads the show's music file under its own name; nothing without one. */
@@ -74,24 +74,14 @@ public:
 signals:
     /** 1 the connection indicator, 2 the music-upload commands, 3 the download-file commands. */
     void set_Icon(int index, bool flag);
+    /** Bytes sent of all the files of the upload in progress. */
     void loadProgress_Sig(qlonglong bytesSent, qlonglong bytesTotal);
-    /** Every upload in flight finished without an error. */
+    /** An upload replaced every one of its files. */
     void download_Success_Sig();
-    /** An upload failed with the network error named errorName. */
-    void upload_Error_Sig(const QString &errorName);
-    /** An upload finished with an error. */
-    void upload_Failed_Sig();
+    /** An upload failed, and why; the controller keeps its old files. */
+    void upload_Failed_Sig(const UploadFailure &failure);
 
 private:
-    struct Upload
-    {
-        QFile *file = nullptr;
-        QNetworkAccessManager *manager = nullptr;
-        QTimer *stall_Timer = nullptr;
-        bool finished = false;
-        bool failed = false;
-    };
-
     void set_Connect();
     void set_Defaults();
     void set_Address(const QString &interfaceName);
@@ -101,12 +91,9 @@ private:
     void tcp_Disconnected();
     void send_Heartbeat();
     void tcp_Read();
-    void upload_Progress(qint64 sent, qint64 total);
-    void upload_Error(Upload *upload, int code);
-    void upload_Finished(Upload *upload, QNetworkReply *reply);
-    void restart_Completion();
-    void down_Finish();
-    void release_Uploads();
+    void start_Uploads();
+    void stop_Uploads();
+    void down_Finish(const UploadFailure &failure);
 
     const Options options;
     QPushButton *music_Btn = nullptr;
@@ -114,7 +101,7 @@ private:
     QTcpSocket *socket = nullptr;
     QTimer *heartbeat_Timer = nullptr;
     QTimer *answer_Timer = nullptr;
-    QTimer *completion_Timer = nullptr;
-    QUrl ftp_Address;
-    QList<Upload *> uploads;
+    QThread *upload_Thread = nullptr;
+    FtpUpload *uploader = nullptr;
+    int uploads_Running = 0;
 };

@@ -1,31 +1,39 @@
 // The controller link in the running window: the indicator and upload commands follow the
-// connection, "Download Music" and "Download Dot" upload into the show folder of an FTP stand-in,
-// the success box and the reload bytes come only when the uploads succeeded, failures show the
-// "Err" boxes.
+// connection, "Download Music" and "Download Dot" of the File menu upload into the show folder of
+// an FTP stand-in, the success box and the reload bytes come only when the uploads succeeded; a
+// failed upload (no server, server killed mid-file, full disk, hung server) leaves the old files
+// and no temporary one, and tells why in one box, in the window's language.
 
 #include "ftpstandin.h"
 #include "linkfixture.h"
-#include "testseams.h"
+#include "timelinewindow.h"
 
-#include "gui/addcue.h"
 #include "model/globals.h"
 #include "model/project.h"
-#include "shell/mainwindow.h"
 #include "shell/network.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
-#include <QtTest>
+#include <QRandomGenerator>
 
 namespace {
 
 const QByteArray reload = "\xF4\xFF";
+
+QByteArray read_File(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool write_File(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -38,10 +46,40 @@ class TestMainWindowLink : public QObject
     QTemporaryDir served;
     QTemporaryDir projectFolder;
     FtpStandIn ftp;
+    int ftpPort = 0;
     RecordingPresenter *presenter = nullptr;
     MainWindow *window = nullptr;
 
     template <typename T> T *child(const char *name) { return window_Child<T>(window, name); }
+
+    QString show_File(const QString &name) const { return served.filePath("korval/autofire/" + name); }
+
+    QStringList show_Folder() const
+    {
+        return QDir(served.filePath("korval/autofire")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    /** Clicks action in the File menu of the menu bar. */
+    void choose_In_File_Menu(const char *action)
+    {
+        choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>(action));
+    }
+
+    /** Settings, Language, then the language's entry. */
+    void choose_Language(const char *action)
+    {
+        auto *bar = child<QMenuBar>("menubar");
+        auto *settings = child<QMenu>("menuSetting");
+        auto *languages = child<QMenu>("menuLanguage");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(settings->menuAction()).center());
+        QTRY_VERIFY(settings->isVisible());
+        QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(languages->menuAction()).center());
+        QTRY_VERIFY(languages->isVisible());
+        QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(child<QAction>(action)).center());
+        QTRY_VERIFY(child<QAction>(action)->isChecked() && !settings->isVisible());
+        // The new titles resize the bar once the window's layout has run: clicks before then miss.
+        QTRY_COMPARE(bar->height(), bar->actionGeometry(settings->menuAction()).height());
+    }
 
     bool connected() { return child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/6.png"); }
 
@@ -80,7 +118,8 @@ private slots:
         NetWork::default_Options().ftp_Stall_Ms = 5000;
         QVERIFY(QDir().mkpath(served.filePath("korval/autofire")));
         QVERIFY(ftp.start(served.path(), {}));
-        NetWork::default_Options().ftp_Port = ftp.port;
+        ftpPort = ftp.port;
+        NetWork::default_Options().ftp_Port = ftpPort;
         QFile settings(QStringLiteral("IPinfo.ini"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("IP_Addr = 127.0.0.2\nport = %1\nuser = root\npass = vorp\nserver_IP = 127.0.0.1\n")
@@ -90,6 +129,8 @@ private slots:
         presenter = new RecordingPresenter;
         window = new MainWindow;
         window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
     void cleanupTestCase()
@@ -132,13 +173,14 @@ private slots:
         QCOMPARE(child<QProgressBar>("progressBar")->value(), child<QProgressBar>("progressBar")->maximum());
 
         // "Download Dot": the dialog's Ok builds the file under the typed name and uploads it.
-        QTimer::singleShot(0, this, [] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
-            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Finale"));
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okBtn")), Qt::LeftButton);
-        });
-        child<QAction>("actionDownload_Dot")->trigger();
+        when_Up([] { return QApplication::activeModalWidget(); },
+                [](QWidget *dialog) {
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+                    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(name, QStringLiteral("Finale"));
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okBtn")), Qt::LeftButton);
+                });
+        choose_In_File_Menu("actionDownload_Dot");
         QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
         QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
         QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload + reload, 5000);
@@ -150,20 +192,80 @@ private slots:
         }
     }
 
-    void failedUploadShowsTheErrBoxesOnly()
+    void failedUploadKeepsTheOldFilesAndTellsWhyOnce_data()
     {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString kept = QStringLiteral("\nThe files on the controller were left as they were.");
+        QTest::newRow("no server") << "none" << QByteArray("actionEnglish") << "Err"
+                                   << "The controller at 127.0.0.1 does not answer: song.wav was not uploaded." + kept;
+        QTest::newRow("server killed mid-file") << "killed" << QByteArray("actionEnglish") << "Err"
+                                                << "The connection was lost during the upload of song.wav." + kept;
+        QTest::newRow("full disk") << "full" << QByteArray("actionChinese") << "错误"
+                                   << "控制器的磁盘已满：song.wav 放不下。\n控制器上的文件保持原样。";
+        QTest::newRow("hung server") << "stalled" << QByteArray("actionEnglish") << "Err"
+                                     << "The controller stopped taking data during the upload of song.wav, which was "
+                                        "given up." + kept;
+    }
+    void failedUploadKeepsTheOldFilesAndTellsWhyOnce()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QByteArray, language);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
+        choose_Language(language.constData());
+        const QStringList before = show_Folder();
+        const QByteArray oldSong = read_File(show_File("song.wav"));
+        QCOMPARE(oldSong.size(), 70000);
+        FtpStandIn::Setup setup;
+        setup.port = ftpPort;
+        setup.throttle = failure == "killed" ? 20000 : 0;
+        setup.diskFree = failure == "full" ? 50000 : -1;
+        setup.stallAfter = failure == "stalled" ? 30000 : -1;
         ftp.stop();
+        if (failure != "none")
+            QVERIFY(ftp.start(served.path(), setup));
+        QByteArray newSong(200000, Qt::Uninitialized);
+        for (char &byte : newSong)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        QVERIFY(write_File(music_Path, newSong));
         presenter->shown.clear();
         controller.received.clear();
-        QTest::mouseClick(child<QPushButton>("downloadmusicBtn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes(), (QList<QStringList>{{"Err", "ConnectionRefusedError"}, {"Err", "Err"}}),
-                                  10000);
+
+        choose_In_File_Menu("actionDownload_Music");
+        if (failure == "killed") {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(show_File(".song.wav.part")).size() > 0, 10000);
+            ftp.stop();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 1, 30000);
+        QCOMPARE(boxes(), (QList<QStringList>{{title, text}}));
         QCOMPARE(presenter->shown.first().icon, QMessageBox::Critical);
         QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>("downloadmusicBtn")->isEnabled(), 5000);
         QTest::qWait(700);
-        QCOMPARE(presenter->shown.size(), 2);
+        QCOMPARE(presenter->shown.size(), 1);
         QVERIFY(!controller.received.contains(reload));
+        QCOMPARE(read_File(show_File("song.wav")), oldSong);
+
+        if (failure == "killed") {
+            // The killed server could not remove the temporary file; the next upload, once the
+            // board is back, does, and then replaces the music.
+            QStringList withTemporary = before;
+            withTemporary << QStringLiteral(".song.wav.part");
+            withTemporary.sort();
+            QCOMPARE(show_Folder(), withTemporary);
+            setup.throttle = 0;
+            QVERIFY(ftp.start(served.path(), setup));
+            choose_In_File_Menu("actionDownload_Music");
+            QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
+            QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
+            QCOMPARE(read_File(show_File("song.wav")), newSong);
+            QVERIFY(write_File(show_File("song.wav"), oldSong));
+        }
+        QCOMPARE(show_Folder(), before);
+        choose_Language("actionEnglish");
     }
 };
 

@@ -1,11 +1,13 @@
 // FTP uploads against the board's FTP service stood in for by pyftpdlib on 127.0.0.1: files land in
-// "/korval/autofire/" whatever the login folder, success and the reload bytes only when every
-// transfer ended without an error, and the password in no message.
+// "/korval/autofire/" whatever the login folder, all or nothing: success and the reload bytes only
+// when every file replaced its old one; a failed upload leaves the old files and no temporary one,
+// and says why once; the password in no message.
 
 #include "ftpstandin.h"
 #include "linkfixture.h"
 
 #include "shell/network.h"
+#include "shell/uploadfailure.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,9 +52,15 @@ class TestNetworkFtp : public QObject
     QTemporaryDir download;     // the project's download folder
     FtpStandIn ftp;
     std::unique_ptr<NetWork> link;
-    std::unique_ptr<QSignalSpy> success, errors, failed, icons;
+    std::unique_ptr<QSignalSpy> success, failed, icons;
 
     QString show_File(const QString &name) const { return served.filePath("korval/autofire/" + name); }
+
+    /** The show folder's files (hidden ones too), by name. */
+    QStringList show_Folder() const
+    {
+        return QDir(served.filePath("korval/autofire")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     /** Starts the stand-in (unless setup is null) and a link connected to the controller. */
     void start(const FtpStandIn::Setup *setup, int ftpPort = 0)
@@ -76,7 +84,6 @@ class TestNetworkFtp : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(controller.current && controller.current->state() == QAbstractSocket::ConnectedState, 5000);
         QTest::qWait(50);
         success = std::make_unique<QSignalSpy>(link.get(), &NetWork::download_Success_Sig);
-        errors = std::make_unique<QSignalSpy>(link.get(), &NetWork::upload_Error_Sig);
         failed = std::make_unique<QSignalSpy>(link.get(), &NetWork::upload_Failed_Sig);
         icons = std::make_unique<QSignalSpy>(link.get(), &NetWork::set_Icon);
     }
@@ -96,12 +103,12 @@ class TestNetworkFtp : public QObject
         return false;
     }
 
-    QStringList error_Texts() const
+    QList<UploadFailure> failures() const
     {
-        QStringList texts;
-        for (const QList<QVariant> &call : qAsConst(*errors))
-            texts << call.at(0).toString();
-        return texts;
+        QList<UploadFailure> found;
+        for (const QList<QVariant> &call : qAsConst(*failed))
+            found << call.at(0).value<UploadFailure>();
+        return found;
     }
 
 private slots:
@@ -131,12 +138,13 @@ private slots:
         QVERIFY2(!printed.contains(password.toUtf8()), "the FTP server printed the password");
     }
 
-    void downloadFileAndTwinLandInTheShowFolder()
+    void downloadFileAndTwinReplaceTheOldOnes()
     {
         FtpStandIn::Setup setup;
         setup.password = password;
         setup.loginFolder = QStringLiteral("/home/root");
         start(&setup);
+        QVERIFY(write_File(show_File("Finale 1.dot2"), "the old show"));
         QSignalSpy progress(link.get(), &NetWork::loadProgress_Sig);
         const QByteArray dot = random_Bytes(60000), csv = "Type,Time\r\nPyro,00:00:01.00\r\n";
         QVERIFY(write_File(download.filePath("Finale 1.dot2"), dot));
@@ -148,10 +156,14 @@ private slots:
         QCOMPARE(success->size(), 1);
         QCOMPARE(read_File(show_File("Finale 1.dot2")), dot);
         QCOMPARE(read_File(show_File("Finale 1.csv")), csv);
+        QCOMPARE(show_Folder(), QStringList({"Finale 1.csv", "Finale 1.dot2"}));
         QVERIFY(!QFile::exists(served.filePath("home/root/korval")));
+        // One bar for both files, ending full.
         QVERIFY(!progress.isEmpty());
+        const qlonglong total = dot.size() + csv.size();
+        QCOMPARE(progress.last(), (QList<QVariant>{total, total}));
         QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload, 5000);
-        QVERIFY(errors->isEmpty() && failed->isEmpty());
+        QVERIFY(failed->isEmpty());
 
         // The music keeps its own name; no music file, no upload.
         const QByteArray music = random_Bytes(90000);
@@ -169,49 +181,53 @@ private slots:
         QVERIFY(icons->isEmpty());
     }
 
-    void slowUploadCompletesOnlyAtItsEnd()
+    void slowUploadSucceedsOnlyOnceWhole()
     {
         FtpStandIn::Setup setup;
         setup.password = password;
         setup.throttle = 50000;
         start(&setup);
-        QSignalSpy progress(link.get(), &NetWork::loadProgress_Sig);
-        QElapsedTimer clock;
-        qint64 lastProgressMs = 0;
-        connect(link.get(), &NetWork::loadProgress_Sig, this, [&] { lastProgressMs = clock.elapsed(); });
         const QByteArray dot = random_Bytes(150000);
         QVERIFY(write_File(download.filePath("slow.dot2"), dot));
         QVERIFY(write_File(download.filePath("slow.csv"), "x"));
+        QByteArray storedAtSuccess;
+        connect(link.get(), &NetWork::download_Success_Sig, this,
+                [&] { storedAtSuccess = read_File(show_File("slow.dot2")); });
 
-        clock.start();
         link->ftp_Down(download.filePath("slow.dot2"));
         QVERIFY(wait_For_Completion(20000));
-        const qint64 doneMs = clock.elapsed();
-        // The transfer went quiet for longer than the completion period, and still success came
-        // only once the whole file was stored.
-        QVERIFY2(doneMs - lastProgressMs > 600, qPrintable(QString::number(doneMs - lastProgressMs)));
         QCOMPARE(success->size(), 1);
-        QCOMPARE(read_File(show_File("slow.dot2")), dot);
+        QCOMPARE(storedAtSuccess, dot);
         QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload, 5000);
     }
 
-    void failedUploadReportsOnlyErrors_data()
+    void failedUploadKeepsTheOldFiles_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("errorName");
-        QTest::newRow("no FTP server") << "refused" << "ConnectionRefusedError";
-        QTest::newRow("wrong password") << "login" << "AuthenticationRequiredError";
-        QTest::newRow("no show folder") << "folder" << "ContentAccessDenied";
-        QTest::newRow("download file deleted") << "deleted" << "ContentNotFoundError";
-        QTest::newRow("server ends mid-transfer") << "killed" << "";
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no FTP server") << "refused" << int(UploadFailure::No_Answer) << "show.dot2";
+        QTest::newRow("wrong password") << "login" << int(UploadFailure::Login_Refused) << "show.dot2";
+        QTest::newRow("no show folder") << "folder" << int(UploadFailure::Refused) << "show.dot2";
+        QTest::newRow("download file deleted") << "deleted" << int(UploadFailure::Unreadable) << "show.dot2";
+        QTest::newRow("server ends mid-transfer") << "killed" << int(UploadFailure::Connection_Lost) << "show.dot2";
+        QTest::newRow("disk full in the twin") << "full" << int(UploadFailure::Disk_Full) << "show.csv";
+        QTest::newRow("server stops reading") << "stalled" << int(UploadFailure::Stalled) << "show.dot2";
+        QTest::newRow("music name with a line break") << "name" << int(UploadFailure::Bad_Name) << "show\nRNTO x.wav";
     }
-    void failedUploadReportsOnlyErrors()
+    void failedUploadKeepsTheOldFiles()
     {
         QFETCH(QString, failure);
-        QFETCH(QString, errorName);
+        QFETCH(int, cause);
+        QFETCH(QString, file);
         FtpStandIn::Setup setup;
         setup.password = failure == "login" ? QStringLiteral("another") : password;
         setup.throttle = failure == "killed" ? 20000 : 0;
+        setup.diskFree = failure == "full" ? 100000 + 500 : -1;   // the download file fits, its twin not
+        setup.stallAfter = failure == "stalled" ? 30000 : -1;
+        const QMap<QString, QByteArray> old{{"show.dot2", "old show"}, {"show.csv", "old twin"}, {"show.wav", "old music"}};
+        for (auto entry = old.cbegin(); entry != old.cend(); ++entry)
+            QVERIFY(write_File(show_File(entry.key()), entry.value()));
         if (failure == "folder")
             QVERIFY(QDir(served.filePath("korval")).removeRecursively());
         if (failure == "refused")
@@ -219,25 +235,51 @@ private slots:
         else
             start(&setup);
         QVERIFY(write_File(download.filePath("show.dot2"), random_Bytes(100000)));
-        QVERIFY(write_File(download.filePath("show.csv"), "csv"));
+        QVERIFY(write_File(download.filePath("show.csv"), random_Bytes(2000)));
         if (failure == "deleted")
             QVERIFY(QFile::remove(download.filePath("show.dot2")));
 
-        link->ftp_Down(download.filePath("show.dot2"));
+        if (failure == "name") {
+            QVERIFY(write_File(download.filePath(file), "music"));
+            link->down_Music(download.filePath(file));
+        } else {
+            link->ftp_Down(download.filePath("show.dot2"));
+        }
         if (failure == "killed") {
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(show_File("show.dot2")).size() > 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(show_File(".show.dot2.part")).size() > 0, 10000);
             ftp.stop();
         }
         QVERIFY(wait_For_Completion(20000));
-        QTest::qWait(700);
+        QTest::qWait(300);
         QCOMPARE(success->size(), 0);
         QVERIFY(!controller.received.contains(reload));
-        QVERIFY(!errors->isEmpty());
-        QVERIFY(!failed->isEmpty());
-        if (!errorName.isEmpty())
-            QVERIFY2(error_Texts().contains(errorName), qPrintable(error_Texts().join(',')));
-        for (const QString &text : error_Texts())
-            QVERIFY(!text.contains(password));
+        QCOMPARE(failed->size(), 1);
+        const UploadFailure told = failures().first();
+        QCOMPARE(int(told.cause), cause);
+        QCOMPARE(told.file, file);
+        QCOMPARE(told.server, QStringLiteral("127.0.0.1"));
+        QVERIFY(told.old_Files_Kept);
+        QVERIFY(!told.text().contains(password));
+
+        if (failure == "killed") {
+            // The board comes back: the next upload first removes what the cut one left.
+            setup.throttle = 0;
+            setup.port = ftp.port;
+            QVERIFY(ftp.start(served.path(), setup));
+            QVERIFY(write_File(download.filePath("next.wav"), "next music"));
+            icons->clear();
+            link->down_Music(download.filePath("next.wav"));
+            QVERIFY(wait_For_Completion(10000));
+            QCOMPARE(success->size(), 1);
+            QVERIFY(QFile::remove(show_File("next.wav")));
+        }
+        if (failure == "folder") {
+            QVERIFY(!QFile::exists(served.filePath("korval")));
+            return;
+        }
+        QCOMPARE(show_Folder(), QStringList(old.keys()));
+        for (auto entry = old.cbegin(); entry != old.cend(); ++entry)
+            QCOMPARE(read_File(show_File(entry.key())), entry.value());
     }
 };
 
