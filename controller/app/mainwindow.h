@@ -550,7 +550,8 @@ private:
     void set_widget_style(const char *name, const QString &style);
 
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-    void load_show_music(const QString &name);
+    /** Opens the show's music; gives the length its header gives when the file ends before, else 0. */
+    int load_show_music(const QString &name);
     bool load_show_download_file(const QString &name);
     void scan_show_slots();
     void load_show_cue_list(const QString &name);
