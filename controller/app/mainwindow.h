@@ -531,6 +531,7 @@ private:
     QString scan_result() const;
     void advance_scan();
     void send_module_request();
+    void ask_module(const u8 *request);
     void show_wireless_channel_buttons();
     void change_wireless_channel(int channel);
     bool send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
@@ -549,7 +550,8 @@ private:
     void set_widget_style(const char *name, const QString &style);
 
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-    void load_show_music(const QString &name);
+    /** Opens the show's music; gives the length its header gives when the file ends before, else 0. */
+    int load_show_music(const QString &name);
     bool load_show_download_file(const QString &name);
     void scan_show_slots();
     void load_show_cue_list(const QString &name);
@@ -750,6 +752,7 @@ private:
     bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
+    bool module_request_late = false;   // the radios listened only after the last request's answers could come
     int analyser_fire_count_low = 0;    // consecutive fire packets, low band
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show

@@ -39,6 +39,7 @@ void system_init()
     const QString backup = korval_path(QStringLiteral("Tessaron2_back"));
     if (mtime_compare(program, backup))
         runner.run(QStringLiteral("cp"), {program, backup});
+    remove_interrupted_saves();
 
     open_panel_link(&fd_stm32_uart2, panel_status_link_path(), 31250);
     open_panel_link(&fd_stm32_uart3, panel_dmx_link_path(), 1500000);

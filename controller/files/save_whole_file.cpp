@@ -1,11 +1,13 @@
 #include "files/save_whole_file.h"
 
 #include "hw/commandrunner.h"
+#include "hw/dataroot.h"
 #include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 
 bool save_whole_file(const QString &path, const QByteArray &data)
 {
@@ -63,4 +65,22 @@ bool save_and_sync(const QString &path, const QByteArray &data)
     if (written)
         CommandRunner::instance().run(QStringLiteral("sync"));
     return written;
+}
+
+void remove_interrupted_saves()
+{
+    // What this program saves whole in each of its folders (regular expressions of whole names).
+    QVector<Save_Leftovers> places = {
+        save_File_Leftovers(data_root(),
+                            {QStringLiteral("config"), QStringLiteral("language"), QStringLiteral("config_color(_back)?"),
+                             QStringLiteral("sys_(dev|cue|pic)\\d\\.lib"), QStringLiteral("dev_.*\\.xml"),
+                             QStringLiteral(".*_usb"), QStringLiteral("Tessaron2"), QStringLiteral("update")}),
+        save_File_Leftovers(korval_path(QStringLiteral("autofire")),
+                            {QStringLiteral("current_proj"), QStringLiteral(".*\\.(dot2|csv|wav)")}),
+        save_File_Leftovers(korval_path(QStringLiteral("manualfire")), {QStringLiteral(".*\\.xml")}),
+    };
+    constexpr int kScenes = 4;   // each with the folder of its key pictures
+    for (int scene = 0; scene < kScenes; ++scene)
+        places << save_File_Leftovers(korval_path(QStringLiteral("picture%1").arg(scene)), {QStringLiteral("p\\d+")});
+    remove_Leftovers(places);
 }

@@ -231,6 +231,14 @@ void to_rx_mode2() { receive(kRadio2); }
 void to_rx_mode_multi_packet1() { receive(kRadio1, kMultiPacket); }
 void to_rx_mode_multi_packet2() { receive(kRadio2, kMultiPacket); }
 
+qint64 packet_air_time_us(int dataBytes)
+{
+    // Preamble of 11 nibbles (register 34), two sync bytes, two header bytes and the length byte
+    // (register 33), the data and the CRC, at 0x0937 x 1 MHz / 2^16 bits a second (registers 6E, 6F).
+    const qint64 bits = 4 * 11 + 8 * (2 + 2 + 1 + dataBytes) + 16;
+    return bits * (1 << 16) / 0x0937;
+}
+
 int take_radio_send_timeouts()
 {
     return sendTimeouts.exchange(0);

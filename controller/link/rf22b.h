@@ -48,6 +48,9 @@ void to_rx_mode2();
 void to_rx_mode_multi_packet1();
 void to_rx_mode_multi_packet2();
 
+/** Time on air of one packet of dataBytes as RFM2xB_Init sets the radios up, in microseconds. */
+qint64 packet_air_time_us(int dataBytes);
+
 /** Longest wait for a radio to report a packet sent. */
 constexpr int kRadioSendWaitMs = 50;
 /** How long sends skip the wait for a radio whose send timed out. */

@@ -86,12 +86,15 @@ void MainWindow::release_held_usb_keys()
         led_key2();
 }
 
-// Panel steps of the super DMX pages for a status frame whose key word changed.
+// Panel steps of the super DMX pages for a status frame whose key word changed. DMX ARM gates the
+// scene's output also while it runs behind the manual fire page, whose keys are the cue keys there.
 void MainWindow::key_process_superdmx(u16 key, u16 changed)
 {
     ui->label_dmxarm->setVisible(dmxarm_key_flag);
     if (changed & (kKeyDmxArm | kKeyEmergency))
         safe_ch_key_flag = dmxarm_key_flag;
+    if (superdmx_page_on)
+        return;
     for (int c = 7; c >= 0; --c) {
         const u16 bit = u16(1u << (7 - c));
         if (!(changed & bit))

@@ -59,7 +59,7 @@ void MainWindow::key_process(u16 key)
     if (page == PageSuperDmx || page == PageDeviceGrid || superdmx_page_on) {
         if (Emergency_stop)
             key_process_superdmx_emergency();
-        else if (changed && !superdmx_page_on)
+        else if (changed)
             key_process_superdmx(key, changed);
     }
 

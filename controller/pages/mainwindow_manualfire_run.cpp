@@ -56,7 +56,9 @@ void MainWindow::key_process_manualfire(u16 key, u16 changed)
         key_manualfire_group_keys(key, changed);
     if (changed & kKeyEmergency) {
         ui->label_pyroarm->setVisible(pyroarm_key_flag);
-        safe_ch_key_flag = pyroarm_key_flag;
+        // A super DMX scene running behind this page keeps its output on DMX ARM alone.
+        if (!superdmx_page_on)
+            safe_ch_key_flag = pyroarm_key_flag;
     }
     const bool ready = ready_held(key);
     ready_light_off = ready && !manualfire_page_on;

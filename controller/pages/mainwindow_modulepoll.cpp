@@ -1,13 +1,16 @@
 // The module poll of the module check page, two steps of every main loop pass on that page: the
 // replies both radios received, then every 300 ms the evaluation of the answers and the next request,
-// a check and a battery request in turn; a scan walks through the modules the show uses.
+// a check and a battery request in turn; a scan walks through the modules the show uses. A request
+// whose answers may have come before the radios listened is asked again in the next pass.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "hw/board_clock.h"
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -16,6 +19,10 @@ namespace {
 
 constexpr quint8 kIntStatus1 = 0x03, kFifo = 0x7F, kPacketValid = 0x02;
 constexpr int kLowBattery = 29;
+constexpr int kRequestBytes = 3;
+// A module answers about 2 ms after a request has gone out: a radio listening later than this may
+// have missed the answer.
+constexpr qint64 kAnswerAfterUs = 1000;
 
 QTableWidgetItem *read_only_item(const QString &text = QString())
 {
@@ -75,6 +82,8 @@ void MainWindow::poll_module()
         scan_step = evaluate_module_answers();
         check_slave_timer = 500;   // the next request leaves in this pass
     } else if (check_slave_timer % 500 != 0) {
+        if (module_request_late && !(rf22_response_low && rf22_response_high))
+            ask_module(rf22_send_flag ? RF_BUF_check_slave : RF_BUF_bat);   // the last request
         return;
     }
     if (scan_step)
@@ -144,9 +153,8 @@ void MainWindow::send_module_request()
 {
     u8 *request = rf22_send_flag ? RF_BUF_bat : RF_BUF_check_slave;
     request[1] = module_on_air(current_slave);
-    to_tx_mode(request, 3);
+    ask_module(request);
     rf22_send_flag = !rf22_send_flag;
-    to_rx_mode();
     rf22_response_low = false;
     rf22_response_high = false;
     if (check_scan && !rf22_send_flag) {
@@ -158,4 +166,19 @@ void MainWindow::send_module_request()
         table->setItem(row, 0, address);
         table->setItem(row, 1, read_only_item());
     }
+}
+
+// Sends the request on both radios and listens for the answers. When the loop was held up between
+// the send and the listening (a busy board), the answers may have come unheard.
+void MainWindow::ask_module(const u8 *request)
+{
+    const qint64 sentUs = board_clock().nowUs();
+    to_tx_mode(request, kRequestBytes);
+    to_rx_mode();
+    const qint64 listeningAfterUs = board_clock().nowUs() - sentUs;
+    module_request_late = listeningAfterUs > packet_air_time_us(kRequestBytes) + kAnswerAfterUs;
+    if (module_request_late)
+        qDebug().noquote() << QStringLiteral("the radios listened %1 us after module request %2 went out: asked again")
+                                  .arg(listeningAfterUs)
+                                  .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(request), kRequestBytes).toHex(' ')));
 }

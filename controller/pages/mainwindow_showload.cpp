@@ -75,7 +75,7 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
         qDebug() << "show name is not a file name:" << name;
         name.clear();
     }
-    load_show_music(name);
+    const int musicCutFromMs = load_show_music(name);
     if (!load_show_download_file(name)) {
         // No show stays loaded: neither the previous one nor a damaged one can be played.
         dot_file.close();
@@ -87,6 +87,11 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
         led_key2();
     }
     load_show_cue_list(name);
+    // Said last, so that no other line of the loading hides it.
+    if (musicCutFromMs > 0) {
+        write_info(tr("Music file cut short:\n%1 of %2").arg(time_process_ms(wav_time_max), time_process_ms(musicCutFromMs)),
+                   0xFFFFFF, 5);
+    }
 }
 
 void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
@@ -105,7 +110,7 @@ void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem
     write_info(tr("Reset first!"), 0xFF0000, 5);
 }
 
-void MainWindow::load_show_music(const QString &name)
+int MainWindow::load_show_music(const QString &name)
 {
     close_audio_play_device();
     wav_file.close();
@@ -114,15 +119,17 @@ void MainWindow::load_show_music(const QString &name)
     if (name.isEmpty() || !wav_file.open(QIODevice::ReadOnly)) {
         ui->label_time_length->setText(tr("No wav file"));
         no_wav_file = true;
-        return;
+        return 0;
     }
-    if (!read_wav_header(wav_file))
+    const WavHeaderReading reading = read_wav_header(wav_file);
+    if (!reading.data_found)
         write_info(tr("Can't find 'data'"), 0xFFFFFF, 5);
     ui->label_time_length->setText(no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
     if (no_wav_file)
-        return;
+        return 0;
     wav_in.setDevice(&wav_file);
     open_show_music_output();
+    return reading.cut_from_ms;
 }
 
 bool MainWindow::load_show_download_file(const QString &name)

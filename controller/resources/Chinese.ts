@@ -210,6 +210,12 @@ If you don&apos;t want to save, press back again.</source>
         <translation>找不到 'data'</translation>
     </message>
     <message>
+        <source>Music file cut short:
+%1 of %2</source>
+        <translation>音乐文件被截断：
+%1 / %2</translation>
+    </message>
+    <message>
         <source>Dot file header error!</source>
         <translation>Dot文件头错误!</translation>
     </message>

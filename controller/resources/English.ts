@@ -210,6 +210,12 @@ If you don&apos;t want to save, press back again.</translation>
         <translation>Can't find 'data'</translation>
     </message>
     <message>
+        <source>Music file cut short:
+%1 of %2</source>
+        <translation>Music file cut short:
+%1 of %2</translation>
+    </message>
+    <message>
         <source>Dot file header error!</source>
         <translation>Dot file header error!</translation>
     </message>

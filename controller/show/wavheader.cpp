@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kCanonicalHeader = 44;
 constexpr int kTagSearch = 1024;
+constexpr qint64 kUnknownDataLength = 0xFFFFFFFF;
 // What WAV players take; other headers are no music.
 constexpr int kMaxChannels = 64;
 constexpr quint32 kMinSampleRate = 1000;
@@ -36,8 +37,9 @@ bool format_in_range(int channels, quint32 rate, quint32 byteRate, int bits)
 
 } // namespace
 
-bool read_wav_header(QIODevice &file)
+WavHeaderReading read_wav_header(QIODevice &file)
 {
+    WavHeaderReading reading;
     const QByteArray header = file.read(kCanonicalHeader);
     if (header.size() < kCanonicalHeader)
         no_wav_file = true;
@@ -68,25 +70,26 @@ bool read_wav_header(QIODevice &file)
     }
 
     qint64 data_length = 0;
-    bool found = false;
     if (header.mid(36, 4) == "data") {
         data_length = le32(header, 40);
         wav_head_length = kCanonicalHeader;
-        found = true;
+        reading.data_found = true;
     } else {
         const QByteArray more = header.size() == kCanonicalHeader ? file.read(kTagSearch) : QByteArray();
         const int tag = more.indexOf("data");
         if (tag >= 0 && more.size() >= tag + 8) {
             data_length = le32(more, tag + 4);
             wav_head_length = kCanonicalHeader + tag + 8;
-            found = true;
+            reading.data_found = true;
         }
     }
-    if (!found) {
+    if (!reading.data_found) {
         wav_head_length = 0;
         no_wav_file = true;
     }
     const qint64 in_file = qMax<qint64>(0, file.size() - wav_head_length);
+    // Writers of streamed music leave the largest size for "up to the end": nothing is missing then.
+    const qint64 header_length = data_length == kUnknownDataLength ? in_file : data_length;
     if (data_length > in_file) {
         qDebug() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
         data_length = in_file;
@@ -100,5 +103,8 @@ bool read_wav_header(QIODevice &file)
         no_wav_file = true;
     }
     wav_time_max = int(qMin(length_ms, kLongestShowMs));
-    return found;
+    const qint64 header_ms = wav_bitrate > 0 ? header_length * 1000 / wav_bitrate : 0;
+    if (header_ms > wav_time_max)
+        reading.cut_from_ms = int(qMin(header_ms, kLongestShowMs));
+    return reading;
 }

@@ -5,6 +5,7 @@
 
 #include "superdmxfixture.h"
 #include "linkedrangecases.h"
+#include "dmxframes.h"
 
 #include "app/emergency_stop2.h"
 
@@ -12,9 +13,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace {
 
-constexpr u16 kDmxArm = 0x0800, kStop = 0x1000;
+constexpr u16 kDmxArm = 0x0800, kStop = 0x1000, kPyroArm = 0x0100;
 
 /** The panel bit of cue key column c. */
 u16 panel_bit(int column)
@@ -312,6 +315,43 @@ private slots:
         QVERIFY(!Emergency_stop);
         f.panel_keys(kDmxArm | panel_bit(1));
         QCOMPARE(running_keys(), QString("2"));
+    }
+
+    // A latched key's scene runs on behind the manual fire page ("To Pyro"). DMX ARM switched off
+    // there stops its output from the next frame, as on the scene's own page; nor does an emergency
+    // stop released there with PYRO ARM on bring the scene's safe values back.
+    void dmxArmOffBehindManualFire_data()
+    {
+        QTest::addColumn<QVector<u16>>("frames");   // key words on the manual fire page
+        QTest::newRow("DMX ARM off") << QVector<u16>{0};
+        QTest::newRow("then PYRO ARM on, emergency stop down and up")
+            << QVector<u16>{0, kPyroArm, kPyroArm | kStop, kPyroArm};
+    }
+    void dmxArmOffBehindManualFire()
+    {
+        QFETCH(QVector<u16>, frames);
+        // Bar 1 runs the latched key; "Fifteen Letters" at 20 holds its safe channel at 10 while armed.
+        f.open(scene_devices("1@1,0@20"), long_cue(0, "key_locked=yes"));
+        f.panel_keys(kDmxArm);
+        f.panel_keys(kDmxArm | panel_bit(0));
+        f.panel_keys(kDmxArm);
+        QVERIFY(cue[0][0].running);
+        f.click("pushButton_superdmx_jump");
+        QCOMPARE(f.page(), int(MainWindow::PageManualFire));
+        f.passes(8);
+        QCOMPARE(channel(1), 200);
+        QCOMPARE(channel(20), 10);
+
+        // Every frame written so far has arrived before the count starts anew.
+        wait_for_dmx_frames(*f.sim, std::numeric_limits<int>::max());
+        f.sim->clearDmxFrames();
+        for (u16 keys : qAsConst(frames))
+            f.panel_keys(keys);
+        f.passes(8);
+        QVERIFY(wait_for_dmx_frames(*f.sim, 2) >= 2);
+        for (const ReceivedDmxFrame &frame : f.sim->dmxFrames())
+            QCOMPARE(frame.bytes.mid(3, 512), QByteArray(512, '\0'));
+        QVERIFY(!safe_ch_key_flag);
     }
 };
 

@@ -8,6 +8,51 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <sched.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/** Busy threads on one CPU, to which this thread is bound while they run: the main loop then waits
+ *  for its CPU as on a loaded board. The CPU is the highest one this thread may use, away from the
+ *  first, where the system's own services tend to run. */
+class CpuLoad
+{
+public:
+    explicit CpuLoad(int threads)
+    {
+        sched_getaffinity(0, sizeof m_mask, &m_mask);
+        int cpu = CPU_SETSIZE - 1;
+        while (cpu > 0 && !CPU_ISSET(cpu, &m_mask))
+            --cpu;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop)
+                    ;
+            });
+    }
+    ~CpuLoad()
+    {
+        m_stop = true;
+        for (std::thread &thread : m_threads)
+            thread.join();
+        sched_setaffinity(0, sizeof m_mask, &m_mask);
+    }
+
+private:
+    cpu_set_t m_mask;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
 class TestModuleCheck : public QObject
 {
     Q_OBJECT
@@ -98,6 +143,28 @@ private slots:
         QCOMPARE(int(rf22[7].replied_high), 1);
         QCOMPARE(int(rf22[7].replied_low), 0);
         QCOMPARE(rf22[7].battery, 29);
+    }
+
+    // Five modules scanned again and again on the real clock, the loop run by its own timer, while
+    // busy threads share the loop's CPU: every module that answers is found in every scan.
+    void everyModuleFoundUnderLoad()
+    {
+        set_board_clock(nullptr);   // real time for the loop, the radios' air time and the answers
+        QStringList allReady;
+        for (int module = 1; module <= 5; ++module) {
+            f.board.board->air().addModule(quint8(module), 0x1234);
+            fire_dev_ch_used[module] = 0x0001;
+            allReady << module_address_text(module) + QStringLiteral(" All point ready");
+        }
+        openCheckPage();
+        pyroarm_key_flag = true;
+        CpuLoad load(3);
+        for (int scan = 0; scan < 20; ++scan) {
+            f.click("pushButton_check_scan");
+            QVERIFY(check_scan);
+            QVERIFY(QTest::qWaitFor([] { return !check_scan; }, 60000));
+            QCOMPARE(scanRows(), allReady);
+        }
     }
 
     void silentModuleHasNoResponse()

@@ -9,6 +9,7 @@
 #include "show/wavheader.h"
 
 #include <QBuffer>
+#include <QTranslator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -488,23 +489,28 @@ private slots:
         QTest::addColumn<bool>("playable");
         QTest::addColumn<int>("head");
         QTest::addColumn<int>("timeMax");
-        QTest::newRow("16-bit stereo, one second") << wav(16, 176400, 176400) << true << 44 << 1000;
+        QTest::addColumn<int>("cutFromMs");   // the length the header gives to music cut short
+        QTest::newRow("16-bit stereo, one second") << wav(16, 176400, 176400) << true << 44 << 1000 << 0;
         QTest::newRow("LIST chunk before data")
-            << wav(16, 176400, 17640, QByteArray("LIST\x04\0\0\0abcd", 12)) << true << 36 + 12 + 8 << 100;
-        QTest::newRow("24-bit samples") << wav(24, 264600, 264600) << false << 44 << 1000;
-        QTest::newRow("byte rate 0") << wav(16, 0, 176400) << false << 44 << 0;
-        QTest::newRow("header shorter than 44 bytes") << wav(16, 176400, 0).left(30) << false << 0 << 0;
-        QTest::newRow("no data tag") << QByteArray(wav(16, 176400, 0)).replace("data", "junk") << false << 0 << 0;
+            << wav(16, 176400, 17640, QByteArray("LIST\x04\0\0\0abcd", 12)) << true << 36 + 12 + 8 << 100 << 0;
+        QTest::newRow("24-bit samples") << wav(24, 264600, 264600) << false << 44 << 1000 << 0;
+        QTest::newRow("byte rate 0") << wav(16, 0, 176400) << false << 44 << 0 << 0;
+        QTest::newRow("header shorter than 44 bytes") << wav(16, 176400, 0).left(30) << false << 0 << 0 << 0;
+        QTest::newRow("no data tag") << QByteArray(wav(16, 176400, 0)).replace("data", "junk") << false << 0 << 0 << 0;
         // 108 bytes: byte rate 1 and a data size of 0xFFFFFF00 would give a negative length.
         QTest::newRow("byte rate 1, data past the end")
-            << with_le32(with_le32(wav(16, 176400, 64), 28, 1), 40, 0xFFFFFF00u) << false << 44 << 0;
+            << with_le32(with_le32(wav(16, 176400, 64), 28, 1), 40, 0xFFFFFF00u) << false << 44 << 0 << 0;
         QTest::newRow("data size past the end is cut to the file")
-            << with_le32(wav(16, 176400, 17640), 40, 0xFFFFFF00u) << true << 44 << 100;
+            << with_le32(wav(16, 176400, 17640), 40, 0xFFFFFF00u) << true << 44 << 100 << 24347885;
+        QTest::newRow("five seconds of which 1.4 s are in the file")
+            << wav(16, 176400, 882000).left(44 + 246960) << true << 44 << 1400 << 5000;
+        QTest::newRow("length left open by a streaming writer")
+            << with_le32(wav(16, 176400, 17640), 40, 0xFFFFFFFFu) << true << 44 << 100 << 0;
         QTest::newRow("sample rate of 1 GHz")
-            << with_le32(with_le32(wav(16, 176400, 64), 24, 1000000000u), 28, 4000000000u) << false << 44 << 0;
+            << with_le32(with_le32(wav(16, 176400, 64), 24, 1000000000u), 28, 4000000000u) << false << 44 << 0 << 0;
         QByteArray many = wav(16, 176400, 64);
         qToLittleEndian(quint16(65535), many.data() + 22);
-        QTest::newRow("65535 channels") << many << false << 44 << 0;
+        QTest::newRow("65535 channels") << many << false << 44 << 0 << 0;
     }
     void wavHeaders()
     {
@@ -512,18 +518,59 @@ private slots:
         QFETCH(bool, playable);
         QFETCH(int, head);
         QFETCH(int, timeMax);
+        QFETCH(int, cutFromMs);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         no_wav_file = false;
         wav_head_length = 0;
-        read_wav_header(buffer);
+        const WavHeaderReading reading = read_wav_header(buffer);
         QCOMPARE(!no_wav_file, playable);
+        QCOMPARE(reading.data_found, head > 0);
         QCOMPARE(wav_head_length, head);
         QCOMPARE(wav_time_max, timeMax);
         if (playable) {
             QCOMPARE(wav_buffer_size, 2 * 44100 * 2 / 25);
             QCOMPARE(wav_format, kAfmtS16Le);
+            QCOMPARE(reading.cut_from_ms, cutFromMs);
         }
+    }
+
+    // A show whose music ends before its header says loads, and the status line says, in the
+    // catalogue's language, how much music there is of how much.
+    void musicCutShort_data()
+    {
+        QTest::addColumn<QString>("catalogue");   // empty: none
+        QTest::addColumn<QString>("line");
+        QTest::newRow("English") << QString() << "Music file cut short:\n00:00:01:400 of 00:00:05:000";
+        QTest::newRow("Chinese") << "Chinese.qm" << QString::fromUtf8("音乐文件被截断：\n00:00:01:400 / 00:00:05:000");
+    }
+    void musicCutShort()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, line);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(CATALOGUES_DIR "/") + catalogue));
+            QCoreApplication::installTranslator(&translator);
+        }
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        const QString music = f.show_path(QStringLiteral("demo"), QStringLiteral(".wav"));
+        const QString lister = f.root.filePath(QStringLiteral("autofire/readfilename"));
+        write_all(music, wav(16, 176400, 882000).left(44 + 246960));
+        write_all(f.root.filePath(QStringLiteral("autofire/current_proj")), "[W]demo");
+        QFile::remove(lister);
+        QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", lister));
+        f.window = std::make_unique<MainWindow>();
+        f.click("pushButton_main_autofire");
+        QFile::remove(lister);
+        QFile::remove(music);
+
+        QCOMPARE(f.text("label_play_name"), QStringLiteral("demo"));
+        QCOMPARE(dot_row, 63);
+        QVERIFY(!no_wav_file);
+        QCOMPARE(f.text("label_time_length"), QStringLiteral("00:00:01:400"));
+        QCOMPARE(f.statusLines().last(), line);
+        QCOMPARE(f.text("label_info"), line);
     }
 };
 

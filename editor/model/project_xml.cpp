@@ -2,6 +2,7 @@
 
 #include "project.h"
 
+#include "cutsaves.h"
 #include "dev/dmxdev.h"
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
@@ -185,6 +186,7 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
         project_Dir = path;
         make_Sub_Folders(folder);
+        remove_Cut_Project_Saves(path);
         emit before_Show_Change_Sig();
         emit clear_Project_Sig();
         emit set_Window_Sig(0);

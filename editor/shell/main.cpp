@@ -1,3 +1,4 @@
+#include "model/cutsaves.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    remove_Cut_Saves();
     MainWindow window;
     window.show();
     return app.exec();

@@ -194,6 +194,7 @@ private slots:
     void saveAsAsksBeforeReplacing_data();
     void saveAsAsksBeforeReplacing();
     void designerRoad();
+    void openingRemovesCutSaves();
     void unsavedLibraryEditsAsk();
 
 private:
@@ -844,6 +845,43 @@ void TestProject::designerRoad()
     QCOMPARE(show->cue_Times(), (QVector<int>{0, 2000, 2000, 4000, 8000, 300000, 301500}));
     QCOMPARE(show->addresses(), (QVector<int>{1, 9, 17, 40}));
     QCOMPARE(show->addCue->cue_List.last()->addrs.size(), 1);
+}
+
+// Opening a project from the recent list removes what saves cut short left in its folders: the
+// temporary files of the project file, the libraries, the download files and the reports, and the
+// download file's plain text; other names, and other projects' files, stay.
+void TestProject::openingRemovesCutSaves()
+{
+    build_Show(*show, folder->path());
+    QVERIFY(show->project->save_Project());
+    const QByteArray saved = file_Bytes(project_Dir);
+    const QStringList cut = {"show.pro.AbCdEf", "download/show.dot2.QwErTy", "download/show.csv.ZxCvBn",
+                             "download/show.dot2temp", "xml/dev_USER_a.xml.PoIuYt", "xml/pyro_KORVAL_a.xlsx.LkJhGf",
+                             "report/show_cue.xlsx.KqLmNo"};
+    const QStringList kept = {"show.pro.bak", "other.pro.AbCdEf", "show.pro.AbCdE", "download/song.wav.AbCdEf",
+                              "download/show.dot2.Ab1dEf", "download/show.dot2temp.AbCdEf", "report/notes.txt.AbCdEf",
+                              "xml/dev_USER_a.xml.AbCdEfG", "music/show.dot2temp"};
+    for (const QString &name : cut + kept) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder->filePath(name)).path()));
+        write_File(folder->filePath(name), "x");
+    }
+
+    delete show;
+    show = new ProjectShow;
+    show->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&show->window));
+    QListWidget *recent = show->recent;
+    QCOMPARE(recent->count(), 1);
+    const QPoint at = recent->visualItemRect(recent->item(0)).center();
+    QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(recent->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(project_Dir, folder->filePath(QStringLiteral("show.pro")));
+    QCOMPARE(show->addCue->cue_List.size(), 5);
+    for (const QString &name : cut)
+        QVERIFY2(!QFileInfo::exists(folder->filePath(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(folder->filePath(name)), qPrintable(name));
+    QCOMPARE(file_Bytes(project_Dir), saved);
 }
 
 void TestProject::unsavedLibraryEditsAsk()

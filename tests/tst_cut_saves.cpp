@@ -1,0 +1,236 @@
+// Saves cut short in both programs: each program is killed between writing a whole-file save and
+// renaming it into place (tests/support/kill_at_rename), as a power cut or a kill leaves it, and
+// started again. At that start it removes the temporary files that its own saves left in its own
+// folders, with one log line, and nothing else: the saved files, look-alike names, folders, links
+// and the stick's files stay.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QRegularExpression kLogLine(QStringLiteral("removed the temporary files of cut saves: ([^\\n]*)"));
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+/** Every name below folder, sub folders' names with theirs, in order. */
+QStringList names_below(const QString &folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)) {
+        names << entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            for (const QString &inner : names_below(entry.filePath()))
+                names << entry.fileName() + QLatin1Char('/') + inner;
+        }
+    }
+    return names;
+}
+
+/** The names of folder that are the temporary files of a save of name: the name, a dot, six letters. */
+QStringList temporaries_of(const QString &folder, const QString &name)
+{
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QRegularExpression::escape(name) + "\\.[A-Za-z]{6}"));
+    return QDir(folder).entryList(QDir::Files).filter(pattern);
+}
+
+int unused_port()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+/** A program of the test started in folder: killed at the rename onto killAtRenameOf when given. */
+void start(QProcess &program, const QString &path, const QString &folder, const QProcessEnvironment &base,
+           const QString &killAtRenameOf = QString())
+{
+    QProcessEnvironment environment = base;
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!killAtRenameOf.isEmpty()) {
+        environment.insert("LD_PRELOAD", KILL_AT_RENAME);
+        environment.insert("KILL_AT_RENAME_OF", killAtRenameOf);
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+    }
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(path, QStringList());
+    QVERIFY(program.waitForStarted(10000));
+}
+
+/** Waits until the program has ended by the kill at the rename. */
+void wait_for_the_kill(QProcess &program)
+{
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+}
+
+/** What a started program writes until its log line of removed files (or its end, or a minute);
+ *  the program is then ended. */
+QString output_of_start(QProcess &program)
+{
+    QByteArray output;
+    QElapsedTimer waited;
+    waited.start();
+    while (!kLogLine.match(QString::fromUtf8(output)).hasMatch() && program.state() == QProcess::Running
+           && waited.elapsed() < 60000) {
+        program.waitForReadyRead(200);
+        output += program.readAll();
+    }
+    program.kill();
+    program.waitForFinished(10000);
+    return QString::fromUtf8(output + program.readAll());
+}
+
+/** The files that the one log line of output names as removed, in order. */
+QStringList removed_in(const QString &output)
+{
+    if (output.count(QStringLiteral("removed the temporary files of cut saves")) != 1)
+        return {QStringLiteral("<not one log line>")};
+    QStringList removed = kLogLine.match(output).captured(1).trimmed().split(QStringLiteral(", "));
+    removed.sort();
+    return removed;
+}
+
+/** The paths of names in folder, in order. */
+QStringList paths_in(const QString &folder, const QStringList &names)
+{
+    const QDir dir(QFileInfo(folder).canonicalFilePath());
+    QStringList paths;
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
+class TestCutSaves : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Tessaron2 is killed while the TCP link's clear command saves scene 0's cue file; the other
+    // folders hold temporary files as such a kill leaves them.
+    void controllerStart()
+    {
+        QTemporaryDir root;
+        const QDir sample(QStringLiteral(SAMPLE_ROOT));
+        for (const QString &name : sample.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sample.filePath(name), root.filePath(name)));
+        const int port = unused_port();
+        write_file(root.filePath("config"), read_file(root.filePath("config")).replace("server_port=9175", "server_port=" + QByteArray::number(port)));
+        const QByteArray cues = read_file(root.filePath("sys_cue0.lib"));
+
+        const QStringList lookAlikes = {"sys_cue0.lib.bak", "sys_cue0.lib.AbCdE", "sys_cue0.lib.AbCdEfG", "sys_cue0.lib.Ab1dEf",
+                                        "notes.AbCdEf", "autofire/show.txt.AbCdEf", "picture0/icon.AbCdEf",
+                                        "mnt/usb/sys_cue0.lib.AbCdEf", "mnt/usb/config.AbCdEf"};
+        for (const QString &name : lookAlikes)
+            write_file(root.filePath(name), "keep");
+        QVERIFY(QDir(root.path()).mkdir("sys_dev1.lib.QwErTy"));
+        QVERIFY(QFile::link(root.filePath("config"), root.filePath("config.XyZabc")));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TESSARON_ROOT", root.path());
+        QProcess killed;
+        start(killed, TESSARON2, root.path(), environment, "sys_cue0.lib");
+        QTcpSocket link;
+        const auto listening = [&] {   // once the program has opened its link
+            link.abort();
+            link.connectToHost(QHostAddress::LocalHost, quint16(port));
+            return link.waitForConnected(500) || killed.state() != QProcess::Running;
+        };
+        QVERIFY(QTest::qWaitFor(listening, 30000));
+        QCOMPARE(link.state(), QAbstractSocket::ConnectedState);
+        link.write("\xF6");
+        QVERIFY(link.waitForBytesWritten(5000));
+        wait_for_the_kill(killed);
+
+        const QStringList cut = temporaries_of(root.path(), "sys_cue0.lib");
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
+        // Other folders' saves, cut as that one was.
+        const QStringList leftByHand = {"autofire/current_proj.KqLmNo", "autofire/demo.wav.PoIuYt", "picture0/p3.ZxCvBn"};
+        for (const QString &name : leftByHand)
+            write_file(root.filePath(name), "cut");
+        const QStringList before = names_below(root.path());
+
+        QProcess next;
+        start(next, TESSARON2, root.path(), environment);
+        const QStringList removed = QStringList{cut.first()} + leftByHand;
+        QCOMPARE(removed_in(output_of_start(next)), paths_in(root.path(), removed));
+        QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
+        const QStringList after = names_below(root.path());
+        for (const QString &name : removed) {
+            QVERIFY(before.contains(name));
+            QVERIFY(!after.contains(name));
+        }
+        for (const QString &name : before)
+            QVERIFY2(after.contains(name) || removed.contains(name), qPrintable(name));
+        for (const QString &name : lookAlikes + QStringList{"sys_dev1.lib.QwErTy", "config.XyZabc"})
+            QVERIFY2(after.contains(name), qPrintable(name));
+    }
+
+    // Velmora_Editor is killed while its start writes the link settings again (the saved ones are
+    // not valid); the recent projects and the language word stay as saved.
+    void editorStart()
+    {
+        QTemporaryDir folder;
+        const QByteArray settings = "IP_Addr = 192.168.7.20\nport = none\nuser = root\npass = vorp\nserver_IP = 192.168.7.2\n";
+        write_file(folder.filePath("IPinfo.ini"), settings);
+        write_file(folder.filePath("show/a.pro"), "<Root/>");
+        const QByteArray recent = folder.filePath("show/a.pro").toUtf8() + '\n';
+        write_file(folder.filePath("Project.ini"), recent);
+        write_file(folder.filePath("Language.ini"), "English");
+        const QStringList lookAlikes = {"IPinfo.ini.bak", "IPinfo.ini.AbCdE", "IPinfo.ini.AbCdEfG", "Project.ini.Ab1dEf",
+                                        "Other.ini.AbCdEf", "IPinfo.AbCdEf"};
+        for (const QString &name : lookAlikes)
+            write_file(folder.filePath(name), "keep");
+        QVERIFY(QDir(folder.path()).mkdir("Language.ini.QwErTy"));
+
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcess killed;
+        start(killed, VELMORA_EDITOR, folder.path(), environment, "IPinfo.ini");
+        wait_for_the_kill(killed);
+        const QStringList cut = temporaries_of(folder.path(), "IPinfo.ini");
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(read_file(folder.filePath("IPinfo.ini")), settings);
+        write_file(folder.filePath("Project.ini.KqLmNo"), "cut");   // the recent projects' save, cut as well
+
+        QProcess next;
+        start(next, VELMORA_EDITOR, folder.path(), environment);
+        QCOMPARE(removed_in(output_of_start(next)), paths_in(folder.path(), {cut.first(), "Project.ini.KqLmNo"}));
+        const QStringList after = names_below(folder.path());
+        QVERIFY(!after.contains(cut.first()));
+        QVERIFY(!after.contains("Project.ini.KqLmNo"));
+        for (const QString &name : lookAlikes + QStringList{"Language.ini.QwErTy"})
+            QVERIFY2(after.contains(name), qPrintable(name));
+        QCOMPARE(read_file(folder.filePath("Project.ini")), recent);
+        QCOMPARE(read_file(folder.filePath("Language.ini")), QByteArray("English"));
+    }
+};
+
+QTEST_MAIN(TestCutSaves)
+#include "tst_cut_saves.moc"
