@@ -187,12 +187,15 @@ void MainWindow::tcp_reload_files(TcpMode mode)
 
 void MainWindow::tcp_install_program()
 {
-    const QString why = install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
-                                             korval_path(QStringLiteral("Tessaron2")));
-    if (!why.isEmpty()) {
-        qDebug().noquote() << "program not installed:" << why;
-        write_info(tr("No valid program file, not installed!"), 0xFF0000, 5);
-        return;
+    switch (install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
+                                 korval_path(QStringLiteral("Tessaron2")))) {
+    case ProgramInstall::NotSigned:
+        return write_info(tr("Update file not signed"), 0xFF0000, 5);
+    case ProgramInstall::NoProgram:
+    case ProgramInstall::NotWritten:
+        return write_info(tr("No valid program file, not installed!"), 0xFF0000, 5);
+    case ProgramInstall::Installed:
+        break;
     }
     tcp_info(tr("TCP updata program,restart later."));
     CommandRunner::instance().run(QStringLiteral("sync"));

@@ -10,6 +10,7 @@
 #include "files/lib_file_process.h"
 #include "hw/dataroot.h"
 #include "libraryroot.h"
+#include "signing.h"
 #include "show/audio_output.h"
 
 #include <QRandomGenerator>
@@ -318,25 +319,39 @@ private slots:
     void programInstall_data()
     {
         QTest::addColumn<QString>("upload");      // what lies at Tessaron2_ftp
-        QTest::addColumn<bool>("installs");
-        QTest::newRow("program") << "elf" << true;
-        QTest::newRow("no file") << "none" << false;
-        QTest::newRow("empty file") << "empty" << false;
-        QTest::newRow("script") << "script" << false;
-        QTest::newRow("folder") << "folder" << false;
-        QTest::newRow("link to a program") << "link" << false;
+        QTest::addColumn<QString>("signature");   // beside it: "update key", "other key", "none"
+        QTest::addColumn<QString>("status");      // empty: installed
+        const QString notSigned = QStringLiteral("Update file not signed");
+        const QString noProgram = QStringLiteral("No valid program file, not installed!");
+        QTest::newRow("signed program") << "elf" << "update key" << "";
+        QTest::newRow("unsigned program") << "elf" << "none" << notSigned;
+        QTest::newRow("signed with another key") << "elf" << "other key" << notSigned;
+        QTest::newRow("changed after signing") << "changed elf" << "update key" << notSigned;
+        QTest::newRow("no update key") << "elf" << "update key, no key on the controller" << notSigned;
+        QTest::newRow("no file") << "none" << "none" << noProgram;
+        QTest::newRow("empty file") << "empty" << "none" << noProgram;
+        QTest::newRow("signed script") << "script" << "update key" << noProgram;
+        QTest::newRow("folder") << "folder" << "none" << noProgram;
+        QTest::newRow("link to a signed program") << "link" << "update key" << noProgram;
     }
     void programInstall()
     {
         QFETCH(QString, upload);
-        QFETCH(bool, installs);
+        QFETCH(QString, signature);
+        QFETCH(QString, status);
         const QString uploaded = korval_path("Tessaron2_ftp");
         const QString program = korval_path("Tessaron2");
         const QString elsewhere = korval_path("other_program");
-        QFile::remove(uploaded);
+        const QString updateKey = korval_path("update_key.pem");
+        for (const QString &path : {uploaded, uploaded + ".sig", elsewhere, elsewhere + ".sig", updateKey})
+            QFile::remove(path);
         QDir(uploaded).removeRecursively();
         write_file(program, "old program");
-        if (upload == "elf")
+        QVERIFY(signing::make_key_pair(f.root.filePath("maker.pem"), updateKey));
+        QVERIFY(signing::make_key_pair(f.root.filePath("other.pem"), f.root.filePath("other_public.pem")));
+        const QString signer = f.root.filePath(signature == "other key" ? "other.pem" : "maker.pem");
+        QString signedFile = uploaded;
+        if (upload == "elf" || upload == "changed elf")
             write_file(uploaded, kElf);
         else if (upload == "empty")
             write_file(uploaded, "");
@@ -347,17 +362,29 @@ private slots:
         else if (upload == "link") {
             write_file(elsewhere, kElf);
             QVERIFY(QFile::link(elsewhere, uploaded));
+            signedFile = elsewhere;
+            QVERIFY(signing::sign(signer, elsewhere));
+            QVERIFY(QFile::copy(elsewhere + ".sig", uploaded + ".sig"));
         }
+        if (signature != "none" && upload != "link")
+            QVERIFY(signing::sign(signer, signedFile));
+        if (upload == "changed elf") {
+            QFile program(uploaded);
+            QVERIFY(program.open(QIODevice::Append));
+            program.write("!");
+        }
+        if (signature.endsWith("no key on the controller"))
+            QVERIFY(QFile::remove(updateKey));
         QFile::remove(CommandRunner::logPath());
         f.window->show_page(MainWindow::PageHome);
         send("\xF5\xAA");
-        if (installs) {
+        if (status.isEmpty()) {
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
             QCOMPARE(read_file(program), kElf);
             QVERIFY(QFileInfo(program).isExecutable());
             QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
         } else {
-            QCOMPARE(f.statusLines(), QStringList{"No valid program file, not installed!"});
+            QCOMPARE(f.statusLines(), QStringList{status});
             QCOMPARE(read_file(program), QByteArray("old program"));
             QVERIFY(commands().isEmpty());
         }
@@ -365,6 +392,7 @@ private slots:
         QStringList beside = QDir(f.root.path()).entryList({"*Tessaron2*"}, QDir::AllEntries | QDir::Hidden);
         beside.removeAll("Tessaron2");
         beside.removeAll("Tessaron2_ftp");
+        beside.removeAll("Tessaron2_ftp.sig");
         QCOMPARE(beside, QStringList());
     }
 
