@@ -13,10 +13,16 @@
 #include "signing.h"
 #include "show/audio_output.h"
 
+#include "link/command_port.h"
+
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +40,39 @@ void write_file(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+/** While it lives, every file handle the process may open is taken but free ones. */
+class FileHandlesTaken
+{
+public:
+    explicit FileHandlesTaken(int free)
+    {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        int highest = 0;
+        const QDir open_handles(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : open_handles.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            highest = qMax(highest, fd.toInt());
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(highest + 64);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            taken << fd;
+        for (int i = 0; i < free && !taken.isEmpty(); ++i)
+            ::close(taken.takeLast());
+    }
+    ~FileHandlesTaken()
+    {
+        for (int fd : qAsConst(taken))
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    FileHandlesTaken(const FileHandlesTaken &) = delete;
+    FileHandlesTaken &operator=(const FileHandlesTaken &) = delete;
+
+private:
+    rlimit saved{};
+    QVector<int> taken;
+};
 
 int received_messages()
 {
@@ -67,6 +106,17 @@ class TestTcpLink : public QObject
         editor.write(message);
         QVERIFY(editor.waitForBytesWritten(5000));
         QTRY_COMPARE_WITH_TIMEOUT(received_messages(), before + 1, 5000);
+    }
+
+    /** Connects peer to the window's server and waits until the server has taken or refused it. */
+    void connect_peer(QTcpSocket &peer)
+    {
+        const QRegularExpression handled(QStringLiteral("^(info=|refused )"));
+        const auto count = [&] { return logged_lines().filter(handled).size(); };
+        const int before = count();
+        peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(count(), before + 1, 5000);
     }
 
     QStringList commands() const
@@ -191,6 +241,102 @@ private slots:
         editor.disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
         QVERIFY(f.wasLogged(QStringLiteral("onServerDisconnected")));
+    }
+
+    void peersAreBounded_data()
+    {
+        QTest::addColumn<int>("others");          // connections held beside the editor's before the peer's
+        QTest::addColumn<QByteArray>("message");  // what the peer sends; empty: it stays silent
+        QTest::addColumn<int>("heartbeatMs");     // the window's heartbeat: a connection silent for two is closed
+        QTest::addColumn<QString>("logged");      // the log line that follows (a regular expression)
+        QTest::addColumn<QString>("status");      // the status line that follows; empty: none
+        QTest::addColumn<bool>("closed");         // the controller closes the peer's connection
+
+        const QByteArray reboot("\xF7\xFF");
+        const QString peer = QStringLiteral(R"(127\.0\.0\.1:\d+)");
+        QTest::newRow("fourth connection held") << 2 << QByteArray("heartbeat") << 60000 << R"(^rev: "heartbeat"$)" << "" << false;
+        QTest::newRow("fifth connection closed at once") << 3 << QByteArray("heartbeat") << 60000
+                                                         << "^refused " + peer + ": 4 connections held$" << "" << true;
+        QTest::newRow("1024 bytes are a command, logged by their head") << 0 << reboot + QByteArray(1022, 'x') << 60000
+                                                         << R"(^rev: "\\xF7\\xFFx{30}" \.\.\. 1024 bytes$)" << "TCP reboot system." << false;
+        QTest::newRow("1025 bytes are none") << 0 << reboot + QByteArray(1023, 'x') << 60000
+                                             << "^dropped a message of 1025 bytes from " + peer + ": longer than 1024$" << "" << false;
+        QTest::newRow("60000 bytes are none") << 0 << reboot + QByteArray(59998, 'x') << 60000
+                                              << "^dropped a message of 60000 bytes from " + peer + ": longer than 1024$" << "" << false;
+        QTest::newRow("silent connection closed") << 0 << QByteArray() << 500
+                                                  << "^closing " + peer + ": silent for 1000 ms$" << "" << true;
+    }
+    void peersAreBounded()
+    {
+        QFETCH(int, others);
+        QFETCH(QByteArray, message);
+        QFETCH(int, heartbeatMs);
+        QFETCH(QString, logged);
+        QFETCH(QString, status);
+        QFETCH(bool, closed);
+        if (heartbeatMs != tcp_heartbeat_ms) {
+            editor.abort();
+            f.cleanup();
+            tcp_heartbeat_ms = heartbeatMs;
+            f.init();
+            connect_editor();
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < others; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            connect_peer(*held.back());
+        }
+        logged_lines().clear();
+        QFile::remove(CommandRunner::logPath());
+        QTcpSocket peer;
+        connect_peer(peer);
+
+        peer.write(message);
+        const QRegularExpression expected(logged);
+        const auto followed = [&] { return logged_lines().indexOf(expected) >= 0; };
+        // The editor talks meanwhile: its connection is never silent for long.
+        for (int waited = 0; waited < 5000 && !followed(); waited += 100) {
+            editor.write("ok");
+            QTest::qWait(100);
+        }
+        QVERIFY2(followed(), qPrintable(logged_lines().join('\n')));
+        QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
+        QCOMPARE(commands().contains("reboot"), !status.isEmpty());
+        QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+        for (const QString &line : qAsConst(logged_lines()))
+            QVERIFY2(line.size() < 200, qPrintable(line.left(200)));
+        if (closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, 5000);
+            if (held.empty())
+                return;
+            // A place set free is taken again.
+            held.front()->disconnectFromHost();
+            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("onServerDisconnected"), 5000);
+            connect_peer(peer);
+        }
+        // The connection reads the peer's next message as a command.
+        editor.readAll();
+        peer.readAll();
+        peer.write("heartbeat");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
+        QCOMPARE(peer.readAll(), QByteArray("heartbeat"));
+    }
+
+    void acceptWithoutFileHandlesPausesAndRecovers()
+    {
+        QTcpSocket peer;
+        {
+            FileHandlesTaken taken(1);   // the one for the peer's end; none for the controller's
+            peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
+            QVERIFY(peer.waitForConnected(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept failed: Too many open files"), 5000);
+            QTest::qWait(3 * TCP_ACCEPT_RETRY_MS);   // tried again meanwhile, not logged again
+            QCOMPARE(logged_lines().filter("TCP accept failed").size(), 1);
+            QVERIFY(!f.wasLogged("info="));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept works again"), 5000);
+        peer.write("heartbeat");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
     }
 
     void pauseFollowsOnlyTheLinksOwnPlay()
