@@ -186,10 +186,10 @@ void MainWindow::tcp_install_program()
     switch (install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
                                  korval_path(QStringLiteral("Tessaron2")))) {
     case ProgramInstall::NotSigned:
-        return write_info(tr("Update file not signed"), 0xFF0000, 5);
+        return tcp_info(tr("Update file not signed"));
     case ProgramInstall::NoProgram:
     case ProgramInstall::NotWritten:
-        return write_info(tr("No valid program file, not installed!"), 0xFF0000, 5);
+        return tcp_info(tr("No valid program file, not installed!"));
     case ProgramInstall::Installed:
         break;
     }
