@@ -7,6 +7,7 @@
 
 #include "controller_rig.h"
 #include "e2e_show.h"
+#include "logrecorder.h"
 
 #include "hw/board_clock.h"
 
@@ -29,21 +30,6 @@ namespace {
 constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
 constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
-
-QStringList &logged()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QtMessageHandler forward = nullptr;
-
-void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    logged() << text;
-    if (type != QtDebugMsg)
-        forward(type, context, text);
-}
 
 /** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
 bool run_until(const std::function<bool()> &done, int timeoutMs)
@@ -226,16 +212,16 @@ private slots:
         QCOMPARE(builder.exitCode(), 0);
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", folder + "/readfilename"));
         QFile::setPermissions(folder + "/readfilename", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        forward = qInstallMessageHandler(record);
+        forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(forward); }
+    void cleanupTestCase() { qInstallMessageHandler(forwarded_handler()); }
 
     void floodChangesNothingOnTheAirOrTheDmxLink()
     {
         const Played alone = play(false);
         QCOMPARE(alone.fires.size(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
-        logged().clear();
+        logged_lines().clear();
         const Played flooded = play(true);
 
         QVERIFY2(same_fires(flooded.fires, alone.fires),
@@ -247,8 +233,8 @@ private slots:
 
         // The flood went on meanwhile, and none of it was logged or taken as a message.
         QVERIFY(flooded.flooded > (256 << 10));
-        QVERIFY(logged().filter(QRegularExpression(QStringLiteral("^rev:"))).isEmpty());
-        QVERIFY(logged().filter(QRegularExpression(QStringLiteral("^dropped"))).size() <= 1);
+        QVERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^rev:"))).isEmpty());
+        QVERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^dropped"))).size() <= 1);
     }
 };
 
