@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-/** Largest installer taken from a stick, bytes. */
+/** Largest program or installer taken from outside, bytes. */
 constexpr qint64 UPDATE_SIZE_MAX = qint64(256) << 20;
 
 /** True when signature is an Ed25519 signature of data under the PEM public key at key_path. */
