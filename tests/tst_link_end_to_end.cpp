@@ -10,6 +10,7 @@
 #include "controller_rig.h"
 #include "e2e_show.h"
 #include "ftpstandin.h"
+#include "logrecorder.h"
 
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -29,31 +30,6 @@ namespace {
 const QString kShow = QStringLiteral("e2e");
 const QString kPassword = QStringLiteral("Secret-e2e-41");
 constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
-
-QStringList &logged()
-{
-    static QStringList lines;
-    return lines;
-}
-
-QtMessageHandler forward = nullptr;
-
-void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    logged() << text;
-    if (type != QtDebugMsg)
-        forward(type, context, text);
-}
-
-QStringList status_lines()
-{
-    QStringList lines;
-    for (const QString &line : logged()) {
-        if (line.startsWith(QLatin1String("info: ")))
-            lines << line.mid(6);
-    }
-    return lines;
-}
 
 QByteArray read_file(const QString &path)
 {
@@ -114,7 +90,7 @@ class TestLinkEndToEnd : public QObject
     void send(const QByteArray &message)
     {
         const auto received = [] {
-            return std::count_if(logged().cbegin(), logged().cend(),
+            return std::count_if(logged_lines().cbegin(), logged_lines().cend(),
                                  [](const QString &line) { return line.startsWith(QLatin1String("rev: ")); });
         };
         const auto before = received();
@@ -155,7 +131,7 @@ private slots:
         ControllerRig::use_root(served.filePath("korval"), &boxes);
         rig.start(served.filePath("played.pcm"), 3);
         rig.open_window();
-        forward = qInstallMessageHandler(record);
+        forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
         auto *server = rig.window->findChild<QTcpServer *>();
         QVERIFY(server && server->isListening());
         QCOMPARE(server->serverAddress(), QHostAddress(QHostAddress::LocalHost));
@@ -176,7 +152,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(forward);
+        qInstallMessageHandler(forwarded_handler());
         peer.abort();
         rig.stop();
     }
@@ -259,7 +235,7 @@ private slots:
     void stoppedFtpServiceIsToldOncePerUpload()
     {
         ftp.stop();
-        logged().clear();
+        logged_lines().clear();
         QCOMPARE(run_editor(), 0);
         const QStringList boxes = QString::fromUtf8(editorOutput).split('\n').filter("box: ");
         const QString kept = QStringLiteral(" The files on the controller were left as they were.");

@@ -35,7 +35,8 @@ class QPushButton;
 class QSlider;
 class QTableWidget;
 class QTableWidgetItem;
-class QTcpServer;
+class CommandServer;
+class CommandSocket;
 class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -768,8 +769,8 @@ private:
     int i_old = 0;                 // channel count just asked about and answered No
     bool library_edits_warned = false;   // the unsaved-library warning was shown on leaving
 
-    QTcpServer *tcp_server = nullptr;
-    QTcpSocket *tcp_client = nullptr;
+    CommandServer *tcp_server = nullptr;
+    CommandSocket *tcp_client = nullptr;
     QTimer connect_server_timer;
     QTimer connect_server_overtime_timer;
     /** Per mode: this link's play command started the show and no stop came since. */

@@ -1,44 +1,37 @@
 #include "files/program_file.h"
 
-#include "savefile.h"
+#include "files/program_update.h"
+#include "files/save_whole_file.h"
 
-#include <QFile>
+#include <QDebug>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 const QByteArray elf_magic = QByteArrayLiteral("\x7F" "ELF");
 
+ProgramInstall refuse(ProgramInstall outcome, const QString &why)
+{
+    qDebug().noquote() << "program not installed:" << why;
+    return outcome;
+}
+
 } // namespace
 
-QString install_program_file(const QString &source, const QString &target)
+ProgramInstall install_program_file(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
     if (info.isSymLink() || !info.isFile())
-        return QStringLiteral("no regular file ") + source;
-    QFile program(source);
-    if (!program.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read ") + source + QStringLiteral(": ") + program.errorString();
-    if (program.size() == 0)
-        return source + QStringLiteral(" is empty");
-    if (program.peek(elf_magic.size()) != elf_magic)
-        return source + QStringLiteral(" is no program (no ELF header)");
-
-    QSaveFile installed(target);
-    if (!installed.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write ") + target + QStringLiteral(": ") + installed.errorString();
-    while (!program.atEnd()) {
-        const QByteArray chunk = program.read(1 << 16);
-        if (chunk.isEmpty() || installed.write(chunk) != chunk.size()) {
-            installed.cancelWriting();
-            break;
-        }
-    }
-    installed.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                             | QFileDevice::ExeOther);
-    if (!commit_Whole_File(installed))
-        return QStringLiteral("cannot write ") + target + QStringLiteral(": ") + installed.errorString();
-    return {};
+        return refuse(ProgramInstall::NoProgram, QStringLiteral("no regular file ") + source);
+    QByteArray program;
+    const SignedRead read = read_signed_file(source, UPDATE_SIZE_MAX, &program);
+    if (read == SignedRead::Unreadable)
+        return refuse(ProgramInstall::NotWritten, QStringLiteral("cannot read ") + source);
+    if (!program.startsWith(elf_magic))
+        return refuse(ProgramInstall::NoProgram, source + QStringLiteral(" is no program (no ELF header)"));
+    if (read == SignedRead::NotSigned)
+        return refuse(ProgramInstall::NotSigned, source + QStringLiteral(" is not signed"));
+    if (!save_whole_executable(target, program))
+        return refuse(ProgramInstall::NotWritten, QStringLiteral("cannot write ") + target);
+    return ProgramInstall::Installed;
 }

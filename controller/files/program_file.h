@@ -3,9 +3,18 @@
 
 #include <QString>
 
+/** What an install came to. */
+enum class ProgramInstall {
+    Installed,
+    NoProgram,    ///< no regular, non-empty ELF file at the source
+    NotSigned,    ///< its signature is missing or does not verify: nothing written
+    NotWritten,   ///< unreadable, too large, or the target could not be replaced
+};
+
 /**
  * Replaces the program at target with the program file at source: only a regular, non-empty ELF
- * file is taken, copied into a temporary file beside target and renamed over it, so that a
- * failure leaves the old program whole. Returns an empty text, or why nothing was installed.
+ * file whose detached signature (source + ".sig") verifies against the update key is taken. It is
+ * read once, and the bytes checked are written through a temporary file beside target renamed over
+ * it, so that a failure leaves the old program whole. Why nothing was installed goes to the log.
  */
-QString install_program_file(const QString &source, const QString &target);
+ProgramInstall install_program_file(const QString &source, const QString &target);

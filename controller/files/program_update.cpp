@@ -48,36 +48,45 @@ bool update_signature_valid(const QByteArray &data, const QByteArray &signature,
         == 1;
 }
 
+SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data)
+{
+    QFile file(path);
+    if (file.size() > size_max) {
+        qDebug().noquote() << path << "too large:" << file.size();
+        return SignedRead::Unreadable;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return SignedRead::Unreadable;
+    const qint64 size = file.size();
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError || data->size() != size) {
+        qDebug().noquote() << path << "not read whole:" << file.errorString();
+        return SignedRead::Unreadable;
+    }
+    QFile signature_file(path + QStringLiteral(".sig"));
+    const QByteArray signature = signature_file.open(QIODevice::ReadOnly) ? signature_file.read(1024) : QByteArray();
+    if (!update_signature_valid(*data, signature, korval_path(QStringLiteral("update_key.pem")))) {
+        qDebug().noquote() << "signature of" << path << "does not verify";
+        return SignedRead::NotSigned;
+    }
+    return SignedRead::Verified;
+}
+
 UpdateStaging stage_update(const QString &stick_folder, const QString &target)
 {
     const QString installer = stick_folder + QStringLiteral("/update/update");
     const QFileInfo info(installer);
     if (!info.isFile() || info.size() < 1)
         return UpdateStaging::NoFile;
-    if (info.size() > UPDATE_SIZE_MAX) {
-        qDebug().noquote() << "update file too large:" << info.size();
+    // The stick is read once.
+    QByteArray data;
+    switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data)) {
+    case SignedRead::Unreadable:
         return UpdateStaging::CopyFailed;
-    }
-    // The bytes checked are the bytes written: the stick is read once.
-    QFile file(installer);
-    if (!file.open(QIODevice::ReadOnly))
-        return UpdateStaging::CopyFailed;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError || data.size() != info.size()) {
-        qDebug().noquote() << "update file not read whole:" << file.errorString();
-        return UpdateStaging::CopyFailed;
-    }
-    QFile signature_file(installer + QStringLiteral(".sig"));
-    const QByteArray signature = signature_file.open(QIODevice::ReadOnly) ? signature_file.read(1024) : QByteArray();
-    if (!update_signature_valid(data, signature, korval_path(QStringLiteral("update_key.pem")))) {
-        qDebug().noquote() << "update signature does not verify";
+    case SignedRead::NotSigned:
         return UpdateStaging::NotSigned;
+    case SignedRead::Verified:
+        break;
     }
-    if (!save_whole_file(target, data))
-        return UpdateStaging::CopyFailed;
-    const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    if (!QFile::setPermissions(target, executable))
-        return UpdateStaging::CopyFailed;
-    return UpdateStaging::Staged;
+    return save_whole_executable(target, data) ? UpdateStaging::Staged : UpdateStaging::CopyFailed;
 }

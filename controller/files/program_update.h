@@ -1,17 +1,29 @@
 #pragma once
-// The program installer on a USB stick ("update/update" of the stick folder) is code from outside:
-// it is copied to the controller and run only when its detached Ed25519 signature
-// ("update/update.sig") verifies against the controller's public key ("update_key.pem" of the data
-// root).
+// Programs from outside, the installer on a USB stick ("update/update" of the stick folder) and the
+// program uploaded over the PC link, are taken only when their detached Ed25519 signature (the
+// file's name with ".sig") verifies against the controller's public key ("update_key.pem" of the
+// data root).
 
 #include <QByteArray>
 #include <QString>
 
-/** Largest installer taken from a stick, bytes. */
+/** Largest program or installer taken from outside, bytes. */
 constexpr qint64 UPDATE_SIZE_MAX = qint64(256) << 20;
 
 /** True when signature is an Ed25519 signature of data under the PEM public key at key_path. */
 bool update_signature_valid(const QByteArray &data, const QByteArray &signature, const QString &key_path);
+
+/** What reading a signed file came to. */
+enum class SignedRead {
+    Verified,     ///< read whole; its signature verifies
+    NotSigned,    ///< no key, no signature or one that does not verify
+    Unreadable,   ///< not read whole, or larger than allowed
+};
+
+/** Reads path once, whole and at most size_max bytes, into data and checks its signature
+ *  (path + ".sig") against the update key: the bytes checked are the bytes the caller installs.
+ *  data holds what was read also when the signature does not verify. */
+SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data);
 
 /** What taking the installer off the stick came to. */
 enum class UpdateStaging {

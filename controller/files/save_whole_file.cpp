@@ -9,18 +9,36 @@
 #include <QFileInfo>
 #include <QVector>
 
-bool save_whole_file(const QString &path, const QByteArray &data)
+namespace {
+
+bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
+    if (permissions)
+        file.setPermissions(permissions);
     if (file.write(data) != data.size() || !commit_Whole_File(file)) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool save_whole_file(const QString &path, const QByteArray &data)
+{
+    return save_whole(path, data, {});
+}
+
+bool save_whole_executable(const QString &path, const QByteArray &data)
+{
+    return save_whole(path, data,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
 }
 
 bool copy_whole_file(const QString &source, const QString &target, QString *why)

@@ -8,6 +8,9 @@
  *  could not be written. */
 bool save_whole_file(const QString &path, const QByteArray &data);
 
+/** save_whole_file for a program: the file is executable before it takes the old one's place. */
+bool save_whole_executable(const QString &path, const QByteArray &data);
+
 /** Copies source to target through a temporary file in target's folder, renamed when every byte
  *  was read and written: target is the old file or the whole copy, never a part. False (target
  *  kept, why set when given) when source could not be read whole or target not written. */

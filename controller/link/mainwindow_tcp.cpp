@@ -1,8 +1,8 @@
 // The TCP link to the editor: a server the editor connects to (or a client of a server on the PC),
 // the heartbeat, and the one-message commands: reload the uploaded files, reboot, install an
 // uploaded program, clear the scenes and libraries and, on the autofire page, stop, play from a
-// position, pause and set the volume. A message is whatever one read returns; nothing is answered
-// to a byte command.
+// position, pause and set the volume. A message is whatever one read returns, up to the bound of
+// link/command_port.h; nothing is answered to a byte command.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -12,6 +12,7 @@
 #include "files/program_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "link/command_port.h"
 #include "link/key_lamps.h"
 #include "show/audio_output.h"
 #include "show/showplayer.h"
@@ -20,14 +21,11 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QSlider>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTreeWidget>
 
 namespace {
 
 const QByteArray kHeartbeat = QByteArrayLiteral("heartbeat");
-constexpr qint64 kClientReadBuffer = 1024;
 
 /** The server's address: the USB network's own when rndis_ip holds an IPv4 address. */
 QHostAddress listen_address()
@@ -36,11 +34,6 @@ QHostAddress listen_address()
     if (address.setAddress(rndis_ip) && address.protocol() == QAbstractSocket::IPv4Protocol)
         return address;
     return QHostAddress(QHostAddress::AnyIPv4);
-}
-
-QString peer_name(const QTcpSocket *socket)
-{
-    return socket->peerAddress().toString() + QLatin1Char(':') + QString::number(socket->peerPort());
 }
 
 } // namespace
@@ -55,9 +48,9 @@ void MainWindow::open_tcp_link()
 
 void MainWindow::open_tcp_server()
 {
-    tcp_server = new QTcpServer(this);
-    tcp_server->setMaxPendingConnections(1);
-    if (!tcp_server->listen(listen_address(), quint16(server_port))) {
+    // A connection silent for two heartbeats has no editor behind it.
+    tcp_server = new CommandServer(2 * tcp_heartbeat_ms, this);
+    if (!tcp_server->listen_for_commands(listen_address(), quint16(server_port))) {
         qDebug() << "TCP server start faild!" << tcp_server->errorString();
         write_info(tr("TCP server start faild!"), 0xFFFFFF, 5);
         return;
@@ -68,8 +61,7 @@ void MainWindow::open_tcp_server()
 
 void MainWindow::open_tcp_client()
 {
-    tcp_client = new QTcpSocket(this);
-    tcp_client->setReadBufferSize(kClientReadBuffer);
+    tcp_client = new CommandSocket(this);
     qDebug().noquote() << QStringLiteral("readbuffersize = %1").arg(tcp_client->readBufferSize());
     connect_to_server();
     connect(tcp_client, &QTcpSocket::connected, this, &MainWindow::startTransfer);
@@ -91,7 +83,7 @@ void MainWindow::onServerNewConnection()
     QTcpSocket *connection = tcp_server->nextPendingConnection();
     if (!connection)
         return;
-    const QString name = peer_name(connection);
+    const QString name = peer_name(*connection);
     qDebug().noquote() << QStringLiteral("新的客户端连入:%1").arg(name);
     connection->setObjectName(name);
     qDebug() << "info=" << name;
@@ -115,18 +107,22 @@ void MainWindow::onServerDisconnected()
 
 void MainWindow::onServerDataReady()
 {
-    if (auto *connection = qobject_cast<QTcpSocket *>(sender()))
-        tcp_message(connection, connection->readAll(), TcpServer);
+    auto *connection = qobject_cast<CommandSocket *>(sender());
+    if (!connection)
+        return;
+    if (const std::optional<QByteArray> message = connection->take_message())
+        tcp_message(connection, *message, TcpServer);
 }
 
 void MainWindow::processPendingDatagrams()
 {
-    tcp_message(tcp_client, tcp_client->readAll(), TcpClient);
+    if (const std::optional<QByteArray> message = tcp_client->take_message())
+        tcp_message(tcp_client, *message, TcpClient);
 }
 
 void MainWindow::tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode)
 {
-    qDebug() << "rev:" << message;
+    log_received_message(message);
     if (mode == TcpClient)
         connect_server_overtime_timer.stop();
     if (message == kHeartbeat) {
@@ -187,12 +183,15 @@ void MainWindow::tcp_reload_files(TcpMode mode)
 
 void MainWindow::tcp_install_program()
 {
-    const QString why = install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
-                                             korval_path(QStringLiteral("Tessaron2")));
-    if (!why.isEmpty()) {
-        qDebug().noquote() << "program not installed:" << why;
-        write_info(tr("No valid program file, not installed!"), 0xFF0000, 5);
-        return;
+    switch (install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
+                                 korval_path(QStringLiteral("Tessaron2")))) {
+    case ProgramInstall::NotSigned:
+        return tcp_info(tr("Update file not signed"));
+    case ProgramInstall::NoProgram:
+    case ProgramInstall::NotWritten:
+        return tcp_info(tr("No valid program file, not installed!"));
+    case ProgramInstall::Installed:
+        break;
     }
     tcp_info(tr("TCP updata program,restart later."));
     CommandRunner::instance().run(QStringLiteral("sync"));

@@ -5,10 +5,12 @@
 #include "app/globals.h"
 #include "files/program_file.h"
 #include "fulldisk.h"
+#include "signing.h"
 #include "show/showfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -65,6 +67,7 @@ void TestFullDisk::currentProjectKeepsOldFile()
 void TestFullDisk::programInstallKeepsOldProgram()
 {
     FULL_DISK_TEST(256);
+    qputenv("TESSARON_ROOT", full_Disk_Folder().toUtf8());
     const QString program = full_Disk_Folder() + QStringLiteral("/Tessaron2");
     const QString upload = full_Disk_Folder() + QStringLiteral("/Tessaron2_ftp");
     for (const QString &path : {program, upload}) {
@@ -72,13 +75,17 @@ void TestFullDisk::programInstallKeepsOldProgram()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("\x7F" "ELF") + QByteArray(path == program ? 1000 : 60000, 'p'));
     }
+    QTemporaryDir maker;
+    QVERIFY(signing::make_key_pair(maker.filePath(QStringLiteral("maker.pem")),
+                                   full_Disk_Folder() + QStringLiteral("/update_key.pem")));
+    QVERIFY(signing::sign(maker.filePath(QStringLiteral("maker.pem")), upload));
     const QByteArray old = file_Bytes(program);
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
-    QVERIFY(!install_program_file(upload, program).isEmpty());
+    QCOMPARE(install_program_file(upload, program), ProgramInstall::NotWritten);
     QCOMPARE(file_Bytes(program), old);
     QCOMPARE(QDir(full_Disk_Folder()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"filler", "Tessaron2", "Tessaron2_ftp"}));   // no temporary copy left
+             QStringList({"filler", "Tessaron2", "Tessaron2_ftp", "Tessaron2_ftp.sig", "update_key.pem"}));   // no temporary copy left
 }
 
 QTEST_MAIN(TestFullDisk)

@@ -10,12 +10,19 @@
 #include "files/lib_file_process.h"
 #include "hw/dataroot.h"
 #include "libraryroot.h"
+#include "signing.h"
 #include "show/audio_output.h"
+
+#include "link/command_port.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +40,39 @@ void write_file(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+/** While it lives, every file handle the process may open is taken but free ones. */
+class FileHandlesTaken
+{
+public:
+    explicit FileHandlesTaken(int free)
+    {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        int highest = 0;
+        const QDir open_handles(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : open_handles.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            highest = qMax(highest, fd.toInt());
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(highest + 64);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            taken << fd;
+        for (int i = 0; i < free && !taken.isEmpty(); ++i)
+            ::close(taken.takeLast());
+    }
+    ~FileHandlesTaken()
+    {
+        for (int fd : qAsConst(taken))
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    FileHandlesTaken(const FileHandlesTaken &) = delete;
+    FileHandlesTaken &operator=(const FileHandlesTaken &) = delete;
+
+private:
+    rlimit saved{};
+    QVector<int> taken;
+};
 
 int received_messages()
 {
@@ -66,6 +106,17 @@ class TestTcpLink : public QObject
         editor.write(message);
         QVERIFY(editor.waitForBytesWritten(5000));
         QTRY_COMPARE_WITH_TIMEOUT(received_messages(), before + 1, 5000);
+    }
+
+    /** Connects peer to the window's server and waits until the server has taken or refused it. */
+    void connect_peer(QTcpSocket &peer)
+    {
+        const QRegularExpression handled(QStringLiteral("^(info=|refused )"));
+        const auto count = [&] { return logged_lines().filter(handled).size(); };
+        const int before = count();
+        peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(count(), before + 1, 5000);
     }
 
     QStringList commands() const
@@ -190,6 +241,102 @@ private slots:
         editor.disconnectFromHost();
         QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
         QVERIFY(f.wasLogged(QStringLiteral("onServerDisconnected")));
+    }
+
+    void peersAreBounded_data()
+    {
+        QTest::addColumn<int>("others");          // connections held beside the editor's before the peer's
+        QTest::addColumn<QByteArray>("message");  // what the peer sends; empty: it stays silent
+        QTest::addColumn<int>("heartbeatMs");     // the window's heartbeat: a connection silent for two is closed
+        QTest::addColumn<QString>("logged");      // the log line that follows (a regular expression)
+        QTest::addColumn<QString>("status");      // the status line that follows; empty: none
+        QTest::addColumn<bool>("closed");         // the controller closes the peer's connection
+
+        const QByteArray reboot("\xF7\xFF");
+        const QString peer = QStringLiteral(R"(127\.0\.0\.1:\d+)");
+        QTest::newRow("fourth connection held") << 2 << QByteArray("heartbeat") << 60000 << R"(^rev: "heartbeat"$)" << "" << false;
+        QTest::newRow("fifth connection closed at once") << 3 << QByteArray("heartbeat") << 60000
+                                                         << "^refused " + peer + ": 4 connections held$" << "" << true;
+        QTest::newRow("1024 bytes are a command, logged by their head") << 0 << reboot + QByteArray(1022, 'x') << 60000
+                                                         << R"(^rev: "\\xF7\\xFFx{30}" \.\.\. 1024 bytes$)" << "TCP reboot system." << false;
+        QTest::newRow("1025 bytes are none") << 0 << reboot + QByteArray(1023, 'x') << 60000
+                                             << "^dropped a message of 1025 bytes from " + peer + ": longer than 1024$" << "" << false;
+        QTest::newRow("60000 bytes are none") << 0 << reboot + QByteArray(59998, 'x') << 60000
+                                              << "^dropped a message of 60000 bytes from " + peer + ": longer than 1024$" << "" << false;
+        QTest::newRow("silent connection closed") << 0 << QByteArray() << 500
+                                                  << "^closing " + peer + ": silent for 1000 ms$" << "" << true;
+    }
+    void peersAreBounded()
+    {
+        QFETCH(int, others);
+        QFETCH(QByteArray, message);
+        QFETCH(int, heartbeatMs);
+        QFETCH(QString, logged);
+        QFETCH(QString, status);
+        QFETCH(bool, closed);
+        if (heartbeatMs != tcp_heartbeat_ms) {
+            editor.abort();
+            f.cleanup();
+            tcp_heartbeat_ms = heartbeatMs;
+            f.init();
+            connect_editor();
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < others; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            connect_peer(*held.back());
+        }
+        logged_lines().clear();
+        QFile::remove(CommandRunner::logPath());
+        QTcpSocket peer;
+        connect_peer(peer);
+
+        peer.write(message);
+        const QRegularExpression expected(logged);
+        const auto followed = [&] { return logged_lines().indexOf(expected) >= 0; };
+        // The editor talks meanwhile: its connection is never silent for long.
+        for (int waited = 0; waited < 5000 && !followed(); waited += 100) {
+            editor.write("ok");
+            QTest::qWait(100);
+        }
+        QVERIFY2(followed(), qPrintable(logged_lines().join('\n')));
+        QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
+        QCOMPARE(commands().contains("reboot"), !status.isEmpty());
+        QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+        for (const QString &line : qAsConst(logged_lines()))
+            QVERIFY2(line.size() < 200, qPrintable(line.left(200)));
+        if (closed) {
+            QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, 5000);
+            if (held.empty())
+                return;
+            // A place set free is taken again.
+            held.front()->disconnectFromHost();
+            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("onServerDisconnected"), 5000);
+            connect_peer(peer);
+        }
+        // The connection reads the peer's next message as a command.
+        editor.readAll();
+        peer.readAll();
+        peer.write("heartbeat");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
+        QCOMPARE(peer.readAll(), QByteArray("heartbeat"));
+    }
+
+    void acceptWithoutFileHandlesPausesAndRecovers()
+    {
+        QTcpSocket peer;
+        {
+            FileHandlesTaken taken(1);   // the one for the peer's end; none for the controller's
+            peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
+            QVERIFY(peer.waitForConnected(5000));
+            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept failed: Too many open files"), 5000);
+            QTest::qWait(3 * TCP_ACCEPT_RETRY_MS);   // tried again meanwhile, not logged again
+            QCOMPARE(logged_lines().filter("TCP accept failed").size(), 1);
+            QVERIFY(!f.wasLogged("info="));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept works again"), 5000);
+        peer.write("heartbeat");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
     }
 
     void pauseFollowsOnlyTheLinksOwnPlay()
@@ -318,25 +465,39 @@ private slots:
     void programInstall_data()
     {
         QTest::addColumn<QString>("upload");      // what lies at Tessaron2_ftp
-        QTest::addColumn<bool>("installs");
-        QTest::newRow("program") << "elf" << true;
-        QTest::newRow("no file") << "none" << false;
-        QTest::newRow("empty file") << "empty" << false;
-        QTest::newRow("script") << "script" << false;
-        QTest::newRow("folder") << "folder" << false;
-        QTest::newRow("link to a program") << "link" << false;
+        QTest::addColumn<QString>("signature");   // beside it: "update key", "other key", "none"
+        QTest::addColumn<QString>("status");      // empty: installed
+        const QString notSigned = QStringLiteral("Update file not signed");
+        const QString noProgram = QStringLiteral("No valid program file, not installed!");
+        QTest::newRow("signed program") << "elf" << "update key" << "";
+        QTest::newRow("unsigned program") << "elf" << "none" << notSigned;
+        QTest::newRow("signed with another key") << "elf" << "other key" << notSigned;
+        QTest::newRow("changed after signing") << "changed elf" << "update key" << notSigned;
+        QTest::newRow("no update key") << "elf" << "update key, no key on the controller" << notSigned;
+        QTest::newRow("no file") << "none" << "none" << noProgram;
+        QTest::newRow("empty file") << "empty" << "none" << noProgram;
+        QTest::newRow("signed script") << "script" << "update key" << noProgram;
+        QTest::newRow("folder") << "folder" << "none" << noProgram;
+        QTest::newRow("link to a signed program") << "link" << "update key" << noProgram;
     }
     void programInstall()
     {
         QFETCH(QString, upload);
-        QFETCH(bool, installs);
+        QFETCH(QString, signature);
+        QFETCH(QString, status);
         const QString uploaded = korval_path("Tessaron2_ftp");
         const QString program = korval_path("Tessaron2");
         const QString elsewhere = korval_path("other_program");
-        QFile::remove(uploaded);
+        const QString updateKey = korval_path("update_key.pem");
+        for (const QString &path : {uploaded, uploaded + ".sig", elsewhere, elsewhere + ".sig", updateKey})
+            QFile::remove(path);
         QDir(uploaded).removeRecursively();
         write_file(program, "old program");
-        if (upload == "elf")
+        QVERIFY(signing::make_key_pair(f.root.filePath("maker.pem"), updateKey));
+        QVERIFY(signing::make_key_pair(f.root.filePath("other.pem"), f.root.filePath("other_public.pem")));
+        const QString signer = f.root.filePath(signature == "other key" ? "other.pem" : "maker.pem");
+        QString signedFile = uploaded;
+        if (upload == "elf" || upload == "changed elf")
             write_file(uploaded, kElf);
         else if (upload == "empty")
             write_file(uploaded, "");
@@ -347,17 +508,29 @@ private slots:
         else if (upload == "link") {
             write_file(elsewhere, kElf);
             QVERIFY(QFile::link(elsewhere, uploaded));
+            signedFile = elsewhere;
+            QVERIFY(signing::sign(signer, elsewhere));
+            QVERIFY(QFile::copy(elsewhere + ".sig", uploaded + ".sig"));
         }
+        if (signature != "none" && upload != "link")
+            QVERIFY(signing::sign(signer, signedFile));
+        if (upload == "changed elf") {
+            QFile program(uploaded);
+            QVERIFY(program.open(QIODevice::Append));
+            program.write("!");
+        }
+        if (signature.endsWith("no key on the controller"))
+            QVERIFY(QFile::remove(updateKey));
         QFile::remove(CommandRunner::logPath());
         f.window->show_page(MainWindow::PageHome);
         send("\xF5\xAA");
-        if (installs) {
+        if (status.isEmpty()) {
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
             QCOMPARE(read_file(program), kElf);
             QVERIFY(QFileInfo(program).isExecutable());
             QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
         } else {
-            QCOMPARE(f.statusLines(), QStringList{"No valid program file, not installed!"});
+            QCOMPARE(f.statusLines(), QStringList{status});
             QCOMPARE(read_file(program), QByteArray("old program"));
             QVERIFY(commands().isEmpty());
         }
@@ -365,6 +538,7 @@ private slots:
         QStringList beside = QDir(f.root.path()).entryList({"*Tessaron2*"}, QDir::AllEntries | QDir::Hidden);
         beside.removeAll("Tessaron2");
         beside.removeAll("Tessaron2_ftp");
+        beside.removeAll("Tessaron2_ftp.sig");
         QCOMPARE(beside, QStringList());
     }
 

@@ -2,6 +2,7 @@
 // a stick that changes during a copy, library import, scene picture archives and the signed
 // program update.
 
+#include "signing.h"
 #include "usbpagetest.h"
 
 using namespace usbpage;
@@ -322,10 +323,8 @@ void TestUsbCopies::makeSignedUpdate(const QString &script)
 {
     QVERIFY(f.write("mnt/usb/update/update", script.toUtf8()));
     const QString secret = f.path("signer.pem");
-    QVERIFY(runTool("openssl", {"genpkey", "-algorithm", "ed25519", "-out", secret}));
-    QVERIFY(runTool("openssl", {"pkey", "-in", secret, "-pubout", "-out", f.path("update_key.pem")}));
-    QVERIFY(runTool("openssl", {"pkeyutl", "-sign", "-inkey", secret, "-rawin", "-in", stick("update/update"), "-out",
-                                stick("update/update.sig")}));
+    QVERIFY(signing::make_key_pair(secret, f.path("update_key.pem")));
+    QVERIFY(signing::sign(secret, stick("update/update")));
 }
 
 void TestUsbCopies::update_data()

@@ -8,6 +8,7 @@
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
+#include "signing.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -190,11 +191,7 @@ void TestUsbFiles::pictureArchives()
 QString TestUsbFiles::makeKeyPair(const QString &name) const
 {
     const QString secret = root->filePath(name + ".pem");
-    if (!run("openssl", {"genpkey", "-algorithm", "ed25519", "-out", secret}))
-        return {};
-    if (!run("openssl", {"pkey", "-in", secret, "-pubout", "-out", root->filePath(name + "_public.pem")}))
-        return {};
-    return secret;
+    return signing::make_key_pair(secret, root->filePath(name + "_public.pem")) ? secret : QString();
 }
 
 void TestUsbFiles::updateSignature_data()
@@ -222,7 +219,7 @@ void TestUsbFiles::updateSignature()
     QVERIFY(writeFile(installer, "#!/bin/sh\nexit 0\n"));
     const QString signer = makeKeyPair("signer");
     QVERIFY(!signer.isEmpty());
-    QVERIFY(run("openssl", {"pkeyutl", "-sign", "-inkey", signer, "-rawin", "-in", installer, "-out", installer + ".sig"}));
+    QVERIFY(signing::sign(signer, installer));
     QFile tail(installer);
     QVERIFY(tail.open(QIODevice::Append));
     tail.write(appended);
