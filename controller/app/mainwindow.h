@@ -612,7 +612,7 @@ private:
     void step_cue_page(int step);
     bool end_linkage_editing();
     QString cue_cell_text(const cue_table &row) const;
-    QString key_face_sheet(int key, bool locked, bool selected, bool editing = false) const;
+    QString key_face_sheet(const QString &picture, bool locked, bool selected, bool editing = false) const;
     /** Both buttons of column: plain or locked face (an enabled cue's lock), or the editing face,
      *  and the key's text unless a picture stands for it. */
     void show_key_face(int column, bool editing = false);

@@ -1,6 +1,7 @@
 #include "app/style_sheet.h"
 
 #include "app/mainwindow.h"
+#include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -160,9 +161,9 @@ QString ColourTheme::pressed_sheet() const { return or_form(button_pressed, form
 
 void ColourTheme::build_theme_sheets()
 {
-    // A picture the data root lacks is left out, rather than warned about at every restyle.
+    // A picture the data root lacks, or one too large for a button, is left out.
     const QString picturePath = korval_path(QStringLiteral("picture/icon/nc3.png"));
-    const QString wake_picture = QFile::exists(picturePath)
+    const QString wake_picture = picture_fits(picturePath, BUTTON_PICTURE_MAX)
         ? QStringLiteral("background-image: url(%1);").arg(picturePath) : QString();
     const QString text = text_colour();
     const QString button = button_colour();

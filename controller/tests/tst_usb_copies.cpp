@@ -242,6 +242,7 @@ void TestUsbCopies::sceneImportTakesOnlyPictures_data()
 
     QTest::newRow("good archive") << "good.lib" << QStringList{"p0", "p5"};
     QTest::newRow("hostile archive") << "hostile.lib" << QStringList{"p1"};
+    QTest::newRow("a picture too large for a key") << "big.lib" << QStringList{"p1"};
 }
 
 void TestUsbCopies::sceneImportTakesOnlyPictures()
