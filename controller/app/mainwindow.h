@@ -230,13 +230,11 @@ public:
 public slots:
     // Colour theme (style_sheet.cpp)
     /** Reads the theme file: restyles the widgets its rule lines name, sets the theme fields and
-     *  rebuilds the ready-made sheets; a missing file changes nothing. */
+     *  rebuilds the ready-made sheets; a missing file, or one past THEME_FILE_MAX, changes nothing. */
     void process_config_color_file();
     /** Sets one "$" key of the theme file to value (appended when missing); callers read the
      *  file again with process_config_color_file. */
     void replace_value(const QString &key, const QString &value);
-    /** Puts sheet on every widget of the window named name. */
-    void set_style_sheet(const QString &name, const QString &sheet);
     /** All descendants of parent: its children, then the descendants of each child in turn. */
     QList<QObject *> getAllUIControls(QObject *parent);
     /** The objects of the list whose class is exactly QPushButton. */

@@ -13,6 +13,9 @@ class QIODevice;
  *  decodes such a picture once for each button and state it is drawn in, so the bound is kept
  *  where sixteen different key faces stay within a few dozen megabytes. */
 constexpr QSize BUTTON_PICTURE_MAX(512, 512);
+/** Pictures a colour theme names: at most the 1280 x 800 screen, a size the style engine's
+ *  picture cache keeps once for every widget that shows it. */
+constexpr QSize THEME_PICTURE_MAX(1280, 800);
 /** Pictures decoded once and scaled to the screen (the screensaver). */
 constexpr QSize SCREEN_PICTURE_MAX(4096, 4096);
 
