@@ -231,13 +231,11 @@ public:
 public slots:
     // Colour theme (style_sheet.cpp)
     /** Reads the theme file: restyles the widgets its rule lines name, sets the theme fields and
-     *  rebuilds the ready-made sheets; a missing file changes nothing. */
+     *  rebuilds the ready-made sheets; a missing file, or one past THEME_FILE_MAX, changes nothing. */
     void process_config_color_file();
     /** Sets one "$" key of the theme file to value (appended when missing); callers read the
      *  file again with process_config_color_file. */
     void replace_value(const QString &key, const QString &value);
-    /** Puts sheet on every widget of the window named name. */
-    void set_style_sheet(const QString &name, const QString &sheet);
     /** All descendants of parent: its children, then the descendants of each child in turn. */
     QList<QObject *> getAllUIControls(QObject *parent);
     /** The objects of the list whose class is exactly QPushButton. */
@@ -615,7 +613,7 @@ private:
     void step_cue_page(int step);
     bool end_linkage_editing();
     QString cue_cell_text(const cue_table &row) const;
-    QString key_face_sheet(int key, bool locked, bool selected, bool editing = false) const;
+    QString key_face_sheet(const QString &picture, bool locked, bool selected, bool editing = false) const;
     /** Both buttons of column: plain or locked face (an enabled cue's lock), or the editing face,
      *  and the key's text unless a picture stands for it. */
     void show_key_face(int column, bool editing = false);

@@ -1,11 +1,11 @@
 #include "app/screensaver.h"
 
+#include "files/picture_file.h"
 #include "hw/dataroot.h"
 #include "link/key_lamps.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QImage>
 #include <QLabel>
 
 screensaver::screensaver(QWidget *parent)
@@ -27,8 +27,8 @@ screensaver::screensaver(QWidget *parent)
     setWindowTitle(tr("Dialog"));
 
     // An own picture replaces the built-in one when it is of a sane size.
-    const QImage picture(korval_path(QStringLiteral("screensaver.png")));
-    if (!picture.isNull() && picture.width() <= 8192 && picture.height() <= 8192)
+    const QImage picture = load_picture(korval_path(QStringLiteral("screensaver.png")), SCREEN_PICTURE_MAX);
+    if (!picture.isNull())
         label->setPixmap(QPixmap::fromImage(
             picture.scaled(1280, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 

@@ -1,14 +1,18 @@
 #include "app/style_sheet.h"
 
 #include "app/mainwindow.h"
+#include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 namespace {
@@ -43,33 +47,162 @@ int sized_value(const QString &value, int low, int high, int fallback)
     return ok && number >= low && number <= high ? number : fallback;
 }
 
+/** A key whose value is a number with a unit, kept in a field within a range. */
+struct SizedKey
+{
+    const char *key;
+    int low, high, fallback;
+    const char *unit;
+    int ColourTheme::*field;
+    const char *label;   ///< in the debug log
+};
+
+const SizedKey *sized_key(const QString &key)
+{
+    static const SizedKey keys[] = {
+        {"$font_size", 10, 18, 16, "pt", &ColourTheme::theme_font_size, "font_size"},
+        {"$border_radius", 0, 8, 5, "px", &ColourTheme::theme_border_radius, "border_radius"},
+    };
+    for (const SizedKey &sized : keys) {
+        if (key == QLatin1String(sized.key))
+            return &sized;
+    }
+    return nullptr;
+}
+
+/** The colour fields and the pressed text take their key's value as written. */
+void take_colour_value(ColourTheme &theme, const QString &key, const QString &value)
+{
+    if (key == QLatin1String("$characters")) {
+        theme.characters_color = value;
+        qDebug() << "characters_color" << value;
+        const QStringList rgb = value.split(QLatin1Char(','));
+        if (rgb.size() == 3) {
+            for (int i = 0; i < 3; ++i)
+                theme.characters_rgb[i] = rgb.at(i).trimmed().toInt();
+        } else {
+            qDebug() << "ERROR : color_config file fault!";
+        }
+        return;
+    }
+    static const std::pair<const char *, QString ColourTheme::*> colourFields[] = {
+        {"label_bg", &ColourTheme::label_bg},
+        {"button_bg", &ColourTheme::button_bg},
+        {"border_color", &ColourTheme::border_color},
+        {"button_pressed", &ColourTheme::button_pressed},
+    };
+    for (const auto &field : colourFields) {
+        if (key == QLatin1Char('$') + QLatin1String(field.first)) {
+            theme.*field.second = value;
+            qDebug() << field.first << value;
+        }
+    }
+}
+
 void drop_brace_semicolon(QString &text)
 {
     if (text.endsWith(QLatin1String("};")))
         text.chop(1);
 }
 
-/** A value joined from its "+" pieces: "$" pieces are variables defined earlier, the others literal. */
-QString joined(const QString &value, const QHash<QString, QString> &variables)
+/** A value joined from its "+" pieces into result: "$" pieces are variables defined earlier, the
+ *  others literal. False when the result would pass THEME_VALUE_MAX, found before anything is
+ *  copied: a short line may join a long variable many times. */
+bool joined(const QString &value, const QHash<QString, QString> &variables, QString *result)
 {
-    QString result;
+    struct Piece
+    {
+        QString text;
+        bool reference;
+    };
+    QVector<Piece> pieces;
+    int size = 0;
     for (const QString &rawPiece : value.split(QLatin1Char('+'))) {
         QString piece = rawPiece.trimmed();
-        if (piece.startsWith(QLatin1Char('$'))) {
+        const bool reference = piece.startsWith(QLatin1Char('$'));
+        if (reference) {
             if (piece.endsWith(QLatin1Char(';')))
                 piece.chop(1);
             const auto found = variables.constFind(piece);
-            if (found != variables.constEnd()) {
-                result += found.value();
-                drop_brace_semicolon(result);
-            }
+            if (found == variables.constEnd())
+                continue;
+            piece = found.value();
         } else {
             drop_brace_semicolon(piece);
-            result += piece;
+        }
+        size += piece.size();
+        if (size > THEME_VALUE_MAX)
+            return false;
+        pieces.append({piece, reference});
+    }
+    result->clear();
+    result->reserve(size);
+    for (const Piece &piece : qAsConst(pieces)) {
+        *result += piece.text;
+        if (piece.reference)
+            drop_brace_semicolon(*result);
+    }
+    drop_brace_semicolon(*result);
+    return true;
+}
+
+/** Refusals of one theme read in the log: the first few in full, the others counted at the end,
+ *  so that a hostile file cannot flood the log. */
+class ThemeRefusals
+{
+public:
+    ThemeRefusals() = default;
+    ThemeRefusals(const ThemeRefusals &) = delete;
+    ThemeRefusals &operator=(const ThemeRefusals &) = delete;
+    ~ThemeRefusals()
+    {
+        if (count > kLogged)
+            qWarning().noquote() << "config_color:" << count - kLogged << "more refused";
+    }
+
+    void add(const QString &line)
+    {
+        if (++count <= kLogged)
+            qWarning().noquote() << line;
+    }
+
+private:
+    static constexpr int kLogged = 8;
+    int count = 0;
+};
+
+/** The first picture file named by a "url(...)" of the sheets that may not stand in a theme;
+ *  empty when there is none. The program's own pictures (":/...") are not looked at. */
+QString refused_theme_picture(const QStringList &sheets)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*([\"']?)([^\"')]*)\\1\\s*\\)"));
+    for (const QString &sheet : sheets) {
+        for (auto match = url.globalMatch(sheet); match.hasNext();) {
+            const QString path = match.next().captured(2).trimmed();
+            if (!path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("qrc:"))
+                && !picture_fits(path, THEME_PICTURE_MAX) && QFileInfo(path).isFile())
+                return path;
         }
     }
-    drop_brace_semicolon(result);
-    return result;
+    return {};
+}
+
+/** The theme file's bytes when it can be read and holds at most THEME_FILE_MAX; else false, with
+ *  a log line. */
+bool read_theme_file(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "no config_color file!";
+        return false;
+    }
+    // Read through the bound: the size a file reports may not be what it gives.
+    *bytes = file.read(THEME_FILE_MAX + 1);
+    if (bytes->size() > THEME_FILE_MAX) {
+        qWarning().noquote() << "config_color refused: larger than" << THEME_FILE_MAX << "bytes";
+        return false;
+    }
+    return true;
 }
 
 QString or_form(const QString &field, const char *form)
@@ -101,54 +234,51 @@ void ColourTheme::read_theme_text(const QString &text,
                                   const std::function<void(const QString &, const QString &)> &apply_rule)
 {
     QHash<QString, QString> variables;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    int theme_size = 0;   // characters of the values taken so far
+    ThemeRefusals refusals;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int number = 1; number <= lines.size(); ++number) {
+        QString line = lines.at(number - 1);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const QStringList parts = line.split(QLatin1Char('='));
-        if (parts.size() != 2)
+        if (line.count(QLatin1Char('=')) != 1)
             continue;
-        const QString key = parts.at(0).trimmed();
-        QString value = parts.at(1).trimmed();
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = line.section(QLatin1Char('='), 1).trimmed();
+        const bool variable = key.startsWith(QLatin1Char('$'));
+        const SizedKey *sized = sized_key(key);
+        const int sized_number = sized ? sized_value(value, sized->low, sized->high, sized->fallback) : 0;
 
-        if (key == QLatin1String("$font_size")) {
-            theme_font_size = sized_value(value, 10, 18, 16);
-            value = QStringLiteral("%1pt").arg(theme_font_size);
-            qDebug() << "font_size" << theme_font_size;
-        } else if (key == QLatin1String("$border_radius")) {
-            theme_border_radius = sized_value(value, 0, 8, 5);
-            value = QStringLiteral("%1px").arg(theme_border_radius);
-            qDebug() << "border_radius" << theme_border_radius;
-        } else if (key == QLatin1String("$characters")) {
-            characters_color = value;
-            qDebug() << "characters_color" << value;
-            const QStringList rgb = value.split(QLatin1Char(','));
-            if (rgb.size() == 3) {
-                for (int i = 0; i < 3; ++i)
-                    characters_rgb[i] = rgb.at(i).trimmed().toInt();
-            } else {
-                qDebug() << "ERROR : color_config file fault!";
-            }
-        } else {
-            static const std::pair<const char *, QString ColourTheme::*> colourFields[] = {
-                {"label_bg", &ColourTheme::label_bg},
-                {"button_bg", &ColourTheme::button_bg},
-                {"border_color", &ColourTheme::border_color},
-                {"button_pressed", &ColourTheme::button_pressed},
-            };
-            for (const auto &field : colourFields) {
-                if (key == QLatin1Char('$') + QLatin1String(field.first)) {
-                    this->*field.second = value;
-                    qDebug() << field.first << value;
-                }
-            }
+        QString unjoined = sized ? QString::number(sized_number) + QLatin1String(sized->unit) : value;
+        if (variable)
+            drop_brace_semicolon(unjoined);
+        QString sheet;
+        QString refusal;
+        if (value.size() > THEME_VALUE_MAX || !joined(unjoined, variables, &sheet))
+            refusal = QStringLiteral("longer than %1 characters").arg(THEME_VALUE_MAX);
+        else if (const QString picture = refused_theme_picture({value, sheet}); !picture.isEmpty())
+            refusal = QStringLiteral("names the refused picture %1").arg(picture);
+        if (!refusal.isEmpty()) {
+            refusals.add(QStringLiteral("config_color line %1 %2 refused: %3").arg(QString::number(number), key, refusal));
+            continue;
         }
+        if (theme_size + sheet.size() > THEME_TEXT_MAX) {
+            refusals.add(QStringLiteral("config_color line %1 %2 refused with the lines after it: the theme passes %3 characters")
+                             .arg(QString::number(number), key, QString::number(THEME_TEXT_MAX)));
+            return;
+        }
+        theme_size += sheet.size();
 
-        if (key.startsWith(QLatin1Char('$'))) {
-            drop_brace_semicolon(value);
-            variables.insert(key, joined(value, variables));
+        if (sized) {
+            this->*sized->field = sized_number;
+            qDebug() << sized->label << sized_number;
         } else {
-            apply_rule(key, joined(value, variables));
+            take_colour_value(*this, key, value);
         }
+        if (variable)
+            variables.insert(key, sheet);
+        else
+            apply_rule(key, sheet);
     }
 }
 
@@ -160,9 +290,9 @@ QString ColourTheme::pressed_sheet() const { return or_form(button_pressed, form
 
 void ColourTheme::build_theme_sheets()
 {
-    // A picture the data root lacks is left out, rather than warned about at every restyle.
+    // A picture the data root lacks, or one too large for a button, is left out.
     const QString picturePath = korval_path(QStringLiteral("picture/icon/nc3.png"));
-    const QString wake_picture = QFile::exists(picturePath)
+    const QString wake_picture = picture_fits(picturePath, BUTTON_PICTURE_MAX)
         ? QStringLiteral("background-image: url(%1);").arg(picturePath) : QString();
     const QString text = text_colour();
     const QString button = button_colour();
@@ -193,13 +323,9 @@ void ColourTheme::build_theme_sheets()
 
 bool replace_theme_value(const QString &path, const QString &key, const QString &value)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "no config_color file!";
+    QByteArray original;
+    if (!read_theme_file(path, &original))
         return false;
-    }
-    const QByteArray original = file.readAll();
-    file.close();
     // The copy is the source of the rewrite: it must hold the file as it is now.
     const QString backPath = path + QLatin1String("_back");
     QFile back(backPath);
@@ -240,14 +366,31 @@ bool replace_theme_value(const QString &path, const QString &key, const QString 
 
 void MainWindow::process_config_color_file()
 {
-    QFile file(korval_path(QStringLiteral("config_color")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "no config_color file!";
+    QByteArray bytes;
+    if (!read_theme_file(korval_path(QStringLiteral("config_color")), &bytes))
         return;
+    const QString text = QString::fromUtf8(bytes);
+    // One walk of the window for the whole read, however many rule lines the theme holds.
+    QMultiHash<QString, QWidget *> named;
+    for (QObject *object : getAllUIControls(this)) {
+        if (object->isWidgetType())
+            named.insert(object->objectName(), static_cast<QWidget *>(object));
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    read_theme_text(text, [this](const QString &name, const QString &sheet) { set_style_sheet(name, sheet); });
+    // Every widget a rule reaches parses its sheet: what one read puts on widgets is bounded too.
+    qint64 styled = 0;
+    ThemeRefusals refusals;
+    read_theme_text(text, [&](const QString &name, const QString &sheet) {
+        const QList<QWidget *> widgets = named.values(name);
+        const qint64 reach = qint64(sheet.size()) * widgets.size();
+        if (styled + reach > THEME_STYLED_MAX) {
+            refusals.add(QStringLiteral("config_color rule %1 refused: its sheet on %2 widgets passes %3 characters")
+                             .arg(name, QString::number(widgets.size()), QString::number(THEME_STYLED_MAX)));
+            return;
+        }
+        styled += reach;
+        for (QWidget *widget : widgets)
+            widget->setStyleSheet(sheet);
+    });
     CommandRunner::instance().run(QStringLiteral("sync"));
     build_theme_sheets();
 }
@@ -255,14 +398,6 @@ void MainWindow::process_config_color_file()
 void MainWindow::replace_value(const QString &key, const QString &value)
 {
     replace_theme_value(korval_path(QStringLiteral("config_color")), key, value);
-}
-
-void MainWindow::set_style_sheet(const QString &name, const QString &sheet)
-{
-    for (QObject *object : getAllUIControls(this)) {
-        if (object->isWidgetType() && object->objectName() == name)
-            static_cast<QWidget *>(object)->setStyleSheet(sheet);
-    }
 }
 
 QList<QObject *> MainWindow::getAllUIControls(QObject *parent)

@@ -8,6 +8,17 @@
 #include <array>
 #include <functional>
 
+/** Longest value of one theme line, as written or joined, in characters (a style sheet is a few
+ *  kilobytes). */
+constexpr int THEME_VALUE_MAX = 64 * 1024;
+/** The values of one theme together, in characters. */
+constexpr int THEME_TEXT_MAX = 1024 * 1024;
+/** The sheets one read of the theme file puts on the window's widgets together, in characters:
+ *  a rule's sheet counts once for every widget it reaches. */
+constexpr qint64 THEME_STYLED_MAX = 1024 * 1024;
+/** Largest theme file read, in bytes. */
+constexpr qint64 THEME_FILE_MAX = 1024 * 1024;
+
 /** The highlight of a colour text "r, g, b": each component + 60, or - 60 where + 60 passes 255,
  *  written "r,g,b"; a text of any other number of components comes back unchanged. */
 QString High_light_color_process(const QString &colour);
@@ -41,7 +52,9 @@ struct ColourTheme
     QString style_wake_button_sleeping;     ///< the wake-up button after the modules were sent to sleep
 
     /** Reads the lines of a theme text into the fields; each rule line's object name and joined
-     *  sheet go to apply_rule at once, in file order. Sheets are not rebuilt here. */
+     *  sheet go to apply_rule at once, in file order. Sheets are not rebuilt here. A line whose
+     *  value passes THEME_VALUE_MAX or names a picture that is refused is left out with a log
+     *  line; so is the rest of the text once the values pass THEME_TEXT_MAX. */
     void read_theme_text(const QString &text, const std::function<void(const QString &name, const QString &sheet)> &apply_rule);
     /** Rebuilds the twelve sheets from the fields. */
     void build_theme_sheets();

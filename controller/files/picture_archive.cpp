@@ -1,8 +1,10 @@
 #include "files/picture_archive.h"
 
+#include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
@@ -62,6 +64,15 @@ bool read_member(archive *reader, qint64 size, QByteArray *data, QString *why)
     return true;
 }
 
+// Whether data is a picture that fits a cue key, read from its header.
+bool key_picture(QByteArray *data, QString *why)
+{
+    QBuffer picture(data);
+    picture.open(QIODevice::ReadOnly);
+    *why = picture_refusal(&picture, BUTTON_PICTURE_MAX);
+    return why->isEmpty();
+}
+
 } // namespace
 
 int unpack_scene_pictures(const QString &archive, int scene, const QString &picture_folder)
@@ -96,13 +107,19 @@ int unpack_scene_pictures(const QString &archive, int scene, const QString &pict
             why = QStringLiteral("no regular file");
         else
             name = picture_name(member, scene, &why);
-        QByteArray data;
-        if (!name.isEmpty() && read_member(reader.get(), archive_entry_size(entry), &data, &why)) {
-            if (save_whole_file(picture_folder + QLatin1Char('/') + name, data)) {
-                ++written;
-                continue;
+        if (!name.isEmpty()) {
+            const QString picture = picture_folder + QLatin1Char('/') + name;
+            QByteArray data;
+            if (read_member(reader.get(), archive_entry_size(entry), &data, &why) && key_picture(&data, &why)) {
+                if (save_whole_file(picture, data)) {
+                    ++written;
+                    continue;
+                }
+                why = QStringLiteral("not written");
+            } else {
+                // The key then shows no picture rather than one of the scene this one replaces.
+                QFile::remove(picture);
             }
-            why = QStringLiteral("not written");
         }
         qDebug().noquote() << "archive member skipped:" << member << why;
     }

@@ -2,7 +2,7 @@
 // The picture archive of a scene ("sys_pic<d>.lib"): a tar archive of the scene's cue-key picture
 // folder "picture<d>". It comes from USB sticks, so it is read in-process and only what it is
 // meant to hold is written: regular files ".../picture<d>/<plain name>" of the scene's own digit,
-// each of a bounded size, into "<root>/picture<d>/".
+// each of a bounded size and a picture that fits a cue key, into "<root>/picture<d>/".
 
 #include <QString>
 

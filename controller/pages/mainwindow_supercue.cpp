@@ -55,9 +55,9 @@ QString MainWindow::cue_cell_text(const cue_table &row) const
     return name + '\n' + effect + '\n' + third;
 }
 
-QString MainWindow::key_face_sheet(int key, bool locked, bool selected, bool editing) const
+QString MainWindow::key_face_sheet(const QString &picture, bool locked, bool selected, bool editing) const
 {
-    const QString background = QStringLiteral("QPushButton{background-image: url(%1);}").arg(cue_key_picture(key));
+    const QString background = QStringLiteral("QPushButton{background-image: url(%1);}").arg(picture);
     const QString lock = locked ? QStringLiteral("QPushButton{image: url(\":/lock.png\");}") : QString();
     if (editing)
         return style_cue_key_editing + lock + background;
@@ -70,8 +70,9 @@ void MainWindow::show_key_face(int column, bool editing)
 {
     const int key = 8 * current_cue_page + column;
     const cue_table &first = cue[key][0];
-    const QString sheet = key_face_sheet(key, first.enable && first.key_locked, false, editing);
-    const QString text = cue_key_picture(key).isEmpty() ? QStringLiteral("key%1").arg(key + 1) : QString();
+    const QString picture = cue_key_picture(key);
+    const QString sheet = key_face_sheet(picture, first.enable && first.key_locked, false, editing);
+    const QString text = picture.isEmpty() ? QStringLiteral("key%1").arg(key + 1) : QString();
     for (QPushButton *button : {pushbutton_super_locked_key[column], pushbutton_super_locked_key[column + 8]}) {
         button->setStyleSheet(sheet);
         button->setText(text);
@@ -140,7 +141,8 @@ void MainWindow::updata_lock_key(int column)
 {
     for (int c = 0; c < 8; ++c) {
         const int key = 8 * current_cue_page + c;
-        pushbutton_super_locked_key[c]->setStyleSheet(key_face_sheet(key, cue[key][0].key_locked, c == column));
+        pushbutton_super_locked_key[c]->setStyleSheet(
+            key_face_sheet(cue_key_picture(key), cue[key][0].key_locked, c == column));
     }
 }
 

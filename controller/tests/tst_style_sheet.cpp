@@ -6,10 +6,12 @@
 #include "app/mainwindow.h"
 #include "app/style_sheet.h"
 #include "libraryroot.h"
+#include "memorylimit.h"
 #include "simboard_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +42,16 @@ const char fixture[] =
     "label_info = border:0px;};\n"
     "$size=$font_size\n"
     "pushButton_size = $size + ;\n";
+
+/** 442 bytes: $v0 holds ten digits and each $vN joins $v(N-1) twice, up to $v29 (5 GB); a rule
+ *  takes $v29. */
+QByteArray doublingTheme()
+{
+    QByteArray text = "$v0=0123456789\n";
+    for (int n = 1; n <= 29; ++n)
+        text += QStringLiteral("$v%1=$v%2+$v%2\n").arg(n).arg(n - 1).toUtf8();
+    return text + "pushButton_back=$v29\n";
+}
 
 QString rulesOf(ColourTheme &theme, const QString &text)
 {
@@ -166,6 +178,84 @@ private slots:
         QVERIFY(theme.style_wake_button_sleeping.contains("background-color:rgba(255,0,0,200)"));
     }
 
+    // Each value is bounded as written and as joined, and so is the theme as a whole; a refused
+    // line is named in the log and the others apply.
+    void boundedValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rules");        // each rule's name and the length of its sheet
+        QTest::addColumn<QStringList>("refusals");
+        QTest::addColumn<QString>("buttonColour");
+
+        const QString bound(65536, 'x');
+        QTest::newRow("doubled past the bound") << "$button_bg=1, 2, 3\n" + QString::fromUtf8(doublingTheme()) + "label_info=$v12\n"
+            << "pushButton_back 0, label_info 40960"
+            << QStringList{"config_color line 15 $v13 refused: longer than 65536 characters"} << "1, 2, 3";
+        QTest::newRow("written past the bound")
+            << "$a=" + bound + "x\n$b=" + bound + "\npushButton_back=$a\nlabel_info=$b\n$button_bg=1, 2, 3\n"
+            << "pushButton_back 0, label_info 65536"
+            << QStringList{"config_color line 1 $a refused: longer than 65536 characters"} << "1, 2, 3";
+        QTest::newRow("a special key past the bound") << "$button_bg=" + bound + ",\nlabel_info=$button_bg\n"
+            << "label_info 0" << QStringList{"config_color line 1 $button_bg refused: longer than 65536 characters"} << "";
+        QString many = "$a=" + QString(60000, 'y') + "\n";
+        for (int n = 1; n <= 18; ++n)
+            many += QStringLiteral("r%1=$a\n").arg(n);
+        QStringList sixteen;
+        for (int n = 1; n <= 16; ++n)
+            sixteen << QStringLiteral("r%1 60000").arg(n);
+        QTest::newRow("the theme past its bound") << many + "$button_bg=1, 2, 3\n" << sixteen.join(", ")
+            << QStringList{"config_color line 18 r17 refused with the lines after it: the theme passes 1048576 characters"}
+            << "";
+        QStringList eight;
+        for (int line = 2; line <= 9; ++line)
+            eight << QStringLiteral("config_color line %1 $b refused: longer than 65536 characters").arg(line);
+        QTest::newRow("many lines refused") << "$a=" + QString(40000, 'z') + "\n" + QString("$b=$a+$a\n").repeated(20) + "$button_bg=1, 2, 3\n"
+            << "" << eight + QStringList{"config_color: 12 more refused"} << "1, 2, 3";
+    }
+    void boundedValues()
+    {
+        MEMORY_LIMIT_TEST(1024);
+        QFETCH(QString, text);
+        QFETCH(QString, rules);
+        QFETCH(QStringList, refusals);
+        QFETCH(QString, buttonColour);
+        ColourTheme theme;
+        QStringList applied;
+        theme.read_theme_text(text, [&](const QString &name, const QString &sheet) {
+            applied << QStringLiteral("%1 %2").arg(name).arg(sheet.size());
+        });
+        QCOMPARE(applied.join(", "), rules);
+        QCOMPARE(logLines.filter("config_color"), refusals);
+        QCOMPARE(theme.button_bg, buttonColour);
+    }
+
+    // A rule or variable that names a picture file measures it first: one larger than the screen
+    // is refused with its line. The program's own pictures and missing files are not refused.
+    void themePictures()
+    {
+        const QString big = root.filePath("wide.png");
+        const QString screen = root.filePath("screen.png");
+        QVERIFY(QImage(1281, 10, QImage::Format_RGB32).save(big));
+        QVERIFY(QImage(1280, 800, QImage::Format_RGB32).save(screen));
+        const QString missing = root.filePath("missing.png");
+        const QString text = QStringLiteral("$wide=background-image: url(%1);\n"
+                                            "pushButton_back=$wide + color:red;\n"
+                                            "label_info=border-image: url(\"%1\");\n"
+                                            "label_one=background-image: url(%2);\n"
+                                            "label_two=image: url(':/lock.png');\n"
+                                            "label_three=image: url(%3);\n").arg(big, screen, missing);
+        ColourTheme theme;
+        QCOMPARE(rulesOf(theme, text),
+                 QStringLiteral("pushButton_back -> color:red;\n"
+                                "label_one -> background-image: url(%1);\n"
+                                "label_two -> image: url(':/lock.png');\n"
+                                "label_three -> image: url(%2);").arg(screen, missing));
+        QCOMPARE(logLines.filter("refused"),
+                 (QStringList{"picture refused: " + big + " 1281 x 10 pixels, above 1280 x 800",
+                              "config_color line 1 $wide refused: names the refused picture " + big,
+                              "config_color line 3 label_info refused: names the refused picture " + big}));
+    }
+
     void highlight_data()
     {
         QTest::addColumn<QString>("colour");
@@ -217,6 +307,13 @@ private slots:
 
         QVERIFY(!replace_theme_value(root.filePath("no_such_theme"), "$button_bg", "0, 0, 0"));
         QVERIFY(!QFile::exists(root.filePath("no_such_theme")));
+
+        // A file past the theme's bound is neither read whole nor rewritten.
+        const QByteArray huge = "$button_bg=1, 2, 3\n" + QByteArray(1024 * 1024, '\n');
+        writeFile(path, huge);
+        QVERIFY(!replace_theme_value(path, "$button_bg", "0, 0, 0"));
+        QCOMPARE(readFile(path), huge);
+        QCOMPARE(logLines.filter("config_color refused").size(), 1);
     }
 
     // The window reads its theme at start-up: rule lines restyle widgets by name, and the asleep
@@ -246,6 +343,58 @@ private slots:
         window.process_config_color_file();
         QCOMPARE(back->styleSheet(), QString("QPushButton{background-color:rgb(200, 0, 0);}"));
         QVERIFY(window.style_button.contains("background-color:rgb(200, 0, 0)"));
+    }
+
+    // A theme that would take gigabytes: the window starts, the refusal is logged once, and the
+    // values before and after it apply. So does a rule whose sheet would reach too many widgets.
+    // A theme file past its bound is refused whole: the window starts in the form's colours.
+    void windowWithHostileTheme_data()
+    {
+        QTest::addColumn<QByteArray>("theme");
+        QTest::addColumn<QString>("refusal");   // how the one refusal line begins
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<QString>("mainFileSheet");   // how the rule's button's sheet begins
+        QTest::addColumn<bool>("backRuled");          // the rule naming $v29 set an empty sheet
+        QTest::addColumn<QString>("buttonColour");
+
+        const QByteArray good = "$font_size=14pt\n$button_bg=10, 100, 10\n"
+                                "pushButton_main_file=QPushButton{background-color:rgb( + $button_bg + );}\n";
+        QTest::newRow("values doubled past the bound")
+            << good + doublingTheme() + "$border_color=1, 2, 3\n"
+            << "config_color line 17 $v13 refused: longer than 65536 characters" << 14
+            << "QPushButton{background-color:rgb(10, 100, 10);}" << true << "10, 100, 10";
+        QTest::newRow("a rule for every widget without a name")
+            << good + "=" + QByteArray("QLabel{color:red;}").repeated(3000) + "\n" + "pushButton_back=\n"
+            << "config_color rule  refused: its sheet on " << 14
+            << "QPushButton{background-color:rgb(10, 100, 10);}" << true << "10, 100, 10";
+        QTest::newRow("a file past the bound") << good + QByteArray(1024 * 1024, '\n')
+            << "config_color refused: larger than 1048576 bytes" << 16
+            << "QPushButton{background-color:rgb(154, 125, 107);color" << false << "154, 125, 107";
+    }
+    void windowWithHostileTheme()
+    {
+        MEMORY_LIMIT_TEST(1024);
+        QFETCH(QByteArray, theme);
+        QFETCH(QString, refusal);
+        QFETCH(int, fontSize);
+        QFETCH(QString, mainFileSheet);
+        QFETCH(bool, backRuled);
+        QFETCH(QString, buttonColour);
+        writeFile(root.filePath("config_color"), theme);
+        QFile::remove(root.filePath("config"));
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList refusals = logLines.filter("config_color");
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().startsWith(refusal), qPrintable(refusals.first()));
+        QCOMPARE(window.theme_font_size, fontSize);
+        const QString sheet = window.findChild<QPushButton *>("pushButton_main_file")->styleSheet();
+        QVERIFY2(sheet.startsWith(mainFileSheet), qPrintable(sheet));
+        QCOMPARE(window.findChild<QPushButton *>("pushButton_back")->styleSheet().isEmpty(), backRuled);
+        QVERIFY(window.style_button.contains("background-color:rgb(" + buttonColour + ")"));
+        QVERIFY(window.style_cue_key.contains("background-color:rgb(" + buttonColour + ")"));
+        window.grab();
     }
 
     void windowWithoutTheme()

@@ -243,6 +243,7 @@ void TestUsbCopies::sceneImportTakesOnlyPictures_data()
 
     QTest::newRow("good archive") << "good.lib" << QStringList{"p0", "p5"};
     QTest::newRow("hostile archive") << "hostile.lib" << QStringList{"p1"};
+    QTest::newRow("a picture too large for a key") << "big.lib" << QStringList{"p1"};
 }
 
 void TestUsbCopies::sceneImportTakesOnlyPictures()
@@ -274,7 +275,8 @@ void TestUsbCopies::sceneImportTakesOnlyPictures()
     QVERIFY(!QFileInfo::exists(escape));
     QVERIFY(!QFile::exists(f.path("korval/Tessaron2")) && !QFile::exists(f.path("Tessaron2")));
     QCOMPARE(rows("tableWidget_usb_local_scene"), (QStringList{"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"}));
-    QCOMPARE(f.commands().filter("tar").size(), 0);
+    // No tar ran (its name alone could stand in a temporary folder's name).
+    QCOMPARE(f.commands().filter(QRegularExpression("^(\\S*/)?tar\\s")), QStringList());
 }
 
 void TestUsbCopies::manualFireImport_data()

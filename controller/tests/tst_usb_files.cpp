@@ -173,15 +173,25 @@ void TestUsbFiles::pictureArchives()
     const QString pictures = nested + "/picture1";
 
     QCOMPARE(unpack_scene_pictures(root->filePath("good.lib"), 1, pictures), 2);
-    QCOMPARE(fileBytes(pictures + "/p0"), QByteArray("picture zero"));
-    QCOMPARE(fileBytes(pictures + "/p5"), QByteArray("picture five"));
+    QCOMPARE(QImage(pictures + "/p0").size(), QSize(140, 50));
+    QCOMPARE(QImage(pictures + "/p5").size(), QSize(512, 512));
 
+    // Texts and drawings in place of pictures are not taken either.
+    QTest::ignoreMessage(QtDebugMsg, "archive member skipped: korval/picture1/p7 not a picture of a known kind");
+    QTest::ignoreMessage(QtDebugMsg, "archive member skipped: korval/picture1/p8 not a picture of a known kind");
     QCOMPARE(unpack_scene_pictures(root->filePath("hostile.lib"), 1, pictures), 1);
-    QCOMPARE(fileBytes(pictures + "/p1"), QByteArray("picture one"));
-    QCOMPARE(filesBelow(root->path()),
-             (QStringList{"a/b/picture1/p0", "a/b/picture1/p1", "a/b/picture1/p5", "good.lib", "hostile.lib"}));
+    QCOMPARE(QImage(pictures + "/p1").size(), QSize(140, 50));
+    QCOMPARE(filesBelow(root->path()), (QStringList{"a/b/picture1/p0", "a/b/picture1/p1", "a/b/picture1/p5",
+                                                    "big.lib", "big.png", "good.lib", "hostile.lib", "key.png"}));
     QVERIFY(!QFileInfo::exists(escape));
     QVERIFY(!QFileInfo::exists("x") && !QFileInfo::exists("../../x"));
+
+    // A picture larger than a key needs is measured, not decoded, and not written; the key's
+    // picture of the scene before goes, so that the key shows none.
+    QTest::ignoreMessage(QtDebugMsg, "archive member skipped: korval/picture1/p0 30000 x 30000 pixels, above 512 x 512");
+    QCOMPARE(unpack_scene_pictures(root->filePath("big.lib"), 1, pictures), 1);
+    QVERIFY(!QFileInfo::exists(pictures + "/p0"));
+    QCOMPARE(QImage(pictures + "/p1").size(), QSize(140, 50));
 
     // The digit decides: scene 2's archive takes nothing of scene 1's.
     QCOMPARE(unpack_scene_pictures(root->filePath("good.lib"), 2, root->filePath("picture2")), 0);

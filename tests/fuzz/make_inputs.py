@@ -5,14 +5,20 @@ overflowed or ran away, so that CI replays them.
 
 Run from this folder: /usr/bin/python3 make_inputs.py
 """
+import io
 import os
 import shutil
 import struct
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 EDITOR = os.path.join(ROOT, "editor", "tests", "fixtures")
 SHOWS = os.path.join(ROOT, "controller", "tests", "fixtures", "shows")
 SCRAMBLE = 0x9E3779B9
+
+sys.path.insert(0, os.path.join(ROOT, "controller", "tests", "fixtures", "archives"))
+from make_picture_archives import png, png_chunk  # noqa: E402
+from PIL import Image  # noqa: E402
 
 
 def put(kind, target, name, data):
@@ -33,6 +39,18 @@ def wav(channels, rate, bits, data, byte_rate=None, declared=None):
     size = len(data) if declared is None else declared
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", size) + data
     return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def picture(kind, size=(140, 50)):
+    out = io.BytesIO()
+    Image.new("RGB", size, (0, 128, 128)).save(out, kind)
+    return out.getvalue()
+
+
+def doubling_theme(last, tail):
+    """$v0 holds ten digits and each $vN joins $v(N-1) twice, up to $v<last>; then the tail."""
+    lines = ["$v0=0123456789"] + ["$v%d=$v%d+$v%d" % (n, n - 1, n - 1) for n in range(1, last + 1)]
+    return ("\n".join(lines) + "\n" + tail).encode()
 
 
 def patched_dot(source, offset, plain):
@@ -77,6 +95,19 @@ put("corpus", "fuzz_config", "config",
 put("corpus", "fuzz_links", "frames",
     b"\x0f\x7e\x2f\x44\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0d\x0a\x05\xa3\x01\x20\x00\x00")
 put("corpus", "fuzz_show_list", "namelist", "demo\n[W]web show\n\n../escape\n演出\n".encode())
+put("corpus", "fuzz_pictures", "key.png", png(140, 50))
+put("corpus", "fuzz_pictures", "key.jpg", picture("JPEG"))
+put("corpus", "fuzz_pictures", "key.gif", picture("GIF"))
+put("corpus", "fuzz_pictures", "small.bmp", picture("BMP", (24, 8)))
+put("corpus", "fuzz_pictures", "drawing.svg",
+    b'<svg xmlns="http://www.w3.org/2000/svg" width="140" height="50"><rect width="9" height="9"/></svg>')
+put("corpus", "fuzz_pictures", "30000x30000_cut_off.png",
+    b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 30000, 30000, 1, 0, 0, 0, 0))
+    + struct.pack(">I", 150000) + b"IDAT")
+copy("fuzz_theme", os.path.join(ROOT, "tools", "sample_root", "config_color"))
+put("corpus", "fuzz_theme", "pictures",
+    b"$p=background-image: url(:/lock.png);\nlabel_info=$p + color:red;\n"
+    b"pushButton_back=image: url('/korval/picture0/p0');\nlabel_one=border-image: url(\"/korval/screensaver.png\")\n")
 
 # The hostile files.
 put("crashers", "fuzz_editor_wav", "byte_rate_wraps_to_8.wav", wav(12, 0x0AAAAAAB, 16, bytes(1024)))
@@ -96,6 +127,9 @@ put("crashers", "fuzz_project", "address_at_int_end.pro", project(DEVICE % "2147
 put("crashers", "fuzz_project", "times_past_32_bits.pro",
     project(CUE % (2000000000, 2000000000, 2000000000, 99, DEVICE % "1,3")))
 put("crashers", "fuzz_project", "address_repeated.pro", project(CUE % (500, 500, 500, 99, DEVICE % ",".join(["1"] * 20000))))
+put("crashers", "fuzz_pictures", "key_of_30000x30000.png", png(30000, 30000))
+put("crashers", "fuzz_theme", "doubled_to_5_gb", doubling_theme(29, "pushButton_back=$v29\n"))
+put("crashers", "fuzz_theme", "past_the_theme_bound", doubling_theme(12, "r=$v12\n" * 30))
 put("crashers", "fuzz_device_library", "effect_without_values.xml",
     b'<Root><Product productName="Strobe" channelNum="1" safeChannel="[0, 0, 0, 0, 0, 0]">'
     b'<Effect effectName="Flash" duration="1.00" description="" content="[1, 2]"/></Product></Root>')

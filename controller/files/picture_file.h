@@ -1,0 +1,32 @@
+#pragma once
+// files/: pictures that come from outside the program (the data root, a stick, an archive) are
+// measured from their header before anything decodes them. A picture larger than its use needs
+// is refused: decoded whole it could take gigabytes from a file of a few kilobytes.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+/** Pictures drawn on a button: the cue keys (140 x 50) and the wake-up button. The style engine
+ *  decodes such a picture once for each button and state it is drawn in, so the bound is kept
+ *  where sixteen different key faces stay within a few dozen megabytes. */
+constexpr QSize BUTTON_PICTURE_MAX(512, 512);
+/** Pictures a colour theme names: at most the 1280 x 800 screen, a size the style engine's
+ *  picture cache keeps once for every widget that shows it. */
+constexpr QSize THEME_PICTURE_MAX(1280, 800);
+/** Pictures decoded once and scaled to the screen (the screensaver). */
+constexpr QSize SCREEN_PICTURE_MAX(4096, 4096);
+
+/** Why the picture that device holds may not be decoded within bound, read from its header
+ *  only; empty when it may. Only formats whose header gives the decoded size are taken. */
+QString picture_refusal(QIODevice *device, const QSize &bound);
+
+/** True when the picture file at path may be decoded within bound. A file that is there but may
+ *  not is named in one log line (once while it stays the same file); a missing file is no picture
+ *  and is not reported. */
+bool picture_fits(const QString &path, const QSize &bound);
+
+/** The picture file at path decoded, or a null image when it is missing or does not fit bound. */
+QImage load_picture(const QString &path, const QSize &bound);

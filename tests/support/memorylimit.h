@@ -1,0 +1,71 @@
+#pragma once
+// A test function run again in a child process whose address space is bounded, so that a fault
+// that allocates without bound fails the test instead of taking the machine's memory.
+//
+// Use: the first line of a test function is MEMORY_LIMIT_TEST(megabytes); below it the function runs
+// in the child, which may map megabytes more than it held when the function began.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+/** The megabytes the child may add; 0 in the parent. */
+inline int memory_Limit_Megabytes()
+{
+    return qEnvironmentVariableIntValue("VELMORA_MEMORY_LIMIT");
+}
+
+/** The address space the process maps now, in bytes (VmSize), or 0 when it cannot be read. */
+inline qint64 mapped_Bytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+/** In the parent: runs the current test function (and data row) in the child under the limit
+ *  and fails with the child's output when the child fails. */
+inline void run_Under_Memory_Limit(int megabytes)
+{
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_MEMORY_LIMIT"), QString::number(megabytes));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {function});
+    QVERIFY2(child.waitForFinished(180000), "the memory-limited child did not finish");
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+}
+
+/** In the child: no more than megabytes may be mapped beyond what is mapped now. */
+inline void limit_Address_Space(int megabytes)
+{
+    const qint64 mapped = mapped_Bytes();
+    QVERIFY(mapped > 0);
+    rlimit limit{};
+    QVERIFY(getrlimit(RLIMIT_AS, &limit) == 0);
+    limit.rlim_cur = rlim_t(mapped + qint64(megabytes) * 1024 * 1024);
+    QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
+}
+
+#define MEMORY_LIMIT_TEST(megabytes)                  \
+    do {                                              \
+        if (memory_Limit_Megabytes() == 0) {          \
+            run_Under_Memory_Limit(megabytes);        \
+            return;                                   \
+        }                                             \
+        limit_Address_Space(memory_Limit_Megabytes()); \
+    } while (false)
