@@ -267,7 +267,7 @@ private slots:
         setup.throttle = failure == "killed" ? 40000 : 0;
         setup.diskFree = failure == "full" ? 100000 : -1;
         QVERIFY(ftp.start(served.path(), setup));
-        logged().clear();
+        logged_lines().clear();
 
         QCOMPARE(run_editor([&] {
                      if (failure == "killed" && QFileInfo(temporary).size() > 0)
