@@ -1,6 +1,7 @@
 #include "dmxdev.h"
 
 #include "dmxbase.h"
+#include "devtable.h"
 #include "krvltree.h"
 #include "usertree.h"
 #include "ui_dmxdev.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int address_Role = Qt::UserRole + 1;
-constexpr int use_Count_Role = Qt::UserRole + 4;
 
 } // namespace
 
@@ -159,12 +159,12 @@ void DmxDev::set_Dev_Show(int address, bool showflag)
             int count = cell->data(use_Count_Role).toInt();
             if (showflag) {
                 ++count;
-                cell->setBackground(QColor(Qt::red));
+                show_Running(cell, true);
                 if (auto_Flag && *auto_Flag && running_Cues && *running_Cues == 1)
                     dev_Tab->setCurrentIndex(0);
             } else if (--count < 1) {
                 count = 0;
-                cell->setBackground(QColor(QStringLiteral("#484d52")));
+                show_Running(cell, false);
             }
             cell->setData(use_Count_Role, count);
             return;
