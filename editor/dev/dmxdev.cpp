@@ -3,6 +3,7 @@
 #include "dmxbase.h"
 #include "devtable.h"
 #include "krvltree.h"
+#include "pagesize.h"
 #include "usertree.h"
 #include "ui_dmxdev.h"
 
@@ -96,7 +97,7 @@ void DmxDev::dev_Build_Sheet(QVariant &rows) const
 
 void DmxDev::run_Page(int width, int height)
 {
-    setFixedSize(width, height);
+    fix_Page_Size(this, QSize(width, height));
     if (page_Runner)
         page_Runner(this);
     else
