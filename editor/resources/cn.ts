@@ -699,6 +699,30 @@ timecode:</source>
         <translation>取消</translation>
     </message>
     <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Select Odd</source>
+        <translation>选奇数</translation>
+    </message>
+    <message>
+        <source>Select Even</source>
+        <translation>选偶数</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Timecode:</source>
+        <translation>时间码:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>备注:</translation>
+    </message>
+    <message>
         <source>%1 %2 is longer than a show</source>
         <translation>%1 %2 超过了一场演出的长度</translation>
     </message>

@@ -432,7 +432,8 @@ void MainWindow::change_Language(QAction *action)
         save_Language(word);
     }
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
-    // the download dialog, then the project dialog, all before the form.
+    // the download dialog, then the project dialog, all before the form; the form's own
+    // translation leaves what the window shows (times, file version, MIDI state, music) alone.
     dmx_Dev->retranslate();
     pyro_Dev->retranslate();
     add_Cue->retranslate();
@@ -441,6 +442,7 @@ void MainWindow::change_Language(QAction *action)
     dot_Dialog->retranslate();
     project_Dialog->retranslate();
     ui->retranslateUi(this);
+    wave_File->retranslate();
 }
 
 void MainWindow::save_Language(const QString &word)
