@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>nex</source>
-        <translation>下一个</translation>
+        <translation>下个</translation>
     </message>
     <message>
         <source>pos</source>

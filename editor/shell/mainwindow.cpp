@@ -173,10 +173,15 @@ void MainWindow::init_Ui()
     for (QWidget *widget : {static_cast<QWidget *>(ui->dmxWidget), static_cast<QWidget *>(ui->pyroWidget),
                             static_cast<QWidget *>(ui->label_5), static_cast<QWidget *>(ui->label_8),
                             static_cast<QWidget *>(ui->label_9), static_cast<QWidget *>(ui->label_10),
-                            static_cast<QWidget *>(ui->spinBox), static_cast<QWidget *>(ui->midi_smpte_lineEdit),
-                            static_cast<QWidget *>(ui->midi_state_lineEdit), static_cast<QWidget *>(ui->timeEdit)})
+                            static_cast<QWidget *>(ui->midi_smpte_lineEdit),
+                            static_cast<QWidget *>(ui->midi_state_lineEdit)})
         widget->setFont(font);
-    font.setPixelSize(20);
+    // The two spin boxes take theirs from the window's style sheet: under a style sheet the
+    // line edit inside a spin box keeps the application's font, whatever is set on the box.
+    // The music offset then shows every digit of its longest time.
+    ui->timeEdit->setMinimumWidth(ui->timeEdit->sizeHint().width());
+    // Two clocks and their names share the music panel's row in either language.
+    font.setPixelSize(18);
     for (QLabel *label : {ui->label_cur, ui->label_len, ui->label_nex, ui->label_pos})
         label->setFont(font);
 
