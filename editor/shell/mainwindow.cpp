@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
@@ -80,6 +81,20 @@ QString about_Text(const QString &version)
     return text;
 }
 
+/** Chinese texts are drawn by the WenQuanYi fonts that the set-up installs, ahead of any other
+ *  font of Chinese the system holds; Latin texts keep the font the system gives. */
+void prefer_Chinese_Fonts()
+{
+    QFont font = QApplication::font();
+    const QString drawn = QFontInfo(font).family();
+    QFont::insertSubstitutions(drawn, {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
+    // Substitutes are looked up by the family asked for, so ask for the one that draws.
+    if (font.family() != drawn) {
+        font.setFamily(drawn);
+        QApplication::setFont(font);
+    }
+}
+
 } // namespace
 
 // Resources compiled into the static library are registered by hand, or the linker drops them.
@@ -95,6 +110,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     init_Resources();
+    prefer_Chinese_Fonts();
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
