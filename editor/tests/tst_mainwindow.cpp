@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "jackserver.h"
 #include "testseams.h"
 
 #include "model/globals.h"
@@ -81,9 +82,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    // No MIDI system: a JACK server name that no server has.
-    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
-    qputenv("JACK_NO_START_SERVER", "1");
+    without_Jack_Server();
 }
 
 void TestMainWindow::init()

@@ -2,6 +2,7 @@
 // labels and the lit library cells follow; edits while it plays; a new project stops it.
 
 #include "shell/mainwindow.h"
+#include "jackserver.h"
 #include "testseams.h"
 #include "windowproject.h"
 
@@ -59,8 +60,7 @@ private:
 
 void TestMainWindowPreview::initTestCase()
 {
-    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
-    qputenv("JACK_NO_START_SERVER", "1");
+    without_Jack_Server();
 }
 
 void TestMainWindowPreview::init()

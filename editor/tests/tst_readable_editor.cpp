@@ -6,6 +6,7 @@
 // show all their rows. What the window shows of the show stays through the other language and
 // back. With VELMORA_PICTURES naming a folder, each screen is also saved there.
 
+#include "jackserver.h"
 #include "linkfixture.h"
 #include "readcheck.h"
 #include "timelinewindow.h"
@@ -206,9 +207,7 @@ private:
 
 void TestReadableEditor::initTestCase()
 {
-    // MIDI finds no JACK server, and starts none.
-    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
-    qputenv("JACK_NO_START_SERVER", "1");
+    without_Jack_Server();
 }
 
 void TestReadableEditor::everyScreenReads_data()
