@@ -30,7 +30,6 @@ ShowCues make_Show()
         cue.timecode = i * cue_Step_Ms;
         cue.length = cue_Length_Ms;
         const Addr_t addr{quint8(1 + i / 16 % 200), quint8(i % 16)};
-        cue.addrs = {addr};
         cue.fire_Events = {{addr.ex, addr.ch, 0, cue_Length_Ms - 100}};
         show.append(cue);
     }

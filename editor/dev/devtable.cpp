@@ -36,3 +36,10 @@ DmxDev_t *find_Dev_At(const QVector<DmxDev_t *> &devices, int address)
                                     [address](const DmxDev_t *device) { return device->address == address; });
     return found == devices.end() ? nullptr : *found;
 }
+
+void show_Running(QTableWidgetItem *cell, bool running)
+{
+    // Black text reads on the red (5.3:1); the table's white would not (4.0:1).
+    cell->setBackground(running ? QColor(Qt::red) : QColor(QStringLiteral("#484d52")));
+    cell->setForeground(running ? QBrush(Qt::black) : QBrush());
+}

@@ -1,7 +1,9 @@
 #include "dmxdev.h"
 
 #include "dmxbase.h"
+#include "devtable.h"
 #include "krvltree.h"
+#include "pagesize.h"
 #include "usertree.h"
 #include "ui_dmxdev.h"
 
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr int address_Role = Qt::UserRole + 1;
-constexpr int use_Count_Role = Qt::UserRole + 4;
 
 } // namespace
 
@@ -96,7 +97,7 @@ void DmxDev::dev_Build_Sheet(QVariant &rows) const
 
 void DmxDev::run_Page(int width, int height)
 {
-    setFixedSize(width, height);
+    fix_Page_Size(this, QSize(width, height));
     if (page_Runner)
         page_Runner(this);
     else
@@ -159,12 +160,12 @@ void DmxDev::set_Dev_Show(int address, bool showflag)
             int count = cell->data(use_Count_Role).toInt();
             if (showflag) {
                 ++count;
-                cell->setBackground(QColor(Qt::red));
+                show_Running(cell, true);
                 if (auto_Flag && *auto_Flag && running_Cues && *running_Cues == 1)
                     dev_Tab->setCurrentIndex(0);
             } else if (--count < 1) {
                 count = 0;
-                cell->setBackground(QColor(QStringLiteral("#484d52")));
+                show_Running(cell, false);
             }
             cell->setData(use_Count_Role, count);
             return;

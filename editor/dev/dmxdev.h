@@ -34,6 +34,9 @@ public:
     explicit DmxDev(QWidget *parent = nullptr);
     ~DmxDev() override;
 
+    /** Item data of a device cell: how many running preview events light it. */
+    static constexpr int use_Count_Role = Qt::UserRole + 4;
+
     /** Takes the main window's widgets and connects them. autoFlag (device window in Auto mode) and
      *  runningCues (running preview cues) may be null; when given they must outlive the dialog. */
     void init(QTreeWidget *korvalTree, QTreeWidget *userTree, QAction *openKorvalLib, QAction *openUserLib,

@@ -1,6 +1,7 @@
 #include "pyrobase.h"
 
 #include "excelbase.h"
+#include "pagesize.h"
 #include "pyrodev.h"
 #include "pyroxlsx.h"
 #include "ui_pyrodev.h"
@@ -43,7 +44,7 @@ PyroBase::~PyroBase() = default;
 
 void PyroBase::run_Window(int width, int height)
 {
-    pyro_Dev->setFixedSize(width, height);
+    fix_Page_Size(pyro_Dev, QSize(width, height));
     // Window-modal: the main window takes no input while the form is open.
     pyro_Dev->open();
 }

@@ -1,6 +1,7 @@
 #include "pyrodev.h"
 
 #include "excelbase.h"
+#include "devtable.h"
 #include "pyrobase.h"
 #include "ui_pyrodev.h"
 
@@ -139,7 +140,6 @@ void forgetRegistration(AddrUse_t *use, const QString &name, int timecode)
 
 const QColor singleUse(QStringLiteral("#DDDDDD"));
 const QColor sharedUse(QStringLiteral("#808080"));
-const QColor idleCell(QStringLiteral("#484d52"));
 
 } // namespace
 
@@ -506,10 +506,10 @@ void PyroDev::set_Pyro_Show(int ex, int ch, bool on)
     int running = cell->data(preview_Role).toInt();
     if (on) {
         ++running;
-        cell->setBackground(Qt::red);
+        show_Running(cell, true);
     } else if (--running <= 0) {
         running = 0;
-        cell->setBackground(idleCell);
+        show_Running(cell, false);
     }
     cell->setData(preview_Role, running);
     if (on && auto_Window && *auto_Window && running_Cues && running_Cues->load(std::memory_order_relaxed) == 1)

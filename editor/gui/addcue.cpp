@@ -1,5 +1,6 @@
 #include "addcue.h"
 
+#include "elidedbutton.h"
 #include "formcells.h"
 #include "adddev.h"
 #include "addnote.h"
@@ -116,7 +117,7 @@ void AddCue::build_Editors()
     dev_Mode_Box->addItems(mode_Names);
     pyro_Mode_Box->addItems(mode_Names);
 
-    pyro_Btn = new QPushButton(this);
+    pyro_Btn = new ElidedButton(this);
     pyro_Btn->setStyleSheet(editorStyle);
 
     dev_Times_Box->setValue(1);

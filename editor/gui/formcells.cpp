@@ -46,6 +46,7 @@ void set_Article_Cells(QTableWidget *table, const Pyrodata_t &article)
             table->setItem(cell.row, cell.column, item);
         }
         item->setText(article.*cell.field);
+        item->setToolTip(item->text());  // the narrow cells cut long values short
     }
 }
 

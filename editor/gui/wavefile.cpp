@@ -82,7 +82,7 @@ void WaveFile::init(QPushButton *openMusicBtn, QPushButton *MusicPlayBtn, QPushB
     connect(horizontalSlider, &QSlider::valueChanged, this, &WaveFile::set_Volume);
     connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &WaveFile::set_Boots);
     connect(timeEdit, &QTimeEdit::timeChanged, this, &WaveFile::set_Offset);
-    connect(this, &WaveFile::clear_Data_Sig, this, [this] { this->openMusicBtn->setText(tr("Open Music")); });
+    connect(this, &WaveFile::clear_Data_Sig, this, [this] { show_Music_Name(QString()); });
 }
 
 void WaveFile::set_Music(const QString &path)
@@ -127,8 +127,19 @@ void WaveFile::open_Wave()
     }
     // The old waveform is cleared while the workers compute: their points come in queued, after it.
     emit clear_Data_Sig();
+    show_Music_Name(music_Path.mid(music_Path.lastIndexOf('/') + 1));
+}
+
+void WaveFile::retranslate()
+{
+    show_Music_Name(music_Name);
+}
+
+void WaveFile::show_Music_Name(const QString &name)
+{
+    music_Name = name;
     if (openMusicBtn)
-        openMusicBtn->setText(music_Path.mid(music_Path.lastIndexOf('/') + 1));
+        openMusicBtn->setText(name.isEmpty() ? tr("Open Music") : name);
 }
 
 void WaveFile::start_Worker(WaveThread *worker)

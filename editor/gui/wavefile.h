@@ -37,6 +37,8 @@ public:
     void set_Music(const QString &path);
     /** Reads the header of music_Path and starts a new waveform computation. */
     void open_Wave();
+    /** The open button's text again, in the language now installed. */
+    void retranslate();
     /** Length of the music in ms, as read by open_Wave. */
     int music_Length() const { return length_Ms; }
     /** Waveform workers now running. */
@@ -78,6 +80,8 @@ private:
     int play_Line_Ms() const;
     void set_Play_Buttons(int k);
     void set_Sound_Icon(int v);
+    /** The open button shows the open music's file name, or "Open Music" when name is empty. */
+    void show_Music_Name(const QString &name);
 
     QVector<WaveThread *> workers;
     /** The threads workers run in, one per worker of a computation at most. */
@@ -88,6 +92,7 @@ private:
     MusicPlayer *player;
 
     QPushButton *openMusicBtn = nullptr;
+    QString music_Name;
     QPushButton *MusicPlayBtn = nullptr;
     QPushButton *MusicPauseBtn = nullptr;
     QPushButton *MusicStopBtn = nullptr;

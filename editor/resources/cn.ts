@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>nex</source>
-        <translation>下一个</translation>
+        <translation>下个</translation>
     </message>
     <message>
         <source>pos</source>
@@ -697,6 +697,30 @@ timecode:</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Select Odd</source>
+        <translation>选奇数</translation>
+    </message>
+    <message>
+        <source>Select Even</source>
+        <translation>选偶数</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Timecode:</source>
+        <translation>时间码:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>备注:</translation>
     </message>
     <message>
         <source>%1 %2 is longer than a show</source>

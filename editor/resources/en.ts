@@ -15,6 +15,30 @@
 <context>
     <name>AddCue</name>
     <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Select Odd</source>
+        <translation>Select Odd</translation>
+    </message>
+    <message>
+        <source>Select Even</source>
+        <translation>Select Even</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Timecode:</source>
+        <translation>Timecode:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
         <source>设备</source>
         <translation>Device</translation>
     </message>
@@ -324,6 +348,13 @@
     <message>
         <source>Cue at %1 ms: the moved time code does not fit, left out</source>
         <translation>Cue at %1 ms: the moved time code does not fit, left out</translation>
+    </message>
+</context>
+<context>
+    <name>WaveFile</name>
+    <message>
+        <source>Open Music</source>
+        <translation>Open Music</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
@@ -80,6 +81,20 @@ QString about_Text(const QString &version)
     return text;
 }
 
+/** Chinese texts are drawn by the WenQuanYi fonts that the set-up installs, ahead of any other
+ *  font of Chinese the system holds; Latin texts keep the font the system gives. */
+void prefer_Chinese_Fonts()
+{
+    QFont font = QApplication::font();
+    const QString drawn = QFontInfo(font).family();
+    QFont::insertSubstitutions(drawn, {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
+    // Substitutes are looked up by the family asked for, so ask for the one that draws.
+    if (font.family() != drawn) {
+        font.setFamily(drawn);
+        QApplication::setFont(font);
+    }
+}
+
 } // namespace
 
 // Resources compiled into the static library are registered by hand, or the linker drops them.
@@ -95,6 +110,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     init_Resources();
+    prefer_Chinese_Fonts();
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
@@ -173,10 +189,15 @@ void MainWindow::init_Ui()
     for (QWidget *widget : {static_cast<QWidget *>(ui->dmxWidget), static_cast<QWidget *>(ui->pyroWidget),
                             static_cast<QWidget *>(ui->label_5), static_cast<QWidget *>(ui->label_8),
                             static_cast<QWidget *>(ui->label_9), static_cast<QWidget *>(ui->label_10),
-                            static_cast<QWidget *>(ui->spinBox), static_cast<QWidget *>(ui->midi_smpte_lineEdit),
-                            static_cast<QWidget *>(ui->midi_state_lineEdit), static_cast<QWidget *>(ui->timeEdit)})
+                            static_cast<QWidget *>(ui->midi_smpte_lineEdit),
+                            static_cast<QWidget *>(ui->midi_state_lineEdit)})
         widget->setFont(font);
-    font.setPixelSize(20);
+    // The two spin boxes take theirs from the window's style sheet: under a style sheet the
+    // line edit inside a spin box keeps the application's font, whatever is set on the box.
+    // The music offset then shows every digit of its longest time.
+    ui->timeEdit->setMinimumWidth(ui->timeEdit->sizeHint().width());
+    // Two clocks and their names share the music panel's row in either language.
+    font.setPixelSize(18);
     for (QLabel *label : {ui->label_cur, ui->label_len, ui->label_nex, ui->label_pos})
         label->setFont(font);
 
@@ -431,7 +452,8 @@ void MainWindow::change_Language(QAction *action)
         save_Language(word);
     }
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
-    // the download dialog, then the project dialog, all before the form.
+    // the download dialog, then the project dialog, all before the form; the form's own
+    // translation leaves what the window shows (times, file version, MIDI state, music) alone.
     dmx_Dev->retranslate();
     pyro_Dev->retranslate();
     add_Cue->retranslate();
@@ -440,6 +462,7 @@ void MainWindow::change_Language(QAction *action)
     dot_Dialog->retranslate();
     project_Dialog->retranslate();
     ui->retranslateUi(this);
+    wave_File->retranslate();
 }
 
 void MainWindow::save_Language(const QString &word)

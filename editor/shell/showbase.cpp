@@ -12,19 +12,19 @@ int off_Time(const FireEvent_t &event) { return event.end; }
 }
 
 Showbase::Showbase(const ShowCue &cue, int elapsed, quint64 serial)
-    : elapsed_Ms(elapsed), show_Cue(cue), serial_Number(serial)
+    : elapsed_Ms(elapsed)
+    , show_Cue(cue)
+    , serial_Number(serial)
+    , lit_Events(qMax(cue.dmx_Events.size(), cue.fire_Events.size()), false)
 {
 }
 
 Showbase::~Showbase()
 {
-    if (show_Cue.type == 1) {
-        for (int address : show_Cue.dev_Addresses)
-            emit set_cue_Sig(address, false);
-    } else if (show_Cue.type == 2) {
-        for (const Addr_t &addr : show_Cue.addrs)
-            emit set_fire_Sig(addr.ex, addr.ch, false);
-    }
+    if (show_Cue.type == 1)
+        switch_Off_Lit(show_Cue.dmx_Events);
+    else if (show_Cue.type == 2)
+        switch_Off_Lit(show_Cue.fire_Events);
 }
 
 void Showbase::begin()
@@ -60,13 +60,27 @@ void Showbase::base_Tick()
 
 template <typename Event> void Showbase::switch_Events(const QVector<Event> &events, int t)
 {
-    // An event whose off time has passed before its on time was reached is only switched off.
+    // A cell counts the events that lit it, so each event goes off once, and only when it went on:
+    // an event whose off time passed before its on time was reached is never switched.
     for (; on_Index < events.size() && on_Time(events[on_Index]) <= t; ++on_Index) {
-        if (off_Time(events[on_Index]) >= t)
+        if (off_Time(events[on_Index]) >= t) {
+            lit_Events[on_Index] = true;
             show_Event(events[on_Index], true);
+        }
     }
-    for (; off_Index < events.size() && off_Time(events[off_Index]) <= t; ++off_Index)
-        show_Event(events[off_Index], false);
+    for (; off_Index < events.size() && off_Time(events[off_Index]) <= t; ++off_Index) {
+        if (lit_Events[off_Index]) {
+            lit_Events[off_Index] = false;
+            show_Event(events[off_Index], false);
+        }
+    }
+}
+
+template <typename Event> void Showbase::switch_Off_Lit(const QVector<Event> &events)
+{
+    for (int i = 0; i < events.size(); ++i)
+        if (lit_Events[i])
+            show_Event(events[i], false);
 }
 
 void Showbase::show_Event(const DmxEvent_t &event, bool on)

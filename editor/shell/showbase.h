@@ -17,7 +17,7 @@ public:
     /** A worker for cue, elapsed ms after its time code; it starts with begin(). serial tells
      *  it from a later worker that the allocator puts at the same address. */
     Showbase(const ShowCue &cue, int elapsed, quint64 serial = 0);
-    /** Switches every cell of the cue off. */
+    /** Switches off every cell that an event of the cue lit and has not switched off. */
     ~Showbase() override;
 
     /** In the worker's own thread: the first evaluation, then the 5 ms tick. */
@@ -41,6 +41,7 @@ signals:
 
 private:
     template <typename Event> void switch_Events(const QVector<Event> &events, int t);
+    template <typename Event> void switch_Off_Lit(const QVector<Event> &events);
     void show_Event(const DmxEvent_t &event, bool on);
     void show_Event(const FireEvent_t &event, bool on);
 
@@ -49,6 +50,8 @@ private:
     std::atomic<int> elapsed_Ms;
     const ShowCue show_Cue;
     const quint64 serial_Number;
+    /** Per event of the cue: switched on and not yet off. */
+    QVector<bool> lit_Events;
     QTimer *base_Timer = nullptr;
     bool ended = false;
 };

@@ -13,10 +13,6 @@ ShowCues show_Copy(const QVector<Cuedata_t *> &list)
         copy.length = cue->length;
         copy.dmx_Events = cue->dmx_Events;
         copy.fire_Events = cue->fire_Events;
-        copy.addrs = cue->addrs;
-        copy.dev_Addresses.reserve(cue->devices.size());
-        for (const DmxDev_t *device : qAsConst(cue->devices))
-            copy.dev_Addresses.append(device->address);
         copies.append(copy);
     }
     return copies;

@@ -16,8 +16,6 @@ struct ShowCue {
     int length = 0;
     QVector<DmxEvent_t> dmx_Events;
     QVector<FireEvent_t> fire_Events;
-    QVector<int> dev_Addresses;  ///< DMX start address of each placed device of the cue
-    QVector<Addr_t> addrs;
 };
 
 using ShowCues = QVector<ShowCue>;

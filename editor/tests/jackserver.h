@@ -8,6 +8,13 @@
 #include <QThread>
 #include <rtmidi/RtMidi.h>
 
+/** No MIDI system for this process: a JACK server name that no server has, and none started. */
+inline void without_Jack_Server()
+{
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("JACK_NO_START_SERVER", "1");
+}
+
 class JackServer
 {
 public:

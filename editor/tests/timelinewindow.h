@@ -73,6 +73,17 @@ inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
+/** The centre of a cue's box on the timeline, in the timeline's pixels. */
+inline QPoint cue_Box_Centre(const CueGui *timeline, const Cuedata_t *cue)
+{
+    QCPAxis *time = timeline->cue_Rect->axis(QCPAxis::atBottom);
+    QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
+    return QRectF(QPointF(time->coordToPixel(cue->mark->left), value->coordToPixel(cue->mark->top)),
+                  QPointF(time->coordToPixel(cue->mark->end), value->coordToPixel(cue->mark->bottom)))
+        .center()
+        .toPoint();
+}
+
 struct TimelineWindow
 {
     RecordingPresenter presenter;
@@ -114,15 +125,7 @@ struct TimelineWindow
         return QPointF(column_Of(seconds), timeline->yAxis->coordToPixel(value)).toPoint();
     }
     /** The centre of a cue's box. */
-    QPoint box_Centre(const Cuedata_t *cue) const
-    {
-        QCPAxis *time = timeline->cue_Rect->axis(QCPAxis::atBottom);
-        QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
-        return QRectF(QPointF(time->coordToPixel(cue->mark->left), value->coordToPixel(cue->mark->top)),
-                      QPointF(time->coordToPixel(cue->mark->end), value->coordToPixel(cue->mark->bottom)))
-            .center()
-            .toPoint();
-    }
+    QPoint box_Centre(const Cuedata_t *cue) const { return cue_Box_Centre(timeline, cue); }
 
     /** A placed device of the show at address, shown in the device table; its type has the
      *  effects "On" (1 s) and, when two, "Off" (0.5 s). */

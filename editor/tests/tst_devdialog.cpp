@@ -146,7 +146,9 @@ private slots:
         QCOMPARE(type->manu, QStringLiteral("Maker"));
         QCOMPARE(type->safechannel, QVector<int>({255, 0, 128}));
         QCOMPARE(h.page(), 0);
-        QCOMPARE(h.dmx->size(), QSize(400, 400));
+        // The page is 400 x 400, or taller where its fields need it to show whole.
+        QCOMPARE(h.dmx->width(), 400);
+        QVERIFY(h.dmx->height() >= 400);
 
         h.on_Page([] {});
         h.dmx->dmx_Base()->show_Change_Product(*type);

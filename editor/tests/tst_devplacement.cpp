@@ -101,7 +101,8 @@ private slots:
         h.dmx->krvl_Tree()->add_To_Dev_Page();
         QCOMPARE(shown, preset);
         QCOMPARE(h.page(), 3);
-        QCOMPARE(h.dmx->size(), QSize(300, 140));
+        QCOMPARE(h.dmx->width(), 300);
+        QVERIFY(h.dmx->height() >= 140);  // taller where its fields need it
     }
 
     void add_Page_Needs_A_Selection()

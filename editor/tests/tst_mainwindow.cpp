@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "jackserver.h"
 #include "testseams.h"
 
 #include "model/globals.h"
@@ -53,7 +54,7 @@ private slots:
     void editingPageEnablesProjectActions();
     void languageSwitch_data();
     void languageSwitch();
-    void languageSwitchResetsFormTexts();
+    void languageSwitchKeepsWhatTheWindowShows();
     void failedLanguageWriteIsReported();
     void setLcd_data();
     void setLcd();
@@ -81,9 +82,7 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    // No MIDI system: a JACK server name that no server has.
-    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
-    qputenv("JACK_NO_START_SERVER", "1");
+    without_Jack_Server();
 }
 
 void TestMainWindow::init()
@@ -239,16 +238,30 @@ void TestMainWindow::languageSwitch()
     QVERIFY(presenter->shown.isEmpty());
 }
 
-void TestMainWindow::languageSwitchResetsFormTexts()
+void TestMainWindow::languageSwitchKeepsWhatTheWindowShows()
 {
-    window->set_Lcd(1, QStringLiteral("00:01:02:03"));
+    // The clocks, the download file's version and the MIDI fields show the show and the link,
+    // in every language: a switch and back leaves them as they were.
+    for (int index = 1; index <= 4; ++index)
+        window->set_Lcd(index, QStringLiteral("00:0%1:02:03").arg(index));
+    child<QLabel>("label_7")->setText(QStringLiteral("File Ver:2024-03-22 10:00:00"));
     child<QLineEdit>("midi_state_lineEdit")->setText(QStringLiteral("Port 1"));
     child<QLineEdit>("midi_smpte_lineEdit")->setText(QStringLiteral("30"));
+    const auto shown = [this] {
+        QStringList texts;
+        for (const char *label : {"label_cur", "label_len", "label_nex", "label_pos", "label_7"})
+            texts << child<QLabel>(label)->text();
+        for (const char *field : {"midi_state_lineEdit", "midi_smpte_lineEdit"})
+            texts << child<QLineEdit>(field)->text();
+        return texts;
+    };
+    const QStringList before = shown();
+
     child<QAction>("actionChinese")->trigger();
-    QCOMPARE(child<QLabel>("label_cur")->text(), QStringLiteral("00:00:00:00"));
-    QCOMPARE(child<QLineEdit>("midi_state_lineEdit")->text(), QStringLiteral("NULL"));
-    QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("25"));
-    // Texts outside the catalogue stay as they are.
+    QCOMPARE(shown(), before);
+    QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("打开音乐"));
+    child<QAction>("actionEnglish")->trigger();
+    QCOMPARE(shown(), before);
     QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("Open Music"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Velmora_Editor V2"));
 }

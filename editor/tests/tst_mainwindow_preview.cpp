@@ -2,11 +2,14 @@
 // labels and the lit library cells follow; edits while it plays; a new project stops it.
 
 #include "shell/mainwindow.h"
+#include "jackserver.h"
 #include "testseams.h"
 #include "windowproject.h"
 
 #include "cuefixture.h"
 #include "cuetablecells.h"
+#include "dev/dmxbase.h"
+#include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
@@ -33,6 +36,7 @@ private slots:
     void cleanup();
 
     void playLineLabelsAndCellsFollow();
+    void stopDarkensADeviceLitByOverlappingEvents();
     void editsWhilePlayingThenNewProject();
     void openAddProjectStopsThePreview();
     void movedCuesReachThePreview();
@@ -56,8 +60,7 @@ private:
 
 void TestMainWindowPreview::initTestCase()
 {
-    qputenv("JACK_DEFAULT_SERVER", QByteArray("velmora_none_") + QByteArray::number(QCoreApplication::applicationPid()));
-    qputenv("JACK_NO_START_SERVER", "1");
+    without_Jack_Server();
 }
 
 void TestMainWindowPreview::init()
@@ -140,6 +143,34 @@ void TestMainWindowPreview::playLineLabelsAndCellsFollow()
     QCOMPARE(current->text(), QStringLiteral("00:00:00:00"));
     QTRY_COMPARE(next->text(), QStringLiteral("00:00:00:30"));
     QCOMPARE(row_States(), QStringList{"Queued"});
+}
+
+void TestMainWindowPreview::stopDarkensADeviceLitByOverlappingEvents()
+{
+    // Three runs 300 ms apart of a one-second effect: the device's cell is lit by two or three
+    // events at once, and Stop must take it back to the table's look, not leave it red.
+    auto *dmx = window->findChild<DmxDev *>();
+    Devdata_t type;
+    type.name = QStringLiteral("Jet");
+    type.channelnum = 1;
+    type.safechannel = {0};
+    type.effects.append({QStringLiteral("On"), 1000, QString(), {255}});
+    dmx->place_Dev(type, 1);
+    dmx->dmx_Base()->fill_Dev_Table(dmx->dev_Table());
+    Cuedata_t *cue = make_Cue(1, 0, 100, {dmx->dmx_Base()->find_Dev(1)});
+    cue->times = 3;
+    cue->cycf = 300;
+    dmx_Cue_Expand(cue);
+    QVector<Cuedata_t *> cues{cue};
+    emit cue_Dialog->cue_Insert_Noundo_Sig(cues);
+    QTableWidgetItem *cell = child<QTableWidget>("dmxWidget")->item(0, 0);
+
+    click("MusicPlayBtn");
+    QTRY_VERIFY(cell->data(DmxDev::use_Count_Role).toInt() >= 2);
+    QCOMPARE(cell->background().color(), QColor(Qt::red));
+    click("MusicStopBtn");
+    QTRY_COMPARE(cell->data(DmxDev::use_Count_Role).toInt(), 0);
+    QCOMPARE(cell->background().color(), QColor(QStringLiteral("#484d52")));
 }
 
 void TestMainWindowPreview::editsWhilePlayingThenNewProject()

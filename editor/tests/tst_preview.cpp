@@ -330,17 +330,23 @@ void TestPreview::worker_Events_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("device on and off") << 1 << "10-30@7" << 100 << 0 << 8
-                                       << QStringList{"10 dev 7 on", "30 dev 7 off", "end dev 7 off"};
+                                       << QStringList{"10 dev 7 on", "30 dev 7 off"};
     QTest::newRow("on = off in one tick") << 1 << "10-10@7" << 100 << 0 << 3
-                                          << QStringList{"10 dev 7 on", "10 dev 7 off", "end dev 7 off"};
-    QTest::newRow("started late: a passed event only goes off")
-        << 1 << "100-500@7 100-900@9" << 1000 << 600 << 1
-        << QStringList{"605 dev 9 on", "605 dev 7 off", "end dev 7 off", "end dev 9 off"};
+                                          << QStringList{"10 dev 7 on", "10 dev 7 off"};
+    QTest::newRow("started late: a passed event is never switched")
+        << 1 << "100-500@7 100-900@9" << 1000 << 600 << 1 << QStringList{"605 dev 9 on", "end dev 9 off"};
     QTest::newRow("pyro in order") << 2 << "0-20@2.3 10-30@2.4" << 100 << 0 << 6
                                    << QStringList{"5 fire 2.3 on", "10 fire 2.4 on", "20 fire 2.3 off",
-                                                  "30 fire 2.4 off", "end fire 2.3 off", "end fire 2.4 off"};
+                                                  "30 fire 2.4 off"};
     QTest::newRow("ends at its length, the destructor switches off")
         << 1 << "0-20@7" << 20 << 0 << 6 << QStringList{"5 dev 7 on", "20 done", "end dev 7 off"};
+    // A cell counts the events that lit it: each goes off once, whenever the worker ends.
+    QTest::newRow("overlapping events of one device, ended while both are on")
+        << 1 << "0-1000@7 300-1300@7" << 1300 << 0 << 61
+        << QStringList{"5 dev 7 on", "300 dev 7 on", "end dev 7 off", "end dev 7 off"};
+    QTest::newRow("two addresses, ended while one is on")
+        << 2 << "0-20@2.3 30-80@2.4" << 100 << 0 << 8
+        << QStringList{"5 fire 2.3 on", "20 fire 2.3 off", "30 fire 2.4 on", "end fire 2.4 off"};
     QTest::newRow("a note has no events") << 3 << "" << 10 << 0 << 3 << QStringList{"10 done"};
 }
 
@@ -361,12 +367,10 @@ void TestPreview::worker_Events()
         const QString where = event.section('@', 1);
         if (type == 1) {
             cue.dmx_Events.append({where.toInt(), times[0].toInt(), times[1].toInt()});
-            cue.dev_Addresses.append(where.toInt());
         } else {
             const int ex = where.section('.', 0, 0).toInt();
             const int ch = where.section('.', 1).toInt();
             cue.fire_Events.append({ex, ch, times[0].toInt(), times[1].toInt()});
-            cue.addrs.append({quint8(ex), quint8(ch)});
         }
     }
     QStringList seen;

@@ -443,7 +443,8 @@ void TestPyroDev::saveProposesTheWorkbookNameAndWritesIntoXml()
     menuAction("Save Pyro Csv")->trigger();
     QCOMPARE(formOf()->stackedWidget->currentWidget(), formOf()->page_4);
     QCOMPARE(formOf()->xml_Pathline->text(), QStringLiteral("pyro_KORVAL_demo"));
-    QCOMPARE(pyro->size(), QSize(300, 120));
+    QCOMPARE(pyro->height(), 120);
+    QVERIFY(pyro->width() >= 300);  // wider where the proposed name needs it
     if (!typed.isNull())
         formOf()->xml_Pathline->setText(typed);
     formOf()->okBtn3->click();

@@ -1,0 +1,547 @@
+// Every screen of the editor, opened the way a designer opens it, in English and in Chinese (chosen
+// from the Setting menu): the start and editing pages, the project, library, cue and download
+// dialogs with each of their pages. On each: every label, button, line edit and header section
+// holds its text in its own font, every button shows a text or a picture, Chinese is drawn by the
+// WenQuanYi fonts, and on the cue pages every cell reads on its ground (4.5:1) and the form tables
+// show all their rows. What the window shows of the show stays through the other language and
+// back. With VELMORA_PICTURES naming a folder, each screen is also saved there.
+
+#include "jackserver.h"
+#include "linkfixture.h"
+#include "readcheck.h"
+#include "timelinewindow.h"
+#include "wavfixture.h"
+
+#include "gui/cuegui.h"
+#include "model/globals.h"
+#include "model/project.h"
+#include "shell/dot.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const QString samples = QStringLiteral(SOURCE_ROOT "/editor/samples/");
+
+/** Calls step with the modal dialog of type T once it is up. */
+template <typename T> void when_Modal(std::function<void(T *)> step)
+{
+    when_Up([] { return qobject_cast<T *>(QApplication::activeModalWidget()); },
+            [step](QWidget *dialog) { step(static_cast<T *>(dialog)); });
+}
+
+/** Clicks through the popup menus that open next: the entry path[0], then in its submenu path[1]. */
+void choose_In_Popups(const QStringList &path, QWidget *below = nullptr)
+{
+    when_Up([below] {
+                QWidget *popup = QApplication::activePopupWidget();
+                return popup != below ? popup : nullptr;
+            },
+            [path](QWidget *popup) {
+                auto *menu = qobject_cast<QMenu *>(popup);
+                for (QAction *action : menu->actions()) {
+                    if (action->text() != path.first())
+                        continue;
+                    if (path.size() > 1)
+                        choose_In_Popups(path.mid(1), menu);
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+                QFAIL(qPrintable(QStringLiteral("no menu entry %1").arg(path.first())));
+            });
+}
+
+/** A right-click at pos of widget, sent to its window as the window system sends it. */
+void right_Click(QWidget *widget, QPoint pos)
+{
+    QWidget *window = widget->window();
+    QCursor::setPos(widget->mapToGlobal(pos));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, widget->mapTo(window, pos));
+}
+
+void click(QWidget *widget, QPoint pos = QPoint())
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos.isNull() ? widget->rect().center() : pos);
+}
+
+template <typename T> T *part(QWidget *form, const char *name)
+{
+    T *found = form->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+/** Opens tab index of a tab widget with a click on its tab. */
+void open_Tab(QTabWidget *tabs, int index)
+{
+    click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+}
+
+/** Rows of a form table that its viewport does not show whole. */
+QStringList hidden_Rows(const QTableWidget *table)
+{
+    QStringList found;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        if (table->verticalScrollBar()->maximum() > 0 || cell.bottom() >= table->viewport()->height())
+            found << QStringLiteral("%1: row %2 not shown whole").arg(screen::name_Of(table)).arg(row);
+    }
+    return found;
+}
+
+} // namespace
+
+/** One walk through every screen in one language, collecting what does not read. */
+class ScreenTour
+{
+public:
+    explicit ScreenTour(const QString &language) : language(language) {}
+
+    void check(QWidget *screen, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        keep_Picture(screen, name);
+        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen));
+        ++screens;
+    }
+
+    /** A cue page: as check, and its tables' cells read and its form tables (those without row
+     *  labels) show every row. */
+    void check_Cue_Page(QWidget *dialog, const QString &name)
+    {
+        check(dialog, name);
+        for (QTableWidget *table : dialog->findChildren<QTableWidget *>()) {
+            if (!table->isVisible())
+                continue;
+            report(name, screen::faint_Cells(table));
+            if (!table->verticalHeader()->isVisible())
+                report(name, hidden_Rows(table));
+        }
+    }
+
+    QString language;
+    QStringList problems;
+    int screens = 0;
+
+private:
+    /** Each finding once, with the first screen that shows it. */
+    void report(const QString &name, const QStringList &found)
+    {
+        for (const QString &finding : found) {
+            if (!reported.contains(finding))
+                problems << QStringLiteral("%1 / %2: %3").arg(language, name, finding);
+            reported.insert(finding);
+        }
+    }
+
+    void keep_Picture(QWidget *screen, const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_PICTURES");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QString file = language + QLatin1Char('_') + name;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
+        screen->window()->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
+    }
+
+    QSet<QString> reported;
+};
+
+class TestReadableEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyScreenReads_data();
+    void everyScreenReads();
+
+private:
+    template <typename T> T *child(const char *name) { return window_Child<T>(window, name); }
+    QString text(const char *context, const char *source) { return QCoreApplication::translate(context, source); }
+
+    void choose_Language(bool chinese);
+    void new_Project();
+    void open_Libraries();
+    void visit_Device_Dialog();
+    void visit_Pyro_Dialog();
+    void visit_Cue_Dialog();
+    void visit_Cue_Changes();
+    void visit_Cue_Table();
+    void visit_Project_Pages();
+    void visit_Download_Dialog();
+    void keep_Through_Language_Switch(bool chinese);
+
+    /** Runs open, which brings up a modal dialog of type T, and visit on it; fails when none came. */
+    template <typename T> void through_Modal(const std::function<void()> &open, const std::function<void(T *)> &visit)
+    {
+        bool seen = false;
+        when_Modal<T>([&](T *dialog) {
+            seen = true;
+            visit(dialog);
+        });
+        open();
+        QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
+    }
+    /** Right-clicks at pos of widget and goes through the menu entries path. */
+    void menu_At(QWidget *widget, QPoint pos, const QStringList &path)
+    {
+        choose_In_Popups(path);
+        right_Click(widget, pos);
+    }
+    QPoint free_Point(double seconds) const;
+
+    ScreenTour *tour = nullptr;
+    FakeFilePicker *picker = nullptr;
+    MainWindow *window = nullptr;
+    QTemporaryDir *folder = nullptr;
+};
+
+void TestReadableEditor::initTestCase()
+{
+    without_Jack_Server();
+}
+
+void TestReadableEditor::everyScreenReads_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+void TestReadableEditor::everyScreenReads()
+{
+    QFETCH(bool, chinese);
+    FakeHostNetwork host;
+    FakeController controller;
+    write_Local_Settings(controller.port());
+    RecordingPresenter presenter;
+    FakeFilePicker files;
+    picker = &files;
+    QTemporaryDir project_Folder;
+    folder = &project_Folder;
+    ScreenTour walk(QString::fromLatin1(QTest::currentDataTag()));
+    tour = &walk;
+    MainWindow shown;
+    window = &shown;
+    window->resize(1800, 900);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // Each visit leaves the window as it found it; after a failed one the walk stops.
+    const std::function<void()> visits[] = {
+        [&] { choose_Language(chinese); },
+        [&] { tour->check(window, "start page"); },
+        [&] { new_Project(); },
+        [&] { open_Libraries(); },
+        [&] { visit_Device_Dialog(); },
+        [&] { visit_Pyro_Dialog(); },
+        [&] { visit_Cue_Dialog(); },
+        [&] { visit_Cue_Changes(); },
+        [&] { visit_Cue_Table(); },
+        [&] { visit_Project_Pages(); },
+        [&] { visit_Download_Dialog(); },
+        [&] { keep_Through_Language_Switch(chinese); },
+    };
+    for (const auto &visit : visits) {
+        visit();
+        if (QTest::currentTestFailed())
+            break;
+    }
+    project_Dir.clear();
+    user_Lib_Path.clear();
+    pyro_Lib_Path.clear();
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.shown.value(0).text));
+    QVERIFY(tour->screens >= 20);
+    for (const QString &problem : qAsConst(tour->problems))
+        qWarning().noquote() << problem;
+    QVERIFY2(tour->problems.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts or cells do not read, listed above").arg(tour->problems.size())));
+}
+
+void TestReadableEditor::choose_Language(bool chinese)
+{
+    auto *bar = child<QMenuBar>("menubar");
+    auto *setting = child<QMenu>("menuSetting");
+    auto *language = child<QMenu>("menuLanguage");
+    auto *action = child<QAction>(chinese ? "actionChinese" : "actionEnglish");
+    click(bar, bar->actionGeometry(setting->menuAction()).center());
+    QTRY_VERIFY(setting->isVisible());
+    click(setting, setting->actionGeometry(language->menuAction()).center());
+    QTRY_VERIFY(language->isVisible());
+    click(language, language->actionGeometry(action).center());
+    QTRY_VERIFY(action->isChecked());
+    QCOMPARE(child<QPushButton>("new_Pro_Btn")->text(),
+             chinese ? QStringLiteral("新建项目 >>") : QStringLiteral("New Project >>"));
+}
+
+void TestReadableEditor::new_Project()
+{
+    picker->answer = folder->path();
+    through_Modal<Project>([this] { click(child<QPushButton>("new_Pro_Btn")); },
+                           [this](Project *dialog) {
+                               tour->check(dialog, "new project");
+                               QTest::keyClicks(part<QLineEdit>(dialog, "lineEdit"), QStringLiteral("show"));
+                               click(part<QPushButton>(dialog, "createokBtn"));
+                           });
+    QTRY_COMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    tour->check(window, "editing page");
+}
+
+void TestReadableEditor::open_Libraries()
+{
+    auto *bar = child<QMenuBar>("menubar");
+    picker->answer = samples + QStringLiteral("dev_USER_sample.xml");
+    choose_In_Menu_Bar(bar, child<QMenu>("menuDMX"), child<QAction>("actionOpen_User_Lib"));
+    QTRY_COMPARE(child<QTreeWidget>("user_Tree")->topLevelItemCount(), 3);
+    picker->answer = samples + QStringLiteral("pyro_KORVAL_sample.xlsx");
+    choose_In_Menu_Bar(bar, child<QMenu>("menuPyro"), child<QAction>("actionOpen_Pyro_Lib"));
+    QTRY_COMPARE(child<QTreeWidget>("pyro_Tree")->topLevelItemCount(), 7);
+}
+
+void TestReadableEditor::visit_Device_Dialog()
+{
+    auto *libraries = child<QTabWidget>("tabWidget");
+    auto *tree = child<QTreeWidget>("user_Tree");
+    open_Tab(libraries, 1);
+    tour->check(window, "user library");
+    QTreeWidgetItem *type = tree->topLevelItem(1);
+    click(tree->viewport(), tree->visualItemRect(type).center());
+    QTest::keyClick(tree, Qt::Key_Right);  // opens the type: its effects show
+    QTRY_VERIFY(type->isExpanded());
+    const QPoint type_At = tree->visualItemRect(type).center();
+    const QPoint effect_At = tree->visualItemRect(type->child(0)).center();
+    const QString device = text("User_Tree", "Device");
+    const QString effect = text("User_Tree", "Effect");
+
+    const auto page = [&](QPoint at, const QStringList &path, const QString &name, const char *leave) {
+        click(tree->viewport(), at);
+        through_Modal<DmxDev>([&] { menu_At(tree->viewport(), at, path); },
+                              [&](DmxDev *dialog) {
+                                  tour->check(dialog, name);
+                                  click(part<QPushButton>(dialog, leave));
+                              });
+    };
+    page(type_At, {device, text("User_Tree", "Create Product")}, "create device type", "createProductCancelBtn");
+    page(type_At, {device, text("User_Tree", "Change Product")}, "change device type", "changeProductCancelBtn");
+    page(type_At, {effect, text("User_Tree", "Create Effect")}, "create effect", "createEffectCancelBtn");
+    page(effect_At, {effect, text("User_Tree", "Change Effect")}, "change effect", "changeEffectCancelBtn");
+    page(type_At, {text("User_Tree", "Save User Xml")}, "save user library", "cancelBtn3");
+
+    click(tree->viewport(), type_At);
+    through_Modal<DmxDev>([&] { menu_At(tree->viewport(), type_At, {text("LibTree", "Add To Device")}); },
+                          [this](DmxDev *dialog) {
+                              tour->check(dialog, "place devices");
+                              auto *count = part<QSpinBox>(dialog, "numBox");
+                              count->selectAll();
+                              QTest::keyClicks(count, QStringLiteral("4"));
+                              click(part<QPushButton>(dialog, "userOkBtn"));
+                          });
+    QTRY_COMPARE(window->findChild<DmxDev *>()->dev_List().size(), 4);
+    tour->check(window, "placed devices");
+}
+
+void TestReadableEditor::visit_Pyro_Dialog()
+{
+    auto *libraries = child<QTabWidget>("tabWidget");
+    auto *tree = child<QTreeWidget>("pyro_Tree");
+    auto *dialog = window->findChild<PyroDev *>();
+    open_Tab(libraries, 2);
+    tour->check(window, "pyro library");
+    const QPoint article_At = tree->visualItemRect(tree->topLevelItem(2)).center();
+
+    click(tree->viewport(), article_At);
+    menu_At(tree->viewport(), article_At, {text("PyroDev", "Create")});
+    QTRY_VERIFY(dialog->isVisible());
+    tour->check(dialog, "create article");
+    click(part<QPushButton>(dialog, "CancelBtn"));
+    QTRY_VERIFY(!dialog->isVisible());
+
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, article_At);
+    QTRY_VERIFY(dialog->isVisible());
+    tour->check(dialog, "change article");
+    click(part<QPushButton>(dialog, "CancelBtn_2"));
+    QTRY_VERIFY(!dialog->isVisible());
+
+    menu_At(tree->viewport(), article_At, {text("PyroDev", "Save Pyro Csv")});
+    QTRY_VERIFY(dialog->isVisible());
+    tour->check(dialog, "save pyro library");
+    click(part<QPushButton>(dialog, "cancelBtn3"));
+    QTRY_VERIFY(!dialog->isVisible());
+    open_Tab(libraries, 0);
+}
+
+QPoint TestReadableEditor::free_Point(double seconds) const
+{
+    auto *timeline = window_Child<CueGui>(window, "cueGui");
+    QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
+    return QPointF(timeline->xAxis->coordToPixel(seconds), value->coordToPixel(100)).toPoint();
+}
+
+void TestReadableEditor::visit_Cue_Dialog()
+{
+    auto *timeline = window_Child<CueGui>(window, "cueGui");
+    timeline->xAxis->setRange(0, 40);
+    timeline->replot();
+    const QString create = text("CueGui", "Create");
+
+    // A device cue on the first placed devices, with the dialog checked before and after choosing them.
+    through_Modal<AddCue>([&] { menu_At(timeline, free_Point(2), {create}); },
+                          [this](AddCue *dialog) {
+                              open_Tab(part<QTabWidget>(dialog, "addsele"), 0);
+                              tour->check_Cue_Page(dialog, "cue dialog, devices");
+                              auto *devices = part<QTableWidget>(dialog, "dmxWidget");
+                              click(devices->viewport(), devices->visualItemRect(devices->item(0, 0)).center());
+                              click(part<QPushButton>(dialog, "dmxAllSeleBtn"));
+                              tour->check_Cue_Page(dialog, "cue dialog, devices chosen");
+                              click(part<QPushButton>(dialog, "dmxCreateOkBtn"));
+                          });
+    // Two pyro cues: the article chosen on the search page, then an address.
+    const auto pyro_Cue = [&](double seconds, int module, int channel, bool visit) {
+        through_Modal<AddCue>([&] { menu_At(timeline, free_Point(seconds), {create}); },
+                              [&](AddCue *dialog) {
+                                  open_Tab(part<QTabWidget>(dialog, "addsele"), 1);
+                                  if (visit)
+                                      tour->check_Cue_Page(dialog, "cue dialog, pyro");
+                                  click(dialog->pyro_Btn);
+                                  auto *found = part<QTreeWidget>(dialog, "treeWidget");
+                                  click(found->viewport(), found->visualItemRect(found->topLevelItem(3)).center());
+                                  if (visit)
+                                      tour->check_Cue_Page(dialog, "cue dialog, article search");
+                                  click(part<QPushButton>(dialog, "okBtn"));
+                                  auto *grid = part<QTableWidget>(dialog, "pyroWidget");
+                                  click(grid->viewport(), grid->visualItemRect(grid->item(module, channel)).center());
+                                  if (visit)
+                                      tour->check_Cue_Page(dialog, "cue dialog, pyro address chosen");
+                                  click(part<QPushButton>(dialog, "pyroCreateOkBtn"));
+                              });
+    };
+    pyro_Cue(10, 1, 3, true);
+    pyro_Cue(20, 1, 4, false);
+    through_Modal<AddCue>([&] { menu_At(timeline, free_Point(30), {text("CueGui", "Create Note")}); },
+                          [this](AddCue *dialog) {
+                              tour->check_Cue_Page(dialog, "note");
+                              QTest::keyClicks(part<QLineEdit>(dialog, "lineEdit"), QStringLiteral("Finale"));
+                              click(part<QPushButton>(dialog, "createNoteOkBtn"));
+                          });
+    QTRY_COMPARE(window->findChild<AddCue *>()->cue_List.size(), 4);
+    tour->check(window, "timeline with cues");
+}
+
+void TestReadableEditor::visit_Cue_Changes()
+{
+    auto *timeline = window_Child<CueGui>(window, "cueGui");
+    AddCue *cues = window->findChild<AddCue *>();
+    const QString change = text("CueGui", "Change");
+    const QStringList names{"change device cue", "change pyro cue", "change pyro cue 2", "change note"};
+    const char *cancels[] = {"dmxChangeCancelBtn", "pyroChangeCancelBtn", "pyroChangeCancelBtn", "changeNoteCancelBtn"};
+    for (int i = 0; i < cues->cue_List.size(); ++i) {
+        const Cuedata_t *cue = cues->cue_List.at(i);
+        through_Modal<AddCue>([&] { menu_At(timeline, cue_Box_Centre(timeline, cue), {change}); },
+                              [&](AddCue *dialog) {
+                                  tour->check_Cue_Page(dialog, names.at(i));
+                                  click(part<QPushButton>(dialog, cancels[i]));
+                              });
+    }
+
+    timeline->setFocus();
+    QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
+    QTRY_COMPARE(cues->sele_Cue_List.size(), 4);
+    const QPoint selected_At = cue_Box_Centre(timeline, cues->cue_List.at(1));
+    through_Modal<AddCue>([&] { menu_At(timeline, selected_At, {text("CueGui", "Multi Change")}); },
+                          [this](AddCue *dialog) {
+                              auto *tabs = part<QTabWidget>(dialog, "addsele");
+                              open_Tab(tabs, 0);
+                              tour->check_Cue_Page(dialog, "multi-change devices");
+                              open_Tab(tabs, 1);
+                              tour->check_Cue_Page(dialog, "multi-change pyro");
+                              click(part<QPushButton>(dialog, "pyroMoreChangeCancelBtn"));
+                          });
+}
+
+void TestReadableEditor::visit_Cue_Table()
+{
+    auto *bar = child<QMenuBar>("menubar");
+    auto *setting = child<QMenu>("menuSetting");
+    auto *view = child<QMenu>("menuView");
+    const auto choose_View = [&](QAction *action) {
+        click(bar, bar->actionGeometry(setting->menuAction()).center());
+        QTRY_VERIFY(setting->isVisible());
+        click(setting, setting->actionGeometry(view->menuAction()).center());
+        QTRY_VERIFY(view->isVisible());
+        click(view, view->actionGeometry(action).center());
+    };
+    choose_View(child<QAction>("actionTable"));
+    QTRY_VERIFY(child<MyTableWidget>("myTableWidget")->isVisible());
+    tour->check(window, "cue table");
+    choose_View(child<QAction>("actionGraph"));
+    QTRY_VERIFY(!child<MyTableWidget>("myTableWidget")->isVisible());
+}
+
+void TestReadableEditor::visit_Project_Pages()
+{
+    auto *bar = child<QMenuBar>("menubar");
+    auto *menu = child<QMenu>("menuProject");
+    choose_In_Menu_Bar(bar, menu, child<QAction>("actionSave_Project"));
+    through_Modal<Project>([&] { choose_In_Menu_Bar(bar, menu, child<QAction>("actionSave_As_Project")); },
+                           [this](Project *dialog) {
+                               tour->check(dialog, "save project as");
+                               click(part<QPushButton>(dialog, "savecancelBtn"));
+                           });
+    picker->answer = project_Dir;
+    through_Modal<Project>([&] { choose_In_Menu_Bar(bar, menu, child<QAction>("actionOpen_Add_Project")); },
+                           [this](Project *dialog) {
+                               tour->check(dialog, "add project");
+                               click(part<QPushButton>(dialog, "addCacelBtn"));
+                           });
+}
+
+void TestReadableEditor::visit_Download_Dialog()
+{
+    auto *upload = child<QPushButton>("downloaddotBtn");
+    QTRY_VERIFY_WITH_TIMEOUT(upload->isEnabled(), 10000);
+    tour->check(window, "editing page, controller linked");
+    through_Modal<Dot>([&] { click(upload); },
+                       [this](Dot *dialog) {
+                           tour->check(dialog, "download");
+                           click(part<QPushButton>(dialog, "cancelBtn"));
+                       });
+}
+
+void TestReadableEditor::keep_Through_Language_Switch(bool chinese)
+{
+    // The music's length, the download file's version and the music's name stay on the window
+    // through the other language and back.
+    const QString music = folder->filePath(QStringLiteral("song.wav"));
+    QVERIFY(write_Wav(music, WavSpec(), QByteArray(8000 * 2 * 3, '\0')));
+    picker->answer = music;
+    auto *length = child<QLabel>("label_len");
+    auto *version = child<QLabel>("label_7");
+    auto *open_Music = child<QPushButton>("openMusicBtn");
+    click(open_Music);
+    QTRY_COMPARE(open_Music->text(), QStringLiteral("song.wav"));
+    QVERIFY(length->text() != QStringLiteral("00:00:00:00"));
+    choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>("actionCreate_Dot"));
+    QTRY_VERIFY(version->text().startsWith(QStringLiteral("File Ver:")));
+    tour->check(window, "editing page with music and download file");
+
+    const QStringList shown{length->text(), version->text(), open_Music->text()};
+    choose_Language(!chinese);
+    choose_Language(chinese);
+    QCOMPARE((QStringList{length->text(), version->text(), open_Music->text()}), shown);
+}
+
+QTEST_MAIN(TestReadableEditor)
+#include "tst_readable_editor.moc"
