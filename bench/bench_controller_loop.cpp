@@ -5,17 +5,19 @@
 // board), and on the module check page during a scan. The counter budget_ratio
 // is the time of one pass divided by the 10 ms budget.
 //
-// Then the show an operator plays: the 60-minute show the editor builds (hour_show_builder), with
-// its music, on 64 firing modules, started by READY and FIRE and played to its end on a board
-// clock that steps 10 ms a pass. It prints the median, 99th and 99.9th percentile and the longest
-// pass, beside the floor measured in the same run (the median pass on the home page, where
-// nothing plays) and the 10 ms budget. Debug lines are not printed: the passes run back to back,
-// so every tick would report its spacing as too short.
+// Then the show an operator plays under time code: the 60-minute show the editor builds
+// (hour_show_builder), with its music, on 64 firing modules, on the real clock (the radios' air time
+// is waited for as on the board), following the MIDI time code (25 fps) that the panel's status
+// frames carry. The passes run back to back with a status frame before every fourth, as the board
+// reads one every 40 ms, so the hour plays in minutes; the music device plays at the time code's
+// pace. It prints the median, 99th and 99.9th percentile and the longest pass beside the same
+// figures for the floor measured in the same run: ten minutes of passes with the show loaded and
+// armed but not playing, the same status frames arriving. Then the resident memory at the start and after the
+// show. Debug lines are not printed: the passes run back to back, so every tick would report its
+// spacing as too short.
 
 #include "controllerbench.h"
 #include "hw/audio_sink.h"
-#include "hw/board_clock.h"
-#include "sim/audio_sink_pc.h"
 #include "sim/sim_board.h"
 #include "link/radio_messages.h"
 #include "dmx/superdmx_scene.h"
@@ -32,19 +34,22 @@
 #include <numeric>
 #include <vector>
 
+#include <linux/soundcard.h>
 #include <sys/ioctl.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
 using controller_bench::simulator;
 using controller_bench::window;
 
-constexpr u16 pyro_Arm = 0x0100, dmx_Arm = 0x0800, fire_Key = 0x0400, ready_Key = 0x2000;
+constexpr u16 pyro_Arm = 0x0100, dmx_Arm = 0x0800;
 constexpr int show_Modules = 64;
 constexpr u16 module_Id = 0x0102;   // the simulated modules' customer ID
 constexpr double budget_Us = 10000;
-constexpr int floor_Passes = 20000;
+constexpr int floor_Passes = 60000;   // ten minutes of the loaded show, not playing
+constexpr size_t max_Show_Passes = 400000;   // the hour show takes 360,000
 const QString show_Name = QStringLiteral("hour");
 
 using Clock = std::chrono::steady_clock;
@@ -63,26 +68,48 @@ struct PassTime {
     double cpu_Us;
 };
 
-/** One pass, 10 ms of board time after the last on clock. The DMX frame it may write is taken
- *  off the link, and the air's record of the radio packets emptied, outside the timing. */
-PassTime timed_Pass(StubClock &clock)
+/** The music device while the show follows the benchmark's time code: it plays at the time code's
+ *  pace, as the board's plays at the pace of the music the time code runs with. */
+class TimeCodePacedSink : public AudioSink
 {
-    clock.advance(10);
-    const double cpu_Start = thread_Cpu_Us();
-    const auto start = Clock::now();
-    window->timer_out0();
-    const PassTime time{std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
-                        thread_Cpu_Us() - cpu_Start};
-    simulator->readDmxLink();
-    simulator->clearDmxFrames();
-    SimBoard::instance().air().clearLog();
-    return time;
-}
+public:
+    static constexpr int block_Bytes = 4096;
+    static constexpr int queue_Bytes = 16 * block_Bytes;
 
-double percentile(const std::vector<double> &sorted, double share)
-{
-    return sorted.at(std::min(sorted.size() - 1, size_t(share * double(sorted.size()))));
-}
+    /** The time code has reached ms: what the device played meanwhile leaves its queue. */
+    void play_Until(qint64 ms)
+    {
+        const qint64 played = (ms - m_Ms) * m_Bytes_Per_Second / 1000;
+        m_Ms = ms;
+        m_Queued = int(std::max<qint64>(0, m_Queued - played));
+    }
+
+    int open(int format, int channels, int rate) override
+    {
+        m_Bytes_Per_Second = qint64(rate) * channels * (format == AFMT_S16_LE ? 2 : 1);
+        m_Queued = 0;
+        m_Open = true;
+        return 0;
+    }
+    void close() override { m_Open = false; }
+    bool isOpen() const override { return m_Open; }
+    int blockSize() override { return m_Open ? block_Bytes : 0; }
+    int freeBytes() override { return m_Open ? queue_Bytes - m_Queued : -1; }
+    int write(const char *, int len) override
+    {
+        if (!m_Open || len < 0)
+            return -1;
+        const int taken = std::min(len, queue_Bytes - m_Queued);
+        m_Queued += taken;
+        return taken;
+    }
+
+private:
+    bool m_Open = false;
+    qint64 m_Bytes_Per_Second = 0;
+    qint64 m_Ms = 0;
+    int m_Queued = 0;
+};
 
 int waiting_Bytes(int fd)
 {
@@ -90,53 +117,109 @@ int waiting_Bytes(int fd)
     return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
-/** A status frame with keys from the panel, waited for until the controller's end has it. */
-void press(u16 keys, StubClock &clock)
+/** A status frame from the panel with the keys and time code set, waited for until the
+ *  controller's end of the link has it. */
+void send_Status_Frame()
+{
+    simulator->sendStatusFrame();
+    for (int i = 0; i < 2000 && waiting_Bytes(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
+        QThread::usleep(50);
+}
+
+/** The panel's status frames of the hour show: one every 40 ms of passes, carrying MIDI time code
+ *  that runs 40 ms a frame from 0. Each arrives before a pass that runs the show player's tick, as
+ *  the passes fall once time code has started a show. */
+class TimeCodeFeed
+{
+public:
+    explicit TimeCodeFeed(TimeCodePacedSink &sink) : m_Sink(sink) {}
+
+    /** One pass, the next status frame arriving first when it runs the tick (outside the timing).
+     *  The pass's time on the wall clock and on the thread's CPU clock. */
+    PassTime timed_Pass()
+    {
+        if ((system_tick + 10) % 40 == 0) {
+            simulator->setTimeCode(PanelTimeCode::midiAt(m_Code_Ms, 1));
+            send_Status_Frame();
+            m_Sink.play_Until(m_Code_Ms);
+            m_Code_Ms += 40;
+        }
+        const double cpu_Start = thread_Cpu_Us();
+        const auto start = Clock::now();
+        window->timer_out0();
+        const PassTime time{std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
+                            thread_Cpu_Us() - cpu_Start};
+        simulator->readDmxLink();
+        simulator->clearDmxFrames();
+        return time;
+    }
+
+private:
+    TimeCodePacedSink &m_Sink;
+    qint64 m_Code_Ms = 0;
+};
+
+double percentile(const std::vector<double> &sorted, double share)
+{
+    return sorted.at(std::min(sorted.size() - 1, size_t(share * double(sorted.size()))));
+}
+
+/** A status frame with keys from the panel and its pass. */
+void press(u16 keys)
 {
     simulator->setKeyWord(keys);
-    simulator->sendStatusFrame();
-    for (int i = 0; i < 200 && waiting_Bytes(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
-        QThread::usleep(500);
-    timed_Pass(clock);
+    simulator->setTimeCode({});
+    send_Status_Frame();
+    window->timer_out0();
 }
 
-/** The median of as many passes on the home page as the floor takes. */
-double idle_Pass_Median(StubClock &clock)
+void click(const char *button)
 {
-    window->show_page(MainWindow::PageHome);
-    std::vector<double> passes;
-    for (int pass = 0; pass < floor_Passes; ++pass)
-        passes.push_back(timed_Pass(clock).wall_Us);
-    std::sort(passes.begin(), passes.end());
-    return percentile(passes, 0.5);
+    window->findChild<QPushButton *>(QLatin1String(button))->click();
 }
 
-/** Plays the loaded show from READY and FIRE to its end; the passes' times, empty when it did not
- *  start or end. */
-std::vector<PassTime> play_Show(StubClock &clock)
+/** Resident memory of the process in MB. */
+double resident_Mb()
 {
-    const u16 arms = pyro_Arm | dmx_Arm;
-    press(arms, clock);
-    press(arms | ready_Key | fire_Key, clock);
-    press(arms, clock);
-    std::vector<PassTime> passes;
-    if (play_video_flag != 2)
-        return passes;
-    // Bounded: the show lasts an hour, 360,000 passes, and stops at its end.
-    passes.reserve(370000);
-    while (play_video_flag == 2 && passes.size() < 400000)
-        passes.push_back(timed_Pass(clock));
-    if (play_video_flag == 2)
-        passes.clear();
-    return passes;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-/** The median, 99th and 99.9th percentile and the longest of times, printed. */
-void print_Spread(const char *what, std::vector<double> times)
+/** The loaded show followed from time code 0 to its end, the passes' times into passes (bounded
+ *  by its size; the hour is 360,000 passes); how many passes it took, 0 when it did not start or
+ *  end. */
+size_t play_Show(TimeCodeFeed &feed, std::vector<PassTime> &passes)
+{
+    size_t count = 0;
+    bool started = false;
+    while (count < passes.size() && !(started && play_video_flag != 2)) {
+        passes[count++] = feed.timed_Pass();
+        started = started || play_video_flag == 2;
+    }
+    return started && play_video_flag != 2 ? count : 0;
+}
+
+/** The median, 99th and 99.9th percentile and the longest of times, sorted. */
+struct Spread {
+    double median, p99, p999, max;
+};
+
+Spread spread_Of(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    std::printf("%s: median %.1f us, p99 %.1f us, p99.9 %.1f us, max %.1f us\n", what, percentile(times, 0.5),
-                percentile(times, 0.99), percentile(times, 0.999), times.back());
+    return {percentile(times, 0.5), percentile(times, 0.99), percentile(times, 0.999), times.back()};
+}
+
+void print_Spread(const char *what, const Spread &played, const Spread &floor)
+{
+    std::printf("%s: median %.1f us (floor %.1f, x%.2f), p99 %.1f us (floor %.1f, x%.2f), "
+                "p99.9 %.1f us (floor %.1f, x%.2f), max %.1f us (floor %.1f, x%.2f)\n",
+                what, played.median, floor.median, played.median / floor.median, played.p99, floor.p99,
+                played.p99 / floor.p99, played.p999, floor.p999, played.p999 / floor.p999, played.max, floor.max,
+                played.max / floor.max);
 }
 
 /** Passes on the page shown, reported against the home page floor. */
@@ -240,58 +323,80 @@ void BM_LoopPassSuperDmx(benchmark::State &state)
 
 void BM_HourShowPlays(benchmark::State &state)
 {
-    // The board clock steps 10 ms a pass, so that the show plays at once what an hour plays.
-    StubClock clock(board_clock().nowMs());
-    set_board_clock(&clock);
-    PcAudioSink sink;
+    TimeCodePacedSink sink;
     set_audio_sink(&sink);
     Air &air = SimBoard::instance().air();
     for (int address = 0; address < show_Modules; ++address) {
         if (!air.module(quint8(address)))
             air.addModule(quint8(address), module_Id);
     }
+    const u16 arms = pyro_Arm | dmx_Arm;
     for (auto _ : state) {
-        const double floor_Us = idle_Pass_Median(clock);
-        window->findChild<QPushButton *>(QStringLiteral("pushButton_main_autofire"))->click();
+        window->show_page(MainWindow::PageHome);
+        click("pushButton_main_autofire");
         if (dot_row <= 0 || no_wav_file) {
             state.SkipWithError("the show and its music were not loaded");
             break;
         }
+        // The records of the passes are made (and their pages touched) before the memory is read.
+        std::vector<double> floor_Wall(floor_Passes);
+        std::vector<PassTime> passes(max_Show_Passes);
+        const double resident_Start = resident_Mb();
+        press(arms);
+
+        // The floor: the show loaded and armed on its internal clock, not playing, the same frames.
+        TimeCodeFeed idle(sink);
+        for (double &pass : floor_Wall)
+            pass = idle.timed_Pass().wall_Us;
+
+        click("pushButton_auto_midi");
+        TimeCodeFeed feed(sink);
         const auto start = Clock::now();
-        const std::vector<PassTime> passes = play_Show(clock);
+        const size_t played_Passes = play_Show(feed, passes);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (passes.empty()) {
+        press(0);
+        click("pushButton_auto_manual");
+        if (played_Passes == 0 || auto_fire_mode != 1) {
             state.SkipWithError("the show did not start or did not end");
             break;
         }
+        const double resident_End = resident_Mb();
 
         std::vector<double> wall, cpu;
-        for (const PassTime &pass : passes) {
-            wall.push_back(pass.wall_Us);
-            cpu.push_back(pass.cpu_Us);
+        for (size_t pass = 0; pass < played_Passes; ++pass) {
+            wall.push_back(passes[pass].wall_Us);
+            cpu.push_back(passes[pass].cpu_Us);
         }
         const double mean = std::accumulate(wall.begin(), wall.end(), 0.0) / double(wall.size());
-        std::sort(wall.begin(), wall.end());
-        std::printf("%.1f minutes of show, %zu passes, mean %.1f us\n", double(wall.size()) / 6000, wall.size(), mean);
-        print_Spread("pass time", wall);
+        const Spread played = spread_Of(wall);
+        const Spread floor = spread_Of(floor_Wall);
+        std::printf("%.1f minutes of show, %zu passes, mean %.1f us; floor: %zu passes loaded, not playing\n",
+                    double(wall.size()) / 6000, wall.size(), mean, floor_Wall.size());
+        print_Spread("pass time", played, floor);
         // A busy machine takes the core away in the middle of some passes: the same passes on
         // the thread's own CPU clock show whether a long pass worked or waited.
-        print_Spread("the same passes on the thread's CPU clock", cpu);
-        std::printf("floor, the median idle pass on the home page: %.1f us; median / floor = %.2f; "
-                    "longest / 10 ms budget = %.3f\n",
-                    floor_Us, percentile(wall, 0.5) / floor_Us, wall.back() / budget_Us);
+        const Spread on_Cpu = spread_Of(cpu);
+        std::printf("the same passes on the thread's CPU clock: median %.1f us, p99 %.1f us, p99.9 %.1f us, "
+                    "max %.1f us; longest wall pass / 10 ms budget = %.3f\n",
+                    on_Cpu.median, on_Cpu.p99, on_Cpu.p999, on_Cpu.max, played.max / budget_Us);
+        std::printf("resident memory: %.1f MB at the start, %.1f MB after the show\n", resident_Start,
+                    resident_End);
         std::fflush(stdout);
         state.counters["mean_us"] = mean;
-        state.counters["median_us"] = percentile(wall, 0.5);
-        state.counters["p99_us"] = percentile(wall, 0.99);
-        state.counters["p99.9_us"] = percentile(wall, 0.999);
-        state.counters["max_us"] = wall.back();
-        state.counters["floor_us"] = floor_Us;
-        state.counters["ratio"] = percentile(wall, 0.5) / floor_Us;
+        state.counters["median_us"] = played.median;
+        state.counters["p99_us"] = played.p99;
+        state.counters["p99.9_us"] = played.p999;
+        state.counters["max_us"] = played.max;
+        state.counters["floor_median_us"] = floor.median;
+        state.counters["floor_p99_us"] = floor.p99;
+        state.counters["floor_p99.9_us"] = floor.p999;
+        state.counters["floor_max_us"] = floor.max;
+        state.counters["ratio"] = played.median / floor.median;
+        state.counters["rss_start_mb"] = resident_Start;
+        state.counters["rss_end_mb"] = resident_End;
     }
     window->show_page(MainWindow::PageHome);
     set_audio_sink(nullptr);
-    set_board_clock(nullptr);
 }
 
 /** The show of the editor's builder, with its music, in the data root's show folder. */

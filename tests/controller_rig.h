@@ -94,15 +94,24 @@ struct ControllerRig
         }
     }
 
-    /** A status frame from the panel, waited for until the controller's end of the link has it. */
+    /** A status frame from the panel, waited for until the controller's end of the link has it,
+     *  then a pass. */
     void sendStatus(u16 keys, const PanelTimeCode &code = {})
     {
+        queueStatus(keys, code);
+        pass();
+    }
+
+    /** A status frame from the panel, waited for until the controller's end of the link has it
+     *  behind the frames already waiting there; no pass reads it yet. */
+    void queueStatus(u16 keys, const PanelTimeCode &code = {})
+    {
+        const int before = waiting(fd_stm32_uart2);
         panel->setKeyWord(keys);
         panel->setTimeCode(code);
         panel->sendStatusFrame();
-        for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
+        for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < before + PanelSimulator::kFrameBytes; ++i)
             QThread::usleep(500);
-        pass();
     }
 
 private:

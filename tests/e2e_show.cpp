@@ -84,6 +84,14 @@ void fill_short_fire(DotShow &show)
     show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, e2e::kShortFireMs);
 }
 
+void fill_train(DotShow &show)
+{
+    for (int i = 0; i < e2e::kTrainFires; ++i) {
+        const e2e::Fire fire = e2e::trainFire(i);
+        show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, e2e::kTrainFireMs);
+    }
+}
+
 void fill_addressless(DotShow &show)
 {
     show.addPyroCue({}, 0, 500);
@@ -95,7 +103,8 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
 {
     static const QMap<QString, std::function<void(DotShow &)>> shows{
         {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
-        {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"addressless", fill_addressless}};
+        {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"train", fill_train},
+        {"addressless", fill_addressless}};
     if (!shows.contains(name))
         return QStringLiteral("no show called ") + name;
     DotShow show;

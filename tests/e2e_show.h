@@ -39,12 +39,19 @@ constexpr Fire kFireAtZero = {1, 5, 0};
 constexpr Fire kShortFire = {1, 7, 1041};
 constexpr int kShortFireMs = 38;
 
+/** "train": 60 fires 200 ms apart from 400 ms, each 100 ms long, fire i on module i / 16 channel i % 16. */
+constexpr int kTrainFires = 60;
+constexpr int kTrainFirstMs = 400;
+constexpr int kTrainGapMs = 200;
+constexpr int kTrainFireMs = 100;
+constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kTrainGapMs}; }
+
 /** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */
 
 /** Every show, by name. */
 inline QVector<QString> showNames()
 {
-    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "addressless"};
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless"};
 }
 
 } // namespace e2e

@@ -5,8 +5,9 @@
 // modules' log, the DMX frames on the DMX link and the recording of the audio sink are compared
 // with it. The others show firing safety: no fire command leaves after the emergency stop, a pause
 // or PYRO ARM off until the show plays again under PYRO ARM; every designed fire reaches the air
-// (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop); and every show
-// the builder accepts loads on the controller.
+// (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop, and a train of
+// fires on MIDI time code and LTC while the board stalls); and every show the builder accepts loads
+// on the controller.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
@@ -31,6 +32,7 @@ const QString kShow = QStringLiteral("e2e");
 constexpr int kModules = 10;   // the firing modules on the air, 0 to 9
 
 using Channel = QPair<int, int>;   // module, channel
+using Stall = QPair<int, int>;     // time code ms at which the board stalls, and for how long
 
 // Every channel of count modules from first on.
 QVector<Channel> whole_modules(int first, int count)
@@ -59,6 +61,8 @@ private slots:
     void everyDesignedFireReachesTheAir_data();
     void everyDesignedFireReachesTheAir();
     void stalledLoopCatchesUp();
+    void timeCodeRunsOnThroughStalls_data();
+    void timeCodeRunsOnThroughStalls();
     void everyShowTheBuilderAcceptsLoads_data();
     void everyShowTheBuilderAcceptsLoads();
 
@@ -446,6 +450,85 @@ void TestShowEndToEnd::stalledLoopCatchesUp()
     playToTheEnd();
     for (const Channel &channel : whole_modules(0, e2e::kSalvoModules + e2e::kLaterSalvoModules))
         QCOMPARE(heard(channel).size(), 4);
+}
+
+// The train of 60 fires played on time code while the board stalls (no pass of the main loop runs,
+// the panel's time code frames wait on the link, as when a busy board's program is held still):
+// every fire is on the air once, in its order, not before the time code has reached it and as soon
+// as the loop runs again after the time code passed it.
+void TestShowEndToEnd::timeCodeRunsOnThroughStalls_data()
+{
+    QTest::addColumn<int>("source");   // auto_fire_mode: 2 MIDI, 3 LTC
+    QTest::addColumn<QString>("sourceButton");
+    QTest::addColumn<QVector<Stall>>("stalls");
+    const QVector<Stall> three{{1930, 300}, {6010, 300}, {9470, 300}};
+    QVector<Stall> busy;   // a board whose passes come late all through the show
+    for (int at = 500, k = 0; at < 12500; at += 130 + 40 * (k % 3), ++k)
+        busy << Stall(at, 20 + 10 * (k % 6));
+    QTest::newRow("MIDI, three 300 ms stalls") << 2 << "pushButton_auto_midi" << three;
+    QTest::newRow("LTC 25 fps, three 300 ms stalls") << 3 << "pushButton_auto_ltc" << three;
+    QTest::newRow("MIDI, late passes") << 2 << "pushButton_auto_midi" << busy;
+    QTest::newRow("LTC 25 fps, late passes") << 3 << "pushButton_auto_ltc" << busy;
+}
+
+void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
+{
+    QFETCH(int, source);
+    QFETCH(QString, sourceButton);
+    QFETCH(QVector<Stall>, stalls);
+    openShow("train");
+    window->findChild<QPushButton *>(sourceButton)->click();
+    QCOMPARE(auto_fire_mode, source);
+    sendStatus(kPyroArm);
+    QVERIFY(safe_ch_key_flag);
+    board.board->air().clearLog();
+
+    // Board time 10 ms steps; the time code (25 fps) starts at startMs and sends a frame every 40 ms.
+    const qint64 startMs = board.clock.nowMs() / 10 * 10 + 10;
+    QVector<qint64> passes;   // time code ms of every pass that ran
+    bool started = false;
+    for (int step = 0; step < 2000 && !(started && play_video_flag == 1); ++step) {
+        const qint64 code = board.clock.nowMs() / 10 * 10 + 10 - startMs;
+        if (code % kSlotMs == 0)
+            rig.queueStatus(kPyroArm, source == 2 ? PanelTimeCode::midiAt(code, 1) : PanelTimeCode::ltcAt(code, 25));
+        const bool stalled = std::any_of(stalls.begin(), stalls.end(), [code](const Stall &stall) {
+            return code >= stall.first && code < stall.first + stall.second;
+        });
+        if (stalled) {
+            board.clock.set(startMs + code);
+            continue;
+        }
+        pass();
+        passes << code;
+        started = started || play_video_flag == 2;
+    }
+    QVERIFY(started);
+    QCOMPARE(play_video_flag, 1);
+
+    qint64 previous = -1;
+    int heardInAll = 0;
+    for (int module = 0; module < kModules; ++module)
+        heardInAll += board.board->air().module(quint8(module))->fires().size();
+    QCOMPARE(heardInAll, 4 * e2e::kTrainFires);
+    for (int i = 0; i < e2e::kTrainFires; ++i) {
+        const e2e::Fire fire = e2e::trainFire(i);
+        QVector<qint64> heard;
+        for (const ModuleFire &received : board.board->air().module(quint8(fire.module))->fires())
+            if (received.channel == fire.channel)
+                heard << received.timeMs - startMs;
+        QCOMPARE(heard.size(), 4);   // one command, sent twice on both radios
+        // The tick comes within four passes of the time code passing it, the command on one of the
+        // passes after the tick.
+        const int readPast = int(std::lower_bound(passes.begin(), passes.end(), qint64(fire.timeMs)) - passes.begin());
+        const qint64 latest = passes.at(qMin(readPast + 7, passes.size() - 1)) + 10;
+        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms, first pass after it at %4 ms")
+                                 .arg(i).arg(fire.timeMs).arg(heard.first()).arg(passes.at(readPast));
+        QVERIFY2(heard.first() > previous, qPrintable(what));
+        QVERIFY2(heard.first() >= fire.timeMs, qPrintable(what));
+        QVERIFY2(heard.last() < latest, qPrintable(what));
+        previous = heard.first();
+    }
+    QCOMPARE(board.board->air().cutPackets(), 0);
 }
 
 // A show the builder accepts loads on the controller; one it refuses is not written.

@@ -560,7 +560,7 @@ private:
     void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
-    void follow_external_time();
+    void follow_external_time(qint64 now);
     void sync_to_external_time();
     void reposition_show(int t, bool restart);
     void choose_time_source(int mode);
@@ -744,6 +744,7 @@ private:
 
     ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
+    qint64 time_code_moved_ms = -1;   // board time at which time code last moved the playing show's clock
     bool painting_position_bar = false;
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;

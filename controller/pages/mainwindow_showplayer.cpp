@@ -35,16 +35,17 @@ void MainWindow::send_dmx_auto_fire()
     if (dot_row <= 0)
         return;   // no show loaded: nothing to step, no slot length to divide by
     if (auto_fire_mode != 1)
-        follow_external_time();
+        follow_external_time(now);
     if (play_video_flag != 2) {
         show_clock.stop();
         ui->label_wav->hide();
         return;
     }
 
-    // The internal clock is real time, so a late pass plays what came due meanwhile; time code
-    // steps 40 ms a tick and is synchronised when it drifts.
-    auto_fire_timer = auto_fire_mode == 1 ? show_clock.read(auto_fire_timer) : auto_fire_timer + dotformat::SLOT_MS;
+    // The internal clock is real time and time code moved the clock to itself, so a late pass
+    // plays what came due meanwhile.
+    if (auto_fire_mode == 1)
+        auto_fire_timer = show_clock.read(auto_fire_timer);
     const int t = qMax(0, auto_fire_timer + time_offset);
     ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)
@@ -125,7 +126,11 @@ void MainWindow::advance_cue_states(int t)
     }
 }
 
-void MainWindow::follow_external_time()
+// Under time code the show clock is the time code's last time: it never runs ahead of it, and
+// where the time code ran on while the board stalled or its frames paused, the slots in between
+// play in order. A third tick in a row without time code is a loss: the show pauses
+// (timecode_stop_firing_stop) or the clock runs on by itself until the time code comes back.
+void MainWindow::follow_external_time(qint64 now)
 {
     if (play_video_flag == 2) {
         bool &fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
@@ -135,33 +140,50 @@ void MainWindow::follow_external_time()
             stale = 0;
         } else if (stale <= 1) {
             ++stale;
-        } else {
+        } else if (timecode_stop_firing_stop) {
             stale = 0;
-            if (timecode_stop_firing_stop) {
-                qDebug() << "timeout";
-                pause_show(tr("Paused"));
-                auto_fire_init_dmx_data();
-                fire_key_flag = false;
-                if (auto_fire_mode == 3)
-                    clear_autofire_abnormal();
-                led_key2();
-            } else {
-                auto_fire_timer_ext = auto_fire_timer;
-            }
+            qDebug() << "timeout";
+            pause_show(tr("Paused"));
+            auto_fire_init_dmx_data();
+            fire_key_flag = false;
+            if (auto_fire_mode == 3)
+                clear_autofire_abnormal();
+            led_key2();
+        } else {
+            auto_fire_timer_ext = auto_fire_timer + dotformat::SLOT_MS;
         }
     }
-    if (qAbs(auto_fire_timer_ext - auto_fire_timer) > kSyncLimitMs || auto_fire_timer_sync)
-        sync_to_external_time();
+
+    const int step = auto_fire_timer_ext - auto_fire_timer;
+    const bool starts = auto_fire_timer_sync;
+    if (starts || qAbs(step) > kSyncLimitMs) {
+        auto_fire_timer_sync = false;
+        qDebug() << "sync" << auto_fire_timer_ext << auto_fire_timer;
+    }
+    if (play_video_flag == 2) {
+        // The time code may have run on for as long as the clock stood still.
+        const qint64 ran = starts || time_code_moved_ms < 0 ? 0 : now - time_code_moved_ms;
+        if (starts || step != 0)
+            time_code_moved_ms = now;
+        if (step >= 0 && step <= ran + kSyncLimitMs) {
+            auto_fire_timer = auto_fire_timer_ext;
+            return;
+        }
+    } else if (!starts && qAbs(step) <= kSyncLimitMs) {
+        return;
+    }
+    // A jump of the time code. Going back, the slots already played queue their fires no more.
+    if (step < 0)
+        hold_fires_through(last_played_slot());
+    sync_to_external_time();
 }
 
+// The show repositioned to the time code's time: its slot plays next, by the jump rule.
 void MainWindow::sync_to_external_time()
 {
-    auto_fire_timer_sync = false;
-    qDebug() << "sync" << auto_fire_timer_ext << auto_fire_timer;
     auto_fire_timer = auto_fire_timer_ext;
     const int t = auto_fire_timer + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
-    // Played from the slot of the new time on: time code from the start plays slot 0.
     load_block_for_slot(qMax(0, t) / dot_ratio);
     queue_group_at(t, false);
     const int groupPage = queued_page();

@@ -17,6 +17,15 @@ namespace {
 const char presentStyle[] = "QLabel{background:#FF0000;}";
 const char absentStyle[] = "QLabel{background:Qt::transparent;}";
 
+// Applying a style sheet restyles the label: every status frame shows the presence, only a change
+// restyles.
+void show_presence(QLabel *label, bool present)
+{
+    const QLatin1String style(present ? presentStyle : absentStyle);
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
 QString time_code_text(u8 hour, u8 minute, u8 second, u8 frame)
 {
     return QStringLiteral("%1:%2:%3:%4")
@@ -32,8 +41,8 @@ void MainWindow::time_code_process(const u8 *frame)
 {
     time_ltc.present = frame[5] & 0x01;
     time_midi.present = frame[5] & 0x02;
-    ui->label_ltc->setStyleSheet(QLatin1String(time_ltc.present ? presentStyle : absentStyle));
-    ui->label_midi->setStyleSheet(QLatin1String(time_midi.present ? presentStyle : absentStyle));
+    show_presence(ui->label_ltc, time_ltc.present);
+    show_presence(ui->label_midi, time_midi.present);
 
     if (time_ltc.present) {
         ltc_frame_process(frame);

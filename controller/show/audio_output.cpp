@@ -50,7 +50,9 @@ qint64 drift_limit()
 // Writes the music from queue_end on while it lies before end and the device has room.
 void write_music_until(qint64 end, qint64 room)
 {
-    if (queue_end >= end || !wav_file.seek(wav_head_length + queue_end))
+    // A seek drops the file's read buffer: the feed usually goes on where the last read ended.
+    const qint64 at = wav_head_length + queue_end;
+    if (queue_end >= end || (wav_file.pos() != at && !wav_file.seek(at)))
         return;
     while (queue_end < end && room > 0) {
         const int length = int(std::min({end - queue_end, room, qint64(wav_buffer_size)}));

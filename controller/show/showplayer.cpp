@@ -13,6 +13,7 @@ namespace {
 
 int slot_last = -1;    // the last slot processed
 int slot_next = 0;     // the slot to play next
+int fires_held_through = -1;   // slots up to this one queue no fire command (their fires have left)
 int block_last = -1;   // the block whose successor was last loaded
 int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
 
@@ -102,6 +103,7 @@ void rewind_show_buffers()
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
     slot_last = -1;
     slot_next = 0;
+    fires_held_through = -1;
     block_last = -1;
     block_held[0] = block_held[1] = -1;
     if (dot_row <= 0)
@@ -123,6 +125,11 @@ int last_played_slot()
     return slot_last;
 }
 
+void hold_fires_through(int slot)
+{
+    fires_held_through = qMax(fires_held_through, slot);
+}
+
 int next_slot_to_play()
 {
     return slot_next;
@@ -134,8 +141,9 @@ void play_slot_output(int slot)
     for (int c = 0; c < dot_dmx_col; ++c)
         data_dmx[3 + c] = dmxarm_key_flag ? (line[c] ? line[c] : dot_data_s[c]) : u8(0);
     const u8 *fire = line + dot_dmx_col;
+    const bool held = slot <= fires_held_through;
     for (int j = 0; j < dot_fire_col; ++j) {
-        const u8 rising = u8(fire[j] & ~data_fire_last[j]);
+        const u8 rising = held ? u8(0) : u8(fire[j] & ~data_fire_last[j]);
         for (int k = 0; k < 8; ++k) {
             if (rising & (1u << k)) {
                 fire_data_tmp.addr = u8(j / 2);

@@ -34,8 +34,12 @@ void load_block_for_slot(int slot);
 int last_played_slot();
 /** The slot the player plays next: the one after the last processed, or where the show moved. */
 int next_slot_to_play();
+/** The show goes back over slots whose fire commands have left: slots up to slot play their DMX
+ *  values again but queue no fire command, until the stop or the next load. */
+void hold_fires_through(int slot);
 /** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
- *  processed slot; slot becomes the last processed slot and slot + 1 the next. */
+ *  processed slot (none for a held slot); slot becomes the last processed slot and slot + 1 the
+ *  next. */
 void play_slot_output(int slot);
 /** Once the player enters the block of slot, loads the following block into the other buffer. */
 void load_next_block(int slot);

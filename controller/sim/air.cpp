@@ -21,6 +21,7 @@ void Air::attachRadio(Si4432Model *radio)
 FiringModule &Air::addModule(quint8 address, quint16 customId, int bands)
 {
     m_modules.push_back(std::make_unique<FiringModule>(address, customId, bands));
+    m_modules.back()->setRecording(m_recording);
     return *m_modules.back();
 }
 
@@ -45,13 +46,13 @@ void Air::transmit(const AirPacket &packet)
         return;
     for (auto &m : m_modules) {
         AirPacket reply;
-        const int firedBefore = m->fires().size();
+        const int firedBefore = m->fireCount();
         const bool replies = m->hear(packet, &reply);
-        if (m->fires().size() > firedBefore)
+        if (m->fireCount() > firedBefore && m_file.isOpen())
             writeLine(QStringLiteral("%1 ms module 0x%2 fired channel %3")
                           .arg(packet.timeMs)
                           .arg(m->address(), 2, 16, QLatin1Char('0'))
-                          .arg(m->fires().last().channel));
+                          .arg(m->lastFire().channel));
         if (replies) {
             reply.timeMs = qMax(packet.timeMs, packet.endMs) + m_replyDelayMs;
             m_pending.append(reply);
@@ -87,6 +88,15 @@ int Air::cutPackets() const
     return int(std::count_if(m_log.begin(), m_log.end(), [](const AirPacket &p) { return p.cut; }));
 }
 
+void Air::setRecording(bool on)
+{
+    m_recording = on;
+    for (auto &m : m_modules)
+        m->setRecording(on);
+    if (!on)
+        m_log = QVector<AirPacket>();
+}
+
 void Air::setLogFile(const QString &path)
 {
     m_file.close();
@@ -109,12 +119,10 @@ QString Air::describe(const AirPacket &packet)
 
 void Air::record(const AirPacket &packet)
 {
-    // A developer's session runs for hours: keep the newest packets only.
-    constexpr int kMaxLog = 100000;
-    if (m_log.size() >= kMaxLog)
-        m_log.remove(0, kMaxLog / 2);
-    m_log.append(packet);
-    writeLine(describe(packet));
+    if (m_recording)
+        m_log.append(packet);
+    if (m_file.isOpen())
+        writeLine(describe(packet));
 }
 
 void Air::writeLine(const QString &line)

@@ -37,6 +37,10 @@ public:
     /** Delay between a request and its reply. */
     void setReplyDelayMs(int ms) { m_replyDelayMs = ms; }
 
+    /** Whether packets and the modules' fires are kept in memory for reading back (log(),
+     *  FiringModule::fires()); on at first. Off, the log file alone has them. */
+    void setRecording(bool on);
+
     const QVector<AirPacket> &log() const { return m_log; }
     /** Packets of the log sent by sender ("radio1", "radio2"). */
     QVector<AirPacket> sentBy(const QString &sender) const;
@@ -59,4 +63,5 @@ private:
     QVector<AirPacket> m_log;
     QFile m_file;
     int m_replyDelayMs = 2;
+    bool m_recording = true;
 };

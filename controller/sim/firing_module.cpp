@@ -20,6 +20,13 @@ FiringModule::FiringModule(quint8 address, quint16 customId, int bands)
 {
 }
 
+void FiringModule::setRecording(bool on)
+{
+    m_recording = on;
+    if (!on)
+        m_fires = QVector<ModuleFire>();
+}
+
 bool FiringModule::listensOn(const AirPacket &packet) const
 {
     const int band = packet.bandMHz == 868 ? Band868 : Band433;
@@ -59,8 +66,12 @@ bool FiringModule::hear(const AirPacket &packet, AirPacket *reply)
     const bool forMe = b1 == quint8(m_address - 0x80);
     switch (type) {
     case kFire:
-        if (forMe && b2 >= 0x10 && b2 <= 0x1F)
-            m_fires.append({packet.timeMs, b2 - 0x10, packet.bandMHz});
+        if (forMe && b2 >= 0x10 && b2 <= 0x1F) {
+            m_lastFire = {packet.timeMs, b2 - 0x10, packet.bandMHz};
+            ++m_fireCount;
+            if (m_recording)
+                m_fires.append(m_lastFire);
+        }
         return false;
     case kCheck:
         if (!forMe)

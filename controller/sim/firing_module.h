@@ -32,7 +32,12 @@ public:
     void setRadioChannel(int channel) { m_channel = channel; }
     bool asleep() const { return m_asleep; }
     bool powered() const { return m_powered; }
+    /** Fire commands received, while recording (see Air::setRecording). */
     const QVector<ModuleFire> &fires() const { return m_fires; }
+    void setRecording(bool on);
+    /** Fire commands received in all, and the last one, recorded or not. */
+    int fireCount() const { return m_fireCount; }
+    const ModuleFire &lastFire() const { return m_lastFire; }
 
     /** Handles a packet heard on air; returns the reply to send, if any. */
     bool hear(const AirPacket &packet, AirPacket *reply);
@@ -52,4 +57,7 @@ private:
     bool m_asleep = false;
     bool m_powered = false;
     QVector<ModuleFire> m_fires;
+    bool m_recording = true;
+    int m_fireCount = 0;
+    ModuleFire m_lastFire{0, 0, 0};
 };

@@ -32,9 +32,16 @@ SimBoard::~SimBoard()
 SimBoard &SimBoard::instance()
 {
     static SimBoard board;
-    static const bool populated = (board.addModulesFromEnvironment(), true);
+    static const bool populated = (board.startAsProgramBoard(), true);
     Q_UNUSED(populated)
     return board;
+}
+
+void SimBoard::startAsProgramBoard()
+{
+    // The program runs for hours: what went on the air goes to the air log file only.
+    m_air.setRecording(false);
+    addModulesFromEnvironment();
 }
 
 void SimBoard::addModulesFromEnvironment()

@@ -28,7 +28,7 @@ public:
     ~SimBoard() override;
 
     /** The board the program uses off the board (created on first use, with the
-     *  modules that TESSARON_SIM_MODULES names). */
+     *  modules that TESSARON_SIM_MODULES names); its air keeps no record in memory. */
     static SimBoard &instance();
 
     GpioSim &gpio() { return m_gpio; }
@@ -44,6 +44,7 @@ public:
     quint32 pinsRead(int port, quint32 driven) override;
 
 private:
+    void startAsProgramBoard();
     void addModulesFromEnvironment();
 
     GpioSim m_gpio;

@@ -1,9 +1,10 @@
 // The simulated air and firing modules: which packets a module takes, what it
-// answers and when, and what it records.
+// answers and when, and what it records, in memory and in the log file.
 
 #include "sim/air.h"
 #include "hw/board_clock.h"
 #include "sim/si4432_model.h"
+#include "sim/sim_board.h"
 
 #include <QtTest>
 
@@ -113,18 +114,31 @@ private slots:
         QCOMPARE(module.fires().size(), 1);
     }
 
+    // A board a test makes keeps every packet and fire for reading back; the program's own board
+    // plays for hours and keeps none in memory. Both write the same lines to the log file.
+    void logFileHasOneLinePerPacketAndFire_data()
+    {
+        QTest::addColumn<bool>("programBoard");
+        QTest::newRow("a test's air") << false;
+        QTest::newRow("the program's board") << true;
+    }
     void logFileHasOneLinePerPacketAndFire()
     {
+        QFETCH(bool, programBoard);
         QTemporaryDir dir;
-        Air air;
+        Air testAir;
+        Air &air = programBoard ? SimBoard::instance().air() : testAir;
         air.setLogFile(dir.filePath("air.log"));
-        air.addModule(0x05, 0x1234);
+        FiringModule &module = air.addModule(0x05, 0x1234);
         air.transmit(request(433, 0, 0x1234, {0x04, 0x85, 0x1F}, 1230));
         QFile file(dir.filePath("air.log"));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines, (QStringList{"1230 ms radio1 433MHz 434100kHz hdr 12 34 data 04 85 1f",
                                      "1230 ms module 0x05 fired channel 15"}));
+        QCOMPARE(module.fireCount(), 1);
+        QCOMPARE(air.log().size(), programBoard ? 0 : 1);
+        QCOMPARE(module.fires().size(), programBoard ? 0 : 1);
     }
 };
 

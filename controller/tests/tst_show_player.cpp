@@ -5,6 +5,7 @@
 
 #include "showfixture.h"
 #include "show/showplayer.h"
+#include "sim/panel_simulator.h"
 
 #include <QtTest>
 
@@ -18,6 +19,24 @@ const QVector<int> kCue{10, 20, 30, 0, 10, 20};
 constexpr int kSlots = 63;
 
 using Command = QPair<int, int>;
+using Tick = QPair<int, int>;   // board ms since the tick before; MIDI time code ms the panel sent before it, -1 for none
+
+// Ticks 40 ms apart with the MIDI time code running from after from to to.
+QVector<Tick> running(int from, int to)
+{
+    QVector<Tick> ticks;
+    for (int code = from + 40; code <= to; code += 40)
+        ticks << Tick(40, code);
+    return ticks;
+}
+
+// The panel's status frame with MIDI time code (25 fps) at ms.
+QByteArray midiStatusFrame(int ms)
+{
+    PanelSimulator panel;
+    panel.setTimeCode(PanelTimeCode::midiAt(ms, 1));
+    return panel.statusFrame();
+}
 
 } // namespace
 
@@ -384,17 +403,19 @@ private slots:
         QCOMPARE(f.statusLines().last(), QStringLiteral("Reset first!"));
     }
 
+    // Time code 200 ms away from the clock is logged as a sync, 120 ms away is not; the clock
+    // takes the time code's time either way.
     void externalTimeCodeSyncs_data()
     {
         QTest::addColumn<int>("external");
-        QTest::addColumn<int>("clock");
-        QTest::newRow("200 ms away syncs") << 600 << 600 + 40;
-        QTest::newRow("120 ms away runs on") << 520 << 400 + 40;
+        QTest::addColumn<bool>("sync");
+        QTest::newRow("200 ms away syncs") << 600 << true;
+        QTest::newRow("120 ms away follows") << 520 << false;
     }
     void externalTimeCodeSyncs()
     {
         QFETCH(int, external);
-        QFETCH(int, clock);
+        QFETCH(bool, sync);
         loadDemo();
         auto_fire_mode = 2;
         play_video_flag = 2;
@@ -402,7 +423,51 @@ private slots:
         auto_fire_timer_ext = external;
         time_midi.fresh = true;
         tick();
+        QCOMPARE(auto_fire_timer, external);
+        QCOMPARE(f.wasLogged(QStringLiteral("sync %1 400").arg(external)), sync);
+    }
+
+    // The show under MIDI time code started at 0 and run to 920 ms (slot 23), then the ticks of
+    // the row: the clock never runs ahead of the time code, a stall or late frames play every
+    // slot the time code passed, a jump fires by the jump rule, and going back over fired slots
+    // fires nothing again. fired: the commands queued from the start on.
+    void timeCodeMovesTheShow_data()
+    {
+        QTest::addColumn<QVector<Tick>>("ticks");
+        QTest::addColumn<int>("clock");   // after the last tick
+        QTest::addColumn<QList<Command>>("fired");
+        const QList<Command> all{{0, 3}, {2, 10}, {0, 0}};
+        QTest::newRow("a 300 ms stall: the slots in between play") << QVector<Tick>{{340, 1240}} << 1240 << all;
+        QTest::newRow("frames two ticks late: the clock waits for them")
+            << QVector<Tick>{{40, -1}, {40, -1}, {40, 1040}} << 1040 << all.mid(0, 2);
+        QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, 1240}} << 1240 << all.mid(2);
+        QTest::newRow("back over fired slots and on: each fire once")
+            << running(920, 1080) + QVector<Tick>{{40, 800}} + running(800, 1360) << 1360 << all;
+        QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, 1000}} + running(1000, 1360)
+                                                   << 1360 << all;
+    }
+    void timeCodeMovesTheShow()
+    {
+        QFETCH(QVector<Tick>, ticks);
+        QFETCH(int, clock);
+        QFETCH(QList<Command>, fired);
+        loadDemo();
+        f.window->on_pushButton_auto_midi_clicked();
+        QCOMPARE(auto_fire_mode, 2);
+        QList<Command> queued;
+        int code = -1;
+        for (const Tick &step : running(-40, 920) + ticks) {
+            if (step.second >= 0) {
+                code = step.second;
+                const QByteArray frame = midiStatusFrame(code);
+                f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
+            }
+            queued += tick(step.first);
+            QVERIFY2(auto_fire_timer <= code + 40, qPrintable(QString::number(auto_fire_timer)));
+            QCOMPARE(play_video_flag, 2);
+        }
         QCOMPARE(auto_fire_timer, clock);
+        QCOMPARE(queued, fired);
     }
 
     void timeCodeThatStopsPauses_data()
