@@ -4,6 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
+#include "cuelabels.h"
 #include "cuemark.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
@@ -94,8 +95,9 @@ CueGui::CueGui(QWidget *parent)
     retranslate();
 
     build_Cue_Area();
-    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect);
-    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect);
+    labels = std::make_unique<CueLabels>();
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get());
+    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get());
     replot();
 }
 
@@ -427,7 +429,6 @@ CueMark *CueGui::new_Mark(Cuedata_t *cue)
 {
     auto *mark = new CueMark;
     mark->cue = cue;
-    mark->serial = ++mark_Serial;
     marks.insert(mark);
     main_Marks->add(mark);
     return mark;
@@ -463,30 +464,34 @@ void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 
 CueGui::Hit CueGui::hit_At(const QPointF &pos)
 {
-    // As the plot picks its items: the nearest within the tolerance, and of two equally near the
-    // older; the play line and the pointer line are older than every cue.
+    // As the plot picks its items: the nearest within the tolerance; of two equally near, the
+    // one drawn over the other, so that a click takes what is seen. The play line and the
+    // pointer line lie over every cue.
     Hit hit;
     double nearest = selectionTolerance();
-    qint64 best_Order = std::numeric_limits<qint64>::max();
+    quint64 best_Order = 0;
     if (QCPAbstractItem *line = itemAt(pos, false)) {
         hit.found = true;
         nearest = line->selectTest(pos, false);
-        best_Order = -1;
+        best_Order = std::numeric_limits<quint64>::max();
     }
     const double reach = (selectionTolerance() + label_Reach_Pixels) * qAbs(time_At(1) - time_At(0));
     const double at = time_At(pos.x());
+    quint64 layer_Rank = 0;
     for (CueLayer *layer : {main_Marks, selected_Marks}) {
         for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
             for (int part = 0; part < CueMark::Part_Count; ++part) {
                 const double distance = layer->distance(mark, CueMark::Part(part), pos);
-                const qint64 order = qint64(mark->serial) * CueMark::Part_Count + part;
-                if (distance < 0 || distance > nearest || (distance == nearest && (!hit.found || order > best_Order)))
+                const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);
+                const bool nearer = distance < nearest || (distance == nearest && hit.found && order > best_Order);
+                if (distance < 0 || !nearer)
                     continue;
                 hit = {true, mark, CueMark::Part(part)};
                 nearest = distance;
                 best_Order = order;
             }
         }
+        ++layer_Rank;
     }
     return hit;
 }
