@@ -20,6 +20,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -43,6 +44,23 @@ const CueLook &cue_Look(int type)
         {"#FF9900", QColor(255, 153, 0, 75), -210, -200, -220},
     };
     return looks[type >= 0 && type < 4 ? type : 0];
+}
+
+/** The texts one under the other, made in one piece: every label of a show is made anew when
+ *  its cue moves. */
+QString text_Lines(std::initializer_list<QString> texts)
+{
+    int size = 0;
+    for (const QString &text : texts)
+        size += text.size() + 1;
+    QString lines;
+    lines.reserve(size);
+    for (const QString &text : texts) {
+        if (&text != texts.begin())
+            lines += QLatin1Char('\n');
+        lines += text;
+    }
+    return lines;
 }
 
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
@@ -376,14 +394,14 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
         const QString effect = type && cue->effindex >= 0 && cue->effindex < type->effects.size()
                                    ? type->effects.at(cue->effindex).effectName
                                    : QString();
-        return QStringList({name, time, effect, mode}).join('\n');
+        return text_Lines({name, time, effect, mode});
     }
     case 2:
-        return QStringList({cue->pyro.name, time, mode}).join('\n');
+        return text_Lines({cue->pyro.name, time, mode});
     case 3:
-        return cue->angle + '\n' + time;
+        return text_Lines({cue->angle, time});
     default:
-        return QStringLiteral("Empty\n") + time;
+        return text_Lines({QStringLiteral("Empty"), time});
     }
 }
 
@@ -594,14 +612,14 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
     const int count = qMin(cues.size(), values.size());
     for (int i = 0; i < count; ++i) {
         Cuedata_t *cue = cues[i];
-        Cuedata_t &value = values[i];
         if (cue->type == 2)
             emit remove_Cue_Addr_Sig(cue);
-        if (value.type == 2)
-            emit add_Cue_Addr_Sig(&value);
-        // The drawing and the table row stay with the record.
-        keep_View_Items(value, *cue);
-        *cue = value;
+        // The drawing stays with the record; the values are read, not copied again.
+        CueMark *const mark = cue->mark;
+        *cue = qAsConst(values)[i];
+        cue->mark = mark;
+        if (cue->type == 2)
+            emit add_Cue_Addr_Sig(cue);
         draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }
