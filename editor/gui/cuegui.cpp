@@ -145,8 +145,14 @@ void CueGui::build_Waveform_Strip()
     yAxis->setRange(-strip_Value, strip_Value);
     yAxis->setVisible(false);
     axisRect()->setSizeConstraintRect(QCPLayoutElement::scrInnerRect);
-    axisRect()->setMinimumSize(axisRect()->minimumSize().width(), 100);
-    axisRect()->setMaximumSize(axisRect()->maximumSize().width(), 100);
+    axisRect()->setMinimumSize(axisRect()->minimumSize().width(), strip_Height);
+    axisRect()->setMaximumSize(axisRect()->maximumSize().width(), strip_Height);
+    // The strip and its time axis take the widget's first rows; the cue area starts under them,
+    // so that a widget row of the cue area is where a cue made there stands.
+    constexpr int strip_Top_Margin = 15;
+    axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight);
+    axisRect()->setMargins(QMargins(0, strip_Top_Margin, 0, strip_Rows - strip_Top_Margin - strip_Height));
+    plotLayout()->setRowSpacing(0);
     setNoAntialiasingOnDrag(true);
 
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
@@ -168,6 +174,8 @@ void CueGui::build_Cue_Area()
     plotLayout()->addElement(1, 0, grid);
     cue_Rect = new QCPAxisRect(this, false);
     grid->addElement(0, 0, cue_Rect);
+    cue_Rect->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
+    cue_Rect->setMargins(QMargins());
     QCPAxis *value = cue_Rect->addAxis(QCPAxis::atLeft);
     QCPAxis *time = cue_Rect->addAxis(QCPAxis::atBottom);
     value->setRangeReversed(true);

@@ -32,7 +32,8 @@ class CueGui : public QCustomPlot
 public:
     static constexpr int canvas_Height = 819;   ///< cue-area units, one per pixel
     static constexpr int box_Height = 55;
-    static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip
+    static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip and its time axis
+    static constexpr int strip_Height = 100;    ///< pixel rows of the strip's plotting area
     static constexpr int page_Column = 1180;    ///< the play line pages the time axis past this
     static constexpr int space_Row = 160;       ///< widget row of a new empty cue's box top
 

@@ -25,6 +25,7 @@ private slots:
     void up_Down_Stop_At_Canvas_Edges_data();
     void up_Down_Stop_At_Canvas_Edges();
     void space_Adds_Empty_Cues_While_Red_Dot_Is_On();
+    void space_Cue_Stands_Where_It_Was_Made();
     void newer_Cue_Lies_Over_And_Takes_The_Click();
     void selected_Label_Has_No_Frame();
     void menu_Entries_data();
@@ -281,6 +282,28 @@ void TestTimelineEditing::space_Adds_Empty_Cues_While_Red_Dot_Is_On()
     }
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->cue_Dialog->cue_List.size(), before + 1);
+}
+
+void TestTimelineEditing::space_Cue_Stands_Where_It_Was_Made()
+{
+    // The canvas at its top: the cue area starts under the strip and its time axis.
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
+    QCOMPARE(editor->timeline->cue_Rect->rect().top(), CueGui::strip_Rows);
+    editor->timeline->set_Play_Line(4000);
+    QTest::mouseClick(window_Child<QPushButton>(&editor->window, "MusicSpaceBtn"), Qt::LeftButton);
+    editor->key(Qt::Key_Space);
+    const QVector<Cuedata_t *> &cues = editor->cue_Dialog->cue_List;
+    const auto empty = std::find_if(cues.begin(), cues.end(), [](const Cuedata_t *cue) { return cue->type == 0; });
+    QVERIFY(empty != cues.end());
+    Cuedata_t *made = *empty;
+    QCOMPARE(made->y, double(CueGui::space_Row));
+    QCOMPARE(made->mark->top, editor->timeline->cue_Rect->axis(QCPAxis::atLeft)->pixelToCoord(CueGui::space_Row));
+    // Its box's top edge is drawn on that row.
+    const QImage picture = editor->picture();
+    const QRectF box = editor->box_Of(made);
+    QCOMPARE(box.top(), double(CueGui::space_Row));
+    for (int x = qFloor(box.left()); x <= qFloor(box.right()); ++x)
+        QCOMPARE(QColor(picture.pixel(x, CueGui::space_Row)), made->mark->colour);
 }
 
 void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
