@@ -111,7 +111,7 @@ private:
         bool label_Shown;
     };
     void prepare();
-    /** mark on a device of that size, its box and label clipped to clip. */
+    /** mark on a device of that size, its box clipped to clip. */
     Drawing drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const;
     /** Empties the pieces that later opaque pieces cover whole and trims the rows they cover
      *  at a piece's ends, walking back from the last drawing; plot pixels are device pixels. */
