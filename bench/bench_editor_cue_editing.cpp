@@ -1,69 +1,36 @@
-// 5,000 cues in the real main window: the cue table following the play position (what the
-// preview asks on every seek and after every edit), and Ctrl+A then Right on the timeline
-// (every cue moved 10 ms, the table refilled). Each prints its floor, measured in the same run:
-// the same states or moves worked out on the cue records alone, with nothing drawn or listed.
+// Edits of a 60-minute show of 10,000 device and pyro cues in the editor's real main window,
+// with the whole show in view, by real events, each until the window has painted it: the cue
+// table following the play position, Ctrl+A then Right (every cue 10 ms later, not undoable),
+// a Shift-drag of every cue (its steps and its release, the undoable move) and Ctrl+Z of that
+// move. Beside each figure its floor, measured in the same run: the same change worked out on
+// the cue records alone, with nothing drawn or listed.
 
-#include "editorbench.h"
-#include "benchclock.h"
+#include "cuewindow.h"
 
-#include "gui/addcue.h"
-#include "gui/cuegui.h"
 #include "gui/mytab.h"
-#include "model/globals.h"
-#include "shell/mainwindow.h"
 
-#include <QKeyEvent>
-#include <algorithm>
-#include <chrono>
+#include <QUndoStack>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int cue_Count = 5000;
-constexpr double follow_Target_Ms = 100;
+constexpr int cue_Count = 10000;
+constexpr int show_Ms = 3'600'000;
+constexpr int runs = 5;
 
-struct Show {
-    PrintingPresenter presenter;
-    MainWindow window;
-    CueGui *timeline = window.findChild<CueGui *>(QStringLiteral("cueGui"));
-    AddCue *cue_Dialog = window.findChild<AddCue *>();
-    MyTab *tab = window.findChild<MyTab *>();
+std::unique_ptr<CueWindow> editor;
 
-    Show()
-    {
-        window.resize(1600, 900);
-        window.show();
-        window.set_Window(0);
-        QVector<Cuedata_t *> cues;
-        for (int i = 0; i < cue_Count; ++i) {
-            auto *cue = new Cuedata_t;
-            cue->type = quint8(i % 3 == 0 ? 3 : 0);
-            cue->timecode = i * 700;
-            cue->prefire = (i % 7) * 100;
-            cue->durf = 1000;
-            cue->times = 1;
-            cue->y = 200 + (i * 37) % 500;
-            cue->angle = QStringLiteral("Cue %1").arg(i);
-            cues.append(cue);
-        }
-        emit cue_Dialog->cue_Insert_Noundo_Sig(cues);
-    }
-    ~Show()
-    {
-        timeline->undo_Stack->clear();
-        cue_Dialog->sele_Cue_List.clear();
-        qDeleteAll(cue_Dialog->cue_List);
-        cue_Dialog->cue_List.clear();
-    }
-    void key(int key, Qt::KeyboardModifiers modifiers)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(timeline, &press);
-    }
-};
+QVector<Cuedata_t *> &cue_List()
+{
+    return editor->cue_Dialog->cue_List;
+}
 
-std::unique_ptr<Show> show;
+void report(const char *what, double ms, double floor_Ms)
+{
+    std::printf("%s, %d cues: %.1f ms (floor, the records alone: %.2f ms; ratio %.0f)\n", what, cue_Count, ms, floor_Ms,
+                ms / floor_Ms);
+}
 
 /** The play states of every cue at ms, from the records alone. */
 int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
@@ -77,29 +44,46 @@ int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
     return counted;
 }
 
-/** Each step seeks far enough that most rows change their state. */
-int next_Seek(int ms)
+/** A change of every cue as an undo step keeps it, on the records alone: the values before and
+ *  after, written in, the list sorted again. */
+double change_Floor_Ms(int dt)
 {
-    return (ms + 1234567) % (cue_Count * 700);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        QVector<Cuedata_t> before;
+        QVector<Cuedata_t> after;
+        for (const Cuedata_t *cue : qAsConst(cue_List())) {
+            before.append(*cue);
+            after.append(*cue);
+            after.last().timecode += dt;
+        }
+        for (int i = 0; i < after.size(); ++i)
+            *cue_List()[i] = after.at(i);
+        std::stable_sort(cue_List().begin(), cue_List().end(), comp_Cue_Time);
+        for (int i = 0; i < before.size(); ++i)
+            *cue_List()[i] = before.at(i);
+    }
+    return ms_since(start);
 }
 
 void BM_Follow_Time(benchmark::State &state)
 {
+    MyTab *tab = editor->window.findChild<MyTab *>();
     int ms = 0;
     double floor_Ms = 0;
     double follow_Ms = 0;
     for (auto _ : state) {
-        ms = next_Seek(ms);
+        // Each step seeks far enough that most rows change their state.
+        ms = (ms + 1234567) % show_Ms;
         auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(states_Floor(show->cue_Dialog->cue_List, ms));
+        benchmark::DoNotOptimize(states_Floor(cue_List(), ms));
         floor_Ms += ms_since(start);
         start = std::chrono::steady_clock::now();
-        show->tab->follow_Time(ms, true);
+        tab->follow_Time(ms, true);
         follow_Ms += ms_since(start);
     }
     const double runs = double(state.iterations());
-    std::printf("follow_Time over %d rows: %.2f ms (floor %.3f ms, ratio %.0f; target under %.0f ms)\n", cue_Count,
-                follow_Ms / runs, floor_Ms / runs, follow_Ms / floor_Ms, follow_Target_Ms);
+    report("the cue table follows a seek of the play position", follow_Ms / runs, floor_Ms / runs);
     state.counters["follow_ms"] = follow_Ms / runs;
     state.counters["floor_ms"] = floor_Ms / runs;
 }
@@ -107,29 +91,71 @@ BENCHMARK(BM_Follow_Time)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Select_All_Then_Right(benchmark::State &state)
 {
-    QVector<Cuedata_t *> &cues = show->cue_Dialog->cue_List;
     double floor_Ms = 0;
     double move_Ms = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (Cuedata_t *cue : cues)
+        for (Cuedata_t *cue : cue_List())
             cue->timecode += 10;
-        std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
-        for (Cuedata_t *cue : cues)
+        std::stable_sort(cue_List().begin(), cue_List().end(), comp_Cue_Time);
+        for (Cuedata_t *cue : cue_List())
             cue->timecode -= 10;
         floor_Ms += ms_since(start);
-        start = std::chrono::steady_clock::now();
-        show->key(Qt::Key_A, Qt::ControlModifier);
-        show->key(Qt::Key_Right, Qt::NoModifier);
-        move_Ms += ms_since(start);
+        move_Ms += editor->painted_Ms([] {
+            editor->key(Qt::Key_A, Qt::ControlModifier);
+            editor->key(Qt::Key_Right);
+        });
     }
     const double runs = double(state.iterations());
-    std::printf("Ctrl+A then Right on %d cues: %.1f ms (floor %.3f ms, ratio %.0f)\n", cue_Count, move_Ms / runs,
-                floor_Ms / runs, move_Ms / floor_Ms);
+    report("Ctrl+A then Right", move_Ms / runs, floor_Ms / runs);
     state.counters["move_ms"] = move_Ms / runs;
     state.counters["floor_ms"] = floor_Ms / runs;
 }
-BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Shift_Drag_And_Undo(benchmark::State &state)
+{
+    // The press lies past the show's end, where no cue is: with Ctrl held it keeps the selection.
+    const Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier;
+    editor->view(0, show_Ms / 1000.0 + 400);
+    const QPoint from = editor->cue_Point(0.96, 300);
+    constexpr int steps = 4;
+    const QPoint step(10, 0);
+    const int step_Ms = AddCue::to_Ms(editor->timeline->xAxis->pixelToCoord(from.x() + step.x()) -
+                                      editor->timeline->xAxis->pixelToCoord(from.x()));
+    QVector<double> drag_Steps;
+    QVector<double> releases;
+    QVector<double> undos;
+    QVector<double> change_Floors;
+    for (auto _ : state) {
+        editor->key(Qt::Key_A, Qt::ControlModifier);
+        editor->painted_Ms([&] { editor->mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, held); });
+        for (int i = 1; i <= steps; ++i)
+            drag_Steps << editor->painted_Ms([&] {
+                editor->mouse(QEvent::MouseMove, from + step * i, Qt::NoButton, Qt::LeftButton, held);
+            });
+        const int commands = editor->timeline->undo_Stack->index();
+        releases << editor->painted_Ms([&] {
+            editor->mouse(QEvent::MouseButtonRelease, from + step * steps, Qt::LeftButton, Qt::NoButton, held);
+        });
+        if (editor->timeline->undo_Stack->index() != commands + 1)
+            std::fprintf(stderr, "the drag made no undo step\n");
+        undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
+        change_Floors << change_Floor_Ms(step_Ms * steps);
+    }
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
+    const double floor_Ms = median(change_Floors);
+    report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms);
+    report("its release, the undoable move", median(releases), floor_Ms);
+    report("Ctrl+Z of that move", median(undos), floor_Ms);
+    state.counters["release_ms"] = median(releases);
+    state.counters["undo_ms"] = median(undos);
+    state.counters["floor_ms"] = floor_Ms;
+}
+BENCHMARK(BM_Shift_Drag_And_Undo)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 } // namespace
 
@@ -138,10 +164,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    show = std::make_unique<Show>();
+    editor = std::make_unique<CueWindow>();
+    editor->add_Cues(cue_Count, show_Ms);
+    editor->view_Whole_Show();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    show.reset();
+    editor.reset();
     return 0;
 }

@@ -409,8 +409,7 @@ void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, in
 {
     int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
-        while (p < addr_Use.size() && before(addr_Use.at(p), addr))
-            ++p;
+        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
         if (p < addr_Use.size() && holds(addr_Use.at(p), addr)) {
             AddrUse_t *use = addr_Use.at(p);
             ++use->count;
@@ -443,8 +442,7 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
 {
     int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
-        while (p < addr_Use.size() && before(addr_Use.at(p), addr))
-            ++p;
+        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
         if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
             continue;
 

@@ -4,6 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
+#include "cuelabels.h"
 #include "cuemark.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
@@ -19,6 +20,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -42,6 +44,23 @@ const CueLook &cue_Look(int type)
         {"#FF9900", QColor(255, 153, 0, 75), -210, -200, -220},
     };
     return looks[type >= 0 && type < 4 ? type : 0];
+}
+
+/** The texts one under the other, made in one piece: every label of a show is made anew when
+ *  its cue moves. */
+QString text_Lines(std::initializer_list<QString> texts)
+{
+    int size = 0;
+    for (const QString &text : texts)
+        size += text.size() + 1;
+    QString lines;
+    lines.reserve(size);
+    for (const QString &text : texts) {
+        if (&text != texts.begin())
+            lines += QLatin1Char('\n');
+        lines += text;
+    }
+    return lines;
 }
 
 QLinearGradient wave_Gradient(int from, int to, const char *first, const char *second)
@@ -94,8 +113,9 @@ CueGui::CueGui(QWidget *parent)
     retranslate();
 
     build_Cue_Area();
-    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect);
-    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect);
+    labels = std::make_unique<CueLabels>();
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get());
+    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get());
     replot();
 }
 
@@ -125,8 +145,14 @@ void CueGui::build_Waveform_Strip()
     yAxis->setRange(-strip_Value, strip_Value);
     yAxis->setVisible(false);
     axisRect()->setSizeConstraintRect(QCPLayoutElement::scrInnerRect);
-    axisRect()->setMinimumSize(axisRect()->minimumSize().width(), 100);
-    axisRect()->setMaximumSize(axisRect()->maximumSize().width(), 100);
+    axisRect()->setMinimumSize(axisRect()->minimumSize().width(), strip_Height);
+    axisRect()->setMaximumSize(axisRect()->maximumSize().width(), strip_Height);
+    // The strip and its time axis take the widget's first rows; the cue area starts under them,
+    // so that a widget row of the cue area is where a cue made there stands.
+    constexpr int strip_Top_Margin = 15;
+    axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight);
+    axisRect()->setMargins(QMargins(0, strip_Top_Margin, 0, strip_Rows - strip_Top_Margin - strip_Height));
+    plotLayout()->setRowSpacing(0);
     setNoAntialiasingOnDrag(true);
 
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
@@ -148,6 +174,8 @@ void CueGui::build_Cue_Area()
     plotLayout()->addElement(1, 0, grid);
     cue_Rect = new QCPAxisRect(this, false);
     grid->addElement(0, 0, cue_Rect);
+    cue_Rect->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
+    cue_Rect->setMargins(QMargins());
     QCPAxis *value = cue_Rect->addAxis(QCPAxis::atLeft);
     QCPAxis *time = cue_Rect->addAxis(QCPAxis::atBottom);
     value->setRangeReversed(true);
@@ -374,14 +402,14 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
         const QString effect = type && cue->effindex >= 0 && cue->effindex < type->effects.size()
                                    ? type->effects.at(cue->effindex).effectName
                                    : QString();
-        return QStringList({name, time, effect, mode}).join('\n');
+        return text_Lines({name, time, effect, mode});
     }
     case 2:
-        return QStringList({cue->pyro.name, time, mode}).join('\n');
+        return text_Lines({cue->pyro.name, time, mode});
     case 3:
-        return cue->angle + '\n' + time;
+        return text_Lines({cue->angle, time});
     default:
-        return QStringLiteral("Empty\n") + time;
+        return text_Lines({QStringLiteral("Empty"), time});
     }
 }
 
@@ -427,7 +455,6 @@ CueMark *CueGui::new_Mark(Cuedata_t *cue)
 {
     auto *mark = new CueMark;
     mark->cue = cue;
-    mark->serial = ++mark_Serial;
     marks.insert(mark);
     main_Marks->add(mark);
     return mark;
@@ -463,30 +490,34 @@ void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 
 CueGui::Hit CueGui::hit_At(const QPointF &pos)
 {
-    // As the plot picks its items: the nearest within the tolerance, and of two equally near the
-    // older; the play line and the pointer line are older than every cue.
+    // As the plot picks its items: the nearest within the tolerance; of two equally near, the
+    // one drawn over the other, so that a click takes what is seen. The play line and the
+    // pointer line lie over every cue.
     Hit hit;
     double nearest = selectionTolerance();
-    qint64 best_Order = std::numeric_limits<qint64>::max();
+    quint64 best_Order = 0;
     if (QCPAbstractItem *line = itemAt(pos, false)) {
         hit.found = true;
         nearest = line->selectTest(pos, false);
-        best_Order = -1;
+        best_Order = std::numeric_limits<quint64>::max();
     }
     const double reach = (selectionTolerance() + label_Reach_Pixels) * qAbs(time_At(1) - time_At(0));
     const double at = time_At(pos.x());
+    quint64 layer_Rank = 0;
     for (CueLayer *layer : {main_Marks, selected_Marks}) {
         for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
             for (int part = 0; part < CueMark::Part_Count; ++part) {
                 const double distance = layer->distance(mark, CueMark::Part(part), pos);
-                const qint64 order = qint64(mark->serial) * CueMark::Part_Count + part;
-                if (distance < 0 || distance > nearest || (distance == nearest && (!hit.found || order > best_Order)))
+                const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);
+                const bool nearer = distance < nearest || (distance == nearest && hit.found && order > best_Order);
+                if (distance < 0 || !nearer)
                     continue;
                 hit = {true, mark, CueMark::Part(part)};
                 nearest = distance;
                 best_Order = order;
             }
         }
+        ++layer_Rank;
     }
     return hit;
 }
@@ -589,14 +620,14 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
     const int count = qMin(cues.size(), values.size());
     for (int i = 0; i < count; ++i) {
         Cuedata_t *cue = cues[i];
-        Cuedata_t &value = values[i];
         if (cue->type == 2)
             emit remove_Cue_Addr_Sig(cue);
-        if (value.type == 2)
-            emit add_Cue_Addr_Sig(&value);
-        // The drawing and the table row stay with the record.
-        keep_View_Items(value, *cue);
-        *cue = value;
+        // The drawing stays with the record; the values are read, not copied again.
+        CueMark *const mark = cue->mark;
+        *cue = qAsConst(values)[i];
+        cue->mark = mark;
+        if (cue->type == 2)
+            emit add_Cue_Addr_Sig(cue);
         draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <qcustomplot.h>
 
+#include <memory>
+
 class QMenu;
 class QAction;
 class QPushButton;
@@ -14,6 +16,7 @@ class QScrollBar;
 class QSplitter;
 class QUndoStack;
 class AddCue;
+class CueLabels;
 class CueLayer;
 class DoGui;
 struct CueMark;
@@ -29,7 +32,8 @@ class CueGui : public QCustomPlot
 public:
     static constexpr int canvas_Height = 819;   ///< cue-area units, one per pixel
     static constexpr int box_Height = 55;
-    static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip
+    static constexpr int strip_Rows = 150;      ///< widget rows of the waveform strip and its time axis
+    static constexpr int strip_Height = 100;    ///< pixel rows of the strip's plotting area
     static constexpr int page_Column = 1180;    ///< the play line pages the time axis past this
     static constexpr int space_Row = 160;       ///< widget row of a new empty cue's box top
 
@@ -66,7 +70,8 @@ public:
         /** The cue whose box, label, line1 or line2 was hit; null otherwise. */
         Cuedata_t *cue() const;
     };
-    /** The plot's item nearest to pos within the selection tolerance (widget pixels). */
+    /** The plot's item nearest to pos within the selection tolerance (widget pixels); of two
+     *  equally near, the one drawn over the other. */
     Hit hit_At(const QPointF &pos);
     /** Marks drawn on the timeline, one per cue of the show. */
     int mark_Count() const;
@@ -191,11 +196,11 @@ private:
     double last_X = 0;
     double last_Y = 0;
     bool dragged = false;
+    std::unique_ptr<CueLabels> labels;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
     /** Every mark: the timeline is their one owner, the layers only refer to them. */
     QSet<CueMark *> marks;
-    quint64 mark_Serial = 0;
     /** How far a label may reach past its box, in pixels, for hit tests. */
     static constexpr double label_Reach_Pixels = 400;
 };

@@ -209,6 +209,8 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
     dragged = false;
     QVector<Cuedata_t> olddata;
     QVector<Cuedata_t> newdata;
+    olddata.reserve(sele_Cue_List->size());
+    newdata.reserve(sele_Cue_List->size());
     for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
         olddata.append(*cue);
         Cuedata_t value = *cue;

@@ -1,9 +1,12 @@
 #include "cuemark.h"
 
-#include <QTextOption>
+#include "cuelabels.h"
+#include "cuepixels.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -11,7 +14,8 @@ constexpr double strip_Top = 500;     ///< line2 reaches this strip value
 constexpr double strip_Bottom = -220; ///< line1 and line2 start at this value
 /** Labels reach this far past their box's edges at most, in pixels, when the view is culled. */
 constexpr double label_Reach = 400;
-const Qt::Alignment text_Alignment = Qt::AlignTop | Qt::AlignHCenter;
+const QColor selected_Colour(Qt::blue);
+const QColor label_Colour(Qt::white);
 
 /** Distance from pos to rect as the plot's items measure it: to the nearest edge, or just
  *  under the tolerance anywhere inside a filled rectangle. */
@@ -29,18 +33,6 @@ double rect_Distance(const QRectF &rect, const QPointF &pos, bool filled, double
     return result;
 }
 
-/** Shortens a vertical line to the part below row; false when none of it is. */
-bool cut_Above(QLineF &line, double row)
-{
-    if (qMax(line.y1(), line.y2()) < row)
-        return false;
-    if (line.y1() < row)
-        line.setP1(QPointF(line.x1(), row));
-    if (line.y2() < row)
-        line.setP2(QPointF(line.x2(), row));
-    return true;
-}
-
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
     return qSqrt(QCPVector2D(pos).distanceSquaredToLine(from, to));
@@ -48,15 +40,16 @@ double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 
 } // namespace
 
-CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area)
+CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
+                   CueLabels *labels)
     : QCPLayerable(plot, layer_Name)
     , cue_Area(cue_Area)
     , strip_Time(strip->axis(QCPAxis::atBottom))
     , strip_Value(strip->axis(QCPAxis::atLeft))
     , cue_Time(cue_Area->axis(QCPAxis::atBottom))
     , cue_Value(cue_Area->axis(QCPAxis::atLeft))
+    , labels(labels)
 {
-    label_Font.setPixelSize(12);
 }
 
 void CueLayer::add(CueMark *mark)
@@ -66,6 +59,7 @@ void CueLayer::add(CueMark *mark)
     if (mark->owner)
         mark->owner->take(mark);
     mark->owner = this;
+    mark->arrival = ++arrivals;
     entries.append({mark, ++mark->stamp});
     dirty = true;
 }
@@ -94,12 +88,14 @@ void CueLayer::prepare()
     if (!dirty)
         return;
     compact();
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry &a, const Entry &b) { return a.mark->left < b.mark->left; });
+    by_Left.resize(entries.size());
+    std::iota(by_Left.begin(), by_Left.end(), 0);
+    std::sort(by_Left.begin(), by_Left.end(),
+              [this](int a, int b) { return entries.at(a).mark->left < entries.at(b).mark->left; });
     reach.resize(entries.size());
     double latest = -std::numeric_limits<double>::max();
-    for (int i = 0; i < entries.size(); ++i) {
-        latest = qMax(latest, entries.at(i).mark->end);
+    for (int i = 0; i < by_Left.size(); ++i) {
+        latest = qMax(latest, entries.at(by_Left.at(i)).mark->end);
         reach[i] = latest;
     }
     dirty = false;
@@ -108,37 +104,24 @@ void CueLayer::prepare()
 QVector<CueMark *> CueLayer::marks_Between(double from, double to)
 {
     prepare();
-    QVector<CueMark *> found;
+    // Found through the time index, given back in drawing order.
+    QVector<bool> found(entries.size());
     const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
-    for (int i = first; i < entries.size() && entries.at(i).mark->left <= to; ++i) {
-        CueMark *mark = entries.at(i).mark;
-        if (mark->end >= from)
-            found.append(mark);
+    for (int i = first; i < by_Left.size() && entries.at(by_Left.at(i)).mark->left <= to; ++i) {
+        if (entries.at(by_Left.at(i)).mark->end >= from)
+            found[by_Left.at(i)] = true;
     }
-    return found;
+    QVector<CueMark *> marks;
+    for (int i = 0; i < entries.size(); ++i)
+        if (found.at(i))
+            marks.append(entries.at(i).mark);
+    return marks;
 }
 
 int CueLayer::mark_Count()
 {
     compact();
     return entries.size();
-}
-
-void CueLayer::prepare_Text(CueMark *mark) const
-{
-    if (mark->text_Size.isValid())
-        return;
-    const QFontMetrics metrics(label_Font);
-    const QRect text_Rect = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip | text_Alignment, mark->text);
-    mark->text_Size = text_Rect.size();
-    // Laid out once, its lines centred as the plot's text item centres them.
-    QString lines = mark->text;
-    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    mark->static_Text = QStaticText(lines);
-    mark->static_Text.setTextFormat(Qt::PlainText);
-    mark->static_Text.setTextWidth(text_Rect.width());
-    mark->static_Text.setTextOption(QTextOption(Qt::AlignHCenter));
-    mark->static_Text.setPerformanceHint(QStaticText::AggressiveCaching);
 }
 
 QPointF CueLayer::strip_Point(double key, double value) const
@@ -153,7 +136,8 @@ QPointF CueLayer::cue_Point(double key, double value) const
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
 {
-    prepare_Text(const_cast<CueMark *>(mark));
+    if (!mark->text_Size.isValid())
+        const_cast<CueMark *>(mark)->text_Size = labels->size_Of(mark->text);
     const QPointF centre = cue_Point(mark->label_Key(), mark->label_Value());
     const QSize size = mark->text_Size;
     return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
@@ -191,113 +175,125 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
     applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
 }
 
+CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const
+{
+    const auto line = mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
+    Drawing drawing{mark, {}, label_Rect(mark), true};
+    QRect *pieces = drawing.pieces;
+    const QRect line1 = line(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top));
+    const QRect line2 = line(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top));
+    if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
+        line2.top() <= line1.bottom() + 1) {
+        pieces[Drawing::Tie] = line1.united(line2);
+    } else {
+        pieces[Drawing::Tie] = line1;
+        pieces[Drawing::Tie_Apart] = line2;
+    }
+    const QRectF box = QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized();
+    QRect *outline = pieces + Drawing::Outline;
+    // A selected box is drawn with its two-pixel pen and without its fill.
+    if (mark->selected)
+        wide_Box_Outline_Pixels(box, outline);
+    else
+        pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
+    for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
+        *piece &= clip;
+    pieces[Drawing::Bar] = line(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar));
+    pieces[Drawing::End_Mark] = line(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To));
+    return drawing;
+}
+
 void CueLayer::draw(QCPPainter *painter)
 {
+    // Unsmoothed, the plot's painter stops shifting by half a pixel: plot pixels are device
+    // pixels again where the device is not scaled.
+    painter->setAntialiasing(false);
+    painter->setClipping(false);
     const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
     const QCPRange view = cue_Time->range();
     const double margin = label_Reach * seconds_Per_Pixel;
-    const QRectF cue_View = cue_Area->rect();
-    painter->setFont(label_Font);
+    const QRect cue_View = cue_Area->rect();
+    // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
+    const QRect clip = cue_View.translated(0, -1);
+    const QSize device(painter->device()->width(), painter->device()->height());
     const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
-    QVector<CueMark *> shown;
-    for (CueMark *mark : near) {
+    drawings.clear();
+    drawings.reserve(near.size());
+    for (const CueMark *mark : near) {
         // Away from the visible span only a long label can still reach into view.
-        if ((mark->end >= view.lower && mark->left <= view.upper) || label_Rect(mark).intersects(cue_View))
-            shown.append(mark);
+        const Drawing drawing = drawing_Of(mark, device, clip);
+        if ((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View))
+            drawings.push_back(drawing);
     }
-    // Packed tighter than two pixels a mark, edges blur into each other anyway: drawn unsmoothed,
-    // and without what later marks paint over or make unreadable.
-    const bool dense = near.size() > cue_View.width() / 2;
-    if (dense)
-        painter->setAntialiasing(false);
-    const bool device_Pixels = painter->deviceTransform().isIdentity();
-    const QVector<Sight> seen = dense ? sights(shown, cue_View, device_Pixels) : QVector<Sight>(shown.size());
-    for (int i = 0; i < shown.size(); ++i)
-        draw_Mark(painter, shown.at(i), cue_View, seen.at(i));
+    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
+    // labels cover each other.
+    if (near.size() > cue_View.width() / 2) {
+        if (painter->deviceTransform().isIdentity())
+            leave_Out_Painted_Over(drawings, device);
+        leave_Out_Covered_Labels(drawings, device.width());
+    }
+
+    for (const Drawing &drawing : drawings) {
+        const CueMark *mark = drawing.mark;
+        const QColor &line_Colour = mark->selected ? selected_Colour : mark->colour;
+        for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
+            if (!drawing.pieces[piece].isEmpty())
+                painter->fillRect(drawing.pieces[piece], piece == Drawing::Fill ? mark->fill : line_Colour);
+        if (drawing.label_Shown)
+            draw_Label(painter, drawing, clip);
+    }
 }
 
-QVector<CueLayer::Sight> CueLayer::sights(const QVector<CueMark *> &marks, const QRectF &cue_View,
-                                          bool device_Pixels) const
+void CueLayer::leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const
 {
-    QVector<Sight> seen(marks.size());
-    // Unsmoothed on device pixels, a vertical line fills the pixel column its x falls in. Every
-    // mark's tie lines start at the same rows, so where they join, a mark paints its column from
-    // there down to its lower end, over what earlier marks' tie lines drew there.
-    const double line1_Top = cue_Point(0, strip_Bottom).y();
-    const double line2_Top = strip_Point(0, strip_Top).y();
-    const double line2_Bottom = strip_Point(0, strip_Bottom).y();
-    const int first_Column = qFloor(cue_View.left());
-    QVector<double> painted_To(qCeil(cue_View.width()) + 1, -std::numeric_limits<double>::max());
-    // The labels drawn, in buckets of view columns, so that a label is tested against its neighbours.
-    constexpr int bucket_Width = 64;
-    QVector<QVector<QRectF>> kept_Labels(painted_To.size() / bucket_Width + 1);
-    const auto bucket = [&](double x) {
-        return qBound(0, (qFloor(x) - first_Column) / bucket_Width, kept_Labels.size() - 1);
-    };
-    for (int i = marks.size() - 1; i >= 0; --i) {
-        const CueMark *mark = marks.at(i);
-        Sight &sight = seen[i];
-        const QPointF line1_Bottom = cue_Point(mark->time, mark->top);
-        const int column = qFloor(line1_Bottom.x()) - first_Column;
-        // A selected mark's wider pen reaches into the next column: its lines stay whole.
-        if (device_Pixels && !mark->selected && column >= 0 && column < painted_To.size()) {
-            // A row of margin keeps the rounding of the lines' ends from leaving a gap.
-            sight.lines_From = painted_To.at(column) - 1;
-            if (line1_Top <= line2_Bottom + 1 && line2_Top <= line1_Bottom.y() + 1)
-                painted_To[column] = qMax(painted_To.at(column), qMax(line1_Bottom.y(), line2_Bottom));
+    PixelCover cover(device);
+    for (auto drawing = drawings.rbegin(); drawing != drawings.rend(); ++drawing) {
+        for (int piece = Drawing::Piece_Count - 1; piece >= 0; --piece) {
+            QRect &pixels = drawing->pieces[piece];
+            if (pixels.isEmpty())
+                continue;
+            if (cover.hides(pixels)) {
+                pixels = QRect();
+                continue;
+            }
+            const QRect whole = pixels;
+            pixels = cover.trimmed(pixels);
+            if (piece != Drawing::Fill)
+                cover.add(whole);
         }
-        const QRectF label = label_Rect(mark);
+    }
+}
+
+void CueLayer::leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const
+{
+    // The labels kept, in buckets of columns, so that a label is tested against its neighbours.
+    constexpr int bucket_Width = 64;
+    QVector<QVector<QRectF>> kept_Labels(columns / bucket_Width + 1);
+    const auto bucket = [&kept_Labels](double x) { return qBound(0, qFloor(x) / bucket_Width, kept_Labels.size() - 1); };
+    for (auto drawing = drawings.rbegin(); drawing != drawings.rend(); ++drawing) {
+        const QRectF &label = drawing->label;
         const int from = bucket(label.left());
         const int to = bucket(label.right());
-        for (int b = from; b <= to && sight.label; ++b) {
+        for (int b = from; b <= to && drawing->label_Shown; ++b) {
             const QVector<QRectF> &later = kept_Labels.at(b);
-            sight.label = std::none_of(later.begin(), later.end(),
-                                       [&label](const QRectF &kept) { return kept.intersects(label); });
+            drawing->label_Shown = std::none_of(later.begin(), later.end(),
+                                                [&label](const QRectF &kept) { return kept.intersects(label); });
         }
-        for (int b = from; b <= to && sight.label; ++b)
+        for (int b = from; b <= to && drawing->label_Shown; ++b)
             kept_Labels[b].append(label);
     }
-    return seen;
 }
 
-void CueLayer::draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View, const Sight &sight)
+void CueLayer::draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const
 {
-    const QPen pen = mark->selected ? QPen(Qt::blue, 2) : QPen(mark->colour);
-    painter->setPen(pen);
-    painter->setClipping(false);  // the lines reach across both areas
-    QLineF lines[] = {
-        QLineF(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top)),
-        QLineF(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top)),
-        QLineF(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar)),
-        QLineF(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To))};
-    // The vertical tie lines lose the rows above lines_From, which later marks paint over.
-    int count = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (i < 2 && !cut_Above(lines[i], sight.lines_From))
-            continue;
-        lines[count++] = lines[i];
-    }
-    painter->drawLines(lines, count);
-
-    // Box and label are clipped to the cue area; most lie inside it and need no clip.
-    const QRectF box = QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized();
-    const QRectF text_Box = label_Rect(mark);
-    const QRectF inner = cue_View.adjusted(1, 1, -1, -1);
-    if (!inner.contains(box) || !inner.contains(text_Box))
-        painter->setClipRect(cue_View.translated(0, -1));
-    if (box.topLeft().toPoint() != box.bottomRight().toPoint()) {
-        // A box narrower than a pixel is all outline, its fill hidden under it.
-        const bool filled = !mark->selected && box.width() >= 1;
-        painter->setBrush(filled ? QBrush(mark->fill) : QBrush(Qt::NoBrush));
-        painter->drawRect(box);
-        painter->setBrush(Qt::NoBrush);
-    }
-    if (!sight.label)
+    const QImage &picture = labels->image_Of(drawing.mark->text, drawing.mark->selected ? selected_Colour : label_Colour,
+                                             painter->device()->devicePixelRatioF());
+    if (picture.isNull())
         return;
-    if (mark->selected) {
-        painter->setPen(QPen(Qt::blue));
-        painter->drawRect(text_Box);
-    }
-    painter->setPen(mark->selected ? QColor(Qt::blue) : QColor(Qt::white));
-    painter->drawStaticText(text_Box.topLeft(), mark->static_Text);
+    const bool inside = clip.contains(drawing.label.toRect());
+    if (!inside)
+        painter->setClipRect(clip);
+    painter->drawImage(drawing.label.topLeft(), picture);
+    if (!inside)
+        painter->setClipping(false);
 }

@@ -1,18 +1,20 @@
 #pragma once
 // How the timeline draws cues: one mark per cue (its box, label, the lines to its time code and
-// the span bar in the waveform strip), painted by one layerable per plot layer that keeps its
-// marks sorted by time, so that a replot and a hit test cost what is in view, not the show.
+// the span bar in the waveform strip), painted by one layerable per plot layer in the order the
+// marks came onto it, culled to the visible time span through a time-sorted index, so that a
+// replot and a hit test cost what is in view, not the show.
 
 #include <QColor>
+#include <QRect>
 #include <QSize>
-#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <qcustomplot.h>
 
-#include <limits>
+#include <vector>
 
 struct Cuedata_t;
+class CueLabels;
 class CueLayer;
 
 /** The drawing of one cue, in plot coordinates: times in seconds, the box's top and bottom in
@@ -20,7 +22,7 @@ class CueLayer;
  *  layers only refer to it. */
 struct CueMark
 {
-    /** What a point of the plot hits of a mark. */
+    /** What a point of the plot hits of a mark, in the order they are drawn. */
     enum Part { Line1, Line2, Box, Line3, Line4, Label, Part_Count };
 
     Cuedata_t *cue = nullptr;
@@ -36,48 +38,51 @@ struct CueMark
     QColor fill;
     QString text;
     bool selected = false;
-    quint64 serial = 0;   ///< drawing order: of two equally near marks the older is hit
-
-    /** The layer's drawing and hit tests of this mark, cached for its text. */
+    /** The label's size in pixels, measured for text; invalid until then. */
     QSize text_Size;
-    QStaticText static_Text;
 
     /** Where the label's centre stands: the middle of the box. */
     double label_Key() const { return (left + end) / 2; }
     double label_Value() const { return (top + bottom) / 2; }
     CueLayer *layer() const { return owner; }
+    /** Drawing order on its layer: a mark drawn later lies over the marks drawn before it. */
+    quint64 order() const { return arrival; }
 
 private:
     friend class CueLayer;
     CueLayer *owner = nullptr;
     int stamp = 0;
+    quint64 arrival = 0;
 };
 
 /** A layerable of the timeline that paints every mark placed on its plot layer, culled to the
- *  visible time span through a time-sorted index. It refers to its marks without owning them and
- *  takes no mouse events itself. */
+ *  visible time span, the later a mark came onto the layer the higher. Lines and boxes are
+ *  drawn as pixel-aligned fills with the pixels a one-pixel pen gives them unsmoothed, labels
+ *  as prepared pictures; what later marks paint over is left out. It refers to its marks
+ *  without owning them and takes no mouse events itself. */
 class CueLayer : public QCPLayerable
 {
     Q_OBJECT
 
 public:
-    /** A layerable on the named layer of plot; strip and cue axes place the marks. */
-    CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area);
-    /** Moves mark onto this layer (taking it off the one it was on). */
+    /** A layerable on the named layer of plot; strip and cue axes place the marks; labels
+     *  measures and pictures their texts (not owned). */
+    CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
+             CueLabels *labels);
+    /** Moves mark onto this layer, over the marks on it (taking it off the one it was on). */
     void add(CueMark *mark);
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
-    /** The marks moved: the index is rebuilt before the next use. */
+    /** The marks moved: the index is rebuilt once, before the next use. */
     void invalidate() { dirty = true; }
     /** Drops what take() left behind, so that taken marks may be deleted. */
     void compact();
 
-    /** The marks whose span from the firing start to the end reaches into [from, to] seconds. */
+    /** The marks whose span from the firing start to the end reaches into [from, to] seconds,
+     *  in drawing order. */
     QVector<CueMark *> marks_Between(double from, double to);
     int mark_Count();
 
-    /** The label's font and text size, set up for mark's text. */
-    void prepare_Text(CueMark *mark) const;
     /** The pixel rectangle of mark's label. */
     QRectF label_Rect(const CueMark *mark) const;
     /** Pixel distance from pos to part of mark, as the plot's items measure it (a filled box
@@ -95,17 +100,25 @@ private:
         CueMark *mark;
         int stamp;
     };
-    /** What the marks drawn after a mark leave to be seen of it. */
-    struct Sight {
-        double lines_From = -std::numeric_limits<double>::max();  ///< pixel row its tie lines show below
-        bool label = true;
+    /** A mark as it lands on the device's pixels: its pieces in the order they are painted
+     *  (the tie lines, one run where line1 and line2 join; the box's fill and outline; the
+     *  span bar and the end mark), each empty where nothing of it is seen, then its label. */
+    struct Drawing {
+        enum Piece { Tie, Tie_Apart, Fill, Outline, Bar = Outline + 4, End_Mark, Piece_Count };
+        const CueMark *mark;
+        QRect pieces[Piece_Count];
+        QRectF label;
+        bool label_Shown;
     };
     void prepare();
-    /** In a dense unsmoothed view: the labels that overlap a later label, unreadable under it,
-     *  and where plot pixels are device pixels, the tie lines that later tie lines of their pixel
-     *  column paint over. */
-    QVector<Sight> sights(const QVector<CueMark *> &marks, const QRectF &cue_View, bool device_Pixels) const;
-    void draw_Mark(QCPPainter *painter, const CueMark *mark, const QRectF &cue_View, const Sight &sight);
+    /** mark on a device of that size, its box clipped to clip. */
+    Drawing drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const;
+    /** Empties the pieces that later opaque pieces cover whole and trims the rows they cover
+     *  at a piece's ends, walking back from the last drawing; plot pixels are device pixels. */
+    void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const;
+    /** Hides the labels that overlap a later label, unreadable under it. */
+    void leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const;
+    void draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const;
     QPointF strip_Point(double key, double value) const;
     QPointF cue_Point(double key, double value) const;
 
@@ -115,8 +128,11 @@ private:
     QCPAxis *strip_Value = nullptr;
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;
-    QFont label_Font;
-    QVector<Entry> entries;
-    QVector<double> reach;  ///< the latest end among the entries up to each one
+    CueLabels *labels = nullptr;
+    QVector<Entry> entries;     ///< in drawing order
+    QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
+    QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
+    std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
+    quint64 arrivals = 0;
     bool dirty = false;
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -149,18 +150,27 @@ void MyTab::select_Rows(QVector<Cuedata_t *> &cues)
 {
     following_Timeline = true;
     table->clearSelection();
-    QItemSelection selection;
-    int last = -1;
+    QVector<int> chosen;
     for (const Cuedata_t *cue : qAsConst(cues)) {
         const int row = cue_Row(cue);
-        if (row < 0)
-            continue;
-        selection.select(rows->index(row, 0), rows->index(row, MyTableWidget::column_Count - 1));
-        last = row;
+        if (row >= 0)
+            chosen.append(row);
+    }
+    // Rows that follow each other are selected as one range, so that selecting every cue is one.
+    QVector<int> sorted = chosen;
+    std::sort(sorted.begin(), sorted.end());
+    QItemSelection selection;
+    for (int first = 0; first < sorted.size();) {
+        int last = first;
+        while (last + 1 < sorted.size() && sorted.at(last + 1) <= sorted.at(last) + 1)
+            ++last;
+        selection.select(rows->index(sorted.at(first), 0),
+                         rows->index(sorted.at(last), MyTableWidget::column_Count - 1));
+        first = last + 1;
     }
     table->selectionModel()->select(selection, QItemSelectionModel::Select);
-    if (last >= 0)
-        table->verticalScrollBar()->setValue(last);
+    if (!chosen.isEmpty())
+        table->verticalScrollBar()->setValue(chosen.last());
     following_Timeline = false;
 }
 

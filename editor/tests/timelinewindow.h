@@ -73,15 +73,20 @@ inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
-/** The centre of a cue's box on the timeline, in the timeline's pixels. */
-inline QPoint cue_Box_Centre(const CueGui *timeline, const Cuedata_t *cue)
+/** A cue's box on the timeline, in the timeline's pixels. */
+inline QRectF cue_Box(const CueGui *timeline, const Cuedata_t *cue)
 {
     QCPAxis *time = timeline->cue_Rect->axis(QCPAxis::atBottom);
     QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
     return QRectF(QPointF(time->coordToPixel(cue->mark->left), value->coordToPixel(cue->mark->top)),
                   QPointF(time->coordToPixel(cue->mark->end), value->coordToPixel(cue->mark->bottom)))
-        .center()
-        .toPoint();
+        .normalized();
+}
+
+/** The centre of a cue's box on the timeline, in the timeline's pixels. */
+inline QPoint cue_Box_Centre(const CueGui *timeline, const Cuedata_t *cue)
+{
+    return cue_Box(timeline, cue).center().toPoint();
 }
 
 struct TimelineWindow
@@ -124,8 +129,12 @@ struct TimelineWindow
     {
         return QPointF(column_Of(seconds), timeline->yAxis->coordToPixel(value)).toPoint();
     }
+    /** A cue's box in widget pixels. */
+    QRectF box_Of(const Cuedata_t *cue) const { return cue_Box(timeline, cue); }
     /** The centre of a cue's box. */
     QPoint box_Centre(const Cuedata_t *cue) const { return cue_Box_Centre(timeline, cue); }
+    /** The timeline as the window paints it. */
+    QImage picture() const { return timeline->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     /** A placed device of the show at address, shown in the device table; its type has the
      *  effects "On" (1 s) and, when two, "Off" (0.5 s). */
@@ -153,15 +162,16 @@ struct TimelineWindow
         return cues.first();
     }
 
-    /** A mouse event as the window system delivers it, with modifiers held. */
-    void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+    /** A mouse event as the window system delivers it, with modifiers held; a pointer of finer
+     *  than pixel resolution reports fractions of a pixel. */
+    void mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, pos, timeline->mapToGlobal(pos), button, buttons, modifiers);
+        QMouseEvent event(type, pos, QPointF(timeline->mapToGlobal(QPoint())) + pos, button, buttons, modifiers);
         QSpontaneKeyEvent::setSpontaneous(&event);
         qApp->notify(timeline, &event);
     }
-    void click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void click(QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, modifiers);
         mouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, modifiers);

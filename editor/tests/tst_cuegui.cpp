@@ -50,7 +50,7 @@ private:
     QImage bare_Plot(double from, double to);
     /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
     void add_Unlabelled_Cues(int count, int from, int to);
-    /** The marks of cues painted whole, one after the other, unsmoothed, over image. */
+    /** The marks of cues painted whole, one after the other in the order given, unsmoothed, over image. */
     QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues) const;
 
     CueGui *timeline = nullptr;
@@ -448,8 +448,8 @@ QImage TestCueGui::bare_Plot(double from, double to)
 void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
 {
     for (int i = 0; i < count; ++i) {
-        // Even times (7919 is prime) and odd prefires: every box starts at its own time, so that
-        // the drawing order is known.
+        // Even times (7919 is prime) and odd prefires: every box starts at its own time, and the
+        // cues are drawn in another order than their times.
         const int type = i % 4;
         const int time = from + 2 * ((i * 7919) % ((to - from) / 2));
         Cuedata_t *cue = make_Cue(type, time, row_Of((i * 97) % 340 - 20 + (i % 7) / 7.0),
@@ -466,8 +466,6 @@ void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
 
 QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
 {
-    std::sort(cues.begin(), cues.end(),
-              [](const Cuedata_t *a, const Cuedata_t *b) { return a->mark->left < b->mark->left; });
     const auto strip = [this](double key, double value) {
         return QPointF(column_Of(key), timeline->yAxis->coordToPixel(value));
     };

@@ -25,6 +25,9 @@ private slots:
     void up_Down_Stop_At_Canvas_Edges_data();
     void up_Down_Stop_At_Canvas_Edges();
     void space_Adds_Empty_Cues_While_Red_Dot_Is_On();
+    void space_Cue_Stands_Where_It_Was_Made();
+    void newer_Cue_Lies_Over_And_Takes_The_Click();
+    void selected_Label_Has_No_Frame();
     void menu_Entries_data();
     void menu_Entries();
     void menu_Delete_Entry_Deletes_Selection();
@@ -279,6 +282,79 @@ void TestTimelineEditing::space_Adds_Empty_Cues_While_Red_Dot_Is_On()
     }
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->cue_Dialog->cue_List.size(), before + 1);
+}
+
+void TestTimelineEditing::space_Cue_Stands_Where_It_Was_Made()
+{
+    // The canvas at its top: the cue area starts under the strip and its time axis.
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
+    QCOMPARE(editor->timeline->cue_Rect->rect().top(), CueGui::strip_Rows);
+    editor->timeline->set_Play_Line(4000);
+    QTest::mouseClick(window_Child<QPushButton>(&editor->window, "MusicSpaceBtn"), Qt::LeftButton);
+    editor->key(Qt::Key_Space);
+    const QVector<Cuedata_t *> &cues = editor->cue_Dialog->cue_List;
+    const auto empty = std::find_if(cues.begin(), cues.end(), [](const Cuedata_t *cue) { return cue->type == 0; });
+    QVERIFY(empty != cues.end());
+    Cuedata_t *made = *empty;
+    QCOMPARE(made->y, double(CueGui::space_Row));
+    QCOMPARE(made->mark->top, editor->timeline->cue_Rect->axis(QCPAxis::atLeft)->pixelToCoord(CueGui::space_Row));
+    // Its box's top edge is drawn on that row.
+    const QImage picture = editor->picture();
+    const QRectF box = editor->box_Of(made);
+    QCOMPARE(box.top(), double(CueGui::space_Row));
+    for (int x = qFloor(box.left()); x <= qFloor(box.right()); ++x)
+        QCOMPARE(QColor(picture.pixel(x, CueGui::space_Row)), made->mark->colour);
+}
+
+void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
+{
+    // The older box starts later than the newer one; they overlap from 14 s to 19 s.
+    Cuedata_t *older = editor->add_Cue(2, 14000, 250, {}, {Addr_t{1, 5}});
+    Cuedata_t *newer = editor->add_Cue(3, 13000, 270);
+    for (Cuedata_t *cue : {older, newer}) {
+        cue->durf = 6000;
+        editor->timeline->draw_Cue(cue, false);
+    }
+    editor->timeline->replot();
+    const int row = qRound(editor->row_Of(290));
+    const QImage picture = editor->picture();
+    // The newer box's right edge shows whole over the older box; the older's left edge only
+    // through the newer box's fill.
+    QCOMPARE(QColor(picture.pixel(qFloor(editor->box_Of(newer).right()), row)), newer->mark->colour);
+    QVERIFY(QColor(picture.pixel(qFloor(editor->box_Of(older).left()), row)) != older->mark->colour);
+
+    // Inside both boxes, away from their edges and labels.
+    const QPointF both(editor->column_Of(14.5), editor->row_Of(287));
+    editor->click(both);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{newer});
+    // Selected and let go again, the older cue comes to lie over the newer one.
+    editor->click(QPointF(editor->column_Of(19.5), editor->row_Of(260)));
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{older});
+    editor->click(QPointF(editor->column_Of(19), editor->row_Of(450)));
+    QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
+    editor->click(both);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{older});
+}
+
+void TestTimelineEditing::selected_Label_Has_No_Frame()
+{
+    // The device cue's label is wider than its one-second box.
+    editor->click(editor->box_Centre(device_Cue));
+    QVERIFY(device_Cue->mark->selected);
+    const QImage picture = editor->picture();
+    const QRect label = device_Cue->mark->layer()->label_Rect(device_Cue->mark).toRect();
+    const QRectF box = editor->box_Of(device_Cue);
+    QVERIFY(label.left() < box.left() - 5 && label.right() > box.right() + 5);
+    const auto is_Blue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80; };
+    // Its text is blue, and nothing blue runs along its top beside the box.
+    bool blue_Text = false;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x < box.left() - 3; ++x)
+            blue_Text = blue_Text || is_Blue(picture.pixel(x, y));
+    QVERIFY(blue_Text);
+    for (int x = label.left(); x <= label.right(); ++x)
+        if (x < box.left() - 3 || x > box.right() + 3)
+            QVERIFY2(!is_Blue(picture.pixel(x, label.top())), qPrintable(QString::number(x)));
 }
 
 // Before the right-click: "A" / "AB" selects those cues first. Target: "A", "B", "empty".

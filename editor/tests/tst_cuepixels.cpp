@@ -1,0 +1,123 @@
+// The pixels the timeline fills for a line or a box are the pixels Qt's painter gives the same
+// line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device.
+
+#include "gui/cuepixels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+const QSize device(80, 100);
+const QColor background(72, 77, 82);
+const QColor pen_Colour(153, 204, 255);
+const QColor fill_Colour(153, 204, 255, 75);
+
+QImage blank()
+{
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    return image;
+}
+
+/** Box corners for a case: sub-pixel and wider widths, at fractional places, some reaching
+ *  past the device's edges. */
+QRectF random_Box(QRandomGenerator &random, int kind)
+{
+    const double left = -15 + random.generateDouble() * (device.width() + 10);
+    const double top = -60 + random.generateDouble() * (device.height() + 40);
+    const double width = kind == 0 ? random.generateDouble() * 1.2 : kind == 1 ? random.generateDouble() * 3
+                                                                                : random.generateDouble() * 40;
+    return QRectF(left, top, width, 55);
+}
+
+} // namespace
+
+class TestCuePixels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void line_Is_What_A_Pen_Draws();
+    void box_Is_What_A_Pen_And_Brush_Draw_data();
+    void box_Is_What_A_Pen_And_Brush_Draw();
+    void cover_Hides_And_Trims();
+};
+
+void TestCuePixels::line_Is_What_A_Pen_Draws()
+{
+    QRandomGenerator random(11);
+    for (int i = 0; i < 2000; ++i) {
+        const double along = random.generateDouble() * 90 - 5;
+        const double from = random.generateDouble() * 120 - 10;
+        const double to = random.generateDouble() * 120 - 10;
+        const double across = random.generateDouble() * 70 + 2;
+        const QLineF line = i % 2 ? QLineF(across, from, across, to) : QLineF(from, along, to, along);
+        QImage drawn = blank();
+        QPainter(&drawn).fillRect(pen_Line_Pixels(line.p1(), line.p2()), pen_Colour);
+        QImage stroked = blank();
+        QPainter painter(&stroked);
+        painter.setPen(pen_Colour);
+        painter.drawLine(line);
+        painter.end();
+        QVERIFY2(drawn == stroked, qPrintable(QStringLiteral("line %1,%2 to %3,%4")
+                                                  .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
+    }
+}
+
+void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw_data()
+{
+    QTest::addColumn<bool>("clipped");
+    QTest::newRow("on the device") << false;
+    QTest::newRow("clipped to an area") << true;
+}
+
+void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
+{
+    QFETCH(bool, clipped);
+    // The clip of the cue area leaves the pixels that the rasterizer traces as they are.
+    const QRect clip = clipped ? QRect(10, 10, 50, 60) : QRect(QPoint(0, 0), device);
+    QRandomGenerator random(5);
+    for (int i = 0; i < 6000; ++i) {
+        const QRectF box = random_Box(random, i % 3);
+        QRect runs[4];
+        const int count = box_Outline_Pixels(box, device, runs);
+        QImage drawn = blank();
+        QPainter filler(&drawn);
+        filler.fillRect(box_Fill_Pixels(box, runs, count) & clip, fill_Colour);
+        for (int r = 0; r < count; ++r)
+            filler.fillRect(runs[r] & clip, pen_Colour);
+        filler.end();
+        QImage stroked = blank();
+        QPainter painter(&stroked);
+        painter.setClipRect(clip);
+        painter.setPen(pen_Colour);
+        painter.setBrush(fill_Colour);
+        painter.drawRect(box);
+        painter.end();
+        QVERIFY2(drawn == stroked, qPrintable(QStringLiteral("box %1,%2 %3 wide")
+                                                  .arg(box.left()).arg(box.top()).arg(box.width())));
+    }
+}
+
+void TestCuePixels::cover_Hides_And_Trims()
+{
+    PixelCover cover(device);
+    cover.add(QRect(10, -20, 1, 60));  // rows 0 to 39 of the device
+    cover.add(QRect(10, 50, 2, 10));
+    QVERIFY(cover.hides(QRect(10, 0, 1, 40)));
+    QVERIFY(!cover.hides(QRect(10, 0, 1, 41)));
+    QVERIFY(!cover.hides(QRect(10, 50, 3, 5)));
+    QVERIFY(cover.hides(QRect(10, 50, 2, 10)));
+    QVERIFY(cover.hides(QRect(200, 50, 2, 10)));  // off the device: nothing of it is seen
+    QCOMPARE(cover.trimmed(QRect(10, -5, 1, 60)), QRect(10, 40, 1, 10));
+    QCOMPARE(cover.trimmed(QRect(10, 45, 1, 20)), QRect(10, 45, 1, 20));  // covered only inside
+    QCOMPARE(cover.trimmed(QRect(10, 45, 2, 10)), QRect(10, 45, 2, 5));
+    cover.add(QRect(10, 40, 1, 10));  // joins the two runs of column 10
+    QVERIFY(cover.hides(QRect(10, 0, 1, 60)));
+}
+
+QTEST_MAIN(TestCuePixels)
+#include "tst_cuepixels.moc"

@@ -1,0 +1,138 @@
+// A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
+// holds several cues: every box that no other box overlaps still shows, and a click at any cue's
+// box selects that cue.
+
+#include "timelinewindow.h"
+
+#include <QScrollBar>
+#include <QSet>
+
+namespace {
+
+constexpr int lane_Count = 10;
+constexpr int cues_Per_Lane = 500;
+constexpr double show_Seconds = 3600;
+constexpr double lane_Pitch = 80;  ///< cue-area units between the box tops of two lanes: more than a label
+
+/** The colour of a cue's box outline. */
+QRgb outline_Colour(const Cuedata_t *cue)
+{
+    return cue->mark->colour.rgb();
+}
+
+} // namespace
+
+class TestTimelineWholeShow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void every_Box_Shows();
+    void a_Click_At_A_Box_Selects_Its_Cue();
+
+private:
+    /** The cues whose whole box lies in the cue area at each end of the canvas, by scroll value. */
+    QVector<QPair<int, QVector<Cuedata_t *>>> views() const;
+
+    std::unique_ptr<TimelineWindow> editor;
+    QVector<Cuedata_t *> cues;
+};
+
+void TestTimelineWholeShow::initTestCase()
+{
+    editor = std::make_unique<TimelineWindow>();
+    DmxDev_t *lamp = editor->place_Device(QStringLiteral("Lamp"), 1);
+    // Ten lanes of boxes, each 500 cues apart by less than three pixels at the hour's scale and
+    // narrower than a pixel; the lowest lane is drawn first, so that the tie lines of a lower
+    // lane lie under the boxes above.
+    for (int lane = lane_Count - 1; lane >= 0; --lane) {
+        for (int i = 0; i < cues_Per_Lane; ++i) {
+            const int type = (lane + i) % 4;
+            const int address = (lane * cues_Per_Lane + i) % (255 * 16);
+            const int timecode = int((i * (show_Seconds - 10) / cues_Per_Lane + lane * 0.7 + 1) * 1000);
+            Cuedata_t *cue = make_Cue(type, timecode, editor->row_Of(20 + lane * lane_Pitch),
+                                      type == 1 ? QVector<DmxDev_t *>{lamp} : QVector<DmxDev_t *>{},
+                                      type == 2 ? QVector<Addr_t>{Addr_t{quint8(address / 16), quint8(address % 16)}}
+                                                : QVector<Addr_t>{});
+            cue->prefire = i % 2 ? 300 : 0;
+            cue->angle = QStringLiteral("Note %1").arg(i);
+            cues.append(cue);
+        }
+    }
+    QVector<Cuedata_t *> inserted = cues;
+    emit editor->cue_Dialog->cue_Insert_Noundo_Sig(inserted);
+    editor->view(0, show_Seconds);
+    QCOMPARE(editor->timeline->mark_Count(), lane_Count * cues_Per_Lane);
+    // More cues than pixel columns: the zoomed-out view.
+    QVERIFY(cues.size() > 3 * editor->timeline->cue_Rect->rect().width());
+}
+
+void TestTimelineWholeShow::cleanupTestCase()
+{
+    editor.reset();
+}
+
+QVector<QPair<int, QVector<Cuedata_t *>>> TestTimelineWholeShow::views() const
+{
+    auto *scroll = window_Child<QScrollBar>(&editor->window, "verticalScrollBar");
+    QVector<QPair<int, QVector<Cuedata_t *>>> seen;
+    for (int value : {0, scroll->maximum()}) {
+        scroll->setValue(value);
+        const QRectF area = editor->timeline->cue_Rect->rect();
+        QVector<Cuedata_t *> inside;
+        for (Cuedata_t *cue : cues)
+            if (area.contains(editor->box_Of(cue)))
+                inside.append(cue);
+        seen.append({value, inside});
+    }
+    return seen;
+}
+
+void TestTimelineWholeShow::every_Box_Shows()
+{
+    QSet<const Cuedata_t *> checked;
+    for (const auto &view : views()) {
+        window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
+        const QImage picture = editor->picture();
+        QStringList missing;
+        for (const Cuedata_t *cue : view.second) {
+            // Some pixel inside the box, under its top edge and above its bottom edge, in the
+            // colour of its outline: only the box itself paints there.
+            const QRectF box = editor->box_Of(cue);
+            bool shown = false;
+            for (int x = qFloor(box.left()); x <= qFloor(box.right()) && !shown; ++x)
+                for (int y = qCeil(box.top()) + 1; y < qFloor(box.bottom()) && !shown; ++y)
+                    shown = picture.pixel(x, y) == outline_Colour(cue);
+            if (!shown)
+                missing << QStringLiteral("%1 at %2").arg(cue->mark->text.section('\n', 0, 0)).arg(cue->timecode);
+            checked.insert(cue);
+        }
+        QCOMPARE(missing, QStringList());
+    }
+    QCOMPARE(checked.size(), cues.size());
+}
+
+void TestTimelineWholeShow::a_Click_At_A_Box_Selects_Its_Cue()
+{
+    QSet<const Cuedata_t *> clicked;
+    for (const auto &view : views()) {
+        window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
+        QStringList wrong;
+        for (Cuedata_t *cue : view.second) {
+            // On the box's left edge, half way down.
+            const QRectF box = editor->box_Of(cue);
+            editor->click(QPointF(box.left(), box.center().y()));
+            if (editor->cue_Dialog->sele_Cue_List != QVector<Cuedata_t *>{cue})
+                wrong << QStringLiteral("cue at %1 ms").arg(cue->timecode);
+            clicked.insert(cue);
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+    QCOMPARE(clicked.size(), cues.size());
+}
+
+QTEST_MAIN(TestTimelineWholeShow)
+#include "tst_timeline_whole_show.moc"
