@@ -165,6 +165,8 @@ private slots:
     void pinyinCommitAndBackspace();
     void pinyinModeSwitchesKeepCandidates();
     void pinyinDigitWhileSpelling();
+    void pinyinUmlautTypedAsV_data();
+    void pinyinUmlautTypedAsV();
     void languageChangeKeepsSyllable();
 
     void keyboardPlacement();
@@ -438,9 +440,13 @@ print(len({line[2:] for line in lines}))
     python.start("/usr/bin/python3", {"-c", check, copy});
     QVERIFY(python.waitForFinished(30000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("399"));
+    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("400"));
     QCOMPARE(charactersOf("ni").size(), 20);
     QCOMPARE(charactersOf("ti").size(), 24);
+    const QStringList lv = charactersOf("lv");
+    for (const QString &character : QStringLiteral("绿 旅 律 率 虑 吕 铝").split(' '))
+        QVERIFY2(lv.contains(character), qPrintable(character));
+    QVERIFY(charactersOf("er").contains("儿"));
 }
 
 void TestInputPanels::pinyinPaging()
@@ -534,6 +540,32 @@ void TestInputPanels::pinyinDigitWhileSpelling()
     touchAll(&keyboard, "char_n_,char_i_,num_1_");
     QCOMPARE(codesText(spy), QString("1"));
     QCOMPARE(syllable(&keyboard), QString("ni"));
+}
+
+void TestInputPanels::pinyinUmlautTypedAsV_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("withU");   // the syllable spelled with a plain u, another reading
+    QTest::newRow("nv") << "char_n_,char_v_" << "女" << "nu";
+    QTest::newRow("lv") << "char_l_,char_v_" << "绿" << "lu";
+    QTest::newRow("lve") << "char_l_,char_v_,char_e_" << "略" << "lue";
+}
+
+void TestInputPanels::pinyinUmlautTypedAsV()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, character);
+    QFETCH(QString, withU);
+    SoftKeyBoard keyboard;
+    touch(&keyboard, "btn_language_");
+    QSignalSpy spy(&keyboard, &SoftKeyBoard::characterGenerated);
+    touchAll(&keyboard, keys);
+    const int shown = candidates(&keyboard).indexOf(character);
+    QVERIFY2(shown >= 0, qPrintable(candidates(&keyboard).join(' ')));
+    touch(&keyboard, QStringLiteral("word_%1_").arg(shown));
+    QCOMPARE(codesText(spy), character);
+    QVERIFY(!charactersOf(withU).contains(character));
 }
 
 void TestInputPanels::languageChangeKeepsSyllable()
