@@ -503,6 +503,7 @@ private:
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
     void apply_volume_setting();
+    void show_volume();
     void make_manual_fire_folder();
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;

@@ -44,6 +44,7 @@ void MainWindow::setup_settings_page()
     const QSignalBlocker blocker(languages);
     languages->addItems(language_list);
     languages->setCurrentIndex(languages->findText(language_name));
+    show_volume();
 }
 
 void MainWindow::on_pushButton_setup_network_save_clicked()

@@ -314,12 +314,13 @@ void TestSettingsPage::settingsFileFillsTheControls_data()
     QTest::newRow("all on") << QByteArray("del_confirm=true\nglobal_safe_channel=12\nglobal_safe_channel_value=200\n"
                                           "wireless_dmx_enable=true\nwireless_dmx_id=4\nbacklight_pwm=40\n"
                                           "tcp_mode=client\nmanualfire_must_pyroarmed=false\n"
-                                          "timecode_stop_firing_stop=true\ndisable_deadman_buttom=true\n")
+                                          "timecode_stop_firing_stop=true\ndisable_deadman_buttom=true\nvolume=70\n")
                             << true;
     QTest::newRow("all off") << QByteArray("del_confirm=false\nglobal_safe_channel=12\nglobal_safe_channel_value=0\n"
                                            "wireless_dmx_enable=false\nwireless_dmx_id=0\nbacklight_pwm=100\n"
                                            "tcp_mode=server\nmanualfire_must_pyroarmed=true\n"
-                                           "timecode_stop_firing_stop=false\ndisable_deadman_buttom=false\n")
+                                           "timecode_stop_firing_stop=false\ndisable_deadman_buttom=false\n"
+                                           "volume=50\n")   // where the slider starts: no change reported
                              << false;
 }
 
@@ -336,6 +337,8 @@ void TestSettingsPage::settingsFileFillsTheControls()
     QCOMPARE(f.widget<QComboBox>("comboBox_Wireless_DMX_id")->currentIndex(), on ? 4 : 0);
     QCOMPARE(f.widget<QSlider>("horizontalSlider_backlight")->value(), on ? 40 : 100);
     QCOMPARE(f.widget<QLabel>("label_setup_backlight_value")->text(), on ? QString("40%") : QString("100%"));
+    QCOMPARE(f.widget<QSlider>("horizontalSlider_autofire_volume")->value(), on ? 70 : 50);
+    QCOMPARE(f.widget<QLabel>("label_volume_value")->text(), on ? QString("70") : QString("50"));
     QCOMPARE(f.widget("lineEdit_server_ip")->isHidden(), !on);
     QCOMPARE(f.widget("label_setup_server_ip")->isHidden(), !on);
     QCOMPARE(f.widget<QCheckBox>("checkBox_manualfire_must_pyroarmed")->isChecked(), !on);
