@@ -147,6 +147,10 @@ void load_language_catalogue(const QString &name)
         qDebug().noquote() << QStringLiteral("load %1.qm failed!Changed to English").arg(language_name);
         loadEnglish();
     }
+    // The new texts are in place on return: the language change that Qt posts reaches every window
+    // now, not while the next question is open, whose Yes and No it would turn into Qt's English.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::LanguageChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 void save_language_name()

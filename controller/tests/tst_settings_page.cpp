@@ -77,6 +77,7 @@ private slots:
     void settingsFileFillsTheControls();
     void languageWithoutCatalogue();
     void languageDeclined();
+    void languageChangeAsksInTheNewLanguage();
     void touchCalibrationNeverRuns();
     void themeNumbers_data();
     void themeNumbers();
@@ -395,6 +396,25 @@ void TestSettingsPage::languageDeclined()
     QCOMPARE(languages->currentText(), QString("English"));
     QCOMPARE(f.bytes("language"), QByteArray("English"));
     QCOMPARE(f.commands(), QStringList());
+}
+
+void TestSettingsPage::languageChangeAsksInTheNewLanguage()
+{
+    f.makeRoot();
+    QVERIFY(f.write("language", "English"));
+    QVERIFY(f.write("language_list", "English\nChinese\n"));
+    QVERIFY(QFile::copy(CATALOGUE_DIR "/Chinese.qm", f.path("Chinese.qm")));
+    QApplication::installTranslator(&translator);
+    f.startWindow();
+    openSettings();
+    f.answers = {true, false};
+    QTest::keyClick(f.widget<QComboBox>("comboBox_setup_language"), Qt::Key_Down);
+    const QStringList cueStates = state_namelist;
+    QApplication::removeTranslator(&translator);
+    QCOMPARE(f.questions, (QStringList{"Change to Chinese?", "重启？"}));
+    QCOMPARE(f.offers, (QStringList{"Yes/No", "是/否"}));
+    // The show table's state names follow too.
+    QCOMPARE(cueStates.first(), QStringLiteral("就绪"));
 }
 
 void TestSettingsPage::touchCalibrationNeverRuns()
