@@ -105,7 +105,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->lineEdit_manual_fire_dev_addr->hide();
     ui->lineEdit_manual_fire_ch_addr->hide();
 
-    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
+    translate_cue_states();
     setup_autofire_page();
 
     loop_timer.start(10);
@@ -225,6 +225,13 @@ void MainWindow::retranslate_keeping_program_texts()
     show_noise_title();
     show_wireless_analyzer_controls();
     show_wake_up_button();
+    translate_cue_states();
+    show_cue_window();
+}
+
+void MainWindow::translate_cue_states()
+{
+    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
 }
 
 void MainWindow::make_manual_fire_folder()

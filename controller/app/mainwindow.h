@@ -504,6 +504,7 @@ private:
     void show_wake_up_button();
     void apply_volume_setting();
     void show_volume();
+    void translate_cue_states();
     void make_manual_fire_folder();
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;

@@ -886,6 +886,14 @@ file</source>
         <translation>所有点就绪</translation>
     </message>
     <message>
+        <source>No response!</source>
+        <translation>无响应!</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>电量低</translation>
+    </message>
+    <message>
         <source>Scan finished</source>
         <translation>扫描完成</translation>
     </message>

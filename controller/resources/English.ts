@@ -886,6 +886,14 @@ file</translation>
         <translation>All point ready</translation>
     </message>
     <message>
+        <source>No response!</source>
+        <translation>No response!</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
         <source>Scan finished</source>
         <translation>Scan finished</translation>
     </message>
