@@ -50,6 +50,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
+    show_home_tile_pictures();
     capture_thread = std::make_unique<mythread1>();
     thread1 = capture_thread.get();
     show_page(PageHome);

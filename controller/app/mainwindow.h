@@ -237,6 +237,10 @@ public slots:
     void replace_value(const QString &key, const QString &value);
     /** Puts sheet on every widget of the window named name. */
     void set_style_sheet(const QString &name, const QString &sheet);
+    /** The sheet that puts a home tile's picture on it; empty for any other widget. */
+    static QString home_tile_picture(const QString &name);
+    void show_home_tile_pictures();
+    void show_theme_colours();
     /** All descendants of parent: its children, then the descendants of each child in turn. */
     QList<QObject *> getAllUIControls(QObject *parent);
     /** The objects of the list whose class is exactly QPushButton. */

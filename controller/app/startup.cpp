@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -74,6 +75,18 @@ bool mtime_compare(const QString &first, const QString &second)
 void use_utf8_codecs()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void use_board_font()
+{
+    const QString family = QStringLiteral("WenQuanYi Micro Hei");
+    if (!QFontDatabase().hasFamily(family)) {
+        qWarning().noquote() << family << "is not installed: texts may not fit their widgets";
+        return;
+    }
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    QApplication::setFont(font);
 }
 
 namespace {

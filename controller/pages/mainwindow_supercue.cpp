@@ -85,7 +85,9 @@ void MainWindow::update_tableWidget_super_cue()
         show_key_face(c);
         for (int r = 0; r < CUE_ROWS; ++r) {
             const cue_table &row = cue[key][r];
-            ui->tableWidget_super_cue->item(r, c)->setText(row.enable ? cue_cell_text(row) : QString());
+            QTableWidgetItem *item = ui->tableWidget_super_cue->item(r, c);
+            item->setText(row.enable ? cue_cell_text(row) : QString());
+            item->setToolTip(item->text());
         }
     }
     update_have_next_cue_tips();
