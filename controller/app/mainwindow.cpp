@@ -324,11 +324,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             ic->open_keypanel();
     }
     if (type == QEvent::MouseButtonRelease && ic) {
-        // A tap on the field being edited brings back the panel that Enter closed.
+        // A tap on a field opens its panel: also the panel that Enter closed, and in a window that
+        // is not the active one (the picture editor), where the field gets no focus-in.
         auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && edit->hasFocus()) {
-            const QEvent request(QEvent::RequestSoftwareInputPanel);
-            ic->filterEvent(&request);
+        if (edit && edit->isEnabled() && !edit->isReadOnly() && (edit->focusPolicy() & Qt::ClickFocus)) {
+            if (!edit->hasFocus()) {
+                edit->activateWindow();
+                edit->setFocus(Qt::MouseFocusReason);
+            }
+            ic->open_keypanel_for(edit);
         }
     }
 

@@ -58,7 +58,8 @@ QString MainWindow::cue_cell_text(const cue_table &row) const
 QString MainWindow::key_face_sheet(int key, bool locked, bool selected, bool editing) const
 {
     const QString background = QStringLiteral("QPushButton{background-image: url(%1);}").arg(cue_key_picture(key));
-    const QString lock = locked ? QStringLiteral("QPushButton{image: url(\":/lock.png\");}") : QString();
+    // The padlock stands at the key's right end, beside its text, not over it.
+    const QString lock = locked ? QStringLiteral("QPushButton{image: url(\":/lock.png\");image-position: right;}") : QString();
     if (editing)
         return style_cue_key_editing + lock + background;
     if (selected)

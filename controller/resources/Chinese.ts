@@ -1723,6 +1723,10 @@ Modify it or delete this device.</source>
         <translation>大写</translation>
     </message>
     <message>
+        <source>Space</source>
+        <translation>空格</translation>
+    </message>
+    <message>
         <source>En/Ch</source>
         <translation>英/中</translation>
     </message>

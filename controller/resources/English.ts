@@ -1723,6 +1723,10 @@ Modify it or delete this device.</translation>
         <translation>CapLock</translation>
     </message>
     <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
         <source>En/Ch</source>
         <translation>En/Ch</translation>
     </message>

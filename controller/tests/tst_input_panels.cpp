@@ -157,6 +157,7 @@ private slots:
     void keyboardEnterHidesThenEmits();
     void languageKeySizes();
     void dragMovesByPointer();
+    void languageSwitchKeepsTheKeysInPlace();
 
     void dictionaryFile();
     void pinyinPaging();
@@ -385,6 +386,23 @@ void TestInputPanels::languageKeySizes()
     QCOMPARE(keyboard.size(), QSize(950, 270));
     QCOMPARE(key(&keyboard, "btn_language_")->text(), QString("英文/中文"));
     QCOMPARE(keyboard.findChild<QWidget *>("widget_keyboard_")->pos(), QPoint(0, 2));
+}
+
+void TestInputPanels::languageSwitchKeepsTheKeysInPlace()
+{
+    SoftKeyBoard keyboard;
+    keyboard.move(100, 300);
+    keyboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+    QWidget *q = key(&keyboard, "char_q_");
+    const QPoint keyAt = q->mapToGlobal(QPoint(0, 0));
+    // The candidate bar grows above the keys, and goes again from there.
+    touch(&keyboard, "btn_language_");
+    QCOMPARE(keyboard.size(), QSize(950, 370));
+    QCOMPARE(q->mapToGlobal(QPoint(0, 0)), keyAt);
+    touch(&keyboard, "btn_language_");
+    QCOMPARE(keyboard.size(), QSize(950, 270));
+    QCOMPARE(q->mapToGlobal(QPoint(0, 0)), keyAt);
 }
 
 void TestInputPanels::dragMovesByPointer()
@@ -700,7 +718,8 @@ void TestInputPanels::keyboardPlacement()
     ic->open_keypanel();
     QCOMPARE(onScreen(ic->keyboard), QPoint(300, 200));
 
-    // A "Describe" cell pushes it right of x 364, from 300 but not from 400.
+    // A "Describe" cell pushes it right of x 364, as far as the screen lets it; there it keeps off
+    // the cell above or below it.
     auto describeCell = [this] {
         QLineEdit *field = focusedField(QString(), 130, 100);
         auto *table = new QWidget(fieldWindow.data());
@@ -716,10 +735,10 @@ void TestInputPanels::keyboardPlacement()
         ic->open_keypanel();
     };
     describeCell();
-    QCOMPARE(onScreen(ic->keyboard), QPoint(365, 200));
+    QCOMPARE(onScreen(ic->keyboard), QPoint(330, 200));
     ic->keyboard->move(fieldWindow->mapToGlobal(QPoint(400, 250)));
     describeCell();
-    QCOMPARE(onScreen(ic->keyboard), QPoint(400, 250));
+    QCOMPARE(onScreen(ic->keyboard), QPoint(330, 250));
 }
 
 // ---- delivery into real widgets --------------------------------------------------------------------

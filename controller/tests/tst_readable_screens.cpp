@@ -7,9 +7,51 @@
 
 #include "input/softkeyboardcontext.h"
 
+#include "input/keypad.h"
+#include "input/softkeyboard.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QTranslator>
+#include <QTreeWidget>
+
+namespace {
+
+/** The on-screen panel shown, or none. */
+QWidget *shown_panel()
+{
+    for (QWidget *panel : QList<QWidget *>{ic->keyboard, ic->numeric_panel, ic->hex_panel, ic->direction_panel})
+        if (panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+QRect on_screen(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+/** Saves the screen as the operator sees it, the window with the panels and dialogs over it, as
+ *  name.png in SCREENSHOT_DIR when that is set. */
+void save_screen(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QPixmap screen = window->grab();
+    QPainter painter(&screen);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible())
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), top->grab());
+    }
+    painter.end();
+    screen.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
 
 class TestReadableScreens : public QObject
 {
@@ -31,6 +73,8 @@ private slots:
 
     void everyPage_data();
     void everyPage();
+    void panelsBesideTheirFields_data() { everyPage_data(); }
+    void panelsBesideTheirFields();
 };
 
 void TestReadableScreens::initTestCase()
@@ -65,13 +109,13 @@ void TestReadableScreens::touch(QWidget *widget) const
     QVERIFY(widget);
     QWidget *top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    // What the touch set going (an activation, the focus that follows it) happens before the next.
+    QCoreApplication::processEvents();
 }
 
 QStringList TestReadableScreens::pageFaults(const QString &shot) const
 {
-    const QByteArray folder = qgetenv("SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        f.window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + shot + QStringLiteral(".png"));
+    save_screen(f.window.get(), shot);
     // The sample theme's colours, which the settings page's colour buttons show.
     static const QHash<QString, QColor> colourButtons{
         {QStringLiteral("pushButton_setup_characters_color"), QColor(255, 255, 255)},
@@ -126,6 +170,32 @@ void TestReadableScreens::everyPage()
         f.run(10);
         look(QLatin1String(road.name));
     }
+    // The super DMX page's dialogs and the cue-key picture editor in both its modes.
+    auto lookAt = [&](QWidget *dialog, const QString &name) {
+        QVERIFY2(dialog, qPrintable(name));
+        save_screen(f.window.get(), language + QLatin1Char('_') + name);
+        for (const QString &fault : screen_faults(dialog))
+            faults << name + QStringLiteral(": ") + fault;
+    };
+    touch("pushButton_back");
+    touch("pushButton_main_superdmx");
+    for (const char *opener : {"pushButton_disable", "pushButton_dev_ready"}) {
+        touch(opener);
+        QWidget *dialog = QApplication::activeModalWidget();
+        lookAt(dialog, QLatin1String(opener));
+        touch(dialog->findChild<QPushButton *>());
+    }
+    QWidget *key = f.widget("pushButton_key1");
+    const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
+    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
+    QWidget *editor = QApplication::activeModalWidget();
+    lookAt(editor, QStringLiteral("picture_editor"));
+    touch(editor->findChild<QWidget *>("pushButton_character"));
+    lookAt(editor, QStringLiteral("picture_editor_characters"));
+    touch(editor->findChild<QWidget *>("pushButton_close"));
+
     // The analyser: five taps on the noise page's title.
     touch("pushButton_back");
     touch("pushButton_main_noiseinfo");
@@ -133,6 +203,121 @@ void TestReadableScreens::everyPage()
         touch("label_noise_title");
     QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
     look(QStringLiteral("analyser"));
+    for (const QString &fault : qAsConst(faults))
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+// Each panel lies inside the screen beside the field it types into, reads as the pages do, and
+// closes with its field.
+void TestReadableScreens::panelsBesideTheirFields()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
+    // buttons; its texts fit.
+    auto look = [&](QWidget *field) {
+        const QString name = field->objectName().isEmpty() ? widget_name(field) : field->objectName();
+        QWidget *panel = shown_panel();
+        if (!panel)
+            return faults << name + QStringLiteral(": no panel");
+        const QRect place = on_screen(panel);
+        if (!on_screen(f.window.get()).contains(place))
+            faults << name + QStringLiteral(": panel at %1,%2 %3 x %4 leaves the screen").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+        if (place.intersects(on_screen(field)))
+            faults << name + QStringLiteral(": panel covers its field");
+        if (field->window() != f.window.get()) {
+            for (QAbstractButton *button : field->window()->findChildren<QAbstractButton *>())
+                if (button->isVisible() && place.intersects(on_screen(button)))
+                    faults << name + QStringLiteral(": panel covers the button ") + widget_name(button);
+        }
+        for (const QString &fault : screen_faults(panel))
+            faults << name + QStringLiteral(": ") + fault;
+        save_screen(f.window.get(), QStringLiteral("%1_panel_%2_%3").arg(language, name).arg(panel->height()));
+        return faults;
+    };
+    auto field = [&](const char *name) {
+        touch(name);
+        look(f.widget(name));
+    };
+    auto closedWithItsField = [&](const QString &name) {
+        if (shown_panel())
+            faults << name + QStringLiteral(": the panel stays after its field has gone");
+    };
+
+    touch("pushButton_main_superdmx");
+    field("lineEdit_time_d");
+
+    // The picture editor's text, by a long touch on a cue key, then "Character".
+    QWidget *key = f.widget("pushButton_key1");
+    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
+    auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    QVERIFY(editor);
+    touch(editor->findChild<QWidget *>("pushButton_character"));
+    touch(editor->findChild<QWidget *>("lineEdit_icon"));
+    look(editor->findChild<QWidget *>("lineEdit_icon"));
+    touch(editor->findChild<QWidget *>("pushButton_close"));
+    closedWithItsField(QStringLiteral("lineEdit_icon"));
+
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QVERIFY(library->topLevelItemCount() > 0);
+    const QRect first = library->visualItemRect(library->topLevelItem(0));
+    QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {}, library->viewport()->mapTo(f.window.get(), first.center()));
+    for (const char *name : {"lineEdit_product_name", "lineEdit_effect_name", "lineEdit_effect_description"}) {
+        field(name);
+        // In pinyin, with the candidates of "ni" on its bar.
+        touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
+        touch(ic->keyboard->findChild<QWidget *>("char_n_"));
+        touch(ic->keyboard->findChild<QWidget *>("char_i_"));
+        look(f.widget(name));
+        touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
+        touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
+        touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
+    }
+    field("lineEdit_dev_start_addr");
+    field("lineEdit_dev_count");
+    // Dialogs shown as the operator meets them: the field touched, then Cancel.
+    set_dialog_runner([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        QLineEdit *entry = dialog.findChildren<QLineEdit *>().value(0);
+        touch(entry);
+        look(entry);
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text().contains(QLatin1String("Cancel")))
+                touch(button);
+        return dialog.result();
+    });
+    touch("pushButton_dev_create");
+    closedWithItsField(QStringLiteral("the new type's channels"));
+    while (f.page() != int(MainWindow::PageHome))
+        touch("pushButton_back");
+    touch("pushButton_main_checkslave");
+    field("lineEdit_check_current_addr");
+    touch("pushButton_back");
+    // The stick's folder choice.
+    QVERIFY(QDir().mkpath(f.path("mnt/usb/show")));
+    touch("pushButton_main_file");
+    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    touch("pushButton_usb_path");
+    closedWithItsField(QStringLiteral("the stick's folder"));
+    f.initTestCase();
+    touch("pushButton_back");
+    touch("pushButton_main_settings");
+    field("lineEdit_wireless_custome_id");
+    field("lineEdit_global_safe_channel");
+    touch("pushButton_setup_wireless_setting");
+    field("lineEdit_rndis_netmask");
+    field("lineEdit_server_port");
     for (const QString &fault : qAsConst(faults))
         QWARN(qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
