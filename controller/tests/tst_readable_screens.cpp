@@ -94,8 +94,17 @@ void TestReadableScreens::start(const QString &language)
         QVERIFY(QFile::copy(sample + name, f.path(name)));
     QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + language + ".qm", f.path(language + ".qm")));
     QVERIFY(f.write("language", language.toUtf8()));
-    for (const char *extension : {".dot2", ".csv"})
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("mnt/usb"))));
+    for (const char *extension : {".dot2", ".csv"}) {
         QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("autofire/demo") + extension)));
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+    }
+    const QString list = f.path(QStringLiteral("autofire/readfilename"));
+    QVERIFY(QFile::copy(sample + "autofire/readfilename", list));
+    QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(f.write("manualfire/manual_fire_scene0.xml",
+                    "<Root><ID describe=\"Front row\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                    "point_end=\"0F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>"));
     f.startWindow();
     qApp->installEventFilter(f.window.get());
     f.window->setGeometry(0, 0, 1280, 800);
@@ -170,6 +179,35 @@ void TestReadableScreens::everyPage()
         f.run(10);
         look(QLatin1String(road.name));
     }
+    // Pages with something on them: the show chosen, a device type and its effect, the stick.
+    auto touchItem = [&](QTreeWidget *tree, QTreeWidgetItem *item) {
+        QVERIFY(item);
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                          tree->viewport()->mapTo(f.window.get(), tree->visualItemRect(item).center()));
+    };
+    touch("pushButton_back");
+    touch("pushButton_main_autofire");
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    touchItem(shows, shows->topLevelItem(0));
+    f.run(10);
+    look(QStringLiteral("autofire_show"));
+    touch("pushButton_back");
+    touch("pushButton_main_superdmx");
+    touch("pushButton_add_device");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    touchItem(library, library->topLevelItem(0));
+    library->expandItem(library->topLevelItem(0));
+    touchItem(library, library->topLevelItem(0)->child(0));
+    look(QStringLiteral("library_editor_effect"));
+    while (f.page() != int(MainWindow::PageHome))
+        touch("pushButton_back");
+    touch("pushButton_main_file");
+    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    look(QStringLiteral("file_stick"));
+
     // The super DMX page's dialogs and the cue-key picture editor in both its modes.
     auto lookAt = [&](QWidget *dialog, const QString &name) {
         QVERIFY2(dialog, qPrintable(name));
