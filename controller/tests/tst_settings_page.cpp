@@ -517,6 +517,9 @@ void TestSettingsPage::themeColours()
                                         {"$border_color", f.window->border_color},
                                         {"$label_bg", f.window->label_bg}};
     QCOMPARE(fields.value(key), value);
+    // The button shows the colour it set.
+    const QImage face = f.widget(qPrintable(button))->grab().toImage();
+    QCOMPARE(face.pixelColor(face.rect().center()), chosen);
     const bool textColour = key == QLatin1String("$characters");
     QCOMPARE(f.widget("pushButton_setup_network_save")->styleSheet().contains(value), textColour);
 }
