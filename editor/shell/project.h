@@ -3,8 +3,8 @@
 // cues into the open show, keeps the recent-projects list, and reads and writes the project
 // file (a folder holding name.pro with the sub-folders "download", "xml" and "report").
 
-#include "cueshift.h"
-#include "records.h"
+#include "model/cueshift.h"
+#include "model/records.h"
 
 #include <QByteArray>
 #include <QDialog>

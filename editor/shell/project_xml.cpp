@@ -6,12 +6,12 @@
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
 #include "dev/usertree.h"
-#include "globals.h"
 #include "gui/addcue.h"
 #include "gui/wavefile.h"
-#include "messagepresenter.h"
-#include "xmltext.h"
-#include "xmlwalk.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+#include "model/xmltext.h"
+#include "model/xmlwalk.h"
 #include "savefile.h"
 
 #include <QDebug>
