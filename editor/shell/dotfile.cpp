@@ -124,8 +124,10 @@ void start_Block(DotBlock &block, int number, const DotHeader &header)
     const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
     block.first = int(std::min<qint64>(first, header.slotCount));
     block.count = int(std::clamp<qint64>(qint64(header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    block.dmx = QByteArray(block.count * header.channels, '\0');
-    block.masks = QVector<quint16>(block.count * header.modules, 0);
+    // Filled where they lie: a block of an hour's show holds some 60 MB, which a fresh allocation
+    // would have the system hand over page by page again for every block and every build.
+    block.dmx.fill('\0', block.count * header.channels);
+    block.masks.fill(0, block.count * header.modules);
 }
 
 quint32 new_Dot_Key()
