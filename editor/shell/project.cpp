@@ -172,10 +172,11 @@ void Project::add_Project()
 
 bool Project::save_Project()
 {
-    if (project_Dir.isEmpty() || !write_Pro(project_Dir))
+    QByteArray digest;
+    if (project_Dir.isEmpty() || !write_Pro(project_Dir, &digest))
         return false;
     add_Recent(project_Dir);
-    mark_Saved();
+    saved_Digest = digest;
     return true;
 }
 
