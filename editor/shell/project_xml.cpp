@@ -2,13 +2,13 @@
 
 #include "project.h"
 
-#include "cutsaves.h"
 #include "dev/dmxdev.h"
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
 #include "dev/usertree.h"
 #include "gui/addcue.h"
 #include "gui/wavefile.h"
+#include "model/cutsaves.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 #include "model/xmltext.h"
