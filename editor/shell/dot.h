@@ -35,7 +35,8 @@ public:
     /** Sets the dialog's texts again after a language change. */
     void retranslate();
 
-    /** Checks the cue list and fills the header and rest values; false after showing why. */
+    /** Checks the cue list, fills the header and rest values and puts the cues that set slots in
+     *  start order; false after showing why. */
     bool check_Cue();
     /** Fills the current block with slots block * DOT_BLOCK_SLOTS onwards; true when the block is
      *  full and a further one may follow, false when the slot count was reached. */
@@ -66,6 +67,13 @@ signals:
     void ftp_Down_Sig(const QString &path);
 
 private:
+    /** A cue that sets slots, and the slots from its first to its last set one. */
+    struct PaintedCue {
+        const Cuedata_t *cue;
+        qint64 first;
+        qint64 end;
+    };
+
     bool build_Down_File(const QString &path);
     bool refuse(const QString &text);
     QString default_Name() const;
@@ -77,5 +85,6 @@ private:
     const QVector<DmxDev_t *> *m_Devices = nullptr;
     QLabel *m_File_Time_Label = nullptr;
     DotHeader m_Header;
+    QVector<PaintedCue> m_Painted;  ///< in start order, as of the last check
     DotBlock m_Block;
 };
