@@ -265,19 +265,16 @@ bool Dot::write_Dot(const QString &path)
     return true;
 }
 
-QList<QStringList> Dot::get_Csv_Rows() const
+QByteArray Dot::csv_Text() const
 {
-    const QVariantList sheet = cue_Sheet_Rows(orEmpty(m_Cues));
-    QList<QStringList> rows;
-    if (sheet.isEmpty())
-        return rows;
-    rows << sheet.first().toStringList();
-    for (auto row = sheet.begin() + 1; row != sheet.end(); ++row) {
-        const QStringList fields = clean_Csv_Row(row->toList());
-        if (fields.value(0) == QLatin1String("Dmx") || fields.value(0) == QLatin1String("Pyro"))
-            rows << fields;
+    // Row by row: the sheet of a large show is never held whole.
+    QByteArray text;
+    append_Csv_Line(text, QVariant(cue_Sheet_Title_Row()).toStringList());
+    for (const Cuedata_t *cue : orEmpty(m_Cues)) {
+        if (cue->type == 1 || cue->type == 2)
+            append_Csv_Line(text, clean_Csv_Row(cue_Sheet_Row(*cue)));
     }
-    return rows;
+    return text;
 }
 
 bool Dot::build_Down_File(const QString &path)
@@ -289,7 +286,7 @@ bool Dot::build_Down_File(const QString &path)
     QDir().mkpath(path.left(path.lastIndexOf('/')));
     if (!write_Dot(path))
         return false;
-    if (!write_Csv(csv_Twin_Path(path), get_Csv_Rows()))
+    if (!write_Csv_Text(csv_Twin_Path(path), csv_Text()))
         return refuse(tr("Csv Save Err"));
     dot_Path = path;
     qDebug().noquote() << QStringLiteral("成功,文件保存在") + path;

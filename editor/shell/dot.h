@@ -44,8 +44,6 @@ public:
     /** Writes the download file to path, scrambled as it is written, in one atomic write: on
      *  failure path keeps what it held before. False after showing "Save Err". */
     bool write_Dot(const QString &path);
-    /** The CSV twin's rows: the header row and the cleaned device and pyro rows of the cue sheet. */
-    QList<QStringList> get_Csv_Rows() const;
 
     /** "Create Download File": builds the file under the default name, without upload. */
     void create_Down_File();
@@ -75,6 +73,8 @@ private:
     };
 
     bool build_Down_File(const QString &path);
+    /** The CSV twin's text: the header row and the cleaned device and pyro rows of the cue sheet. */
+    QByteArray csv_Text() const;
     bool refuse(const QString &text);
     QString default_Name() const;
     QString download_Path(const QString &name) const;
