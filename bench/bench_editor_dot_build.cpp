@@ -1,7 +1,8 @@
 // "Create Download File" from the main window's menu, on the 60-minute show of hourshow.h opened
 // as a project: the download file and its CSV twin. The floor, measured in the same run, writes
 // the same bytes of both files once each, atomically as every whole file is written (plain
-// writes beside it).
+// writes beside it). The first build of the process is printed beside the mean: it alone pays for
+// the memory the build touches first.
 
 #include "editorbench.h"
 #include "benchclock.h"
@@ -82,6 +83,7 @@ void BM_DotBuild(benchmark::State &state)
     const QString twin = download.filePath(QStringLiteral("empty.csv"));
 
     double build_Seconds = 0, write_Seconds = 0, plain_Seconds = 0;
+    double first_Build_Ms = 0, first_Write_Ms = 0;  // the first build of this fresh process
     QByteArray dot_Bytes, csv_Bytes;
     int run = 0;
     for (auto _ : state) {
@@ -108,6 +110,10 @@ void BM_DotBuild(benchmark::State &state)
         }
         std::printf("build %d: %.1f ms / one atomic write of both %.1f ms = %.2f\n", ++run, build_Ms, floor_Ms[0],
                     build_Ms / floor_Ms[0]);
+        if (run == 1) {
+            first_Build_Ms = build_Ms;
+            first_Write_Ms = floor_Ms[0];
+        }
         build_Seconds += build_Ms / 1e3;
         write_Seconds += floor_Ms[0] / 1e3;
         plain_Seconds += floor_Ms[1] / 1e3;
@@ -118,12 +124,15 @@ void BM_DotBuild(benchmark::State &state)
                 dot_Bytes.size() / 1e6, csv_Bytes.size() / 1e6, 1e3 * build_Seconds / runs,
                 1e3 * write_Seconds / runs, build_Seconds / write_Seconds, 1e3 * plain_Seconds / runs,
                 build_Seconds / plain_Seconds);
+    std::printf("first build of this fresh process %.1f ms / one atomic write of both %.1f ms = %.2f\n",
+                first_Build_Ms, first_Write_Ms, first_Build_Ms / first_Write_Ms);
     std::fflush(stdout);
     state.counters["dot_bytes"] = double(dot_Bytes.size());
     state.counters["csv_bytes"] = double(csv_Bytes.size());
     state.counters["slots"] = dot->header().slotCount;
     state.counters["build_ms"] = 1e3 * build_Seconds / runs;
     state.counters["ratio"] = write_Seconds > 0 ? build_Seconds / write_Seconds : 0;
+    state.counters["first_ratio"] = first_Write_Ms > 0 ? first_Build_Ms / first_Write_Ms : 0;
 }
 BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

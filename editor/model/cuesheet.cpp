@@ -48,14 +48,6 @@ const ColumnTitle columnTitles[] = {
     {QT_TRANSLATE_NOOP("AddCue", "备注2"), "Note 2"},
 };
 
-QVariantList titleRow()
-{
-    QVariantList row;
-    for (const ColumnTitle &title : columnTitles)
-        row << QCoreApplication::translate("AddCue", title.source);
-    return row;
-}
-
 /** Columns 1 to 13, shared by every kind of row. */
 QVariantList commonCells(const Cuedata_t &cue, const QString &kind, const QString &name,
                          const QString &addresses, const QString &effect)
@@ -103,24 +95,36 @@ QVariantList pyroRow(const Cuedata_t &cue)
 QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues)
 {
     QVariantList rows;
-    rows << QVariant(titleRow());
+    rows << QVariant(cue_Sheet_Title_Row());
     for (const Cuedata_t *cue : cues) {
-        switch (cue->type) {
-        case 0:
-            rows << QVariant(commonCells(*cue, QStringLiteral("Empty"), QStringLiteral("Empty"),
-                                         QStringLiteral(" "), QStringLiteral(" ")));
-            break;
-        case 1:
-            rows << QVariant(deviceRow(*cue));
-            break;
-        case 2:
-            rows << QVariant(pyroRow(*cue));
-            break;
-        default:
-            break;
-        }
+        const QVariantList row = cue_Sheet_Row(*cue);
+        if (!row.isEmpty())
+            rows << QVariant(row);
     }
     return rows;
+}
+
+QVariantList cue_Sheet_Title_Row()
+{
+    QVariantList row;
+    for (const ColumnTitle &title : columnTitles)
+        row << QCoreApplication::translate("AddCue", title.source);
+    return row;
+}
+
+QVariantList cue_Sheet_Row(const Cuedata_t &cue)
+{
+    switch (cue.type) {
+    case 0:
+        return commonCells(cue, QStringLiteral("Empty"), QStringLiteral("Empty"), QStringLiteral(" "),
+                           QStringLiteral(" "));
+    case 1:
+        return deviceRow(cue);
+    case 2:
+        return pyroRow(cue);
+    default:
+        return {};
+    }
 }
 
 QStringList english_Column_Titles()

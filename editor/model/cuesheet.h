@@ -13,6 +13,10 @@
  *  order: notes give none, an empty cue 13 cells starting with "Empty", a device cue 17 cells
  *  starting with "Dmx", a pyro cue 33 cells starting with "Pyro". */
 QVariantList cue_Sheet_Rows(const QVector<Cuedata_t *> &cues);
+/** Row 1 of the sheet: the 33 column titles. */
+QVariantList cue_Sheet_Title_Row();
+/** The sheet's row of cue (see cue_Sheet_Rows); empty for a note. */
+QVariantList cue_Sheet_Row(const Cuedata_t &cue);
 
 /** The 33 column titles in English, whatever the editor's language. */
 QStringList english_Column_Titles();

@@ -22,16 +22,27 @@ QStringList clean_Csv_Row(const QVariantList &row)
     return fields;
 }
 
+void append_Csv_Line(QByteArray &text, const QStringList &fields)
+{
+    text += fields.join(',').toUtf8();
+    text += '\n';
+}
+
 bool write_Csv(const QString &path, const QList<QStringList> &rows)
+{
+    QByteArray text;
+    for (const QStringList &row : rows)
+        append_Csv_Line(text, row);
+    return write_Csv_Text(path, text);
+}
+
+bool write_Csv_Text(const QString &path, const QByteArray &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }
-    QByteArray text;
-    for (const QStringList &row : rows)
-        text += row.join(',').toUtf8() + '\n';
     if (file.write(text) != text.size() || !commit_Whole_File(file)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;

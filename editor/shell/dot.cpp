@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 using namespace dotformat;
 
@@ -68,6 +69,27 @@ void forSlots(const DotBlock &block, SlotRange range, Paint paint)
 qint64 cueStart(const Cuedata_t &cue)
 {
     return qint64(cue.timecode) - cue.prefire;
+}
+
+/** The slots from the first to the last that an event of cue sets; empty for a cue without. */
+SlotRange paintedSlots(const Cuedata_t &cue)
+{
+    SlotRange span{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    const auto widen = [&span](SlotRange range) {
+        if (range.first >= range.end)
+            return;
+        span.first = std::min(span.first, range.first);
+        span.end = std::max(span.end, range.end);
+    };
+    const qint64 start = cueStart(cue);
+    if (cue.type == 1) {
+        for (const DmxEvent_t &e : cue.dmx_Events)
+            widen(slotsStartingIn(start + e.on, start + e.off));
+    } else if (cue.type == 2) {
+        for (const FireEvent_t &e : cue.fire_Events)
+            widen(fireSlots(start + e.fire, start + e.end));
+    }
+    return span;
 }
 
 } // namespace
@@ -159,6 +181,17 @@ bool Dot::check_Cue()
     if (!fits_Dot_File(slotCount, channels, modules))
         return refuse(tr("Show too long"));
 
+    // Painting cue by cue in start order gives every slot the values of a walk in that order:
+    // a later-starting cue overwrites the channels an earlier one set.
+    QVector<Cuedata_t *> byStart = cues;
+    std::stable_sort(byStart.begin(), byStart.end(), comp_Cue_Start);
+    m_Painted.clear();
+    for (const Cuedata_t *cue : qAsConst(byStart)) {
+        const SlotRange span = paintedSlots(*cue);
+        if (span.first < span.end)
+            m_Painted.append({cue, span.first, span.end});
+    }
+
     m_Header = DotHeader();
     m_Header.slotCount = quint32(slotCount);
     m_Header.channels = quint16(channels);
@@ -181,12 +214,12 @@ bool Dot::build_Slots(int block)
     const int n = m_Header.channels;
     const int m = m_Header.modules;
     start_Block(m_Block, block, m_Header);
+    const qint64 blockEnd = qint64(m_Block.first) + m_Block.count;
 
-    // Painting cue by cue in start order gives every slot the values of a walk in that order:
-    // a later-starting cue overwrites the channels an earlier one set.
-    QVector<Cuedata_t *> cues = orEmpty(m_Cues);
-    std::stable_sort(cues.begin(), cues.end(), comp_Cue_Start);
-    for (const Cuedata_t *cue : cues) {
+    for (const PaintedCue &painted : qAsConst(m_Painted)) {
+        if (painted.end <= m_Block.first || painted.first >= blockEnd)
+            continue;
+        const Cuedata_t *cue = painted.cue;
         const qint64 start = cueStart(*cue);
         if (cue->type == 1) {
             const Devdata_t *type = cue->devices.isEmpty() ? nullptr : cue->devices.first()->devdata;
@@ -232,19 +265,16 @@ bool Dot::write_Dot(const QString &path)
     return true;
 }
 
-QList<QStringList> Dot::get_Csv_Rows() const
+QByteArray Dot::csv_Text() const
 {
-    const QVariantList sheet = cue_Sheet_Rows(orEmpty(m_Cues));
-    QList<QStringList> rows;
-    if (sheet.isEmpty())
-        return rows;
-    rows << sheet.first().toStringList();
-    for (auto row = sheet.begin() + 1; row != sheet.end(); ++row) {
-        const QStringList fields = clean_Csv_Row(row->toList());
-        if (fields.value(0) == QLatin1String("Dmx") || fields.value(0) == QLatin1String("Pyro"))
-            rows << fields;
+    // Row by row: the sheet of a large show is never held whole.
+    QByteArray text;
+    append_Csv_Line(text, QVariant(cue_Sheet_Title_Row()).toStringList());
+    for (const Cuedata_t *cue : orEmpty(m_Cues)) {
+        if (cue->type == 1 || cue->type == 2)
+            append_Csv_Line(text, clean_Csv_Row(cue_Sheet_Row(*cue)));
     }
-    return rows;
+    return text;
 }
 
 bool Dot::build_Down_File(const QString &path)
@@ -256,7 +286,7 @@ bool Dot::build_Down_File(const QString &path)
     QDir().mkpath(path.left(path.lastIndexOf('/')));
     if (!write_Dot(path))
         return false;
-    if (!write_Csv(csv_Twin_Path(path), get_Csv_Rows()))
+    if (!write_Csv_Text(csv_Twin_Path(path), csv_Text()))
         return refuse(tr("Csv Save Err"));
     dot_Path = path;
     qDebug().noquote() << QStringLiteral("成功,文件保存在") + path;

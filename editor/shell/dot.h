@@ -35,7 +35,8 @@ public:
     /** Sets the dialog's texts again after a language change. */
     void retranslate();
 
-    /** Checks the cue list and fills the header and rest values; false after showing why. */
+    /** Checks the cue list, fills the header and rest values and puts the cues that set slots in
+     *  start order; false after showing why. */
     bool check_Cue();
     /** Fills the current block with slots block * DOT_BLOCK_SLOTS onwards; true when the block is
      *  full and a further one may follow, false when the slot count was reached. */
@@ -43,8 +44,6 @@ public:
     /** Writes the download file to path, scrambled as it is written, in one atomic write: on
      *  failure path keeps what it held before. False after showing "Save Err". */
     bool write_Dot(const QString &path);
-    /** The CSV twin's rows: the header row and the cleaned device and pyro rows of the cue sheet. */
-    QList<QStringList> get_Csv_Rows() const;
 
     /** "Create Download File": builds the file under the default name, without upload. */
     void create_Down_File();
@@ -66,7 +65,16 @@ signals:
     void ftp_Down_Sig(const QString &path);
 
 private:
+    /** A cue that sets slots, and the slots from its first to its last set one. */
+    struct PaintedCue {
+        const Cuedata_t *cue;
+        qint64 first;
+        qint64 end;
+    };
+
     bool build_Down_File(const QString &path);
+    /** The CSV twin's text: the header row and the cleaned device and pyro rows of the cue sheet. */
+    QByteArray csv_Text() const;
     bool refuse(const QString &text);
     QString default_Name() const;
     QString download_Path(const QString &name) const;
@@ -77,5 +85,6 @@ private:
     const QVector<DmxDev_t *> *m_Devices = nullptr;
     QLabel *m_File_Time_Label = nullptr;
     DotHeader m_Header;
+    QVector<PaintedCue> m_Painted;  ///< in start order, as of the last check
     DotBlock m_Block;
 };

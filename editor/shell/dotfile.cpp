@@ -69,53 +69,79 @@ void scramble(char *bytes, qint64 size, qint64 pos, quint32 key)
         bytes[i] ^= char(key_Bytes[(pos + i) % GROUP_SIZE]);
 }
 
-/** Writes plain bytes at file offset pos, scrambled. */
-bool write_At(QSaveFile &file, qint64 pos, QByteArray bytes, quint32 key)
+/** Writes a download file block after block: the records of each block, then its part of the
+ *  slot index, both scrambled as they go. The buffers serve block after block. */
+class DotWriter
 {
-    scramble(bytes.data(), bytes.size(), pos, key);
-    return file.seek(pos) && file.write(bytes) == bytes.size();
-}
-
-/** Writes the block's records, scrambled, from recordPos on and returns its index entries (plain);
- *  recordPos advances. Records are gathered into writes of about a megabyte. */
-bool write_Block(QSaveFile &file, quint32 key, const DotHeader &header, const DotBlock &block, qint64 &recordPos,
-                 QByteArray &index)
-{
-    const int n = header.channels;
-    const int m = header.modules;
-    const int size = record_Size(n, m);
-    index = QByteArray(block.count * INDEX_ENTRY_SIZE, '\0');
-    QByteArray gathered(std::max(1, (1 << 20) / std::max(size, 1)) * size, '\0');
-    int used = 0;
-    qint64 gathered_Pos = recordPos;
-    const auto write_Gathered = [&] {
-        scramble(gathered.data(), used, gathered_Pos, key);
-        const bool written = file.write(gathered.constData(), used) == used;
-        gathered_Pos += used;
-        used = 0;
-        return written;
-    };
-    if (!file.seek(recordPos))
-        return false;
-    for (int i = 0; i < block.count; ++i) {
-        const char *values = block.dmx.constData() + qint64(i) * n;
-        const quint16 *masks = block.masks.constData() + qint64(i) * m;
-        const bool empty = std::all_of(values, values + n, [](char v) { return v == 0; })
-                           && std::all_of(masks, masks + m, [](quint16 v) { return v == 0; });
-        if (empty)
-            continue;
-        qToBigEndian(quint32(recordPos), index.data() + i * INDEX_ENTRY_SIZE);
-        char *record = gathered.data() + used;
-        std::copy(values, values + n, record);
-        for (int k = 0; k < m; ++k)
-            qToLittleEndian(masks[k], record + n + k * MASK_SIZE);
-        used += size;
-        recordPos += size;
-        if (used + size > gathered.size() && !write_Gathered())
-            return false;
+public:
+    DotWriter(QSaveFile &file, const DotHeader &header, quint32 key)
+        : m_File(file)
+        , m_Header(header)
+        , m_Key(key)
+        , m_Index_Pos(dotformat::index_Pos(header.channels))
+        , m_Record_Pos(m_Index_Pos + qint64(INDEX_ENTRY_SIZE) * header.slotCount)
+    {
     }
-    return used == 0 || write_Gathered();
-}
+
+    qint64 index_Pos() const { return m_Index_Pos; }
+    qint64 record_Pos() const { return m_Record_Pos; }
+
+    /** Writes plain bytes at file offset pos, scrambled in place. */
+    bool write_At(qint64 pos, QByteArray &bytes)
+    {
+        scramble(bytes.data(), bytes.size(), pos, m_Key);
+        return m_File.seek(pos) && m_File.write(bytes) == bytes.size();
+    }
+
+    /** Writes the records of the block's non-empty slots after those already written, and the
+     *  block's index entries at their place. */
+    bool write_Block(const DotBlock &block)
+    {
+        const int n = m_Header.channels;
+        const int m = m_Header.modules;
+        const int size = record_Size(n, m);
+        m_Index.fill('\0', block.count * INDEX_ENTRY_SIZE);
+        m_Records.resize(block.count * size);
+        const qint64 block_Pos = m_Record_Pos;
+        char *record = m_Records.data();
+        for (int i = 0; i < block.count; ++i) {
+            const char *values = block.dmx.constData() + qint64(i) * n;
+            const quint16 *masks = block.masks.constData() + qint64(i) * m;
+            const bool empty = std::all_of(values, values + n, [](char v) { return v == 0; })
+                               && std::all_of(masks, masks + m, [](quint16 v) { return v == 0; });
+            if (empty)
+                continue;
+            qToBigEndian(quint32(m_Record_Pos), m_Index.data() + i * INDEX_ENTRY_SIZE);
+            std::copy(values, values + n, record);
+            for (int k = 0; k < m; ++k)
+                qToLittleEndian(masks[k], record + n + k * MASK_SIZE);
+            record += size;
+            m_Record_Pos += size;
+        }
+        const qint64 used = m_Record_Pos - block_Pos;
+        scramble(m_Records.data(), used, block_Pos, m_Key);
+        return m_File.seek(block_Pos) && m_File.write(m_Records.constData(), used) == used
+               && write_At(m_Index_Pos + qint64(INDEX_ENTRY_SIZE) * block.first, m_Index);
+    }
+
+    /** Pads the file with zeros to a whole number of groups. */
+    bool write_Padding()
+    {
+        QByteArray padding((GROUP_SIZE - m_Record_Pos % GROUP_SIZE) % GROUP_SIZE, '\0');
+        const bool written = write_At(m_Record_Pos, padding);
+        m_Record_Pos += padding.size();
+        return written;
+    }
+
+private:
+    QSaveFile &m_File;
+    const DotHeader &m_Header;
+    const quint32 m_Key;
+    const qint64 m_Index_Pos;
+    qint64 m_Record_Pos;
+    QByteArray m_Records;
+    QByteArray m_Index;
+};
 
 } // namespace
 
@@ -124,8 +150,7 @@ void start_Block(DotBlock &block, int number, const DotHeader &header)
     const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
     block.first = int(std::min<qint64>(first, header.slotCount));
     block.count = int(std::clamp<qint64>(qint64(header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    // Filled where they lie: a block of an hour's show holds some 60 MB, which a fresh allocation
-    // would have the system hand over page by page again for every block and every build.
+    // Filled where they lie: the block's memory serves every block of the build.
     block.dmx.fill('\0', block.count * header.channels);
     block.masks.fill(0, block.count * header.modules);
 }
@@ -154,22 +179,19 @@ bool write_Dot_File(const QString &path, const DotHeader &header, quint32 key, c
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }
-    const qint64 indexPos = index_Pos(header.channels);
-    qint64 recordPos = indexPos + qint64(INDEX_ENTRY_SIZE) * header.slotCount;
-    qDebug() << "indexpos" << indexPos << "dotpos" << recordPos;
+    DotWriter writer(file, header, key);
+    qDebug() << "indexpos" << writer.index_Pos() << "dotpos" << writer.record_Pos();
 
-    bool ok = write_At(file, 0, headerBytes(header, key), key);
+    QByteArray head = headerBytes(header, key);
+    bool ok = writer.write_At(0, head);
     for (int b = 0; ok; ++b) {
         const bool more = buildBlock(b);
-        QByteArray index;
-        ok = write_Block(file, key, header, block, recordPos, index)
-             && write_At(file, indexPos + qint64(INDEX_ENTRY_SIZE) * block.first, index, key);
+        ok = writer.write_Block(block);
         if (!more)
             break;
     }
-    const int padding = (GROUP_SIZE - recordPos % GROUP_SIZE) % GROUP_SIZE;
-    ok = ok && write_At(file, recordPos, QByteArray(padding, '\0'), key);
-    qDebug() << "dot" << recordPos + padding;
+    ok = ok && writer.write_Padding();
+    qDebug() << "dot" << writer.record_Pos();
     ok = ok && commit_Whole_File(file);
     if (!ok)
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));

@@ -8,8 +8,10 @@
 
 #include <functional>
 
-/** Slots computed per block, so that memory stays bounded whatever the show's length. */
-constexpr int DOT_BLOCK_SLOTS = 90000;
+/** Slots computed per block: a minute of the show. Even the widest records keep a block within
+ *  1.5 MB, which serves block after block, so a build touches little fresh memory whatever the
+ *  show's length. */
+constexpr int DOT_BLOCK_SLOTS = 1500;
 
 /** The values of a download file that precede its slots. */
 struct DotHeader {

@@ -88,17 +88,21 @@ private slots:
     {
         DotRun run;
         run.show.addPyroCue({{0, 0}}, 0, 500);
-        QCOMPARE(run.dot.get_Csv_Rows().first(), chineseTitles);
-        const QStringList chineseRow = run.dot.get_Csv_Rows().at(1);
+        const auto twinLines = [&run] {
+            run.createDot.trigger();
+            return QString::fromUtf8(readFile(run.project.download(QStringLiteral("empty.csv")))).split('\n');
+        };
+        const QStringList chinese = twinLines();
+        QCOMPARE(chinese.first(), chineseTitles.join(','));
 
         Q_INIT_RESOURCE(editor_i18n);
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));  // the editor's English catalogue
         QCoreApplication::installTranslator(&english);
-        const QList<QStringList> rows = run.dot.get_Csv_Rows();
+        const QStringList lines = twinLines();
         QCoreApplication::removeTranslator(&english);
-        QCOMPARE(rows.first(), englishTitles);
-        QCOMPARE(rows.at(1), chineseRow);
+        QCOMPARE(lines.first(), englishTitles.join(','));
+        QCOMPARE(lines.mid(1), chinese.mid(1));
     }
 
     void sheetRowsPerCueKind()

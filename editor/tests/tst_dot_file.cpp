@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(run.uploads.count(), 0);
     }
 
-    void oneHourShowFillsExactlyOneBlock()
+    void oneHourShowFillsExactlySixtyBlocks()
     {
         DotRun run;
         run.show.addPyroCue({{2, 15}}, 3'599'500, 500);
@@ -242,9 +242,11 @@ private slots:
         QCOMPARE(d.mask(89'999, 2), 0x8000);
         QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));  // no temporary file
 
-        QVERIFY(run.dot.build_Slots(0));
-        QCOMPARE(run.dot.slot_Block().count, 90'000);
-        QVERIFY(!run.dot.build_Slots(1));
+        QCOMPARE(DOT_BLOCK_SLOTS * 60, 90'000);
+        QVERIFY(run.dot.build_Slots(59));
+        QCOMPARE(run.dot.slot_Block().count, DOT_BLOCK_SLOTS);
+        QCOMPARE(run.dot.slot_Block().masks.at((DOT_BLOCK_SLOTS - 1) * 3 + 2), quint16(0x8000));  // slot 89,999
+        QVERIFY(!run.dot.build_Slots(60));
         QCOMPARE(run.dot.slot_Block().count, 0);
     }
 
