@@ -112,6 +112,9 @@ int first_Waveform(const QString &folder)
     window.show();
     picker.answer = folder + QStringLiteral("/") + QLatin1String(silent_Project);
     window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+    // A user's click comes after the window has handled what its start posted (the language
+    // reaching every widget among it): the click is not timed against the start's own work.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     WaveFile *track = window.findChild<WaveFile *>();
     CueGui *timeline = window.findChild<CueGui *>();

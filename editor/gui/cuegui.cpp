@@ -71,10 +71,10 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
     return gradient;
 }
 
-/** Half of the waveform strip: 0 the upper, 1 the lower. */
-WaveGraph *wave_Half(const QCustomPlot *plot, int half)
+/** The upper half of the waveform strip, which holds the points both halves draw. */
+WaveGraph *wave_Points(const QCustomPlot *plot)
 {
-    return static_cast<WaveGraph *>(plot->graph(half));
+    return static_cast<WaveGraph *>(plot->graph(0));
 }
 
 } // namespace
@@ -138,18 +138,25 @@ void CueGui::build_Waveform_Strip()
     axisRect()->setRangeDrag(Qt::Horizontal);
     axisRect()->setRangeZoom(Qt::Horizontal);
     const struct {
+        QCPAxis *value;
         int from, to;
         const char *first, *second;
-    } halves[] = {{20, 65, "#4BC0C8", "#C779D0"}, {65, 110, "#C779D0", "#FEAC5E"}};
+    } halves[] = {{yAxis, 20, 65, "#4BC0C8", "#C779D0"}, {yAxis2, 65, 110, "#C779D0", "#FEAC5E"}};
+    // The lower half is the mirror of the upper: it draws the upper's points through a value axis
+    // turned upside down, so the music's points are held once.
+    yAxis2->setRangeReversed(true);
+    for (QCPAxis *value : {yAxis, yAxis2}) {
+        value->setRange(-strip_Value, strip_Value);
+        value->setVisible(false);
+    }
     for (const auto &half : halves) {
-        QCPGraph *graph = new WaveGraph(xAxis, yAxis);
+        QCPGraph *graph = new WaveGraph(xAxis, half.value);
         graph->setPen(QPen(QColor("#484d52"), 0));
         graph->setAdaptiveSampling(true);
         graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));
     }
+    graph(1)->setData(graph(0)->data());
 
-    yAxis->setRange(-strip_Value, strip_Value);
-    yAxis->setVisible(false);
     axisRect()->setSizeConstraintRect(QCPLayoutElement::scrInnerRect);
     axisRect()->setMinimumSize(axisRect()->minimumSize().width(), strip_Height);
     axisRect()->setMaximumSize(axisRect()->maximumSize().width(), strip_Height);
@@ -351,8 +358,8 @@ void CueGui::toggle_Space_Mode()
 void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<double> *y2)
 {
     // A piece's points come in time order; the music track hands over its pieces in time order too.
-    wave_Half(this, 0)->append_Points(*x, *y);
-    wave_Half(this, 1)->append_Points(*x, *y2);
+    // y2 is y's mirror, which the lower half draws from the upper's points.
+    wave_Points(this)->append_Points(*x, *y);
     delete x;
     delete y;
     delete y2;
@@ -361,11 +368,9 @@ void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<doub
 void CueGui::clear_Music_Data()
 {
     // Without a waveform shown nothing on screen changes.
-    const bool shown = graph(0)->dataCount() > 0 || graph(1)->dataCount() > 0;
+    const bool shown = graph(0)->dataCount() > 0;
     // Room for the music's 100 points a second, for its pieces to be appended in place.
-    const int room = wave_File ? wave_File->music_Length() / 10 : 0;
-    wave_Half(this, 0)->clear_Points(room);
-    wave_Half(this, 1)->clear_Points(room);
+    wave_Points(this)->clear_Points(wave_File ? wave_File->music_Length() / 10 : 0);
     graph(0)->rescaleAxes();
     yAxis->setRange(-strip_Value, strip_Value);
     if (shown)

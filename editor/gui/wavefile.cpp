@@ -38,6 +38,14 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
     this->player->set_Volume(initial_Volume);
     music_Boots = 1;
     play_State = 3;
+    // The threads start with the window, idle until music is opened: a thread's start is part of
+    // what a first waveform would otherwise wait for.
+    const int threads = std::min({max_Workers, useful_Workers, QThread::idealThreadCount()});
+    for (int i = 0; i < threads; ++i) {
+        auto *thread = new QThread;
+        thread->start(QThread::TimeCriticalPriority);
+        wave_Threads.append(thread);
+    }
 }
 
 WaveFile::~WaveFile()
@@ -116,14 +124,8 @@ void WaveFile::open_Wave()
     current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
     early_Pieces.clear();
     next_Piece = 0;
-    const int count = std::min({max_Workers, useful_Workers, QThread::idealThreadCount(), current_Run->piece_Count});
+    const int count = std::min(int(wave_Threads.size()), current_Run->piece_Count);
     for (int i = 0; i < count; ++i) {
-        // Kept for later computations; each worker starts as soon as its thread runs.
-        if (i == wave_Threads.size()) {
-            auto *thread = new QThread;
-            thread->start(QThread::TimeCriticalPriority);
-            wave_Threads.append(thread);
-        }
         auto *worker = new WaveThread(current_Run);
         worker->moveToThread(wave_Threads.at(i));
         workers.append(worker);

@@ -93,7 +93,7 @@ private:
     void show_Music_Name(const QString &name);
 
     QVector<WaveThread *> workers;
-    /** The threads workers run in, one per worker of a computation at most. */
+    /** The threads workers run in, started with the track; a computation runs one worker in each. */
     QVector<QThread *> wave_Threads;
     std::shared_ptr<WaveRun> current_Run;
     /** Pieces of the current computation that came before an earlier one, by piece: the timeline

@@ -21,8 +21,11 @@ void WaveGraph::append_Points(const QVector<double> &keys, const QVector<double>
     data()->set(QVector<QCPGraphData>(), true);
     const int held = points.size();
     const int count = qMin(keys.size(), values.size());
+    // Written through a pointer: an append per point checks the vector's room and sharing each time.
+    points.resize(held + count);
+    QCPGraphData *appended = points.data() + held;
     for (int i = 0; i < count; ++i)
-        points.append(QCPGraphData(keys.at(i), values.at(i)));
+        appended[i] = QCPGraphData(keys.at(i), values.at(i));
     if (held > 0 && count > 0 && points.at(held).key < points.at(held - 1).key)
         std::inplace_merge(points.begin(), points.begin() + held, points.end(), qcpLessThanSortKey<QCPGraphData>);
     data()->set(points, true);

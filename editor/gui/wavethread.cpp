@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -15,12 +15,40 @@ namespace {
 constexpr qint64 chunk_Bytes = 1 << 18;
 
 /** The largest value sample_At reads from the first step frames at frame. */
-template <typename SampleAt, typename FrameBytes>
-int peak_Of(const uchar *frame, FrameBytes frame_Bytes, int step, SampleAt sample_At)
+template <typename SampleAt>
+int peak_Of(const uchar *frame, qint64 frame_Bytes, int step, SampleAt sample_At)
 {
     int peak = sample_At(frame);
     for (int k = 1; k < step; ++k)
         peak = qMax(peak, sample_At(frame + k * frame_Bytes));
+    return peak;
+}
+
+/** The largest first-channel value of step frames of Channels 16-bit samples at frame. Sixteen
+ *  samples are compared at a time, all channels alike, so that the compiler makes vector maxima of
+ *  them; the first channel's lanes are picked out at the end. */
+template <int Channels>
+int peak_16(const uchar *frame, int step)
+{
+    constexpr int lanes = 16;
+    constexpr int block_Frames = lanes / Channels;
+    constexpr int frame_Bytes = Channels * 2;
+    int peak = qFromLittleEndian<qint16>(frame);
+    int k = 0;
+    if (step >= block_Frames) {
+        qint16 top[lanes];
+        qFromLittleEndian<qint16>(frame, lanes, top);
+        for (k = block_Frames; k + block_Frames <= step; k += block_Frames) {
+            qint16 block[lanes];
+            qFromLittleEndian<qint16>(frame + k * frame_Bytes, lanes, block);
+            for (int j = 0; j < lanes; ++j)
+                top[j] = std::max(top[j], block[j]);
+        }
+        for (int j = 0; j < lanes; j += Channels)
+            peak = std::max(peak, int(top[j]));
+    }
+    for (; k < step; ++k)
+        peak = std::max(peak, int(qFromLittleEndian<qint16>(frame + k * frame_Bytes)));
     return peak;
 }
 
@@ -36,14 +64,16 @@ void WaveThread::compute_Peaks(const WaveRun &run, const uchar *data, int count,
     const qint64 frame_Bytes = qint64(run.header.channels) * sample_Bytes;
     const double scale = run.header.bits == 8 ? 128.0 : 32768.0;
     const int step = int(run.header.sample_Rate / 100);
-    const auto put_Peaks = [&](auto sample_At, auto frame_Size) {
+    const auto put_Peaks_Of = [&](auto peak_At) {
         for (int i = 0; i < count; ++i) {
-            const uchar *first = data + qint64(i) * step * frame_Size;
-            const int peak = step > 0 ? peak_Of(first, frame_Size, step, sample_At) : 0;
+            const int peak = step > 0 ? peak_At(data + qint64(i) * step * frame_Bytes) : 0;
             const double v = std::trunc(double(qint64(peak * 400) * run.boots) * 0.5 / scale);
             y[i] = v;
             y2[i] = -v;
         }
+    };
+    const auto put_Peaks = [&](auto sample_At, qint64 frame_Size) {
+        put_Peaks_Of([&](const uchar *first) { return peak_Of(first, frame_Size, step, sample_At); });
     };
     const auto sample_16 = [](const uchar *sample) { return int(qFromLittleEndian<qint16>(sample)); };
     if (sample_Bytes == 1) {
@@ -57,10 +87,10 @@ void WaveThread::compute_Peaks(const WaveRun &run, const uchar *data, int count,
             },
             frame_Bytes);
     } else if (sample_Bytes == 2 && frame_Bytes == 4) {
-        // Most music: a frame size the compiler knows lets it read many samples at once.
-        put_Peaks(sample_16, std::integral_constant<qint64, 4>());
+        // Most music.
+        put_Peaks_Of([step](const uchar *first) { return peak_16<2>(first, step); });
     } else if (sample_Bytes == 2 && frame_Bytes == 2) {
-        put_Peaks(sample_16, std::integral_constant<qint64, 2>());
+        put_Peaks_Of([step](const uchar *first) { return peak_16<1>(first, step); });
     } else {
         // The two most significant bytes, so wider samples keep their 16-bit scale.
         const int high = sample_Bytes - 2;

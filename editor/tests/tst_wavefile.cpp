@@ -67,6 +67,8 @@ private slots:
     void waveform_Of_Known_Signal();
     void waveform_Of_Each_Sample_Layout_data();
     void waveform_Of_Each_Sample_Layout();
+    void peak_Anywhere_In_Its_Step_data();
+    void peak_Anywhere_In_Its_Step();
     void pieces_Of_Long_Track_data();
     void pieces_Of_Long_Track();
     void new_Computation_Drops_Old_Pieces();
@@ -346,6 +348,44 @@ void TestWaveFile::waveform_Of_Each_Sample_Layout()
     const double scale = bits == 8 ? 128 : 32768;
     for (int i = 0; i < 100; ++i)
         QCOMPARE(wave.y.at(i), std::trunc(rise * i * 400 * 0.5 / scale));
+}
+
+void TestWaveFile::peak_Anywhere_In_Its_Step_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    // 441 frames a step leave frames after the last whole group of sixteen samples; 10 frames
+    // are fewer than a group.
+    QTest::newRow("16-bit mono, 44.1 kHz") << 1 << 44100;
+    QTest::newRow("16-bit stereo, 44.1 kHz") << 2 << 44100;
+    QTest::newRow("16-bit mono, 1 kHz") << 1 << 1000;
+    QTest::newRow("16-bit stereo, 1 kHz") << 2 << 1000;
+}
+
+void TestWaveFile::peak_Anywhere_In_Its_Step()
+{
+    // Each 10 ms step of the first channel peaks once at 300 × step - 15000 (below zero in the
+    // first half) over -20000, at its first frame, its last, and places between; the second
+    // channel is at full scale and must not show.
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    WavSpec spec;
+    spec.channels = quint16(channels);
+    spec.rate = rate;
+    const int step = rate / 100;
+    const auto peak_Frame = [step](int i) { return i == 0 ? 0 : i == 1 ? step - 1 : (i * 37) % step; };
+    QByteArray samples;
+    for (int i = 0; i < 100; ++i) {
+        for (int k = 0; k < step; ++k) {
+            samples += le16(quint16(qint16(k == peak_Frame(i) ? 300 * i - 15000 : -20000)));
+            if (channels == 2)
+                samples += le16(quint16(32767));
+        }
+    }
+    const Waveform wave = load(dir.filePath("peaks.wav"), spec, samples);
+    QCOMPARE(wave.y.size(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(wave.y.at(i), std::trunc((300.0 * i - 15000) * 400 * 0.5 / 32768));
 }
 
 void TestWaveFile::pieces_Of_Long_Track_data()
