@@ -45,7 +45,7 @@ void MainWindow::send_dmx_auto_fire()
     // The internal clock is real time and time code moved the clock to itself, so a late pass
     // plays what came due meanwhile.
     if (auto_fire_mode == 1)
-        auto_fire_timer = show_clock.read(auto_fire_timer);
+        auto_fire_timer = show_clock.read(auto_fire_timer, system_tick);
     const int t = qMax(0, auto_fire_timer + time_offset);
     ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)

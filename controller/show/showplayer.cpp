@@ -168,13 +168,15 @@ void load_next_block(int slot)
     block_last = block;
 }
 
-int ShowClock::read(int current)
+int ShowClock::read(int current, qint64 passMs)
 {
-    const qint64 now = board_clock().nowMs();
     if (!m_running || current != m_last) {
-        m_zeroMs = now - current;
+        m_zeroUs = board_clock().nowUs() - qint64(current) * 1000;
+        m_passZeroMs = passMs - current;
         m_running = true;
     }
-    m_last = int(now - m_zeroMs);
+    const qint64 elapsed = (board_clock().nowUs() - m_zeroUs) / 1000;
+    const qint64 counted = passMs - m_passZeroMs;
+    m_last = int(counted > elapsed && counted - elapsed < kPassLeadMs ? counted : elapsed);
     return m_last;
 }

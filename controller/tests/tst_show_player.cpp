@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // The demo show (tools/show_fixtures): channels 1-6 rest at 5, 6, 7, 0, 0, 0 and carry
@@ -38,6 +41,13 @@ QByteArray midiStatusFrame(int ms)
     return panel.statusFrame();
 }
 
+// One main loop pass as the show player saw it: board time at its start, last slot played after it.
+struct Pass
+{
+    qint64 atMs;
+    int slot;
+};
+
 } // namespace
 
 class TestShowPlayer : public QObject
@@ -64,6 +74,58 @@ class TestShowPlayer : public QObject
             queued << Command(command.addr, command.channel);
         fire_queue.clear();
         return queued;
+    }
+
+    // The demo show played by the main loop's own passes, pass n (from 1) coming lateMs(n) after
+    // its point of the 10 ms grid (never before the previous pass has ended); pass 1 is the first
+    // 40 ms step. Each pass, then the board times at which the fire commands' first copies left.
+    QVector<Pass> playOnPasses(const std::function<int(int)> &lateMs, QVector<qint64> &firesMs)
+    {
+        loadDemo();
+        while ((system_tick + 10) % 40 != 0)
+            f.run(1);
+        f.window->on_pushButton_auto_play_clicked();
+        const qint64 grid = f.board.clock.nowMs();
+        QVector<Pass> passes;
+        for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
+            f.board.clock.set(qMax(f.board.clock.nowMs(), grid + 10 * n + lateMs(n)));
+            const qint64 at = f.board.clock.nowMs();
+            f.window->timer_out0();
+            passes << Pass{at, last_played_slot()};
+        }
+        bool copy = false;   // every command goes out twice in a row
+        for (const AirPacket &packet : f.board.board->air().sentBy(QStringLiteral("radio1"))) {
+            if (packet.data.startsWith(char(0x04)) && !std::exchange(copy, !copy))
+                firesMs << packet.timeMs;
+        }
+        return passes;
+    }
+
+    // The index of the pass in which slot was played; the pass that ran at ms.
+    static int passPlaying(const QVector<Pass> &passes, int slot)
+    {
+        for (int i = 0; i < passes.size(); ++i) {
+            if (passes.at(i).slot >= slot)
+                return i;
+        }
+        return -1;
+    }
+    static int passAt(const QVector<Pass> &passes, qint64 ms)
+    {
+        int i = 0;
+        while (i + 1 < passes.size() && passes.at(i + 1).atMs <= ms)
+            ++i;
+        return i;
+    }
+
+    // The fire commands of slot 25 leave in the two passes after the one that played it, the one
+    // of slot 31 in the pass after its own.
+    static void checkFiresLeaveRightAfterTheirSlot(const QVector<Pass> &passes, const QVector<qint64> &firesMs)
+    {
+        QCOMPARE(firesMs.size(), 3);
+        QCOMPARE(passAt(passes, firesMs.at(0)), passPlaying(passes, 25) + 1);
+        QCOMPARE(passAt(passes, firesMs.at(1)), passPlaying(passes, 25) + 2);
+        QCOMPARE(passAt(passes, firesMs.at(2)), passPlaying(passes, 31) + 1);
     }
 
     QString stateCell(int row) const { return f.cueWindow()->item(row, 3)->text(); }
@@ -158,6 +220,28 @@ private slots:
         QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
         for (int row = 1; row <= 3; ++row)
             QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
+    }
+
+    // The loop's timer runs each pass a little after its point of the 10 ms grid, by more or
+    // less than it ran the pass that started the show: every 40 ms step still plays the slot of
+    // its own count, not the one before, and the fire commands leave in the passes right after.
+    void eachSlotPlaysInItsOwnStep_data()
+    {
+        QTest::addColumn<QVector<int>>("lateMs");   // per pass, repeated
+        QTest::newRow("every pass on its point") << QVector<int>{0};
+        QTest::newRow("every pass 4 ms late") << QVector<int>{4};
+        QTest::newRow("the first step 4 ms late, the next ones on time") << QVector<int>{4, 0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("0 to 4 ms late, changing") << QVector<int>{3, 0, 4, 1, 0, 2, 4, 1, 0};
+    }
+    void eachSlotPlaysInItsOwnStep()
+    {
+        QFETCH(QVector<int>, lateMs);
+        QVector<qint64> firesMs;
+        const QVector<Pass> passes = playOnPasses([&](int n) { return lateMs.at((n - 1) % lateMs.size()); }, firesMs);
+        for (int n = 0; n < passes.size() - 1; ++n)
+            QCOMPARE(passes.at(n).slot, n / 4);
+        QCOMPARE(passes.size(), 4 * kSlots + 1);   // the step after the last slot ends the show
+        checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
     }
 
     // Past the last slot the show waits for its queued fire commands to leave under PYRO ARM; with
