@@ -56,6 +56,15 @@ void MainWindow::send_dmx_auto_fire()
         pass_end_of_show(t);
 }
 
+// On the internal clock, whether the playing show has reached a slot it has not played yet.
+bool MainWindow::slot_due_between_ticks() const
+{
+    if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || next_slot_to_play() >= dot_row)
+        return false;
+    const int clock = show_clock.peek(system_tick);
+    return clock >= 0 && clock + time_offset >= next_slot_to_play() * dot_ratio;
+}
+
 int MainWindow::play_due_slots(int t, int lastDue)
 {
     int played = 0;

@@ -175,8 +175,15 @@ int ShowClock::read(int current, qint64 passMs)
         m_passZeroMs = passMs - current;
         m_running = true;
     }
+    m_last = peek(passMs);
+    return m_last;
+}
+
+int ShowClock::peek(qint64 passMs) const
+{
+    if (!m_running)
+        return -1;
     const qint64 elapsed = (board_clock().nowUs() - m_zeroUs) / 1000;
     const qint64 counted = passMs - m_passZeroMs;
-    m_last = int(counted > elapsed && counted - elapsed < kPassLeadMs ? counted : elapsed);
-    return m_last;
+    return int(counted > elapsed && counted - elapsed < kPassLeadMs ? counted : elapsed);
 }

@@ -62,6 +62,9 @@ public:
      *  When the clock was stopped, or the show time was moved to current since the last
      *  reading, it runs on from current. */
     int read(int current, qint64 passMs);
+    /** Show time at the pass passMs as read() gives it, without moving the clock; -1 while the
+     *  clock is stopped. */
+    int peek(qint64 passMs) const;
     /** The show no longer plays: the next reading starts from the show time it is given. */
     void stop() { m_running = false; }
 

@@ -244,6 +244,33 @@ private slots:
         checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
     }
 
+    // Passes that fall more than a pass behind their grid move it, as a busy machine's timer does:
+    // a slot that comes due between two 40 ms steps plays in the first pass after its time, and
+    // the steps go on from there, every slot once and in order.
+    void slotDueBetweenStepsPlaysInTheNextPass_data()
+    {
+        QTest::addColumn<QVector<int>>("slips");   // pass, then ms the grid moves there, ...
+        QTest::newRow("25 ms at pass 30") << QVector<int>{30, 25};
+        QTest::newRow("12 ms at pass 30, 31 ms more at pass 90") << QVector<int>{30, 12, 90, 31};
+        QTest::newRow("17 ms at passes 30, 50 and 101") << QVector<int>{30, 17, 50, 17, 101, 17};
+    }
+    void slotDueBetweenStepsPlaysInTheNextPass()
+    {
+        QFETCH(QVector<int>, slips);
+        QVector<qint64> firesMs;
+        const QVector<Pass> passes = playOnPasses([&](int n) {
+            int late = 0;
+            for (int i = 0; i < slips.size(); i += 2)
+                late += n >= slips.at(i) ? slips.at(i + 1) : 0;
+            return late;
+        }, firesMs);
+        const qint64 zero = passes.first().atMs;
+        for (int n = 0; n < passes.size() - 1; ++n)
+            QCOMPARE(passes.at(n).slot, int((passes.at(n).atMs - zero) / 40));
+        QCOMPARE(passes.at(passes.size() - 2).slot, kSlots - 1);
+        checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
+    }
+
     // Past the last slot the show waits for its queued fire commands to leave under PYRO ARM; with
     // PYRO ARM off it stops at once and drops them.
     void showEndsOnceItsFiresHaveLeft_data()
