@@ -6,16 +6,14 @@
 #include <QFile>
 #include <QMap>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace {
 
-QString write_music(const QString &path)
+QString write_wave(const QString &path, const QByteArray &samples)
 {
-    const int pieceBytes = e2e::kMusicRate * 2 / 25;
-    QByteArray samples;
-    for (int piece = 0; piece < e2e::kMusicMs / 40; ++piece)
-        samples.append(QByteArray(pieceBytes, char(piece)));
     QByteArray header;
     QDataStream out(&header, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -30,6 +28,34 @@ QString write_music(const QString &path)
     if (!file.open(QIODevice::WriteOnly) || file.write(header + samples) != header.size() + samples.size())
         return QStringLiteral("cannot write ") + path;
     return {};
+}
+
+// Each 40 ms piece holds its own number in every byte, so that a recording shows which played.
+QByteArray numbered_pieces()
+{
+    const int pieceBytes = e2e::kMusicRate * 2 / 25;
+    QByteArray samples;
+    for (int piece = 0; piece < e2e::kMusicMs / 40; ++piece)
+        samples.append(QByteArray(pieceBytes, char(piece)));
+    return samples;
+}
+
+// A tune to listen to: a rising scale of half-second notes, each fading out.
+QByteArray scale_tune()
+{
+    static const double notesHz[] = {262, 294, 330, 349, 392, 440, 494, 523};
+    const int noteSamples = e2e::kMusicRate / 2;
+    QByteArray samples;
+    QDataStream out(&samples, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (int ms = 0; ms < e2e::kDemoMs; ms += 500) {
+        const double hz = notesHz[(ms / 500) % int(std::size(notesHz))];
+        for (int i = 0; i < noteSamples; ++i) {
+            const double fade = 1.0 - double(i) / noteSamples;
+            out << qint16(8000 * fade * std::sin(2 * M_PI * hz * i / e2e::kMusicRate));
+        }
+    }
+    return samples;
 }
 
 const QVector<QVector<int>> kEffects{{e2e::kBeamEffect[0], e2e::kBeamEffect[1], e2e::kBeamEffect[2]}};
@@ -92,6 +118,17 @@ void fill_train(DotShow &show)
     }
 }
 
+void fill_demo(DotShow &show)
+{
+    DmxDev_t *first = show.addDevice(e2e::kFirstBeamAddress, 3, values(e2e::kFirstBeamRest), kEffects);
+    DmxDev_t *second = show.addDevice(e2e::kSecondBeamAddress, 3, values(e2e::kSecondBeamRest), kEffects);
+    show.addDeviceCue({first, second}, 1000, 2000);
+    for (int shot = 0; shot < 16; ++shot) {
+        const quint8 module = e2e::kDemoModules[shot % 2];
+        show.addPyroCue({Addr_t{module, quint8(shot)}}, 2000 + shot * 500, 200);
+    }
+}
+
 void fill_addressless(DotShow &show)
 {
     show.addPyroCue({}, 0, 500);
@@ -104,13 +141,14 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
     static const QMap<QString, std::function<void(DotShow &)>> shows{
         {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
         {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"train", fill_train},
-        {"addressless", fill_addressless}};
+        {"addressless", fill_addressless}, {"demo", fill_demo}};
+    static const QMap<QString, std::function<QByteArray()>> music{{"e2e", numbered_pieces}, {"demo", scale_tune}};
     if (!shows.contains(name))
-        return QStringLiteral("no show called ") + name;
+        return QStringLiteral("no show called %1; the shows are %2").arg(name, QStringList(shows.keys()).join(QStringLiteral(", ")));
     DotShow show;
     shows.value(name)(show);
     const QString error = build_Download_Files(show, folder, name);
-    if (!error.isEmpty() || name != QLatin1String("e2e"))
+    if (!error.isEmpty() || !music.contains(name))
         return error;
-    return write_music(folder + QLatin1Char('/') + name + QStringLiteral(".wav"));
+    return write_wave(folder + QLatin1Char('/') + name + QStringLiteral(".wav"), music.value(name)());
 }

@@ -21,6 +21,11 @@ constexpr Fire kFires[3] = {{0, 3, 1000}, {2, 10, 1000}, {0, 0, 1240}};
 constexpr int kMusicMs = 5000;
 constexpr int kMusicRate = 22050;       ///< 16-bit mono: 1 764 bytes a 40 ms piece
 
+/** "demo", for trying the controller by hand: the beams' effect from 1 s for 2 s, then a fire every
+ *  half second on the modules 03 and 07 (channels 0 to 15 in turn), over 10 s of a tune. */
+constexpr int kDemoMs = 10000;
+constexpr quint8 kDemoModules[2] = {0x03, 0x07};
+
 /** "salvo": every channel of modules 0-7 (128 fires) at 1 s, then modules 8-9 (32 fires) at 3 s. */
 constexpr int kSalvoMs = 1000;
 constexpr int kSalvoModules = 8;
@@ -51,14 +56,14 @@ constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kT
 /** Every show, by name. */
 inline QVector<QString> showNames()
 {
-    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless"};
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo"};
 }
 
 } // namespace e2e
 
 /**
  * Builds the show called name into folder as name.dot2 and name.csv with the editor's builder,
- * and for "e2e" its music name.wav, whose every 40 ms piece is filled with its own number.
- * Returns an empty text, or what went wrong (the builder's refusal among it).
+ * and for "e2e" and "demo" their music name.wav ("e2e": every 40 ms piece filled with its own
+ * number). Returns an empty text, or what went wrong (the builder's refusal, or an unknown name).
  */
 QString build_end_to_end_show(const QString &folder, const QString &name);

@@ -65,6 +65,7 @@ private slots:
     void timeCodeRunsOnThroughStalls();
     void everyShowTheBuilderAcceptsLoads_data();
     void everyShowTheBuilderAcceptsLoads();
+    void builderNamesTheShowsItKnows();
 
 private:
     void openShow(const QString &name);
@@ -551,6 +552,19 @@ void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads()
     }
     QVERIFY(check_dot_file(dot));
     openShow(show);
+}
+
+// The README's demo comes with its music; a name the builder does not know fails.
+void TestShowEndToEnd::builderNamesTheShowsItKnows()
+{
+    QCOMPARE(QFileInfo(built + "/demo.wav").size(), 44 + qint64(e2e::kDemoMs) * e2e::kMusicRate * 2 / 1000);
+    QProcess builder;
+    builder.start(QStringLiteral(SHOW_BUILDER), {built, "nosuch"});
+    QVERIFY(builder.waitForFinished(60000));
+    QCOMPARE(builder.exitCode(), 1);
+    const QString said = QString::fromUtf8(builder.readAllStandardError());
+    QVERIFY2(said.contains("no show called nosuch; the shows are ") && said.contains("demo"), qPrintable(said));
+    QVERIFY(!QFile::exists(built + "/nosuch.dot2"));
 }
 
 QTEST_MAIN(TestShowEndToEnd)

@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
     system_init();
     QApplication app(argc, argv);
     use_utf8_codecs();
+    use_board_font();
     // Every entry field is edited through the on-screen panels; they exist before any page widget.
     ic = new SoftKeyBoardContext;
     QApplication::setDoubleClickInterval(500);

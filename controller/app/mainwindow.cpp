@@ -50,6 +50,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
+    show_home_tile_pictures();
     capture_thread = std::make_unique<mythread1>();
     thread1 = capture_thread.get();
     show_page(PageHome);
@@ -105,7 +106,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->lineEdit_manual_fire_dev_addr->hide();
     ui->lineEdit_manual_fire_ch_addr->hide();
 
-    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
+    translate_cue_states();
     setup_autofire_page();
 
     loop_timer.start(10);
@@ -225,6 +226,13 @@ void MainWindow::retranslate_keeping_program_texts()
     show_noise_title();
     show_wireless_analyzer_controls();
     show_wake_up_button();
+    translate_cue_states();
+    show_cue_window();
+}
+
+void MainWindow::translate_cue_states()
+{
+    state_namelist = QStringList{tr("Ready"), tr("Queued"), tr("Active"), tr("Done")};
 }
 
 void MainWindow::make_manual_fire_folder()
@@ -316,11 +324,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             ic->open_keypanel();
     }
     if (type == QEvent::MouseButtonRelease && ic) {
-        // A tap on the field being edited brings back the panel that Enter closed.
+        // A tap on a field opens its panel: also the panel that Enter closed, and in a window that
+        // is not the active one (the picture editor), where the field gets no focus-in.
         auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && edit->hasFocus()) {
-            const QEvent request(QEvent::RequestSoftwareInputPanel);
-            ic->filterEvent(&request);
+        if (edit && edit->isEnabled() && !edit->isReadOnly() && (edit->focusPolicy() & Qt::ClickFocus)) {
+            if (!edit->hasFocus()) {
+                edit->activateWindow();
+                edit->setFocus(Qt::MouseFocusReason);
+            }
+            ic->open_keypanel_for(edit);
         }
     }
 

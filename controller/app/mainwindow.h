@@ -236,6 +236,10 @@ public slots:
     /** Sets one "$" key of the theme file to value (appended when missing); callers read the
      *  file again with process_config_color_file. */
     void replace_value(const QString &key, const QString &value);
+    /** The sheet that puts a home tile's picture on it; empty for any other widget. */
+    static QString home_tile_picture(const QString &name);
+    void show_home_tile_pictures();
+    void show_theme_colours();
     /** All descendants of parent: its children, then the descendants of each child in turn. */
     QList<QObject *> getAllUIControls(QObject *parent);
     /** The objects of the list whose class is exactly QPushButton. */
@@ -502,6 +506,8 @@ private:
     void apply_config_setting(const QString &key);
     void show_wake_up_button();
     void apply_volume_setting();
+    void show_volume();
+    void translate_cue_states();
     void make_manual_fire_folder();
     void paint_corner_as_header(QAbstractButton *corner);
     int current_page() const;

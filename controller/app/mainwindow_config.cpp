@@ -85,9 +85,15 @@ void MainWindow::apply_config_setting(const QString &key)
 
 void MainWindow::apply_volume_setting()
 {
-    // The slider's change handler takes the value into volume and its label.
-    ui->horizontalSlider_autofire_volume->setValue(volume);
+    show_volume();
     change_volume(volume);
+}
+
+void MainWindow::show_volume()
+{
+    ui->horizontalSlider_autofire_volume->setValue(volume);
+    // Also when the slider already stood there and so reported no change.
+    ui->label_volume_value->setText(QString::number(volume));
 }
 
 void MainWindow::show_wake_up_button()

@@ -100,12 +100,14 @@ void my_icon::show_mode_widgets()
 
 void my_icon::set_modal_shown(bool modal)
 {
-    setModal(modal);
-    // A window takes a new modality only when it is shown again.
-    if (isVisible()) {
+    // The modality changes only while the editor is hidden: a shown window that stops being modal
+    // stays in Qt's list of modal windows once it hides, and blocks every touch on the window.
+    const bool shown = isVisible();
+    if (shown)
         hide();
+    setModal(modal);
+    if (shown)
         show();
-    }
 }
 
 void my_icon::on_pushButton_picture_clicked()

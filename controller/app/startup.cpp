@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -75,6 +76,18 @@ bool mtime_compare(const QString &first, const QString &second)
 void use_utf8_codecs()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void use_board_font()
+{
+    const QString family = QStringLiteral("WenQuanYi Micro Hei");
+    if (!QFontDatabase().hasFamily(family)) {
+        qWarning().noquote() << family << "is not installed: texts may not fit their widgets";
+        return;
+    }
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    QApplication::setFont(font);
 }
 
 namespace {
@@ -148,6 +161,10 @@ void load_language_catalogue(const QString &name)
         qDebug().noquote() << QStringLiteral("load %1.qm failed!Changed to English").arg(language_name);
         loadEnglish();
     }
+    // The new texts are in place on return: the language change that Qt posts reaches every window
+    // now, not while the next question is open, whose Yes and No it would turn into Qt's English.
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::LanguageChange);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 void save_language_name()

@@ -18,6 +18,9 @@ bool mtime_compare(const QString &first, const QString &second);
 /** Byte strings of the system (file names, file contents read as local text) are UTF-8, whatever
  *  the locale says; translations and literals are UTF-8 in Qt 5 already. */
 void use_utf8_codecs();
+/** Letters every text the form names no family for in WenQuanYi Micro Hei, the board's font, as the
+ *  forms were laid out for it; without that family (fonts-wqy-microhei) Qt's default stays. */
+void use_board_font();
 
 /** Waits about ms milliseconds while the event loop keeps running. */
 void delay_ms(unsigned int ms);

@@ -1,6 +1,8 @@
 #include "app/style_sheet.h"
 
 #include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
 #include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
@@ -290,10 +293,10 @@ QString ColourTheme::pressed_sheet() const { return or_form(button_pressed, form
 
 void ColourTheme::build_theme_sheets()
 {
-    // A picture the data root lacks, or one too large for a button, is left out.
+    // A picture the data root lacks, or one too large for a button, gives way to the built-in one.
     const QString picturePath = korval_path(QStringLiteral("picture/icon/nc3.png"));
-    const QString wake_picture = picture_fits(picturePath, BUTTON_PICTURE_MAX)
-        ? QStringLiteral("background-image: url(%1);").arg(picturePath) : QString();
+    const QString wake_picture = QStringLiteral("background-image: url(%1);")
+                                     .arg(picture_fits(picturePath, BUTTON_PICTURE_MAX) ? picturePath : QStringLiteral(":/nc3.png"));
     const QString text = text_colour();
     const QString button = button_colour();
     const QString frame = frame_colour();
@@ -389,15 +392,58 @@ void MainWindow::process_config_color_file()
         }
         styled += reach;
         for (QWidget *widget : widgets)
-            widget->setStyleSheet(sheet);
+            widget->setStyleSheet(sheet + home_tile_picture(name));
     });
     CommandRunner::instance().run(QStringLiteral("sync"));
     build_theme_sheets();
+    show_theme_colours();
 }
 
 void MainWindow::replace_value(const QString &key, const QString &value)
 {
     replace_theme_value(korval_path(QStringLiteral("config_color")), key, value);
+}
+
+QString MainWindow::home_tile_picture(const QString &name)
+{
+    // The tiles show their pictures above their texts whatever look a theme gives them.
+    static const QHash<QString, QString> pictures{
+        {QStringLiteral("pushButton_main_superdmx"), QStringLiteral(":/home_superdmx.png")},
+        {QStringLiteral("pushButton_main_simpledmx"), QStringLiteral(":/home_simpledmx.png")},
+        {QStringLiteral("pushButton_main_manualfire"), QStringLiteral(":/home_manualfire.png")},
+        {QStringLiteral("pushButton_main_autofire"), QStringLiteral(":/auto_fire.png")},
+        {QStringLiteral("pushButton_main_checkslave"), QStringLiteral(":/home_checkslave.png")},
+        {QStringLiteral("pushButton_main_noiseinfo"), QStringLiteral(":/home_noiseinfo.png")},
+        {QStringLiteral("pushButton_main_file"), QStringLiteral(":/home_file.png")},
+        {QStringLiteral("pushButton_main_settings"), QStringLiteral(":/home_settings.png")},
+    };
+    const QString picture = pictures.value(name);
+    if (picture.isEmpty())
+        return {};
+    return QStringLiteral("QPushButton{background-image:url(%1);background-repeat:no-repeat;background-position:center;}")
+        .arg(picture);
+}
+
+void MainWindow::show_home_tile_pictures()
+{
+    for (QPushButton *tile : ui->page_1->findChildren<QPushButton *>())
+        tile->setStyleSheet(tile->styleSheet() + home_tile_picture(tile->objectName()));
+}
+
+void MainWindow::show_theme_colours()
+{
+    // Each colour button shows the colour it sets.
+    const struct {
+        QPushButton *button;
+        QString colour;
+    } buttons[] = {{ui->pushButton_setup_characters_color, text_colour()},
+                   {ui->pushButton_setup_background_color_button, button_colour()},
+                   {ui->pushButton_setup_border_color, frame_colour()},
+                   {ui->pushButton_setup_background_color_label, label_colour()}};
+    for (const auto &shown : buttons)
+        shown.button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(%1);border:1px solid rgb(%2);border-radius:5px;}"
+                                                   "QPushButton::pressed{border:2px solid blueviolet;}")
+                                        .arg(shown.colour, frame_colour()));
 }
 
 QList<QObject *> MainWindow::getAllUIControls(QObject *parent)

@@ -12,7 +12,8 @@ TapGesture::TapGesture(QObject *watched, int taps, int withinMs, std::function<v
 
 bool TapGesture::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // A quick second tap arrives as a double click in place of its press.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const qint64 now = board_clock().nowMs();
         if (m_count == 0 || now - m_firstMs > m_withinMs) {
             m_count = 0;

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QEvent>
 
-InputPanel::InputPanel(Qt::WindowFlags extraFlags)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | extraFlags)
+InputPanel::InputPanel()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Shown or touched, a panel must not become the active window: the field would lose the focus,
     // run its editingFinished handler at every key and select its text again on the next focus-in.

@@ -2,8 +2,9 @@
 // input/: the on-screen keypads and keyboard, and the input context that places them beside the field
 // being edited and types their keys into it.
 //
-// What every on-screen panel shares: a tool window that stays on top and never takes the focus, so the
-// field being edited keeps its focus, cursor and selection while the operator touches keys.
+// What every on-screen panel shares: a frameless tool window that stays on top and never takes the
+// focus, so the field being edited keeps its focus, cursor and selection while the operator touches
+// keys, and the keys lie where the panel is placed.
 
 #include <QPointer>
 #include <QSignalMapper>
@@ -15,7 +16,7 @@ class InputPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit InputPanel(Qt::WindowFlags extraFlags = {});
+    InputPanel();
 
 protected:
     /** Routes clicked() of each key to buttonClicked() with the key itself. */

@@ -14,7 +14,7 @@ const QString OffColour = QStringLiteral("rgb(67,63,59)");
 }
 
 SoftKeyBoard::SoftKeyBoard(QWidget *parent)
-    : InputPanel(Qt::FramelessWindowHint), form(new Ui::SoftKeyBoard)
+    : form(new Ui::SoftKeyBoard)
 {
     Q_INIT_RESOURCE(pinyin);
     if (parent)
@@ -249,7 +249,11 @@ void SoftKeyBoard::show_mode()
 {
     form->btn_language_->setText(pinyin_mode ? QStringLiteral("中文/英文") : QStringLiteral("英文/中文"));
     form->widget_chinese_->setVisible(pinyin_mode);
-    form->widget_keyboard_->move(0, pinyin_mode ? 100 : 2);
+    const int keysTop = pinyin_mode ? 100 : 2;
+    // Shown, the keyboard grows or shrinks at its top: the keys stay under the operator's finger.
+    if (isVisible())
+        move(x(), y() + form->widget_keyboard_->y() - keysTop);
+    form->widget_keyboard_->move(0, keysTop);
     resize(1188, pinyin_mode ? 370 : 270);
 }
 

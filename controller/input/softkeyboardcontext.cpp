@@ -4,9 +4,12 @@
 #include "input/keypad.h"
 #include "input/softkeyboard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 
 namespace {
@@ -20,6 +23,14 @@ void press(const QPointer<QWidget> &target, int key, const QString &text)
         return;
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &event);
+}
+
+QRect united(const QList<QRect> &rects)
+{
+    QRect area;
+    for (const QRect &rect : rects)
+        area |= rect;
+    return area;
 }
 
 /** The name that chooses the panel: a cell editor has none, its table is its parent's parent. */
@@ -41,6 +52,7 @@ SoftKeyBoardContext::SoftKeyBoardContext()
     connect(numeric_panel, &MyInputPanel::characterGenerated, this, &SoftKeyBoardContext::sendCharacter2);
     connect(hex_panel, &MyInputPanel_HEX::characterGenerated, this, &SoftKeyBoardContext::sendCharacter2);
     connect(direction_panel, &MyInputPanel_DIR::characterGenerated, this, &SoftKeyBoardContext::sendCharacter3);
+    keyboard->installEventFilter(this);
 }
 
 void SoftKeyBoardContext::set_screen(QWidget *window)
@@ -63,9 +75,14 @@ QWidget *SoftKeyBoardContext::panel_of(int type) const
     }
 }
 
+QWidget *SoftKeyBoardContext::field() const
+{
+    return served_field ? served_field.data() : QApplication::focusWidget();
+}
+
 void SoftKeyBoardContext::updatePosition()
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = field();
     if (!focus)
         return;
     const QString name = panel_owner_name(focus);
@@ -100,6 +117,49 @@ void SoftKeyBoardContext::updatePosition()
     }
 }
 
+QRect SoftKeyBoardContext::screen_rect() const
+{
+    return QRect(screen_origin(), screen ? screen->size() : QSize(1280, 800));
+}
+
+QList<QRect> SoftKeyBoardContext::served_area(const QWidget *field) const
+{
+    QList<QRect> area{QRect(field->mapToGlobal(QPoint(0, 0)), field->size())};
+    // In a dialog the panel also leaves the buttons free that end the entry (OK, Cancel).
+    const QWidget *window = field->window();
+    if (window != screen) {
+        for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisible())
+                area << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        }
+    }
+    return area;
+}
+
+QPoint SoftKeyBoardContext::free_place(const QSize &panel, const QList<QPoint> &choices, const QList<QRect> &served) const
+{
+    const QRect bounds = screen_rect();
+    auto inside = [&](const QPoint &at) {
+        return QPoint(qBound(bounds.left(), at.x(), bounds.right() + 1 - panel.width()),
+                      qBound(bounds.top(), at.y(), bounds.bottom() + 1 - panel.height()));
+    };
+    for (const QPoint &choice : choices) {
+        const QRect place(inside(choice), panel);
+        if (std::none_of(served.begin(), served.end(), [&](const QRect &r) { return r.intersects(place); }))
+            return place.topLeft();
+    }
+    return inside(choices.first());
+}
+
+QList<QPoint> SoftKeyBoardContext::places_above_and_below(const QPoint &first, const QSize &panel,
+                                                          const QList<QRect> &served) const
+{
+    const QRect area = united(served);
+    const QRect bounds = screen_rect();
+    return {first, QPoint(first.x(), area.bottom() + 11), QPoint(first.x(), area.top() - 10 - panel.height()),
+            QPoint(first.x(), bounds.bottom() + 1 - panel.height()), QPoint(first.x(), bounds.top())};
+}
+
 void SoftKeyBoardContext::place_keyboard(bool describeCell)
 {
     const QPoint origin = screen_origin();
@@ -110,6 +170,15 @@ void SoftKeyBoardContext::place_keyboard(bool describeCell)
     // A "Describe" cell is edited left of x 365: keep the keyboard off it.
     if (describeCell && keyboard->x() - origin.x() <= 364)
         keyboard->move(origin.x() + 365, keyboard->y());
+    keep_keyboard_clear();
+}
+
+void SoftKeyBoardContext::keep_keyboard_clear()
+{
+    QWidget *served = field();
+    const QList<QRect> area = served ? served_area(served) : QList<QRect>();
+    // The keyboard is too wide to stand beside a field: it moves up or down only.
+    keyboard->move(free_place(keyboard->size(), places_above_and_below(keyboard->pos(), keyboard->size(), area), area));
 }
 
 void SoftKeyBoardContext::place_keypad(QWidget *keypad, QWidget *field, int xMax, int aboveFrom, int aboveOffset)
@@ -118,7 +187,13 @@ void SoftKeyBoardContext::place_keypad(QWidget *keypad, QWidget *field, int xMax
     const int h = field->height();
     const QPoint p = field->mapToGlobal(QPoint(0, h + 9)) - origin;
     const int y = p.y() >= aboveFrom ? p.y() - (h - 1) - aboveOffset : p.y();
-    keypad->move(origin + QPoint(qMin(p.x(), xMax), y));
+    const QList<QRect> served = served_area(field);
+    const QRect area = united(served);
+    QList<QPoint> choices = places_above_and_below(origin + QPoint(qMin(p.x(), xMax), y), keypad->size(), served);
+    // Where the place beside the field is taken (a dialog's buttons), right or left of all it serves.
+    choices.insert(1, QPoint(area.right() + 11, area.top()));
+    choices.insert(2, QPoint(area.left() - 10 - keypad->width(), area.top()));
+    keypad->move(free_place(keypad->size(), choices, served));
 }
 
 void SoftKeyBoardContext::follow_modal_dialog(QWidget *panel)
@@ -130,8 +205,37 @@ void SoftKeyBoardContext::follow_modal_dialog(QWidget *panel)
         panel->windowHandle()->setTransientParent(dialogWindow);
 }
 
+void SoftKeyBoardContext::serve(QWidget *field)
+{
+    if (served_field == field)
+        return;
+    if (served_field)
+        served_field->removeEventFilter(this);
+    served_field = field;
+    if (field)
+        field->installEventFilter(this);
+}
+
+bool SoftKeyBoardContext::eventFilter(QObject *watched, QEvent *event)
+{
+    // The panels close with their field: hidden, or gone with its dialog.
+    if (watched == served_field && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy)) {
+        serve(nullptr);
+        close_keypanel();
+    } else if (watched == keyboard && event->type() == QEvent::Resize && keyboard->isVisible()) {
+        keep_keyboard_clear();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SoftKeyBoardContext::open_keypanel()
 {
+    open_keypanel_for(QApplication::focusWidget());
+}
+
+void SoftKeyBoardContext::open_keypanel_for(QWidget *field)
+{
+    serve(field);
     updatePosition();
     for (int type : {NumericPanel, HexPanel, KeyboardPanel, DirectionPanel}) {
         QWidget *panel = panel_of(type);
@@ -168,13 +272,13 @@ bool SoftKeyBoardContext::filterEvent(const QEvent *event)
 
 void SoftKeyBoardContext::sendCharacter(int key)
 {
-    const QPointer<QWidget> target = QApplication::focusWidget();
+    const QPointer<QWidget> target = field();
     press(target, key, QString(QChar(key & 0xFFFF)));
 }
 
 void SoftKeyBoardContext::sendCharacter2(QChar character)
 {
-    const QPointer<QWidget> target = QApplication::focusWidget();
+    const QPointer<QWidget> target = field();
     if (!target)
         return;
     if (character == QLatin1Char('b'))
@@ -188,7 +292,7 @@ void SoftKeyBoardContext::sendCharacter2(QChar character)
 
 void SoftKeyBoardContext::sendCharacter3(QString character)
 {
-    const QPointer<QWidget> target = QApplication::focusWidget();
+    const QPointer<QWidget> target = field();
     if (!target)
         return;
     if (character == QLatin1String("e")) {

@@ -98,7 +98,7 @@ bool MainWindow::evaluate_module_answers()
     QString result;
     if (!rf22_response_low && !rf22_response_high) {
         clear_check_page(true);
-        result = QStringLiteral("No response!");
+        result = tr("No response!");
     } else {
         ui->label_check_response->hide();
         if (!rf22_response_low)
@@ -118,11 +118,11 @@ QString MainWindow::scan_result() const
     const slave_state &slave = rf22[current_slave & 0xFF];
     QString result;
     if (slave.battery <= kLowBattery)
-        result += QStringLiteral("Power,");
+        result += tr("Power") + QLatin1Char(',');
     if (!rf22_response_low)
-        result += QStringLiteral("Low,");
+        result += tr("Low") + QLatin1Char(',');
     if (!rf22_response_high)
-        result += QStringLiteral("High,");
+        result += tr("High") + QLatin1Char(',');
     const u16 used = fire_dev_ch_used[current_slave & 0xFF];
     for (int channel = 0; channel < 16; ++channel) {
         if ((used >> channel & 1) && !(slave.channel_state >> channel & 1))

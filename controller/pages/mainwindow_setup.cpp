@@ -13,6 +13,7 @@
 #include "link/wireless_dmx.h"
 
 #include <QDateTime>
+#include <QIcon>
 #include <QDebug>
 #include <QSignalBlocker>
 
@@ -44,6 +45,19 @@ void MainWindow::setup_settings_page()
     const QSignalBlocker blocker(languages);
     languages->addItems(language_list);
     languages->setCurrentIndex(languages->findText(language_name));
+    show_volume();
+    show_theme_colours();
+    const struct {
+        QPushButton *button;
+        const char *picture;
+    } actions[] = {{ui->pushButton_setup_clean_scene, ":/settings_clean_scene.png"},
+                   {ui->pushButton_setup_recovery, ":/settings_recovery.png"},
+                   {ui->pushButton_setup_clean_autofire, ":/settings_clean_autofire.png"},
+                   {ui->pushButton_setup_wireless_setting, ":/settings_network.png"}};
+    for (const auto &action : actions) {
+        action.button->setIcon(QIcon(QLatin1String(action.picture)));
+        action.button->setIconSize(QSize(24, 24));
+    }
 }
 
 void MainWindow::on_pushButton_setup_network_save_clicked()

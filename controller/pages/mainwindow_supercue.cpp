@@ -58,7 +58,8 @@ QString MainWindow::cue_cell_text(const cue_table &row) const
 QString MainWindow::key_face_sheet(const QString &picture, bool locked, bool selected, bool editing) const
 {
     const QString background = QStringLiteral("QPushButton{background-image: url(%1);}").arg(picture);
-    const QString lock = locked ? QStringLiteral("QPushButton{image: url(\":/lock.png\");}") : QString();
+    // The padlock stands at the key's right end, beside its text, not over it.
+    const QString lock = locked ? QStringLiteral("QPushButton{image: url(\":/lock.png\");image-position: right;}") : QString();
     if (editing)
         return style_cue_key_editing + lock + background;
     if (selected)
@@ -86,7 +87,9 @@ void MainWindow::update_tableWidget_super_cue()
         show_key_face(c);
         for (int r = 0; r < CUE_ROWS; ++r) {
             const cue_table &row = cue[key][r];
-            ui->tableWidget_super_cue->item(r, c)->setText(row.enable ? cue_cell_text(row) : QString());
+            QTableWidgetItem *item = ui->tableWidget_super_cue->item(r, c);
+            item->setText(row.enable ? cue_cell_text(row) : QString());
+            item->setToolTip(item->text());
         }
     }
     update_have_next_cue_tips();

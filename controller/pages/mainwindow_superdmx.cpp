@@ -120,6 +120,12 @@ void MainWindow::setup_super_dmx_page()
             [this] { update_have_next_cue_tips(); });
     ui->tableWidget_super_cue->setFocusPolicy(Qt::NoFocus);
     ui->tableWidget_super_dev->setFocusPolicy(Qt::NoFocus);
+    // Eight equal columns across each table, and the cells' lines as they are composed: a line
+    // too long for its column ends in "…", the whole text in the cell's tool tip.
+    for (QTableWidget *table : {ui->tableWidget_super_dev, ui->tableWidget_super_dev_d, ui->tableWidget_super_cue}) {
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->setWordWrap(false);
+    }
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 8; ++column) {
             QTableWidgetItem *item = ui->tableWidget_super_cue->item(row, column);
@@ -220,7 +226,8 @@ void MainWindow::set_device_cell(QTableWidget *table, int position, const QStrin
 {
     QTableWidgetItem *item = cell_item(table, position);
     item->setText(text);
-    QFont font = item->font();
+    item->setToolTip(text);
+    QFont font = table->font();
     font.setStrikeOut(disabled);
     item->setFont(font);
     const int drop = disabled ? 100 : 0;

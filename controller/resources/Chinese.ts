@@ -892,6 +892,14 @@ file</source>
         <translation>所有点就绪</translation>
     </message>
     <message>
+        <source>No response!</source>
+        <translation>无响应!</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>电量低</translation>
+    </message>
+    <message>
         <source>Scan finished</source>
         <translation>扫描完成</translation>
     </message>
@@ -1719,6 +1727,10 @@ Modify it or delete this device.</source>
     <message>
         <source>CapLock</source>
         <translation>大写</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>空格</translation>
     </message>
     <message>
         <source>En/Ch</source>

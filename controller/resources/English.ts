@@ -892,6 +892,14 @@ file</translation>
         <translation>All point ready</translation>
     </message>
     <message>
+        <source>No response!</source>
+        <translation>No response!</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Power</translation>
+    </message>
+    <message>
         <source>Scan finished</source>
         <translation>Scan finished</translation>
     </message>
@@ -1719,6 +1727,10 @@ Modify it or delete this device.</translation>
     <message>
         <source>CapLock</source>
         <translation>CapLock</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
     </message>
     <message>
         <source>En/Ch</source>

@@ -41,24 +41,28 @@ void SimBoard::startAsProgramBoard()
 {
     // The program runs for hours: what went on the air goes to the air log file only.
     m_air.setRecording(false);
-    addModulesFromEnvironment();
+    addModules(qEnvironmentVariable("TESSARON_SIM_MODULES"), qEnvironmentVariable("TESSARON_SIM_CUSTOM_ID"),
+               qEnvironmentVariable("TESSARON_SIM_CHANNEL"));
 }
 
-void SimBoard::addModulesFromEnvironment()
+void SimBoard::addModules(const QString &addresses, const QString &customIdText, const QString &channelText)
 {
-    // TESSARON_SIM_MODULES: hexadecimal module addresses, e.g. "01,05,80";
-    // TESSARON_SIM_CUSTOM_ID: their customer ID in hexadecimal (default 0102);
-    // TESSARON_SIM_CHANNEL: their radio channel 0-3 (default 0).
     bool ok = false;
-    quint16 customId = quint16(qEnvironmentVariable("TESSARON_SIM_CUSTOM_ID").toUInt(&ok, 16));
+    quint16 customId = quint16(customIdText.toUInt(&ok, 16));
     if (!ok)
         customId = 0x0102;
-    const int channel = qBound(0, qEnvironmentVariableIntValue("TESSARON_SIM_CHANNEL"), 3);
-    const QStringList addresses = qEnvironmentVariable("TESSARON_SIM_MODULES").split(',', Qt::SkipEmptyParts);
-    for (const QString &text : addresses) {
+    // Channels are numbered 1 to 4, as the settings file and the settings page number them.
+    int channel = 1;
+    if (!channelText.isEmpty())
+        channel = channelText.toInt(&ok);
+    if (!channelText.isEmpty() && (!ok || channel < 1 || channel > 4)) {
+        qWarning("TESSARON_SIM_CHANNEL: %s is no channel 1 to 4; the modules use channel 1", qPrintable(channelText));
+        channel = 1;
+    }
+    for (const QString &text : addresses.split(',', Qt::SkipEmptyParts)) {
         const uint address = text.trimmed().toUInt(&ok, 16);
         if (ok && address <= 0xFF)
-            m_air.addModule(quint8(address), customId).setRadioChannel(channel);
+            m_air.addModule(quint8(address), customId).setRadioChannel(channel - 1);
         else
             qWarning("TESSARON_SIM_MODULES: %s is no module address", qPrintable(text));
     }

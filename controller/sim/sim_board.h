@@ -43,9 +43,14 @@ public:
     void pinsWritten(int port, quint32 before, quint32 after) override;
     quint32 pinsRead(int port, quint32 driven) override;
 
+    /** Puts firing modules on the air: addresses in hexadecimal, comma-separated ("03,07"), with
+     *  the customer ID in hexadecimal (default 0102) and the radio channel 1 to 4 as the settings
+     *  number it (default 1). TESSARON_SIM_MODULES, TESSARON_SIM_CUSTOM_ID and
+     *  TESSARON_SIM_CHANNEL give them to the program's board. */
+    void addModules(const QString &addresses, const QString &customId, const QString &channel);
+
 private:
     void startAsProgramBoard();
-    void addModulesFromEnvironment();
 
     GpioSim m_gpio;
     Si4432Model m_radio1;

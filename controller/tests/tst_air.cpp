@@ -2,6 +2,8 @@
 // answers and when, and what it records, in memory and in the log file.
 
 #include "sim/air.h"
+#include "app/configfile.h"
+#include "app/globals.h"
 #include "hw/board_clock.h"
 #include "sim/si4432_model.h"
 #include "sim/sim_board.h"
@@ -112,6 +114,34 @@ private slots:
         QVERIFY(module.fires().isEmpty());   // still on the old carrier
         air.transmit(request(433, 2, 0x0102, {0x04, 0x00, 0x10}));
         QCOMPARE(module.fires().size(), 1);
+    }
+
+    // The modules' channel is numbered as the settings file numbers the controller's.
+    void modulesOnTheSettingsChannel_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<int>("radioChannel");
+        QTest::newRow("unset") << "" << 0;
+        QTest::newRow("1") << "1" << 0;
+        QTest::newRow("4") << "4" << 3;
+        QTest::newRow("0, refused") << "0" << 0;
+        QTest::newRow("5, refused") << "5" << 0;
+        QTest::newRow("x, refused") << "x" << 0;
+    }
+    void modulesOnTheSettingsChannel()
+    {
+        QFETCH(QString, channel);
+        QFETCH(int, radioChannel);
+        SimBoard board;
+        board.addModules(QStringLiteral("03, 7f"), QString(), channel);
+        for (quint8 address : {0x03, 0x7F}) {
+            QVERIFY(board.air().module(address));
+            QCOMPARE(board.air().module(address)->radioChannel(), radioChannel);
+        }
+        if (radioChannel > 0 || channel == "1") {
+            read_config_text("rf22_channel=" + channel.toUtf8() + "\n");
+            QCOMPARE(int(rf22_channel), radioChannel);
+        }
     }
 
     // A board a test makes keeps every packet and fire for reading back; the program's own board

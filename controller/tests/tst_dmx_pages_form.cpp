@@ -25,10 +25,11 @@ const FormWidget formWidgets[] = {
     // Super DMX page
     {"pushButton_select_even", "QPushButton", "page_2", {20, 40, 109, 31}, "Select Even", ""},
     {"pushButton_delete_all", "QPushButton", "page_2", {690, 40, 109, 31}, "Delete All", ""},
-    {"tableWidget_super_dev", "QTableWidget", "page_2", {10, 90, 991, 360}, "", "columns " EIGHT_PLACEHOLDERS ", rows 32, 15 pt"},
+    // The device table's two lines and the cue grid's three fit their rows.
+    {"tableWidget_super_dev", "QTableWidget", "page_2", {10, 90, 991, 360}, "", "columns " EIGHT_PLACEHOLDERS ", rows 32, 9 pt"},
     {"pushButton_center", "QPushButton", "page_2", {323, 500, 100, 31}, "→ ←", ""},
     {"pushButton_together", "QPushButton", "page_2", {20, 500, 100, 31}, "↑↑↑", ""},
-    {"tableWidget_super_cue", "QTableWidget", "page_2", {10, 550, 1261, 120}, "", "columns " EIGHT_PLACEHOLDERS ", rows 4, 15 pt"},
+    {"tableWidget_super_cue", "QTableWidget", "page_2", {10, 550, 1261, 120}, "", "columns " EIGHT_PLACEHOLDERS ", rows 4, 11 pt"},
     {"pushButton_key1", "mypushbutton", "page_2", {10, 680, 140, 50}, "Key1", ""},
     {"pushButton_key8", "mypushbutton", "page_2", {1130, 680, 140, 50}, "Key8", ""},
     {"pushButton_dev_cue_F4", "QPushButton", "page_2", {703, 0, 100, 31}, "SCENE3", ""},

@@ -157,6 +157,7 @@ private slots:
     void keyboardEnterHidesThenEmits();
     void languageKeySizes();
     void dragMovesByPointer();
+    void languageSwitchKeepsTheKeysInPlace();
 
     void dictionaryFile();
     void pinyinPaging();
@@ -165,6 +166,8 @@ private slots:
     void pinyinCommitAndBackspace();
     void pinyinModeSwitchesKeepCandidates();
     void pinyinDigitWhileSpelling();
+    void pinyinUmlautTypedAsV_data();
+    void pinyinUmlautTypedAsV();
     void languageChangeKeepsSyllable();
 
     void keyboardPlacement();
@@ -385,6 +388,23 @@ void TestInputPanels::languageKeySizes()
     QCOMPARE(keyboard.findChild<QWidget *>("widget_keyboard_")->pos(), QPoint(0, 2));
 }
 
+void TestInputPanels::languageSwitchKeepsTheKeysInPlace()
+{
+    SoftKeyBoard keyboard;
+    keyboard.move(100, 300);
+    keyboard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keyboard));
+    QWidget *q = key(&keyboard, "char_q_");
+    const QPoint keyAt = q->mapToGlobal(QPoint(0, 0));
+    // The candidate bar grows above the keys, and goes again from there.
+    touch(&keyboard, "btn_language_");
+    QCOMPARE(keyboard.size(), QSize(950, 370));
+    QCOMPARE(q->mapToGlobal(QPoint(0, 0)), keyAt);
+    touch(&keyboard, "btn_language_");
+    QCOMPARE(keyboard.size(), QSize(950, 270));
+    QCOMPARE(q->mapToGlobal(QPoint(0, 0)), keyAt);
+}
+
 void TestInputPanels::dragMovesByPointer()
 {
     SoftKeyBoard keyboard;
@@ -438,9 +458,13 @@ print(len({line[2:] for line in lines}))
     python.start("/usr/bin/python3", {"-c", check, copy});
     QVERIFY(python.waitForFinished(30000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("399"));
+    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("400"));
     QCOMPARE(charactersOf("ni").size(), 20);
     QCOMPARE(charactersOf("ti").size(), 24);
+    const QStringList lv = charactersOf("lv");
+    for (const QString &character : QStringLiteral("绿 旅 律 率 虑 吕 铝").split(' '))
+        QVERIFY2(lv.contains(character), qPrintable(character));
+    QVERIFY(charactersOf("er").contains("儿"));
 }
 
 void TestInputPanels::pinyinPaging()
@@ -534,6 +558,32 @@ void TestInputPanels::pinyinDigitWhileSpelling()
     touchAll(&keyboard, "char_n_,char_i_,num_1_");
     QCOMPARE(codesText(spy), QString("1"));
     QCOMPARE(syllable(&keyboard), QString("ni"));
+}
+
+void TestInputPanels::pinyinUmlautTypedAsV_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("withU");   // the syllable spelled with a plain u, another reading
+    QTest::newRow("nv") << "char_n_,char_v_" << "女" << "nu";
+    QTest::newRow("lv") << "char_l_,char_v_" << "绿" << "lu";
+    QTest::newRow("lve") << "char_l_,char_v_,char_e_" << "略" << "lue";
+}
+
+void TestInputPanels::pinyinUmlautTypedAsV()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, character);
+    QFETCH(QString, withU);
+    SoftKeyBoard keyboard;
+    touch(&keyboard, "btn_language_");
+    QSignalSpy spy(&keyboard, &SoftKeyBoard::characterGenerated);
+    touchAll(&keyboard, keys);
+    const int shown = candidates(&keyboard).indexOf(character);
+    QVERIFY2(shown >= 0, qPrintable(candidates(&keyboard).join(' ')));
+    touch(&keyboard, QStringLiteral("word_%1_").arg(shown));
+    QCOMPARE(codesText(spy), character);
+    QVERIFY(!charactersOf(withU).contains(character));
 }
 
 void TestInputPanels::languageChangeKeepsSyllable()
@@ -668,7 +718,8 @@ void TestInputPanels::keyboardPlacement()
     ic->open_keypanel();
     QCOMPARE(onScreen(ic->keyboard), QPoint(300, 200));
 
-    // A "Describe" cell pushes it right of x 364, from 300 but not from 400.
+    // A "Describe" cell pushes it right of x 364, as far as the screen lets it; there it keeps off
+    // the cell above or below it.
     auto describeCell = [this] {
         QLineEdit *field = focusedField(QString(), 130, 100);
         auto *table = new QWidget(fieldWindow.data());
@@ -684,10 +735,10 @@ void TestInputPanels::keyboardPlacement()
         ic->open_keypanel();
     };
     describeCell();
-    QCOMPARE(onScreen(ic->keyboard), QPoint(365, 200));
+    QCOMPARE(onScreen(ic->keyboard), QPoint(330, 200));
     ic->keyboard->move(fieldWindow->mapToGlobal(QPoint(400, 250)));
     describeCell();
-    QCOMPARE(onScreen(ic->keyboard), QPoint(400, 250));
+    QCOMPARE(onScreen(ic->keyboard), QPoint(330, 250));
 }
 
 // ---- delivery into real widgets --------------------------------------------------------------------

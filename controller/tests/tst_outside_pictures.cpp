@@ -197,7 +197,7 @@ void TestOutsidePictures::keyPictureDrawn()
 }
 
 // A screensaver picture and a wake-up button picture of 30000 x 30000 pixels: the window starts
-// with its built-in screensaver and a wake-up button without picture.
+// with its built-in screensaver and the wake-up button's built-in picture.
 void TestOutsidePictures::windowPicturesAtStart()
 {
     MEMORY_LIMIT_TEST(1024);
@@ -211,8 +211,8 @@ void TestOutsidePictures::windowPicturesAtStart()
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.window->grab();
 
-    QVERIFY(!f.window->style_wake_button.contains("nc3.png"));
-    QVERIFY(!f.window->style_wake_button_sleeping.contains("nc3.png"));
+    QVERIFY(!f.window->style_wake_button.contains(f.path("picture/icon/nc3.png")));
+    QVERIFY(!f.window->style_wake_button_sleeping.contains(f.path("picture/icon/nc3.png")));
     // The screensaver is a window of its own.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     const auto saver = std::find_if(windows.begin(), windows.end(),

@@ -40,7 +40,15 @@ class TestPictureEditorWindow : public QObject
     QString rootFile(const QString &name) const { return root->filePath(name); }
     QPushButton *button(QWidget *in, const char *name) const { return in->findChild<QPushButton *>(name); }
     QPushButton *key3() const { return button(window.data(), "pushButton_key3"); }
-    void click(QWidget *in, const char *name) const { QTest::mouseClick(button(in, name), Qt::LeftButton); }
+    /** A touch on the button through its window, so that a modal window in the way blocks it. */
+    void click(QWidget *in, const char *name) const
+    {
+        QPushButton *target = button(in, name);
+        QVERIFY2(target, name);
+        QWidget *top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    }
+    int page() const { return window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(); }
     QString cueFileLine() const
     {
         for (const QByteArray &line : file_bytes(rootFile("sys_cue1.lib")).split('\n')) {
@@ -165,6 +173,32 @@ private slots:
         QCOMPARE(cueFileLine().endsWith("picture1/p2"), !pathKept);
     }
 
+    void everyWayOutFreesTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("touches");
+        QTest::newRow("OK") << QStringList{"pushButton_ok"};
+        QTest::newRow("X") << QStringList{"pushButton_close"};
+        QTest::newRow("Picture, X") << QStringList{"pushButton_picture", "pushButton_close"};
+        QTest::newRow("Character, X") << QStringList{"pushButton_character", "pushButton_close"};
+        QTest::newRow("Character, OK") << QStringList{"pushButton_character", "pushButton_ok"};
+        QTest::newRow("Character, Picture, OK") << QStringList{"pushButton_character", "pushButton_picture", "pushButton_ok"};
+    }
+    void everyWayOutFreesTheWindow()
+    {
+        QFETCH(QStringList, touches);
+        my_icon *editor = longTouch();
+        QVERIFY(editor);
+        for (const QString &name : touches)
+            click(editor, qPrintable(name));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // Touches on the window reach it again: back to the home page, and into the settings.
+        click(window.data(), "pushButton_back");
+        QCOMPARE(page(), int(MainWindow::PageHome));
+        click(window.data(), "pushButton_main_settings");
+        QCOMPARE(page(), int(MainWindow::PageSettings));
+    }
+
     void backButtonClosesTheEditor()
     {
         my_icon *editor = longTouch();
@@ -174,7 +208,7 @@ private slots:
         QVERIFY(!editor->isModal());
         click(window.data(), "pushButton_back");
         QVERIFY(!editor->isVisible());
-        QCOMPARE(window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageHome));
+        QCOMPARE(page(), int(MainWindow::PageHome));
     }
 };
 

@@ -54,7 +54,7 @@ const FormWidget formWidgets[] = {
     {"label_volume", "QLabel", "groupBox_setup_view", {20, 500, 81, 51}, "Volume", ""},
     {"horizontalSlider_autofire_volume", "QSlider", "groupBox_setup_view", {120, 500, 111, 51}, "",
      "range 0-100 value 50 steps 10/10"},
-    {"label_volume_value", "QLabel", "groupBox_setup_view", {240, 510, 41, 31}, "0", ""},
+    {"label_volume_value", "QLabel", "groupBox_setup_view", {240, 510, 41, 31}, "50", ""},   // the volume setting
     {"label_logo", "QLabel", "groupBox_setup_view", {5, 600, 280, 70}, "", ""},
     {"groupBox_setup_option", "QGroupBox", "page_8", {340, 30, 481, 681}, "", ""},
     {"label_setup_option", "QLabel", "groupBox_setup_option", {50, 20, 81, 21}, "Option", "centred"},

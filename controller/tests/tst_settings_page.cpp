@@ -77,6 +77,7 @@ private slots:
     void settingsFileFillsTheControls();
     void languageWithoutCatalogue();
     void languageDeclined();
+    void languageChangeAsksInTheNewLanguage();
     void touchCalibrationNeverRuns();
     void themeNumbers_data();
     void themeNumbers();
@@ -314,12 +315,13 @@ void TestSettingsPage::settingsFileFillsTheControls_data()
     QTest::newRow("all on") << QByteArray("del_confirm=true\nglobal_safe_channel=12\nglobal_safe_channel_value=200\n"
                                           "wireless_dmx_enable=true\nwireless_dmx_id=4\nbacklight_pwm=40\n"
                                           "tcp_mode=client\nmanualfire_must_pyroarmed=false\n"
-                                          "timecode_stop_firing_stop=true\ndisable_deadman_buttom=true\n")
+                                          "timecode_stop_firing_stop=true\ndisable_deadman_buttom=true\nvolume=70\n")
                             << true;
     QTest::newRow("all off") << QByteArray("del_confirm=false\nglobal_safe_channel=12\nglobal_safe_channel_value=0\n"
                                            "wireless_dmx_enable=false\nwireless_dmx_id=0\nbacklight_pwm=100\n"
                                            "tcp_mode=server\nmanualfire_must_pyroarmed=true\n"
-                                           "timecode_stop_firing_stop=false\ndisable_deadman_buttom=false\n")
+                                           "timecode_stop_firing_stop=false\ndisable_deadman_buttom=false\n"
+                                           "volume=50\n")   // where the slider starts: no change reported
                              << false;
 }
 
@@ -336,6 +338,8 @@ void TestSettingsPage::settingsFileFillsTheControls()
     QCOMPARE(f.widget<QComboBox>("comboBox_Wireless_DMX_id")->currentIndex(), on ? 4 : 0);
     QCOMPARE(f.widget<QSlider>("horizontalSlider_backlight")->value(), on ? 40 : 100);
     QCOMPARE(f.widget<QLabel>("label_setup_backlight_value")->text(), on ? QString("40%") : QString("100%"));
+    QCOMPARE(f.widget<QSlider>("horizontalSlider_autofire_volume")->value(), on ? 70 : 50);
+    QCOMPARE(f.widget<QLabel>("label_volume_value")->text(), on ? QString("70") : QString("50"));
     QCOMPARE(f.widget("lineEdit_server_ip")->isHidden(), !on);
     QCOMPARE(f.widget("label_setup_server_ip")->isHidden(), !on);
     QCOMPARE(f.widget<QCheckBox>("checkBox_manualfire_must_pyroarmed")->isChecked(), !on);
@@ -392,6 +396,25 @@ void TestSettingsPage::languageDeclined()
     QCOMPARE(languages->currentText(), QString("English"));
     QCOMPARE(f.bytes("language"), QByteArray("English"));
     QCOMPARE(f.commands(), QStringList());
+}
+
+void TestSettingsPage::languageChangeAsksInTheNewLanguage()
+{
+    f.makeRoot();
+    QVERIFY(f.write("language", "English"));
+    QVERIFY(f.write("language_list", "English\nChinese\n"));
+    QVERIFY(QFile::copy(CATALOGUE_DIR "/Chinese.qm", f.path("Chinese.qm")));
+    QApplication::installTranslator(&translator);
+    f.startWindow();
+    openSettings();
+    f.answers = {true, false};
+    QTest::keyClick(f.widget<QComboBox>("comboBox_setup_language"), Qt::Key_Down);
+    const QStringList cueStates = state_namelist;
+    QApplication::removeTranslator(&translator);
+    QCOMPARE(f.questions, (QStringList{"Change to Chinese?", "重启？"}));
+    QCOMPARE(f.offers, (QStringList{"Yes/No", "是/否"}));
+    // The show table's state names follow too.
+    QCOMPARE(cueStates.first(), QStringLiteral("就绪"));
 }
 
 void TestSettingsPage::touchCalibrationNeverRuns()
@@ -494,6 +517,9 @@ void TestSettingsPage::themeColours()
                                         {"$border_color", f.window->border_color},
                                         {"$label_bg", f.window->label_bg}};
     QCOMPARE(fields.value(key), value);
+    // The button shows the colour it set.
+    const QImage face = f.widget(qPrintable(button))->grab().toImage();
+    QCOMPARE(face.pixelColor(face.rect().center()), chosen);
     const bool textColour = key == QLatin1String("$characters");
     QCOMPARE(f.widget("pushButton_setup_network_save")->styleSheet().contains(value), textColour);
 }

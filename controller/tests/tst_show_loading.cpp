@@ -550,7 +550,7 @@ private slots:
         QFETCH(QString, line);
         QTranslator translator;
         if (!catalogue.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(CATALOGUES_DIR "/") + catalogue));
+            QVERIFY(translator.load(QStringLiteral(CATALOGUE_DIR "/") + catalogue));
             QCoreApplication::installTranslator(&translator);
         }
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));

@@ -181,6 +181,24 @@ private slots:
         QVERIFY(!f.window->findChild<QPushButton *>("pushButton_back")->isHidden());
     }
 
+    void quickTapsArriveAsDoubleClicks()
+    {
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->show_page(MainWindow::PageHome);
+        f.click("pushButton_main_noiseinfo");
+        auto *title = f.window->findChild<QLabel *>("label_noise_title");
+        // Through the window, as the touch screen delivers them: the second press of each pair
+        // comes as a double click.
+        QWindow *screen = f.window->windowHandle();
+        const QPoint at = title->mapTo(f.window.get(), title->rect().center());
+        QTest::mouseDClick(screen, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(screen, Qt::LeftButton, {}, at);
+        QCOMPARE(page(), int(MainWindow::PageNoise));
+        QTest::mouseClick(screen, Qt::LeftButton, {}, at);
+        QCOMPARE(page(), int(MainWindow::PageAnalyser));
+    }
+
     void bandChoices_data()
     {
         QTest::addColumn<int>("bands");

@@ -45,6 +45,7 @@ struct WindowFixture
     SimBoardFixture board;
     std::unique_ptr<MainWindow> window;
     QStringList questions;        ///< texts of the message boxes shown
+    QStringList offers;           ///< the button texts of each box shown, joined by "/"
     QList<bool> answers;          ///< Yes (true) or No for the next boxes; Yes when empty
     QString chosenFolder;         ///< the folder dialog's choice; empty cancels it
     QColor chosenColour;          ///< the colour dialog's choice; invalid cancels it
@@ -69,7 +70,15 @@ struct WindowFixture
             auto *box = qobject_cast<QMessageBox *>(&dialog);
             if (!box)
                 return int(QDialog::Rejected);
+            // Shown, a box lives through the events waiting in the loop (a language change among
+            // them; the application passes it on to each window), as under exec().
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
             questions << box->text();
+            QStringList buttons;
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            offers << buttons.join(QLatin1Char('/'));
             const bool yes = answers.isEmpty() || answers.takeFirst();
             if (box->standardButtons() & QMessageBox::Ok)
                 return int(QMessageBox::Ok);
@@ -109,6 +118,7 @@ struct WindowFixture
         play_video_flag = 1;
         dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = false;
         questions.clear();
+        offers.clear();
         answers.clear();
         chosenFolder.clear();
         chosenColour = QColor();

@@ -4,8 +4,8 @@
 
 Source: the Unihan database of Debian's unicode-data package. The characters are those with a
 kGB0 entry; each takes its most frequent kHanyuPinlu reading, else its first kMandarin one,
-without tone marks and with u-umlaut written "v". Lines are ordered by the kHanyuPinlu total
-count, then kFrequency, then the kGB0 code.
+without tone marks and with u-umlaut written "v" ("lv", "nv", "lve", "nve"). Lines are ordered
+by the kHanyuPinlu total count, then kFrequency, then the kGB0 code.
 
 Usage: make_font_library.py OUTPUT [UNIHAN_FOLDER]
 """
@@ -34,9 +34,10 @@ def read_fields(folder, name, wanted):
 
 
 def plain_pinyin(reading):
-    reading = reading.replace("ü", "v").replace("Ü", "v")
-    letters = unicodedata.normalize("NFD", reading)
-    letters = "".join(c for c in letters if not unicodedata.combining(c)).lower()
+    # Decomposed, a toned u-umlaut (ǘ ǚ ǜ) is u, the diaeresis and its tone mark: the diaeresis
+    # makes it a v before the tone marks go.
+    letters = unicodedata.normalize("NFD", reading.lower()).replace("u\u0308", "v")
+    letters = "".join(c for c in letters if not unicodedata.combining(c))
     if not re.fullmatch(r"[a-z]{1,6}", letters):
         raise ValueError(f"unusable reading {reading!r}")
     return letters
@@ -46,6 +47,12 @@ def pinlu_readings(value):
     """kHanyuPinlu: 'de(75596) di(157)' -> [(count, reading), ...]."""
     return [(int(count), reading)
             for reading, count in re.findall(r"(\S+?)\((\d+)\)", value)]
+
+
+def typed_readings(counts):
+    """The readings that are typed as syllables: not the er-hua suffix "r" (儿 written after
+    another syllable), which kHanyuPinlu counts as a reading of its own."""
+    return [entry for entry in counts if entry[1] != "r"]
 
 
 def main():
@@ -63,8 +70,9 @@ def main():
     entries = []
     for code, gb_code in gb.items():
         counts = pinlu_readings(pinlu.get(code, ""))
-        if counts:
-            reading = max(counts, key=lambda entry: entry[0])[1]
+        typed = typed_readings(counts)
+        if typed:
+            reading = max(typed, key=lambda entry: entry[0])[1]
         elif code in mandarin:
             reading = mandarin[code].split()[0]
         else:

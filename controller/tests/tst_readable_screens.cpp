@@ -1,0 +1,365 @@
+// Every page of the controller, opened by its tiles and buttons with touches on the 1280 x 800
+// window, in English and in Chinese, read as data: every text fits its widget in the font it is
+// drawn with, every button shows a text, a picture or its colour, nothing lies off the screen.
+
+#include "screencheck.h"
+#include "windowfixture.h"
+
+#include "input/softkeyboardcontext.h"
+
+#include "input/keypad.h"
+#include "input/softkeyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QTranslator>
+#include <QTreeWidget>
+
+namespace {
+
+/** The on-screen panel shown, or none. */
+QWidget *shown_panel()
+{
+    for (QWidget *panel : QList<QWidget *>{ic->keyboard, ic->numeric_panel, ic->hex_panel, ic->direction_panel})
+        if (panel->isVisible())
+            return panel;
+    return nullptr;
+}
+
+QRect on_screen(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+/** Saves the screen as the operator sees it, the window with the panels and dialogs over it, as
+ *  name.png in SCREENSHOT_DIR when that is set. */
+void save_screen(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QPixmap screen = window->grab();
+    QPainter painter(&screen);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible())
+            painter.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), top->grab());
+    }
+    painter.end();
+    screen.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestReadableScreens : public QObject
+{
+    Q_OBJECT
+    WindowFixture f;
+
+    /** The window shown at the screen's corner on a root like the sample's, in language. */
+    void start(const QString &language);
+    /** A touch on widget through its window, as the touch screen gives it. */
+    void touch(QWidget *widget) const;
+    void touch(const char *name) const { touch(f.widget(name)); }
+    /** The faults of the page shown; also saved as a picture when SCREENSHOT_DIR is set. */
+    QStringList pageFaults(const QString &shot) const;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { f.cleanupTestCase(); }
+    void cleanup() { f.cleanup(); }
+
+    void everyPage_data();
+    void everyPage();
+    void panelsBesideTheirFields_data() { everyPage_data(); }
+    void panelsBesideTheirFields();
+};
+
+void TestReadableScreens::initTestCase()
+{
+    f.initTestCase();
+    use_board_font();
+    if (!ic)
+        ic = new SoftKeyBoardContext;
+    QApplication::installTranslator(&translator);
+}
+
+void TestReadableScreens::start(const QString &language)
+{
+    f.makeRoot();
+    const QString sample = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
+    for (const char *name : {"config", "config_color", "sys_dev0.lib", "sys_cue0.lib", "language_list"})
+        QVERIFY(QFile::copy(sample + name, f.path(name)));
+    QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + language + ".qm", f.path(language + ".qm")));
+    QVERIFY(f.write("language", language.toUtf8()));
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("mnt/usb"))));
+    for (const char *extension : {".dot2", ".csv"}) {
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("autofire/demo") + extension)));
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+    }
+    const QString list = f.path(QStringLiteral("autofire/readfilename"));
+    QVERIFY(QFile::copy(sample + "autofire/readfilename", list));
+    QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(f.write("manualfire/manual_fire_scene0.xml",
+                    "<Root><ID describe=\"Front row\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                    "point_end=\"0F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>"));
+    f.startWindow();
+    qApp->installEventFilter(f.window.get());
+    f.window->setGeometry(0, 0, 1280, 800);
+    f.window->show();
+    ic->set_screen(f.window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+}
+
+void TestReadableScreens::touch(QWidget *widget) const
+{
+    QVERIFY(widget);
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    // What the touch set going (an activation, the focus that follows it) happens before the next.
+    QCoreApplication::processEvents();
+}
+
+QStringList TestReadableScreens::pageFaults(const QString &shot) const
+{
+    save_screen(f.window.get(), shot);
+    // The sample theme's colours, which the settings page's colour buttons show.
+    static const QHash<QString, QColor> colourButtons{
+        {QStringLiteral("pushButton_setup_characters_color"), QColor(255, 255, 255)},
+        {QStringLiteral("pushButton_setup_background_color_button"), QColor(62, 96, 130)},
+        {QStringLiteral("pushButton_setup_border_color"), QColor(140, 180, 220)},
+        {QStringLiteral("pushButton_setup_background_color_label"), QColor(120, 120, 120)}};
+    // The home page's blank corner: four quick touches there show the screensaver.
+    return screen_faults(f.window.get(), colourButtons, {QStringLiteral("pushButton_nc4")});
+}
+
+void TestReadableScreens::everyPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English";
+    QTest::newRow("Chinese") << "Chinese";
+}
+
+void TestReadableScreens::everyPage()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    auto look = [&](const QString &name) {
+        for (const QString &fault : pageFaults(language + QLatin1Char('_') + name))
+            faults << name + QStringLiteral(": ") + fault;
+    };
+    // Each road: the touches from the home page, and the page it shows.
+    const struct Road
+    {
+        const char *name;
+        QList<const char *> touches;
+    } roads[] = {
+        {"home", {}},
+        {"superdmx", {"pushButton_main_superdmx"}},
+        {"superdmx_values", {"pushButton_main_superdmx", "pushButton_cue_setting_to_value"}},
+        {"superdmx_overview", {"pushButton_main_superdmx", "pushButton_more"}},
+        {"library_editor", {"pushButton_main_superdmx", "pushButton_add_device"}},
+        {"simpledmx", {"pushButton_main_simpledmx"}},
+        {"manualfire", {"pushButton_main_manualfire"}},
+        {"autofire", {"pushButton_main_autofire"}},
+        {"checkslave", {"pushButton_main_checkslave"}},
+        {"noiseinfo", {"pushButton_main_noiseinfo"}},
+        {"file", {"pushButton_main_file"}},
+        {"settings", {"pushButton_main_settings"}},
+        {"network", {"pushButton_main_settings", "pushButton_setup_wireless_setting"}},
+    };
+    for (const Road &road : roads) {
+        while (f.page() != int(MainWindow::PageHome))
+            touch("pushButton_back");
+        for (const char *name : road.touches)
+            touch(name);
+        f.run(10);
+        look(QLatin1String(road.name));
+    }
+    // Pages with something on them: the show chosen, a device type and its effect, the stick.
+    auto touchItem = [&](QTreeWidget *tree, QTreeWidgetItem *item) {
+        QVERIFY(item);
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
+                          tree->viewport()->mapTo(f.window.get(), tree->visualItemRect(item).center()));
+    };
+    touch("pushButton_back");
+    touch("pushButton_main_autofire");
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    touchItem(shows, shows->topLevelItem(0));
+    f.run(10);
+    look(QStringLiteral("autofire_show"));
+    touch("pushButton_back");
+    touch("pushButton_main_superdmx");
+    touch("pushButton_add_device");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    touchItem(library, library->topLevelItem(0));
+    library->expandItem(library->topLevelItem(0));
+    touchItem(library, library->topLevelItem(0)->child(0));
+    look(QStringLiteral("library_editor_effect"));
+    while (f.page() != int(MainWindow::PageHome))
+        touch("pushButton_back");
+    touch("pushButton_main_file");
+    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    look(QStringLiteral("file_stick"));
+
+    // The super DMX page's dialogs and the cue-key picture editor in both its modes.
+    auto lookAt = [&](QWidget *dialog, const QString &name) {
+        QVERIFY2(dialog, qPrintable(name));
+        save_screen(f.window.get(), language + QLatin1Char('_') + name);
+        for (const QString &fault : screen_faults(dialog))
+            faults << name + QStringLiteral(": ") + fault;
+    };
+    touch("pushButton_back");
+    touch("pushButton_main_superdmx");
+    for (const char *opener : {"pushButton_disable", "pushButton_dev_ready"}) {
+        touch(opener);
+        QWidget *dialog = QApplication::activeModalWidget();
+        lookAt(dialog, QLatin1String(opener));
+        touch(dialog->findChild<QPushButton *>());
+    }
+    QWidget *key = f.widget("pushButton_key1");
+    const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
+    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
+    QWidget *editor = QApplication::activeModalWidget();
+    lookAt(editor, QStringLiteral("picture_editor"));
+    touch(editor->findChild<QWidget *>("pushButton_character"));
+    lookAt(editor, QStringLiteral("picture_editor_characters"));
+    touch(editor->findChild<QWidget *>("pushButton_close"));
+
+    // The analyser: five taps on the noise page's title.
+    touch("pushButton_back");
+    touch("pushButton_main_noiseinfo");
+    for (int tap = 0; tap < 5; ++tap)
+        touch("label_noise_title");
+    QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
+    look(QStringLiteral("analyser"));
+    for (const QString &fault : qAsConst(faults))
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+// Each panel lies inside the screen beside the field it types into, reads as the pages do, and
+// closes with its field.
+void TestReadableScreens::panelsBesideTheirFields()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
+    // buttons; its texts fit.
+    auto look = [&](QWidget *field) {
+        const QString name = field->objectName().isEmpty() ? widget_name(field) : field->objectName();
+        QWidget *panel = shown_panel();
+        if (!panel)
+            return faults << name + QStringLiteral(": no panel");
+        const QRect place = on_screen(panel);
+        if (!on_screen(f.window.get()).contains(place))
+            faults << name + QStringLiteral(": panel at %1,%2 %3 x %4 leaves the screen").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+        if (place.intersects(on_screen(field)))
+            faults << name + QStringLiteral(": panel covers its field");
+        if (field->window() != f.window.get()) {
+            for (QAbstractButton *button : field->window()->findChildren<QAbstractButton *>())
+                if (button->isVisible() && place.intersects(on_screen(button)))
+                    faults << name + QStringLiteral(": panel covers the button ") + widget_name(button);
+        }
+        for (const QString &fault : screen_faults(panel))
+            faults << name + QStringLiteral(": ") + fault;
+        save_screen(f.window.get(), QStringLiteral("%1_panel_%2_%3").arg(language, name).arg(panel->height()));
+        return faults;
+    };
+    auto field = [&](const char *name) {
+        touch(name);
+        look(f.widget(name));
+    };
+    auto closedWithItsField = [&](const QString &name) {
+        if (shown_panel())
+            faults << name + QStringLiteral(": the panel stays after its field has gone");
+    };
+
+    touch("pushButton_main_superdmx");
+    field("lineEdit_time_d");
+
+    // The picture editor's text, by a long touch on a cue key, then "Character".
+    QWidget *key = f.widget("pushButton_key1");
+    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
+    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
+    auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    QVERIFY(editor);
+    touch(editor->findChild<QWidget *>("pushButton_character"));
+    touch(editor->findChild<QWidget *>("lineEdit_icon"));
+    look(editor->findChild<QWidget *>("lineEdit_icon"));
+    touch(editor->findChild<QWidget *>("pushButton_close"));
+    closedWithItsField(QStringLiteral("lineEdit_icon"));
+
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QVERIFY(library->topLevelItemCount() > 0);
+    const QRect first = library->visualItemRect(library->topLevelItem(0));
+    QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {}, library->viewport()->mapTo(f.window.get(), first.center()));
+    for (const char *name : {"lineEdit_product_name", "lineEdit_effect_name", "lineEdit_effect_description"}) {
+        field(name);
+        // In pinyin, with the candidates of "ni" on its bar.
+        touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
+        touch(ic->keyboard->findChild<QWidget *>("char_n_"));
+        touch(ic->keyboard->findChild<QWidget *>("char_i_"));
+        look(f.widget(name));
+        touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
+        touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
+        touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
+    }
+    field("lineEdit_dev_start_addr");
+    field("lineEdit_dev_count");
+    // Dialogs shown as the operator meets them: the field touched, then Cancel.
+    set_dialog_runner([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        QLineEdit *entry = dialog.findChildren<QLineEdit *>().value(0);
+        touch(entry);
+        look(entry);
+        for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text().contains(QLatin1String("Cancel")))
+                touch(button);
+        return dialog.result();
+    });
+    touch("pushButton_dev_create");
+    closedWithItsField(QStringLiteral("the new type's channels"));
+    while (f.page() != int(MainWindow::PageHome))
+        touch("pushButton_back");
+    touch("pushButton_main_checkslave");
+    field("lineEdit_check_current_addr");
+    touch("pushButton_back");
+    // The stick's folder choice.
+    QVERIFY(QDir().mkpath(f.path("mnt/usb/show")));
+    touch("pushButton_main_file");
+    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    touch("pushButton_usb_path");
+    closedWithItsField(QStringLiteral("the stick's folder"));
+    f.initTestCase();
+    touch("pushButton_back");
+    touch("pushButton_main_settings");
+    field("lineEdit_wireless_custome_id");
+    field("lineEdit_global_safe_channel");
+    touch("pushButton_setup_wireless_setting");
+    field("lineEdit_rndis_netmask");
+    field("lineEdit_server_port");
+    for (const QString &fault : qAsConst(faults))
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+QTEST_MAIN(TestReadableScreens)
+#include "tst_readable_screens.moc"
