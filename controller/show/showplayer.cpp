@@ -168,22 +168,19 @@ void load_next_block(int slot)
     block_last = block;
 }
 
-int ShowClock::read(int current, qint64 passMs)
+int ShowClock::read(int current)
 {
-    if (!m_running || current != m_last) {
+    if (startsAt(current)) {
         m_zeroUs = board_clock().nowUs() - qint64(current) * 1000;
-        m_passZeroMs = passMs - current;
         m_running = true;
     }
-    m_last = peek(passMs);
+    m_last = peek();
     return m_last;
 }
 
-int ShowClock::peek(qint64 passMs) const
+int ShowClock::peek() const
 {
     if (!m_running)
         return -1;
-    const qint64 elapsed = (board_clock().nowUs() - m_zeroUs) / 1000;
-    const qint64 counted = passMs - m_passZeroMs;
-    return int(counted > elapsed && counted - elapsed < kPassLeadMs ? counted : elapsed);
+    return int((board_clock().nowUs() - m_zeroUs) / 1000);
 }

@@ -48,29 +48,23 @@ void load_next_block(int slot);
 constexpr int kCatchUpSlotsPerTick = 25;
 
 /** The internal show clock: the board's monotonic clock while the show plays, so that show time
- *  keeps up with real time however late the loop's passes come. */
+ *  keeps up with real time however late the loop's passes come, and never runs ahead of it. */
 class ShowClock
 {
 public:
-    /** How far the loop's count of passes may lead the board time since the start (ms). */
-    static constexpr int kPassLeadMs = 5;
-
-    /** Show time at the pass whose loop count (system_tick) is passMs: the board time since the
-     *  show started, or the passes counted since then where they lead it by less than kPassLeadMs.
-     *  A pass comes a little after its due time; one that comes less late than the starting pass
-     *  did reads the board clock short of its slot, and the count keeps the slot in its pass.
-     *  When the clock was stopped, or the show time was moved to current since the last
-     *  reading, it runs on from current. */
-    int read(int current, qint64 passMs);
-    /** Show time at the pass passMs as read() gives it, without moving the clock; -1 while the
-     *  clock is stopped. */
-    int peek(qint64 passMs) const;
+    /** Show time now, in whole milliseconds of board time since the show started. When the
+     *  clock was stopped, or the show time was moved to current since the last reading, it runs
+     *  on from current. */
+    int read(int current);
+    /** Whether the next read(current) starts the clock from current. */
+    bool startsAt(int current) const { return !m_running || current != m_last; }
+    /** Show time now as read() gives it, without moving the clock; -1 while it is stopped. */
+    int peek() const;
     /** The show no longer plays: the next reading starts from the show time it is given. */
     void stop() { m_running = false; }
 
 private:
     bool m_running = false;
-    qint64 m_zeroUs = 0;       // board time at which the show time read 0
-    qint64 m_passZeroMs = 0;   // the loop count at which the show time read 0
-    int m_last = 0;            // the show time last read
+    qint64 m_zeroUs = 0;   // board time at which the show time read 0
+    int m_last = 0;        // the show time last read
 };

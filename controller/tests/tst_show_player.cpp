@@ -44,7 +44,7 @@ QByteArray midiStatusFrame(int ms)
 // One main loop pass as the show player saw it: board time at its start, last slot played after it.
 struct Pass
 {
-    qint64 atMs;
+    qint64 atUs;
     int slot;
 };
 
@@ -76,20 +76,20 @@ class TestShowPlayer : public QObject
         return queued;
     }
 
-    // The demo show played by the main loop's own passes, pass n (from 1) coming lateMs(n) after
+    // The demo show played by the main loop's own passes, pass n (from 1) coming lateUs(n) after
     // its point of the 10 ms grid (never before the previous pass has ended); pass 1 is the first
     // 40 ms step. Each pass, then the board times at which the fire commands' first copies left.
-    QVector<Pass> playOnPasses(const std::function<int(int)> &lateMs, QVector<qint64> &firesMs)
+    QVector<Pass> playOnPasses(const std::function<qint64(int)> &lateUs, QVector<qint64> &firesMs)
     {
         loadDemo();
         while ((system_tick + 10) % 40 != 0)
             f.run(1);
         f.window->on_pushButton_auto_play_clicked();
-        const qint64 grid = f.board.clock.nowMs();
+        const qint64 gridUs = f.board.clock.nowUs();
         QVector<Pass> passes;
         for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
-            f.board.clock.set(qMax(f.board.clock.nowMs(), grid + 10 * n + lateMs(n)));
-            const qint64 at = f.board.clock.nowMs();
+            f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
+            const qint64 at = f.board.clock.nowUs();
             f.window->timer_out0();
             passes << Pass{at, last_played_slot()};
         }
@@ -113,7 +113,7 @@ class TestShowPlayer : public QObject
     static int passAt(const QVector<Pass> &passes, qint64 ms)
     {
         int i = 0;
-        while (i + 1 < passes.size() && passes.at(i + 1).atMs <= ms)
+        while (i + 1 < passes.size() && passes.at(i + 1).atUs / 1000 <= ms)
             ++i;
         return i;
     }
@@ -222,51 +222,40 @@ private slots:
             QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
     }
 
-    // The loop's timer runs each pass a little after its point of the 10 ms grid, by more or
-    // less than it ran the pass that started the show: every 40 ms step still plays the slot of
-    // its own count, not the one before, and the fire commands leave in the passes right after.
-    void eachSlotPlaysInItsOwnStep_data()
+    // The loop's passes come a fraction of a millisecond after their points of the 10 ms grid,
+    // by more or less than the pass that started the show, and a busy machine moves the grid
+    // later: each slot plays in the first pass at or after its time on the board clock, never
+    // before it and never a 40 ms step after it; every slot once, in order, and the fire
+    // commands leave in the passes right after their slot's.
+    void eachSlotPlaysInThePassItComesDue_data()
     {
-        QTest::addColumn<QVector<int>>("lateMs");   // per pass, repeated
-        QTest::newRow("every pass on its point") << QVector<int>{0};
-        QTest::newRow("every pass 4 ms late") << QVector<int>{4};
-        QTest::newRow("the first step 4 ms late, the next ones on time") << QVector<int>{4, 0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("0 to 4 ms late, changing") << QVector<int>{3, 0, 4, 1, 0, 2, 4, 1, 0};
+        QTest::addColumn<QVector<int>>("lateUs");   // per pass, repeated
+        QTest::addColumn<QVector<int>>("slips");    // pass, then ms the grid moves there, ...
+        QTest::newRow("every pass on its point") << QVector<int>{0} << QVector<int>{};
+        QTest::newRow("every pass 0.4 ms late") << QVector<int>{400} << QVector<int>{};
+        QTest::newRow("the first step 0.9 ms late, the next ones 0.1 ms")
+            << QVector<int>{900, 100, 100, 100, 100, 100, 100, 100} << QVector<int>{};
+        QTest::newRow("0 to 0.9 ms late, changing")
+            << QVector<int>{300, 0, 900, 100, 0, 500, 900, 100, 0} << QVector<int>{};
+        QTest::newRow("25 ms at pass 30") << QVector<int>{0} << QVector<int>{30, 25};
+        QTest::newRow("12 ms at pass 30, 31 ms more at pass 90") << QVector<int>{0} << QVector<int>{30, 12, 90, 31};
+        QTest::newRow("17 ms at passes 30, 50 and 101, each pass 0 to 0.9 ms late")
+            << QVector<int>{600, 0, 900, 200} << QVector<int>{30, 17, 50, 17, 101, 17};
     }
-    void eachSlotPlaysInItsOwnStep()
+    void eachSlotPlaysInThePassItComesDue()
     {
-        QFETCH(QVector<int>, lateMs);
-        QVector<qint64> firesMs;
-        const QVector<Pass> passes = playOnPasses([&](int n) { return lateMs.at((n - 1) % lateMs.size()); }, firesMs);
-        for (int n = 0; n < passes.size() - 1; ++n)
-            QCOMPARE(passes.at(n).slot, n / 4);
-        QCOMPARE(passes.size(), 4 * kSlots + 1);   // the step after the last slot ends the show
-        checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
-    }
-
-    // Passes that fall more than a pass behind their grid move it, as a busy machine's timer does:
-    // a slot that comes due between two 40 ms steps plays in the first pass after its time, and
-    // the steps go on from there, every slot once and in order.
-    void slotDueBetweenStepsPlaysInTheNextPass_data()
-    {
-        QTest::addColumn<QVector<int>>("slips");   // pass, then ms the grid moves there, ...
-        QTest::newRow("25 ms at pass 30") << QVector<int>{30, 25};
-        QTest::newRow("12 ms at pass 30, 31 ms more at pass 90") << QVector<int>{30, 12, 90, 31};
-        QTest::newRow("17 ms at passes 30, 50 and 101") << QVector<int>{30, 17, 50, 17, 101, 17};
-    }
-    void slotDueBetweenStepsPlaysInTheNextPass()
-    {
+        QFETCH(QVector<int>, lateUs);
         QFETCH(QVector<int>, slips);
         QVector<qint64> firesMs;
         const QVector<Pass> passes = playOnPasses([&](int n) {
-            int late = 0;
+            qint64 late = lateUs.at((n - 1) % lateUs.size());
             for (int i = 0; i < slips.size(); i += 2)
-                late += n >= slips.at(i) ? slips.at(i + 1) : 0;
+                late += n >= slips.at(i) ? slips.at(i + 1) * 1000 : 0;
             return late;
         }, firesMs);
-        const qint64 zero = passes.first().atMs;
+        const qint64 zeroUs = passes.first().atUs;
         for (int n = 0; n < passes.size() - 1; ++n)
-            QCOMPARE(passes.at(n).slot, int((passes.at(n).atMs - zero) / 40));
+            QCOMPARE(passes.at(n).slot, qMin(int((passes.at(n).atUs - zeroUs) / 40000), kSlots - 1));
         QCOMPARE(passes.at(passes.size() - 2).slot, kSlots - 1);
         checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
     }
