@@ -13,10 +13,14 @@
 // pace. It prints the median, 99th and 99.9th percentile and the longest pass beside the same
 // figures for the floor measured in the same run: ten minutes of passes with the show loaded and
 // armed but not playing, the same status frames arriving. Then the resident memory at the start and after the
-// show. Debug lines are not printed: the passes run back to back, so every tick would report its
-// spacing as too short.
+// show, and the latency of every fire command (the show time of the pass in which it reached its
+// module, minus its designed time) beside its floor: the pass the slot grid alone allows, its
+// slot's 40 ms step followed by one command a pass on the three passes between steps. Debug lines
+// are not printed: the passes run back to back, so every tick would report its spacing as too
+// short.
 
 #include "controllerbench.h"
+#include "hourshowpyro.h"
 #include "hw/audio_sink.h"
 #include "sim/sim_board.h"
 #include "link/radio_messages.h"
@@ -31,6 +35,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -188,15 +194,54 @@ double resident_Mb()
     return pages.size() > 1 ? pages.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+/** A fire command as a module heard it: which, and the show time of the pass that sent it. */
+struct Reached {
+    int module, channel, show_Ms;
+};
+
+/** The fire commands of the show as they reach the modules: a pass sends one at most, a 40 ms
+ *  step carrying the show time it played and each pass after it 10 ms more. */
+class FireTimes
+{
+public:
+    explicit FireTimes(Air &air) : m_Air(air)
+    {
+        for (int address = 0; address < show_Modules; ++address)
+            m_Heard[address] = heard(address);
+    }
+
+    void after_Pass()
+    {
+        m_Pass_Ms = system_tick % 40 == 0 ? auto_fire_timer + time_offset : m_Pass_Ms + 10;
+        for (int address = 0; address < show_Modules; ++address) {
+            const int now = heard(address);
+            if (now != m_Heard[address])
+                m_Reached.push_back({address, module(address).lastFire().channel, m_Pass_Ms});
+            m_Heard[address] = now;
+        }
+    }
+    const std::vector<Reached> &reached() const { return m_Reached; }
+
+private:
+    FiringModule &module(int address) { return *m_Air.module(quint8(address)); }
+    int heard(int address) { return module(address).fireCount(); }
+
+    Air &m_Air;
+    int m_Heard[show_Modules];
+    int m_Pass_Ms = 0;
+    std::vector<Reached> m_Reached;
+};
+
 /** The loaded show followed from time code 0 to its end, the passes' times into passes (bounded
  *  by its size; the hour is 360,000 passes); how many passes it took, 0 when it did not start or
  *  end. */
-size_t play_Show(TimeCodeFeed &feed, std::vector<PassTime> &passes)
+size_t play_Show(TimeCodeFeed &feed, FireTimes &fires, std::vector<PassTime> &passes)
 {
     size_t count = 0;
     bool started = false;
     while (count < passes.size() && !(started && play_video_flag != 2)) {
         passes[count++] = feed.timed_Pass();
+        fires.after_Pass();
         started = started || play_video_flag == 2;
     }
     return started && play_video_flag != 2 ? count : 0;
@@ -211,6 +256,40 @@ Spread spread_Of(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return {percentile(times, 0.5), percentile(times, 0.99), percentile(times, 0.999), times.back()};
+}
+
+/** A fire of the hour show: its designed time, and its floor: the latency its slot's start and
+ *  its place among the slot's commands allow, one leaving a pass on the three passes after the
+ *  40 ms step. */
+struct Designed {
+    int ms, floor_Ms;
+};
+
+/** The latency of each fire that reached its module against the latest fire designed for its
+ *  module and channel at or before it, and the floor of that fire. */
+void fire_Latency(const std::vector<Reached> &reached, std::vector<double> &latency, std::vector<double> &floors)
+{
+    std::map<std::pair<int, int>, std::vector<Designed>> designed;
+    for (int cue = 1; cue < hour_Cue_Count; cue += 2) {
+        const int ms = hour_Cue_Ms(cue);
+        for (int place = 0; place < hour_Pyro_Addresses; ++place) {
+            const int module = hour_Pyro_Module(cue, place);
+            int queued_Before = 0;   // the slot queues its commands by module
+            for (int other = 0; other < hour_Pyro_Addresses; ++other)
+                queued_Before += hour_Pyro_Module(cue, other) < module;
+            designed[{module, hour_Pyro_Channel(cue)}].push_back(
+                {ms, ms / 40 * 40 - ms + 10 * (queued_Before + queued_Before / 3 + 1)});
+        }
+    }
+    for (const Reached &fire : reached) {
+        const std::vector<Designed> &fires = designed[{fire.module, fire.channel}];
+        const auto after = std::upper_bound(fires.begin(), fires.end(), fire.show_Ms,
+                                            [](int ms, const Designed &d) { return ms < d.ms; });
+        if (after == fires.begin())
+            continue;
+        latency.push_back(fire.show_Ms - std::prev(after)->ms);
+        floors.push_back(std::prev(after)->floor_Ms);
+    }
 }
 
 void print_Spread(const char *what, const Spread &played, const Spread &floor)
@@ -351,8 +430,9 @@ void BM_HourShowPlays(benchmark::State &state)
 
         click("pushButton_auto_midi");
         TimeCodeFeed feed(sink);
+        FireTimes fires(air);
         const auto start = Clock::now();
-        const size_t played_Passes = play_Show(feed, passes);
+        const size_t played_Passes = play_Show(feed, fires, passes);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         press(0);
         click("pushButton_auto_manual");
@@ -379,6 +459,19 @@ void BM_HourShowPlays(benchmark::State &state)
         std::printf("the same passes on the thread's CPU clock: median %.1f us, p99 %.1f us, p99.9 %.1f us, "
                     "max %.1f us; longest wall pass / 10 ms budget = %.3f\n",
                     on_Cpu.median, on_Cpu.p99, on_Cpu.p999, on_Cpu.max, played.max / budget_Us);
+        std::vector<double> latency, latency_Floor;
+        fire_Latency(fires.reached(), latency, latency_Floor);
+        if (latency.empty()) {
+            state.SkipWithError("no fire command reached its module");
+            break;
+        }
+        const Spread late = spread_Of(latency);
+        const Spread late_Floor = spread_Of(latency_Floor);
+        std::printf("fire latency against the designed time, %zu of %d fires reached their modules: "
+                    "median %.0f ms (floor %.0f, x%.2f), p99 %.0f ms (floor %.0f, x%.2f), max %.0f ms (floor %.0f, x%.2f)\n",
+                    latency.size(), hour_Cue_Count / 2 * hour_Pyro_Addresses, late.median,
+                    late_Floor.median, late.median / late_Floor.median, late.p99, late_Floor.p99,
+                    late.p99 / late_Floor.p99, late.max, late_Floor.max, late.max / late_Floor.max);
         std::printf("resident memory: %.1f MB at the start, %.1f MB after the show\n", resident_Start,
                     resident_End);
         std::fflush(stdout);
@@ -392,6 +485,10 @@ void BM_HourShowPlays(benchmark::State &state)
         state.counters["floor_p99.9_us"] = floor.p999;
         state.counters["floor_max_us"] = floor.max;
         state.counters["ratio"] = played.median / floor.median;
+        state.counters["fire_late_median_ms"] = late.median;
+        state.counters["fire_late_p99_ms"] = late.p99;
+        state.counters["fire_late_max_ms"] = late.max;
+        state.counters["fire_late_floor_max_ms"] = late_Floor.max;
         state.counters["rss_start_mb"] = resident_Start;
         state.counters["rss_end_mb"] = resident_End;
     }

@@ -3,10 +3,9 @@
 // sixteen-channel devices of 8 types and 64 firing modules, every other cue a device cue of four
 // devices of one type repeated twice, every other a pyro cue of four addresses.
 
+#include "hourshowpyro.h"
 #include "tests/dotshow.h"
 
-constexpr int hour_Show_Ms = 3'600'000;
-constexpr int hour_Cue_Count = 5000;
 /** Devices named by the device cues, four each. */
 constexpr int hour_Device_Refs = hour_Cue_Count / 2 * 4;
 
@@ -26,7 +25,7 @@ inline void fill_Hour_Show(DotShow &show)
         devices << show.addDevice(1 + 16 * d, 16, QVector<int>(16, 0), effects, QStringLiteral("Beam %1").arg(type));
     }
     for (int i = 0; i < hour_Cue_Count; ++i) {
-        const int timecode = int(qint64(i) * hour_Show_Ms / hour_Cue_Count);
+        const int timecode = hour_Cue_Ms(i);
         if (i % 2 == 0) {
             Cuedata_t *cue = show.addCue(1, timecode, 2000);
             // Devices type_Count apart share their type.
@@ -40,8 +39,8 @@ inline void fill_Hour_Show(DotShow &show)
             dmx_Cue_Expand(cue);
         } else {
             QVector<Addr_t> addrs;
-            for (int k = 0; k < 4; ++k)
-                addrs << Addr_t{quint8((i + k * 16) % 64), quint8(i % 16)};
+            for (int k = 0; k < hour_Pyro_Addresses; ++k)
+                addrs << Addr_t{quint8(hour_Pyro_Module(i, k)), quint8(hour_Pyro_Channel(i))};
             show.addPyroCue(addrs, timecode, 500);
         }
     }

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -113,9 +114,9 @@ QString describe(const QVector<Heard> &fires)
 
 /**
  * True when flooded has every fire of alone, in the same order, each in the slot it left in alone
- * or one next to it: the player steps the show every 40 ms from the pass that started it, and a
- * later pass that reads the clock a fraction of a millisecond early plays its slot at the next
- * step, in either run.
+ * or one next to it: a slot's commands leave one a pass after its 40 ms step, and on a busy machine
+ * a pass that comes 10 to 20 ms late carries the second or third of them into the next slot in
+ * one run and not in the other.
  */
 bool same_fires(const QVector<Heard> &flooded, const QVector<Heard> &alone)
 {
@@ -175,10 +176,12 @@ class TestLinkFlood : public QObject
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
         run_until([] { return play_video_flag == 2; }, 5000);
         rig.panel->setKeyWord(kArms);
-        qint64 showZeroMs = -1;   // board time at which the show clock read 0
+        // Board time at which the show started: each look after a step gives it plus the time since
+        // that step, the smallest the closest.
+        qint64 showZeroMs = std::numeric_limits<qint64>::max();
         run_until([&] {
-            if (showZeroMs < 0 && play_video_flag == 2 && auto_fire_timer > 0)
-                showZeroMs = board_clock().nowMs() - auto_fire_timer;
+            if (play_video_flag == 2 && auto_fire_timer > 0)
+                showZeroMs = qMin(showZeroMs, board_clock().nowMs() - auto_fire_timer);
             return play_video_flag != 2;
         }, 30000);
         const qint64 showEndMs = board_clock().nowMs();

@@ -562,6 +562,7 @@ private:
     void load_show_cue_list(const QString &name);
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
+    bool slot_due_between_ticks() const;
     int play_due_slots(int t, int lastDue);
     void pass_end_of_show(int t);
     void advance_cue_states(int t);

@@ -63,6 +63,11 @@ void MainWindow::timer_out0()
     if (current_page() == PageAutoFire && !Emergency_stop) {
         if (play_video_flag != 1 && autofire_abnormal && system_tick % 300 == 0)
             led_key2();   // blinks the FIRE lamp
+        // A step that came a little before its slot, or passes that fell behind their 10 ms grid,
+        // leave the 40 ms steps off the slots: a slot that came due between two steps is played
+        // now, and the steps begin at this pass.
+        if (system_tick % 40 != 0 && slot_due_between_ticks())
+            system_tick -= system_tick % 40;
         if (system_tick % 40 == 0) {
             send_dmx_auto_fire();
             if (autofire_change_page)

@@ -32,6 +32,7 @@ public:
     qint64 nowUs() override { return m_nowUs.fetch_add(m_stepUs); }
     void idle() override { m_nowUs += kIdleUs; }
     void set(qint64 ms) { m_nowUs = ms * 1000; }
+    void setUs(qint64 us) { m_nowUs = us; }
     void advance(qint64 ms) { m_nowUs += ms * 1000; }
     void setStepPerRead(qint64 ms) { m_stepUs = ms * 1000; }
 private:

@@ -44,8 +44,13 @@ void MainWindow::send_dmx_auto_fire()
 
     // The internal clock is real time and time code moved the clock to itself, so a late pass
     // plays what came due meanwhile.
-    if (auto_fire_mode == 1)
+    if (auto_fire_mode == 1) {
+        // The loop's 10 ms grid begins where the show clock does: no later step comes a fraction
+        // of a millisecond before its slot, which would then wait for the next pass.
+        if (show_clock.startsAt(auto_fire_timer))
+            loop_timer.start();
         auto_fire_timer = show_clock.read(auto_fire_timer);
+    }
     const int t = qMax(0, auto_fire_timer + time_offset);
     ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)
@@ -54,6 +59,15 @@ void MainWindow::send_dmx_auto_fire()
     const int due = t / dot_ratio;
     if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && next_slot_to_play() >= dot_row)
         pass_end_of_show(t);
+}
+
+// On the internal clock, whether the playing show has reached a slot it has not played yet.
+bool MainWindow::slot_due_between_ticks() const
+{
+    if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || next_slot_to_play() >= dot_row)
+        return false;
+    const int clock = show_clock.peek();
+    return clock >= 0 && clock + time_offset >= next_slot_to_play() * dot_ratio;
 }
 
 int MainWindow::play_due_slots(int t, int lastDue)

@@ -170,11 +170,17 @@ void load_next_block(int slot)
 
 int ShowClock::read(int current)
 {
-    const qint64 now = board_clock().nowMs();
-    if (!m_running || current != m_last) {
-        m_zeroMs = now - current;
+    if (startsAt(current)) {
+        m_zeroUs = board_clock().nowUs() - qint64(current) * 1000;
         m_running = true;
     }
-    m_last = int(now - m_zeroMs);
+    m_last = peek();
     return m_last;
+}
+
+int ShowClock::peek() const
+{
+    if (!m_running)
+        return -1;
+    return int((board_clock().nowUs() - m_zeroUs) / 1000);
 }

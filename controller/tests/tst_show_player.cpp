@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // The demo show (tools/show_fixtures): channels 1-6 rest at 5, 6, 7, 0, 0, 0 and carry
@@ -38,6 +41,13 @@ QByteArray midiStatusFrame(int ms)
     return panel.statusFrame();
 }
 
+// One main loop pass as the show player saw it: board time at its start, last slot played after it.
+struct Pass
+{
+    qint64 atUs;
+    int slot;
+};
+
 } // namespace
 
 class TestShowPlayer : public QObject
@@ -64,6 +74,58 @@ class TestShowPlayer : public QObject
             queued << Command(command.addr, command.channel);
         fire_queue.clear();
         return queued;
+    }
+
+    // The demo show played by the main loop's own passes, pass n (from 1) coming lateUs(n) after
+    // its point of the 10 ms grid (never before the previous pass has ended); pass 1 is the first
+    // 40 ms step. Each pass, then the board times at which the fire commands' first copies left.
+    QVector<Pass> playOnPasses(const std::function<qint64(int)> &lateUs, QVector<qint64> &firesMs)
+    {
+        loadDemo();
+        while ((system_tick + 10) % 40 != 0)
+            f.run(1);
+        f.window->on_pushButton_auto_play_clicked();
+        const qint64 gridUs = f.board.clock.nowUs();
+        QVector<Pass> passes;
+        for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
+            f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
+            const qint64 at = f.board.clock.nowUs();
+            f.window->timer_out0();
+            passes << Pass{at, last_played_slot()};
+        }
+        bool copy = false;   // every command goes out twice in a row
+        for (const AirPacket &packet : f.board.board->air().sentBy(QStringLiteral("radio1"))) {
+            if (packet.data.startsWith(char(0x04)) && !std::exchange(copy, !copy))
+                firesMs << packet.timeMs;
+        }
+        return passes;
+    }
+
+    // The index of the pass in which slot was played; the pass that ran at ms.
+    static int passPlaying(const QVector<Pass> &passes, int slot)
+    {
+        for (int i = 0; i < passes.size(); ++i) {
+            if (passes.at(i).slot >= slot)
+                return i;
+        }
+        return -1;
+    }
+    static int passAt(const QVector<Pass> &passes, qint64 ms)
+    {
+        int i = 0;
+        while (i + 1 < passes.size() && passes.at(i + 1).atUs / 1000 <= ms)
+            ++i;
+        return i;
+    }
+
+    // The fire commands of slot 25 leave in the two passes after the one that played it, the one
+    // of slot 31 in the pass after its own.
+    static void checkFiresLeaveRightAfterTheirSlot(const QVector<Pass> &passes, const QVector<qint64> &firesMs)
+    {
+        QCOMPARE(firesMs.size(), 3);
+        QCOMPARE(passAt(passes, firesMs.at(0)), passPlaying(passes, 25) + 1);
+        QCOMPARE(passAt(passes, firesMs.at(1)), passPlaying(passes, 25) + 2);
+        QCOMPARE(passAt(passes, firesMs.at(2)), passPlaying(passes, 31) + 1);
     }
 
     QString stateCell(int row) const { return f.cueWindow()->item(row, 3)->text(); }
@@ -158,6 +220,44 @@ private slots:
         QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
         for (int row = 1; row <= 3; ++row)
             QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
+    }
+
+    // The loop's passes come a fraction of a millisecond after their points of the 10 ms grid,
+    // by more or less than the pass that started the show, and a busy machine moves the grid
+    // later: each slot plays in the first pass at or after its time on the board clock, never
+    // before it and never a 40 ms step after it; every slot once, in order, and the fire
+    // commands leave in the passes right after their slot's.
+    void eachSlotPlaysInThePassItComesDue_data()
+    {
+        QTest::addColumn<QVector<int>>("lateUs");   // per pass, repeated
+        QTest::addColumn<QVector<int>>("slips");    // pass, then ms the grid moves there, ...
+        QTest::newRow("every pass on its point") << QVector<int>{0} << QVector<int>{};
+        QTest::newRow("every pass 0.4 ms late") << QVector<int>{400} << QVector<int>{};
+        QTest::newRow("the first step 0.9 ms late, the next ones 0.1 ms")
+            << QVector<int>{900, 100, 100, 100, 100, 100, 100, 100} << QVector<int>{};
+        QTest::newRow("0 to 0.9 ms late, changing")
+            << QVector<int>{300, 0, 900, 100, 0, 500, 900, 100, 0} << QVector<int>{};
+        QTest::newRow("25 ms at pass 30") << QVector<int>{0} << QVector<int>{30, 25};
+        QTest::newRow("12 ms at pass 30, 31 ms more at pass 90") << QVector<int>{0} << QVector<int>{30, 12, 90, 31};
+        QTest::newRow("17 ms at passes 30, 50 and 101, each pass 0 to 0.9 ms late")
+            << QVector<int>{600, 0, 900, 200} << QVector<int>{30, 17, 50, 17, 101, 17};
+    }
+    void eachSlotPlaysInThePassItComesDue()
+    {
+        QFETCH(QVector<int>, lateUs);
+        QFETCH(QVector<int>, slips);
+        QVector<qint64> firesMs;
+        const QVector<Pass> passes = playOnPasses([&](int n) {
+            qint64 late = lateUs.at((n - 1) % lateUs.size());
+            for (int i = 0; i < slips.size(); i += 2)
+                late += n >= slips.at(i) ? slips.at(i + 1) * 1000 : 0;
+            return late;
+        }, firesMs);
+        const qint64 zeroUs = passes.first().atUs;
+        for (int n = 0; n < passes.size() - 1; ++n)
+            QCOMPARE(passes.at(n).slot, qMin(int((passes.at(n).atUs - zeroUs) / 40000), kSlots - 1));
+        QCOMPARE(passes.at(passes.size() - 2).slot, kSlots - 1);
+        checkFiresLeaveRightAfterTheirSlot(passes, firesMs);
     }
 
     // Past the last slot the show waits for its queued fire commands to leave under PYRO ARM; with
