@@ -1,9 +1,10 @@
 // Every screen of the editor, opened the way a designer opens it, in English and in Chinese (chosen
 // from the Setting menu): the start and editing pages, the project, library, cue and download
-// dialogs with each of their pages. On each: every label, button, line edit and header section
-// holds its text in its own font, every button shows a text or a picture, Chinese is drawn by the
-// WenQuanYi fonts, and on the cue pages every cell reads on its ground (4.5:1) and the form tables
-// show all their rows. What the window shows of the show stays through the other language and
+// dialogs with each of their pages, every menu of the menu bar with each entry chosen in turn. On
+// each: every label, button, line edit and header section holds its text in its own font, every
+// button shows a text or a picture, Chinese is drawn by the WenQuanYi fonts, every text as drawn
+// reads on its ground (4.5:1) also with the pointer over its button and with the library, device
+// and cue rows chosen, and on the cue pages every cell reads and the form tables show all their rows. What the window shows of the show stays through the other language and
 // back. With VELMORA_PICTURES naming a folder, each screen is also saved there.
 
 #include "jackserver.h"
@@ -108,8 +109,18 @@ public:
     {
         QCoreApplication::processEvents();
         keep_Picture(screen, name);
-        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen));
+        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen)
+                         + screen::faint_Texts(screen));
+        check_Hovered(screen, name);
         ++screens;
+    }
+
+    /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
+    void check_Contrast(QWidget *screen, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        keep_Picture(screen, name);
+        report(name, screen::faint_Texts(screen));
     }
 
     /** A cue page: as check, and its tables' cells read and its form tables (those without row
@@ -141,18 +152,37 @@ private:
         }
     }
 
-    void keep_Picture(QWidget *screen, const QString &name) const
+    void keep_Picture(QWidget *screen, const QString &name)
     {
         const QString folder = qEnvironmentVariable("VELMORA_PICTURES");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QString file = language + QLatin1Char('_') + name;
+        // Numbered, since Chinese names keep little of themselves in a file name.
+        QString file = QStringLiteral("%1_%2_%3").arg(language).arg(++pictures, 3, 10, QLatin1Char('0')).arg(name);
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
         screen->window()->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
     }
 
+    /** Each button of screen with a text, with the pointer resting on it. */
+    void check_Hovered(QWidget *screen, const QString &name)
+    {
+        const QPoint resting = QCursor::pos();
+        for (QWidget *widget : screen::shown_Widgets(screen)) {
+            auto *button = qobject_cast<QPushButton *>(widget);
+            if (!button || button->text().isEmpty() || !button->isEnabled() || button->window() != screen->window())
+                continue;
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            QCoreApplication::processEvents();
+            report(name + QStringLiteral(", pointer on a button"),
+                   screen::faint_Texts(screen, [button](QWidget *drawn) { return drawn == button; }));
+        }
+        QCursor::setPos(resting);
+        QCoreApplication::processEvents();
+    }
+
     QSet<QString> reported;
+    int pictures = 0;
 };
 
 class TestReadableEditor : public QObject
@@ -170,6 +200,8 @@ private:
 
     void choose_Language(bool chinese);
     void new_Project();
+    void visit_Menus(const QString &page);
+    void walk_Menu(QMenu *menu, const QString &name);
     void open_Libraries();
     void visit_Device_Dialog();
     void visit_Pyro_Dialog();
@@ -241,7 +273,9 @@ void TestReadableEditor::everyScreenReads()
     const std::function<void()> visits[] = {
         [&] { choose_Language(chinese); },
         [&] { tour->check(window, "start page"); },
+        [&] { visit_Menus(QStringLiteral("start page")); },
         [&] { new_Project(); },
+        [&] { visit_Menus(QStringLiteral("editing page")); },
         [&] { open_Libraries(); },
         [&] { visit_Device_Dialog(); },
         [&] { visit_Pyro_Dialog(); },
@@ -300,6 +334,48 @@ void TestReadableEditor::new_Project()
     tour->check(window, "editing page");
 }
 
+/** Opens each menu that can be opened on page; the titles of the others are checked with the page. */
+void TestReadableEditor::visit_Menus(const QString &page)
+{
+    auto *bar = child<QMenuBar>("menubar");
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible() || !title->isEnabled())
+            continue;
+        click(bar, bar->actionGeometry(title).center());
+        QTRY_VERIFY(menu->isVisible());
+        const QString name = page + QStringLiteral(", menu ") + screen::without_Mnemonic(title->text());
+        tour->check_Contrast(bar, name + QStringLiteral(" open on the menu bar"));
+        walk_Menu(menu, name);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+    }
+}
+
+/** Checks menu, then chooses its entries one by one with the arrow keys, and walks each submenu. */
+void TestReadableEditor::walk_Menu(QMenu *menu, const QString &name)
+{
+    tour->check(menu, name);
+    QAction *first = nullptr;
+    for (;;) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QAction *chosen = menu->activeAction();
+        if (!chosen || chosen == first)
+            break;
+        if (!first)
+            first = chosen;
+        const QString entry = name + QStringLiteral(" > ") + screen::without_Mnemonic(chosen->text());
+        tour->check_Contrast(menu, entry + QStringLiteral(" chosen"));
+        if (QMenu *submenu = chosen->menu()) {
+            QTest::keyClick(menu, Qt::Key_Right);
+            QTRY_VERIFY(submenu->isVisible());
+            walk_Menu(submenu, entry);
+            QTest::keyClick(submenu, Qt::Key_Left);
+            QTRY_VERIFY(!submenu->isVisible());
+        }
+    }
+}
+
 void TestReadableEditor::open_Libraries()
 {
     auto *bar = child<QMenuBar>("menubar");
@@ -321,6 +397,7 @@ void TestReadableEditor::visit_Device_Dialog()
     click(tree->viewport(), tree->visualItemRect(type).center());
     QTest::keyClick(tree, Qt::Key_Right);  // opens the type: its effects show
     QTRY_VERIFY(type->isExpanded());
+    tour->check(window, "user library, a type chosen");
     const QPoint type_At = tree->visualItemRect(type).center();
     const QPoint effect_At = tree->visualItemRect(type->child(0)).center();
     const QString device = text("User_Tree", "Device");
@@ -351,6 +428,10 @@ void TestReadableEditor::visit_Device_Dialog()
                           });
     QTRY_COMPARE(window->findChild<DmxDev *>()->dev_List().size(), 4);
     tour->check(window, "placed devices");
+    auto *placed = child<QTableWidget>("dmxWidget");
+    click(placed->viewport(), placed->visualItemRect(placed->item(0, 1)).center());
+    QTRY_VERIFY(placed->item(0, 1)->isSelected());
+    tour->check(window, "placed devices, one chosen");
 }
 
 void TestReadableEditor::visit_Pyro_Dialog()
@@ -363,6 +444,7 @@ void TestReadableEditor::visit_Pyro_Dialog()
     const QPoint article_At = tree->visualItemRect(tree->topLevelItem(2)).center();
 
     click(tree->viewport(), article_At);
+    tour->check(window, "pyro library, an article chosen");
     menu_At(tree->viewport(), article_At, {text("PyroDev", "Create")});
     QTRY_VERIFY(dialog->isVisible());
     tour->check(dialog, "create article");
@@ -484,8 +566,12 @@ void TestReadableEditor::visit_Cue_Table()
         click(view, view->actionGeometry(action).center());
     };
     choose_View(child<QAction>("actionTable"));
-    QTRY_VERIFY(child<MyTableWidget>("myTableWidget")->isVisible());
+    auto *table = child<MyTableWidget>("myTableWidget");
+    QTRY_VERIFY(table->isVisible());
     tour->check(window, "cue table");
+    click(table->viewport(), table->visualRect(table->model()->index(1, 1)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    tour->check(window, "cue table, a cue chosen");
     choose_View(child<QAction>("actionGraph"));
     QTRY_VERIFY(!child<MyTableWidget>("myTableWidget")->isVisible());
 }
