@@ -403,6 +403,34 @@ inline double drawn_Contrast(const QImage &picture, const QRect &area, QColor &t
     return best;
 }
 
+/** Of texts, drawn by widget in picture (its window's), those that contrast less than 4.5:1
+ *  with their ground. */
+inline void find_Faint(const QImage &picture, QWidget *widget, const QList<DrawnText> &texts, QStringList &found)
+{
+    const qreal scale = picture.devicePixelRatio();
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    for (const DrawnText &drawn : texts) {
+        const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale) & picture.rect();
+        if (area.isEmpty())
+            continue;
+        QColor text;
+        QColor ground;
+        const double ratio = drawn_Contrast(picture, area, text, ground);
+        if (ratio < 4.5)
+            found << QStringLiteral("%1: %2 on %3 is %4:1")
+                         .arg(drawn.name, text.name(), ground.name()).arg(ratio, 0, 'f', 2);
+    }
+}
+
+/** Texts that widget draws at the areas of texts (its own coordinates), as its window shows
+ *  them now, that contrast less than 4.5:1 with their ground. */
+inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts)
+{
+    QStringList found;
+    find_Faint(widget->window()->grab().toImage(), widget, texts, found);
+    return found;
+}
+
 /** Texts of root and the widgets on it, as the window draws them now, that contrast less than
  *  4.5:1 with their ground; only the widgets that pass the filter are looked at. */
 inline QStringList faint_Texts(QWidget *root, const std::function<bool(QWidget *)> &filter = {})
@@ -410,24 +438,9 @@ inline QStringList faint_Texts(QWidget *root, const std::function<bool(QWidget *
     QStringList found;
     QWidget *window = root->window();
     const QImage picture = window->grab().toImage();
-    const qreal scale = picture.devicePixelRatio();
-    for (QWidget *widget : shown_Widgets(root)) {
-        if (widget->window() != window || (filter && !filter(widget)))
-            continue;
-        const QPoint origin = widget->mapTo(window, QPoint(0, 0));
-        for (const DrawnText &drawn : drawn_Texts(widget)) {
-            const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale)
-                                   & picture.rect();
-            if (area.isEmpty())
-                continue;
-            QColor text;
-            QColor ground;
-            const double ratio = drawn_Contrast(picture, area, text, ground);
-            if (ratio < 4.5)
-                found << QStringLiteral("%1: %2 on %3 is %4:1")
-                             .arg(drawn.name, text.name(), ground.name()).arg(ratio, 0, 'f', 2);
-        }
-    }
+    for (QWidget *widget : shown_Widgets(root))
+        if (widget->window() == window && (!filter || filter(widget)))
+            find_Faint(picture, widget, drawn_Texts(widget), found);
     return found;
 }
 

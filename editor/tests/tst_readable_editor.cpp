@@ -85,6 +85,27 @@ void open_Tab(QTabWidget *tabs, int index)
     click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
 }
 
+/** Where the timeline draws texts: the tick labels of its time axis and the cues' labels. */
+QList<screen::DrawnText> timeline_Texts(const CueGui *timeline, const QVector<Cuedata_t *> &cues)
+{
+    QList<screen::DrawnText> texts;
+    const QCPAxis *time = timeline->xAxis;
+    const QFontMetrics metrics(time->tickLabelFont());
+    const int top = time->axisRect()->bottom() + time->offset() + time->tickLengthOut() + time->tickLabelPadding();
+    const QVector<double> ticks = time->tickVector();
+    const QVector<QString> labels = time->tickVectorLabels();
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        const int width = metrics.horizontalAdvance(labels.at(i));
+        const QRect area(int(time->coordToPixel(ticks.at(i))) - width / 2, top, width, metrics.height());
+        if (timeline->rect().contains(area))
+            texts << screen::DrawnText{area, QStringLiteral("timeline tick \"%1\"").arg(labels.at(i))};
+    }
+    for (const Cuedata_t *cue : cues)
+        texts << screen::DrawnText{cue->mark->layer()->label_Rect(cue->mark).toAlignedRect(),
+                                   QStringLiteral("timeline label of the cue at %1 ms").arg(cue->timecode)};
+    return texts;
+}
+
 /** Rows of a form table that its viewport does not show whole. */
 QStringList hidden_Rows(const QTableWidget *table)
 {
@@ -113,6 +134,15 @@ public:
                          + screen::faint_Texts(screen));
         check_Hovered(screen, name);
         ++screens;
+    }
+
+    /** The timeline's own texts: time ticks and the labels of cues. */
+    void check_Timeline(CueGui *timeline, const QVector<Cuedata_t *> &cues, const QString &name)
+    {
+        timeline->replot();
+        QCoreApplication::processEvents();
+        keep_Picture(timeline, name);
+        report(name, screen::faint_Texts(timeline, timeline_Texts(timeline, cues)));
     }
 
     /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
@@ -174,6 +204,7 @@ private:
                 continue;
             QCursor::setPos(button->mapToGlobal(button->rect().center()));
             QCoreApplication::processEvents();
+            keep_Picture(screen, name + QStringLiteral(", pointer on ") + button->objectName());
             report(name + QStringLiteral(", pointer on a button"),
                    screen::faint_Texts(screen, [button](QWidget *drawn) { return drawn == button; }));
         }
@@ -518,8 +549,10 @@ void TestReadableEditor::visit_Cue_Dialog()
                               QTest::keyClicks(part<QLineEdit>(dialog, "lineEdit"), QStringLiteral("Finale"));
                               click(part<QPushButton>(dialog, "createNoteOkBtn"));
                           });
-    QTRY_COMPARE(window->findChild<AddCue *>()->cue_List.size(), 4);
+    const QVector<Cuedata_t *> &cues = window->findChild<AddCue *>()->cue_List;
+    QTRY_COMPARE(cues.size(), 4);
     tour->check(window, "timeline with cues");
+    tour->check_Timeline(timeline, cues, "timeline with cues");
 }
 
 void TestReadableEditor::visit_Cue_Changes()
@@ -541,6 +574,7 @@ void TestReadableEditor::visit_Cue_Changes()
     timeline->setFocus();
     QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
     QTRY_COMPARE(cues->sele_Cue_List.size(), 4);
+    tour->check_Timeline(timeline, cues->cue_List, "timeline, every cue chosen");
     const QPoint selected_At = cue_Box_Centre(timeline, cues->cue_List.at(1));
     through_Modal<AddCue>([&] { menu_At(timeline, selected_At, {text("CueGui", "Multi Change")}); },
                           [this](AddCue *dialog) {
