@@ -37,15 +37,19 @@ template <typename T> void when_Modal(std::function<void(T *)> step)
             [step](QWidget *dialog) { step(static_cast<T *>(dialog)); });
 }
 
-/** Clicks through the popup menus that open next: the entry path[0], then in its submenu path[1]. */
-void choose_In_Popups(const QStringList &path, QWidget *below = nullptr)
+/** Clicks through the popup menus that open next: the entry path[0], then in its submenu path[1];
+ *  seen is shown the first menu before. */
+void choose_In_Popups(const QStringList &path, QWidget *below = nullptr,
+                      const std::function<void(QMenu *)> &seen = {})
 {
     when_Up([below] {
                 QWidget *popup = QApplication::activePopupWidget();
                 return popup != below ? popup : nullptr;
             },
-            [path](QWidget *popup) {
+            [path, seen](QWidget *popup) {
                 auto *menu = qobject_cast<QMenu *>(popup);
+                if (seen)
+                    seen(menu);
                 for (QAction *action : menu->actions()) {
                     if (action->text() != path.first())
                         continue;
@@ -254,10 +258,13 @@ private:
         open();
         QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
     }
-    /** Right-clicks at pos of widget and goes through the menu entries path. */
+    /** Right-clicks at pos of widget, walks the menu that opens and goes through its entries path. */
     void menu_At(QWidget *widget, QPoint pos, const QStringList &path)
     {
-        choose_In_Popups(path);
+        const QWidget *owner = qobject_cast<QAbstractScrollArea *>(widget->parentWidget()) ? widget->parentWidget() : widget;
+        const QString name = QStringLiteral("context menu of ") + screen::name_Of(owner) + QStringLiteral(" for ")
+                             + path.join(QStringLiteral(" > "));
+        choose_In_Popups(path, nullptr, [this, name](QMenu *menu) { walk_Menu(menu, name); });
         right_Click(widget, pos);
     }
     QPoint free_Point(double seconds) const;
