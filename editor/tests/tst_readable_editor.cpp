@@ -1,11 +1,13 @@
 // Every screen of the editor, opened the way a designer opens it, in English and in Chinese (chosen
 // from the Setting menu): the start and editing pages, the project, library, cue and download
-// dialogs with each of their pages, every menu of the menu bar with each entry chosen in turn. On
-// each: every label, button, line edit and header section holds its text in its own font, every
-// button shows a text or a picture, Chinese is drawn by the WenQuanYi fonts, every text as drawn
-// reads on its ground (4.5:1) also with the pointer over its button and with the library, device
-// and cue rows chosen, and on the cue pages every cell reads and the form tables show all their rows. What the window shows of the show stays through the other language and
-// back. With VELMORA_PICTURES naming a folder, each screen is also saved there.
+// dialogs with each of their pages, every menu of the menu bar and every context menu opened, with
+// each entry chosen in turn. On each: every label, button, line edit and header section holds its
+// text in its own font, every button shows a text or a picture, Chinese is drawn by the WenQuanYi
+// fonts, every text as drawn reads on its ground (4.5:1), also with the pointer on its button, with
+// the library, device and cue rows chosen and on the timeline (time ticks, cue labels), and on the
+// cue pages every cell reads and the form tables show all their rows. What the window shows of the
+// show stays through the other language and back. With VELMORA_PICTURES naming a folder, each
+// screen is also saved there.
 
 #include "jackserver.h"
 #include "linkfixture.h"
@@ -261,7 +263,9 @@ private:
     /** Right-clicks at pos of widget, walks the menu that opens and goes through its entries path. */
     void menu_At(QWidget *widget, QPoint pos, const QStringList &path)
     {
-        const QWidget *owner = qobject_cast<QAbstractScrollArea *>(widget->parentWidget()) ? widget->parentWidget() : widget;
+        // A view's viewport takes the click; the view names the menu.
+        const QWidget *owner =
+            qobject_cast<QAbstractScrollArea *>(widget->parentWidget()) ? widget->parentWidget() : widget;
         const QString name = QStringLiteral("context menu of ") + screen::name_Of(owner) + QStringLiteral(" for ")
                              + path.join(QStringLiteral(" > "));
         choose_In_Popups(path, nullptr, [this, name](QMenu *menu) { walk_Menu(menu, name); });
