@@ -171,7 +171,8 @@ void CueGui::build_Waveform_Strip()
     QSharedPointer<QCPAxisTickerTime> ticker(new QCPAxisTickerTime);
     ticker->setTimeFormat(QStringLiteral("%h:%m:%s:%z"));
     xAxis->setTicker(ticker);
-    xAxis->setTickLabelColor(QColor("#DD9222"));
+    // A light orange: the darker "#DD9222" reads at only 3.3:1 on the strip's grey.
+    xAxis->setTickLabelColor(QColor("#FFB446"));
     const QPen axis_Pen(QColor("#99ccff"));
     xAxis->setBasePen(axis_Pen);
     xAxis->setTickPen(axis_Pen);

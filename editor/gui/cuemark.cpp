@@ -15,6 +15,8 @@ constexpr double strip_Bottom = -220; ///< line1 and line2 start at this value
 /** Labels reach this far past their box's edges at most, in pixels, when the view is culled. */
 constexpr double label_Reach = 400;
 const QColor selected_Colour(Qt::blue);
+// A selected cue's label is a light blue: plain blue reads at only 1.3:1 on the cue area.
+const QColor selected_Label_Colour(128, 200, 255);
 const QColor label_Colour(Qt::white);
 
 /** Distance from pos to rect as the plot's items measure it: to the nearest edge, or just
@@ -286,8 +288,8 @@ void CueLayer::leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int colu
 
 void CueLayer::draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const
 {
-    const QImage &picture = labels->image_Of(drawing.mark->text, drawing.mark->selected ? selected_Colour : label_Colour,
-                                             painter->device()->devicePixelRatioF());
+    const QColor &colour = drawing.mark->selected ? selected_Label_Colour : label_Colour;
+    const QImage &picture = labels->image_Of(drawing.mark->text, colour, painter->device()->devicePixelRatioF());
     if (picture.isNull())
         return;
     const bool inside = clip.contains(drawing.label.toRect());

@@ -41,8 +41,7 @@ CueTableModel::CueTableModel(QObject *parent)
     : QAbstractTableModel(parent)
     , type_Names({QStringLiteral("Empty"), QStringLiteral("Dmx"), QStringLiteral("Pyro"), QStringLiteral("Note")})
     , note_Brush(QColor("#FF9900"))
-    , white_Text(QColor("#FFFFFF"))
-    , black_Text(QColor("#000000"))
+    , note_Text(QColor("#000000"))
 {
     const QVector<int> empty_Columns{3};
     const QVector<int> device_Columns{3, 7, 8, 9, 10, 11, 12, 13};
@@ -53,6 +52,8 @@ CueTableModel::CueTableModel(QObject *parent)
     edit_Columns = {empty_Columns, device_Columns, pyro_Columns, note_Columns};
     for (const QColor &colour : state_Colors())
         state_Brushes.append(QBrush(colour));
+    for (const QColor &colour : state_Text_Colors())
+        state_Text_Brushes.append(QBrush(colour));
 }
 
 QString Pyrodata_t::*CueTableModel::article_Text(int column)
@@ -72,6 +73,14 @@ const QVector<QColor> &CueTableModel::state_Colors()
 {
     static const QVector<QColor> colours{QColor("#484d52"), QColor("#808080"), QColor("#FFFFFF"),
                                          QColor(255, 0, 0),  QColor("#484d52"), QColor(255, 255, 0)};
+    return colours;
+}
+
+const QVector<QColor> &CueTableModel::state_Text_Colors()
+{
+    // White would read at only 4.0:1 on the red and the grey.
+    static const QVector<QColor> colours{QColor("#FFFFFF"), QColor("#000000"), QColor("#000000"),
+                                         QColor("#000000"), QColor("#FFFFFF"), QColor("#000000")};
     return colours;
 }
 
@@ -174,9 +183,7 @@ QVariant CueTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         return note_Colour ? note_Brush : state_Brushes.value(state);
     case Qt::ForegroundRole:
-        if (note_Colour)
-            return QVariant();
-        return state == Queued || state == Prefire ? black_Text : white_Text;
+        return note_Colour ? note_Text : state_Text_Brushes.value(state);
     default:
         return QVariant();
     }

@@ -27,6 +27,8 @@ public:
     static const QStringList &state_Names();
     /** The row backgrounds, by state. */
     static const QVector<QColor> &state_Colors();
+    /** The row texts, by state: each reads on its background at 4.5:1 or more. */
+    static const QVector<QColor> &state_Text_Colors();
 
     /** The first of the columns showing the pyro article, which columns 18 to 33 show. */
     static constexpr int article_Column = 18;
@@ -87,7 +89,7 @@ private:
     QStringList titles;
     const QStringList *mode_Names = nullptr;
     QVector<QBrush> state_Brushes;
+    QVector<QBrush> state_Text_Brushes;
     QBrush note_Brush;
-    QBrush white_Text;
-    QBrush black_Text;
+    QBrush note_Text;
 };

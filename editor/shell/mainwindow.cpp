@@ -36,6 +36,8 @@ namespace {
 
 const QString title_Suffix = QStringLiteral(" - Velmora_Editor V2");
 const QString time_Zero = QStringLiteral("00:00:00:00");
+// A light red: plain red reads at only 3:1 on the window's dark grey and 2:1 in its fields.
+const QString alert_Red = QStringLiteral("rgb(255, 170, 170)");
 // Worker threads get this long to leave their event loops when the window goes.
 constexpr unsigned long thread_Stop_Ms = 3000;
 
@@ -300,7 +302,7 @@ void MainWindow::show_Midi_State(const QString &state)
 {
     const bool closed = state == QLatin1String("NULL");
     ui->midi_state_lineEdit->setStyleSheet(closed ? QStringLiteral("QLineEdit{color: white;}")
-                                                  : QStringLiteral("QLineEdit{color: red;}"));
+                                                  : QStringLiteral("QLineEdit{color: %1;}").arg(alert_Red));
     ui->midi_state_lineEdit->setText(state);
     // Time code that ran on an earlier port must not pause the show when this one opens.
     if (state == QLatin1String("Read"))
@@ -388,7 +390,7 @@ void MainWindow::clear_Project()
 void MainWindow::set_Next_Lcd(bool flag)
 {
     ui->label_nex->setStyleSheet(flag ? QStringLiteral("QLabel{color: yellow;}")
-                                      : QStringLiteral("QLabel{color: red;}"));
+                                      : QStringLiteral("QLabel{color: %1;}").arg(alert_Red));
 }
 
 void MainWindow::set_Window(int index)

@@ -1,6 +1,7 @@
 // The cue table of the running editor: rows, armed cell edits, sorting, the play states
 // during the preview, the selection in step with the timeline, and its menu.
 
+#include "readcheck.h"
 #include "timelinewindow.h"
 
 #include "gui/cuetablemodel.h"
@@ -253,17 +254,18 @@ void TestCueTable::follow_Time()
     cues << editor->add_Cue(3, 5000);
 
     editor->tab->follow_Time(ms, false);
-    const QStringList black_Text{"Queued", "Prefire"};
     for (int i = 0; i < cues.size(); ++i) {
         const int state = editor->tab->state_Names.indexOf(states[i]);
         QCOMPARE(cell(cues[i], 2), states[i]);
         const int row = editor->tab->cue_Row(cues[i]);
         const bool orange = cues[i]->type == 3 && states[i] != "Active";
-        QCOMPARE(cell_Colour(editor->table, row, 5, Qt::BackgroundRole),
-                 orange ? QColor("#FF9900") : editor->tab->state_Colors.at(state));
-        if (!orange)
-            QCOMPARE(cell_Colour(editor->table, row, 5, Qt::ForegroundRole),
-                     QColor(black_Text.contains(states[i]) ? "#000000" : "#FFFFFF"));
+        const QColor ground = cell_Colour(editor->table, row, 5, Qt::BackgroundRole);
+        QCOMPARE(ground, orange ? QColor("#FF9900") : editor->tab->state_Colors.at(state));
+        // Every state's text reads on its row, and the rows waiting to play keep the white text.
+        const QColor text = cell_Colour(editor->table, row, 5, Qt::ForegroundRole);
+        QVERIFY2(screen::contrast(text, ground) >= 4.5, qPrintable(text.name() + " on " + ground.name()));
+        if (!orange && state == 0)
+            QCOMPARE(text, QColor("#FFFFFF"));
     }
     QCOMPARE(cur_Cue_Row.load(), row);
 }

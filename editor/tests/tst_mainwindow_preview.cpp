@@ -3,6 +3,7 @@
 
 #include "shell/mainwindow.h"
 #include "jackserver.h"
+#include "readcheck.h"
 #include "testseams.h"
 #include "windowproject.h"
 
@@ -40,6 +41,7 @@ private slots:
     void editsWhilePlayingThenNewProject();
     void openAddProjectStopsThePreview();
     void movedCuesReachThePreview();
+    void nextCueCloseByReads();
 
 private:
     template <typename T> T *child(const char *name) { return window_Child<T>(window, name); }
@@ -261,6 +263,17 @@ void TestMainWindowPreview::movedCuesReachThePreview()
     QCOMPARE(cue_Dialog->cue_List.first()->timecode, 1300);
     click("MusicStopBtn");
     QTRY_COMPARE(child<QLabel>("label_nex")->text(), QStringLiteral("00:00:01:30"));
+}
+
+void TestMainWindowPreview::nextCueCloseByReads()
+{
+    insert_Pyro_Cues(1, 50, 0);
+    auto *next = child<QLabel>("label_nex");
+    const QColor calm = next->palette().color(QPalette::WindowText);
+    click("MusicStopBtn");
+    QTRY_COMPARE(next->text(), QStringLiteral("00:00:00:05"));
+    QTRY_VERIFY(next->palette().color(QPalette::WindowText) != calm);  // the cue is close: the clock warns
+    QVERIFY2(screen::faint_Texts(next).isEmpty(), qPrintable(screen::faint_Texts(next).join('\n')));
 }
 
 QTEST_MAIN(TestMainWindowPreview)

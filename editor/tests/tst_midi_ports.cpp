@@ -2,6 +2,7 @@
 // the preview plays, and time code from the peer driving the window.
 
 #include "jackserver.h"
+#include "readcheck.h"
 #include "shell/mainwindow.h"
 #include "testseams.h"
 #include "windowproject.h"
@@ -154,7 +155,8 @@ void TestMidiPorts::writeSendsQuarterFramesOfThePreview()
     QCOMPARE(state->text(), QStringLiteral("NULL"));
     choose(child<QMenu>("menuWrite_Midi"), QStringLiteral("peer in"));
     QCOMPARE(state->text(), QStringLiteral("Write"));
-    QCOMPARE(state->styleSheet(), QStringLiteral("QLineEdit{color: red;}"));
+    QVERIFY(state->styleSheet() != QStringLiteral("QLineEdit{color: white;}"));
+    QVERIFY2(screen::faint_Texts(state).isEmpty(), qPrintable(screen::faint_Texts(state).join('\n')));
     QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("25"));
     QVERIFY(!child<QMenu>("menuRead_Midi")->isEnabled());
     QVERIFY(peer->taken().isEmpty());  // nothing is sent while the preview stands
@@ -198,7 +200,8 @@ void TestMidiPorts::readFollowsTheTimeCodeOfThePeer()
     choose(child<QMenu>("menuRead_Midi"), QStringLiteral("peer out"));
     auto *state = child<QLineEdit>("midi_state_lineEdit");
     QCOMPARE(state->text(), QStringLiteral("Read"));
-    QCOMPARE(state->styleSheet(), QStringLiteral("QLineEdit{color: red;}"));
+    QVERIFY(state->styleSheet() != QStringLiteral("QLineEdit{color: white;}"));
+    QVERIFY2(screen::faint_Texts(state).isEmpty(), qPrintable(screen::faint_Texts(state).join('\n')));
 
     // Opening the port alone moves nothing.
     QTest::qWait(200);

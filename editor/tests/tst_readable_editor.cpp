@@ -1,10 +1,13 @@
 // Every screen of the editor, opened the way a designer opens it, in English and in Chinese (chosen
 // from the Setting menu): the start and editing pages, the project, library, cue and download
-// dialogs with each of their pages. On each: every label, button, line edit and header section
-// holds its text in its own font, every button shows a text or a picture, Chinese is drawn by the
-// WenQuanYi fonts, and on the cue pages every cell reads on its ground (4.5:1) and the form tables
-// show all their rows. What the window shows of the show stays through the other language and
-// back. With VELMORA_PICTURES naming a folder, each screen is also saved there.
+// dialogs with each of their pages, every menu of the menu bar and every context menu opened, with
+// each entry chosen in turn. On each: every label, button, line edit and header section holds its
+// text in its own font, every button shows a text or a picture, Chinese is drawn by the WenQuanYi
+// fonts, every text as drawn reads on its ground (4.5:1), also with the pointer on its button, with
+// the library, device and cue rows chosen and on the timeline (time ticks, cue labels), and on the
+// cue pages every cell reads and the form tables show all their rows. What the window shows of the
+// show stays through the other language and back. With VELMORA_PICTURES naming a folder, each
+// screen is also saved there.
 
 #include "jackserver.h"
 #include "linkfixture.h"
@@ -36,15 +39,19 @@ template <typename T> void when_Modal(std::function<void(T *)> step)
             [step](QWidget *dialog) { step(static_cast<T *>(dialog)); });
 }
 
-/** Clicks through the popup menus that open next: the entry path[0], then in its submenu path[1]. */
-void choose_In_Popups(const QStringList &path, QWidget *below = nullptr)
+/** Clicks through the popup menus that open next: the entry path[0], then in its submenu path[1];
+ *  seen is shown the first menu before. */
+void choose_In_Popups(const QStringList &path, QWidget *below = nullptr,
+                      const std::function<void(QMenu *)> &seen = {})
 {
     when_Up([below] {
                 QWidget *popup = QApplication::activePopupWidget();
                 return popup != below ? popup : nullptr;
             },
-            [path](QWidget *popup) {
+            [path, seen](QWidget *popup) {
                 auto *menu = qobject_cast<QMenu *>(popup);
+                if (seen)
+                    seen(menu);
                 for (QAction *action : menu->actions()) {
                     if (action->text() != path.first())
                         continue;
@@ -84,6 +91,27 @@ void open_Tab(QTabWidget *tabs, int index)
     click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
 }
 
+/** Where the timeline draws texts: the tick labels of its time axis and the cues' labels. */
+QList<screen::DrawnText> timeline_Texts(const CueGui *timeline, const QVector<Cuedata_t *> &cues)
+{
+    QList<screen::DrawnText> texts;
+    const QCPAxis *time = timeline->xAxis;
+    const QFontMetrics metrics(time->tickLabelFont());
+    const int top = time->axisRect()->bottom() + time->offset() + time->tickLengthOut() + time->tickLabelPadding();
+    const QVector<double> ticks = time->tickVector();
+    const QVector<QString> labels = time->tickVectorLabels();
+    for (int i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        const int width = metrics.horizontalAdvance(labels.at(i));
+        const QRect area(int(time->coordToPixel(ticks.at(i))) - width / 2, top, width, metrics.height());
+        if (timeline->rect().contains(area))
+            texts << screen::DrawnText{area, QStringLiteral("timeline tick \"%1\"").arg(labels.at(i))};
+    }
+    for (const Cuedata_t *cue : cues)
+        texts << screen::DrawnText{cue->mark->layer()->label_Rect(cue->mark).toAlignedRect(),
+                                   QStringLiteral("timeline label of the cue at %1 ms").arg(cue->timecode)};
+    return texts;
+}
+
 /** Rows of a form table that its viewport does not show whole. */
 QStringList hidden_Rows(const QTableWidget *table)
 {
@@ -108,8 +136,27 @@ public:
     {
         QCoreApplication::processEvents();
         keep_Picture(screen, name);
-        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen));
+        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen)
+                         + screen::faint_Texts(screen));
+        check_Hovered(screen, name);
         ++screens;
+    }
+
+    /** The timeline's own texts: time ticks and the labels of cues. */
+    void check_Timeline(CueGui *timeline, const QVector<Cuedata_t *> &cues, const QString &name)
+    {
+        timeline->replot();
+        QCoreApplication::processEvents();
+        keep_Picture(timeline, name);
+        report(name, screen::faint_Texts(timeline, timeline_Texts(timeline, cues)));
+    }
+
+    /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
+    void check_Contrast(QWidget *screen, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        keep_Picture(screen, name);
+        report(name, screen::faint_Texts(screen));
     }
 
     /** A cue page: as check, and its tables' cells read and its form tables (those without row
@@ -141,18 +188,38 @@ private:
         }
     }
 
-    void keep_Picture(QWidget *screen, const QString &name) const
+    void keep_Picture(QWidget *screen, const QString &name)
     {
         const QString folder = qEnvironmentVariable("VELMORA_PICTURES");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        QString file = language + QLatin1Char('_') + name;
+        // Numbered, since Chinese names keep little of themselves in a file name.
+        QString file = QStringLiteral("%1_%2_%3").arg(language).arg(++pictures, 3, 10, QLatin1Char('0')).arg(name);
         file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
         screen->window()->grab().save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
     }
 
+    /** Each button of screen with a text, with the pointer resting on it. */
+    void check_Hovered(QWidget *screen, const QString &name)
+    {
+        const QPoint resting = QCursor::pos();
+        for (QWidget *widget : screen::shown_Widgets(screen)) {
+            auto *button = qobject_cast<QPushButton *>(widget);
+            if (!button || button->text().isEmpty() || !button->isEnabled() || button->window() != screen->window())
+                continue;
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+            QCoreApplication::processEvents();
+            keep_Picture(screen, name + QStringLiteral(", pointer on ") + button->objectName());
+            report(name + QStringLiteral(", pointer on a button"),
+                   screen::faint_Texts(screen, [button](QWidget *drawn) { return drawn == button; }));
+        }
+        QCursor::setPos(resting);
+        QCoreApplication::processEvents();
+    }
+
     QSet<QString> reported;
+    int pictures = 0;
 };
 
 class TestReadableEditor : public QObject
@@ -170,6 +237,8 @@ private:
 
     void choose_Language(bool chinese);
     void new_Project();
+    void visit_Menus(const QString &page);
+    void walk_Menu(QMenu *menu, const QString &name);
     void open_Libraries();
     void visit_Device_Dialog();
     void visit_Pyro_Dialog();
@@ -191,10 +260,15 @@ private:
         open();
         QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
     }
-    /** Right-clicks at pos of widget and goes through the menu entries path. */
+    /** Right-clicks at pos of widget, walks the menu that opens and goes through its entries path. */
     void menu_At(QWidget *widget, QPoint pos, const QStringList &path)
     {
-        choose_In_Popups(path);
+        // A view's viewport takes the click; the view names the menu.
+        const QWidget *owner =
+            qobject_cast<QAbstractScrollArea *>(widget->parentWidget()) ? widget->parentWidget() : widget;
+        const QString name = QStringLiteral("context menu of ") + screen::name_Of(owner) + QStringLiteral(" for ")
+                             + path.join(QStringLiteral(" > "));
+        choose_In_Popups(path, nullptr, [this, name](QMenu *menu) { walk_Menu(menu, name); });
         right_Click(widget, pos);
     }
     QPoint free_Point(double seconds) const;
@@ -241,7 +315,9 @@ void TestReadableEditor::everyScreenReads()
     const std::function<void()> visits[] = {
         [&] { choose_Language(chinese); },
         [&] { tour->check(window, "start page"); },
+        [&] { visit_Menus(QStringLiteral("start page")); },
         [&] { new_Project(); },
+        [&] { visit_Menus(QStringLiteral("editing page")); },
         [&] { open_Libraries(); },
         [&] { visit_Device_Dialog(); },
         [&] { visit_Pyro_Dialog(); },
@@ -300,6 +376,48 @@ void TestReadableEditor::new_Project()
     tour->check(window, "editing page");
 }
 
+/** Opens each menu that can be opened on page; the titles of the others are checked with the page. */
+void TestReadableEditor::visit_Menus(const QString &page)
+{
+    auto *bar = child<QMenuBar>("menubar");
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible() || !title->isEnabled())
+            continue;
+        click(bar, bar->actionGeometry(title).center());
+        QTRY_VERIFY(menu->isVisible());
+        const QString name = page + QStringLiteral(", menu ") + screen::without_Mnemonic(title->text());
+        tour->check_Contrast(bar, name + QStringLiteral(" open on the menu bar"));
+        walk_Menu(menu, name);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+    }
+}
+
+/** Checks menu, then chooses its entries one by one with the arrow keys, and walks each submenu. */
+void TestReadableEditor::walk_Menu(QMenu *menu, const QString &name)
+{
+    tour->check(menu, name);
+    QAction *first = nullptr;
+    for (;;) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QAction *chosen = menu->activeAction();
+        if (!chosen || chosen == first)
+            break;
+        if (!first)
+            first = chosen;
+        const QString entry = name + QStringLiteral(" > ") + screen::without_Mnemonic(chosen->text());
+        tour->check_Contrast(menu, entry + QStringLiteral(" chosen"));
+        if (QMenu *submenu = chosen->menu()) {
+            QTest::keyClick(menu, Qt::Key_Right);
+            QTRY_VERIFY(submenu->isVisible());
+            walk_Menu(submenu, entry);
+            QTest::keyClick(submenu, Qt::Key_Left);
+            QTRY_VERIFY(!submenu->isVisible());
+        }
+    }
+}
+
 void TestReadableEditor::open_Libraries()
 {
     auto *bar = child<QMenuBar>("menubar");
@@ -321,6 +439,7 @@ void TestReadableEditor::visit_Device_Dialog()
     click(tree->viewport(), tree->visualItemRect(type).center());
     QTest::keyClick(tree, Qt::Key_Right);  // opens the type: its effects show
     QTRY_VERIFY(type->isExpanded());
+    tour->check(window, "user library, a type chosen");
     const QPoint type_At = tree->visualItemRect(type).center();
     const QPoint effect_At = tree->visualItemRect(type->child(0)).center();
     const QString device = text("User_Tree", "Device");
@@ -351,6 +470,10 @@ void TestReadableEditor::visit_Device_Dialog()
                           });
     QTRY_COMPARE(window->findChild<DmxDev *>()->dev_List().size(), 4);
     tour->check(window, "placed devices");
+    auto *placed = child<QTableWidget>("dmxWidget");
+    click(placed->viewport(), placed->visualItemRect(placed->item(0, 1)).center());
+    QTRY_VERIFY(placed->item(0, 1)->isSelected());
+    tour->check(window, "placed devices, one chosen");
 }
 
 void TestReadableEditor::visit_Pyro_Dialog()
@@ -363,6 +486,7 @@ void TestReadableEditor::visit_Pyro_Dialog()
     const QPoint article_At = tree->visualItemRect(tree->topLevelItem(2)).center();
 
     click(tree->viewport(), article_At);
+    tour->check(window, "pyro library, an article chosen");
     menu_At(tree->viewport(), article_At, {text("PyroDev", "Create")});
     QTRY_VERIFY(dialog->isVisible());
     tour->check(dialog, "create article");
@@ -436,8 +560,10 @@ void TestReadableEditor::visit_Cue_Dialog()
                               QTest::keyClicks(part<QLineEdit>(dialog, "lineEdit"), QStringLiteral("Finale"));
                               click(part<QPushButton>(dialog, "createNoteOkBtn"));
                           });
-    QTRY_COMPARE(window->findChild<AddCue *>()->cue_List.size(), 4);
+    const QVector<Cuedata_t *> &cues = window->findChild<AddCue *>()->cue_List;
+    QTRY_COMPARE(cues.size(), 4);
     tour->check(window, "timeline with cues");
+    tour->check_Timeline(timeline, cues, "timeline with cues");
 }
 
 void TestReadableEditor::visit_Cue_Changes()
@@ -459,6 +585,7 @@ void TestReadableEditor::visit_Cue_Changes()
     timeline->setFocus();
     QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
     QTRY_COMPARE(cues->sele_Cue_List.size(), 4);
+    tour->check_Timeline(timeline, cues->cue_List, "timeline, every cue chosen");
     const QPoint selected_At = cue_Box_Centre(timeline, cues->cue_List.at(1));
     through_Modal<AddCue>([&] { menu_At(timeline, selected_At, {text("CueGui", "Multi Change")}); },
                           [this](AddCue *dialog) {
@@ -484,8 +611,12 @@ void TestReadableEditor::visit_Cue_Table()
         click(view, view->actionGeometry(action).center());
     };
     choose_View(child<QAction>("actionTable"));
-    QTRY_VERIFY(child<MyTableWidget>("myTableWidget")->isVisible());
+    auto *table = child<MyTableWidget>("myTableWidget");
+    QTRY_VERIFY(table->isVisible());
     tour->check(window, "cue table");
+    click(table->viewport(), table->visualRect(table->model()->index(1, 1)).center());
+    QTRY_VERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    tour->check(window, "cue table, a cue chosen");
     choose_View(child<QAction>("actionGraph"));
     QTRY_VERIFY(!child<MyTableWidget>("myTableWidget")->isVisible());
 }

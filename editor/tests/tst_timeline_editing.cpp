@@ -345,8 +345,10 @@ void TestTimelineEditing::selected_Label_Has_No_Frame()
     const QRect label = device_Cue->mark->layer()->label_Rect(device_Cue->mark).toRect();
     const QRectF box = editor->box_Of(device_Cue);
     QVERIFY(label.left() < box.left() - 5 && label.right() > box.right() + 5);
-    const auto is_Blue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80; };
-    // Its text is blue, and nothing blue runs along its top beside the box.
+    const auto is_Blue = [](QRgb pixel) {
+        return qBlue(pixel) > 200 && qRed(pixel) < 160 && qBlue(pixel) > qRed(pixel) + 80;
+    };
+    // Its text is (light) blue, and nothing blue runs along its top beside the box.
     bool blue_Text = false;
     for (int y = label.top(); y <= label.bottom(); ++y)
         for (int x = label.left(); x < box.left() - 3; ++x)
