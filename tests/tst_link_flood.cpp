@@ -135,6 +135,7 @@ struct Played
 {
     QVector<Heard> fires;   // in the order the modules heard them
     int dmxFrames = 0;      // while the show played
+    int steps = 0;          // 40 ms steps the show's length holds
     qint64 flooded = 0;     // bytes the system took from the peer while the show played
 };
 
@@ -185,6 +186,7 @@ class TestLinkFlood : public QObject
             return play_video_flag != 2;
         }, 30000);
         const qint64 showEndMs = board_clock().nowMs();
+        played.steps = int((showEndMs - showZeroMs) / 40);
         if (flood)
             played.flooded = flood->sent() - sentBeforeTheShow;
 
@@ -229,9 +231,12 @@ private slots:
 
         QVERIFY2(same_fires(flooded.fires, alone.fires),
                  qPrintable("flooded: " + describe(flooded.fires) + "\nalone: " + describe(alone.fires)));
-        // A pass the flood held up would have lost its frame.
-        QVERIFY2(flooded.dmxFrames >= alone.dmxFrames - 2,
-                 qPrintable(QStringLiteral("%1 DMX frames, alone %2").arg(flooded.dmxFrames).arg(alone.dmxFrames)));
+        // A pass the flood held up would have lost its frame. A step that had to catch up with a
+        // slot sends a frame of its own, so the run alone may have a few more than one a step.
+        const int framesDue = qMin(alone.dmxFrames, flooded.steps);
+        QVERIFY2(flooded.dmxFrames >= framesDue - 2,
+                 qPrintable(QStringLiteral("%1 DMX frames in %2 steps, alone %3")
+                                .arg(flooded.dmxFrames).arg(flooded.steps).arg(alone.dmxFrames)));
         QVERIFY(boxes.isEmpty());
 
         // The flood went on meanwhile, and none of it was logged or taken as a message.
