@@ -93,6 +93,14 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     return process.exitCode();
 }
 
+std::unique_ptr<BackgroundCommand> CommandRunner::start(const QString &program, const QStringList &arguments,
+                                                        int limitMs)
+{
+    if (!announce(program, arguments))
+        return BackgroundCommand::ended(0);
+    return BackgroundCommand::start(program, arguments, limitMs);
+}
+
 int CommandRunner::runLeftRunning(const QString &program, const QStringList &arguments, int waitMs)
 {
     if (!announce(program, arguments))
