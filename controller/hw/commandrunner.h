@@ -35,11 +35,6 @@ public:
      *  pass, and ends it once it has run limitMs. A command only recorded has ended with 0. */
     std::unique_ptr<BackgroundCommand> start(const QString &program, const QStringList &arguments, int limitMs);
 
-    /** As run, but a command still running after waitMs is left to finish on its own (its exit
-     *  code is then -1): a slow stick script or mount ends in the background and its next call
-     *  finds its work done. */
-    int runLeftRunning(const QString &program, const QStringList &arguments, int waitMs);
-
     /** Runs program only on the board, for programs of the data root that act on the machine itself
      *  (the touch calibration); off the board it is only recorded and gives 0. */
     int runOnBoardOnly(const QString &program, const QStringList &arguments = {});

@@ -25,7 +25,6 @@ private slots:
     void reportsAFailingScript();
     void runsRootScriptsThroughTheShell();
     void boardOnlyProgramsAreOnlyRecorded();
-    void slowScriptIsLeftToFinish();
     void startedCommandEnds_data();
     void startedCommandEnds();
     void hungScriptIsEndedAtItsLimit();
@@ -155,23 +154,6 @@ void TestCommandRunner::boardOnlyProgramsAreOnlyRecorded()
     QCOMPARE(CommandRunner::instance().runOnBoardOnly(script), 0);
     QVERIFY(!QFile::exists(marker));
     QCOMPARE(logLines(), QStringList{script});
-}
-
-void TestCommandRunner::slowScriptIsLeftToFinish()
-{
-    const QString marker = root->filePath("done");
-    const QString script = root->filePath("usb_disk_plug");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("sleep 1\necho done > '%1'\n").arg(marker).toUtf8());
-    file.close();
-
-    // Not finished within its wait: reported as -1, yet not ended, so its work is still done.
-    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 50), -1);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
-
-    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 10000), 0);
-    QCOMPARE(logLines(), (QStringList{"/bin/sh " + script, "/bin/sh " + script}));
 }
 
 void TestCommandRunner::startedCommandEnds_data()

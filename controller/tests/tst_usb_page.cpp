@@ -100,13 +100,20 @@ void TestUsbPage::deviceNameFromThePlugScript()
     QVERIFY(f.write("upan_text", upan));
     QVERIFY(f.write("usb_disk_plug", "cd \"$(dirname \"$0\")\" && cp upan_text upan\n"));
     f.clearCommands();
-    // Seconds until the script has written its report, then one more for the detection to read it.
+    // Seconds until the script has written its report, then until a detection has read it (a pass
+    // takes the script's end once it has ended), then the pass that takes the mount's end.
     for (int second = 0; second < 20 && f.bytes("upan") != upan; ++second) {
         f.runToNextSecond();
         QTest::qWait(100);
     }
     QCOMPARE(f.bytes("upan"), upan);
-    f.runToNextSecond();
+    const auto detections = [] { return window_log_lines().filter("run usb_disk_plug=").size(); };
+    const int before = detections();
+    for (int second = 0; second < 20 && detections() == before; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    f.run(1);
 
     QCOMPARE(have_usb_disk, !mounted.isEmpty());
     QCOMPARE(f.statusLines().contains("USB in"), !mounted.isEmpty());
