@@ -32,6 +32,8 @@ private slots:
 private:
     QStringList logLines() const;
     QString writeScript(const QString &folder, const QString &name, const QString &marker) const;
+    /** The executable file usb_disk_plug of the root holding text; its path. */
+    QString writePlugScript(const QByteArray &text) const;
 
     QScopedPointer<QTemporaryDir> root;
     StubClock clock{1000};
@@ -62,6 +64,17 @@ QString TestCommandRunner::writeScript(const QString &folder, const QString &nam
     if (!script.open(QIODevice::WriteOnly))
         return {};
     script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+QString TestCommandRunner::writePlugScript(const QByteArray &text) const
+{
+    const QString path = root->filePath("usb_disk_plug");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write(text) != text.size())
+        return {};
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     return path;
@@ -177,12 +190,8 @@ void TestCommandRunner::startedCommandEnds()
     QFETCH(QByteArray, text);
     QFETCH(int, exitCode);
 
-    const QString script = root->filePath("usb_disk_plug");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    const QString script = writePlugScript(text);
+    QVERIFY(!script.isEmpty());
     arguments.replaceInStrings(QRegularExpression("^script$"), script);
     if (program == "script")
         program = script;
@@ -202,11 +211,8 @@ void TestCommandRunner::startedCommandEnds()
 
 void TestCommandRunner::hungScriptIsEndedAtItsLimit()
 {
-    const QString script = root->filePath("usb_disk_plug");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("echo $$ > \"$0.shell\"\nsleep 600 &\necho $! > \"$0.sleeper\"\nwait\n");
-    file.close();
+    const QString script = writePlugScript("echo $$ > \"$0.shell\"\nsleep 600 &\necho $! > \"$0.sleeper\"\nwait\n");
+    QVERIFY(!script.isEmpty());
 
     const auto command = CommandRunner::instance().start("/bin/sh", {script}, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile(script + ".sleeper").size() > 0, 20000);

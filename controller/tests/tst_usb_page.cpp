@@ -39,8 +39,8 @@ void TestUsbPage::plugAndPull()
     QVERIFY(f.statusLines().contains("USB in"));
     const QString mount = stick().chopped(1);
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
-    QCOMPARE(f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)")),
-             QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount});
+    const QRegularExpression otherThanPlugScript("^(?!" + QRegularExpression::escape(plugScript) + "$)");
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount});
     QCOMPARE(f.commands().first(), plugScript);
     QCOMPARE(f.bytes("upan"), QByteArray("sdb1\n"));
     QVERIFY(f.widget("label_usb")->isVisibleTo(f.window.get()));
@@ -50,17 +50,20 @@ void TestUsbPage::plugAndPull()
     QCOMPARE(rows("tableWidget_usb_usb_scene"), QStringList{"sys_dev2.lib"});
     QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{"manual_fire_scene1.xml"});
 
-    // Mounted once: the next seconds only ask the plug script.
+    // Mounted once: the next seconds only ask the plug script (each once its last run has ended).
     f.clearCommands();
-    f.runToNextSecond();
-    QCOMPARE(f.commands(), QStringList{plugScript});
+    for (int second = 0; second < 3; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    QVERIFY(f.commands().contains(plugScript));
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList());
 
     QVERIFY(QDir(stick()).removeRecursively());
     f.clearCommands();
     waitForDetection(false);
     QCOMPARE(f.statusLines().last(), QString("USB out"));
-    QCOMPARE(f.commands().last(), "umount -l " + mount);
-    QCOMPARE(f.commands().filter("mount").size(), 1);
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList{"umount -l " + mount});
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
     for (const char *name : {"tableWidget_usb_usb_xml", "tableWidget_usb_usb_fire", "tableWidget_usb_usb_scene",
                              "tableWidget_usb_usb_fire_manual"})
