@@ -117,11 +117,11 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QVERIFY(f.write("mnt/usb/show.wav", "x"));
     QVERIFY(f.write("mnt/usb/dev_USER_a.xml", "x"));
     const QStringList files{"dev_USER_a.xml", "show.dot2", "show.wav"};
-    Stretch detected = runUntil([&] { return stickRows() == files; });
+    const Stretch detected = runUntil([&] { return stickRows() == files; });
     QCOMPARE(stickRows(), files);
     QVERIFY(f.statusLines().contains("USB in"));
     QVERIFY(f.widget("label_usb")->isVisibleTo(f.window.get()));
-    const Stretch mounted = runFor(2000);
+    const Stretch mounted = runFor(4000);
 
     QVERIFY(QDir(stick()).removeRecursively());
     const Stretch pulled = runUntil([&] { return !have_usb_disk; });
@@ -133,13 +133,15 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QCOMPARE(f.commands().filter(QRegularExpression("mount")),
              (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount, "umount -l " + mount}));
 
-    // Every tick of the stretch gave its frame as without a stick: a pass held by the script would
-    // have lost its frames. A tick that came late now and then is allowed for.
+    // Every tick of the stretch gave its frame as without a stick, the quick script back in place:
+    // a loop held by the script once a second would have lost a fifth of them. A tick that came late
+    // on a busy machine now and then is allowed for: a tenth of them, and two.
     const Stretch slow{detected.frames + mounted.frames + pulled.frames, detected.ms + mounted.ms + pulled.ms};
+    QVERIFY(QFile::remove(f.path("usb_disk_plug")));
+    QVERIFY(QFile::copy(sampleRoot + "usb_disk_plug", f.path("usb_disk_plug")));
     const Stretch after = runFor(3000);
-    const double pace = qMin(alone.perSecond(), after.perSecond());
-    const int margin = 2 + int(slow.ms / 1000) * 2;
-    QVERIFY2(slow.frames >= int(pace * slow.ms / 1000) - margin,
+    const double expected = (alone.perSecond() + after.perSecond()) / 2 * slow.ms / 1000;
+    QVERIFY2(slow.frames >= int(expected * 0.9) - 2,
              qPrintable(QStringLiteral("%1 DMX frames in %2 ms; alone %3 in %4 ms, afterwards %5 in %6 ms")
                             .arg(slow.frames).arg(slow.ms).arg(alone.frames).arg(alone.ms).arg(after.frames).arg(after.ms)));
 }
