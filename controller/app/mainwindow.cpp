@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "hw/background_command.h"
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "dmx/custom_effect.h"

@@ -20,6 +20,7 @@
 namespace Ui {
 class MainWindow;
 }
+class BackgroundCommand;
 class custom_effect;
 class dev_disable;
 class dev_ready;
@@ -702,7 +703,12 @@ private:
     void set_theme_colour(const QString &key);
 
     // USB page
+    enum class UsbCommand { Plug, Mount, Umount };
+    void start_usb_command(UsbCommand kind, const QString &program, const QStringList &arguments, int limit_ms);
     void usb_disk_detect();
+    void take_usb_command_end();
+    void usb_disk_plug_ended(int exit_code);
+    void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
     void refill_local_file_tables();
     /** Lists folder into the stick's list files and tables; an empty folder empties them. */
@@ -757,6 +763,9 @@ private:
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
     bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
+    // The stick command of the detection that runs beside the loop, and which one it is; one at a time.
+    std::unique_ptr<BackgroundCommand> usb_command;
+    UsbCommand usb_command_kind = UsbCommand::Plug;
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     bool module_request_late = false;   // the radios listened only after the last request's answers could come

@@ -82,8 +82,10 @@ void MainWindow::timer_out0()
     if (system_tick % 40 == 0)
         write_dmx_frame();
 
-    // 12
-    if (current_page() == PageUsb && system_tick % 1000 == 0)
+    // 12: the stick commands run beside the loop; a detection starts only when the last has ended.
+    if (usb_command)
+        take_usb_command_end();
+    else if (current_page() == PageUsb && system_tick % 1000 == 0)
         usb_disk_detect();
 
     // 13

@@ -93,26 +93,12 @@ int CommandRunner::run(const QString &program, const QStringList &arguments, QBy
     return process.exitCode();
 }
 
-int CommandRunner::runLeftRunning(const QString &program, const QStringList &arguments, int waitMs)
+std::unique_ptr<BackgroundCommand> CommandRunner::start(const QString &program, const QStringList &arguments,
+                                                        int limitMs)
 {
     if (!announce(program, arguments))
-        return 0;
-    // Owned by its own end: deleting a running QProcess would kill it.
-    auto *process = new QProcess;
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-                     &QObject::deleteLater);
-    process->start(program, arguments);
-    if (!process->waitForStarted()) {
-        qWarning() << "command did not start:" << commandLine(program, arguments) << process->errorString();
-        process->deleteLater();
-        return -1;
-    }
-    if (!process->waitForFinished(waitMs)) {
-        qWarning() << "command still running after" << waitMs << "ms, left to finish:" << commandLine(program, arguments);
-        return -1;
-    }
-    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        return BackgroundCommand::ended(0);
+    return BackgroundCommand::start(program, arguments, limitMs);
 }
 
 int CommandRunner::runOnBoardOnly(const QString &program, const QStringList &arguments)

@@ -5,9 +5,13 @@
 // never do.
 // Commands are argument lists: nothing is ever handed to a shell.
 
+#include "hw/background_command.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class CommandRunner
 {
@@ -27,10 +31,9 @@ public:
     int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
             int timeoutMs = TimeoutMs);
 
-    /** As run, but a command still running after waitMs is left to finish on its own (its exit
-     *  code is then -1): a slow stick script or mount ends in the background and its next call
-     *  finds its work done. */
-    int runLeftRunning(const QString &program, const QStringList &arguments, int waitMs);
+    /** Starts program with arguments and returns at once: the main loop takes its end on a later
+     *  pass, and ends it once it has run limitMs. A command only recorded has ended with 0. */
+    std::unique_ptr<BackgroundCommand> start(const QString &program, const QStringList &arguments, int limitMs);
 
     /** Runs program only on the board, for programs of the data root that act on the machine itself
      *  (the touch calibration); off the board it is only recorded and gives 0. */

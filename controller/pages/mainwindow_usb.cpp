@@ -23,10 +23,11 @@ namespace {
 
 // A table shows at most this many names.
 constexpr int kMaxListRows = 128;
-// Waits for the stick commands, ms.
-constexpr int kPlugScriptWaitMs = 200;
-constexpr int kMountWaitMs = 500;
-constexpr int kUmountWaitMs = 1000;
+// Longest runs of the stick commands, ms, after which they are ended. A slow stick's script takes a
+// second or two; a hung one is ended and the next second asks again.
+constexpr int kPlugScriptLimitMs = 5000;
+constexpr int kMountLimitMs = 10000;
+constexpr int kUmountLimitMs = 1000;
 
 // The block device the plug script names: 3 or 4 lower-case letters and digits of the file's first
 // four characters ("sdb1", "sdc" and its line end); empty for anything else.
@@ -149,12 +150,42 @@ bool MainWindow::usb_disk_present()
     return present;
 }
 
+void MainWindow::start_usb_command(UsbCommand kind, const QString &program, const QStringList &arguments,
+                                   int limit_ms)
+{
+    usb_command = CommandRunner::instance().start(program, arguments, limit_ms);
+    usb_command_kind = kind;
+}
+
 void MainWindow::usb_disk_detect()
 {
-    CommandRunner &runner = CommandRunner::instance();
-    const int plugged = runner.runLeftRunning(QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
-                                              kPlugScriptWaitMs);
-    qDebug() << "run usb_disk_plug=" << plugged;
+    start_usb_command(UsbCommand::Plug, QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
+                      kPlugScriptLimitMs);
+}
+
+void MainWindow::take_usb_command_end()
+{
+    int exit_code = -1;
+    if (!usb_command->hasEnded(exit_code))
+        return;
+    usb_command.reset();
+    switch (usb_command_kind) {
+    case UsbCommand::Plug:
+        return usb_disk_plug_ended(exit_code);
+    case UsbCommand::Mount:
+        return usb_disk_mount_ended(exit_code);
+    case UsbCommand::Umount:
+        qDebug() << "umount=" << exit_code;
+        return;
+    }
+}
+
+void MainWindow::usb_disk_plug_ended(int exit_code)
+{
+    qDebug() << "run usb_disk_plug=" << exit_code;
+    // The detection belongs to the page: a report that comes after the page was left is not acted on.
+    if (current_page() != PageUsb)
+        return;
     QFile upan(korval_path(QStringLiteral("upan")));
     const bool reported = upan.size() >= 1;
     if (have_usb_disk && !reported)
@@ -175,9 +206,14 @@ void MainWindow::usb_disk_detect()
     const QStringList arguments{QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"), QStringLiteral("utf8"),
                                 QStringLiteral("/dev/") + device, usb_mount_path()};
     qDebug() << arguments;
-    const int mounted = runner.runLeftRunning(QStringLiteral("mount"), arguments, kMountWaitMs);
-    qDebug() << "mount=" << mounted;
-    if (mounted != 0)
+    start_usb_command(UsbCommand::Mount, QStringLiteral("mount"), arguments, kMountLimitMs);
+}
+
+// Taken on whatever page shows by then: the stick is mounted either way.
+void MainWindow::usb_disk_mount_ended(int exit_code)
+{
+    qDebug() << "mount=" << exit_code;
+    if (exit_code != 0)
         return;
     have_usb_disk = true;
     usb_unmounted = false;
@@ -194,8 +230,8 @@ void MainWindow::usb_disk_gone()
     usb_info(tr("USB out"));
     ui->label_file_EXsource->setText(tr("USB Disk"));
     // A stick pulled while mounted leaves its mount behind: detach it lazily.
-    CommandRunner::instance().run(QStringLiteral("umount"), {QStringLiteral("-l"), usb_mount_path()}, nullptr,
-                                  kUmountWaitMs);
+    start_usb_command(UsbCommand::Umount, QStringLiteral("umount"), {QStringLiteral("-l"), usb_mount_path()},
+                      kUmountLimitMs);
     refill_usb_file_tables(QString());
     ui->label_usb->hide();
     ui->pushButton_usb_path->hide();
@@ -209,7 +245,7 @@ void MainWindow::on_pushButton_auto_usb_out_clicked()
     if (!usb_disk_present())
         return;
     const int unmounted =
-        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, nullptr, kUmountWaitMs);
+        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, nullptr, kUmountLimitMs);
     qDebug() << "umount=" << unmounted;
     if (unmounted != 0)
         return usb_info(tr("USB disk is busy! Try again later."));

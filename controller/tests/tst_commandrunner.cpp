@@ -1,8 +1,12 @@
 // The command runner off the board: every command is logged, only scripts under the data root run
 // ("sync" too is only logged: a PC's whole disk is not ours to flush, and our files flush themselves).
+// Commands started beside the main loop end on their own or are ended, with what they started, at
+// their limit of board time (a stub clock here).
 
+#include "hw/board_clock.h"
 #include "hw/commandrunner.h"
 #include "hw/platform.h"
+#include "processstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,13 +25,18 @@ private slots:
     void reportsAFailingScript();
     void runsRootScriptsThroughTheShell();
     void boardOnlyProgramsAreOnlyRecorded();
-    void slowScriptIsLeftToFinish();
+    void startedCommandEnds_data();
+    void startedCommandEnds();
+    void hungScriptIsEndedAtItsLimit();
 
 private:
     QStringList logLines() const;
     QString writeScript(const QString &folder, const QString &name, const QString &marker) const;
+    /** The executable file usb_disk_plug of the root holding text; its path. */
+    QString writePlugScript(const QByteArray &text) const;
 
     QScopedPointer<QTemporaryDir> root;
+    StubClock clock{1000};
 };
 
 void TestCommandRunner::init()
@@ -36,6 +45,7 @@ void TestCommandRunner::init()
     QVERIFY(root->isValid());
     qputenv("TESSARON_ROOT", root->path().toUtf8());
     QVERIFY(!on_board());
+    set_board_clock(&clock);
 }
 
 QStringList TestCommandRunner::logLines() const
@@ -54,6 +64,17 @@ QString TestCommandRunner::writeScript(const QString &folder, const QString &nam
     if (!script.open(QIODevice::WriteOnly))
         return {};
     script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+QString TestCommandRunner::writePlugScript(const QByteArray &text) const
+{
+    const QString path = root->filePath("usb_disk_plug");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write(text) != text.size())
+        return {};
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     return path;
@@ -148,21 +169,71 @@ void TestCommandRunner::boardOnlyProgramsAreOnlyRecorded()
     QCOMPARE(logLines(), QStringList{script});
 }
 
-void TestCommandRunner::slowScriptIsLeftToFinish()
+void TestCommandRunner::startedCommandEnds_data()
 {
-    const QString marker = root->filePath("done");
-    const QString script = root->filePath("usb_disk_plug");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("sleep 1\necho done > '%1'\n").arg(marker).toUtf8());
-    file.close();
+    QTest::addColumn<QString>("program");          // "script": the script of the root written with the text below
+    QTest::addColumn<QStringList>("arguments");    // the same
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("exitCode");
 
-    // Not finished within its wait: reported as -1, yet not ended, so its work is still done.
-    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 50), -1);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+    QTest::newRow("slow script") << "/bin/sh" << QStringList{"script"}
+                                 << QByteArray("sleep 1\necho done > \"$0.done\"\nexit 3\n") << 3;
+    QTest::newRow("killed by a signal") << "/bin/sh" << QStringList{"script"} << QByteArray("kill -9 $$\n") << -1;
+    QTest::newRow("not a program") << "script" << QStringList() << QByteArray("no interpreter named\n") << -1;
+    QTest::newRow("only recorded") << "mount" << QStringList{"/dev/sdb1", "/mnt/usb"} << QByteArray() << 0;
+}
 
-    QCOMPARE(CommandRunner::instance().runLeftRunning("/bin/sh", {script}, 10000), 0);
-    QCOMPARE(logLines(), (QStringList{"/bin/sh " + script, "/bin/sh " + script}));
+void TestCommandRunner::startedCommandEnds()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, text);
+    QFETCH(int, exitCode);
+
+    const QString script = writePlugScript(text);
+    QVERIFY(!script.isEmpty());
+    arguments.replaceInStrings(QRegularExpression("^script$"), script);
+    if (program == "script")
+        program = script;
+    if (exitCode == -1 && arguments.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^command did not start: " + QRegularExpression::escape(script)));
+
+    // Returns at once; the end is taken on a later turn of the event loop, never waited for.
+    const auto command = CommandRunner::instance().start(program, arguments, 60000);
+    int ended = -2;
+    const bool recorded = program == "mount";
+    QCOMPARE(command->hasEnded(ended), recorded);
+    QTRY_VERIFY_WITH_TIMEOUT(command->hasEnded(ended), 20000);
+    QCOMPARE(ended, exitCode);
+    QCOMPARE(QFile::exists(script + ".done"), exitCode == 3);
+    QCOMPARE(logLines(), QStringList{CommandRunner::commandLine(program, arguments)});
+}
+
+void TestCommandRunner::hungScriptIsEndedAtItsLimit()
+{
+    const QString script = writePlugScript("echo $$ > \"$0.shell\"\nsleep 600 &\necho $! > \"$0.sleeper\"\nwait\n");
+    QVERIFY(!script.isEmpty());
+
+    const auto command = CommandRunner::instance().start("/bin/sh", {script}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(script + ".sleeper").size() > 0, 20000);
+    QFile shell(script + ".shell"), sleeper(script + ".sleeper");
+    QVERIFY(shell.open(QIODevice::ReadOnly));
+    QVERIFY(sleeper.open(QIODevice::ReadOnly));
+    const QByteArray shellPid = shell.readAll().trimmed(), sleeperPid = sleeper.readAll().trimmed();
+    int ended = -2;
+    clock.advance(4999);
+    QVERIFY(!command->hasEnded(ended));
+    QVERIFY(!process_ended(shellPid));
+
+    // At its limit the script is ended by its PID, with the sleep it started, and that is logged.
+    clock.advance(1);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("command still running after 5000 ms, ended: pid " + shellPid
+                                                  + " /bin/sh " + script));
+    QVERIFY(!command->hasEnded(ended));
+    QTRY_VERIFY_WITH_TIMEOUT(command->hasEnded(ended), 20000);
+    QCOMPARE(ended, -1);
+    QTRY_VERIFY_WITH_TIMEOUT(process_ended(sleeperPid), 20000);
+    QVERIFY(process_ended(shellPid));
 }
 
 QTEST_GUILESS_MAIN(TestCommandRunner)

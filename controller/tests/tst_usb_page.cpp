@@ -39,8 +39,8 @@ void TestUsbPage::plugAndPull()
     QVERIFY(f.statusLines().contains("USB in"));
     const QString mount = stick().chopped(1);
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
-    QCOMPARE(f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)")),
-             QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount});
+    const QRegularExpression otherThanPlugScript("^(?!" + QRegularExpression::escape(plugScript) + "$)");
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount});
     QCOMPARE(f.commands().first(), plugScript);
     QCOMPARE(f.bytes("upan"), QByteArray("sdb1\n"));
     QVERIFY(f.widget("label_usb")->isVisibleTo(f.window.get()));
@@ -50,17 +50,20 @@ void TestUsbPage::plugAndPull()
     QCOMPARE(rows("tableWidget_usb_usb_scene"), QStringList{"sys_dev2.lib"});
     QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{"manual_fire_scene1.xml"});
 
-    // Mounted once: the next seconds only ask the plug script.
+    // Mounted once: the next seconds only ask the plug script (each once its last run has ended).
     f.clearCommands();
-    f.runToNextSecond();
-    QCOMPARE(f.commands(), QStringList{plugScript});
+    for (int second = 0; second < 3; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    QVERIFY(f.commands().contains(plugScript));
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList());
 
     QVERIFY(QDir(stick()).removeRecursively());
     f.clearCommands();
     waitForDetection(false);
     QCOMPARE(f.statusLines().last(), QString("USB out"));
-    QCOMPARE(f.commands().last(), "umount -l " + mount);
-    QCOMPARE(f.commands().filter("mount").size(), 1);
+    QCOMPARE(f.commands().filter(otherThanPlugScript), QStringList{"umount -l " + mount});
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
     for (const char *name : {"tableWidget_usb_usb_xml", "tableWidget_usb_usb_fire", "tableWidget_usb_usb_scene",
                              "tableWidget_usb_usb_fire_manual"})
@@ -100,13 +103,20 @@ void TestUsbPage::deviceNameFromThePlugScript()
     QVERIFY(f.write("upan_text", upan));
     QVERIFY(f.write("usb_disk_plug", "cd \"$(dirname \"$0\")\" && cp upan_text upan\n"));
     f.clearCommands();
-    // Seconds until the script has written its report, then one more for the detection to read it.
+    // Seconds until the script has written its report, then until a detection has read it (a pass
+    // takes the script's end once it has ended), then the pass that takes the mount's end.
     for (int second = 0; second < 20 && f.bytes("upan") != upan; ++second) {
         f.runToNextSecond();
         QTest::qWait(100);
     }
     QCOMPARE(f.bytes("upan"), upan);
-    f.runToNextSecond();
+    const auto detections = [] { return window_log_lines().filter("run usb_disk_plug=").size(); };
+    const int before = detections();
+    for (int second = 0; second < 20 && detections() == before; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    f.run(1);
 
     QCOMPARE(have_usb_disk, !mounted.isEmpty());
     QCOMPARE(f.statusLines().contains("USB in"), !mounted.isEmpty());

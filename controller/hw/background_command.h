@@ -1,0 +1,44 @@
+#pragma once
+// A command of the runner that goes on while the main loop does: the loop starts it and asks on
+// later passes whether it has ended, never waiting for it. A command that outlives its limit is
+// ended, with everything it started, through its process group (whose id is the command's PID)
+// and logged; its end is then taken like any other.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+
+/** Made by CommandRunner::start. */
+class BackgroundCommand
+{
+public:
+    /** A command still running is ended with what it started. */
+    ~BackgroundCommand();
+
+    /**
+     * Asked once a pass: false while the command runs (ending it once past its limit); true when
+     * it has ended, with its exit code in exitCode: -1 when it could not start, crashed or was
+     * ended at its limit. Once true, it stays true with the same code.
+     */
+    bool hasEnded(int &exitCode);
+
+private:
+    friend class CommandRunner;
+    BackgroundCommand() = default;
+    /** A command already over (one the simulated board only records): ends with exitCode. */
+    static std::unique_ptr<BackgroundCommand> ended(int exitCode);
+    /** Starts program with arguments; past limitMs of board time it is ended. */
+    static std::unique_ptr<BackgroundCommand> start(const QString &program, const QStringList &arguments,
+                                                     int limitMs);
+    void endGroup();
+
+    std::unique_ptr<QProcess> process;
+    QString line;
+    int result = 0;
+    qint64 deadlineMs = 0;
+    int limitMs = 0;
+    bool endedAtLimit = false;
+};
