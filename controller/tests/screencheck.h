@@ -4,6 +4,7 @@
 // a picture or a colour.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
@@ -287,8 +288,30 @@ inline QString label_cover(const QLabel *label)
     return {};
 }
 
-/** What is wrong with the shown widgets under top: texts that do not fit, and buttons that show
- *  neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
+/** "lies at ..." when widget, shown, reaches out of top's rectangle or out of its parent's; else
+ *  empty. What a scroll area's viewport holds may reach out of it: the area scrolls it into view. */
+inline QString misplacement(const QWidget *widget, const QWidget *top)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return {};
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+    if (area && area->viewport() == parent)
+        return {};
+    const QRect place(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    const auto where = [](const QRect &rect) {
+        return QStringLiteral("%1,%2 %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    };
+    if (!top->rect().contains(place))
+        return QStringLiteral("lies at %1, out of %2 of %3 x %4").arg(where(place), widget_name(top)).arg(top->width()).arg(top->height());
+    if (!parent->rect().contains(widget->geometry()))
+        return QStringLiteral("lies at %1, out of its parent %2 of %3 x %4")
+            .arg(where(widget->geometry()), widget_name(parent)).arg(parent->width()).arg(parent->height());
+    return {};
+}
+
+/** What is wrong with the shown widgets under top: widgets out of top or out of their parent,
+ *  texts that do not fit, and buttons that show neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
  *  hiddenButtons those that must not be seen at all (a gesture's touch area). */
 inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &colourButtons = {},
                                  const QStringList &hiddenButtons = {})
@@ -302,7 +325,11 @@ inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &col
     QList<QWidget *> widgets = top->findChildren<QWidget *>();
     widgets.prepend(top);
     for (QWidget *widget : qAsConst(widgets)) {
-        if (!widget->isVisible() || widget->visibleRegion().isEmpty())
+        if (!widget->isVisible())
+            continue;
+        if (!widget->isWindow())
+            note(widget, misplacement(widget, top));
+        if (widget->visibleRegion().isEmpty())
             continue;
         widget->ensurePolished();
         if (auto *label = qobject_cast<QLabel *>(widget)) {

@@ -1,6 +1,7 @@
 // Every page of the controller, opened by its tiles and buttons with touches on the 1280 x 800
 // window, in English and in Chinese, read as data: every text fits its widget in the font it is
-// drawn with, every button shows a text, a picture or its colour, nothing lies off the screen.
+// drawn with, every button shows a text, a picture or its colour, and every widget shown lies
+// inside the screen and inside its parent.
 
 #include "screencheck.h"
 #include "windowfixture.h"
@@ -212,6 +213,8 @@ void TestReadableScreens::everyPage()
     auto lookAt = [&](QWidget *dialog, const QString &name) {
         QVERIFY2(dialog, qPrintable(name));
         save_screen(f.window.get(), language + QLatin1Char('_') + name);
+        if (!on_screen(f.window.get()).contains(on_screen(dialog)))
+            faults << name + QStringLiteral(": leaves the screen");
         for (const QString &fault : screen_faults(dialog))
             faults << name + QStringLiteral(": ") + fault;
     };
