@@ -37,8 +37,6 @@ bool write_Hour_Project(const QString &path)
     fill_Hour_Show(hour);
     ProjectShow show;
     for (DmxDev_t *device : qAsConst(hour.devices)) {
-        // Every device is a type of its own: each has effects of its own.
-        device->devdata->name = QStringLiteral("Beam %1").arg(device->address);
         XmlText xml;
         DmxDev::dev_Write_Xml(xml, {device});
         xml.writeEndDocument();
@@ -68,8 +66,12 @@ void BM_DotBuild(benchmark::State &state)
     window.show();
     window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
     QCoreApplication::processEvents();
-    if (window.findChild<AddCue *>()->cue_List.isEmpty()) {
-        state.SkipWithError("project not opened");
+    // Every device of every device cue is placed: the show built is the show designed.
+    int device_Refs = 0;
+    for (const Cuedata_t *cue : window.findChild<AddCue *>()->cue_List)
+        device_Refs += cue->devices.size();
+    if (device_Refs != hour_Device_Refs) {
+        state.SkipWithError("project not opened whole");
         return;
     }
     QAction *create_Dot = window.findChild<QAction *>(QStringLiteral("actionCreate_Dot"));
@@ -81,12 +83,13 @@ void BM_DotBuild(benchmark::State &state)
 
     double build_Seconds = 0, write_Seconds = 0, plain_Seconds = 0;
     QByteArray dot_Bytes, csv_Bytes;
+    int run = 0;
     for (auto _ : state) {
         QFile::remove(path);
         QFile::remove(twin);
         auto start = std::chrono::steady_clock::now();
         create_Dot->trigger();
-        build_Seconds += ms_since(start) / 1e3;
+        const double build_Ms = ms_since(start);
         dot_Bytes = file_Bytes(path);
         csv_Bytes = file_Bytes(twin);
         if (dot_Bytes.isEmpty() || csv_Bytes.isEmpty()) {
@@ -94,14 +97,20 @@ void BM_DotBuild(benchmark::State &state)
             break;
         }
 
+        double floor_Ms[2] = {0, 0};  // atomic, plain
         for (bool atomic : {true, false}) {
             start = std::chrono::steady_clock::now();
             const bool written = write_Once(download.filePath(QStringLiteral("floor.dot2")), dot_Bytes, atomic)
                                  && write_Once(download.filePath(QStringLiteral("floor.csv")), csv_Bytes, atomic);
-            (atomic ? write_Seconds : plain_Seconds) += ms_since(start) / 1e3;
+            floor_Ms[atomic ? 0 : 1] = ms_since(start);
             if (!written)
                 state.SkipWithError("floor write failed");
         }
+        std::printf("build %d: %.1f ms / one atomic write of both %.1f ms = %.2f\n", ++run, build_Ms, floor_Ms[0],
+                    build_Ms / floor_Ms[0]);
+        build_Seconds += build_Ms / 1e3;
+        write_Seconds += floor_Ms[0] / 1e3;
+        plain_Seconds += floor_Ms[1] / 1e3;
     }
     const double runs = double(state.iterations());
     std::printf("download file %.1f MB and CSV twin %.1f MB: build %.1f ms / one atomic write of both %.1f ms = "

@@ -71,6 +71,12 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
     return gradient;
 }
 
+/** Half of the waveform strip: 0 the upper, 1 the lower. */
+WaveGraph *wave_Half(const QCustomPlot *plot, int half)
+{
+    return static_cast<WaveGraph *>(plot->graph(half));
+}
+
 } // namespace
 
 CueGui::CueGui(QWidget *parent)
@@ -344,9 +350,9 @@ void CueGui::toggle_Space_Mode()
 
 void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<double> *y2)
 {
-    // A piece's points come in time order; pieces themselves may come in any order.
-    graph(0)->addData(*x, *y, true);
-    graph(1)->addData(*x, *y2, true);
+    // A piece's points come in time order; the music track hands over its pieces in time order too.
+    wave_Half(this, 0)->append_Points(*x, *y);
+    wave_Half(this, 1)->append_Points(*x, *y2);
     delete x;
     delete y;
     delete y2;
@@ -354,11 +360,16 @@ void CueGui::set_Music_Data(QVector<double> *x, QVector<double> *y, QVector<doub
 
 void CueGui::clear_Music_Data()
 {
-    graph(0)->data()->clear();
-    graph(1)->data()->clear();
+    // Without a waveform shown nothing on screen changes.
+    const bool shown = graph(0)->dataCount() > 0 || graph(1)->dataCount() > 0;
+    // Room for the music's 100 points a second, for its pieces to be appended in place.
+    const int room = wave_File ? wave_File->music_Length() / 10 : 0;
+    wave_Half(this, 0)->clear_Points(room);
+    wave_Half(this, 1)->clear_Points(room);
     graph(0)->rescaleAxes();
     yAxis->setRange(-strip_Value, strip_Value);
-    replot(rpQueuedRefresh);
+    if (shown)
+        replot(rpQueuedRefresh);
 }
 
 void CueGui::show_Music_Data()

@@ -21,6 +21,9 @@
 
 namespace {
 constexpr int initial_Volume = 20;
+/** Workers of one computation: four read the music as fast as the memory lets them; more only
+ *  queue for it, and every thread costs about as much to start as a piece costs to reduce. */
+constexpr int useful_Workers = 4;
 constexpr int worker_Stop_Wait_Ms = 5000;
 constexpr qint64 max_Drift_Ms = 50;
 constexpr qint64 seek_Lead_Ms = 20;  // the time a seek takes
@@ -111,15 +114,16 @@ void WaveFile::open_Wave()
 
     stop_Workers();
     current_Run = std::make_shared<WaveRun>(music_Path, header, music_Offset.load(), music_Boots.load());
-    // More workers than cores only queue for the same memory bandwidth.
-    const int count = std::min({max_Workers, QThread::idealThreadCount(), current_Run->piece_Count});
-    while (wave_Threads.size() < count) {
-        // Kept for later computations: starting threads costs about as much as reading the music.
-        auto *thread = new QThread;
-        thread->start(QThread::TimeCriticalPriority);
-        wave_Threads.append(thread);
-    }
+    early_Pieces.clear();
+    next_Piece = 0;
+    const int count = std::min({max_Workers, useful_Workers, QThread::idealThreadCount(), current_Run->piece_Count});
     for (int i = 0; i < count; ++i) {
+        // Kept for later computations; each worker starts as soon as its thread runs.
+        if (i == wave_Threads.size()) {
+            auto *thread = new QThread;
+            thread->start(QThread::TimeCriticalPriority);
+            wave_Threads.append(thread);
+        }
         auto *worker = new WaveThread(current_Run);
         worker->moveToThread(wave_Threads.at(i));
         workers.append(worker);
@@ -148,14 +152,13 @@ void WaveFile::start_Worker(WaveThread *worker)
     // Points of a cancelled computation, and points nobody takes, are dropped here, in the GUI
     // thread: they own their vectors.
     connect(worker, &WaveThread::set_Music_Data_Sig, this,
-            [this, run](QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
-                if (run != current_Run || !isSignalConnected(QMetaMethod::fromSignal(&WaveFile::set_Music_Data_Sig))) {
-                    delete x;
-                    delete y;
-                    delete y2;
+            [this, run](int piece, QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
+                Piece_Points points{std::unique_ptr<QVector<double>>(x), std::unique_ptr<QVector<double>>(y),
+                                    std::unique_ptr<QVector<double>>(y2)};
+                if (run != current_Run || !isSignalConnected(QMetaMethod::fromSignal(&WaveFile::set_Music_Data_Sig)))
                     return;
-                }
-                emit set_Music_Data_Sig(x, y, y2);
+                early_Pieces.emplace(piece, std::move(points));
+                pass_Pieces(false);
             });
     connect(worker, &WaveThread::delete_Thread_Sig, this, &WaveFile::remove_Worker);
     QMetaObject::invokeMethod(worker, &WaveThread::child_Start, Qt::QueuedConnection);
@@ -176,7 +179,18 @@ void WaveFile::remove_Worker(WaveThread *worker)
         if (other->run == current_Run)
             return;
     }
+    pass_Pieces(true);
     emit cue_Show_Sig();
+}
+
+void WaveFile::pass_Pieces(bool all)
+{
+    for (auto piece = early_Pieces.begin(); piece != early_Pieces.end() && (all || piece->first == next_Piece);
+         piece = early_Pieces.erase(piece)) {
+        next_Piece = piece->first + 1;
+        Piece_Points &points = piece->second;
+        emit set_Music_Data_Sig(points.x.release(), points.y.release(), points.y2.release());
+    }
 }
 
 void WaveFile::stop_Workers()

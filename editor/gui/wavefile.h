@@ -2,6 +2,7 @@
 
 #include <QVector>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 class CueGui;
@@ -74,8 +75,16 @@ signals:
     void cue_Show_Sig();
 
 private:
+    /** The points of one piece, owned until they go to the timeline. */
+    struct Piece_Points {
+        std::unique_ptr<QVector<double>> x, y, y2;
+    };
+
     void start_Worker(WaveThread *worker);
     void remove_Worker(WaveThread *worker);
+    /** Hands the timeline the points of the pieces that come next in time; all: every piece
+     *  held, also after a piece that never came. */
+    void pass_Pieces(bool all);
     void stop_Workers();
     int play_Line_Ms() const;
     void set_Play_Buttons(int k);
@@ -87,6 +96,10 @@ private:
     /** The threads workers run in, one per worker of a computation at most. */
     QVector<QThread *> wave_Threads;
     std::shared_ptr<WaveRun> current_Run;
+    /** Pieces of the current computation that came before an earlier one, by piece: the timeline
+     *  appends pieces in time order, where one that comes early would be merged into what it holds. */
+    std::map<int, Piece_Points> early_Pieces;
+    int next_Piece = 0;  ///< the piece that goes to the timeline next
     int volume = 20;
     int length_Ms = 0;
     MusicPlayer *player;

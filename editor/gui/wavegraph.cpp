@@ -1,10 +1,31 @@
 #include "wavegraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, valueAxis)
 {
+}
+
+void WaveGraph::clear_Points(int room)
+{
+    data()->set(QVector<QCPGraphData>(), true);
+    points.clear();
+    points.reserve(room);
+}
+
+void WaveGraph::append_Points(const QVector<double> &keys, const QVector<double> &values)
+{
+    // The data lets go of the points, so that they are appended where they lie.
+    data()->set(QVector<QCPGraphData>(), true);
+    const int held = points.size();
+    const int count = qMin(keys.size(), values.size());
+    for (int i = 0; i < count; ++i)
+        points.append(QCPGraphData(keys.at(i), values.at(i)));
+    if (held > 0 && count > 0 && points.at(held).key < points.at(held - 1).key)
+        std::inplace_merge(points.begin(), points.begin() + held, points.end(), qcpLessThanSortKey<QCPGraphData>);
+    data()->set(points, true);
 }
 
 void WaveGraph::draw(QCPPainter *painter)

@@ -13,6 +13,17 @@ class WaveGraph : public QCPGraph
 public:
     WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
 
+    /** Empties the graph, with room for points more to come. */
+    void clear_Points(int room);
+    /** Appends points (keys ascending); where they start before the last point held they are
+     *  merged in. The points are kept in place, so a waveform that comes in pieces is not copied
+     *  into a larger block for each. */
+    void append_Points(const QVector<double> &keys, const QVector<double> &values);
+
 protected:
     void draw(QCPPainter *painter) override;
+
+private:
+    /** The graph's points, shared with its data between appends. */
+    QVector<QCPGraphData> points;
 };

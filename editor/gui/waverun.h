@@ -2,7 +2,6 @@
 
 #include "wavheader.h"
 
-#include <QFile>
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -11,29 +10,31 @@
  *  still unclaimed. Workers of an older computation see it cancelled and stop, so their
  *  pieces never reach a newer waveform.
  *
- *  The file is mapped once, from its start, for all workers: a mapping aligned with the file
- *  lets the system map its cached pages in large blocks, where one mapping per piece at odd
- *  offsets costs page by page and more than reading the bytes. */
+ *  Each worker reads its pieces with plain reads of its own, a few hundred kilobytes at a time
+ *  into a buffer that stays in the processor's cache: the system copies cached file pages
+ *  faster than a program can walk a mapping of them page by page. */
 struct WaveRun {
     static constexpr int piece_Seconds = 60;
 
     WaveRun(const QString &path, const WavHeader &header, qint64 offset_Ms, qint64 boots);
-    ~WaveRun();
 
     enum Claim {
         Claimed,
         NoneLeft,   ///< every piece is claimed, or the run was cancelled
         Unopened,   ///< the file cannot be opened; no piece will be computed
-        Unmapped    ///< the file cannot be mapped, or no longer holds its data; no piece will be computed
+        Short       ///< the file no longer holds its data; no piece will be computed
     };
 
-    /** Claims the next piece: its index, its first sample byte and its byte length. The first
-     *  claim maps the file; when that fails, the claiming piece's index is given with the failure
-     *  and the other pieces are given up. */
-    Claim claim_Piece(int &piece, const uchar *&samples, qint64 &bytes);
+    /** Claims the next piece: its index and its byte length. The first claim checks the file;
+     *  when it cannot be opened or has become shorter than its data, the claiming piece's index
+     *  is given with the failure and the other pieces are given up. */
+    Claim claim_Piece(int &piece, qint64 &bytes);
     /** Byte length of piece in the data chunk (the last one holds the remainder). */
     qint64 bytes_Of(int piece) const;
+    /** File offset of the first sample byte of piece. */
+    qint64 offset_Of(int piece) const { return header.data_Pos + piece * piece_Bytes; }
 
+    const QString path;
     const WavHeader header;
     const qint64 offset_Ms;
     const qint64 boots;
@@ -42,11 +43,9 @@ struct WaveRun {
     std::atomic<bool> cancelled{false};
 
 private:
-    Claim map_File();
+    Claim check_File() const;
 
     QMutex mutex;
-    QFile file;
-    uchar *mapping = nullptr;
-    bool map_Tried = false;
+    bool checked = false;
     int next_Piece = 0;
 };

@@ -3,12 +3,16 @@
 #include "model/errorlog.h"
 #include "waverun.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 
 namespace {
+
+/** Bytes read at a time: the read and the peaks computed from it share the processor's cache. */
+constexpr qint64 chunk_Bytes = 1 << 18;
 
 /** The largest value sample_At reads from the first step frames at frame. */
 template <typename SampleAt, typename FrameBytes>
@@ -26,36 +30,26 @@ WaveThread::WaveThread(std::shared_ptr<WaveRun> run) : run(std::move(run))
 {
 }
 
-void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 bytes, int piece, QVector<double> &x,
-                               QVector<double> &y, QVector<double> &y2)
+void WaveThread::compute_Peaks(const WaveRun &run, const uchar *data, int count, double *y, double *y2)
 {
     const int sample_Bytes = run.header.bits / 8;
     const qint64 frame_Bytes = qint64(run.header.channels) * sample_Bytes;
-    const qint64 frames = bytes / frame_Bytes;
-    const int count = int(frames / run.header.sample_Rate) * 100;
     const double scale = run.header.bits == 8 ? 128.0 : 32768.0;
     const int step = int(run.header.sample_Rate / 100);
-    x.resize(count);
-    y.resize(count);
-    y2.resize(count);
-    double *x_At = x.data();
-    double *y_At = y.data();
-    double *y2_At = y2.data();
-    const auto put_Points = [&](auto sample_At, auto frame_Size) {
+    const auto put_Peaks = [&](auto sample_At, auto frame_Size) {
         for (int i = 0; i < count; ++i) {
             const uchar *first = data + qint64(i) * step * frame_Size;
             const int peak = step > 0 ? peak_Of(first, frame_Size, step, sample_At) : 0;
             const double v = std::trunc(double(qint64(peak * 400) * run.boots) * 0.5 / scale);
-            x_At[i] = run.offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0);
-            y_At[i] = v;
-            y2_At[i] = -v;
+            y[i] = v;
+            y2[i] = -v;
         }
     };
     const auto sample_16 = [](const uchar *sample) { return int(qFromLittleEndian<qint16>(sample)); };
     if (sample_Bytes == 1) {
-        put_Points([](const uchar *sample) { return int(sample[0]) - 128; }, frame_Bytes);
+        put_Peaks([](const uchar *sample) { return int(sample[0]) - 128; }, frame_Bytes);
     } else if (run.header.is_Float()) {
-        put_Points(
+        put_Peaks(
             [](const uchar *sample) {
                 float f;
                 std::memcpy(&f, sample, sizeof f);
@@ -64,33 +58,67 @@ void WaveThread::compute_Piece(const WaveRun &run, const uchar *data, qint64 byt
             frame_Bytes);
     } else if (sample_Bytes == 2 && frame_Bytes == 4) {
         // Most music: a frame size the compiler knows lets it read many samples at once.
-        put_Points(sample_16, std::integral_constant<qint64, 4>());
+        put_Peaks(sample_16, std::integral_constant<qint64, 4>());
     } else if (sample_Bytes == 2 && frame_Bytes == 2) {
-        put_Points(sample_16, std::integral_constant<qint64, 2>());
+        put_Peaks(sample_16, std::integral_constant<qint64, 2>());
     } else {
         // The two most significant bytes, so wider samples keep their 16-bit scale.
         const int high = sample_Bytes - 2;
-        put_Points([&sample_16, high](const uchar *sample) { return sample_16(sample + high); }, frame_Bytes);
+        put_Peaks([&sample_16, high](const uchar *sample) { return sample_16(sample + high); }, frame_Bytes);
     }
+}
+
+bool WaveThread::read_Piece(QFile &file, int piece, qint64 bytes, QVector<double> &x, QVector<double> &y,
+                            QVector<double> &y2)
+{
+    const WavHeader &header = run->header;
+    const qint64 frame_Bytes = qint64(header.channels) * (header.bits / 8);
+    const int count = int(bytes / frame_Bytes / header.sample_Rate) * 100;
+    x.resize(count);
+    y.resize(count);
+    y2.resize(count);
+    for (int i = 0; i < count; ++i)
+        x[i] = run->offset_Ms / 1000.0 + (piece * WaveRun::piece_Seconds + i / 100.0);
+
+    const qint64 step_Bytes = header.sample_Rate / 100 * frame_Bytes;
+    const int chunk_Steps = int(qBound<qint64>(1, chunk_Bytes / qMax<qint64>(step_Bytes, 1), count));
+    buffer.resize(int(chunk_Steps * step_Bytes));
+    if (!file.seek(run->offset_Of(piece)))
+        return false;
+    for (int i = 0; i < count; i += chunk_Steps) {
+        const int steps = qMin(chunk_Steps, count - i);
+        const qint64 wanted = steps * step_Bytes;
+        if (file.read(buffer.data(), wanted) != wanted)
+            return false;
+        compute_Peaks(*run, reinterpret_cast<const uchar *>(buffer.constData()), steps, y.data() + i, y2.data() + i);
+    }
+    return true;
 }
 
 void WaveThread::child_Start()
 {
+    QFile file(run->path);
     int piece = 0;
-    const uchar *samples = nullptr;
     qint64 bytes = 0;
     WaveRun::Claim claim;
-    while ((claim = run->claim_Piece(piece, samples, bytes)) == WaveRun::Claimed) {
-        auto *x = new QVector<double>;
-        auto *y = new QVector<double>;
-        auto *y2 = new QVector<double>;
-        compute_Piece(*run, samples, bytes, piece, *x, *y, *y2);
-        emit set_Music_Data_Sig(x, y, y2);
+    while ((claim = run->claim_Piece(piece, bytes)) == WaveRun::Claimed) {
+        if (!file.isOpen() && !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            claim = WaveRun::Unopened;
+            break;
+        }
+        auto x = std::make_unique<QVector<double>>();
+        auto y = std::make_unique<QVector<double>>();
+        auto y2 = std::make_unique<QVector<double>>();
+        if (!read_Piece(file, piece, bytes, *x, *y, *y2)) {
+            claim = WaveRun::Short;
+            break;
+        }
+        emit set_Music_Data_Sig(piece, x.release(), y.release(), y2.release());
     }
     // Completion is still reported below, so the computation always ends.
     if (claim == WaveRun::Unopened)
         LOG_ERR(QStringLiteral("打开文件失败,num:%1").arg(piece));
-    else if (claim == WaveRun::Unmapped)
-        LOG_ERR(QStringLiteral("map failed,num:%1").arg(piece));
+    else if (claim == WaveRun::Short)
+        LOG_ERR(QStringLiteral("read failed,num:%1").arg(piece));
     emit delete_Thread_Sig(this);
 }

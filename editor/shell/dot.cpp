@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -225,21 +224,12 @@ bool Dot::write_Dot(const QString &path)
     m_Header.musicOffset = quint32(music_Offset.load());
     m_Header.timeStamp = local_Time_Stamp(utc);
 
-    if (!write_Plain_Dot(path, m_Header, new_Dot_Key(), m_Block, [this](int block) { return build_Slots(block); })) {
-        QFile::remove(path);
+    if (!write_Dot_File(path, m_Header, new_Dot_Key(), m_Block, [this](int block) { return build_Slots(block); }))
         return refuse(tr("Save Err"));
-    }
     dot_Time = utc;
     if (m_File_Time_Label)
         m_File_Time_Label->setText(QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     return true;
-}
-
-bool Dot::xor_File(const QString &path, const QString &tempPath)
-{
-    const bool ok = scramble_Dot(tempPath, path);
-    QFile::remove(tempPath);
-    return ok || refuse(tr("Save Err"));
 }
 
 QList<QStringList> Dot::get_Csv_Rows() const
@@ -264,8 +254,7 @@ bool Dot::build_Down_File(const QString &path)
     if (!check_Cue())
         return false;
     QDir().mkpath(path.left(path.lastIndexOf('/')));
-    const QString tempPath = path + QStringLiteral("temp");
-    if (!write_Dot(tempPath) || !xor_File(path, tempPath))
+    if (!write_Dot(path))
         return false;
     if (!write_Csv(csv_Twin_Path(path), get_Csv_Rows()))
         return refuse(tr("Csv Save Err"));

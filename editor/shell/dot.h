@@ -40,10 +40,9 @@ public:
     /** Fills the current block with slots block * DOT_BLOCK_SLOTS onwards; true when the block is
      *  full and a further one may follow, false when the slot count was reached. */
     bool build_Slots(int block);
-    /** Writes the plain file to path (the temporary file); false after showing "Save Err". */
+    /** Writes the download file to path, scrambled as it is written, in one atomic write: on
+     *  failure path keeps what it held before. False after showing "Save Err". */
     bool write_Dot(const QString &path);
-    /** Scrambles tempPath into path and deletes tempPath; false after showing "Save Err". */
-    bool xor_File(const QString &path, const QString &tempPath);
     /** The CSV twin's rows: the header row and the cleaned device and pyro rows of the cue sheet. */
     QList<QStringList> get_Csv_Rows() const;
 

@@ -1,5 +1,5 @@
 // "Download Csv(finale 3d)": an outside show-design program's cue list converted into a download
-// file with its twin, through the builder's writer, scrambler and twin writer.
+// file with its twin, through the builder's writer and twin writer.
 
 #include "dot.h"
 
@@ -55,20 +55,16 @@ void Dot::down_Csv_Finale()
     }
 
     const QString base = folder + QLatin1Char('/') + name;
-    const QString tempPath = base + QStringLiteral(".temp");
     const QString dotPath = base + QStringLiteral(".dot2");
     const QString twinPath = base + QStringLiteral(".csv");
     DotHeader header = show.header();
     header.timeStamp = local_Time_Stamp(QDateTime::currentSecsSinceEpoch());
     DotBlock block;
-    if (!write_Plain_Dot(tempPath, header, new_Dot_Key(), block,
-                         [&](int number) { return show.build_Slots(number, block); })) {
-        QFile::remove(tempPath);
+    if (!write_Dot_File(dotPath, header, new_Dot_Key(), block,
+                        [&](int number) { return show.build_Slots(number, block); })) {
         refuse(tr("Save Err"));
         return;
     }
-    if (!xor_File(dotPath, tempPath))
-        return;
     if (!write_Csv(twinPath, show.twin_Rows())) {
         refuse(tr("Csv Save Err"));
         return;

@@ -6,11 +6,11 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <random>
 
 using namespace dotformat;
@@ -43,26 +43,60 @@ QByteArray headerBytes(const DotHeader &header, quint32 key)
     return out;
 }
 
-bool writeAll(QFile &file, const QByteArray &bytes)
+/** Plain bytes that lie at file offset pos, scrambled in place: the file key (bytes 0 to 3) with
+ *  the scramble constant, every later byte with the key's byte of its place in a 4-byte group. */
+void scramble(char *bytes, qint64 size, qint64 pos, quint32 key)
 {
-    return file.write(bytes) == bytes.size();
+    uchar constant[GROUP_SIZE];
+    uchar key_Bytes[GROUP_SIZE];
+    qToLittleEndian(SCRAMBLE_CONSTANT, constant);
+    qToLittleEndian(key, key_Bytes);
+    qint64 i = 0;
+    for (; i < size && pos + i < GROUP_SIZE; ++i)
+        bytes[i] ^= char(constant[pos + i]);
+    for (; i < size && (pos + i) % GROUP_SIZE != 0; ++i)
+        bytes[i] ^= char(key_Bytes[(pos + i) % GROUP_SIZE]);
+    // Whole groups from here on: the key's bytes lie in memory as they lie in every group.
+    quint32 key_Word;
+    std::memcpy(&key_Word, key_Bytes, GROUP_SIZE);
+    for (; i + GROUP_SIZE <= size; i += GROUP_SIZE) {
+        quint32 group;
+        std::memcpy(&group, bytes + i, GROUP_SIZE);
+        group ^= key_Word;
+        std::memcpy(bytes + i, &group, GROUP_SIZE);
+    }
+    for (; i < size; ++i)
+        bytes[i] ^= char(key_Bytes[(pos + i) % GROUP_SIZE]);
 }
 
-bool writeAt(QFile &file, qint64 pos, const QByteArray &bytes)
+/** Writes plain bytes at file offset pos, scrambled. */
+bool write_At(QSaveFile &file, qint64 pos, QByteArray bytes, quint32 key)
 {
-    return file.seek(pos) && writeAll(file, bytes);
+    scramble(bytes.data(), bytes.size(), pos, key);
+    return file.seek(pos) && file.write(bytes) == bytes.size();
 }
 
-/** Writes the block's records from recordPos on and returns its index entries; recordPos advances. */
-bool writeBlock(QFile &file, const DotHeader &header, const DotBlock &block, qint64 &recordPos,
-                QByteArray &index)
+/** Writes the block's records, scrambled, from recordPos on and returns its index entries (plain);
+ *  recordPos advances. Records are gathered into writes of about a megabyte. */
+bool write_Block(QSaveFile &file, quint32 key, const DotHeader &header, const DotBlock &block, qint64 &recordPos,
+                 QByteArray &index)
 {
     const int n = header.channels;
     const int m = header.modules;
+    const int size = record_Size(n, m);
     index = QByteArray(block.count * INDEX_ENTRY_SIZE, '\0');
+    QByteArray gathered(std::max(1, (1 << 20) / std::max(size, 1)) * size, '\0');
+    int used = 0;
+    qint64 gathered_Pos = recordPos;
+    const auto write_Gathered = [&] {
+        scramble(gathered.data(), used, gathered_Pos, key);
+        const bool written = file.write(gathered.constData(), used) == used;
+        gathered_Pos += used;
+        used = 0;
+        return written;
+    };
     if (!file.seek(recordPos))
         return false;
-    QByteArray record(record_Size(n, m), '\0');
     for (int i = 0; i < block.count; ++i) {
         const char *values = block.dmx.constData() + qint64(i) * n;
         const quint16 *masks = block.masks.constData() + qint64(i) * m;
@@ -71,14 +105,16 @@ bool writeBlock(QFile &file, const DotHeader &header, const DotBlock &block, qin
         if (empty)
             continue;
         qToBigEndian(quint32(recordPos), index.data() + i * INDEX_ENTRY_SIZE);
-        std::copy(values, values + n, record.data());
+        char *record = gathered.data() + used;
+        std::copy(values, values + n, record);
         for (int k = 0; k < m; ++k)
-            qToLittleEndian(masks[k], record.data() + n + k * MASK_SIZE);
-        if (!writeAll(file, record))
+            qToLittleEndian(masks[k], record + n + k * MASK_SIZE);
+        used += size;
+        recordPos += size;
+        if (used + size > gathered.size() && !write_Gathered())
             return false;
-        recordPos += record.size();
     }
-    return true;
+    return used == 0 || write_Gathered();
 }
 
 } // namespace
@@ -88,8 +124,10 @@ void start_Block(DotBlock &block, int number, const DotHeader &header)
     const qint64 first = qint64(number) * DOT_BLOCK_SLOTS;
     block.first = int(std::min<qint64>(first, header.slotCount));
     block.count = int(std::clamp<qint64>(qint64(header.slotCount) - first, 0, DOT_BLOCK_SLOTS));
-    block.dmx = QByteArray(block.count * header.channels, '\0');
-    block.masks = QVector<quint16>(block.count * header.modules, 0);
+    // Filled where they lie: a block of an hour's show holds some 60 MB, which a fresh allocation
+    // would have the system hand over page by page again for every block and every build.
+    block.dmx.fill('\0', block.count * header.channels);
+    block.masks.fill(0, block.count * header.modules);
 }
 
 quint32 new_Dot_Key()
@@ -108,11 +146,11 @@ bool fits_Dot_File(qint64 slotCount, int channels, int modules)
     return index_Pos(channels) + slotCount * (INDEX_ENTRY_SIZE + record_Size(channels, modules)) <= qint64(UINT32_MAX);
 }
 
-bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
-                     const std::function<bool(int)> &buildBlock)
+bool write_Dot_File(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
+                    const std::function<bool(int)> &buildBlock)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }
@@ -120,59 +158,20 @@ bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, 
     qint64 recordPos = indexPos + qint64(INDEX_ENTRY_SIZE) * header.slotCount;
     qDebug() << "indexpos" << indexPos << "dotpos" << recordPos;
 
-    bool ok = writeAll(file, headerBytes(header, key)) && file.resize(recordPos);
+    bool ok = write_At(file, 0, headerBytes(header, key), key);
     for (int b = 0; ok; ++b) {
         const bool more = buildBlock(b);
         QByteArray index;
-        ok = writeBlock(file, header, block, recordPos, index)
-             && writeAt(file, indexPos + qint64(INDEX_ENTRY_SIZE) * block.first, index);
+        ok = write_Block(file, key, header, block, recordPos, index)
+             && write_At(file, indexPos + qint64(INDEX_ENTRY_SIZE) * block.first, index, key);
         if (!more)
             break;
     }
     const int padding = (GROUP_SIZE - recordPos % GROUP_SIZE) % GROUP_SIZE;
-    ok = ok && writeAt(file, recordPos, QByteArray(padding, '\0')) && file.flush();
+    ok = ok && write_At(file, recordPos, QByteArray(padding, '\0'), key);
     qDebug() << "dot" << recordPos + padding;
+    ok = ok && commit_Whole_File(file);
     if (!ok)
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
-}
-
-bool scramble_Dot(const QString &plainPath, const QString &finalPath)
-{
-    QFile in(plainPath);
-    QSaveFile out(finalPath);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-        LOG_ERR(QStringLiteral("%1: %2 / %3: %4")
-                    .arg(plainPath, in.errorString(), finalPath, out.errorString()));
-        return false;
-    }
-    if (in.size() < GROUP_SIZE || in.size() % GROUP_SIZE != 0) {
-        LOG_ERR(QStringLiteral("%1: length %2 is not whole 4-byte groups").arg(plainPath).arg(in.size()));
-        return false;
-    }
-    const QByteArray keyBytes = in.read(GROUP_SIZE);
-    const quint32 key = qFromLittleEndian<quint32>(keyBytes.constData());
-    char stored[GROUP_SIZE];
-    qToLittleEndian(key ^ SCRAMBLE_CONSTANT, stored);
-    bool ok = keyBytes.size() == GROUP_SIZE && out.write(stored, GROUP_SIZE) == GROUP_SIZE;
-
-    constexpr qint64 chunkSize = 1 << 16;  // a multiple of 4, so chunk offsets keep the key's phase
-    while (ok && !in.atEnd()) {
-        QByteArray chunk = in.read(chunkSize);
-        if (chunk.isEmpty() || chunk.size() % GROUP_SIZE != 0) {
-            ok = false;
-            break;
-        }
-        char *data = chunk.data();
-        for (int p = 0; p < chunk.size(); ++p)
-            data[p] ^= keyBytes.at(p % GROUP_SIZE);
-        ok = out.write(chunk) == chunk.size();
-    }
-    ok = ok && in.error() == QFileDevice::NoError && commit_Whole_File(out);
-    if (!ok) {
-        LOG_ERR(QStringLiteral("%1: %2").arg(finalPath, out.errorString()));
-        out.cancelWriting();
-    }
     return ok;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Writing the download file: the plain layout block by block, then the scrambled copy.
+// Writing the download file: the layout block by block, scrambled as it goes to the disk.
 
 #include <QByteArray>
 #include <QString>
@@ -42,11 +42,8 @@ qint64 local_Time_Stamp(qint64 utc);
  *  offsets of its slot index. */
 bool fits_Dot_File(qint64 slotCount, int channels, int modules);
 
-/** Writes the plain (unscrambled) file to path, created or truncated. buildBlock(b) fills block
- *  with block number b and returns true when a further block may follow. False when a write failed. */
-bool write_Plain_Dot(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
-                     const std::function<bool(int)> &buildBlock);
-
-/** Writes the scrambled copy of the plain file at plainPath to finalPath, atomically: on failure
- *  finalPath keeps what it held before. */
-bool scramble_Dot(const QString &plainPath, const QString &finalPath);
+/** Writes the download file to path, scrambled with key as it is written, and atomically: on
+ *  failure path keeps what it held before. buildBlock(b) fills block with block number b and
+ *  returns true when a further block may follow. False when a write failed. */
+bool write_Dot_File(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
+                    const std::function<bool(int)> &buildBlock);

@@ -18,7 +18,7 @@
 #include "timecodefollower.h"
 
 #include "model/errorlog.h"
-#include "model/project.h"
+#include "project.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 #include "savefile.h"

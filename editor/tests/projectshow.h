@@ -7,7 +7,7 @@
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "model/globals.h"
-#include "model/project.h"
+#include "shell/project.h"
 #include "testseams.h"
 
 #include <QAction>

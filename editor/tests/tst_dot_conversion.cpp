@@ -357,13 +357,14 @@ private slots:
     void failedWritesEndTheCommand_data()
     {
         QTest::addColumn<QString>("blocked");
-        QTest::newRow("temporary file") << "show_utf8.temp";
-        QTest::newRow("download file") << "show_utf8.dot2";
-        QTest::newRow("twin") << "show_utf8.csv";
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("download file") << "show_utf8.dot2" << QStringList{"show_utf8.dot2"};
+        QTest::newRow("twin") << "show_utf8.csv" << QStringList{"show_utf8.csv", "show_utf8.dot2"};
     }
     void failedWritesEndTheCommand()
     {
         QFETCH(QString, blocked);
+        QFETCH(QStringList, left);
         Conversion c;
         QVERIFY(QDir().mkpath(c.output(blocked)));  // a folder where the file should be
         c.convertFixture(QStringLiteral("show_utf8.csv"));
@@ -371,8 +372,7 @@ private slots:
         QCOMPARE(c.run.messageTitles(), QStringList{"critical"});
         QCOMPARE(c.run.messageTexts(), QStringList{blocked.endsWith(".csv") ? "Csv Save Err" : "Save Err"});
         QCOMPARE(c.run.uploads.count(), 0);
-        QVERIFY(!c.outputFiles().contains(QStringLiteral("show_utf8.temp")) || blocked.endsWith(".temp"));
-        QVERIFY(!c.outputFiles().contains(QStringLiteral("show_utf8.csv")) || blocked.endsWith(".csv"));
+        QCOMPARE(c.outputFiles(), left);  // no temporary file, no partial file
     }
 
     void menuCommandAsksForTheFile()

@@ -125,33 +125,27 @@ private slots:
 
     void failedWriteStopsBeforeUpload_data()
     {
+        // A folder stands where the file should go. (A full disk under the download file is in
+        // tst_saves_full_disk.)
         QTest::addColumn<QString>("blocked");
-        QTest::addColumn<bool>("fullDisk");  // the file leads to a full disk, else a folder stands there
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("temporary file") << "show.dot2temp" << false << "Save Err" << QStringList{"show.dot2temp"};
-        QTest::newRow("temporary file, disk full") << "show.dot2temp" << true << "Save Err" << QStringList{};
-        QTest::newRow("scrambled file") << "show.dot2" << false << "Save Err" << QStringList{"show.dot2"};
-        QTest::newRow("CSV twin") << "show.csv" << false << "Csv Save Err" << QStringList{"show.csv", "show.dot2"};
+        QTest::newRow("download file") << "show.dot2" << "Save Err" << QStringList{"show.dot2"};
+        QTest::newRow("CSV twin") << "show.csv" << "Csv Save Err" << QStringList{"show.csv", "show.dot2"};
     }
     void failedWriteStopsBeforeUpload()
     {
         QFETCH(QString, blocked);
-        QFETCH(bool, fullDisk);
         QFETCH(QString, message);
         QFETCH(QStringList, left);
         DotRun run;
-        if (!fullDisk)
-            QVERIFY(QDir().mkdir(run.project.download(blocked)));
-        else if (!QFile::exists(QStringLiteral("/dev/full")) || !QFile::link(QStringLiteral("/dev/full"), run.project.download(blocked)))
-            QSKIP("no /dev/full here");
+        QVERIFY(QDir().mkdir(run.project.download(blocked)));
         fillShow(run.show);
         run.download(QStringLiteral("show"));
 
         QCOMPARE(run.messageTexts(), QStringList{message});
         QCOMPARE(run.messageTitles(), QStringList{"critical"});
         QCOMPARE(run.project.downloadFiles(), left);  // no temporary file, no partial file
-        QCOMPARE(QFileInfo(run.project.download(blocked)).isSymLink(), false);
         QCOMPARE(run.uploads.count(), 0);
     }
 

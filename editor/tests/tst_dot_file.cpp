@@ -3,9 +3,12 @@
 
 #include "dotdecoder.h"
 #include "dotrun.h"
+#include "projectshow.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -46,6 +49,31 @@ void fillShow(DotShow &show, ShowKind kind)
         music_Offset = 1234;
         break;
     }
+}
+
+/** The bytes of a built download file that stay the same from build to build: unscrambled, with
+ *  the file key and the time stamp cleared. */
+QByteArray steadyBytes(const Decoded &d)
+{
+    QByteArray plain = d.plain;
+    plain.replace(0, 4, QByteArray(4, '\0'));
+    plain.replace(20, 8, QByteArray(8, '\0'));
+    return plain;
+}
+
+QString md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+/** The digests of the files the builder wrote for the fixture shows, "digest  show/file" a line. */
+QMap<QString, QString> expectedDigests()
+{
+    QMap<QString, QString> digests;
+    const QString text = QString::fromUtf8(readFile(QStringLiteral(FIXTURES_DIR "/dot/built.md5")));
+    for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
+        digests.insert(line.section(QLatin1String("  "), 1), line.section(QLatin1String("  "), 0, 0));
+    return digests;
 }
 
 } // namespace
@@ -96,6 +124,59 @@ private slots:
             if (e.known[p])
                 QVERIFY2(d.plain[p] == e.bytes[p], qPrintable(QStringLiteral("byte %1").arg(p)));
         QCOMPARE(run.project.downloadFiles(), QStringList({"empty.csv", "empty.dot2"}));
+    }
+
+    // The fixture shows' download files and twins, byte for byte as the builder wrote them when
+    // the digests were taken (key and time stamp aside, which every file draws anew).
+    void fixtureShowsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("project with devices, pyro and a note") << "project/expected.pro" << "song";
+        QTest::newRow("project with a late pyro cue") << "project/merge.pro" << "other";
+        QTest::newRow("project past one block of slots") << "dot/long_show.pro" << "long";
+        QTest::newRow("outside cue list with rest values") << "finale/safety.csv" << "safety";
+        QTest::newRow("outside cue list in UTF-8") << "finale/show_utf8.csv" << "show_utf8";
+        QTest::newRow("outside cue list out of order") << "finale/out_of_order.csv" << "out_of_order";
+        QTest::newRow("outside cue list over two modules") << "finale/module_span.csv" << "module_span";
+    }
+    void fixtureShowsKeepTheirBytes()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, base);
+        QTemporaryDir folder;
+        const QString input = folder.filePath(fixture.section('/', -1));
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/") + fixture, input));
+        if (input.endsWith(QLatin1String(".pro"))) {
+            ProjectShow show;
+            RecordingPresenter messages;
+            const CueShift_t noShift;
+            QVERIFY(show.project->read_Pro(input, true, &noShift));
+            messages.shown.clear();  // what reading reported (the libraries are not there)
+            Dot dot;
+            QAction createDot, downloadDot, downloadCsvFinale;
+            QPushButton downloadBtn;
+            QLabel fileTime;
+            dot.set_Show(&show.addCue->cue_List, &show.dmx->dev_List());
+            dot.init(&createDot, &downloadDot, &downloadCsvFinale, &downloadBtn, &fileTime);
+            createDot.trigger();
+            QCOMPARE(messages.shown.size(), 0);
+        } else {
+            DotRun run;
+            FakeFilePicker picker;
+            picker.answer = input;
+            run.downloadCsvFinale.trigger();
+            QCOMPARE(run.messageTitles(), QStringList{"success"});
+        }
+
+        const QString download = folder.filePath(QStringLiteral("download/"));
+        const Decoded dot = decode(readFile(download + base + QStringLiteral(".dot2")));
+        QVERIFY2(dot.error.isEmpty(), qPrintable(dot.error));
+        const QMap<QString, QString> expected = expectedDigests();
+        const QString show = fixture.section('/', -1);
+        QCOMPARE(md5(steadyBytes(dot)), expected.value(show + QStringLiteral("/dot2")));
+        QCOMPARE(md5(readFile(download + base + QStringLiteral(".csv"))), expected.value(show + QStringLiteral("/csv")));
+        QCOMPARE(QDir(download).entryList(QDir::Files), QStringList({base + ".csv", base + ".dot2"}));
     }
 
     void headerCarriesMusicOffsetAndTime()

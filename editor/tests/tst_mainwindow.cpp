@@ -4,7 +4,7 @@
 
 #include "model/globals.h"
 #include "gui/addcue.h"
-#include "model/project.h"
+#include "shell/project.h"
 
 #include <QAction>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "timelinewindow.h"
 
 #include "model/globals.h"
-#include "model/project.h"
+#include "shell/project.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "timelinewindow.h"
 
 #include "model/globals.h"
-#include "model/project.h"
+#include "shell/project.h"
 #include "shell/network.h"
 
 #include <QDir>

@@ -14,8 +14,8 @@
 
 #include "gui/cuegui.h"
 #include "model/globals.h"
-#include "model/project.h"
 #include "shell/dot.h"
+#include "shell/project.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "gui/addcue.h"
 #include "model/cueexpand.h"
 #include "model/globals.h"
-#include "model/project.h"
+#include "shell/project.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>

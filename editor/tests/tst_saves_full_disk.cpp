@@ -86,15 +86,16 @@ bool save_Recent_List(const QString &path, int version)
 
 bool save_Download_File(const QString &path, int version)
 {
-    // The plain file lies outside the full disk, as if the disk filled up after it was written.
-    QTemporaryDir scratch;
-    const QString plain = scratch.filePath(QStringLiteral("plain"));
-    QFile file(plain);
-    if (!file.open(QIODevice::WriteOnly))
+    DotHeader header;
+    header.slotCount = quint32(40 * line_Count(version));
+    header.channels = 1;
+    header.rest = QByteArray(1, '\0');
+    DotBlock block;
+    return write_Dot_File(path, header, new_Dot_Key(), block, [&](int number) {
+        start_Block(block, number, header);
+        block.dmx.fill(char(version + 1));
         return false;
-    file.write(QByteArray(4 * 40 * line_Count(version), char(version + 1)));
-    file.close();
-    return scramble_Dot(plain, path);
+    });
 }
 
 bool save_Link_Settings(const QString &path, int version)

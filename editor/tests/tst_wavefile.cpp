@@ -374,10 +374,9 @@ void TestWaveFile::pieces_Of_Long_Track()
     const Waveform wave = load(dir.filePath("long.wav"), spec, samples);
     QCOMPARE(wave.pieces, pieces);
     QCOMPARE(wave.x.size(), points);
-    QVector<double> x = wave.x;
-    std::sort(x.begin(), x.end());
-    for (int i = 0; i < x.size(); ++i)
-        QCOMPARE(x.at(i), double(i / 100) + (i % 100) / 100.0);
+    // The pieces reach the timeline in time order, whichever worker finishes first.
+    for (int i = 0; i < wave.x.size(); ++i)
+        QCOMPARE(wave.x.at(i), double(i / 100) + (i % 100) / 100.0);
     QVERIFY(std::all_of(wave.y.begin(), wave.y.end(), [](double v) { return v == 198; }));
     QCOMPARE(track->worker_Count(), 0);
 }
@@ -421,7 +420,7 @@ void TestWaveFile::unreadable_File_Still_Completes_data()
     QTest::addColumn<int>("file_Bytes");
     QTest::addColumn<QString>("logged");
     QTest::newRow("gone") << -1 << "ERR:打开文件失败,num:0$";
-    QTest::newRow("shorter than its header says") << 44 + 1000 << "ERR:map failed,num:0$";
+    QTest::newRow("shorter than its header says") << 44 + 1000 << "ERR:read failed,num:0$";
 }
 
 void TestWaveFile::unreadable_File_Still_Completes()

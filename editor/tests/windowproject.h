@@ -1,7 +1,7 @@
 #pragma once
 // Opens a new project through the main window's own road: "New Project", a folder, a name.
 
-#include "model/project.h"
+#include "shell/project.h"
 #include "testseams.h"
 
 #include <QLineEdit>

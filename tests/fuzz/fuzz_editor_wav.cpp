@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     WaveThread worker(std::make_shared<WaveRun>(file.path, header, 0, 1));
     QObject::connect(&worker, &WaveThread::set_Music_Data_Sig,
-                     [](QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
+                     [](int, QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
                          delete x;
                          delete y;
                          delete y2;

@@ -6,15 +6,15 @@
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
 #include "dev/usertree.h"
-#include "errorlog.h"
-#include "globals.h"
 #include "gui/addcue.h"
-#include "filepicker.h"
-#include "messagepresenter.h"
-#include "recentlist.h"
-#include "reportsheets.h"
-#include "showdigest.h"
-#include "xmlwalk.h"
+#include "model/errorlog.h"
+#include "model/filepicker.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+#include "model/recentlist.h"
+#include "model/reportsheets.h"
+#include "model/showdigest.h"
+#include "model/xmlwalk.h"
 
 #include <QAction>
 #include <QDir>
@@ -172,10 +172,11 @@ void Project::add_Project()
 
 bool Project::save_Project()
 {
-    if (project_Dir.isEmpty() || !write_Pro(project_Dir))
+    QByteArray digest;
+    if (project_Dir.isEmpty() || !write_Pro(project_Dir, &digest))
         return false;
     add_Recent(project_Dir);
-    mark_Saved();
+    saved_Digest = digest;
     return true;
 }
 

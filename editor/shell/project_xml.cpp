@@ -2,21 +2,23 @@
 
 #include "project.h"
 
-#include "cutsaves.h"
 #include "dev/dmxdev.h"
 #include "dev/krvltree.h"
 #include "dev/pyrodev.h"
 #include "dev/usertree.h"
-#include "globals.h"
 #include "gui/addcue.h"
 #include "gui/wavefile.h"
-#include "messagepresenter.h"
-#include "xmltext.h"
-#include "xmlwalk.h"
+#include "model/cutsaves.h"
+#include "model/globals.h"
+#include "model/messagepresenter.h"
+#include "model/xmltext.h"
+#include "model/xmlwalk.h"
 #include "savefile.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QScopedPointer>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -114,16 +116,27 @@ FileElements read_Elements(const QByteArray &data, bool keep, const CueShift_t *
 
 } // namespace
 
-bool Project::write_Pro(const QString &path)
+bool Project::write_Pro(const QString &path, QByteArray *digest)
 {
     make_Sub_Folders(path.left(path.lastIndexOf(QLatin1Char('/'))));
     QSaveFile file(path);
     // The text goes to the file a block at a time, unbuffered: it is its own buffer.
     const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!opened)
+    if (!opened) {
         qDebug() << "transaction xml file open failed";
-    else if (write_Text(file) && commit_Whole_File(file))
-        return true;
+    } else if (write_Text(file)) {
+        // The digest of the show as written is taken while the file goes to the disk; writing
+        // the text was the last change to the show (article names), and nothing changes it now.
+        QScopedPointer<QThread> digest_Thread(
+            digest ? QThread::create([this, digest] { *digest = current_Digest(); }) : nullptr);
+        if (digest_Thread)
+            digest_Thread->start();
+        const bool committed = commit_Whole_File(file);
+        if (digest_Thread)
+            digest_Thread->wait();
+        if (committed)
+            return true;
+    }
     MessagePresenter::critical(parentWidget(), tr("Save"),
                                tr("The project was not saved to %1: %2").arg(path, file.errorString()));
     return false;

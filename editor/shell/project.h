@@ -3,8 +3,8 @@
 // cues into the open show, keeps the recent-projects list, and reads and writes the project
 // file (a folder holding name.pro with the sub-folders "download", "xml" and "report").
 
-#include "cueshift.h"
-#include "records.h"
+#include "model/cueshift.h"
+#include "model/records.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -38,8 +38,9 @@ public:
               QPushButton *newProBtn, QPushButton *openProBtn);
     void retranslate();
 
-    /** Writes the whole show to path, atomically; false, reported to the designer, on failure. */
-    bool write_Pro(const QString &path);
+    /** Writes the whole show to path, atomically; false, reported to the designer, on failure.
+     *  digest, when given, receives the digest of the show as written (show_Digest). */
+    bool write_Pro(const QString &path, QByteArray *digest = nullptr);
     /** keep: opens path as the current project. Otherwise adds its devices and cues to the open
      *  show, the first cue moved to shift. A file that cannot be read or is not well-formed is
      *  reported and changes nothing; values out of range are reported in one message and left
