@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -140,6 +141,23 @@ inline QString button_misfit(const QAbstractButton *button)
     const QRect room = button->style()->subElementRect(contents, &option, button);
     return misfit(button->font(), text, room.size(), Qt::AlignVCenter,
                   button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+}
+
+inline QString combo_misfit(const QComboBox *box)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = text;
+    option.currentIcon = box->itemIcon(box->currentIndex());
+    option.iconSize = box->iconSize();
+    const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return misfit(box->font(), text, room.size(), Qt::AlignVCenter,
+                  option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
 }
 
 inline QString line_edit_misfit(const QLineEdit *edit)
@@ -337,6 +355,9 @@ inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &col
             note(label, label_cover(label));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             note(edit, line_edit_misfit(edit));
+        } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            if (!box->isEditable())
+                note(box, combo_misfit(box));
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             for (const QString &fault : header_misfits(header))
                 note(header, fault);

@@ -3,8 +3,12 @@
 // drawn with, every button shows a text, a picture or its colour, and every widget shown lies
 // inside the screen and inside its parent.
 
+#include "panellinks.h"
 #include "screencheck.h"
 #include "windowfixture.h"
+
+#include "link/gpio.h"
+#include "link/panel_keys.h"
 
 #include "input/softkeyboardcontext.h"
 
@@ -16,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -61,19 +66,31 @@ class TestReadableScreens : public QObject
 
     /** The window shown at the screen's corner on a root like the sample's, in language. */
     void start(const QString &language);
-    /** A touch on widget through its window, as the touch screen gives it. */
-    void touch(QWidget *widget) const;
+    /** A touch at point at of widget through its window, as the touch screen gives it. */
+    void touch(QWidget *widget, const QPoint &at) const;
+    void touch(QWidget *widget) const { touch(widget, widget ? widget->rect().center() : QPoint()); }
     void touch(const char *name) const { touch(f.widget(name)); }
+    void touchItem(QTreeWidget *tree, QTreeWidgetItem *item) const;
+    void touchCell(const char *table, int row, int column) const;
     /** The faults of the page shown; also saved as a picture when SCREENSHOT_DIR is set. */
     QStringList pageFaults(const QString &shot) const;
+    /** Adds the faults of the page shown to faults, each with the page's name. */
+    void look(const QString &name, QStringList &faults) const;
+    /** Main loop passes while the panel simulator reads the program's DMX frames. */
+    void run(int passes);
+
+    QString language;   ///< of the window shown
+    std::unique_ptr<PanelSimulator> panel;
 
 private slots:
     void initTestCase();
     void cleanupTestCase() { f.cleanupTestCase(); }
-    void cleanup() { f.cleanup(); }
+    void cleanup();
 
     void everyPage_data();
     void everyPage();
+    void pagesAtWork_data() { everyPage_data(); }
+    void pagesAtWork();
     void panelsBesideTheirFields_data() { everyPage_data(); }
     void panelsBesideTheirFields();
 };
@@ -87,8 +104,18 @@ void TestReadableScreens::initTestCase()
     QApplication::installTranslator(&translator);
 }
 
+void TestReadableScreens::cleanup()
+{
+    f.cleanup();
+    if (panel) {
+        detach_panel();
+        panel.reset();
+    }
+}
+
 void TestReadableScreens::start(const QString &language)
 {
+    this->language = language;
     f.makeRoot();
     const QString sample = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
     for (const char *name : {"config", "config_color", "sys_dev0.lib", "sys_cue0.lib", "language_list"})
@@ -114,13 +141,33 @@ void TestReadableScreens::start(const QString &language)
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 }
 
-void TestReadableScreens::touch(QWidget *widget) const
+void TestReadableScreens::touch(QWidget *widget, const QPoint &at) const
 {
     QVERIFY(widget);
     QWidget *top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
     // What the touch set going (an activation, the focus that follows it) happens before the next.
     QCoreApplication::processEvents();
+}
+
+void TestReadableScreens::touchItem(QTreeWidget *tree, QTreeWidgetItem *item) const
+{
+    QVERIFY(item);
+    touch(tree->viewport(), tree->visualItemRect(item).center());
+}
+
+void TestReadableScreens::touchCell(const char *table, int row, int column) const
+{
+    auto *cells = f.widget<QTableWidget>(table);
+    touch(cells->viewport(), cells->visualRect(cells->model()->index(row, column)).center());
+}
+
+void TestReadableScreens::run(int passes)
+{
+    f.board.run_passes(*f.window, passes, [this] {
+        if (panel)
+            panel->readDmxLink();
+    });
 }
 
 QStringList TestReadableScreens::pageFaults(const QString &shot) const
@@ -136,6 +183,12 @@ QStringList TestReadableScreens::pageFaults(const QString &shot) const
     return screen_faults(f.window.get(), colourButtons, {QStringLiteral("pushButton_nc4")});
 }
 
+void TestReadableScreens::look(const QString &name, QStringList &faults) const
+{
+    for (const QString &fault : pageFaults(language + QLatin1Char('_') + name))
+        faults << name + QStringLiteral(": ") + fault;
+}
+
 void TestReadableScreens::everyPage_data()
 {
     QTest::addColumn<QString>("language");
@@ -148,10 +201,6 @@ void TestReadableScreens::everyPage()
     QFETCH(QString, language);
     start(language);
     QStringList faults;
-    auto look = [&](const QString &name) {
-        for (const QString &fault : pageFaults(language + QLatin1Char('_') + name))
-            faults << name + QStringLiteral(": ") + fault;
-    };
     // Each road: the touches from the home page, and the page it shows.
     const struct Road
     {
@@ -178,20 +227,15 @@ void TestReadableScreens::everyPage()
         for (const char *name : road.touches)
             touch(name);
         f.run(10);
-        look(QLatin1String(road.name));
+        look(QLatin1String(road.name), faults);
     }
     // Pages with something on them: the show chosen, a device type and its effect, the stick.
-    auto touchItem = [&](QTreeWidget *tree, QTreeWidgetItem *item) {
-        QVERIFY(item);
-        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
-                          tree->viewport()->mapTo(f.window.get(), tree->visualItemRect(item).center()));
-    };
     touch("pushButton_back");
     touch("pushButton_main_autofire");
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
     f.run(10);
-    look(QStringLiteral("autofire_show"));
+    look(QStringLiteral("autofire_show"), faults);
     touch("pushButton_back");
     touch("pushButton_main_superdmx");
     touch("pushButton_add_device");
@@ -199,7 +243,7 @@ void TestReadableScreens::everyPage()
     touchItem(library, library->topLevelItem(0));
     library->expandItem(library->topLevelItem(0));
     touchItem(library, library->topLevelItem(0)->child(0));
-    look(QStringLiteral("library_editor_effect"));
+    look(QStringLiteral("library_editor_effect"), faults);
     while (f.page() != int(MainWindow::PageHome))
         touch("pushButton_back");
     touch("pushButton_main_file");
@@ -207,7 +251,7 @@ void TestReadableScreens::everyPage()
         f.runToNextSecond();
         QTest::qWait(100);
     }
-    look(QStringLiteral("file_stick"));
+    look(QStringLiteral("file_stick"), faults);
 
     // The super DMX page's dialogs and the cue-key picture editor in both its modes.
     auto lookAt = [&](QWidget *dialog, const QString &name) {
@@ -226,6 +270,13 @@ void TestReadableScreens::everyPage()
         lookAt(dialog, QLatin1String(opener));
         touch(dialog->findChild<QPushButton *>());
     }
+    // The custom-effect dialog of the first cue, chosen in the grid.
+    touchCell("tableWidget_super_cue", 0, 0);
+    touch("pushButton_custom");
+    QWidget *custom = QApplication::activeModalWidget();
+    QVERIFY(custom);
+    lookAt(custom, QStringLiteral("custom_effect"));
+    touch(custom->findChild<QPushButton *>("pushButton"));
     QWidget *key = f.widget("pushButton_key1");
     const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
     QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
@@ -243,7 +294,92 @@ void TestReadableScreens::everyPage()
     for (int tap = 0; tap < 5; ++tap)
         touch("label_noise_title");
     QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
-    look(QStringLiteral("analyser"));
+    look(QStringLiteral("analyser"), faults);
+    for (const QString &fault : qAsConst(faults))
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+// The pages while they work, with PYRO ARM on from the panel: the check page scanning the sample
+// show's modules and with their results, one weak and heard on one band only; the analyser listing
+// packets, a burst of fire commands in one pass among them.
+void TestReadableScreens::pagesAtWork()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    touch("pushButton_main_autofire");
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    touchItem(shows, shows->topLevelItem(0));
+    run(10);
+    touch("pushButton_back");
+    touch("pushButton_main_checkslave");
+    QCOMPARE(f.page(), int(MainWindow::PageCheckSlave));
+
+    // The show fires on modules 0 and 2.
+    Air &air = f.board.board->air();
+    air.addModule(0x00, custom_id).setRadioChannel(rf22_channel);
+    FiringModule &weak = air.addModule(0x02, custom_id, FiringModule::Band868);
+    weak.setRadioChannel(rf22_channel);
+    weak.setBattery(20);
+    weak.setReadyChannels(0);
+    panel = std::make_unique<PanelSimulator>();
+    QVERIFY(attach_panel(*panel));
+    QVERIFY(send_panel_keys(*panel, kKeyPyroArm));
+    run(1);
+    QVERIFY(pyroarm_key_flag);
+    touch("pushButton_check_scan");
+    QVERIFY(check_scan);
+    auto *results = f.widget<QTableWidget>("tableWidget_check_scan");
+    for (int pass = 0; pass < 1000 && results->rowCount() < 2; ++pass)
+        run(1);
+    QVERIFY(check_scan);
+    look(QStringLiteral("checkslave_scanning"), faults);
+    for (int pass = 0; pass < 1000 && check_scan; ++pass)
+        run(1);
+    QVERIFY(!check_scan);
+    QCOMPARE(results->rowCount(), 2);
+    look(QStringLiteral("checkslave_scanned"), faults);
+    QVERIFY(send_panel_keys(*panel, 0));
+    run(1);
+
+    touch("pushButton_back");
+    touch("pushButton_main_noiseinfo");
+    for (int tap = 0; tap < 5; ++tap)
+        touch("label_noise_title");
+    QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
+    touch("pushButton_wireless_analyzer_start");
+    // The capture listens once the low band's radio keeps what it hears in its FIFO.
+    Si4432Model &radio = f.board.board->radio1();
+    QVERIFY(QTest::qWaitFor([&] {
+        QMutexLocker bus(&port_c_bus_lock());
+        return radio.state() == Si4432Model::State::Receiving && (radio.peek(0x08) & 0x10);
+    }));
+    auto *packets = f.widget<QTableWidget>("tableWidget_wireless_analyzer");
+    // Each burst in a pass of its own: module 0's checks, then a cue firing sixteen modules at once.
+    const QList<QList<QByteArray>> bursts{
+        {bytes({0x11, 0x00, 0x00})},
+        {bytes({0x07, 0x00, 0x00})},
+        [] {
+            QList<QByteArray> fires;
+            for (int module = 0; module < 16; ++module)
+                fires << bytes({0x04, module, 0x08});
+            return fires;
+        }(),
+    };
+    for (const QList<QByteArray> &burst : bursts) {
+        const int rows = packets->rowCount();
+        for (const QByteArray &packet : burst)
+            QVERIFY(f.board.putOnAirTaken(433, packet, custom_id));
+        for (int pass = 0; pass < 100 && packets->rowCount() == rows; ++pass) {
+            run(1);
+            QThread::msleep(1);
+        }
+        QCOMPARE(packets->rowCount(), rows + 1);
+    }
+    look(QStringLiteral("analyser_packets"), faults);
+    touch("pushButton_wireless_analyzer_start");
+    touch("pushButton_back");
     for (const QString &fault : qAsConst(faults))
         QWARN(qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
@@ -258,7 +394,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     QStringList faults;
     // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
     // buttons; its texts fit.
-    auto look = [&](QWidget *field) {
+    auto lookAtPanel = [&](QWidget *field) {
         const QString name = field->objectName().isEmpty() ? widget_name(field) : field->objectName();
         QWidget *panel = shown_panel();
         if (!panel)
@@ -280,7 +416,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     };
     auto field = [&](const char *name) {
         touch(name);
-        look(f.widget(name));
+        lookAtPanel(f.widget(name));
     };
     auto closedWithItsField = [&](const QString &name) {
         if (shown_panel())
@@ -299,7 +435,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     QVERIFY(editor);
     touch(editor->findChild<QWidget *>("pushButton_character"));
     touch(editor->findChild<QWidget *>("lineEdit_icon"));
-    look(editor->findChild<QWidget *>("lineEdit_icon"));
+    lookAtPanel(editor->findChild<QWidget *>("lineEdit_icon"));
     touch(editor->findChild<QWidget *>("pushButton_close"));
     closedWithItsField(QStringLiteral("lineEdit_icon"));
 
@@ -315,7 +451,7 @@ void TestReadableScreens::panelsBesideTheirFields()
         touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
         touch(ic->keyboard->findChild<QWidget *>("char_n_"));
         touch(ic->keyboard->findChild<QWidget *>("char_i_"));
-        look(f.widget(name));
+        lookAtPanel(f.widget(name));
         touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
         touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
         touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
@@ -329,7 +465,7 @@ void TestReadableScreens::panelsBesideTheirFields()
             return int(QDialog::Rejected);
         QLineEdit *entry = dialog.findChildren<QLineEdit *>().value(0);
         touch(entry);
-        look(entry);
+        lookAtPanel(entry);
         for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
             if (button->isVisible() && button->text().contains(QLatin1String("Cancel")))
                 touch(button);
