@@ -112,15 +112,21 @@ inline QString wrapped(const QFont &font, const QString &text, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-inline QString label_misfit(const QLabel *label)
+/** Whether text, shown by label, fits it; the label's own text by default. */
+inline QString label_misfit(const QLabel *label, const QString &text)
 {
-    if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
-        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+    if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return {};
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QString text = label->wordWrap() ? wrapped(label->font(), label->text(), room.width()) : label->text();
-    return misfit(label->font(), text, room.size(), label->alignment());
+    const QString lines = label->wordWrap() ? wrapped(label->font(), text, room.width()) : text;
+    return misfit(label->font(), lines, room.size(), label->alignment());
+}
+
+inline QString label_misfit(const QLabel *label)
+{
+    return label_misfit(label, label->text());
 }
 
 inline QString button_misfit(const QAbstractButton *button)

@@ -9,6 +9,7 @@
 
 #include "link/gpio.h"
 #include "link/panel_keys.h"
+#include "show/manual_fire_rows.h"
 
 #include "input/softkeyboardcontext.h"
 
@@ -20,9 +21,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -55,6 +58,40 @@ void save_screen(QWidget *window, const QString &name)
     }
     painter.end();
     screen.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+/** The source texts of context in the catalogue file path. */
+QStringList catalogue_sources(const QString &path, const QString &context)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList sources;
+    QXmlStreamReader catalogue(&file);
+    bool inContext = false;
+    while (catalogue.readNextStartElement() || !catalogue.atEnd()) {
+        if (!catalogue.isStartElement())
+            continue;
+        if (catalogue.name() == QLatin1String("name"))
+            inContext = catalogue.readElementText() == context;
+        else if (catalogue.name() == QLatin1String("source") && inContext)
+            sources << catalogue.readElementText();
+    }
+    return sources;
+}
+
+/** The widest entry, in font, a manual fire scene's left-out rows can show: a range of long row
+ *  numbers with the widest reason. */
+QString widest_left_out_entry(const QFont &font)
+{
+    QString reason;
+    for (const QString &refusal : {manual_address_refusal(), manual_point_refusal(), manual_pattern_refusal(),
+                                   manual_interval_refusal(),
+                                   QCoreApplication::translate("MainWindow", "Failed,Max row is %1").arg(MANUAL_FIRE_ROWS_MAX)}) {
+        if (text_width(font, refusal) > text_width(font, reason))
+            reason = refusal;
+    }
+    return QStringLiteral("99998-99999 (%1)").arg(reason);
 }
 
 } // namespace
@@ -91,6 +128,8 @@ private slots:
     void everyPage();
     void pagesAtWork_data() { everyPage_data(); }
     void pagesAtWork();
+    void statusTexts_data() { everyPage_data(); }
+    void statusTexts();
     void panelsBesideTheirFields_data() { everyPage_data(); }
     void panelsBesideTheirFields();
 };
@@ -380,6 +419,59 @@ void TestReadableScreens::pagesAtWork()
     look(QStringLiteral("analyser_packets"), faults);
     touch("pushButton_wireless_analyzer_start");
     touch("pushButton_back");
+    for (const QString &fault : qAsConst(faults))
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
+// Every text of the window's catalogue fits the status line on its two lines, in the language
+// shown, with the longest values the program puts into it, in the line's font as it stands after
+// a red refusal has given the line its colours.
+void TestReadableScreens::statusTexts()
+{
+    QFETCH(QString, language);
+    start(language);
+    auto *status = f.widget<QLabel>("label_info");
+    const QFont first = status->font();
+    touch("pushButton_main_superdmx");
+    touch("pushButton_duration_add");
+    QCOMPARE(status->text(), QCoreApplication::translate("MainWindow", "No cue selected"));
+    QCOMPARE(QFontInfo(status->font()).weight(), QFontInfo(first).weight());
+
+    // The values the program puts into texts, and what it writes after some.
+    const QHash<QString, QStringList> values{
+        {QStringLiteral("Change to %1?"), {QStringLiteral("English")}},
+        {QStringLiteral("Copy %1 complete"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Copy %1 fail"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Copy %1 failed"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Delete row %1?"), {QStringLiteral("512")}},
+        {QStringLiteral("Effect must be %1"), {QStringLiteral("↑↑↑, →, ←, → ←, ← →, ")}},
+        {QStringLiteral("Error: dev count range : [1,%1]"), {QString::number(DEV_SUPER_MAX)}},
+        {QStringLiteral("Failed,Max row is %1"), {QString::number(MANUAL_FIRE_ROWS_MAX)}},
+        {QStringLiteral("Rows left out: %1"), {widest_left_out_entry(status->font()) + QStringLiteral(", …")}},
+        {QStringLiteral("Music file cut short:\n%1 of %2"), {QStringLiteral("99:59:59:999"), QStringLiteral("99:59:59:999")}},
+        {QStringLiteral("Point range:[0,%1]"), {QStringLiteral("0F")}},
+        {QStringLiteral("TCP change volume to %1%"), {QStringLiteral("100")}},
+        {QStringLiteral("Wait %1 sec"), {QStringLiteral("3")}},
+        {QStringLiteral("Wav delay time automatic change to %1ms"), {QStringLiteral("-99999")}},
+    };
+    static const QHash<QString, QString> tails{
+        {QStringLiteral("Current page is "), QStringLiteral("16")},
+        {QStringLiteral("Error,slave addr range:[0x00,0x"), QStringLiteral("FF]")},
+        {QStringLiteral("Number of channels range: [1,"), QStringLiteral("512]")},
+        {QStringLiteral("This device safe channel range:[1, "), QStringLiteral("512]")},
+    };
+    QStringList faults;
+    for (const QString &source : catalogue_sources(QStringLiteral(SOURCE_ROOT "/controller/resources/") + language + ".ts",
+                                                   QStringLiteral("MainWindow"))) {
+        QString text = QCoreApplication::translate("MainWindow", source.toUtf8().constData()) + tails.value(source);
+        for (const QString &value : values.value(source))
+            text = text.arg(value);
+        if (text.contains(QRegularExpression(QStringLiteral("%\\d"))))
+            faults << QStringLiteral("\"%1\": no values to show it with").arg(source);
+        else if (const QString fault = label_misfit(status, text); !fault.isEmpty())
+            faults << fault;
+    }
     for (const QString &fault : qAsConst(faults))
         QWARN(qPrintable(fault));
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
