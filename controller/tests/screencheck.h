@@ -222,6 +222,13 @@ inline QStringList header_misfits(const QHeaderView *header)
         if (ink.width() + 2 * margin > room.width() || ink.top() < 0 || ink.bottom() >= room.height())
             faults << QStringLiteral("section %1 \"%2\" inks %3 px (and %4 of margins) in %5 x %6")
                           .arg(logical).arg(text).arg(ink.width()).arg(2 * margin).arg(room.width()).arg(room.height());
+        // A section begun in view shows its centred label there too, not only after a scroll.
+        const int start = header->sectionViewportPosition(logical);
+        const int inView = header->orientation() == Qt::Horizontal ? header->width() : header->height();
+        const int labelEnd = start + (header->sectionSize(logical) + ink.width()) / 2;
+        if (start >= 0 && start < inView && labelEnd > inView)
+            faults << QStringLiteral("section %1 \"%2\" begins at %3 in the view's %4 px, its label ends past them at %5")
+                          .arg(logical).arg(text).arg(start).arg(inView).arg(labelEnd);
     }
     return faults;
 }
