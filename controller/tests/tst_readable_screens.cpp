@@ -94,6 +94,14 @@ QString widest_left_out_entry(const QFont &font)
     return QStringLiteral("99998-99999 (%1)").arg(reason);
 }
 
+/** Lists faults, and fails when there are any. */
+void expectNone(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
 } // namespace
 
 class TestReadableScreens : public QObject
@@ -334,9 +342,7 @@ void TestReadableScreens::everyPage()
         touch("label_noise_title");
     QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
     look(QStringLiteral("analyser"), faults);
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    expectNone(faults);
 }
 
 // The pages while they work, with PYRO ARM on from the panel: the check page scanning the sample
@@ -419,9 +425,7 @@ void TestReadableScreens::pagesAtWork()
     look(QStringLiteral("analyser_packets"), faults);
     touch("pushButton_wireless_analyzer_start");
     touch("pushButton_back");
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    expectNone(faults);
 }
 
 // Every text of the window's catalogue fits the status line on its two lines, in the language
@@ -472,9 +476,7 @@ void TestReadableScreens::statusTexts()
         else if (const QString fault = label_misfit(status, text); !fault.isEmpty())
             faults << fault;
     }
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    expectNone(faults);
 }
 
 // Each panel lies inside the screen beside the field it types into, reads as the pages do, and
@@ -587,9 +589,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     touch("pushButton_setup_wireless_setting");
     field("lineEdit_rndis_netmask");
     field("lineEdit_server_port");
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    expectNone(faults);
 }
 
 QTEST_MAIN(TestReadableScreens)
