@@ -241,6 +241,9 @@ inline QStringList cell_misfits(const QTableView *table)
     if (!model)
         return faults;
     const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    // Cut texts as the view shows them, by column, with the text each stands for: two texts cut
+    // to one look cannot be told apart.
+    QHash<int, QHash<QString, QString>> cut;
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
@@ -256,6 +259,13 @@ inline QStringList cell_misfits(const QTableView *table)
             // A cell that holds its whole text in its tool tip may end its lines in "…"; every line
             // must still show.
             const bool elidable = index.data(Qt::ToolTipRole).toString() == text;
+            if (elidable) {
+                const QString shown = QFontMetrics(font).elidedText(text, table->textElideMode(), cell.width() - 2 * textMargin);
+                const QString other = cut[column].value(shown, text);
+                if (other != text)
+                    faults << QStringLiteral("cell %1,%2 \"%3\" shows as \"%4\", as \"%5\" does").arg(row).arg(column).arg(text, shown, other);
+                cut[column].insert(shown, text);
+            }
             const QSize room(elidable ? QWIDGETSIZE_MAX : cell.width() - 2 * textMargin, cell.height());
             const QString lines = table->wordWrap() ? wrapped(font, text, room.width()) : text;
             QString fault = misfit(font, lines, room, alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignVCenter);

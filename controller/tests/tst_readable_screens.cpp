@@ -170,9 +170,12 @@ void TestReadableScreens::start(const QString &language)
     QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + language + ".qm", f.path(language + ".qm")));
     QVERIFY(f.write("language", language.toUtf8()));
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("mnt/usb"))));
+    // The stick also holds a show whose name is longer than its list's rows.
     for (const char *extension : {".dot2", ".csv"}) {
-        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("autofire/demo") + extension)));
-        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+        const QString demo = QStringLiteral(FIXTURES_DIR "/shows/demo") + extension;
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("autofire/demo") + extension)));
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("mnt/usb/New_Years_Eve_finale_over_the_harbour_with_the_second_barge") + extension)));
     }
     const QString list = f.path(QStringLiteral("autofire/readfilename"));
     QVERIFY(QFile::copy(sample + "autofire/readfilename", list));
