@@ -171,7 +171,8 @@ void MainWindow::setup_autofire_page()
     header->setVisible(true);
     header->setSortIndicatorShown(false);
     table->verticalHeader()->setSortIndicatorShown(false);
-    static const int widths[] = {55, 55, 130, 65, 105, 300, 45, 105, 65, 60};
+    // The stretched last column keeps at least the default 74 px: with the others it fills the view.
+    static const int widths[] = {55, 55, 130, 65, 105, 252, 45, 105, 65, 60};
     for (int column = 0; column < int(std::size(widths)); ++column)
         table->setColumnWidth(column, widths[column]);
     header->setStretchLastSection(true);

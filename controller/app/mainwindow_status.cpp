@@ -9,12 +9,67 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 
 namespace {
 
 QString colourText(u32 rgb)
 {
     return QStringLiteral("%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+/** Text laid out in lines of a width: where each line starts, and the widest line. */
+struct LaidOut
+{
+    QString text;   ///< with its line feeds as line separators
+    QList<int> starts;
+    qreal widest = 0;
+
+    QString line(int index) const
+    {
+        const int end = index + 1 < starts.size() ? starts.at(index + 1) : text.size();
+        return text.mid(starts.at(index), end - starts.at(index)).remove(QChar::LineSeparator).trimmed();
+    }
+};
+
+LaidOut laid_out(const QString &text, const QFont &font, int width, QTextOption::WrapMode wrap)
+{
+    LaidOut laid;
+    laid.text = text;
+    laid.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid.text, font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        laid.starts << line.textStart();
+        laid.widest = qMax(laid.widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return laid;
+}
+
+/** text as a word-wrapping label of font and room shows it whole; where it needs more lines than
+ *  room holds, or a word is wider than room (a long file name, say), its first lines, the last
+ *  cut with "…". */
+QString fitted(const QString &text, const QFont &font, const QSize &room)
+{
+    const QFontMetrics metrics(font);
+    const int held = qMax(1, room.height() / metrics.lineSpacing());
+    const LaidOut words = laid_out(text, font, room.width(), QTextOption::WordWrap);
+    if (words.starts.size() <= held && words.widest <= room.width())
+        return text;
+    const LaidOut broken = laid_out(text, font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (int index = 0; index < held - 1 && index < broken.starts.size(); ++index)
+        lines << broken.line(index);
+    if (broken.starts.size() >= held) {
+        const QString rest = broken.text.mid(broken.starts.at(held - 1)).replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines << metrics.elidedText(rest.trimmed(), Qt::ElideRight, room.width());
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -28,7 +83,8 @@ void MainWindow::write_info(const QString &text, u32 fg, int seconds, u32 bg)
         info_fg = fg;
         info_bg = bg;
     }
-    ui->label_info->setText(text);
+    ui->label_info->ensurePolished();
+    ui->label_info->setText(fitted(text, ui->label_info->font(), ui->label_info->contentsRect().size()));
     // Shown at once, even while the caller keeps the GUI thread busy.
     ui->label_info->repaint();
     qDebug().noquote() << "info:" << text;

@@ -103,8 +103,9 @@ public:
      *  before the damage are kept). Rows that cannot be fired, and rows past the 512th, are left
      *  out and named in manual_file_refusals(). */
     bool read_manual_file(const QString &path);
-    /** The rows the last read_manual_file left out, with the reasons, as one message; empty when
-     *  it kept every row. */
+    /** The rows the last read_manual_file left out, as the status line names them: the first with
+     *  its reason, "…" after it when more follow (the log names them all); empty when it kept
+     *  every row. */
     QString manual_file_refusals() const { return manual_rows_left_out; }
 
 private:

@@ -43,8 +43,8 @@ struct LeftOut
     QString reason;
 };
 
-/** "3 (reason), 5-7 (reason)": rows in a row with one reason share an entry. */
-QString left_out_text(const QList<LeftOut> &rows)
+/** "3 (reason)", "5-7 (reason)": rows in a row with one reason share an entry. */
+QStringList left_out_entries(const QList<LeftOut> &rows)
 {
     QStringList entries;
     for (const LeftOut &entry : rows) {
@@ -52,7 +52,12 @@ QString left_out_text(const QList<LeftOut> &rows)
                                                           : QStringLiteral("%1-%2").arg(entry.first).arg(entry.last);
         entries << QStringLiteral("%1 (%2)").arg(numbers, entry.reason);
     }
-    return QCoreApplication::translate("MainWindow", "Manual fire scene rows left out: %1").arg(entries.join(QStringLiteral(", ")));
+    return entries;
+}
+
+QString left_out_text(const QStringList &entries)
+{
+    return QCoreApplication::translate("MainWindow", "Rows left out: %1").arg(entries.join(QStringLiteral(", ")));
 }
 
 /** Keeps the rows that can be fired, at most 512, in manual_fire_scene; returns the others. */
@@ -137,8 +142,10 @@ bool lib_file_process::read_manual_file(const QString &path)
     }
     const QList<LeftOut> leftOut = keep_fireable_rows(rows);
     if (!leftOut.isEmpty()) {
-        manual_rows_left_out = left_out_text(leftOut);
-        qDebug().noquote() << path << manual_rows_left_out;
+        const QStringList entries = left_out_entries(leftOut);
+        qDebug().noquote() << path << left_out_text(entries);
+        // The status line holds two lines: it names the first entry, the log all of them.
+        manual_rows_left_out = left_out_text(entries.size() == 1 ? entries : QStringList{entries.first(), QStringLiteral("…")});
     }
     if (xmlFailed || fileFailed) {
         qDebug() << "read_manual_file" << "return false";

@@ -249,7 +249,7 @@ void SoftKeyBoard::show_mode()
 {
     form->btn_language_->setText(pinyin_mode ? QStringLiteral("中文/英文") : QStringLiteral("英文/中文"));
     form->widget_chinese_->setVisible(pinyin_mode);
-    const int keysTop = pinyin_mode ? 100 : 2;
+    const int keysTop = pinyin_mode ? 100 : 0;
     // Shown, the keyboard grows or shrinks at its top: the keys stay under the operator's finger.
     if (isVisible())
         move(x(), y() + form->widget_keyboard_->y() - keysTop);

@@ -157,5 +157,7 @@ void MainWindow::update_tableWidget_wireless_analyzer(const u8 *low, int low_len
     table->setItem(row, 1, analyser_item(packet_text(low, low_len, analyser_fire_count_low)));
     table->setItem(row, 2, analyser_item(packet_text(high, high_len, analyser_fire_count_high)));
     table->setItem(row, 3, analyser_item(QStringLiteral("%1,%2").arg(analyser_fire_count_low).arg(analyser_fire_count_high)));
+    // A pass that heard many packets lists them on as many lines as they take.
+    table->resizeRowToContents(row);
     table->scrollToBottom();
 }

@@ -111,9 +111,13 @@ void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget
     text.chop(1);
     qDebug() << "line" << text;
     const QStringList names = text.split(QLatin1Char('\n'));
+    // A name too long for its row keeps its end (the kind of file) in view; the tool tip holds it whole.
+    table->setTextElideMode(Qt::ElideMiddle);
     for (int row = 0; row < names.size() && table->rowCount() < kMaxListRows; ++row) {
         table->insertRow(row);
-        table->setItem(row, 0, new QTableWidgetItem(names.at(row)));
+        auto *item = new QTableWidgetItem(names.at(row));
+        item->setToolTip(names.at(row));
+        table->setItem(row, 0, item);
     }
 }
 

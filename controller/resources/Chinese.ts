@@ -1132,8 +1132,8 @@ file</source>
         <translation>间隔时间范围:[10,10000]ms</translation>
     </message>
     <message>
-        <source>Manual fire scene rows left out: %1</source>
-        <translation>手动点火场景中未载入的行: %1</translation>
+        <source>Rows left out: %1</source>
+        <translation>未载入的行: %1</translation>
     </message>
     <message>
         <source>Failed,Max row is %1</source>

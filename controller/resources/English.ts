@@ -1132,8 +1132,8 @@ file</translation>
         <translation>Interval time range:[10,10000]ms</translation>
     </message>
     <message>
-        <source>Manual fire scene rows left out: %1</source>
-        <translation>Manual fire scene rows left out: %1</translation>
+        <source>Rows left out: %1</source>
+        <translation>Rows left out: %1</translation>
     </message>
     <message>
         <source>Failed,Max row is %1</source>

@@ -4,9 +4,11 @@
 // a picture or a colour.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
@@ -110,15 +112,21 @@ inline QString wrapped(const QFont &font, const QString &text, int width)
     return lines.join(QLatin1Char('\n'));
 }
 
-inline QString label_misfit(const QLabel *label)
+/** Whether text, shown by label, fits it; the label's own text by default. */
+inline QString label_misfit(const QLabel *label, const QString &text)
 {
-    if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
-        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+    if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
         return {};
     const int margin = label->margin();
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    const QString text = label->wordWrap() ? wrapped(label->font(), label->text(), room.width()) : label->text();
-    return misfit(label->font(), text, room.size(), label->alignment());
+    const QString lines = label->wordWrap() ? wrapped(label->font(), text, room.width()) : text;
+    return misfit(label->font(), lines, room.size(), label->alignment());
+}
+
+inline QString label_misfit(const QLabel *label)
+{
+    return label_misfit(label, label->text());
 }
 
 inline QString button_misfit(const QAbstractButton *button)
@@ -139,6 +147,23 @@ inline QString button_misfit(const QAbstractButton *button)
     const QRect room = button->style()->subElementRect(contents, &option, button);
     return misfit(button->font(), text, room.size(), Qt::AlignVCenter,
                   button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+}
+
+inline QString combo_misfit(const QComboBox *box)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = text;
+    option.currentIcon = box->itemIcon(box->currentIndex());
+    option.iconSize = box->iconSize();
+    const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return misfit(box->font(), text, room.size(), Qt::AlignVCenter,
+                  option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
 }
 
 inline QString line_edit_misfit(const QLineEdit *edit)
@@ -197,6 +222,13 @@ inline QStringList header_misfits(const QHeaderView *header)
         if (ink.width() + 2 * margin > room.width() || ink.top() < 0 || ink.bottom() >= room.height())
             faults << QStringLiteral("section %1 \"%2\" inks %3 px (and %4 of margins) in %5 x %6")
                           .arg(logical).arg(text).arg(ink.width()).arg(2 * margin).arg(room.width()).arg(room.height());
+        // A section begun in view shows its centred label there too, not only after a scroll.
+        const int start = header->sectionViewportPosition(logical);
+        const int inView = header->orientation() == Qt::Horizontal ? header->width() : header->height();
+        const int labelEnd = start + (header->sectionSize(logical) + ink.width()) / 2;
+        if (start >= 0 && start < inView && labelEnd > inView)
+            faults << QStringLiteral("section %1 \"%2\" begins at %3 in the view's %4 px, its label ends past them at %5")
+                          .arg(logical).arg(text).arg(start).arg(inView).arg(labelEnd);
     }
     return faults;
 }
@@ -209,6 +241,9 @@ inline QStringList cell_misfits(const QTableView *table)
     if (!model)
         return faults;
     const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    // Cut texts as the view shows them, by column, with the text each stands for: two texts cut
+    // to one look cannot be told apart.
+    QHash<int, QHash<QString, QString>> cut;
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
@@ -224,6 +259,13 @@ inline QStringList cell_misfits(const QTableView *table)
             // A cell that holds its whole text in its tool tip may end its lines in "…"; every line
             // must still show.
             const bool elidable = index.data(Qt::ToolTipRole).toString() == text;
+            if (elidable) {
+                const QString shown = QFontMetrics(font).elidedText(text, table->textElideMode(), cell.width() - 2 * textMargin);
+                const QString other = cut[column].value(shown, text);
+                if (other != text)
+                    faults << QStringLiteral("cell %1,%2 \"%3\" shows as \"%4\", as \"%5\" does").arg(row).arg(column).arg(text, shown, other);
+                cut[column].insert(shown, text);
+            }
             const QSize room(elidable ? QWIDGETSIZE_MAX : cell.width() - 2 * textMargin, cell.height());
             const QString lines = table->wordWrap() ? wrapped(font, text, room.width()) : text;
             QString fault = misfit(font, lines, room, alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignVCenter);
@@ -287,8 +329,30 @@ inline QString label_cover(const QLabel *label)
     return {};
 }
 
-/** What is wrong with the shown widgets under top: texts that do not fit, and buttons that show
- *  neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
+/** "lies at ..." when widget, shown, reaches out of top's rectangle or out of its parent's; else
+ *  empty. What a scroll area's viewport holds may reach out of it: the area scrolls it into view. */
+inline QString misplacement(const QWidget *widget, const QWidget *top)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return {};
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+    if (area && area->viewport() == parent)
+        return {};
+    const QRect place(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    const auto where = [](const QRect &rect) {
+        return QStringLiteral("%1,%2 %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    };
+    if (!top->rect().contains(place))
+        return QStringLiteral("lies at %1, out of %2 of %3 x %4").arg(where(place), widget_name(top)).arg(top->width()).arg(top->height());
+    if (!parent->rect().contains(widget->geometry()))
+        return QStringLiteral("lies at %1, out of its parent %2 of %3 x %4")
+            .arg(where(widget->geometry()), widget_name(parent)).arg(parent->width()).arg(parent->height());
+    return {};
+}
+
+/** What is wrong with the shown widgets under top: widgets out of top or out of their parent,
+ *  texts that do not fit, and buttons that show neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
  *  hiddenButtons those that must not be seen at all (a gesture's touch area). */
 inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &colourButtons = {},
                                  const QStringList &hiddenButtons = {})
@@ -302,7 +366,11 @@ inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &col
     QList<QWidget *> widgets = top->findChildren<QWidget *>();
     widgets.prepend(top);
     for (QWidget *widget : qAsConst(widgets)) {
-        if (!widget->isVisible() || widget->visibleRegion().isEmpty())
+        if (!widget->isVisible())
+            continue;
+        if (!widget->isWindow())
+            note(widget, misplacement(widget, top));
+        if (widget->visibleRegion().isEmpty())
             continue;
         widget->ensurePolished();
         if (auto *label = qobject_cast<QLabel *>(widget)) {
@@ -310,6 +378,9 @@ inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &col
             note(label, label_cover(label));
         } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             note(edit, line_edit_misfit(edit));
+        } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            if (!box->isEditable())
+                note(box, combo_misfit(box));
         } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
             for (const QString &fault : header_misfits(header))
                 note(header, fault);

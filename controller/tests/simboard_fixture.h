@@ -9,6 +9,9 @@
 #include "sim/sim_board.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QThread>
 #include <initializer_list>
 #include <memory>
 
@@ -66,6 +69,41 @@ struct SimBoardFixture
     void run_passes(Window &window, int count)
     {
         run_passes(window, count, [] {});
+    }
+
+    /** A packet of an outside transmitter with the header id, put on the air of band (433 or 868
+     *  MHz) now, on the channel the program uses. */
+    void putOnAir(int bandMHz, const QByteArray &data, quint16 id)
+    {
+        AirPacket packet;
+        packet.timeMs = clock.nowMs();
+        packet.bandMHz = bandMHz;
+        packet.carrierHz = channel_carrier_hz(bandMHz, rf22_channel);
+        packet.header = bytes({id >> 8, id & 0xFF});
+        packet.data = data;
+        packet.sender = QStringLiteral("module");
+        QMutexLocker bus(&port_c_bus_lock());
+        board->air().putOnAir(packet);
+    }
+
+    /** As putOnAir; true once the band's radio has handed the packet on to the program (within 2 s
+     *  of real time). */
+    bool putOnAirTaken(int bandMHz, const QByteArray &data, quint16 id)
+    {
+        putOnAir(bandMHz, data, id);
+        Si4432Model &radio = bandMHz == 433 ? board->radio1() : board->radio2();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                QMutexLocker bus(&port_c_bus_lock());
+                if (!board->air().hasPending() && !(radio.peek(0x03) & 0x02))
+                    return true;
+            }
+            if (waited.elapsed() > 2000)
+                return false;
+            QThread::usleep(500);
+        }
     }
 
     void tearDown()

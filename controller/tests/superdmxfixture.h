@@ -6,10 +6,9 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
-#include "hw/serial_link.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
-#include "sim/panel_simulator.h"
+#include "panellinks.h"
 #include "simboard_fixture.h"
 
 #include <QApplication>
@@ -18,10 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 /** Types of the test library (user library, lib 1): 0 "Fifteen Letters" (8 channels, channel 1
  *  safe at 10), 1 "Eight Ch" (8 channels), 2 "Four" (4 channels). */
@@ -123,9 +119,7 @@ struct SuperDmxFixture
         for (auto &key : cue)
             key[0].linkage_left = key[0].linkage_right = false;
         sim = std::make_unique<PanelSimulator>();
-        QVERIFY(sim->open());
-        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*sim));
         window = std::make_unique<MainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -138,9 +132,7 @@ struct SuperDmxFixture
     void close()
     {
         window.reset();
-        ::close(fd_stm32_uart2);
-        ::close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         sim.reset();
         board.tearDown();
         Emergency_stop = false;
@@ -172,14 +164,7 @@ struct SuperDmxFixture
     /** Sends a status frame with keys, waits for it at the controller's end, then runs a pass. */
     void panel_keys(u16 keys)
     {
-        sim->setKeyWord(keys);
-        sim->sendStatusFrame();
-        for (int i = 0; i < 400; ++i) {
-            int waiting = 0;
-            if (ioctl(fd_stm32_uart2, FIONREAD, &waiting) == 0 && waiting >= PanelSimulator::kFrameBytes)
-                break;
-            QThread::usleep(500);
-        }
+        send_panel_keys(*sim, keys);
         pass();
     }
 };

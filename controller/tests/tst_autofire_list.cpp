@@ -390,7 +390,7 @@ void TestAutofireList::pageForm()
     QCOMPARE(cues->columnCount(), 11);
     QCOMPARE(cues->horizontalHeaderItem(3)->text(), QString("State"));
     QVERIFY(cues->item(15, 10) && !(cues->item(15, 10)->flags() & Qt::ItemIsEditable));
-    QCOMPARE(cues->columnWidth(5), 300);
+    QCOMPARE(cues->columnWidth(5), 252);   // so that the stretched "Trigger" column is in view
 
     // The LTC frame rate shown from start-up is 25.
     const QString selected = window->findChild<QPushButton *>("pushButton_auto_f25")->styleSheet();

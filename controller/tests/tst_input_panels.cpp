@@ -385,7 +385,7 @@ void TestInputPanels::languageKeySizes()
     touch(&keyboard, "btn_language_");
     QCOMPARE(keyboard.size(), QSize(950, 270));
     QCOMPARE(key(&keyboard, "btn_language_")->text(), QString("英文/中文"));
-    QCOMPARE(keyboard.findChild<QWidget *>("widget_keyboard_")->pos(), QPoint(0, 2));
+    QCOMPARE(keyboard.findChild<QWidget *>("widget_keyboard_")->pos(), QPoint(0, 0));
 }
 
 void TestInputPanels::languageSwitchKeepsTheKeysInPlace()

@@ -208,16 +208,17 @@ void TestManualFireFile::hostileFile()
         bytes += idElement("05", "06", "2", "3", 3, 1000).toUtf8();
     writeFile("hostile.xml", bytes + "</Root>\n");
 
+    // The log names every row left out, the status line the first.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(path("hostile.xml") + " Rows left out: 2 (Addr range:[00,FF]), "
+                                                "3 (Point range:[0,0F]), 4 (Effect must be ↑↑↑, →, ←, → ←, ← →, ), "
+                                                "5 (Interval time range:[10,10000]ms), 517-600 (Failed,Max row is 512)"));
     QVERIFY(lib_file_process->read_manual_file(path("hostile.xml")));
     QCOMPARE(manual_fire_scene.size(), 512);
     QCOMPARE(manual_fire_scene.at(0).addr_end, 2);
     QCOMPARE(manual_fire_scene.at(1).dir, 2);
     QCOMPARE(manual_fire_scene.at(1).interval_time, 10);
     QCOMPARE(manual_fire_scene.at(511).dir, 3);
-    QCOMPARE(lib_file_process->manual_file_refusals(),
-             QString("Manual fire scene rows left out: 2 (Addr range:[00,FF]), 3 (Point range:[0,0F]), "
-                     "4 (Effect must be ↑↑↑, →, ←, → ←, ← →, ), 5 (Interval time range:[10,10000]ms), "
-                     "517-600 (Failed,Max row is 512)"));
+    QCOMPARE(lib_file_process->manual_file_refusals(), QString("Rows left out: 2 (Addr range:[00,FF]), …"));
     for (const Manual_fire_scene &row : manual_fire_scene) {
         QVERIFY(row.addr_start >= 0 && row.addr_start <= 255 && row.addr_end >= 0 && row.addr_end <= 255);
         QVERIFY(row.point_start >= 0 && row.point_start <= 15 && row.point_end >= 0 && row.point_end <= 15);

@@ -5,26 +5,14 @@
 // keep-alive, FIRE held, the group keys held, and a run that goes on behind "To DMX".
 
 #include "manualfirefixture.h"
+#include "panellinks.h"
 
-#include "hw/serial_link.h"
-#include "sim/panel_simulator.h"
 #include "sim/sim_board.h"
-
-#include <QThread>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr u16 kCue1 = 0x0080, kPyro = 0x0100, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
 enum { Status = 2, KeyTime = 3 };
-
-int waiting(int fd)
-{
-    int bytes = 0;
-    return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
-}
 
 /** "module/channel" of a fire packet's data. */
 QString fire_text(const QByteArray &data)
@@ -46,9 +34,7 @@ class TestManualFireKeys : public QObject
     {
         QFile::remove(airLogPath);
         panel = std::make_unique<PanelSimulator>();
-        QVERIFY(panel->open());
-        uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*panel));
         f.open(rows);
         for (int module = 0; module < 10; ++module)
             f.board.board->air().addModule(quint8(module), 0x1234);
@@ -74,10 +60,7 @@ class TestManualFireKeys : public QObject
     /** A status frame with the key word, waited for at the controller's end, then a pass. */
     QStringList sendStatus(u16 keys)
     {
-        panel->setKeyWord(keys);
-        panel->sendStatusFrame();
-        for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < PanelSimulator::kFrameBytes; ++i)
-            QThread::usleep(500);
+        send_panel_keys(*panel, keys);
         return pass();
     }
 
@@ -122,9 +105,7 @@ private slots:
     void cleanup()
     {
         f.close();
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         panel.reset();
     }
 

@@ -419,7 +419,7 @@ private slots:
         f.click("pushButton_manual_fire_scene1");
         QCOMPARE(f.table()->rowCount(), 2);
         QCOMPARE(f.cell(1, AddrStart), QString("04"));
-        QVERIFY(f.statusLines().contains("Manual fire scene rows left out: 2 (Addr range:[00,FF]), 3 (Point range:[0,0F])"));
+        QVERIFY(f.statusLines().contains("Rows left out: 2 (Addr range:[00,FF]), …"));
 
         // A damaged file shows its error and keeps the rows before the damage for the next save.
         QFile damaged(manual_fire_scene_path.at(2));

@@ -1,9 +1,15 @@
 // Every page of the controller, opened by its tiles and buttons with touches on the 1280 x 800
 // window, in English and in Chinese, read as data: every text fits its widget in the font it is
-// drawn with, every button shows a text, a picture or its colour, nothing lies off the screen.
+// drawn with, every button shows a text, a picture or its colour, and every widget shown lies
+// inside the screen and inside its parent.
 
+#include "panellinks.h"
 #include "screencheck.h"
 #include "windowfixture.h"
+
+#include "link/gpio.h"
+#include "link/panel_keys.h"
+#include "show/manual_fire_rows.h"
 
 #include "input/softkeyboardcontext.h"
 
@@ -15,8 +21,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -51,6 +60,48 @@ void save_screen(QWidget *window, const QString &name)
     screen.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+/** The source texts of context in the catalogue file path. */
+QStringList catalogue_sources(const QString &path, const QString &context)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList sources;
+    QXmlStreamReader catalogue(&file);
+    bool inContext = false;
+    while (catalogue.readNextStartElement() || !catalogue.atEnd()) {
+        if (!catalogue.isStartElement())
+            continue;
+        if (catalogue.name() == QLatin1String("name"))
+            inContext = catalogue.readElementText() == context;
+        else if (catalogue.name() == QLatin1String("source") && inContext)
+            sources << catalogue.readElementText();
+    }
+    return sources;
+}
+
+/** The widest entry, in font, a manual fire scene's left-out rows can show: a range of long row
+ *  numbers with the widest reason. */
+QString widest_left_out_entry(const QFont &font)
+{
+    QString reason;
+    for (const QString &refusal : {manual_address_refusal(), manual_point_refusal(), manual_pattern_refusal(),
+                                   manual_interval_refusal(),
+                                   QCoreApplication::translate("MainWindow", "Failed,Max row is %1").arg(MANUAL_FIRE_ROWS_MAX)}) {
+        if (text_width(font, refusal) > text_width(font, reason))
+            reason = refusal;
+    }
+    return QStringLiteral("99998-99999 (%1)").arg(reason);
+}
+
+/** Lists faults, and fails when there are any. */
+void expectNone(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        QWARN(qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+}
+
 } // namespace
 
 class TestReadableScreens : public QObject
@@ -60,19 +111,33 @@ class TestReadableScreens : public QObject
 
     /** The window shown at the screen's corner on a root like the sample's, in language. */
     void start(const QString &language);
-    /** A touch on widget through its window, as the touch screen gives it. */
-    void touch(QWidget *widget) const;
+    /** A touch at point at of widget through its window, as the touch screen gives it. */
+    void touch(QWidget *widget, const QPoint &at) const;
+    void touch(QWidget *widget) const { touch(widget, widget ? widget->rect().center() : QPoint()); }
     void touch(const char *name) const { touch(f.widget(name)); }
+    void touchItem(QTreeWidget *tree, QTreeWidgetItem *item) const;
+    void touchCell(const char *table, int row, int column) const;
     /** The faults of the page shown; also saved as a picture when SCREENSHOT_DIR is set. */
     QStringList pageFaults(const QString &shot) const;
+    /** Adds the faults of the page shown to faults, each with the page's name. */
+    void look(const QString &name, QStringList &faults) const;
+    /** Main loop passes while the panel simulator reads the program's DMX frames. */
+    void run(int passes);
+
+    QString language;   ///< of the window shown
+    std::unique_ptr<PanelSimulator> panel;
 
 private slots:
     void initTestCase();
     void cleanupTestCase() { f.cleanupTestCase(); }
-    void cleanup() { f.cleanup(); }
+    void cleanup();
 
     void everyPage_data();
     void everyPage();
+    void pagesAtWork_data() { everyPage_data(); }
+    void pagesAtWork();
+    void statusTexts_data() { everyPage_data(); }
+    void statusTexts();
     void panelsBesideTheirFields_data() { everyPage_data(); }
     void panelsBesideTheirFields();
 };
@@ -86,8 +151,18 @@ void TestReadableScreens::initTestCase()
     QApplication::installTranslator(&translator);
 }
 
+void TestReadableScreens::cleanup()
+{
+    f.cleanup();
+    if (panel) {
+        detach_panel();
+        panel.reset();
+    }
+}
+
 void TestReadableScreens::start(const QString &language)
 {
+    this->language = language;
     f.makeRoot();
     const QString sample = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
     for (const char *name : {"config", "config_color", "sys_dev0.lib", "sys_cue0.lib", "language_list"})
@@ -95,9 +170,12 @@ void TestReadableScreens::start(const QString &language)
     QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + language + ".qm", f.path(language + ".qm")));
     QVERIFY(f.write("language", language.toUtf8()));
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("mnt/usb"))));
+    // The stick also holds a show whose name is longer than its list's rows.
     for (const char *extension : {".dot2", ".csv"}) {
-        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("autofire/demo") + extension)));
-        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+        const QString demo = QStringLiteral(FIXTURES_DIR "/shows/demo") + extension;
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("autofire/demo") + extension)));
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("mnt/usb/demo") + extension)));
+        QVERIFY(QFile::copy(demo, f.path(QStringLiteral("mnt/usb/New_Years_Eve_finale_over_the_harbour_with_the_second_barge") + extension)));
     }
     const QString list = f.path(QStringLiteral("autofire/readfilename"));
     QVERIFY(QFile::copy(sample + "autofire/readfilename", list));
@@ -113,13 +191,33 @@ void TestReadableScreens::start(const QString &language)
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 }
 
-void TestReadableScreens::touch(QWidget *widget) const
+void TestReadableScreens::touch(QWidget *widget, const QPoint &at) const
 {
     QVERIFY(widget);
     QWidget *top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
     // What the touch set going (an activation, the focus that follows it) happens before the next.
     QCoreApplication::processEvents();
+}
+
+void TestReadableScreens::touchItem(QTreeWidget *tree, QTreeWidgetItem *item) const
+{
+    QVERIFY(item);
+    touch(tree->viewport(), tree->visualItemRect(item).center());
+}
+
+void TestReadableScreens::touchCell(const char *table, int row, int column) const
+{
+    auto *cells = f.widget<QTableWidget>(table);
+    touch(cells->viewport(), cells->visualRect(cells->model()->index(row, column)).center());
+}
+
+void TestReadableScreens::run(int passes)
+{
+    f.board.run_passes(*f.window, passes, [this] {
+        if (panel)
+            panel->readDmxLink();
+    });
 }
 
 QStringList TestReadableScreens::pageFaults(const QString &shot) const
@@ -135,6 +233,12 @@ QStringList TestReadableScreens::pageFaults(const QString &shot) const
     return screen_faults(f.window.get(), colourButtons, {QStringLiteral("pushButton_nc4")});
 }
 
+void TestReadableScreens::look(const QString &name, QStringList &faults) const
+{
+    for (const QString &fault : pageFaults(language + QLatin1Char('_') + name))
+        faults << name + QStringLiteral(": ") + fault;
+}
+
 void TestReadableScreens::everyPage_data()
 {
     QTest::addColumn<QString>("language");
@@ -147,10 +251,6 @@ void TestReadableScreens::everyPage()
     QFETCH(QString, language);
     start(language);
     QStringList faults;
-    auto look = [&](const QString &name) {
-        for (const QString &fault : pageFaults(language + QLatin1Char('_') + name))
-            faults << name + QStringLiteral(": ") + fault;
-    };
     // Each road: the touches from the home page, and the page it shows.
     const struct Road
     {
@@ -177,20 +277,15 @@ void TestReadableScreens::everyPage()
         for (const char *name : road.touches)
             touch(name);
         f.run(10);
-        look(QLatin1String(road.name));
+        look(QLatin1String(road.name), faults);
     }
     // Pages with something on them: the show chosen, a device type and its effect, the stick.
-    auto touchItem = [&](QTreeWidget *tree, QTreeWidgetItem *item) {
-        QVERIFY(item);
-        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
-                          tree->viewport()->mapTo(f.window.get(), tree->visualItemRect(item).center()));
-    };
     touch("pushButton_back");
     touch("pushButton_main_autofire");
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
     f.run(10);
-    look(QStringLiteral("autofire_show"));
+    look(QStringLiteral("autofire_show"), faults);
     touch("pushButton_back");
     touch("pushButton_main_superdmx");
     touch("pushButton_add_device");
@@ -198,7 +293,7 @@ void TestReadableScreens::everyPage()
     touchItem(library, library->topLevelItem(0));
     library->expandItem(library->topLevelItem(0));
     touchItem(library, library->topLevelItem(0)->child(0));
-    look(QStringLiteral("library_editor_effect"));
+    look(QStringLiteral("library_editor_effect"), faults);
     while (f.page() != int(MainWindow::PageHome))
         touch("pushButton_back");
     touch("pushButton_main_file");
@@ -206,12 +301,14 @@ void TestReadableScreens::everyPage()
         f.runToNextSecond();
         QTest::qWait(100);
     }
-    look(QStringLiteral("file_stick"));
+    look(QStringLiteral("file_stick"), faults);
 
     // The super DMX page's dialogs and the cue-key picture editor in both its modes.
     auto lookAt = [&](QWidget *dialog, const QString &name) {
         QVERIFY2(dialog, qPrintable(name));
         save_screen(f.window.get(), language + QLatin1Char('_') + name);
+        if (!on_screen(f.window.get()).contains(on_screen(dialog)))
+            faults << name + QStringLiteral(": leaves the screen");
         for (const QString &fault : screen_faults(dialog))
             faults << name + QStringLiteral(": ") + fault;
     };
@@ -223,6 +320,13 @@ void TestReadableScreens::everyPage()
         lookAt(dialog, QLatin1String(opener));
         touch(dialog->findChild<QPushButton *>());
     }
+    // The custom-effect dialog of the first cue, chosen in the grid.
+    touchCell("tableWidget_super_cue", 0, 0);
+    touch("pushButton_custom");
+    QWidget *custom = QApplication::activeModalWidget();
+    QVERIFY(custom);
+    lookAt(custom, QStringLiteral("custom_effect"));
+    touch(custom->findChild<QPushButton *>("pushButton"));
     QWidget *key = f.widget("pushButton_key1");
     const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
     QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
@@ -240,10 +344,142 @@ void TestReadableScreens::everyPage()
     for (int tap = 0; tap < 5; ++tap)
         touch("label_noise_title");
     QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
-    look(QStringLiteral("analyser"));
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    look(QStringLiteral("analyser"), faults);
+    expectNone(faults);
+}
+
+// The pages while they work, with PYRO ARM on from the panel: the check page scanning the sample
+// show's modules and with their results, one weak and heard on one band only; the analyser listing
+// packets, a burst of fire commands in one pass among them.
+void TestReadableScreens::pagesAtWork()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    touch("pushButton_main_autofire");
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    touchItem(shows, shows->topLevelItem(0));
+    run(10);
+    touch("pushButton_back");
+    touch("pushButton_main_checkslave");
+    QCOMPARE(f.page(), int(MainWindow::PageCheckSlave));
+
+    // The show fires on modules 0 and 2.
+    Air &air = f.board.board->air();
+    air.addModule(0x00, custom_id).setRadioChannel(rf22_channel);
+    FiringModule &weak = air.addModule(0x02, custom_id, FiringModule::Band868);
+    weak.setRadioChannel(rf22_channel);
+    weak.setBattery(20);
+    weak.setReadyChannels(0);
+    panel = std::make_unique<PanelSimulator>();
+    QVERIFY(attach_panel(*panel));
+    QVERIFY(send_panel_keys(*panel, kKeyPyroArm));
+    run(1);
+    QVERIFY(pyroarm_key_flag);
+    touch("pushButton_check_scan");
+    QVERIFY(check_scan);
+    auto *results = f.widget<QTableWidget>("tableWidget_check_scan");
+    for (int pass = 0; pass < 1000 && results->rowCount() < 2; ++pass)
+        run(1);
+    QVERIFY(check_scan);
+    look(QStringLiteral("checkslave_scanning"), faults);
+    for (int pass = 0; pass < 1000 && check_scan; ++pass)
+        run(1);
+    QVERIFY(!check_scan);
+    QCOMPARE(results->rowCount(), 2);
+    look(QStringLiteral("checkslave_scanned"), faults);
+    QVERIFY(send_panel_keys(*panel, 0));
+    run(1);
+
+    touch("pushButton_back");
+    touch("pushButton_main_noiseinfo");
+    for (int tap = 0; tap < 5; ++tap)
+        touch("label_noise_title");
+    QCOMPARE(f.page(), int(MainWindow::PageAnalyser));
+    touch("pushButton_wireless_analyzer_start");
+    // The capture listens once the low band's radio keeps what it hears in its FIFO.
+    Si4432Model &radio = f.board.board->radio1();
+    QVERIFY(QTest::qWaitFor([&] {
+        QMutexLocker bus(&port_c_bus_lock());
+        return radio.state() == Si4432Model::State::Receiving && (radio.peek(0x08) & 0x10);
+    }));
+    auto *packets = f.widget<QTableWidget>("tableWidget_wireless_analyzer");
+    // Each burst in a pass of its own: module 0's checks, then a cue firing sixteen modules at once.
+    const QList<QList<QByteArray>> bursts{
+        {bytes({0x11, 0x00, 0x00})},
+        {bytes({0x07, 0x00, 0x00})},
+        [] {
+            QList<QByteArray> fires;
+            for (int module = 0; module < 16; ++module)
+                fires << bytes({0x04, module, 0x08});
+            return fires;
+        }(),
+    };
+    for (const QList<QByteArray> &burst : bursts) {
+        const int rows = packets->rowCount();
+        for (const QByteArray &packet : burst)
+            QVERIFY(f.board.putOnAirTaken(433, packet, custom_id));
+        for (int pass = 0; pass < 100 && packets->rowCount() == rows; ++pass) {
+            run(1);
+            QThread::msleep(1);
+        }
+        QCOMPARE(packets->rowCount(), rows + 1);
+    }
+    look(QStringLiteral("analyser_packets"), faults);
+    touch("pushButton_wireless_analyzer_start");
+    touch("pushButton_back");
+    expectNone(faults);
+}
+
+// Every text of the window's catalogue fits the status line on its two lines, in the language
+// shown, with the longest values the program puts into it, in the line's font as it stands after
+// a red refusal has given the line its colours.
+void TestReadableScreens::statusTexts()
+{
+    QFETCH(QString, language);
+    start(language);
+    auto *status = f.widget<QLabel>("label_info");
+    const QFont first = status->font();
+    touch("pushButton_main_superdmx");
+    touch("pushButton_duration_add");
+    QCOMPARE(status->text(), QCoreApplication::translate("MainWindow", "No cue selected"));
+    QCOMPARE(QFontInfo(status->font()).weight(), QFontInfo(first).weight());
+
+    // The values the program puts into texts, and what it writes after some.
+    const QHash<QString, QStringList> values{
+        {QStringLiteral("Change to %1?"), {QStringLiteral("English")}},
+        {QStringLiteral("Copy %1 complete"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Copy %1 fail"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Copy %1 failed"), {QStringLiteral("dev_KORVAL_manufactor.xml")}},
+        {QStringLiteral("Delete row %1?"), {QStringLiteral("512")}},
+        {QStringLiteral("Effect must be %1"), {QStringLiteral("↑↑↑, →, ←, → ←, ← →, ")}},
+        {QStringLiteral("Error: dev count range : [1,%1]"), {QString::number(DEV_SUPER_MAX)}},
+        {QStringLiteral("Failed,Max row is %1"), {QString::number(MANUAL_FIRE_ROWS_MAX)}},
+        {QStringLiteral("Rows left out: %1"), {widest_left_out_entry(status->font()) + QStringLiteral(", …")}},
+        {QStringLiteral("Music file cut short:\n%1 of %2"), {QStringLiteral("99:59:59:999"), QStringLiteral("99:59:59:999")}},
+        {QStringLiteral("Point range:[0,%1]"), {QStringLiteral("0F")}},
+        {QStringLiteral("TCP change volume to %1%"), {QStringLiteral("100")}},
+        {QStringLiteral("Wait %1 sec"), {QStringLiteral("3")}},
+        {QStringLiteral("Wav delay time automatic change to %1ms"), {QStringLiteral("-99999")}},
+    };
+    static const QHash<QString, QString> tails{
+        {QStringLiteral("Current page is "), QStringLiteral("16")},
+        {QStringLiteral("Error,slave addr range:[0x00,0x"), QStringLiteral("FF]")},
+        {QStringLiteral("Number of channels range: [1,"), QStringLiteral("512]")},
+        {QStringLiteral("This device safe channel range:[1, "), QStringLiteral("512]")},
+    };
+    QStringList faults;
+    for (const QString &source : catalogue_sources(QStringLiteral(SOURCE_ROOT "/controller/resources/") + language + ".ts",
+                                                   QStringLiteral("MainWindow"))) {
+        QString text = QCoreApplication::translate("MainWindow", source.toUtf8().constData()) + tails.value(source);
+        for (const QString &value : values.value(source))
+            text = text.arg(value);
+        if (text.contains(QRegularExpression(QStringLiteral("%\\d"))))
+            faults << QStringLiteral("\"%1\": no values to show it with").arg(source);
+        else if (const QString fault = label_misfit(status, text); !fault.isEmpty())
+            faults << fault;
+    }
+    expectNone(faults);
 }
 
 // Each panel lies inside the screen beside the field it types into, reads as the pages do, and
@@ -255,7 +491,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     QStringList faults;
     // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
     // buttons; its texts fit.
-    auto look = [&](QWidget *field) {
+    auto lookAtPanel = [&](QWidget *field) {
         const QString name = field->objectName().isEmpty() ? widget_name(field) : field->objectName();
         QWidget *panel = shown_panel();
         if (!panel)
@@ -277,7 +513,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     };
     auto field = [&](const char *name) {
         touch(name);
-        look(f.widget(name));
+        lookAtPanel(f.widget(name));
     };
     auto closedWithItsField = [&](const QString &name) {
         if (shown_panel())
@@ -296,7 +532,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     QVERIFY(editor);
     touch(editor->findChild<QWidget *>("pushButton_character"));
     touch(editor->findChild<QWidget *>("lineEdit_icon"));
-    look(editor->findChild<QWidget *>("lineEdit_icon"));
+    lookAtPanel(editor->findChild<QWidget *>("lineEdit_icon"));
     touch(editor->findChild<QWidget *>("pushButton_close"));
     closedWithItsField(QStringLiteral("lineEdit_icon"));
 
@@ -312,7 +548,7 @@ void TestReadableScreens::panelsBesideTheirFields()
         touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
         touch(ic->keyboard->findChild<QWidget *>("char_n_"));
         touch(ic->keyboard->findChild<QWidget *>("char_i_"));
-        look(f.widget(name));
+        lookAtPanel(f.widget(name));
         touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
         touch(ic->keyboard->findChild<QWidget *>("btn_backspace_"));
         touch(ic->keyboard->findChild<QWidget *>("btn_language_"));
@@ -326,7 +562,7 @@ void TestReadableScreens::panelsBesideTheirFields()
             return int(QDialog::Rejected);
         QLineEdit *entry = dialog.findChildren<QLineEdit *>().value(0);
         touch(entry);
-        look(entry);
+        lookAtPanel(entry);
         for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
             if (button->isVisible() && button->text().contains(QLatin1String("Cancel")))
                 touch(button);
@@ -356,9 +592,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     touch("pushButton_setup_wireless_setting");
     field("lineEdit_rndis_netmask");
     field("lineEdit_server_port");
-    for (const QString &fault : qAsConst(faults))
-        QWARN(qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    expectNone(faults);
 }
 
 QTEST_MAIN(TestReadableScreens)

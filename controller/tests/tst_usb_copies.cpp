@@ -2,6 +2,7 @@
 // a stick that changes during a copy, library import, scene picture archives and the signed
 // program update.
 
+#include "screencheck.h"
 #include "signing.h"
 #include "usbpagetest.h"
 
@@ -18,6 +19,7 @@ private slots:
     void cleanup() { f.cleanup(); }
 
     void showsBothWays();
+    void longNameFitsTheStatusLine();
     void showCopyChecks_data();
     void showCopyChecks();
     void stickPulledDuringACopy();
@@ -62,6 +64,24 @@ void TestUsbCopies::showsBothWays()
         QCOMPARE(fileBytes(stick("fromlocal") + extension), fileBytes(f.path("autofire/fromlocal") + extension));
     QCOMPARE(rows("tableWidget_usb_usb_fire").size(), 6);
     QCOMPARE(f.commands().filter("cp").size(), 0);
+}
+
+// A show's file name longer than the status line holds is cut there with "…"; the log keeps it whole.
+void TestUsbCopies::longNameFitsTheStatusLine()
+{
+    start();
+    const QString name = "New_Years_Eve_finale_over_the_harbour_with_the_second_barge_and_the_bridge_cascade";
+    putShow(f.path("autofire/"), name);
+    f.click("pushButton_back");
+    f.click("pushButton_main_file");
+    plug();
+    touch("tableWidget_usb_local_fire", name + ".dot2");
+    f.click("pushButton_usb_fire_L2U");
+    QVERIFY(f.statusLines().contains("Copy " + name + ".csv complete"));
+    auto *status = f.widget<QLabel>("label_info");
+    const QString shown = QString(status->text()).replace('\n', ' ');
+    QVERIFY2(shown.startsWith("Copy New_Years_Eve_finale") && shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QCOMPARE(label_misfit(status), QString());
 }
 
 void TestUsbCopies::showCopyChecks_data()

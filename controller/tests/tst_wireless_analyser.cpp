@@ -69,27 +69,7 @@ class TestWirelessAnalyser : public QObject
     // of the radio.
     bool putOnAir(int band, const QByteArray &data, quint16 id = 0x1234)
     {
-        if (!putOnAirUnwatched(band, data, id))
-            return false;
-        Si4432Model &radio = band == 433 ? f.board.board->radio1() : f.board.board->radio2();
-        return wait_until([&] {
-            QMutexLocker bus(&port_c_bus_lock());
-            return !f.board.board->air().hasPending() && !(radio.peek(0x03) & 0x02);
-        });
-    }
-
-    bool putOnAirUnwatched(int band, const QByteArray &data, quint16 id = 0x1234)
-    {
-        AirPacket packet;
-        packet.timeMs = f.board.clock.nowMs();
-        packet.bandMHz = band;
-        packet.carrierHz = channel_carrier_hz(band, rf22_channel);
-        packet.header = bytes({id >> 8, id & 0xFF});
-        packet.data = data;
-        packet.sender = QStringLiteral("module");
-        QMutexLocker bus(&port_c_bus_lock());
-        f.board.board->air().putOnAir(packet);
-        return true;
+        return f.board.putOnAirTaken(band, data, id);
     }
 
     // Loop passes until the capture has handed over everything it holds.
@@ -227,7 +207,7 @@ private slots:
             if (bands & (band == 433 ? 1 : 2))
                 QVERIFY(putOnAir(band, packet));
             else
-                putOnAirUnwatched(band, packet);
+                f.board.putOnAir(band, packet, 0x1234);
         }
         collectRows();
         QCOMPARE(column(1), low);
@@ -272,7 +252,7 @@ private slots:
         const int rows = table()->rowCount();
         QCOMPARE(column(1), QStringLiteral("010101 "));
         QVERIFY(!listening(1));   // the radios read one packet at a time again
-        putOnAirUnwatched(433, bytes({0x02, 0x01, 0x01}));
+        f.board.putOnAir(433, bytes({0x02, 0x01, 0x01}), 0x1234);
         collectRows();
         QCOMPARE(table()->rowCount(), rows);   // nothing captured while stopped
 
