@@ -126,6 +126,9 @@ void MainWindow::setup_super_dmx_page()
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         table->setWordWrap(false);
     }
+    // The device grid breaks a name at its spaces to the column's width, whichever width the
+    // page gives it; a word wider than the column, or lines more than the cell holds, end in "…".
+    ui->tableWidget_super_dev->setWordWrap(true);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 8; ++column) {
             QTableWidgetItem *item = ui->tableWidget_super_cue->item(row, column);
@@ -250,13 +253,9 @@ void MainWindow::update_tableWidget_super_dev(int which)
         const device *type = library_type(patched);
         const QString name = type ? type->productName : QString();
         QString text = QStringLiteral("%1. %2 / %3").arg(p + 1).arg(name).arg(patched.addr);
-        QString brokenText = text.size() > 15 ? text.left(15) + '\n' + text.mid(15) : text;
-        if (check_flag) {
-            const QString code = QStringLiteral("\n< ") + reply_code(patched.reply_value) + QStringLiteral(" >");
-            text += code;
-            brokenText += code;
-        }
-        set_device_cell(ui->tableWidget_super_dev, p, brokenText, patched.disable);
+        if (check_flag)
+            text += QStringLiteral("\n< ") + reply_code(patched.reply_value) + QStringLiteral(" >");
+        set_device_cell(ui->tableWidget_super_dev, p, text, patched.disable);
         set_device_cell(ui->tableWidget_super_dev_d, p, text, patched.disable);
         QTableWidgetItem *item = cell_item(ui->tableWidget_super_dev, p);
         item->setFlags(item->flags() | Qt::ItemIsSelectable);

@@ -94,8 +94,9 @@ private slots:
                                << "1. Eight Ch / 1" << "1. Eight Ch / 1";
         QTest::newRow("4 then 8 channels") << "2@1,1@5" << "Device No. 2        Address range : 1 ~ 12 FULL"
                                            << "1. Four / 1" << "1. Four / 1";
+        // A long name stays whole: the grid breaks it at its spaces where its column needs.
         QTest::newRow("22 characters") << "0@1" << "Device No. 1        Address range : 1 ~ 8 FULL"
-                                       << "1. Fifteen Lett\ners / 1" << "1. Fifteen Letters / 1";
+                                       << "1. Fifteen Letters / 1" << "1. Fifteen Letters / 1";
         QTest::newRow("no device") << "" << "Device No. 0" << "" << "";
         QTest::newRow("type not in the library") << "7@3" << "Device No. 1        Address range : 3 ~ 2 FULL"
                                                  << "1.  / 3" << "1.  / 3";
@@ -109,6 +110,7 @@ private slots:
         f.open(scene_devices(scene), QByteArray());
         QCOMPARE(f.widget<QLabel>("label_dev_info")->text(), summary);
         QCOMPARE(devices()->item(0, 0)->text(), first);
+        QVERIFY(devices()->wordWrap());
         QCOMPARE(overview()->item(0, 0)->text(), firstOverview);
         // The cells past the scene are empty and cannot be selected.
         QCOMPARE(devices()->item(31, 7)->text(), QString());
