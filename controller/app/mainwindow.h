@@ -611,6 +611,8 @@ private:
     void setup_super_dmx_page();
     void super_dmx_idle_tick();
     void set_device_cell(QTableWidget *table, int position, const QString &text, bool disabled);
+    /** The theme's text colour for a device cell, dimmed for a disabled device. */
+    QColor device_text_colour(bool disabled) const;
     void show_device_summary();
     void set_device_row_heights(bool doubled);
     void fit_effect_box_to_selected_cue();

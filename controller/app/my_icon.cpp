@@ -2,6 +2,7 @@
 #include "ui_my_icon.h"
 
 #include "app/dialogexec.h"
+#include "app/style_sheet.h"
 #include "dmx/superdmx_scene.h"
 #include "files/picture_archive_writer.h"
 #include "hw/dataroot.h"
@@ -44,12 +45,6 @@ QString key_text_family()
 QString rgb_text(const QColor &colour)
 {
     return QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
-/** White text on a dark colour, black on a light one. */
-QColor contrast_text(const QColor &colour)
-{
-    return colour.red() + colour.green() + colour.blue() <= 386 ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
 } // namespace
@@ -144,8 +139,10 @@ void my_icon::set_pushButton_draw_backgroud()
         QFont font = button->font();
         font.setUnderline(active);
         button->setFont(font);
-        button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;}")
-                                  .arg(rgb_text(colour), rgb_text(contrast_text(colour))));
+        // With a border of its own the face is drawn flat in the colour, which the text is chosen for.
+        const QString text = rgb_text(text_colour_on(colour, QColor(255, 255, 255)));
+        button->setStyleSheet(QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;border:1px solid rgb(%2);}")
+                                  .arg(rgb_text(colour), text));
     };
     restyle(ui->pushButton_draw, pen_color, draw_mode);
     restyle(ui->pushButton_background, background_color, !draw_mode);

@@ -15,14 +15,18 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableWidgetItem>
 #include <QVector>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The form's own colours, which the sheets keep until a theme gives its own.
 const char formText[] = "255, 255, 255";
-const char formButton[] = "154, 125, 107";
+const char formButton[] = "129, 105, 90";
 const char formFrame[] = "234, 196, 149";
 const char formLabel[] = "150,150,150";
 // The pressed look of the form's buttons, also the cue keys' pressed look in every theme.
@@ -213,7 +217,56 @@ QString or_form(const QString &field, const char *form)
     return field.isEmpty() ? QLatin1String(form) : field;
 }
 
+QColor rgb_colour(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return {};
+    return QColor(parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt(), parts.at(2).trimmed().toInt());
+}
+
+/** The theme's text colour "r, g, b" where it reads on ground, else black or white written alike;
+ *  a colour text that is no colour stays as it is. */
+QString text_on(const QString &ground, const QString &text)
+{
+    const QColor groundColour = rgb_colour(ground);
+    const QColor textColour = rgb_colour(text);
+    if (!groundColour.isValid() || !textColour.isValid())
+        return text;
+    const QColor shown = text_colour_on(groundColour, textColour);
+    return shown == textColour ? text : QStringLiteral("%1,%2,%3").arg(shown.red()).arg(shown.green()).arg(shown.blue());
+}
+
 } // namespace
+
+double colour_contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor text_colour_on(const QColor &ground, const QColor &preferred)
+{
+    if (colour_contrast(ground, preferred) >= 4.5)
+        return preferred;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return colour_contrast(ground, black) > colour_contrast(ground, white) ? black : white;
+}
+
+void colour_cell(QTableWidgetItem *item, const QBrush &ground, const QColor &text)
+{
+    item->setBackground(ground);
+    const bool seeThrough = ground.style() == Qt::NoBrush || ground.color().alpha() == 0;
+    item->setForeground(seeThrough ? text : text_colour_on(ground.color(), text));
+}
 
 QString High_light_color_process(const QString &colour)
 {
@@ -310,14 +363,17 @@ void ColourTheme::build_theme_sheets()
     const QString keyPressed = QLatin1String(formPressed);
     const QString pressed = pressed_sheet();
 
-    style_button = QLatin1String(templateA).arg(text, button, font, frame, radius, pressed);
-    style_button_selected = QLatin1String(templateA).arg(text, highlight, font, white, radius, pressed);
-    style_button_red = QLatin1String(templateA).arg(text, red, font, frame, radius, pressed);
-    style_cue_key = QLatin1String(templateB).arg(text, button, font, frame, keyRadius, keyPressed);
-    style_cue_key_locked = QLatin1String(templateC).arg(text, button, bigFont, white, keyRadius, keyPressed);
-    style_cue_key_editing = QLatin1String(templateD).arg(text, button, font, QStringLiteral("255,255,0"), keyRadius, keyPressed);
-    style_cue_key_locked_selected = QLatin1String(templateE).arg(text, button, bigFont, white, keyRadius, red, keyPressed);
-    style_cue_key_selected = QLatin1String(templateF).arg(text, button, font, frame, keyRadius, red, keyPressed);
+    // The theme's text where it reads on a face, else black or white: a highlight or a red face
+    // keeps its meaning and its words.
+    const QString onButton = text_on(button, text);
+    style_button = QLatin1String(templateA).arg(onButton, button, font, frame, radius, pressed);
+    style_button_selected = QLatin1String(templateA).arg(text_on(highlight, text), highlight, font, white, radius, pressed);
+    style_button_red = QLatin1String(templateA).arg(text_on(red, text), red, font, frame, radius, pressed);
+    style_cue_key = QLatin1String(templateB).arg(onButton, button, font, frame, keyRadius, keyPressed);
+    style_cue_key_locked = QLatin1String(templateC).arg(onButton, button, bigFont, white, keyRadius, keyPressed);
+    style_cue_key_editing = QLatin1String(templateD).arg(onButton, button, font, QStringLiteral("255,255,0"), keyRadius, keyPressed);
+    style_cue_key_locked_selected = QLatin1String(templateE).arg(onButton, button, bigFont, white, keyRadius, red, keyPressed);
+    style_cue_key_selected = QLatin1String(templateF).arg(onButton, button, font, frame, keyRadius, red, keyPressed);
     style_slider = QLatin1String(templateS).arg(label_colour(), button, frame);
     style_slider_selected = QLatin1String(templateS).arg(label_colour(), highlight, white);
     style_wake_button = QLatin1String(templateW).arg(QStringLiteral("140,204,202,20"), wake_picture);

@@ -3,10 +3,14 @@
 // handlers put on buttons and sliders, and the theme file's reader and one-key writer. The window
 // derives from ColourTheme; the window operations that touch widgets live in style_sheet.cpp.
 
+#include <QBrush>
+#include <QColor>
 #include <QString>
 
 #include <array>
 #include <functional>
+
+class QTableWidgetItem;
 
 /** Longest value of one theme line, as written or joined, in characters (a style sheet is a few
  *  kilobytes). */
@@ -22,6 +26,14 @@ constexpr qint64 THEME_FILE_MAX = 1024 * 1024;
 /** The highlight of a colour text "r, g, b": each component + 60, or - 60 where + 60 passes 255,
  *  written "r,g,b"; a text of any other number of components comes back unchanged. */
 QString High_light_color_process(const QString &colour);
+
+/** How far apart two colours read, as the ratio of their relative luminances (+ 0.05): 1 to 21. */
+double colour_contrast(const QColor &a, const QColor &b);
+/** preferred where it reads on ground (4.5:1 at least), else black or white, whichever reads better. */
+QColor text_colour_on(const QColor &ground, const QColor &preferred);
+/** Gives a table cell ground (a state colour, or see-through) as its background and text as its
+ *  text colour, or black or white where text does not read on the ground. */
+void colour_cell(QTableWidgetItem *item, const QBrush &ground, const QColor &text);
 
 /** The theme state of the window. */
 struct ColourTheme

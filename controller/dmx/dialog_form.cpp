@@ -19,7 +19,7 @@ QTableWidget *add_scene_dialog_table(QDialog &dialog, const char *objectName)
     table->setObjectName(QLatin1String(objectName));
     table->setGeometry(10, 10, 380, 430);
     table->setStyleSheet(QStringLiteral(
-        "QTableWidget{border:1px solid rgb(154, 125, 107);gridline-color:rgb(154, 125, 107);}"
+        "QTableWidget{border:1px solid rgb(129, 105, 90);gridline-color:rgb(129, 105, 90);}"
         "QScrollBar:vertical{width:30px;background:rgb(76,67,68);border:none;margin:30px 0px 30px 0px;}"
         "QScrollBar::handle:vertical{background:rgb(233,179,115);border:1px solid grey;border-radius:0px;min-height:20px;}"
         "QScrollBar::add-line:vertical{height:30px;subcontrol-position:bottom;subcontrol-origin:margin;}"
@@ -43,7 +43,7 @@ QPushButton *add_scene_dialog_button(QDialog &dialog, const char *objectName, in
     button->setObjectName(QLatin1String(objectName));
     button->setGeometry(x, y, 91, 41);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:rgb(154, 125, 107);color:rgb(255, 255, 255);font:15px;"
+        "QPushButton{background-color:rgb(129, 105, 90);color:rgb(255, 255, 255);font:15px;"
         "border:1px solid rgb(234, 196, 149);border-radius:5px;}"
         "QPushButton:pressed{color:yellow;border-color:blueviolet;background-color:rgb(65, 65, 65);}"));
     return button;

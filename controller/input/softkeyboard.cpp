@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-const QString OnColour = QStringLiteral("rgb(127,122,117)");
+const QString OnColour = QStringLiteral("rgb(112,107,102)");
 const QString OffColour = QStringLiteral("rgb(67,63,59)");
 }
 

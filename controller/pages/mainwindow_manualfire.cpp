@@ -249,7 +249,7 @@ void MainWindow::update_tableWidget_manual_fire_color()
             colour = Qt::darkRed;
         for (int column = 0; column < table->columnCount(); ++column) {
             if (QTableWidgetItem *item = table->item(row, column))
-                item->setBackground(colour);
+                colour_cell(item, colour, table->palette().color(QPalette::Text));
         }
     }
 }

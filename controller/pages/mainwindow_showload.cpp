@@ -259,7 +259,8 @@ void MainWindow::write_cue_window_row(int r)
     cell(table, r, 1)->setText(cue.text[0]);
     cell(table, r, 2)->setText(cue.text[1]);
     cell(table, r, 3)->setText(state_namelist.value(cue.state));
-    cell(table, r, 3)->setBackground(cue.state == 1 ? QBrush(Qt::darkGray) : QBrush(Qt::transparent));
+    colour_cell(cell(table, r, 3), cue.state == 1 ? QBrush(Qt::darkGray) : QBrush(Qt::transparent),
+                table->palette().color(QPalette::Text));
     for (int column = 4; column <= 10; ++column)
         cell(table, r, column)->setText(cue.text[column - 2]);
 }
@@ -271,5 +272,5 @@ void MainWindow::show_cue_state(int row, const QColor &background)
         return;
     QTableWidgetItem *state = cell(table, row % 16, 3);
     state->setText(state_namelist.value(autofire_cue_list.at(row).state));
-    state->setBackground(background);
+    colour_cell(state, background, table->palette().color(QPalette::Text));
 }

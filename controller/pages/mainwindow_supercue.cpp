@@ -109,7 +109,7 @@ void MainWindow::update_tableWidget_super_cue_d(int column)
                 brush = safe_ch_key_flag ? QBrush(Qt::red) : QBrush(QColor(0x80, 0x80, 0x80));
             QTableWidgetItem *item = ui->tableWidget_super_cue->item(r, c);
             if (item->data(Qt::BackgroundRole).value<QBrush>() != brush)
-                item->setBackground(brush);
+                colour_cell(item, brush, ui->tableWidget_super_cue->palette().color(QPalette::Text));
         }
     }
 }

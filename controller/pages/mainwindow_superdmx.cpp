@@ -69,12 +69,12 @@ QTableWidgetItem *cell_item(QTableWidget *table, int position)
     return item;
 }
 
-/** Sets brush as the cell's background unless it has it already, so that an unchanged state
- *  costs no repaint. */
-void set_cell_background(QTableWidgetItem *item, const QBrush &brush)
+/** Sets brush as the cell's background, with a text colour that reads on it, unless it has it
+ *  already, so that an unchanged state costs no repaint. */
+void set_cell_background(QTableWidgetItem *item, const QBrush &brush, const QColor &text)
 {
     if (item->data(Qt::BackgroundRole).value<QBrush>() != brush)
-        item->setBackground(brush);
+        colour_cell(item, brush, text);
 }
 
 bool effect0_has_safe_channel(const device_super &patched)
@@ -233,9 +233,14 @@ void MainWindow::set_device_cell(QTableWidget *table, int position, const QStrin
     QFont font = table->font();
     font.setStrikeOut(disabled);
     item->setFont(font);
+    colour_cell(item, item->background(), device_text_colour(disabled));
+}
+
+QColor MainWindow::device_text_colour(bool disabled) const
+{
     const int drop = disabled ? 100 : 0;
-    item->setForeground(QColor(std::max(characters_rgb[0] - drop, 0), std::max(characters_rgb[1] - drop, 0),
-                               std::max(characters_rgb[2] - drop, 0)));
+    return QColor(std::max(characters_rgb[0] - drop, 0), std::max(characters_rgb[1] - drop, 0),
+                  std::max(characters_rgb[2] - drop, 0));
 }
 
 void MainWindow::update_tableWidget_super_dev(int which)
@@ -267,7 +272,7 @@ void MainWindow::update_tableWidget_super_dev(int which)
             QTableWidgetItem *item = cell_item(table, p);
             item->setText(QString());
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
-            set_cell_background(item, QBrush(Qt::transparent));
+            set_cell_background(item, QBrush(Qt::transparent), device_text_colour(false));
         }
     }
     show_device_summary();
@@ -298,8 +303,9 @@ void MainWindow::update_tableWidget_super_dev_d()
 {
     for (int p = 0; p < std::min(int(dev_super.size()), kDeviceCells); ++p) {
         const QBrush brush = device_background(dev_super.at(p));
-        set_cell_background(cell_item(ui->tableWidget_super_dev, p), brush);
-        set_cell_background(cell_item(ui->tableWidget_super_dev_d, p), brush);
+        const QColor text = device_text_colour(dev_super.at(p).disable);
+        set_cell_background(cell_item(ui->tableWidget_super_dev, p), brush, text);
+        set_cell_background(cell_item(ui->tableWidget_super_dev_d, p), brush, text);
     }
 }
 

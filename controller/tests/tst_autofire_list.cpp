@@ -394,8 +394,8 @@ void TestAutofireList::pageForm()
 
     // The LTC frame rate shown from start-up is 25.
     const QString selected = window->findChild<QPushButton *>("pushButton_auto_f25")->styleSheet();
-    QVERIFY(selected.contains("rgb(214,185,167)"));
-    QVERIFY(!window->findChild<QPushButton *>("pushButton_auto_f30")->styleSheet().contains("rgb(214,185,167)"));
+    QVERIFY(selected.contains("rgb(189,165,150)"));
+    QVERIFY(!window->findChild<QPushButton *>("pushButton_auto_f30")->styleSheet().contains("rgb(189,165,150)"));
 
     auto *manual = window->findChild<QTableWidget *>("tableWidget_manual_fire");
     QCOMPARE(manual->columnCount(), 11);

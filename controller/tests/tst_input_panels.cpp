@@ -63,7 +63,7 @@ QString syllable(QWidget *keyboard)
 int highlighted(QWidget *keyboard)
 {
     for (int i = 0; i < 12; ++i)
-        if (key(keyboard, QStringLiteral("word_%1_").arg(i))->styleSheet().contains(QLatin1String("127,122,117")))
+        if (key(keyboard, QStringLiteral("word_%1_").arg(i))->styleSheet().contains(QLatin1String("112,107,102")))
             return i;
     return -1;
 }
@@ -338,7 +338,7 @@ void TestInputPanels::shiftLatches()
 {
     SoftKeyBoard keyboard;
     touch(&keyboard, "btn_shift_");
-    QVERIFY(key(&keyboard, "btn_shift_")->styleSheet().contains("127,122,117"));
+    QVERIFY(key(&keyboard, "btn_shift_")->styleSheet().contains("112,107,102"));
     QSignalSpy spy(&keyboard, &SoftKeyBoard::characterGenerated);
     touchAll(&keyboard, "num_1_,num_1_");
     touch(&keyboard, "btn_shift_");

@@ -333,8 +333,10 @@ private slots:
     {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("text");
-        QTest::newRow("sum 386") << QColor(255, 131, 0) << "255,255,255";
-        QTest::newRow("sum 387") << QColor(255, 132, 0) << "0,0,0";
+        // White where it reads at 4.5:1, else black.
+        QTest::newRow("grey 118, white 4.5:1") << QColor(118, 118, 118) << "255,255,255";
+        QTest::newRow("grey 119, white under 4.5:1") << QColor(119, 119, 119) << "0,0,0";
+        QTest::newRow("orange") << QColor(255, 131, 0) << "0,0,0";
     }
     void customColourAndContrast()
     {
@@ -348,7 +350,7 @@ private slots:
         click("pushButton_color_s");
         const QString rgb = QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
         QCOMPARE(button("pushButton_draw")->styleSheet(),
-                 QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;}").arg(rgb, text));
+                 QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;border:1px solid rgb(%2);}").arg(rgb, text));
         QCOMPARE(button("pushButton_color_s")->styleSheet(),
                  QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
 
@@ -356,7 +358,7 @@ private slots:
         click("pushButton_color_s");
         QCOMPARE(canvas()->styleSheet(), button("pushButton_color_s")->styleSheet());
         QCOMPARE(button("pushButton_background")->styleSheet(),
-                 QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;}").arg(rgb, text));
+                 QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;border:1px solid rgb(%2);}").arg(rgb, text));
 
         // A cancelled dialog changes nothing.
         set_dialog_runner([](QDialog &) { return int(QDialog::Rejected); });

@@ -142,6 +142,37 @@ private slots:
                  expected);
     }
 
+    // The theme's text colour on a face where it reads at 4.5:1, else black or white: the chosen
+    // (lighter) face and the red one keep their words readable.
+    void textReadsOnItsFace_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("red");
+        QTest::newRow("white on blue") << "$characters=255, 255, 255\n$button_bg=62, 96, 130\n"
+                                       << "255, 255, 255" << "0,0,0" << "0,0,0";
+        QTest::newRow("dark text on a dark face") << "$characters=10,20,30\n$button_bg=20, 20, 20\n"
+                                                  << "255,255,255" << "255,255,255" << "10,20,30";
+        QTest::newRow("dark text on a light face") << "$characters=10,20,30\n$button_bg=154, 125, 107\n"
+                                                   << "10,20,30" << "10,20,30" << "10,20,30";
+    }
+    void textReadsOnItsFace()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, button);
+        QFETCH(QString, selected);
+        QFETCH(QString, red);
+        ColourTheme colours;
+        rulesOf(colours, theme);
+        colours.build_theme_sheets();
+        QVERIFY2(colours.style_button.startsWith(QStringLiteral("QPushButton{color:rgb(%1);").arg(button)), qPrintable(colours.style_button));
+        QVERIFY2(colours.style_cue_key.startsWith(QStringLiteral("QPushButton{color:rgb(%1);").arg(button)), qPrintable(colours.style_cue_key));
+        QVERIFY2(colours.style_button_selected.startsWith(QStringLiteral("QPushButton{color:rgb(%1);").arg(selected)),
+                 qPrintable(colours.style_button_selected));
+        QVERIFY2(colours.style_button_red.startsWith(QStringLiteral("QPushButton{color:rgb(%1);").arg(red)), qPrintable(colours.style_button_red));
+    }
+
     void readyMadeSheets()
     {
         ColourTheme theme;
@@ -173,7 +204,7 @@ private slots:
             QVERIFY(!sheet.isEmpty());
             QVERIFY2(!sheet.contains("rgb()") && !sheet.contains("rgbs("), qPrintable(sheet));
         }
-        QVERIFY(theme.style_button.startsWith("QPushButton{color:rgb(255, 255, 255);background-color:rgb(154, 125, 107);"
+        QVERIFY(theme.style_button.startsWith("QPushButton{color:rgb(255, 255, 255);background-color:rgb(129, 105, 90);"
                                               "font-size:16pt;border:1px solid rgb(234, 196, 149);border-radius:5px;}"));
         QVERIFY(theme.style_wake_button_sleeping.contains("background-color:rgba(255,0,0,200)"));
     }
@@ -369,7 +400,7 @@ private slots:
             << "QPushButton{background-color:rgb(10, 100, 10);}" << true << "10, 100, 10";
         QTest::newRow("a file past the bound") << good + QByteArray(1024 * 1024, '\n')
             << "config_color refused: larger than 1048576 bytes" << 16
-            << "QPushButton{background-color:rgb(154, 125, 107);color" << false << "154, 125, 107";
+            << "QPushButton{background-color:rgb(129, 105, 90);color" << false << "129, 105, 90";
     }
     void windowWithHostileTheme()
     {
@@ -405,7 +436,7 @@ private slots:
         QVERIFY(logLines.contains("no config_color file!"));
         QCOMPARE(window.theme_font_size, 16);
         QVERIFY(window.characters_color.isEmpty());
-        QVERIFY(window.style_button.contains("background-color:rgb(154, 125, 107)"));
+        QVERIFY(window.style_button.contains("background-color:rgb(129, 105, 90)"));
     }
 };
 

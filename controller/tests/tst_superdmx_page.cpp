@@ -2,8 +2,10 @@
 // the panel simulator's poll replies, the device colours, the cue grid's texts, arrows, paging and
 // links, the cue keys' lock and long touch, the direction and scene buttons.
 
-#include "app/my_icon.h"
+#include "drawncontrast.h"
 #include "superdmxfixture.h"
+
+#include "app/my_icon.h"
 
 #include <QApplication>
 
@@ -15,12 +17,15 @@
 
 namespace {
 
-/** The cell's background as a name: "red", "grey", "blue" or "none". */
+/** The cell's background as a name: "red", "grey", "blue" or "none"; "unreadable" where its
+ *  text colour contrasts less than 4.5:1 with that state colour. */
 QString colour_of(const QTableWidgetItem *item)
 {
     const QBrush brush = item->background();
     if (brush.style() == Qt::NoBrush || brush.color().alpha() == 0)
         return "none";
+    if (screen::contrast(item->foreground().color(), brush.color()) < 4.5)
+        return "unreadable";
     if (brush.color() == QColor(Qt::red))
         return "red";
     if (brush.color() == QColor(0x80, 0x80, 0x80))

@@ -21,7 +21,7 @@
 namespace {
 
 // The chosen button of a group: the highlight of the form's button colour while no theme is read.
-const QString selectedColour = QStringLiteral("rgb(214,185,167)");
+const QString selectedColour = QStringLiteral("rgb(189,165,150)");
 
 // A status frame with LTC h:m:s:f (when ltc) and MIDI at rate code with h:m:s:f (when midi).
 QByteArray frame(const int *ltc, const int *midi, int rateCode = 1)

@@ -292,7 +292,7 @@ void TestWindowShell::unsavedLibraryNeedsASecondBack()
     QCOMPARE(stack()->currentIndex(), int(MainWindow::PageLibraryEditor));
     QVERIFY(!change_but_not_save);
     QVERIFY(button("pushButton_back")->isEnabled());
-    QVERIFY(save->styleSheet().contains("rgb(154, 125, 107)"));
+    QVERIFY(save->styleSheet().contains("rgb(129, 105, 90)"));
 
     pressBack();
     QCOMPARE(stack()->currentIndex(), int(MainWindow::PageSuperDmx));

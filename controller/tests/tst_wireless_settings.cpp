@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(f.board.board->radio2().carrierHz(), channel_carrier_hz(868, 2));
         QVERIFY(configText().contains("\nrf22_channel=3\n"));
         QCOMPARE(module.radioChannel(), 2);
-        QVERIFY(button("pushButton_wireless_ch2")->styleSheet().contains("rgb(214,185,167)"));
-        QVERIFY(button("pushButton_wireless_ch0")->styleSheet().contains("rgb(154, 125, 107)"));
+        QVERIFY(button("pushButton_wireless_ch2")->styleSheet().contains("rgb(189,165,150)"));
+        QVERIFY(button("pushButton_wireless_ch0")->styleSheet().contains("rgb(129, 105, 90)"));
         QVERIFY(answersCheck(0x03));
     }
 
