@@ -1,7 +1,9 @@
 #pragma once
 // A screen read as data: for every widget shown, whether its text fits the room its style leaves
-// it, in the font it is drawn with after the style sheets, and whether each button shows a text,
-// a picture or a colour.
+// it, in the font it is drawn with after the style sheets, whether it reads on its ground as drawn,
+// and whether each button shows a text, a picture or a colour.
+
+#include "drawncontrast.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -352,7 +354,7 @@ inline QString misplacement(const QWidget *widget, const QWidget *top)
 }
 
 /** What is wrong with the shown widgets under top: widgets out of top or out of their parent,
- *  texts that do not fit, and buttons that show neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
+ *  texts that do not fit or contrast less than 4.5:1 with their ground, and buttons that show neither a text nor a picture. colourButtons name the buttons that show a plain colour instead,
  *  hiddenButtons those that must not be seen at all (a gesture's touch area). */
 inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &colourButtons = {},
                                  const QStringList &hiddenButtons = {})
@@ -408,5 +410,6 @@ inline QStringList screen_faults(QWidget *top, const QHash<QString, QColor> &col
             }
         }
     }
+    faults << screen::faint_Texts(top);
     return faults;
 }

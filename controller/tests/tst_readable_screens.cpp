@@ -320,8 +320,10 @@ void TestReadableScreens::everyPage()
         lookAt(dialog, QLatin1String(opener));
         touch(dialog->findChild<QPushButton *>());
     }
-    // The custom-effect dialog of the first cue, chosen in the grid.
+    // The custom-effect dialog of the first cue, chosen in the grid; the page with the cue and
+    // its device shown chosen.
     touchCell("tableWidget_super_cue", 0, 0);
+    look(QStringLiteral("superdmx_cue_chosen"), faults);
     touch("pushButton_custom");
     QWidget *custom = QApplication::activeModalWidget();
     QVERIFY(custom);
