@@ -78,8 +78,10 @@ void MainWindow::write_info(const QString &text, u32 fg, int seconds, u32 bg)
 {
     info_timer = 5 - seconds;
     if (fg != info_fg || bg != info_bg) {
+        // A red refusal stays red, light enough to read on the line's ground.
+        const QColor text = readable_shade(QColor(QRgb(fg)), QColor(QRgb(bg)));
         ui->label_info->setStyleSheet(
-            QStringLiteral("color:#%1;background-color:#%2;").arg(colourText(fg), colourText(bg)));
+            QStringLiteral("color:%1;background-color:#%2;").arg(text.name(), colourText(bg)));
         info_fg = fg;
         info_bg = bg;
     }

@@ -261,6 +261,19 @@ QColor text_colour_on(const QColor &ground, const QColor &preferred)
     return colour_contrast(ground, black) > colour_contrast(ground, white) ? black : white;
 }
 
+QColor readable_shade(const QColor &colour, const QColor &ground)
+{
+    const QColor end = colour_contrast(ground, Qt::white) >= colour_contrast(ground, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    QColor shade = colour;
+    for (int step = 1; step <= 20 && colour_contrast(shade, ground) < 4.5; ++step) {
+        const double part = step / 20.0;
+        shade = QColor::fromRgbF(colour.redF() + (end.redF() - colour.redF()) * part,
+                                 colour.greenF() + (end.greenF() - colour.greenF()) * part,
+                                 colour.blueF() + (end.blueF() - colour.blueF()) * part);
+    }
+    return shade;
+}
+
 void colour_cell(QTableWidgetItem *item, const QBrush &ground, const QColor &text)
 {
     item->setBackground(ground);

@@ -31,6 +31,9 @@ QString High_light_color_process(const QString &colour);
 double colour_contrast(const QColor &a, const QColor &b);
 /** preferred where it reads on ground (4.5:1 at least), else black or white, whichever reads better. */
 QColor text_colour_on(const QColor &ground, const QColor &preferred);
+/** colour where it reads on ground (4.5:1 at least), else colour mixed with white (with black on
+ *  a light ground) only as far as it needs to read: a red stays a red. */
+QColor readable_shade(const QColor &colour, const QColor &ground);
 /** Gives a table cell ground (a state colour, or see-through) as its background and text as its
  *  text colour, or black or white where text does not read on the ground. */
 void colour_cell(QTableWidgetItem *item, const QBrush &ground, const QColor &text);

@@ -446,6 +446,8 @@ void TestReadableScreens::statusTexts()
     touch("pushButton_duration_add");
     QCOMPARE(status->text(), QCoreApplication::translate("MainWindow", "No cue selected"));
     QCOMPARE(QFontInfo(status->font()).weight(), QFontInfo(first).weight());
+    // The refusal reads on the line's ground.
+    QStringList faults = screen::faint_Texts(status);
 
     // The values the program puts into texts, and what it writes after some.
     const QHash<QString, QStringList> values{
@@ -470,7 +472,6 @@ void TestReadableScreens::statusTexts()
         {QStringLiteral("Number of channels range: [1,"), QStringLiteral("512]")},
         {QStringLiteral("This device safe channel range:[1, "), QStringLiteral("512]")},
     };
-    QStringList faults;
     for (const QString &source : catalogue_sources(QStringLiteral(SOURCE_ROOT "/controller/resources/") + language + ".ts",
                                                    QStringLiteral("MainWindow"))) {
         QString text = QCoreApplication::translate("MainWindow", source.toUtf8().constData()) + tails.value(source);

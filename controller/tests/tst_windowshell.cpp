@@ -304,7 +304,8 @@ void TestWindowShell::writeInfo()
     QTest::ignoreMessage(QtDebugMsg, "info: Not ready");
     window->write_info("Not ready", 0xFF0000, 5);
     QCOMPARE(info()->text(), QString("Not ready"));
-    QCOMPARE(info()->styleSheet(), QString("color:#ff0000;background-color:#323232;"));
+    // The red, light enough to read on the ground.
+    QCOMPARE(info()->styleSheet(), QString("color:#ff7373;background-color:#323232;"));
 
     // The same colours leave the style sheet alone.
     info()->setStyleSheet("marker");
