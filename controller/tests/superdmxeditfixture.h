@@ -230,5 +230,10 @@ struct SuperDmxEditFixture
     QString text(const char *field) const { return widget<QLineEdit>(field)->text(); }
     QStringList statusLines() const { return status_lines(); }
     /** The status line shows its text in red. */
-    bool statusRed() const { return widget<QLabel>("label_info")->styleSheet().contains(QLatin1String("FF0000"), Qt::CaseInsensitive); }
+    /** Whether the status line's text is drawn in a red (a refusal), however light it is made to read. */
+    bool statusRed() const
+    {
+        const QColor text = widget<QLabel>("label_info")->palette().color(QPalette::WindowText);
+        return text.red() > 200 && text.green() < text.red() - 80 && text.blue() < text.red() - 80;
+    }
 };
