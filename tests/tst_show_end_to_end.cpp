@@ -249,7 +249,7 @@ void TestShowEndToEnd::showPlays()
     openShow(kShow);
     QVERIFY(!no_wav_file);
     QCOMPARE(recordedPieces(), QVector<int>{0});   // the first 40 ms, primed by the loader
-    window->findChild<QPushButton *>(sourceButton)->click();
+    QTest::mouseClick(window->findChild<QPushButton *>(sourceButton), Qt::LeftButton);
     QCOMPARE(auto_fire_mode, source);
 
     sendStatus(arms);
@@ -478,7 +478,7 @@ void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
     QFETCH(QString, sourceButton);
     QFETCH(QVector<Stall>, stalls);
     openShow("train");
-    window->findChild<QPushButton *>(sourceButton)->click();
+    QTest::mouseClick(window->findChild<QPushButton *>(sourceButton), Qt::LeftButton);
     QCOMPARE(auto_fire_mode, source);
     sendStatus(kPyroArm);
     QVERIFY(safe_ch_key_flag);

@@ -73,6 +73,22 @@ inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
+/** Settings, Language, then the language's entry, clicked as a user does; returns once the
+ *  menu bar has laid out its new titles (clicks before then miss). */
+inline void choose_Language(QWidget *window, const char *actionName)
+{
+    auto *bar = window->findChild<QMenuBar *>(QStringLiteral("menubar"));
+    auto *settings = window->findChild<QMenu *>(QStringLiteral("menuSetting"));
+    auto *languages = window->findChild<QMenu *>(QStringLiteral("menuLanguage"));
+    auto *action = window->findChild<QAction *>(QLatin1String(actionName));
+    QVERIFY(bar && settings && languages && action);
+    choose_In_Menu_Bar(bar, settings, languages->menuAction());
+    QTRY_VERIFY(languages->isVisible());
+    QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(action).center());
+    QTRY_VERIFY(action->isChecked() && !settings->isVisible());
+    QTRY_COMPARE(bar->height(), bar->actionGeometry(settings->menuAction()).height());
+}
+
 /** A cue's box on the timeline, in the timeline's pixels. */
 inline QRectF cue_Box(const CueGui *timeline, const Cuedata_t *cue)
 {

@@ -1,5 +1,6 @@
 #include "shell/mainwindow.h"
 #include "jackserver.h"
+#include "timelinewindow.h"
 #include "testseams.h"
 
 #include "model/globals.h"
@@ -256,11 +257,13 @@ void TestMainWindow::languageSwitchKeepsWhatTheWindowShows()
         return texts;
     };
     const QStringList before = shown();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    child<QAction>("actionChinese")->trigger();
+    choose_Language(window, "actionChinese");
     QCOMPARE(shown(), before);
     QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("打开音乐"));
-    child<QAction>("actionEnglish")->trigger();
+    choose_Language(window, "actionEnglish");
     QCOMPARE(shown(), before);
     QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("Open Music"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Velmora_Editor V2"));

@@ -65,22 +65,6 @@ class TestMainWindowLink : public QObject
         choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>(action));
     }
 
-    /** Settings, Language, then the language's entry. */
-    void choose_Language(const char *action)
-    {
-        auto *bar = child<QMenuBar>("menubar");
-        auto *settings = child<QMenu>("menuSetting");
-        auto *languages = child<QMenu>("menuLanguage");
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(settings->menuAction()).center());
-        QTRY_VERIFY(settings->isVisible());
-        QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(languages->menuAction()).center());
-        QTRY_VERIFY(languages->isVisible());
-        QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(child<QAction>(action)).center());
-        QTRY_VERIFY(child<QAction>(action)->isChecked() && !settings->isVisible());
-        // The new titles resize the bar once the window's layout has run: clicks before then miss.
-        QTRY_COMPARE(bar->height(), bar->actionGeometry(settings->menuAction()).height());
-    }
-
     bool connected() { return child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/6.png"); }
 
     QList<QStringList> boxes() const
@@ -216,7 +200,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
-        choose_Language(language.constData());
+        choose_Language(window, language.constData());
         const QStringList before = show_Folder();
         const QByteArray oldSong = read_File(show_File("song.wav"));
         QCOMPARE(oldSong.size(), 70000);
@@ -265,7 +249,7 @@ private slots:
             QVERIFY(write_File(show_File("song.wav"), oldSong));
         }
         QCOMPARE(show_Folder(), before);
-        choose_Language("actionEnglish");
+        choose_Language(window, "actionEnglish");
     }
 };
 

@@ -349,16 +349,7 @@ void TestReadableEditor::everyScreenReads()
 
 void TestReadableEditor::choose_Language(bool chinese)
 {
-    auto *bar = child<QMenuBar>("menubar");
-    auto *setting = child<QMenu>("menuSetting");
-    auto *language = child<QMenu>("menuLanguage");
-    auto *action = child<QAction>(chinese ? "actionChinese" : "actionEnglish");
-    click(bar, bar->actionGeometry(setting->menuAction()).center());
-    QTRY_VERIFY(setting->isVisible());
-    click(setting, setting->actionGeometry(language->menuAction()).center());
-    QTRY_VERIFY(language->isVisible());
-    click(language, language->actionGeometry(action).center());
-    QTRY_VERIFY(action->isChecked());
+    ::choose_Language(window, chinese ? "actionChinese" : "actionEnglish");
     QCOMPARE(child<QPushButton>("new_Pro_Btn")->text(),
              chinese ? QStringLiteral("新建项目 >>") : QStringLiteral("New Project >>"));
 }
