@@ -5,10 +5,10 @@
 // process of its own (this program, started with --first-waveform): it shows the main window, opens
 // a show without music, then the music lying in the show's project folder (Open Music), and waits
 // until the timeline has painted the last piece. The figure runs from the start of the computation
-// (the music's length shown, right after the header is read; the player has loaded the music by
-// then) and so holds everything the first computation pays once: the threads' start, the reads,
-// the points' way to the timeline and its first drawing of them. The time from the click is printed
-// beside it. Afterwards, in the same process, one plain read of the music.
+// (the music's length shown, right after the header is read; the player loads the music once the
+// waveform is on screen) and so holds everything the first computation pays once: the threads'
+// start, the reads, the points' way to the timeline and its first drawing of them. The time from
+// the click is printed beside it. Afterwards, in the same process, one plain read of the music.
 // BM_Audio_Gain: a step of the audio gain with the show open (the waveform alone; also until its
 // last piece is computed). BM_Open_Music: the Open Music button with the show's own music (which
 // also loads the player). Both against BM_Plain_Read. Prints the ratios of the means, also with
@@ -100,8 +100,8 @@ protected:
 
 /** The child of BM_First_Waveform, in folder: opens the show without music, then the music of its
  *  project folder (Open Music). Prints "<waveform ms> <Open Music ms> <plain read ms>": from the start
- *  of the waveform computation (the music's length shown, after the player has loaded the music),
- *  and from the click, until the timeline has painted the last piece. Returns 0, or prints what
+ *  of the waveform computation (the music's length shown) and from the click, until the timeline
+ *  has painted the last piece. Returns 0, or prints what
  *  went wrong and returns 1. */
 int first_Waveform(const QString &folder)
 {

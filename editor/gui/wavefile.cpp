@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QTimeEdit>
 #include <algorithm>
 
@@ -27,6 +28,7 @@ constexpr int useful_Workers = 4;
 constexpr int worker_Stop_Wait_Ms = 5000;
 constexpr qint64 max_Drift_Ms = 50;
 constexpr qint64 seek_Lead_Ms = 20;  // the time a seek takes
+const QEvent::Type waveform_Shown_Event = QEvent::Type(QEvent::registerEventType());
 }
 
 WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
@@ -100,7 +102,35 @@ void WaveFile::set_Music(const QString &path)
 {
     player->stop();
     set_Play_Buttons(2);
-    player->set_Media(path);
+    waiting_Media = path;
+    media_Waiting = true;
+    // The player's load reads the music too, beside the waveform's workers: it waits until the
+    // waveform is on screen, or until the music is played.
+    if (!computing())
+        load_Waiting_Media();
+}
+
+void WaveFile::load_Waiting_Media()
+{
+    if (!media_Waiting)
+        return;
+    media_Waiting = false;
+    player->set_Media(waiting_Media);
+}
+
+MusicPlayer *WaveFile::loaded_Player()
+{
+    load_Waiting_Media();
+    return player;
+}
+
+bool WaveFile::event(QEvent *event)
+{
+    if (event->type() != waveform_Shown_Event)
+        return QWidget::event(event);
+    // The next pass of the event loop loads it, once this one has handed the painted window on.
+    QTimer::singleShot(0, this, &WaveFile::load_Waiting_Media);
+    return true;
 }
 
 void WaveFile::open_Wave()
@@ -175,14 +205,20 @@ void WaveFile::remove_Worker(WaveThread *worker)
     // Deleted in its own thread, once child_Start has returned.
     worker->deleteLater();
     workers.remove(index);
-    if (!current)
+    if (!current || computing())
         return;
-    for (const WaveThread *other : qAsConst(workers)) {
-        if (other->run == current_Run)
-            return;
-    }
     pass_Pieces(true);
     emit cue_Show_Sig();
+    // Posted behind the timeline's repaint (update requests are posted at low priority too), so
+    // that the waveform is on screen before the player's load holds the GUI thread.
+    if (media_Waiting)
+        QCoreApplication::postEvent(this, new QEvent(waveform_Shown_Event), Qt::LowEventPriority);
+}
+
+bool WaveFile::computing() const
+{
+    return std::any_of(workers.cbegin(), workers.cend(),
+                       [this](const WaveThread *worker) { return worker->run == current_Run; });
 }
 
 void WaveFile::pass_Pieces(bool all)
@@ -210,7 +246,7 @@ void WaveFile::play_At(int ms)
 {
     const qint64 offset = music_Offset;
     if (ms >= offset && ms < offset + length_Ms) {
-        player->set_Position(ms - offset);
+        loaded_Player()->set_Position(ms - offset);
         if (play_State <= 1) {
             play_State = 0;
             player->play();
@@ -234,7 +270,7 @@ void WaveFile::resync_Music(int ms)
     const qint64 offset = music_Offset;
     if (play_State != 0 || ms < offset)
         return;
-    const qint64 ahead = player->position() + offset - ms;
+    const qint64 ahead = loaded_Player()->position() + offset - ms;
     if (qAbs(ahead) > max_Drift_Ms)
         player->set_Position(ms - offset + seek_Lead_Ms);
 }
@@ -254,8 +290,8 @@ void WaveFile::set_Boots_Offset(int boots, int offset)
 void WaveFile::open_Music()
 {
     Open_File(0, music_Path, parentWidget());
-    set_Music(music_Path);
     open_Wave();
+    set_Music(music_Path);
 }
 
 void WaveFile::play_Music()
@@ -263,7 +299,7 @@ void WaveFile::play_Music()
     const int ms = play_Line_Ms();
     const qint64 offset = music_Offset;
     if (ms >= offset && ms < offset + length_Ms) {
-        player->set_Position(ms - offset);
+        loaded_Player()->set_Position(ms - offset);
         player->play();
         play_State = 0;
     } else {

@@ -34,7 +34,8 @@ public:
               QPushButton *MusicStopBtn, QPushButton *soundBtn, QSlider *horizontalSlider,
               QTimeEdit *timeEdit, QSpinBox *spinBox, CueGui *cueGui);
 
-    /** Stops the player and loads path as its media. */
+    /** Stops the player and loads path as its media: while a waveform is computed, once it is on
+     *  screen or when the music is played, whichever comes first. */
     void set_Music(const QString &path);
     /** Reads the header of music_Path and starts a new waveform computation. */
     void open_Wave();
@@ -74,18 +75,26 @@ signals:
     /** Every worker of the current computation has finished. */
     void cue_Show_Sig();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     /** The points of one piece, owned until they go to the timeline. */
     struct Piece_Points {
         std::unique_ptr<QVector<double>> x, y, y2;
     };
 
+    void load_Waiting_Media();
+    /** The player, with the media last set loaded. */
+    MusicPlayer *loaded_Player();
     void start_Worker(WaveThread *worker);
     void remove_Worker(WaveThread *worker);
     /** Hands the timeline the points of the pieces that come next in time; all: every piece
      *  held, also after a piece that never came. */
     void pass_Pieces(bool all);
     void stop_Workers();
+    /** Workers of the current computation are still at work. */
+    bool computing() const;
     int play_Line_Ms() const;
     void set_Play_Buttons(int k);
     void set_Sound_Icon(int v);
@@ -103,6 +112,8 @@ private:
     int volume = 20;
     int length_Ms = 0;
     MusicPlayer *player;
+    QString waiting_Media;
+    bool media_Waiting = false;  ///< waiting_Media is not loaded yet
 
     QPushButton *openMusicBtn = nullptr;
     QString music_Name;

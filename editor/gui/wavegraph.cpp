@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, valueAxis)
 {
@@ -36,35 +35,35 @@ void WaveGraph::draw(QCPPainter *painter)
     const QCPRange keys = keyAxis()->range();
     const auto begin = data()->findBegin(keys.lower);
     const auto end = data()->findEnd(keys.upper);
-    if (end - begin <= keyAxis()->axisRect()->width()) {
+    // Both axes are linear: a pixel is an offset plus a multiple of the coordinate.
+    const double key_Zero = keyAxis()->coordToPixel(0);
+    const double pixels_Per_Key = keyAxis()->coordToPixel(1) - key_Zero;
+    if (end - begin <= keyAxis()->axisRect()->width() || pixels_Per_Key <= 0) {
         QCPGraph::draw(painter);
         return;
     }
 
-    // Both axes are linear: a pixel is an offset plus a multiple of the coordinate.
     const double zero = valueAxis()->coordToPixel(0);
     const double pixels_Per_Value = valueAxis()->coordToPixel(1) - zero;
-    const double key_Zero = keyAxis()->coordToPixel(0);
-    const double pixels_Per_Key = keyAxis()->coordToPixel(1) - key_Zero;
+    QVector<QRectF> bars;
+    bars.reserve(int(keyAxis()->axisRect()->width()) + 2);
+    for (auto point = begin; point != end;) {
+        // The column's floor without the library's floor, which is a call on every point: points
+        // left of the axis (negative pixels) round down as well.
+        const double pixel = key_Zero + point->key * pixels_Per_Key;
+        const int column = int(pixel) - (pixel < int(pixel));
+        const double next_Column_Key = (column + 1 - key_Zero) / pixels_Per_Key;
+        double top = point->value;
+        for (++point; point != end && point->key < next_Column_Key; ++point) {
+            if (std::abs(point->value) > std::abs(top))
+                top = point->value;
+        }
+        const double peak = zero + top * pixels_Per_Value;
+        if (peak != zero)
+            bars.append(QRectF(column, qMin(zero, peak), 1, std::abs(peak - zero)));
+    }
     painter->setAntialiasing(false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush());
-    int column = std::numeric_limits<int>::min();
-    double peak = zero;
-    const auto draw_Column = [&] {
-        if (peak != zero)
-            painter->drawRect(QRectF(column, qMin(zero, peak), 1, std::abs(peak - zero)));
-    };
-    for (auto point = begin; point != end; ++point) {
-        const int x = int(std::floor(key_Zero + point->key * pixels_Per_Key));
-        const double y = zero + point->value * pixels_Per_Value;
-        if (x != column) {
-            draw_Column();
-            column = x;
-            peak = y;
-        } else if (std::abs(y - zero) > std::abs(peak - zero)) {
-            peak = y;
-        }
-    }
-    draw_Column();
+    painter->drawRects(bars.constData(), bars.size());
 }

@@ -6,7 +6,7 @@
  *  pixel columns, each column is drawn as one bar from the zero line to the column's peak: the
  *  shape the filled polygon through every point has, without a polygon of thousands of zig-zag
  *  edges, whose fill costs a scan over all of them on every pixel row. Sparser points are drawn
- *  as the graph draws them. */
+ *  as the graph draws them. The bars of all columns are filled in one call. */
 class WaveGraph : public QCPGraph
 {
     Q_OBJECT

@@ -24,25 +24,25 @@ int peak_Of(const uchar *frame, qint64 frame_Bytes, int step, SampleAt sample_At
     return peak;
 }
 
-/** The largest first-channel value of step frames of Channels 16-bit samples at frame. Sixteen
- *  samples are compared at a time, all channels alike, so that the compiler makes vector maxima of
- *  them; the first channel's lanes are picked out at the end. */
+/** The largest first-channel value of step frames of Channels 16-bit samples at frame. Sixty-four
+ *  samples are compared at a time, all channels alike, each read where it lies, so that the compiler
+ *  keeps the maxima in vector registers; the first channel's lanes are picked out at the end. */
 template <int Channels>
 int peak_16(const uchar *frame, int step)
 {
-    constexpr int lanes = 16;
+    constexpr int lanes = 64;
     constexpr int block_Frames = lanes / Channels;
     constexpr int frame_Bytes = Channels * 2;
     int peak = qFromLittleEndian<qint16>(frame);
     int k = 0;
     if (step >= block_Frames) {
         qint16 top[lanes];
-        qFromLittleEndian<qint16>(frame, lanes, top);
+        for (int j = 0; j < lanes; ++j)
+            top[j] = qFromLittleEndian<qint16>(frame + 2 * j);
         for (k = block_Frames; k + block_Frames <= step; k += block_Frames) {
-            qint16 block[lanes];
-            qFromLittleEndian<qint16>(frame + k * frame_Bytes, lanes, block);
+            const uchar *block = frame + k * frame_Bytes;
             for (int j = 0; j < lanes; ++j)
-                top[j] = std::max(top[j], block[j]);
+                top[j] = std::max(top[j], qFromLittleEndian<qint16>(block + 2 * j));
         }
         for (int j = 0; j < lanes; j += Channels)
             peak = std::max(peak, int(top[j]));

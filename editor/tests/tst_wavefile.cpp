@@ -79,6 +79,7 @@ private slots:
     void play_At_data();
     void play_At();
     void open_Music_Button();
+    void player_Loads_Music_After_Its_Waveform();
     void play_Music_Follows_Play_Line();
     void resync_Music_data();
     void resync_Music();
@@ -565,18 +566,55 @@ void TestWaveFile::open_Music_Button()
     buttons[0].click();
     const QString copy = dir.filePath("show/download/song.wav");
     QCOMPARE(music_Path, copy);
-    QCOMPARE(player->calls.mid(player->calls.size() - 2), (QStringList{"stop", "media:" + copy}));
+    QCOMPARE(player->calls.last(), QStringLiteral("stop"));
     QCOMPARE(buttons[0].text(), QStringLiteral("song.wav"));
     QVERIFY(buttons[3].styleSheet().startsWith("QPushButton{border-image:url(:/icon/icon/10.1.png);}"));
     QVERIFY(!buttons[2].isEnabled());
     QVERIFY(done.wait(10000));
     QCOMPARE(track->music_Length(), 2000);
+    QTRY_COMPARE(player->calls.last(), "media:" + copy);
 
     // Cancelling keeps the music that was open.
     picker.answer.clear();
     buttons[0].click();
     QCOMPARE(music_Path, copy);
     QVERIFY(done.wait(10000));
+}
+
+void TestWaveFile::player_Loads_Music_After_Its_Waveform()
+{
+    // The player's load reads the file too: it waits until the waveform is done, unless the
+    // music is played before.
+    WavSpec spec;
+    FakeFilePicker picker;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+    for (const char *name : {"first.wav", "second.wav"}) {
+        picker.answer = dir.filePath(name);
+        QVERIFY(write_Wav(picker.answer, spec, silence(spec, 90)));
+    }
+
+    picker.answer = dir.filePath("first.wav");
+    player->calls.clear();
+    buttons[0].click();
+    QVERIFY(track->worker_Count() > 0);
+    QCOMPARE(player->calls, QStringList{"stop"});
+    QVERIFY(done.wait(10000));
+    QTRY_COMPARE(player->calls, (QStringList{"stop", "media:" + music_Path}));
+
+    // Played while its waveform is computed: loaded first, and only once.
+    picker.answer = dir.filePath("second.wav");
+    timeline->set_Play_Line(1000);
+    player->calls.clear();
+    buttons[0].click();
+    QVERIFY(track->worker_Count() > 0);
+    buttons[1].click();
+    const QStringList played{"stop", "media:" + music_Path, "position:1000", "play"};
+    QCOMPARE(player->calls, played);
+    QVERIFY(done.wait(10000));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(player->calls, played);
+    buttons[3].click();
 }
 
 void TestWaveFile::play_Music_Follows_Play_Line()
