@@ -10,8 +10,10 @@ WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, v
 void WaveGraph::clear_Points(int room)
 {
     data()->set(QVector<QCPGraphData>(), true);
+    // The room is touched now, while the workers read their first pieces, so that appending a
+    // piece finds its memory ready (a cleared vector keeps its room).
+    points.resize(room);
     points.clear();
-    points.reserve(room);
 }
 
 void WaveGraph::append_Points(const QVector<double> &keys, const QVector<double> &values)
