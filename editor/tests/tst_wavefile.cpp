@@ -585,6 +585,8 @@ void TestWaveFile::player_Loads_Music_After_Its_Waveform()
 {
     // The player's load reads the file too: it waits until the waveform is done, unless the
     // music is played before.
+    QVERIFY(QDir(dir.path()).mkpath("show/download"));
+    project_Dir = dir.filePath("show/show.pro");
     WavSpec spec;
     FakeFilePicker picker;
     QSignalSpy done(track, &WaveFile::cue_Show_Sig);
