@@ -101,8 +101,7 @@ protected:
 /** The child of BM_First_Waveform, in folder: opens the show without music, then the music of its
  *  project folder (Open Music). Prints "<waveform ms> <Open Music ms> <plain read ms>": from the start
  *  of the waveform computation (the music's length shown) and from the click, until the timeline
- *  has painted the last piece. Returns 0, or prints what
- *  went wrong and returns 1. */
+ *  has painted the last piece. Returns 0, or prints what went wrong and returns 1. */
 int first_Waveform(const QString &folder)
 {
     PrintingPresenter presenter;

@@ -166,6 +166,15 @@ void WaveFile::open_Wave()
     show_Music_Name(music_Path.mid(music_Path.lastIndexOf('/') + 1));
 }
 
+void WaveFile::clear_Music()
+{
+    stop_Workers();
+    current_Run.reset();
+    early_Pieces.clear();
+    length_Ms = 0;
+    emit clear_Data_Sig();
+}
+
 void WaveFile::retranslate()
 {
     show_Music_Name(music_Name);

@@ -39,6 +39,9 @@ public:
     void set_Music(const QString &path);
     /** Reads the header of music_Path and starts a new waveform computation. */
     void open_Wave();
+    /** Forgets the music of a closed show: its length, and the points of a computation still
+     *  running, which are dropped; the waveform is cleared. */
+    void clear_Music();
     /** The open button's text again, in the language now installed. */
     void retranslate();
     /** Length of the music in ms, as read by open_Wave. */

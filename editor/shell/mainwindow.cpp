@@ -380,7 +380,7 @@ void MainWindow::clear_Project()
     // The timeline works the request through and empties cue_List meanwhile, so it gets a copy.
     QVector<Cuedata_t *> every_Cue = add_Cue->cue_List;
     emit add_Cue->cue_Delete_Sig(every_Cue);
-    emit wave_File->clear_Data_Sig();
+    wave_File->clear_Music();
     reset_Show_Globals();
     ui->label_7->clear();
     // Last, so that the deletions cannot be undone.

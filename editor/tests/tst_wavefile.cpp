@@ -75,6 +75,7 @@ private slots:
     void unreadable_File_Still_Completes_data();
     void unreadable_File_Still_Completes();
     void destroyed_While_Computing();
+    void cleared_While_Computing();
     void points_Nobody_Takes_Are_Freed();
     void play_At_data();
     void play_At();
@@ -500,6 +501,24 @@ void TestWaveFile::destroyed_While_Computing()
     delete track;  // stops and waits for its workers
     track = nullptr;
     QTest::qWait(50);  // the finished threads are deleted
+}
+
+void TestWaveFile::cleared_While_Computing()
+{
+    // The show is closed while its waveform is computed: nothing of it reaches the empty timeline.
+    WavSpec spec;
+    const QString path = dir.filePath("long.wav");
+    QVERIFY(write_Wav(path, spec, silence(spec, 10 * 60)));
+    music_Path = path;
+    QSignalSpy done(track, &WaveFile::cue_Show_Sig);
+    track->open_Wave();
+    QVERIFY(track->worker_Count() > 0);
+    track->clear_Music();
+    QCOMPARE(track->music_Length(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(track->worker_Count(), 0, 10000);
+    QCoreApplication::processEvents();
+    QCOMPARE(timeline->graph(0)->dataCount(), 0);
+    QCOMPARE(done.count(), 0);
 }
 
 void TestWaveFile::points_Nobody_Takes_Are_Freed()
