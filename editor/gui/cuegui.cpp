@@ -283,6 +283,16 @@ void CueGui::replot_Layer(const char *name)
     layer(QString::fromLatin1(name))->replot();
 }
 
+void CueGui::redraw_Marks()
+{
+    if (main_Marks->picture_Stale()) {
+        replot();
+    } else if (selected_Marks->picture_Stale()) {
+        replot_Layer("fastlayer");
+        selected_Marks->picture_Drawn();
+    }
+}
+
 // ---- cue area fitting ----
 
 void CueGui::update_Scroll_Range()
@@ -483,6 +493,7 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
     if (text != cue->mark->text) {
         cue->mark->text = text;
         cue->mark->text_Size = QSize();
+        cue->mark->layer()->restyled();
     }
 }
 
@@ -501,7 +512,10 @@ void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
     if (!cue->mark)
         return;
-    cue->mark->selected = selected;
+    if (cue->mark->selected != selected) {
+        cue->mark->selected = selected;
+        cue->mark->layer()->restyled();
+    }
     set_Cue_Layer(cue, selected ? QStringLiteral("fastlayer") : QStringLiteral("main"));
 }
 
@@ -596,16 +610,15 @@ void CueGui::push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &new
 
 void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
 {
+    // New marks stand on "main", drawn there at once: a mark that only passed through
+    // "fastlayer" would vanish at that layer's next redraw.
     for (Cuedata_t *cue : qAsConst(cues)) {
         draw_Cue(cue, true);
-        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
         if (cue->type == 2)
             emit add_Cue_Addr_Sig(cue);
         cue_List->append(cue);
     }
-    replot_Layer("fastlayer");
-    for (Cuedata_t *cue : qAsConst(cues))
-        set_Cue_Layer(cue, QStringLiteral("main"));
+    redraw_Marks();
     std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
     emit cue_Insert_Table_Sig(cues);
 }
@@ -628,7 +641,7 @@ void CueGui::remove_Cues(QVector<Cuedata_t *> &cues)
     sele_Cue_List->erase(std::remove_if(sele_Cue_List->begin(), sele_Cue_List->end(), is_Gone), sele_Cue_List->end());
     cue_List->erase(std::remove_if(cue_List->begin(), cue_List->end(), is_Gone), cue_List->end());
     bury_Marks(gone_Marks);
-    replot_Layer("fastlayer");
+    redraw_Marks();
     emit cue_Delete_Table_Sig(cues);
 }
 
@@ -648,7 +661,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }
-    replot_Layer("fastlayer");
+    redraw_Marks();
     std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
     QVector<Cuedata_t *> changed = cues.mid(0, count);
     emit cue_Change_Table_Sig(changed);
@@ -670,12 +683,9 @@ void CueGui::remove_Dev_Cues(QVector<DmxDev_t *> *devices)
         dmx_Cue_Expand(cue);
         draw_Cue(cue, false);
         kept.append(cue);
-        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
     }
     push_Delete(gone);
-    replot_Layer("fastlayer");
-    for (Cuedata_t *cue : qAsConst(kept))
-        set_Cue_Layer(cue, QStringLiteral("main"));
+    redraw_Marks();
     // The cue table shows the remaining devices and the new labels too.
     if (!kept.isEmpty())
         emit cue_Change_Table_Sig(kept);

@@ -170,6 +170,10 @@ private:
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
+    /** Brings the screen up to what the marks are now, in one redraw: "fastlayer" alone when
+     *  only its marks changed, the whole plot when marks on "main" changed, as "main" shares
+     *  its picture with the plot's other layers; nothing when no mark changed. */
+    void redraw_Marks();
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;
 

@@ -93,7 +93,7 @@ void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
         select_Cue(cue, true);
         sele_Cue_List->append(cue);
     }
-    replot_Layer("fastlayer");
+    redraw_Marks();
 }
 
 void CueGui::toggle_Selected(Cuedata_t *cue)
@@ -116,7 +116,7 @@ void CueGui::show_In_Libraries(const Cuedata_t *cue)
 
 void CueGui::send_Selection()
 {
-    replot_Layer("fastlayer");
+    redraw_Marks();
     emit add_Cue->cue_Select_Sig(*sele_Cue_List);
 }
 
@@ -144,6 +144,7 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
         if (rect.contains(box))
             toggle_Selected(cue);
     }
+    redraw_Marks();
 }
 
 // ---- mouse ----
@@ -162,8 +163,10 @@ void CueGui::mousePressEvent(QMouseEvent *event)
         if (hit.found) {
             // The play line and a cue's span bar in the strip belong to no cue.
             Cuedata_t *cue = hit.cue();
-            if (!cue)
+            if (!cue) {
+                redraw_Marks();  // the selection may have been emptied
                 return;
+            }
             toggle_Selected(cue);
             if (*sele_Cue_List == QVector<Cuedata_t *>{cue})
                 show_In_Libraries(cue);
@@ -193,7 +196,7 @@ void CueGui::mouseMoveEvent(QMouseEvent *event)
         drag_Cues(*sele_Cue_List, dt, dy);
         last_X = px;
         last_Y = py;
-        replot_Layer("fastlayer");
+        redraw_Marks();
         dragged = true;
     } else if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton)) {
         QCustomPlot::mouseMoveEvent(event);
@@ -285,13 +288,13 @@ void CueGui::keyPressEvent(QKeyEvent *event)
         move_Cues(*sele_Cue_List, event->key() == Qt::Key_Left ? -step : step, 0);
         std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
         emit add_Cue->cue_Move_Sig(*sele_Cue_List);
-        replot_Layer("fastlayer");
+        redraw_Marks();
         break;
     }
     case Qt::Key_Up:
     case Qt::Key_Down:
         move_Cues(*sele_Cue_List, 0, event->key() == Qt::Key_Up ? -10 : 10);
-        replot_Layer("fastlayer");
+        redraw_Marks();
         break;
     default:
         break;
@@ -343,6 +346,7 @@ void CueGui::show_Cue_Menu(const QPoint &pos)
             add_Create();
         }
     }
+    redraw_Marks();  // the menu's cue is shown selected while the menu is open
     add_Cue->menu_Pos = QPointF(pos);
     qDebug() << "cue menu at" << pos;
     cue_Menu->exec(QCursor::pos());

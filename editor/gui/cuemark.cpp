@@ -52,6 +52,8 @@ CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *st
     , cue_Value(cue_Area->axis(QCPAxis::atLeft))
     , labels(labels)
 {
+    // A whole replot paints every layer; a buffered layer painted alone is told by the timeline.
+    connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);
 }
 
 void CueLayer::add(CueMark *mark)
@@ -63,7 +65,7 @@ void CueLayer::add(CueMark *mark)
     mark->owner = this;
     mark->arrival = ++arrivals;
     entries.append({mark, ++mark->stamp});
-    dirty = true;
+    invalidate();
 }
 
 void CueLayer::take(CueMark *mark)
@@ -73,7 +75,7 @@ void CueLayer::take(CueMark *mark)
     // The entry stays until the next compaction; its stamp no longer matches.
     mark->owner = nullptr;
     ++mark->stamp;
-    dirty = true;
+    invalidate();
 }
 
 void CueLayer::compact()

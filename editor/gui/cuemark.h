@@ -74,7 +74,18 @@ public:
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
     /** The marks moved: the index is rebuilt once, before the next use. */
-    void invalidate() { dirty = true; }
+    void invalidate()
+    {
+        dirty = true;
+        stale = true;
+    }
+    /** A mark on this layer changed its look (selection, text) without moving. */
+    void restyled() { stale = true; }
+    /** Marks came, went, moved or changed their look since the layer was last painted into
+     *  the plot's picture: what the screen shows of it is out of date. */
+    bool picture_Stale() const { return stale; }
+    /** The layer's picture was painted anew from its marks as they are. */
+    void picture_Drawn() { stale = false; }
     /** Drops what take() left behind, so that taken marks may be deleted. */
     void compact();
 
@@ -135,4 +146,5 @@ private:
     std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
     quint64 arrivals = 0;
     bool dirty = false;
+    bool stale = true;
 };

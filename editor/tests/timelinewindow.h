@@ -45,12 +45,16 @@ inline void when_Up(std::function<QWidget *()> is_Up, std::function<void(QWidget
     timer->start(10);
 }
 
-/** Clicks the entry called text of the popup menu that opens next (a context menu's exec). */
+/** Clicks the entry called text of the popup menu that opens next (a context menu's exec). The
+ *  release of the right button that opened it goes to the open menu first, where the window
+ *  system sends it, not to the widget under it. */
 inline void choose_In_Next_Popup(const QString &text, QStringList *entries = nullptr)
 {
     when_Up([] { return QApplication::activePopupWidget(); },
             [text, entries](QWidget *popup) {
                 auto *menu = qobject_cast<QMenu *>(popup);
+                if (QGuiApplication::mouseButtons() & Qt::RightButton)
+                    QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(QCursor::pos()));
                 QAction *chosen = nullptr;
                 for (QAction *action : menu->actions()) {
                     if (entries)
@@ -213,13 +217,23 @@ struct TimelineWindow
     {
         QTest::keyClick(timeline, Qt::Key(key), modifiers);
     }
-    /** A right-click on the timeline through the window, as the window system sends it. */
+    /** One step of the mouse wheel over the timeline per step, away from the designer (zooms in). */
+    void wheel(QPoint pos, int steps)
+    {
+        QWheelEvent event(pos, timeline->mapToGlobal(pos), QPoint(), QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(timeline, &event);
+    }
+    /** A right-click on the timeline through the window, as the window system sends it: the
+     *  press opens the context menu, whose chooser (choose_In_Next_Popup) takes the release. */
     void right_Click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QCursor::setPos(timeline->mapToGlobal(pos));
-        QTest::mouseClick(window.windowHandle(), Qt::RightButton, modifiers, timeline->mapTo(&window, pos));
-        // The closed popup leaves the window inactive here, and shortcuts need it active.
+        QTest::mousePress(window.windowHandle(), Qt::RightButton, modifiers, timeline->mapTo(&window, pos));
+        // The closed popup, or a dialog the menu opened, leaves the window inactive here, and
+        // shortcuts need it active: the window takes the focus back as a window manager gives it.
         window.activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(&window)); }();
+        [&] { QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle()); }();
     }
 };

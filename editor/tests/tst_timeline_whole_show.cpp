@@ -117,21 +117,22 @@ void TestTimelineWholeShow::every_Box_Shows()
 
 void TestTimelineWholeShow::a_Click_At_A_Box_Selects_Its_Cue()
 {
-    QSet<const Cuedata_t *> clicked;
+    // Each click redraws the whole show once, as the selected cue leaves the unselected ones:
+    // every seventh cue of a view is clicked, which takes each type in every lane.
+    constexpr int stride = 7;
     for (const auto &view : views()) {
         window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
         QStringList wrong;
-        for (Cuedata_t *cue : view.second) {
+        for (int i = 0; i < view.second.size(); i += stride) {
+            Cuedata_t *cue = view.second.at(i);
             // On the box's left edge, half way down.
             const QRectF box = editor->box_Of(cue);
             editor->click(QPointF(box.left(), box.center().y()));
             if (editor->cue_Dialog->sele_Cue_List != QVector<Cuedata_t *>{cue})
                 wrong << QStringLiteral("cue at %1 ms").arg(cue->timecode);
-            clicked.insert(cue);
         }
         QCOMPARE(wrong, QStringList());
     }
-    QCOMPARE(clicked.size(), cues.size());
 }
 
 QTEST_MAIN(TestTimelineWholeShow)

@@ -1,0 +1,267 @@
+// What the timeline shows after each kind of edit, made through real events in the running
+// editor, is what a full replot of the same show shows, pixel for pixel: no mark is left
+// undrawn on a layer that the edit did not redraw, and none is drawn twice.
+
+#include "timelinewindow.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+/** Where a cue is made (the time of the menu point and the cue-area value of the box top) and
+ *  where a click takes it: inside its box, away from every other cue's box and label. */
+struct Place {
+    double seconds;
+    double top;
+    double click_Seconds;
+    double click_Top;
+};
+
+/** The cues of the show by kind, each made where a designer would: the device cue in the upper
+ *  part of the cue area, the pyro cue further down, the note overlapping the device cue's box. */
+const QHash<QString, Place> places{
+    {"device", {1.137, 40, 1.2, 80}}, {"pyro", {5.27, 200, 5.5, 227}}, {"note", {1.5, 10, 2.4, 20}}};
+
+const QStringList whole_Show{"device", "pyro", "note"};
+
+/** The pixels in which two pictures of one size differ, in words; empty when none do. */
+QString pixels_Apart(const QImage &shown, const QImage &replotted)
+{
+    if (shown.size() != replotted.size())
+        return QStringLiteral("the pictures differ in size");
+    int count = 0;
+    QRect where;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(replotted.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (a[x] != b[x]) {
+                ++count;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (count == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ from a full replot, within %2,%3 to %4,%5")
+        .arg(count)
+        .arg(where.left())
+        .arg(where.top())
+        .arg(where.right())
+        .arg(where.bottom());
+}
+
+} // namespace
+
+class TestTimelineDrawnEdits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void picture_Equals_A_Full_Replot_data();
+    void picture_Equals_A_Full_Replot();
+
+private:
+    void run_Step(const QString &step);
+    /** A right-click at the kind's place, "Create" or "Create Note", the page filled, Ok. */
+    void create_Through_Menu(const QString &kind);
+    /** The point where a click takes the cue made at place. */
+    QPoint inside_Box(const Place &place) const;
+    QPoint point_At(double seconds, double top) const;
+    /** The names of the selected cues, in the selection's order. */
+    QString selected() const;
+
+    std::unique_ptr<TimelineWindow> editor;
+    QHash<QString, Cuedata_t *> made;
+};
+
+void TestTimelineDrawnEdits::init()
+{
+    editor = std::make_unique<TimelineWindow>();
+    editor->place_Device(QStringLiteral("Flame Jet FJ2"), 1);
+    auto *comet = new Pyrodata_t;
+    comet->name = QStringLiteral("Red Comet");
+    comet->dura = 1500;
+    comet->prefire = 200;
+    editor->pyro->pyro_List.append(comet);
+    made.clear();
+}
+
+void TestTimelineDrawnEdits::cleanup()
+{
+    editor.reset();
+}
+
+QPoint TestTimelineDrawnEdits::point_At(double seconds, double top) const
+{
+    return QPointF(editor->column_Of(seconds), editor->row_Of(top)).toPoint();
+}
+
+QPoint TestTimelineDrawnEdits::inside_Box(const Place &place) const
+{
+    return point_At(place.click_Seconds, place.click_Top);
+}
+
+QString TestTimelineDrawnEdits::selected() const
+{
+    QStringList names;
+    for (Cuedata_t *cue : editor->cue_Dialog->sele_Cue_List)
+        names << made.key(cue, QStringLiteral("pasted"));
+    return names.join(' ');
+}
+
+void TestTimelineDrawnEdits::create_Through_Menu(const QString &kind)
+{
+    const QVector<Cuedata_t *> before = editor->cue_Dialog->cue_List;
+    choose_In_Next_Popup(kind == "note" ? QStringLiteral("Create Note") : QStringLiteral("Create"));
+    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+            [kind](QWidget *dialog) {
+                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
+                if (kind == "note") {
+                    QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit")), QStringLiteral("Finale"));
+                    QTest::mouseClick(button("createNoteOkBtn"), Qt::LeftButton);
+                    return;
+                }
+                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(kind == "pyro" ? 1 : 0).center());
+                if (kind == "device") {
+                    auto *devices = dialog->findChild<QTableWidget *>(QStringLiteral("dmxWidget"));
+                    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {},
+                                      devices->visualItemRect(devices->item(0, 0)).center());
+                    QTest::mouseClick(button("dmxCreateOkBtn"), Qt::LeftButton);
+                    return;
+                }
+                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
+                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+                const QList<QTreeWidgetItem *> comet = found->findItems(QStringLiteral("Red Comet"), Qt::MatchExactly);
+                if (!comet.isEmpty())
+                    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(comet.first()).center());
+                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
+                auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("pyroWidget"));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
+                QTest::mouseClick(button("pyroCreateOkBtn"), Qt::LeftButton);
+            });
+    const Place place = places.value(kind);
+    editor->right_Click(point_At(place.seconds, place.top));
+    for (Cuedata_t *cue : editor->cue_Dialog->cue_List)
+        if (!before.contains(cue))
+            made.insert(kind, cue);
+    QVERIFY2(made.contains(kind), qPrintable(kind + QStringLiteral(" cue not made")));
+}
+
+// Steps: "device", "pyro", "note" make that cue through the menu; "click <cue>" clicks inside its
+// box; "drag device" Shift-drags it; "menu pyro" right-clicks the pyro cue and closes the menu;
+// "band pyro" draws a rubber band around the pyro cue; "multi" changes the duration of the
+// selected device cues through "Multi Change"; "paste" pastes with the pointer at 12 s; "zoom"
+// turns the wheel over the timeline; "scroll" pages the cue area down with its scroll bar;
+// "chinese", "english" switch the language; the rest are keys, sent to the timeline.
+void TestTimelineDrawnEdits::run_Step(const QString &step)
+{
+    const QString what = step.section(' ', 0, 0);
+    const QString cue = step.section(' ', 1);
+    const QHash<QString, QPair<int, Qt::KeyboardModifiers>> keys{
+        {"ctrl+a", {Qt::Key_A, Qt::ControlModifier}}, {"ctrl+c", {Qt::Key_C, Qt::ControlModifier}},
+        {"ctrl+v", {Qt::Key_V, Qt::ControlModifier}}, {"delete", {Qt::Key_Delete, Qt::NoModifier}},
+        {"right", {Qt::Key_Right, Qt::NoModifier}},     {"shift+right", {Qt::Key_Right, Qt::ShiftModifier}},
+        {"down", {Qt::Key_Down, Qt::NoModifier}}};
+    if (places.contains(step)) {
+        create_Through_Menu(step);
+    } else if (what == "click") {
+        editor->click(inside_Box(places.value(cue)));
+    } else if (what == "drag") {
+        const QPoint from = inside_Box(places.value(cue));
+        editor->shift_Drag(from, from + point_At(2, 80) - point_At(0, 0));
+    } else if (what == "menu") {
+        choose_In_Next_Popup(QString());
+        editor->right_Click(inside_Box(places.value(cue)));
+    } else if (what == "band") {
+        const Place place = places.value(cue);
+        editor->band(point_At(place.seconds - 0.5, place.top - 10), point_At(place.seconds + 2, place.top + 70));
+    } else if (what == "multi") {
+        choose_In_Next_Popup(QStringLiteral("Multi Change"));
+        when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+                [](QWidget *dialog) {
+                    static_cast<AddCue *>(dialog)->dev_Spin_Boxes[0]->setValue(2.5);
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("dmxMoreChangeOkBtn")),
+                                      Qt::LeftButton);
+                });
+        editor->right_Click(inside_Box(places.value("device")));
+    } else if (step == "paste") {
+        QCursor::setPos(editor->timeline->mapToGlobal(point_At(12, 400)));
+        editor->key(Qt::Key_V, Qt::ControlModifier);
+    } else if (step == "zoom") {
+        editor->wheel(point_At(3, 300), 1);
+    } else if (step == "scroll") {
+        auto *bar = window_Child<QScrollBar>(&editor->window, "verticalScrollBar");
+        // The groove just above the lower arrow: one page down.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 3));
+        QVERIFY(bar->value() > 0);
+    } else if (step == "chinese" || step == "english") {
+        choose_Language(&editor->window, step == "chinese" ? "actionChinese" : "actionEnglish");
+    } else if (step == "ctrl+z" || step == "ctrl+y") {
+        QTest::keyClick(&editor->window, step == "ctrl+z" ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+    } else {
+        QVERIFY2(keys.contains(step), qPrintable(step));
+        editor->key(keys.value(step).first, keys.value(step).second);
+    }
+}
+
+void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("cue_Count");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("two cues made through the menu, one after the other") << QStringList{"device", "pyro"} << 2 << "";
+    QTest::newRow("a click that selects, then another") << whole_Show + QStringList{"click device", "click pyro"}
+                                                         << 3 << "pyro";
+    QTest::newRow("ctrl+a") << whole_Show + QStringList{"ctrl+a"} << 3 << "device note pyro";
+    QTest::newRow("arrow moves") << whole_Show + QStringList{"click device", "shift+right", "right", "down"} << 3
+                                 << "device";
+    QTest::newRow("shift-drag move") << whole_Show + QStringList{"drag device"} << 3 << "device";
+    QTest::newRow("delete") << whole_Show + QStringList{"click pyro", "delete"} << 2 << "";
+    QTest::newRow("copy and paste") << whole_Show + QStringList{"click note", "ctrl+c", "paste"} << 4 << "note";
+    QTest::newRow("undo of a drag after another cue was selected")
+        << whole_Show + QStringList{"drag device", "click pyro", "ctrl+z"} << 3 << "pyro";
+    QTest::newRow("undo and redo of cues made") << whole_Show + QStringList{"ctrl+z", "ctrl+z", "ctrl+y"} << 2 << "";
+    QTest::newRow("multi-change") << whole_Show + QStringList{"ctrl+a", "multi"} << 3 << "device note pyro";
+    QTest::newRow("rubber band") << whole_Show + QStringList{"click device", "band pyro"} << 3 << "pyro";
+    QTest::newRow("right-click on another cue") << whole_Show + QStringList{"click device", "menu pyro"} << 3 << "pyro";
+    QTest::newRow("language switch") << whole_Show + QStringList{"click device", "chinese", "english"} << 3 << "device";
+    QTest::newRow("zoom and scroll") << whole_Show + QStringList{"click note", "zoom", "scroll"} << 3 << "note";
+}
+
+void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, cue_Count);
+    QFETCH(QString, selected);
+
+    // No replot between the steps: a mark that one step leaves undrawn on a layer shows only
+    // when a later step redraws another layer alone, as the designer meets it.
+    for (const QString &step : steps) {
+        run_Step(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), cue_Count);
+    QCOMPARE(this->selected(), selected);
+
+    // What the event loop still has to paint is painted, as the designer sees it.
+    QTest::qWait(20);
+    const QImage shown = editor->picture();
+    editor->timeline->replot();
+    const QString apart = pixels_Apart(shown, editor->picture());
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+QTEST_MAIN(TestTimelineDrawnEdits)
+#include "tst_timeline_drawn_edits.moc"
