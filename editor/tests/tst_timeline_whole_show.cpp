@@ -1,6 +1,7 @@
 // A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
 // holds several cues: every box that no other box overlaps still shows, and a click at any cue's
-// box selects that cue.
+// box selects that cue. Where a box belongs comes from the cue's times and height as made and the
+// axes, never from what the timeline drew.
 
 #include "timelinewindow.h"
 
@@ -13,12 +14,21 @@ constexpr int lane_Count = 10;
 constexpr int cues_Per_Lane = 500;
 constexpr double show_Seconds = 3600;
 constexpr double lane_Pitch = 80;  ///< cue-area units between the box tops of two lanes: more than a label
+/** A made cue fires for 1 s once, in mode 0: its box reaches 1 s past its time code. */
+constexpr int span_Ms = 1000;
+/** Outline colours of an empty cue, a device cue, a pyro cue and a note. */
+const QRgb outline_Colours[] = {qRgb(0xAA, 0xAA, 0xAA), qRgb(0x99, 0xCC, 0xFF), qRgb(0x00, 0xFF, 0x00),
+                                qRgb(0xFF, 0x99, 0x00)};
 
-/** The colour of a cue's box outline. */
-QRgb outline_Colour(const Cuedata_t *cue)
-{
-    return cue->mark->colour.rgb();
-}
+/** A cue of the show as it was made: its box from the firing start to the span's end (ms), its
+ *  top in cue-area units and its type. */
+struct Made {
+    Cuedata_t *cue;
+    int from_Ms;
+    int to_Ms;
+    double top;
+    int type;
+};
 
 } // namespace
 
@@ -35,10 +45,12 @@ private slots:
 
 private:
     /** The cues whose whole box lies in the cue area at each end of the canvas, by scroll value. */
-    QVector<QPair<int, QVector<Cuedata_t *>>> views() const;
+    QVector<QPair<int, QVector<Made>>> views() const;
+    /** Where the cue's box belongs in widget pixels, by the axes as they stand. */
+    QRectF box_Of(const Made &made) const;
 
     std::unique_ptr<TimelineWindow> editor;
-    QVector<Cuedata_t *> cues;
+    QVector<Made> cues;
 };
 
 void TestTimelineWholeShow::initTestCase()
@@ -53,16 +65,20 @@ void TestTimelineWholeShow::initTestCase()
             const int type = (lane + i) % 4;
             const int address = (lane * cues_Per_Lane + i) % (255 * 16);
             const int timecode = int((i * (show_Seconds - 10) / cues_Per_Lane + lane * 0.7 + 1) * 1000);
-            Cuedata_t *cue = make_Cue(type, timecode, editor->row_Of(20 + lane * lane_Pitch),
+            const int prefire = i % 2 ? 300 : 0;
+            const double top = 20 + lane * lane_Pitch;
+            Cuedata_t *cue = make_Cue(type, timecode, editor->row_Of(top),
                                       type == 1 ? QVector<DmxDev_t *>{lamp} : QVector<DmxDev_t *>{},
                                       type == 2 ? QVector<Addr_t>{Addr_t{quint8(address / 16), quint8(address % 16)}}
                                                 : QVector<Addr_t>{});
-            cue->prefire = i % 2 ? 300 : 0;
+            cue->prefire = prefire;
             cue->angle = QStringLiteral("Note %1").arg(i);
-            cues.append(cue);
+            cues.append({cue, timecode - prefire, timecode + span_Ms, top, type});
         }
     }
-    QVector<Cuedata_t *> inserted = cues;
+    QVector<Cuedata_t *> inserted;
+    for (const Made &made : qAsConst(cues))
+        inserted.append(made.cue);
     emit editor->cue_Dialog->cue_Insert_Noundo_Sig(inserted);
     editor->view(0, show_Seconds);
     QCOMPARE(editor->timeline->mark_Count(), lane_Count * cues_Per_Lane);
@@ -75,17 +91,26 @@ void TestTimelineWholeShow::cleanupTestCase()
     editor.reset();
 }
 
-QVector<QPair<int, QVector<Cuedata_t *>>> TestTimelineWholeShow::views() const
+QRectF TestTimelineWholeShow::box_Of(const Made &made) const
+{
+    QCPAxis *time = editor->timeline->xAxis;
+    QCPAxis *value = editor->timeline->cue_Rect->axis(QCPAxis::atLeft);
+    return QRectF(QPointF(time->coordToPixel(made.from_Ms / 1000.0), value->coordToPixel(made.top)),
+                  QPointF(time->coordToPixel(made.to_Ms / 1000.0), value->coordToPixel(made.top + CueGui::box_Height)))
+        .normalized();
+}
+
+QVector<QPair<int, QVector<Made>>> TestTimelineWholeShow::views() const
 {
     auto *scroll = window_Child<QScrollBar>(&editor->window, "verticalScrollBar");
-    QVector<QPair<int, QVector<Cuedata_t *>>> seen;
+    QVector<QPair<int, QVector<Made>>> seen;
     for (int value : {0, scroll->maximum()}) {
         scroll->setValue(value);
         const QRectF area = editor->timeline->cue_Rect->rect();
-        QVector<Cuedata_t *> inside;
-        for (Cuedata_t *cue : cues)
-            if (area.contains(editor->box_Of(cue)))
-                inside.append(cue);
+        QVector<Made> inside;
+        for (const Made &made : cues)
+            if (area.contains(box_Of(made)))
+                inside.append(made);
         seen.append({value, inside});
     }
     return seen;
@@ -98,17 +123,17 @@ void TestTimelineWholeShow::every_Box_Shows()
         window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
         const QImage picture = editor->picture();
         QStringList missing;
-        for (const Cuedata_t *cue : view.second) {
+        for (const Made &made : view.second) {
             // Some pixel inside the box, under its top edge and above its bottom edge, in the
             // colour of its outline: only the box itself paints there.
-            const QRectF box = editor->box_Of(cue);
+            const QRectF box = box_Of(made);
             bool shown = false;
             for (int x = qFloor(box.left()); x <= qFloor(box.right()) && !shown; ++x)
                 for (int y = qCeil(box.top()) + 1; y < qFloor(box.bottom()) && !shown; ++y)
-                    shown = picture.pixel(x, y) == outline_Colour(cue);
+                    shown = picture.pixel(x, y) == outline_Colours[made.type];
             if (!shown)
-                missing << QStringLiteral("%1 at %2").arg(cue->mark->text.section('\n', 0, 0)).arg(cue->timecode);
-            checked.insert(cue);
+                missing << QStringLiteral("type %1 at %2 ms").arg(made.type).arg(made.cue->timecode);
+            checked.insert(made.cue);
         }
         QCOMPARE(missing, QStringList());
     }
@@ -124,12 +149,12 @@ void TestTimelineWholeShow::a_Click_At_A_Box_Selects_Its_Cue()
         window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
         QStringList wrong;
         for (int i = 0; i < view.second.size(); i += stride) {
-            Cuedata_t *cue = view.second.at(i);
+            const Made &made = view.second.at(i);
             // On the box's left edge, half way down.
-            const QRectF box = editor->box_Of(cue);
+            const QRectF box = box_Of(made);
             editor->click(QPointF(box.left(), box.center().y()));
-            if (editor->cue_Dialog->sele_Cue_List != QVector<Cuedata_t *>{cue})
-                wrong << QStringLiteral("cue at %1 ms").arg(cue->timecode);
+            if (editor->cue_Dialog->sele_Cue_List != QVector<Cuedata_t *>{made.cue})
+                wrong << QStringLiteral("cue at %1 ms").arg(made.cue->timecode);
         }
         QCOMPARE(wrong, QStringList());
     }
