@@ -246,17 +246,17 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot()
     QFETCH(QString, selected);
 
     // No replot between the steps: a mark that one step leaves undrawn on a layer shows only
-    // when a later step redraws another layer alone, as the designer meets it.
+    // when a later step redraws another layer alone, as the designer meets it. After each step
+    // the event loop paints what it still has to, as before the designer's next action.
     for (const QString &step : steps) {
         run_Step(step);
         if (QTest::currentTestFailed())
             return;
+        QTest::qWait(20);
     }
     QCOMPARE(editor->cue_Dialog->cue_List.size(), cue_Count);
     QCOMPARE(this->selected(), selected);
 
-    // What the event loop still has to paint is painted, as the designer sees it.
-    QTest::qWait(20);
     const QImage shown = editor->picture();
     editor->timeline->replot();
     const QString apart = pixels_Apart(shown, editor->picture());
