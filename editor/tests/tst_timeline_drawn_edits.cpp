@@ -76,6 +76,9 @@ private:
     /** The point where a click takes the cue made at place. */
     QPoint inside_Box(const Place &place) const;
     QPoint point_At(double seconds, double top) const;
+    /** Chooses the placed device at address in the show's device table, presses Delete and
+     *  answers Yes. */
+    void remove_Placed_Device(int address);
     /** The names of the selected cues, in the selection's order. */
     QString selected() const;
 
@@ -87,6 +90,7 @@ void TestTimelineDrawnEdits::init()
 {
     editor = std::make_unique<TimelineWindow>();
     editor->place_Device(QStringLiteral("Flame Jet FJ2"), 1);
+    editor->place_Device(QStringLiteral("Flame Jet FJ2"), 2);
     auto *comet = new Pyrodata_t;
     comet->name = QStringLiteral("Red Comet");
     comet->dura = 1500;
@@ -136,6 +140,7 @@ void TestTimelineDrawnEdits::create_Through_Menu(const QString &kind)
                     auto *devices = dialog->findChild<QTableWidget *>(QStringLiteral("dmxWidget"));
                     QTest::mouseClick(devices->viewport(), Qt::LeftButton, {},
                                       devices->visualItemRect(devices->item(0, 0)).center());
+                    QTest::mouseClick(button("dmxAllSeleBtn"), Qt::LeftButton);
                     QTest::mouseClick(button("dmxCreateOkBtn"), Qt::LeftButton);
                     return;
                 }
@@ -157,12 +162,30 @@ void TestTimelineDrawnEdits::create_Through_Menu(const QString &kind)
     QVERIFY2(made.contains(kind), qPrintable(kind + QStringLiteral(" cue not made")));
 }
 
+void TestTimelineDrawnEdits::remove_Placed_Device(int address)
+{
+    auto *table = window_Child<QTableWidget>(&editor->window, "dmxWidget");
+    auto *tabs = window_Child<QTabWidget>(&editor->window, "devtab");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                      tabs->tabBar()->tabRect(tabs->indexOf(table->parentWidget())).center());
+    QTableWidgetItem *cell = nullptr;
+    for (int column = 0; column < table->columnCount() && !cell; ++column)
+        if (table->item(0, column) && table->item(0, column)->data(Qt::UserRole + 1).toInt() == address)
+            cell = table->item(0, column);
+    QVERIFY(cell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(cell).center());
+    editor->presenter.answers = {0};
+    QTest::keyClick(table, Qt::Key_Delete);
+    QVERIFY(!editor->dmx->dmx_Base()->find_Dev(address));
+}
+
 // Steps: "device", "pyro", "note" make that cue through the menu; "click <cue>" clicks inside its
 // box; "drag device" Shift-drags it; "menu pyro" right-clicks the pyro cue and closes the menu;
 // "band pyro" draws a rubber band around the pyro cue; "multi" changes the duration of the
 // selected device cues through "Multi Change"; "paste" pastes with the pointer at 12 s; "zoom"
 // turns the wheel over the timeline; "scroll" pages the cue area down with its scroll bar;
-// "chinese", "english" switch the language; the rest are keys, sent to the timeline.
+// "chinese", "english" switch the language; "remove device 2" deletes the placed device at
+// address 2, which the device cue uses; the rest are keys, sent to the timeline.
 void TestTimelineDrawnEdits::run_Step(const QString &step)
 {
     const QString what = step.section(' ', 0, 0);
@@ -194,6 +217,8 @@ void TestTimelineDrawnEdits::run_Step(const QString &step)
                                       Qt::LeftButton);
                 });
         editor->right_Click(inside_Box(places.value("device")));
+    } else if (what == "remove") {
+        remove_Placed_Device(step.section(' ', -1).toInt());
     } else if (step == "paste") {
         QCursor::setPos(editor->timeline->mapToGlobal(point_At(12, 400)));
         editor->key(Qt::Key_V, Qt::ControlModifier);
@@ -232,6 +257,8 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_data()
     QTest::newRow("undo of a drag after another cue was selected")
         << whole_Show + QStringList{"drag device", "click pyro", "ctrl+z"} << 3 << "pyro";
     QTest::newRow("undo and redo of cues made") << whole_Show + QStringList{"ctrl+z", "ctrl+z", "ctrl+y"} << 2 << "";
+    QTest::newRow("a placed device the device cue uses deleted")
+        << whole_Show + QStringList{"click pyro", "remove device 2"} << 3 << "pyro";
     QTest::newRow("multi-change") << whole_Show + QStringList{"ctrl+a", "multi"} << 3 << "device note pyro";
     QTest::newRow("rubber band") << whole_Show + QStringList{"click device", "band pyro"} << 3 << "pyro";
     QTest::newRow("right-click on another cue") << whole_Show + QStringList{"click device", "menu pyro"} << 3 << "pyro";
