@@ -1,7 +1,8 @@
 #pragma once
 // files/: pictures that come from outside the program (the data root, a stick, an archive) are
-// measured from their header before anything decodes them. A picture larger than its use needs
-// is refused: decoded whole it could take gigabytes from a file of a few kilobytes.
+// measured before anything decodes them. A picture larger than its use needs is refused: decoded
+// whole it could take gigabytes from a file of a few kilobytes; and so is a JPEG of too many
+// scans, whose decoding would hold the window's thread for seconds.
 
 #include <QImage>
 #include <QSize>
@@ -19,8 +20,13 @@ constexpr QSize THEME_PICTURE_MAX(1280, 800);
 /** Pictures decoded once and scaled to the screen (the screensaver). */
 constexpr QSize SCREEN_PICTURE_MAX(4096, 4096);
 
+/** Scans a JPEG may hold: a progressive decoder goes over the whole picture once per scan. The
+ *  progression libjpeg writes has at most 18 (four colour components). */
+constexpr int JPEG_SCANS_MAX = 32;
+
 /** Why the picture that device holds may not be decoded within bound, read from its header
- *  only; empty when it may. Only formats whose header gives the decoded size are taken. */
+ *  and, for a JPEG, its segments (the number of its scans); empty when it may. Only formats whose
+ *  header gives the decoded size are taken. */
 QString picture_refusal(QIODevice *device, const QSize &bound);
 
 /** True when the picture file at path may be decoded within bound. A file that is there but may

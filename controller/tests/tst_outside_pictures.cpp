@@ -1,8 +1,9 @@
-// Pictures from outside are measured from their header before anything decodes them: the checked
-// loader on pictures of every kind and size, a key picture of 30000 x 30000 pixels brought by a
-// stick's scene archive or already in the picture folder and drawn on the super DMX page, and the
-// window's own outside pictures at start-up. The windows run in a child process whose address
-// space is bounded.
+// Pictures from outside are measured before anything decodes them, by their header and, for a
+// JPEG, by the number of its scans: the checked loader on pictures of every kind and size, a key
+// picture of 30000 x 30000 pixels or a progressive JPEG of one scan repeated 20,000 times brought
+// by a stick's scene archive or already in the picture folder and drawn on the super DMX page, and
+// the window's own outside pictures at start-up (the wake-up button, a home tile's theme picture,
+// the screensaver). The windows run in a child process whose address space is bounded.
 
 #include "app/screensaver.h"
 #include "files/picture_file.h"
@@ -10,6 +11,7 @@
 #include "usbpagetest.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,6 +28,26 @@ QByteArray encoded(const QSize &size, const char *format)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, format);
     return bytes;
+}
+
+QByteArray progressive(const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    return bytes;
+}
+
+// The lines logged while the window starts: the fixture keeps only those after it.
+QStringList &start_lines()
+{
+    static QStringList lines;
+    return lines;
 }
 
 QByteArray big_endian(quint32 value)
@@ -74,6 +96,7 @@ private slots:
     void checkedLoader();
     void keyPictureDrawn_data();
     void keyPictureDrawn();
+    void windowPicturesAtStart_data();
     void windowPicturesAtStart();
 };
 
@@ -107,6 +130,7 @@ void TestOutsidePictures::checkedLoader_data()
     QTest::newRow("as large as a button takes") << encoded({512, 512}, "PNG") << "";
     QTest::newRow("a bitmap") << encoded({100, 40}, "BMP") << "";
     QTest::newRow("a photo") << encoded({300, 200}, "JPEG") << "";
+    QTest::newRow("a progressive photo") << progressive({512, 512}) << "";
     QTest::newRow("one pixel too wide") << encoded({513, 10}, "PNG") << "513 x 10 pixels, above 512 x 512";
     QTest::newRow("one pixel too high") << encoded({10, 513}, "JPEG") << "10 x 513 pixels, above 512 x 512";
     QTest::newRow("30000 x 30000, its data cut off") << png_header(30000, 30000)
@@ -143,27 +167,34 @@ void TestOutsidePictures::checkedLoader()
 void TestOutsidePictures::keyPictureDrawn_data()
 {
     QTest::addColumn<bool>("fromStick");
-    QTest::addColumn<QString>("refusal");   // the line that names the big picture
+    QTest::addColumn<QString>("picture");   // key 1's, made by make_picture_archives.py
+    QTest::addColumn<QString>("refusal");   // the line that names it
 
-    QTest::newRow("from a stick's scene archive") << true
-                                                  << "archive member skipped: korval/picture1/p0 30000 x 30000 pixels, above 512 x 512";
-    QTest::newRow("already in the picture folder") << false
-                                                   << "picture refused: %1 30000 x 30000 pixels, above 512 x 512";
+    QTest::newRow("from a stick's scene archive")
+        << true << "big" << "archive member skipped: korval/picture1/p0 30000 x 30000 pixels, above 512 x 512";
+    QTest::newRow("already in the picture folder")
+        << false << "big" << "picture refused: %1 30000 x 30000 pixels, above 512 x 512";
+    QTest::newRow("20,000 scans from a stick's scene archive")
+        << true << "scans" << "archive member skipped: korval/picture1/p0 more than 32 scans";
+    QTest::newRow("20,000 scans already in the picture folder")
+        << false << "scans" << "picture refused: %1 more than 32 scans";
 }
 
-// Key 1's picture of 30000 x 30000 pixels is refused and the key shows its text; key 2's picture
-// is drawn. Nothing decodes the big one: the child's memory would not hold it.
+// Key 1's picture of 30000 x 30000 pixels or 20,000 scans is refused and the key shows its text;
+// key 2's picture is drawn. Nothing decodes the refused one: the child's memory would not hold
+// the big one, and the scans would hold the window's thread for seconds.
 void TestOutsidePictures::keyPictureDrawn()
 {
     MEMORY_LIMIT_TEST(1024);
     QFETCH(bool, fromStick);
+    QFETCH(QString, picture);
     QFETCH(QString, refusal);
     start();
     makePictures();
     if (fromStick) {
         QVERIFY(QDir().mkpath(stick()));
         putScene(stick());
-        QVERIFY(QFile::copy(f.path("made/big.lib"), stick("sys_pic1.lib")));
+        QVERIFY(QFile::copy(f.path("made/" + picture + ".lib"), stick("sys_pic1.lib")));
         plug();
         touch("tableWidget_usb_usb_scene", "sys_pic1.lib");
         f.click("pushButton_usb_scene_U2L");
@@ -171,7 +202,7 @@ void TestOutsidePictures::keyPictureDrawn()
     } else {
         putScene(f.path(""));
         QVERIFY(QDir().mkpath(f.path("picture1")));
-        QVERIFY(QFile::copy(f.path("made/big.png"), f.path("picture1/p0")));
+        QVERIFY(QFile::copy(f.path(picture == "big" ? "made/big.png" : "made/scans.jpg"), f.path("picture1/p0")));
         QVERIFY(QFile::copy(f.path("made/key.png"), f.path("picture1/p1")));
     }
 
@@ -196,30 +227,55 @@ void TestOutsidePictures::keyPictureDrawn()
     QCOMPARE(lines("Could not create pixmap"), QStringList());
 }
 
-// A screensaver picture and a wake-up button picture of 30000 x 30000 pixels: the window starts
-// with its built-in screensaver and the wake-up button's built-in picture.
+void TestOutsidePictures::windowPicturesAtStart_data()
+{
+    QTest::addColumn<QString>("picture");   // made by make_picture_archives.py
+    QTest::addColumn<QString>("why");       // %1: the bound of the place
+    QTest::newRow("30000 x 30000 pixels") << "big.png" << "30000 x 30000 pixels, above %1";
+    QTest::newRow("one scan repeated 20,000 times") << "scans.jpg" << "more than 32 scans";
+}
+
+// A screensaver picture, a wake-up button picture and a home tile's theme picture of 30000 x 30000
+// pixels or 20,000 scans: the window starts with its built-in screensaver, the wake-up button's
+// built-in picture and the tile without the picture; each refused file is named once.
 void TestOutsidePictures::windowPicturesAtStart()
 {
     MEMORY_LIMIT_TEST(1024);
+    QFETCH(QString, picture);
+    QFETCH(QString, why);
     f.makeRoot();
     makePictures();
+    const QString wake = f.path("picture/icon/nc3.png");
+    const QString saver = f.path("screensaver.png");
+    const QString tile = f.path("picture/tile");
     QVERIFY(QDir().mkpath(f.path("picture/icon")));
-    QVERIFY(QFile::copy(f.path("made/big.png"), f.path("screensaver.png")));
-    QVERIFY(QFile::copy(f.path("made/big.png"), f.path("picture/icon/nc3.png")));
+    for (const QString &place : {wake, saver, tile})
+        QVERIFY(QFile::copy(f.path("made/" + picture), place));
+    QVERIFY(f.write("config_color", QStringLiteral("pushButton_main_autofire=QPushButton{background-image: url(%1);}\n")
+                                        .arg(tile).toUtf8()));
+    start_lines().clear();
+    const QtMessageHandler fixtureLog = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        start_lines() << text;
+    });
     f.startWindow();
+    qInstallMessageHandler(fixtureLog);
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.window->grab();
 
-    QVERIFY(!f.window->style_wake_button.contains(f.path("picture/icon/nc3.png")));
-    QVERIFY(!f.window->style_wake_button_sleeping.contains(f.path("picture/icon/nc3.png")));
+    QVERIFY(!f.window->style_wake_button.contains(wake));
+    QVERIFY(!f.window->style_wake_button_sleeping.contains(wake));
+    QVERIFY(!key("pushButton_main_autofire")->styleSheet().contains(tile));
     // The screensaver is a window of its own.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    const auto saver = std::find_if(windows.begin(), windows.end(),
+    const auto shown = std::find_if(windows.begin(), windows.end(),
                                     [](QWidget *window) { return qobject_cast<screensaver *>(window); });
-    QVERIFY(saver != windows.end());
-    const QPixmap shown = (*saver)->findChild<QLabel *>("label")->pixmap(Qt::ReturnByValue);
-    QCOMPARE(shown.toImage(), QPixmap(":/logo1.bmp").toImage());
+    QVERIFY(shown != windows.end());
+    QCOMPARE((*shown)->findChild<QLabel *>("label")->pixmap(Qt::ReturnByValue).toImage(), QPixmap(":/logo1.bmp").toImage());
+    for (const auto &[place, bound] : {std::pair(wake, "512 x 512"), std::pair(saver, "4096 x 4096"), std::pair(tile, "1280 x 800")}) {
+        const QString line = "picture refused: " + place + ' ' + QString(why).replace("%1", bound);
+        QVERIFY2((start_lines() + window_log_lines()).count(line) == 1, qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestOutsidePictures)
