@@ -6,11 +6,13 @@
 // with it. The others show firing safety: no fire command leaves after the emergency stop, a pause
 // or PYRO ARM off until the show plays again under PYRO ARM; every designed fire reaches the air
 // (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop, and a train of
-// fires on MIDI time code and LTC while the board stalls); and every show the builder accepts loads
-// on the controller.
+// fires on MIDI time code and LTC while the board stalls); every show the builder accepts loads
+// on the controller; and a download file cut short, uploaded and reloaded, is listed but never
+// played.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
+#include "logrecorder.h"
 
 #include "link/key_lamps.h"
 #include "show/dotreader.h"
@@ -18,6 +20,8 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -66,9 +70,12 @@ private slots:
     void everyShowTheBuilderAcceptsLoads_data();
     void everyShowTheBuilderAcceptsLoads();
     void builderNamesTheShowsItKnows();
+    void uploadThatMustNotPlayIsNeverPlayed_data();
+    void uploadThatMustNotPlayIsNeverPlayed();
 
 private:
     void openShow(const QString &name);
+    void reload();
     void start(u16 arms);
     void pass();
     void playToTheEnd();
@@ -109,6 +116,7 @@ void TestShowEndToEnd::initTestCase()
     const QString script = folder + "/readfilename";
     QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", script));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
 }
 
 void TestShowEndToEnd::init()
@@ -565,6 +573,78 @@ void TestShowEndToEnd::builderNamesTheShowsItKnows()
     const QString said = QString::fromUtf8(builder.readAllStandardError());
     QVERIFY2(said.contains("no show called nosuch; the shows are ") && said.contains("demo"), qPrintable(said));
     QVERIFY(!QFile::exists(built + "/nosuch.dot2"));
+}
+
+// The editor's reload command after an upload, on the window's command port.
+void TestShowEndToEnd::reload()
+{
+    QTcpSocket editor;
+    editor.connectToHost(QHostAddress::LocalHost, window->findChild<QTcpServer *>()->serverPort());
+    QVERIFY(editor.waitForConnected(5000));
+    editor.write("\xF4\xFF");
+    QVERIFY(editor.waitForBytesWritten(5000));
+}
+
+// An upload whose download file arrived cut short: after the reload the show is listed;
+// selecting it says why on the status line once, and neither Play nor READY and FIRE sends a fire
+// while its whole show time passes.
+void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed_data()
+{
+    QTest::addColumn<QString>("dot");      // the show whose download file and music were uploaded
+    QTest::addColumn<int>("keptBytes");    // of the download file, 0 for all
+    QTest::addColumn<QString>("csv");      // the show whose cue list stands beside it
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("logged");   // the loader's line of what it found
+    QTest::newRow("demo cut to 2,600 bytes") << "demo" << 2600 << "demo" << "Dot file not complete"
+                                             << "Dot file not complete: record at";
+}
+
+void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()
+{
+    QFETCH(QString, dot);
+    QFETCH(int, keptBytes);
+    QFETCH(QString, csv);
+    QFETCH(QString, status);
+    QFETCH(QString, logged);
+    openShow("cue_at_zero");
+    const QString uploaded = root.filePath("autofire/half");
+    QFile whole(built + "/" + dot + ".dot2");
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QVERIFY(keptBytes < bytes.size());
+    QFile cut(uploaded + ".dot2");
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    QCOMPARE(cut.write(keptBytes > 0 ? bytes.left(keptBytes) : bytes), qint64(keptBytes > 0 ? keptBytes : bytes.size()));
+    cut.close();
+    QVERIFY(QFile::copy(built + "/" + dot + ".wav", uploaded + ".wav"));
+    QVERIFY(QFile::copy(built + "/" + csv + ".csv", uploaded + ".csv"));
+    logged_lines().clear();
+
+    reload();
+    auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
+    QTRY_COMPARE(list->topLevelItemCount(), 2);
+    const QList<QTreeWidgetItem *> found = list->findItems("[W]half", Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem(), found.first());
+    QCOMPARE(dot_row, 0);
+    QVERIFY2(status_lines().endsWith(status), qPrintable(status_lines().join(" | ")));
+
+    const u16 arms = kPyroArm | kDmxArm;
+    board.board->air().clearLog();
+    sendStatus(arms);
+    QVERIFY(!safe_ch_key_flag);
+    sendStatus(arms | kReady | kFire);
+    sendStatus(arms);
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_play"), Qt::LeftButton);
+    for (int i = 0; i < e2e::kDemoMs / 10; ++i)
+        pass();
+    QCOMPARE(play_video_flag, 1);
+    QCOMPARE(firePacketsSince(0), 0);
+    // Said once, and nothing more while the show time passed.
+    QCOMPARE(status_lines().count(status), 1);
+    QCOMPARE(logged_lines().filter(logged).size(), 1);
+    QVERIFY(boxes.isEmpty());
 }
 
 QTEST_MAIN(TestShowEndToEnd)

@@ -558,8 +558,11 @@ private:
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     /** Opens the show's music; gives the length its header gives when the file ends before, else 0. */
     int load_show_music(const QString &name);
-    bool load_show_download_file(const QString &name);
-    void scan_show_slots();
+    /** How loading a show's download file ended. */
+    enum class DownloadFileLoad { Loaded, Refused, NotWhole };
+    DownloadFileLoad load_show_download_file(const QString &name);
+    bool scan_show_slots();
+    void unload_show_download_file();
     void load_show_cue_list(const QString &name);
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);

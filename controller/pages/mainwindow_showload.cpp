@@ -76,22 +76,34 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
         name.clear();
     }
     const int musicCutFromMs = load_show_music(name);
-    if (!load_show_download_file(name)) {
-        // No show stays loaded: neither the previous one nor a damaged one can be played.
-        dot_file.close();
-        dot_file_index.close();
-        dot_forget_show();
-        rewind_show_buffers();
-        autofire_ready_proc();
-        ready_light = safe_ch_key_flag;
-        led_key2();
-    }
+    const DownloadFileLoad download = load_show_download_file(name);
+    if (download != DownloadFileLoad::Loaded)
+        unload_show_download_file();
     load_show_cue_list(name);
+
     // Said last, so that no other line of the loading hides it.
-    if (musicCutFromMs > 0) {
+    if (download == DownloadFileLoad::NotWhole) {
+        write_info(tr("Dot file not complete"), 0xFF0000, 5);
+    } else if (musicCutFromMs > 0) {
         write_info(tr("Music file cut short:\n%1 of %2").arg(time_process_ms(wav_time_max), time_process_ms(musicCutFromMs)),
                    0xFFFFFF, 5);
     }
+}
+
+// No show stays loaded: neither the previous one nor one that cannot be played.
+void MainWindow::unload_show_download_file()
+{
+    dot_file.close();
+    dot_file_index.close();
+    dot_forget_show();
+    rewind_show_buffers();
+    std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
+    std::fill(std::begin(have), std::end(have), u8(0));
+    ui->label_auto_slider->update();
+    ui->label_time_len->setText(time_process_ms(0));
+    autofire_ready_proc();
+    ready_light = safe_ch_key_flag;
+    led_key2();
 }
 
 void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
@@ -132,7 +144,7 @@ int MainWindow::load_show_music(const QString &name)
     return reading.cut_from_ms;
 }
 
-bool MainWindow::load_show_download_file(const QString &name)
+MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &name)
 {
     dot_file.close();
     dot_file_index.close();
@@ -141,11 +153,11 @@ bool MainWindow::load_show_download_file(const QString &name)
     dot_file_index.setFileName(path);
     if (name.isEmpty() || !dot_file.open(QIODevice::ReadOnly)) {
         qDebug() << "can't find" << path;
-        return false;
+        return DownloadFileLoad::Refused;
     }
     if (!dot_file_index.open(QIODevice::ReadOnly)) {
         qDebug() << "can't open the index of" << path;
-        return false;
+        return DownloadFileLoad::Refused;
     }
     dot_in.setDevice(&dot_file);
     dot_in_index.setDevice(&dot_file_index);
@@ -153,14 +165,14 @@ bool MainWindow::load_show_download_file(const QString &name)
     u8 header[dotformat::HEADER_SIZE] = {};
     if (dot_in.readRawData(reinterpret_cast<char *>(header), sizeof header) != int(sizeof header)) {
         message(tr("Dot file start error!"));
-        return false;
+        return DownloadFileLoad::Refused;
     }
     dot_key_from(header, dot_xor);
     dot_xor_process(header + 4, dotformat::HEADER_SIZE - 4, 4);
     const DotHeaderValues values = dot_header_values(header);
     if (!values.marker_ok) {
         message(tr("Dot file start error!"));
-        return false;
+        return DownloadFileLoad::Refused;
     }
     ui->label_dot_file_ver->setText(tr("File Ver : ") + dot_time_stamp_text(values.sec));
     if (values.wav_delay % dotformat::SLOT_MS != 0) {
@@ -168,10 +180,14 @@ bool MainWindow::load_show_download_file(const QString &name)
                        .arg(values.wav_delay - values.wav_delay % dotformat::SLOT_MS),
                    0xFFFFFF, 5);
     }
-    const qint64 indexEnd = dotformat::index_Pos(values.dmx_col) + dotformat::INDEX_ENTRY_SIZE * values.row;
-    if (!dot_header_playable(values) || dot_file.size() < indexEnd) {
+    if (!dot_header_playable(values)) {
         message(tr("Dot file header error!"));
-        return false;
+        return DownloadFileLoad::Refused;
+    }
+    const qint64 indexEnd = dotformat::index_Pos(values.dmx_col) + dotformat::INDEX_ENTRY_SIZE * values.row;
+    if (dot_file.size() < indexEnd) {
+        qDebug() << "Dot file not complete:" << dot_file.size() << "bytes, its index ends at" << indexEnd;
+        return DownloadFileLoad::NotWhole;
     }
     dot_take_header(values);
 
@@ -181,15 +197,19 @@ bool MainWindow::load_show_download_file(const QString &name)
     ui->label_time_len->setText(time_process_ms(dot_len_max));
     zero_dmx_channels();
 
-    scan_show_slots();
+    if (!scan_show_slots())
+        return DownloadFileLoad::NotWhole;
     rewind_show_buffers();
     const bool blocked = ui->horizontalSlider->blockSignals(true);
     ui->horizontalSlider->setValue(0);
     ui->horizontalSlider->blockSignals(blocked);
-    return true;
+    return DownloadFileLoad::Loaded;
 }
 
-void MainWindow::scan_show_slots()
+// One pass over the slots for the channel map and the position bar; false when the file
+// is not the whole file its header and index describe: each record where the one before it ends,
+// then the padding to a multiple of 4 and nothing more.
+bool MainWindow::scan_show_slots()
 {
     QElapsedTimer timer;
     timer.start();
@@ -197,11 +217,20 @@ void MainWindow::scan_show_slots()
     std::fill(std::begin(have), std::end(have), u8(0));
     const float slotsPerBucket = float(dot_row) / 1000.0f;
     const int bucketCount = int(sizeof have);
+    const int recordSize = dot_dmx_col + dot_fire_col;
+    qint64 nextRecord = dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * dot_row;
     u8 line[1024];
     for (int slot = 0; slot < dot_row; ++slot) {
         const int bucket = std::min(bucketCount - 1, int(float(slot) / slotsPerBucket));
-        if (!dot_read_record(dot_read_index_entry(slot), line))
-            qDebug() << "Dot file not complete";
+        const quint32 entry = dot_read_index_entry(slot);
+        if (entry != 0 && entry != nextRecord) {
+            qDebug() << "Dot file not complete: the record of slot" << slot << "is at" << entry << "not at" << nextRecord;
+            return false;
+        }
+        if (!dot_read_record(entry, line))
+            return false;   // logged by the reader
+        if (entry != 0)
+            nextRecord += recordSize;
         for (int c = 0; c < dot_dmx_col; ++c) {
             if (line[c])
                 have[bucket] = 1;
@@ -214,8 +243,14 @@ void MainWindow::scan_show_slots()
             have[bucket] = 1;
         }
     }
+    const qint64 length = (nextRecord + dotformat::GROUP_SIZE - 1) / dotformat::GROUP_SIZE * dotformat::GROUP_SIZE;
+    if (dot_file.size() != length) {
+        qDebug() << "Dot file not complete:" << dot_file.size() << "bytes, its header and index describe" << length;
+        return false;
+    }
     qDebug() << "qtime=" << timer.elapsed();
     ui->label_auto_slider->update();
+    return true;
 }
 
 void MainWindow::load_show_cue_list(const QString &name)

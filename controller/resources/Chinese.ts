@@ -224,6 +224,10 @@ If you don&apos;t want to save, press back again.</source>
         <translation>Dot文件起始错误!</translation>
     </message>
     <message>
+        <source>Dot file not complete</source>
+        <translation>Dot文件不完整</translation>
+    </message>
+    <message>
         <source>File Ver : </source>
         <translation>文件版本 : </translation>
     </message>

@@ -224,6 +224,10 @@ If you don&apos;t want to save, press back again.</translation>
         <translation>Dot file start error!</translation>
     </message>
     <message>
+        <source>Dot file not complete</source>
+        <translation>Dot file not complete</translation>
+    </message>
+    <message>
         <source>File Ver : </source>
         <translation>File Ver : </translation>
     </message>

@@ -53,7 +53,10 @@ QByteArray be16(quint16 value)
 }
 
 enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version,
-                    WrappingMusicOffset, EndlessTimeStamp };
+                    WrappingMusicOffset, EndlessTimeStamp, RecordsCut, BytesPastTheEnd, RecordOutside, RecordMoved };
+
+// The demo show's slot index entry of slot (6 DMX channels).
+constexpr int demo_index_entry(int slot) { return dotformat::index_Pos(6) + 4 * slot; }
 
 // The demo show with one fault.
 void damage(const QString &path, Damage kind)
@@ -97,6 +100,18 @@ void damage(const QString &path, Damage kind)
         break;
     case Damage::EndlessTimeStamp:      // 2^63 - 1 seconds
         patch_plain(bytes, dotformat::TIME_STAMP_POS, QByteArray("\x7f\xff\xff\xff\xff\xff\xff\xff", 8));
+        break;
+    case Damage::RecordsCut:            // the last two of its 12-byte records
+        bytes.chop(24);
+        break;
+    case Damage::BytesPastTheEnd:
+        bytes.append(4, '\0');
+        break;
+    case Damage::RecordOutside:
+        patch_plain(bytes, demo_index_entry(25), be32(0x7FFFFFF0));
+        break;
+    case Damage::RecordMoved:           // slot 25 names the record of slot 26
+        bytes.replace(demo_index_entry(25), 4, bytes.mid(demo_index_entry(26), 4));
         break;
     }
     write_all(path, bytes);
@@ -275,25 +290,35 @@ private slots:
         QCOMPARE(int(f.board.board->lamps().lamps() & 0x2000) != 0, ready);
     }
 
+    // A download file that is missing, fails its header checks or is not the whole file its header
+    // and index describe is not played; the cue list is still read.
     void damagedDownloadFile_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << int(Damage::Missing) << QString();
-        QTest::newRow("shorter than its header") << int(Damage::Short) << "Dot file start error!";
-        QTest::newRow("bad start bytes") << int(Damage::Marker) << "Dot file start error!";
-        QTest::newRow("no slots") << int(Damage::NoSlots) << "Dot file header error!";
-        QTest::newRow("513 channels") << int(Damage::TooManyChannels) << "Dot file header error!";
-        QTest::newRow("20 ms slots") << int(Damage::ShortSlotLength) << "Dot file header error!";
-        QTest::newRow("longer than the clock can count") << int(Damage::LongShow) << "Dot file header error!";
-        QTest::newRow("no channels and no modules") << int(Damage::NoOutputs) << "Dot file header error!";
-        QTest::newRow("index cut short") << int(Damage::IndexCut) << "Dot file header error!";
-        QTest::newRow("music offset wrapping to -56 ms") << int(Damage::WrappingMusicOffset) << "Dot file header error!";
+        QTest::addColumn<QString>("status");   // said once on the status line
+        const QString notWhole = QStringLiteral("Dot file not complete");
+        QTest::newRow("missing") << int(Damage::Missing) << QString() << QString();
+        QTest::newRow("shorter than its header") << int(Damage::Short) << "Dot file start error!" << QString();
+        QTest::newRow("bad start bytes") << int(Damage::Marker) << "Dot file start error!" << QString();
+        QTest::newRow("no slots") << int(Damage::NoSlots) << "Dot file header error!" << QString();
+        QTest::newRow("513 channels") << int(Damage::TooManyChannels) << "Dot file header error!" << QString();
+        QTest::newRow("20 ms slots") << int(Damage::ShortSlotLength) << "Dot file header error!" << QString();
+        QTest::newRow("longer than the clock can count") << int(Damage::LongShow) << "Dot file header error!" << QString();
+        QTest::newRow("no channels and no modules") << int(Damage::NoOutputs) << "Dot file header error!" << QString();
+        QTest::newRow("music offset wrapping to -56 ms") << int(Damage::WrappingMusicOffset) << "Dot file header error!"
+                                                         << QString();
+        QTest::newRow("index cut short") << int(Damage::IndexCut) << QString() << notWhole;
+        QTest::newRow("last records cut off") << int(Damage::RecordsCut) << QString() << notWhole;
+        QTest::newRow("four bytes past its end") << int(Damage::BytesPastTheEnd) << QString() << notWhole;
+        QTest::newRow("a record outside the file") << int(Damage::RecordOutside) << QString() << notWhole;
+        QTest::newRow("a record out of its place") << int(Damage::RecordMoved) << QString() << notWhole;
     }
     void damagedDownloadFile()
     {
         QFETCH(int, kind);
         QFETCH(QString, message);
+        QFETCH(QString, status);
         f.install(QStringLiteral("dmxonly"), QStringLiteral("good"));
         f.install(QStringLiteral("demo"), QStringLiteral("bad"));
         damage(f.show_path(QStringLiteral("bad"), QStringLiteral(".dot2")), Damage(kind));
@@ -302,13 +327,25 @@ private slots:
         QVERIFY(dot_row > 0);
         QVERIFY(safe_ch_key_flag);
 
+        logged_lines().clear();
         f.select(QStringLiteral("bad"));
         QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(dot_row, 0);
         QCOMPARE(dot_len_max, 0);
         QVERIFY(!safe_ch_key_flag);
         QCOMPARE(f.text("label_play_name"), QStringLiteral("bad"));
+        QCOMPARE(f.text("label_time_len"), QStringLiteral("00:00:00:000"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(fire_dev_ch_used), sizeof fire_dev_ch_used),
+                 QByteArray(sizeof fire_dev_ch_used, '\0'));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(have), sizeof have), QByteArray(sizeof have, '\0'));
         QCOMPARE(autofire_cue_list.size(), 4);   // the cue list is still read
+        if (!status.isEmpty()) {
+            QCOMPARE(f.statusLines().count(status), 1);
+            QCOMPARE(f.statusLines().last(), status);
+            QCOMPARE(f.text("label_info"), status);
+            // One line tells what was found.
+            QCOMPARE(logged_lines().filter(QStringLiteral("Dot file not complete:")).size(), 1);
+        }
 
         // Nothing to play: play, the FIRE key and the tick leave the show alone.
         f.window->on_pushButton_auto_play_clicked();
@@ -332,18 +369,29 @@ private slots:
         QCOMPARE(dot_row, 63);
     }
 
-    void recordOutsideTheFileLoadsAsEmptySlot()
+    // The refusal of a download file cut short, in the catalogue's language.
+    void notWholeInTheCataloguesLanguage_data()
     {
+        QTest::addColumn<QString>("catalogue");   // empty: none
+        QTest::addColumn<QString>("line");
+        QTest::newRow("English") << QString() << "Dot file not complete";
+        QTest::newRow("Chinese") << "Chinese.qm" << QString::fromUtf8("Dot文件不完整");
+    }
+    void notWholeInTheCataloguesLanguage()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, line);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(CATALOGUE_DIR "/") + catalogue));
+            QCoreApplication::installTranslator(&translator);
+        }
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
-        QByteArray bytes = read_all(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")));
-        const int entry25 = dotformat::index_Pos(6) + 4 * 25;
-        patch_plain(bytes, entry25, be32(0x7FFFFFF0));
-        write_all(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), bytes);
+        damage(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), Damage::RecordsCut);
         f.select(QStringLiteral("demo"));
-        QVERIFY(f.messages.isEmpty());
-        QCOMPARE(dot_row, 63);
-        QVERIFY(f.wasLogged(QStringLiteral("Dot file not complete")));
-        QCOMPARE(int(fire_dev_ch_used[0]), 0x0009);   // slots 26 to 29 still fire them
+        QCOMPARE(dot_row, 0);
+        QCOMPARE(f.statusLines().last(), line);
+        QCOMPARE(f.text("label_info"), line);
     }
 
     void missingCueListLeavesNoCues()
