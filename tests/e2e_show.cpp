@@ -134,6 +134,19 @@ void fill_addressless(DotShow &show)
     show.addPyroCue({}, 0, 500);
 }
 
+void fill_orders(DotShow &show)
+{
+    for (quint8 mode = 0; mode < 5; ++mode) {
+        QVector<Addr_t> addresses;
+        for (quint8 channel = 0; channel < e2e::kOrderAddresses; ++channel)
+            addresses << Addr_t{mode, channel};
+        Cuedata_t *cue = show.addPyroCue(addresses, 1000 + 1000 * mode, 100, 250);
+        cue->mode = mode;
+        cue->inter = 130;
+        pyro_Cue_Expand(cue);
+    }
+}
+
 } // namespace
 
 QString build_end_to_end_show(const QString &folder, const QString &name)
@@ -141,7 +154,7 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
     static const QMap<QString, std::function<void(DotShow &)>> shows{
         {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
         {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"train", fill_train},
-        {"addressless", fill_addressless}, {"demo", fill_demo}};
+        {"addressless", fill_addressless}, {"demo", fill_demo}, {"orders", fill_orders}};
     static const QMap<QString, std::function<QByteArray()>> music{{"e2e", numbered_pieces}, {"demo", scale_tune}};
     if (!shows.contains(name))
         return QStringLiteral("no show called %1; the shows are %2").arg(name, QStringList(shows.keys()).join(QStringLiteral(", ")));

@@ -53,10 +53,14 @@ constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kT
 
 /** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */
 
+/** "orders": a pyro cue in each of the five orders (mode m on module m), five addresses 130 ms
+ *  apart, each cue fired 250 ms before its time code at 1 s + m x 1 s. */
+constexpr int kOrderAddresses = 5;
+
 /** Every show, by name. */
 inline QVector<QString> showNames()
 {
-    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo"};
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo", "orders"};
 }
 
 } // namespace e2e

@@ -7,8 +7,8 @@
 // or PYRO ARM off until the show plays again under PYRO ARM; every designed fire reaches the air
 // (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop, and a train of
 // fires on MIDI time code and LTC while the board stalls); every show the builder accepts loads
-// on the controller; and a download file cut short, uploaded and reloaded, is listed but never
-// played.
+// on the controller; and a download file cut short or beside another show's cue list, uploaded and
+// reloaded, is listed but never played.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
@@ -585,9 +585,9 @@ void TestShowEndToEnd::reload()
     QVERIFY(editor.waitForBytesWritten(5000));
 }
 
-// An upload whose download file arrived cut short: after the reload the show is listed;
-// selecting it says why on the status line once, and neither Play nor READY and FIRE sends a fire
-// while its whole show time passes.
+// An upload whose download file arrived cut short, or whose cue list stayed another show's: after
+// the reload the show is listed; selecting it says why on the status line once, and neither Play
+// nor READY and FIRE sends a fire while its whole show time passes.
 void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed_data()
 {
     QTest::addColumn<QString>("dot");      // the show whose download file and music were uploaded
@@ -597,6 +597,9 @@ void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed_data()
     QTest::addColumn<QString>("logged");   // the loader's line of what it found
     QTest::newRow("demo cut to 2,600 bytes") << "demo" << 2600 << "demo" << "Dot file not complete"
                                              << "Dot file not complete: record at";
+    QTest::newRow("new download file beside the demo's cue list")
+        << "e2e" << 0 << "demo" << "Cue list does not match the dot file"
+        << "cue list and download file differ: cue 2 fires 030 at 2000 ms, the download file does not";
 }
 
 void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()

@@ -24,6 +24,7 @@ class BackgroundCommand;
 class custom_effect;
 class dev_disable;
 class dev_ready;
+class DotFireSpans;
 class emergency_stop2;
 class my_icon;
 class PolledDevices;
@@ -560,10 +561,12 @@ private:
     int load_show_music(const QString &name);
     /** How loading a show's download file ended. */
     enum class DownloadFileLoad { Loaded, Refused, NotWhole };
-    DownloadFileLoad load_show_download_file(const QString &name);
-    bool scan_show_slots();
+    DownloadFileLoad load_show_download_file(const QString &name, DotFireSpans &fires);
+    bool scan_show_slots(DotFireSpans &fires);
     void unload_show_download_file();
-    void load_show_cue_list(const QString &name);
+    bool load_show_cue_list(const QString &name);
+    bool cue_list_matches(const DotFireSpans &fires);
+    void empty_show_cue_list();
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
     bool slot_due_between_ticks() const;

@@ -6,6 +6,7 @@
 #include "show/audio_output.h"
 #include "show/cuelist.h"
 #include "dotformat.h"
+#include "show/dotfirespans.h"
 #include "show/dotreader.h"
 #include "link/key_lamps.h"
 #include "show/showfiles.h"
@@ -76,18 +77,35 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
         name.clear();
     }
     const int musicCutFromMs = load_show_music(name);
-    const DownloadFileLoad download = load_show_download_file(name);
+    DotFireSpans fires;
+    const DownloadFileLoad download = load_show_download_file(name, fires);
     if (download != DownloadFileLoad::Loaded)
         unload_show_download_file();
-    load_show_cue_list(name);
+    const bool cuesRead = load_show_cue_list(name);
+    const bool cuesMatch = download != DownloadFileLoad::Loaded || !cuesRead || cue_list_matches(fires);
 
     // Said last, so that no other line of the loading hides it.
     if (download == DownloadFileLoad::NotWhole) {
         write_info(tr("Dot file not complete"), 0xFF0000, 5);
+    } else if (!cuesMatch) {
+        write_info(tr("Cue list does not match the dot file"), 0xFF0000, 5);
     } else if (musicCutFromMs > 0) {
         write_info(tr("Music file cut short:\n%1 of %2").arg(time_process_ms(wav_time_max), time_process_ms(musicCutFromMs)),
                    0xFFFFFF, 5);
     }
+}
+
+// Whether the cue list just read lists the fires of the download file just loaded; when not,
+// neither is played or listed until an upload brings the pair that belongs together.
+bool MainWindow::cue_list_matches(const DotFireSpans &fires)
+{
+    const QString difference = fires.difference(autofire_cue_list, dot_ratio);
+    if (difference.isEmpty())
+        return true;
+    qDebug().noquote() << "cue list and download file differ:" << difference;
+    unload_show_download_file();
+    empty_show_cue_list();
+    return false;
 }
 
 // No show stays loaded: neither the previous one nor one that cannot be played.
@@ -144,7 +162,7 @@ int MainWindow::load_show_music(const QString &name)
     return reading.cut_from_ms;
 }
 
-MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &name)
+MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &name, DotFireSpans &fires)
 {
     dot_file.close();
     dot_file_index.close();
@@ -197,7 +215,7 @@ MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &
     ui->label_time_len->setText(time_process_ms(dot_len_max));
     zero_dmx_channels();
 
-    if (!scan_show_slots())
+    if (!scan_show_slots(fires))
         return DownloadFileLoad::NotWhole;
     rewind_show_buffers();
     const bool blocked = ui->horizontalSlider->blockSignals(true);
@@ -206,15 +224,16 @@ MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &
     return DownloadFileLoad::Loaded;
 }
 
-// One pass over the slots for the channel map and the position bar; false when the file
+// One pass over the slots for the channel map, the position bar and the fires; false when the file
 // is not the whole file its header and index describe: each record where the one before it ends,
 // then the padding to a multiple of 4 and nothing more.
-bool MainWindow::scan_show_slots()
+bool MainWindow::scan_show_slots(DotFireSpans &fires)
 {
     QElapsedTimer timer;
     timer.start();
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
     std::fill(std::begin(have), std::end(have), u8(0));
+    fires.clear();
     const float slotsPerBucket = float(dot_row) / 1000.0f;
     const int bucketCount = int(sizeof have);
     const int recordSize = dot_dmx_col + dot_fire_col;
@@ -242,7 +261,9 @@ bool MainWindow::scan_show_slots()
             fire_dev_ch_used[k / 2] |= u16(bits << (8 * (k % 2)));
             have[bucket] = 1;
         }
+        fires.take_slot(slot, line + dot_dmx_col, dot_fire_col);
     }
+    fires.finish(dot_row);
     const qint64 length = (nextRecord + dotformat::GROUP_SIZE - 1) / dotformat::GROUP_SIZE * dotformat::GROUP_SIZE;
     if (dot_file.size() != length) {
         qDebug() << "Dot file not complete:" << dot_file.size() << "bytes, its header and index describe" << length;
@@ -253,21 +274,30 @@ bool MainWindow::scan_show_slots()
     return true;
 }
 
-void MainWindow::load_show_cue_list(const QString &name)
+// True when the show's cue list was read.
+bool MainWindow::load_show_cue_list(const QString &name)
 {
     const bool read = !name.isEmpty()
                       && read_autofire_cue_list(show_file_path(name, QStringLiteral(".csv")), [this] {
                              write_info(tr("wait..."), 0xFFFFFF, 5);
                          });
-    if (!read) {
+    if (read) {
+        queue_first_group();
+        show_cue_window();
+        write_info(QString(), 0xFFFFFF, 5);
+    } else {
         // The previous show's cues never stand beside this show's slots.
-        autofire_cue_list.clear();
+        empty_show_cue_list();
     }
+    ui->horizontalSlider->setEnabled(true);
+    return read;
+}
+
+void MainWindow::empty_show_cue_list()
+{
+    autofire_cue_list.clear();
     queue_first_group();
     show_cue_window();
-    if (read)
-        write_info(QString(), 0xFFFFFF, 5);
-    ui->horizontalSlider->setEnabled(true);
 }
 
 void MainWindow::show_cue_window()

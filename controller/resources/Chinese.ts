@@ -228,6 +228,10 @@ If you don&apos;t want to save, press back again.</source>
         <translation>Dot文件不完整</translation>
     </message>
     <message>
+        <source>Cue list does not match the dot file</source>
+        <translation>CUE列表与Dot文件不符</translation>
+    </message>
+    <message>
         <source>File Ver : </source>
         <translation>文件版本 : </translation>
     </message>

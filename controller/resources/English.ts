@@ -228,6 +228,10 @@ If you don&apos;t want to save, press back again.</translation>
         <translation>Dot file not complete</translation>
     </message>
     <message>
+        <source>Cue list does not match the dot file</source>
+        <translation>Cue list does not match the dot file</translation>
+    </message>
+    <message>
         <source>File Ver : </source>
         <translation>File Ver : </translation>
     </message>

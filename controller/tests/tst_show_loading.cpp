@@ -369,17 +369,85 @@ private slots:
         QCOMPARE(dot_row, 63);
     }
 
-    // The refusal of a download file cut short, in the catalogue's language.
-    void notWholeInTheCataloguesLanguage_data()
+    // The demo's download file beside its own cue list, changed: the pyro rows' modules, channels
+    // and times must be those of the file's fires (prefire and trigger delay in the twin's
+    // hundredths), other texts and the device rows are not compared. A cue list that differs is
+    // not shown and the show is not played; the loader's log names the first difference.
+    void cueListAgainstTheDownloadFile_data()
+    {
+        QTest::addColumn<QByteArray>("from");   // a text of the demo's cue list
+        QTest::addColumn<QByteArray>("to");     // what stands there instead
+        QTest::addColumn<QString>("difference");   // empty: the files belong together
+        QTest::newRow("its own") << QByteArray() << QByteArray() << QString();
+        QTest::newRow("other names") << QByteArray("Comet") << QByteArray("Rocket") << QString();
+        QTest::newRow("no device row") << QByteArray("Dmx,Beam,00:00:00:400,1;5,↑↑↑,Effect 0,0.20,0.00,0.00,0.00,1,,,,,,\n")
+                                       << QByteArray() << QString();
+        QTest::newRow("a prefire of a hundredth") << QByteArray("01:240,000,↑↑↑, ,0.12,0.00")
+                                                  << QByteArray("01:240,000,↑↑↑, ,0.12,0.01") << QString();
+        QTest::newRow("a fire a second later") << QByteArray("00:00:01:240") << QByteArray("00:00:02:240")
+                                               << "cue 4 fires 000 at 2240 ms, the download file does not";
+        QTest::newRow("another channel") << QByteArray("01:240,000,") << QByteArray("01:240,001,")
+                                         << "cue 4 fires 001 at 1240 ms, the download file does not";
+        QTest::newRow("a prefire the file has not") << QByteArray("01:240,000,↑↑↑, ,0.12,0.00")
+                                                    << QByteArray("01:240,000,↑↑↑, ,0.12,0.50")
+                                                    << "cue 4 fires 000 at 740 ms, the download file does not";
+        QTest::newRow("a fire left out") << QByteArray("Pyro,Comet,00:00:01:000,02A,↑↑↑, ,0.20,0.00,0.00,0.00,1,,,,,,,,0,,,,,,,,,,,,,,\n")
+                                         << QByteArray() << "the download file fires 02A at 1000 ms, no cue does";
+        QTest::newRow("a fire added") << QByteArray("01:000,003,") << QByteArray("01:000,003;004,")
+                                      << "cue 2 fires 004 at 1000 ms, the download file does not";
+        QTest::newRow("no firing address") << QByteArray("01:000,003,") << QByteArray("01:000,0G3,")
+                                           << "cue 2: 0G3 is no firing address";
+    }
+    void cueListAgainstTheDownloadFile()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, difference);
+        f.install(QStringLiteral("demo"), QStringLiteral("demo"));
+        const QString csv = f.show_path(QStringLiteral("demo"), QStringLiteral(".csv"));
+        QByteArray rows = read_all(csv);
+        QVERIFY(from.isEmpty() || rows.contains(from));
+        write_all(csv, rows.replace(from, to));
+        pyroarm_key_flag = dmxarm_key_flag = true;
+        f.select(QStringLiteral("demo"));
+        QVERIFY(f.messages.isEmpty());
+        const QStringList differences = logged_lines().filter(QStringLiteral("cue list and download file differ: "));
+        if (difference.isEmpty()) {
+            QCOMPARE(differences, QStringList());
+            QCOMPARE(dot_row, 63);
+            QVERIFY(safe_ch_key_flag);
+            QVERIFY(!autofire_cue_list.isEmpty());
+            return;
+        }
+        QCOMPARE(differences, QStringList{"cue list and download file differ: " + difference});
+        QCOMPARE(f.statusLines().count(QStringLiteral("Cue list does not match the dot file")), 1);
+        QCOMPARE(f.statusLines().last(), QStringLiteral("Cue list does not match the dot file"));
+        QCOMPARE(dot_row, 0);
+        QVERIFY(!safe_ch_key_flag);
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(f.cueWindow()->item(0, 0)->text(), QString());
+        f.click("pushButton_auto_play");
+        QCOMPARE(play_video_flag, 1);
+        f.run(100);
+        QVERIFY(fire_queue.isEmpty());
+        QCOMPARE(f.packets(QStringLiteral("radio1")).filter(QRegularExpression(QStringLiteral("^04"))), QStringList());
+    }
+
+    // The two refusals in the catalogue's language.
+    void refusalsInTheCataloguesLanguage_data()
     {
         QTest::addColumn<QString>("catalogue");   // empty: none
+        QTest::addColumn<int>("kind");            // the damage, -1: the cue list of another show instead
         QTest::addColumn<QString>("line");
-        QTest::newRow("English") << QString() << "Dot file not complete";
-        QTest::newRow("Chinese") << "Chinese.qm" << QString::fromUtf8("Dot文件不完整");
+        QTest::newRow("not whole, English") << QString() << int(Damage::RecordsCut) << "Dot file not complete";
+        QTest::newRow("not whole, Chinese") << "Chinese.qm" << int(Damage::RecordsCut) << QString::fromUtf8("Dot文件不完整");
+        QTest::newRow("another show's cues, English") << QString() << -1 << "Cue list does not match the dot file";
+        QTest::newRow("another show's cues, Chinese") << "Chinese.qm" << -1 << QString::fromUtf8("CUE列表与Dot文件不符");
     }
-    void notWholeInTheCataloguesLanguage()
+    void refusalsInTheCataloguesLanguage()
     {
         QFETCH(QString, catalogue);
+        QFETCH(int, kind);
         QFETCH(QString, line);
         QTranslator translator;
         if (!catalogue.isEmpty()) {
@@ -387,7 +455,12 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
-        damage(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), Damage::RecordsCut);
+        if (kind >= 0) {
+            damage(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), Damage(kind));
+        } else {
+            QFile::remove(f.show_path(QStringLiteral("demo"), QStringLiteral(".csv")));
+            QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/pyroonly.csv"), f.show_path(QStringLiteral("demo"), QStringLiteral(".csv"))));
+        }
         f.select(QStringLiteral("demo"));
         QCOMPARE(dot_row, 0);
         QCOMPARE(f.statusLines().last(), line);
