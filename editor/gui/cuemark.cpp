@@ -3,6 +3,7 @@
 #include "cuelabels.h"
 #include "cuepixels.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -237,6 +238,12 @@ void CueLayer::draw(QCPPainter *painter)
         leave_Out_Covered_Labels(drawings, device.width());
     }
 
+    if (!paint_Pixels(painter, clip))
+        paint_Pieces(painter, clip);
+}
+
+void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip) const
+{
     for (const Drawing &drawing : drawings) {
         const CueMark *mark = drawing.mark;
         const QColor &line_Colour = mark->selected ? selected_Colour : mark->colour;
@@ -246,6 +253,59 @@ void CueLayer::draw(QCPPainter *painter)
         if (drawing.label_Shown)
             draw_Label(painter, drawing, clip);
     }
+}
+
+bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
+{
+    if (!painter->deviceTransform().isIdentity())
+        return false;
+    // An image is painted in place; a pixmap through a copy of its pixels, put back at once.
+    QPaintDevice *device = painter->device();
+    QImage copy;
+    QImage *pixels = nullptr;
+    if (device->devType() == QInternal::Image) {
+        pixels = static_cast<QImage *>(device);
+    } else if (device->devType() == QInternal::Pixmap) {
+        copy = static_cast<QPixmap *>(device)->toImage();
+        copy.detach();
+        pixels = &copy;
+    }
+    if (!pixels || !PixelPainter::paints_On(*pixels))
+        return false;
+
+    PixelPainter pixel_Painter(*pixels);
+    // The few colours of a show, each asked of the painter once.
+    QVarLengthArray<QPair<QRgb, QRgb>, 8> known;
+    const auto pixel_Of = [&known](const QColor &colour) {
+        const QRgb rgba = colour.rgba();
+        for (const auto &pair : known)
+            if (pair.first == rgba)
+                return pair.second;
+        known.append({rgba, PixelPainter::fill_Pixel(colour)});
+        return known.last().second;
+    };
+    const QRect device_Rect(0, 0, device->width(), device->height());
+    for (const Drawing &drawing : drawings) {
+        const CueMark *mark = drawing.mark;
+        const QRgb line = pixel_Of(mark->selected ? selected_Colour : mark->colour);
+        const QRgb fill = pixel_Of(mark->fill);
+        for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
+            if (!drawing.pieces[piece].isEmpty())
+                pixel_Painter.fill(drawing.pieces[piece], piece == Drawing::Fill ? fill : line);
+        if (!drawing.label_Shown)
+            continue;
+        const QImage &picture = labels->image_Of(mark->text, mark->selected ? selected_Label_Colour : label_Colour, 1);
+        const QPoint at = drawing.label.topLeft().toPoint();
+        pixel_Painter.draw(at, picture, clip.contains(QRect(at, picture.size())) ? device_Rect : clip);
+    }
+    const QRect painted = pixel_Painter.painted();
+    if (pixels == &copy && !painted.isEmpty()) {
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(painted.topLeft(), copy, painted);
+        painter->restore();
+    }
+    return true;
 }
 
 void CueLayer::leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const

@@ -129,6 +129,11 @@ private:
     void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const;
     /** Hides the labels that overlap a later label, unreadable under it. */
     void leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const;
+    /** Paints the drawings straight into the device's pixels, as the painter would; false
+     *  where they cannot be reached (a scaled or vector device). */
+    bool paint_Pixels(QCPPainter *painter, const QRect &clip) const;
+    /** Paints the drawings through painter, piece by piece. */
+    void paint_Pieces(QCPPainter *painter, const QRect &clip) const;
     void draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const;
     QPointF strip_Point(double key, double value) const;
     QPointF cue_Point(double key, double value) const;

@@ -1,5 +1,7 @@
 #include "cuepixels.h"
 
+#include <QHash>
+#include <QPainter>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -117,6 +119,24 @@ int merge_Runs(QRect runs[4], int count)
     return count;
 }
 
+/** x's four 8-bit channels times a / 255, rounded as Qt's painter rounds them. */
+inline quint32 byte_Mul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+/** The premultiplied pixel source painted over destination. */
+inline quint32 over(quint32 source, quint32 destination)
+{
+    return source + byte_Mul(destination, 255 - qAlpha(source));
+}
+
 } // namespace
 
 QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
@@ -219,5 +239,73 @@ void PixelCover::add(const QRect &rect)
         for (; last != runs.end() && last->first <= joined.second + 1; ++last)
             joined = Run(qMin(joined.first, last->first), qMax(joined.second, last->second));
         runs.insert(runs.erase(first, last), joined);
+    }
+}
+
+PixelPainter::PixelPainter(QImage &image)
+{
+    if (!paints_On(image))
+        return;
+    bits = image.bits();
+    bytes_Per_Line = image.bytesPerLine();
+    bounds = image.rect();
+}
+
+bool PixelPainter::paints_On(const QImage &image)
+{
+    return (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32) &&
+           image.isDetached();
+}
+
+QRgb PixelPainter::fill_Pixel(const QColor &colour)
+{
+    // Asked of the painter once per colour: over a transparent pixel its fill leaves the very
+    // pixel it blends with.
+    static QHash<QRgb, QRgb> known;
+    const auto found = known.constFind(colour.rgba());
+    if (found != known.constEnd())
+        return *found;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter(&probe).fillRect(probe.rect(), colour);
+    const QRgb pixel = reinterpret_cast<const QRgb *>(probe.constScanLine(0))[0];
+    known.insert(colour.rgba(), pixel);
+    return pixel;
+}
+
+void PixelPainter::fill(const QRect &rect, QRgb pixel)
+{
+    const QRect seen = rect & bounds;
+    if (seen.isEmpty() || !bits)
+        return;
+    touched |= seen;
+    const int width = seen.width();
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
+        if (qAlpha(pixel) == 255) {
+            std::fill(row, row + width, pixel);
+        } else {
+            for (int x = 0; x < width; ++x)
+                row[x] = over(pixel, row[x]);
+        }
+    }
+}
+
+void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
+{
+    const QRect seen = QRect(at, picture.size()) & clip & bounds;
+    if (seen.isEmpty() || !bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    touched |= seen;
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
+        const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());
+        for (int x = 0; x < seen.width(); ++x) {
+            const quint32 pixel = source[x];
+            if (pixel >= 0xff000000u)
+                row[x] = pixel;
+            else if (pixel)
+                row[x] = over(pixel, row[x]);
+        }
     }
 }

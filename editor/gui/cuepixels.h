@@ -2,7 +2,10 @@
 // Where the timeline's lines and boxes land on the pixels of a device when they are drawn
 // unsmoothed, and which pixels the drawings painted later cover: lines and boxes are drawn as
 // fills with the very pixels a one-pixel pen gives them, and what is painted over is left out.
+// The pieces are painted straight into the device's pixels, as Qt's painter would blend them.
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -42,4 +45,33 @@ private:
 
     const QRect device;
     std::vector<std::vector<Run>> columns;
+};
+
+/** Paints solid colours and pictures straight into the pixels of an image of premultiplied
+ *  32-bit pixels, with the arithmetic of Qt's raster painter drawing them over what is there
+ *  (source over): the very pixels, without a painter call for each of thousands of pieces. */
+class PixelPainter
+{
+public:
+    /** Paints into image, which must be Format_ARGB32_Premultiplied or Format_RGB32 and not
+     *  shared; no pixel is painted when it is not. */
+    explicit PixelPainter(QImage &image);
+    /** Whether image's pixels can be painted by this painter. */
+    static bool paints_On(const QImage &image);
+    /** The premultiplied pixel that Qt's painter fills colour with. */
+    static QRgb fill_Pixel(const QColor &colour);
+
+    /** Fills the pixels of rect that lie on the image with pixel (premultiplied). */
+    void fill(const QRect &rect, QRgb pixel);
+    /** Draws picture (premultiplied, one pixel a device pixel) with its top left at at, only
+     *  inside clip. */
+    void draw(const QPoint &at, const QImage &picture, const QRect &clip);
+    /** The bounding rectangle of the pixels painted so far. */
+    QRect painted() const { return touched; }
+
+private:
+    uchar *bits = nullptr;
+    qsizetype bytes_Per_Line = 0;
+    QRect bounds;
+    QRect touched;
 };
