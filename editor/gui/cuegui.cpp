@@ -7,6 +7,7 @@
 #include "cuelabels.h"
 #include "cuemark.h"
 #include "dogui.h"
+#include "imagepaintbuffer.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
 #include "wavefile.h"
@@ -122,6 +123,11 @@ CueGui::CueGui(QWidget *parent)
     labels = std::make_unique<CueLabels>();
     main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get());
     selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get());
+    replot();
+    // The layers are all there: the plot keeps the buffers it made for them, now in images, and
+    // the next replot hands them to the layers.
+    for (QSharedPointer<QCPAbstractPaintBuffer> &buffer : mPaintBuffers)
+        buffer.reset(new ImagePaintBuffer(buffer->size(), buffer->devicePixelRatio()));
     replot();
 }
 

@@ -36,6 +36,20 @@ double rect_Distance(const QRectF &rect, const QPointF &pos, bool filled, double
     return result;
 }
 
+/** axis->coordToPixel(value), worked out here as the plot works it out for a linear axis: a
+ *  replot places every mark in view, and the library call costs more than the sum. */
+double to_Pixel(const QCPAxis *axis, double value)
+{
+    if (axis->scaleType() != QCPAxis::stLinear)
+        return axis->coordToPixel(value);
+    const QCPRange range = axis->range();
+    const QCPAxisRect *rect = axis->axisRect();
+    const double part = axis->rangeReversed() ? range.upper - value : value - range.lower;
+    if (axis->orientation() == Qt::Horizontal)
+        return part / range.size() * rect->width() + rect->left();
+    return rect->bottom() - part / range.size() * rect->height();
+}
+
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
     return qSqrt(QCPVector2D(pos).distanceSquaredToLine(from, to));
@@ -131,12 +145,12 @@ int CueLayer::mark_Count()
 
 QPointF CueLayer::strip_Point(double key, double value) const
 {
-    return QPointF(strip_Time->coordToPixel(key), strip_Value->coordToPixel(value));
+    return QPointF(to_Pixel(strip_Time, key), to_Pixel(strip_Value, value));
 }
 
 QPointF CueLayer::cue_Point(double key, double value) const
 {
-    return QPointF(cue_Time->coordToPixel(key), cue_Value->coordToPixel(value));
+    return QPointF(to_Pixel(cue_Time, key), to_Pixel(cue_Value, value));
 }
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
@@ -308,9 +322,9 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
     return true;
 }
 
-void CueLayer::leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const
+void CueLayer::leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device)
 {
-    PixelCover cover(device);
+    cover.reset(device);
     for (auto drawing = drawings.rbegin(); drawing != drawings.rend(); ++drawing) {
         for (int piece = Drawing::Piece_Count - 1; piece >= 0; --piece) {
             QRect &pixels = drawing->pieces[piece];

@@ -4,12 +4,16 @@
 // marks came onto it, culled to the visible time span through a time-sorted index, so that a
 // replot and a hit test cost what is in view, not the show.
 
+#include "cuepixels.h"
+
 #include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVector>
 #include <qcustomplot.h>
+
+#include "cuepixels.h"
 
 #include <vector>
 
@@ -126,7 +130,7 @@ private:
     Drawing drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const;
     /** Empties the pieces that later opaque pieces cover whole and trims the rows they cover
      *  at a piece's ends, walking back from the last drawing; plot pixels are device pixels. */
-    void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device) const;
+    void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device);
     /** Hides the labels that overlap a later label, unreadable under it. */
     void leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const;
     /** Paints the drawings straight into the device's pixels, as the painter would; false
@@ -149,6 +153,7 @@ private:
     QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
     std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
+    PixelCover cover;               ///< of the last paint, kept for its room
     quint64 arrivals = 0;
     bool dirty = false;
     bool stale = true;

@@ -2,9 +2,13 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QtAlgorithms>
 #include <QtGlobal>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <climits>
 
 namespace {
@@ -137,6 +141,30 @@ inline quint32 over(quint32 source, quint32 destination)
     return source + byte_Mul(destination, 255 - qAlpha(source));
 }
 
+/** Paints pixel over the width pixels of row. */
+void fill_Over(quint32 *row, int width, quint32 pixel)
+{
+    int x = 0;
+#ifdef __SSE2__
+    // Four pixels at once, each channel as a 16-bit lane: the arithmetic of byte_Mul.
+    const __m128i colour = _mm_set1_epi32(int(pixel));
+    const __m128i alpha = _mm_set1_epi16(short(255 - qAlpha(pixel)));
+    const __m128i red_Blue = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+        __m128i alpha_Green = _mm_mullo_epi16(_mm_srli_epi16(destination, 8), alpha);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(destination, red_Blue), alpha);
+        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+        alpha_Green = _mm_add_epi16(_mm_add_epi16(alpha_Green, _mm_srli_epi16(alpha_Green, 8)), half);
+        const __m128i scaled = _mm_or_si128(_mm_andnot_si128(red_Blue, alpha_Green), rb);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), _mm_add_epi8(colour, scaled));
+    }
+#endif
+    for (; x < width; ++x)
+        row[x] = over(pixel, row[x]);
+}
+
 } // namespace
 
 QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
@@ -184,27 +212,60 @@ QRect box_Fill_Pixels(const QRectF &box, const QRect runs[4], int count)
 }
 
 PixelCover::PixelCover(const QSize &device)
-    : device(QPoint(0, 0), device)
-    , columns(std::max(device.width(), 0))
 {
+    reset(device);
 }
 
-std::vector<PixelCover::Run>::const_iterator PixelCover::run_Over(int column, int row) const
+void PixelCover::reset(const QSize &device)
 {
-    const std::vector<Run> &runs = columns[column];
-    const auto after =
-        std::upper_bound(runs.begin(), runs.end(), row, [](int row, const Run &run) { return row < run.first; });
-    return after == runs.begin() || std::prev(after)->second < row ? runs.end() : std::prev(after);
+    this->device = QRect(QPoint(0, 0), device);
+    words_Per_Column = (std::max(device.height(), 0) + word_Bits - 1) / word_Bits;
+    bits.assign(std::size_t(std::max(device.width(), 0)) * std::size_t(words_Per_Column), 0);
+}
+
+bool PixelCover::covered(const Word *rows, int first, int last) const
+{
+    for (int row = first; row <= last;) {
+        const int word = row / word_Bits;
+        const int from = row % word_Bits;
+        const int to = std::min(word_Bits - 1, from + last - row);
+        const Word wanted = (to == word_Bits - 1 ? ~Word(0) : (Word(1) << (to + 1)) - 1) & ~((Word(1) << from) - 1);
+        if ((rows[word] & wanted) != wanted)
+            return false;
+        row += to - from + 1;
+    }
+    return true;
+}
+
+int PixelCover::first_Open_Below(const Word *rows, int row) const
+{
+    for (; row < device.height(); ++row) {
+        const Word open = ~rows[row / word_Bits] >> (row % word_Bits);
+        if (open)
+            return std::min(row + int(qCountTrailingZeroBits(open)), device.height());
+        row |= word_Bits - 1;
+    }
+    return device.height();
+}
+
+int PixelCover::first_Open_Above(const Word *rows, int row) const
+{
+    for (; row >= 0; --row) {
+        const int shift = word_Bits - 1 - row % word_Bits;
+        const Word open = ~rows[row / word_Bits] << shift;
+        if (open)
+            return row - int(qCountLeadingZeroBits(open));
+        row &= ~(word_Bits - 1);
+    }
+    return -1;
 }
 
 bool PixelCover::hides(const QRect &rect) const
 {
     const QRect seen = rect & device;
-    for (int column = seen.left(); column <= seen.right(); ++column) {
-        const auto over = run_Over(column, seen.top());
-        if (over == columns[column].end() || over->second < seen.bottom())
+    for (int x = seen.left(); x <= seen.right(); ++x)
+        if (!covered(column(x), seen.top(), seen.bottom()))
             return false;
-    }
     return true;
 }
 
@@ -215,12 +276,9 @@ QRect PixelCover::trimmed(QRect rect) const
         return rect;
     int top = INT_MAX;
     int bottom = INT_MIN;
-    for (int column = seen.left(); column <= seen.right(); ++column) {
-        const auto end = columns[column].end();
-        const auto over_Top = run_Over(column, seen.top());
-        const auto over_Bottom = run_Over(column, seen.bottom());
-        top = qMin(top, over_Top == end ? seen.top() : over_Top->second + 1);
-        bottom = qMax(bottom, over_Bottom == end ? seen.bottom() : over_Bottom->first - 1);
+    for (int x = seen.left(); x <= seen.right(); ++x) {
+        top = qMin(top, first_Open_Below(column(x), seen.top()));
+        bottom = qMax(bottom, first_Open_Above(column(x), seen.bottom()));
     }
     rect.setTop(qMax(rect.top(), top));
     rect.setBottom(qMin(rect.bottom(), bottom));
@@ -230,15 +288,14 @@ QRect PixelCover::trimmed(QRect rect) const
 void PixelCover::add(const QRect &rect)
 {
     const QRect seen = rect & device;
-    for (int column = seen.left(); column <= seen.right(); ++column) {
-        std::vector<Run> &runs = columns[column];
-        Run joined(seen.top(), seen.bottom());
-        auto first = std::lower_bound(runs.begin(), runs.end(), joined.first - 1,
-                                      [](const Run &run, int row) { return run.second < row; });
-        auto last = first;
-        for (; last != runs.end() && last->first <= joined.second + 1; ++last)
-            joined = Run(qMin(joined.first, last->first), qMax(joined.second, last->second));
-        runs.insert(runs.erase(first, last), joined);
+    for (int x = seen.left(); x <= seen.right(); ++x) {
+        Word *rows = column(x);
+        for (int row = seen.top(); row <= seen.bottom();) {
+            const int from = row % word_Bits;
+            const int to = std::min(word_Bits - 1, from + seen.bottom() - row);
+            rows[row / word_Bits] |= (to == word_Bits - 1 ? ~Word(0) : (Word(1) << (to + 1)) - 1) & ~((Word(1) << from) - 1);
+            row += to - from + 1;
+        }
     }
 }
 
@@ -282,12 +339,10 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
     const int width = seen.width();
     for (int y = seen.top(); y <= seen.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
-        if (qAlpha(pixel) == 255) {
+        if (qAlpha(pixel) == 255)
             std::fill(row, row + width, pixel);
-        } else {
-            for (int x = 0; x < width; ++x)
-                row[x] = over(pixel, row[x]);
-        }
+        else
+            fill_Over(row, width, pixel);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QSize>
 
-#include <utility>
 #include <vector>
 
 /** The pixels a one-pixel pen covers along an axis-parallel line: from the pixel of the one end
@@ -26,11 +25,13 @@ void wide_Box_Outline_Pixels(const QRectF &box, QRect runs[4]);
 /** The pixels a fill gives box that its outline runs leave to be seen. */
 QRect box_Fill_Pixels(const QRectF &box, const QRect runs[4], int count);
 
-/** The rows of each pixel column of a device that drawings cover, opaque. */
+/** The rows of each pixel column of a device that drawings cover, opaque: a bit a pixel. */
 class PixelCover
 {
 public:
-    explicit PixelCover(const QSize &device);
+    explicit PixelCover(const QSize &device = QSize());
+    /** Nothing is covered on a device of that size, in the room already taken where it fits. */
+    void reset(const QSize &device);
     /** Whether every pixel of rect that lies on the device is covered. */
     bool hides(const QRect &rect) const;
     /** rect without the rows at its top and bottom that are covered in each of its columns. */
@@ -39,12 +40,20 @@ public:
     void add(const QRect &rect);
 
 private:
-    using Run = std::pair<int, int>;  ///< first and last row
-    /** The run of column that holds row, or the column's end. */
-    std::vector<Run>::const_iterator run_Over(int column, int row) const;
+    using Word = quint64;
+    static constexpr int word_Bits = 64;
+    const Word *column(int x) const { return bits.data() + std::size_t(x) * words_Per_Column; }
+    Word *column(int x) { return bits.data() + std::size_t(x) * words_Per_Column; }
+    /** Whether rows first to last of a column are all covered. */
+    bool covered(const Word *rows, int first, int last) const;
+    /** The first row from row downwards that is not covered (the device's height if none is). */
+    int first_Open_Below(const Word *rows, int row) const;
+    /** The first row from row upwards that is not covered (-1 if none is). */
+    int first_Open_Above(const Word *rows, int row) const;
 
-    const QRect device;
-    std::vector<std::vector<Run>> columns;
+    QRect device;
+    int words_Per_Column = 0;
+    std::vector<Word> bits;
 };
 
 /** Paints solid colours and pictures straight into the pixels of an image of premultiplied

@@ -1,0 +1,33 @@
+#include "imagepaintbuffer.h"
+
+ImagePaintBuffer::ImagePaintBuffer(const QSize &size, double device_Pixel_Ratio)
+    : QCPAbstractPaintBuffer(size, device_Pixel_Ratio)
+{
+    reallocateBuffer();
+}
+
+QCPPainter *ImagePaintBuffer::startPainting()
+{
+    // As the plot's own pixmap buffers start their painters.
+    auto *painter = new QCPPainter(&buffer);
+    painter->setRenderHint(QPainter::Antialiasing);
+    return painter;
+}
+
+void ImagePaintBuffer::draw(QCPPainter *painter) const
+{
+    if (painter && painter->isActive())
+        painter->drawImage(0, 0, buffer);
+}
+
+void ImagePaintBuffer::clear(const QColor &colour)
+{
+    buffer.fill(colour);
+}
+
+void ImagePaintBuffer::reallocateBuffer()
+{
+    setInvalidated();
+    buffer = QImage(mSize * mDevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    buffer.setDevicePixelRatio(mDevicePixelRatio);
+}
