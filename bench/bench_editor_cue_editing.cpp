@@ -1,15 +1,22 @@
-// Edits of a 60-minute show of 10,000 device and pyro cues in the editor's real main window,
-// with the whole show in view, by real events, each until the window has painted it: the cue
-// table following the play position, Ctrl+A then Right (every cue 10 ms later, not undoable),
-// a Shift-drag of every cue (its steps and its release, the undoable move) and Ctrl+Z of that
-// move. Beside each figure its floor, measured in the same run: the same change worked out on
-// the cue records alone, with nothing drawn or listed.
+// Edits of a 60-minute show of 10,000 device cues, pyro cues and notes, opened from its project
+// file, in the editor's real main window with the whole show in view, each until the window has
+// painted it: the cue table following the play position; a click that selects a cue, Ctrl+A, Right
+// (every selected cue 10 ms later), a Shift-drag of every cue (its steps and its release, the
+// undoable move), Ctrl+Z of that move, a paste of 1,000 cues, a multi change of 5,000, one step of
+// the mouse wheel and one step of the cue area's scroll bar. Beside each figure its records' own
+// work, measured alone in the same run (the three moves of every cue share one: the records'
+// change alone), and its goal: that work plus 1.2 times a full replot of the same show, whole
+// show in view, measured in the same window (one redraw per action).
 
 #include "cuewindow.h"
 
 #include "gui/mytab.h"
+#include "model/xmltext.h"
 
+#include <QClipboard>
+#include <QScrollBar>
 #include <QUndoStack>
+#include <QXmlStreamReader>
 #include <cstdio>
 #include <memory>
 
@@ -26,10 +33,22 @@ QVector<Cuedata_t *> &cue_List()
     return editor->cue_Dialog->cue_List;
 }
 
-void report(const char *what, double ms, double floor_Ms)
+/** A full replot of the show, whole show in view: what one redraw of an action costs. */
+double whole_Replot_Ms = 0;
+
+void report(const char *what, double ms, double records_Ms)
 {
-    std::printf("%s, %d cues: %.1f ms (floor, the records alone: %.2f ms; ratio %.0f)\n", what, cue_Count, ms, floor_Ms,
-                ms / floor_Ms);
+    const double goal_Ms = records_Ms + 1.2 * whole_Replot_Ms;
+    std::printf("%s, %d cues: %.1f ms (its records' own work: %.2f ms; goal, that work + 1.2 x the whole-show "
+                "replot of %.1f ms: %.1f ms, ratio to the goal %.2f)\n",
+                what, cue_Count, ms, records_Ms, whole_Replot_Ms, goal_Ms, ms / goal_Ms);
+}
+
+template <typename Work> double ms_Of(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return ms_since(start);
 }
 
 /** The play states of every cue at ms, from the records alone. */
@@ -44,26 +63,51 @@ int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
     return counted;
 }
 
-/** A change of every cue as an undo step keeps it, on the records alone: the values before and
- *  after, written in, the list sorted again. */
-double change_Floor_Ms(int dt)
+/** A change of count cues as an undo step keeps it, on the records alone: the values before and
+ *  after, written in, the list sorted again; the records are left as they were. */
+double change_Floor_Ms(int count, int dt)
 {
-    const auto start = std::chrono::steady_clock::now();
-    {
+    return ms_Of([count, dt] {
+        QVector<Cuedata_t *> &cues = cue_List();
         QVector<Cuedata_t> before;
         QVector<Cuedata_t> after;
-        for (const Cuedata_t *cue : qAsConst(cue_List())) {
-            before.append(*cue);
-            after.append(*cue);
+        for (int i = 0; i < count; ++i) {
+            before.append(*cues.at(i));
+            after.append(*cues.at(i));
             after.last().timecode += dt;
         }
-        for (int i = 0; i < after.size(); ++i)
-            *cue_List()[i] = after.at(i);
-        std::stable_sort(cue_List().begin(), cue_List().end(), comp_Cue_Time);
-        for (int i = 0; i < before.size(); ++i)
-            *cue_List()[i] = before.at(i);
-    }
-    return ms_since(start);
+        for (int i = 0; i < count; ++i)
+            *cues[i] = after.at(i);
+        std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
+        for (int i = 0; i < count; ++i)
+            *cues[i] = before.at(i);
+        std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
+    });
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+/** A place past the show's end, where no cue is. */
+QPoint empty_Point()
+{
+    return editor->cue_Point(0.99, 300);
+}
+
+void click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    editor->mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+    editor->mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+/** Where a click lands on cue's box. */
+QPoint box_Point(const Cuedata_t *cue)
+{
+    const double left = editor->timeline->cue_Rect->axis(QCPAxis::atBottom)->coordToPixel((cue->timecode - cue->prefire) / 1000.0);
+    return QPoint(qRound(left), qRound(cue->y) + CueGui::box_Height / 2);
 }
 
 void BM_Follow_Time(benchmark::State &state)
@@ -83,33 +127,53 @@ void BM_Follow_Time(benchmark::State &state)
         follow_Ms += ms_since(start);
     }
     const double runs = double(state.iterations());
-    report("the cue table follows a seek of the play position", follow_Ms / runs, floor_Ms / runs);
+    std::printf("the cue table follows a seek of the play position, %d cues: %.1f ms (floor, the play states "
+                "from the records alone: %.2f ms; ratio %.0f)\n",
+                cue_Count, follow_Ms / runs, floor_Ms / runs, follow_Ms / floor_Ms);
     state.counters["follow_ms"] = follow_Ms / runs;
     state.counters["floor_ms"] = floor_Ms / runs;
 }
 BENCHMARK(BM_Follow_Time)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Select_All_Then_Right(benchmark::State &state)
+void BM_Click_Select(benchmark::State &state)
 {
-    double floor_Ms = 0;
-    double move_Ms = 0;
+    QVector<double> clicks;
+    QVector<double> records;
+    int which = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        for (Cuedata_t *cue : cue_List())
-            cue->timecode += 10;
-        std::stable_sort(cue_List().begin(), cue_List().end(), comp_Cue_Time);
-        for (Cuedata_t *cue : cue_List())
-            cue->timecode -= 10;
-        floor_Ms += ms_since(start);
-        move_Ms += editor->painted_Ms([] {
-            editor->key(Qt::Key_A, Qt::ControlModifier);
-            editor->key(Qt::Key_Right);
+        editor->painted_Ms([] { click(empty_Point()); });
+        Cuedata_t *cue = cue_List().at(cue_Count / 4 + 97 * which++);
+        clicks << editor->painted_Ms([cue] { click(box_Point(cue)); });
+        records << ms_Of([cue] {
+            QVector<Cuedata_t *> selection;
+            selection.append(cue);
+            benchmark::DoNotOptimize(selection.data());
         });
     }
-    const double runs = double(state.iterations());
-    report("Ctrl+A then Right", move_Ms / runs, floor_Ms / runs);
-    state.counters["move_ms"] = move_Ms / runs;
-    state.counters["floor_ms"] = floor_Ms / runs;
+    report("a click that selects one cue", median(clicks), median(records));
+}
+BENCHMARK(BM_Click_Select)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Select_All_Then_Right(benchmark::State &state)
+{
+    QVector<double> selects;
+    QVector<double> moves;
+    QVector<double> select_Records;
+    QVector<double> change_Floors;
+    for (auto _ : state) {
+        editor->painted_Ms([] { click(empty_Point()); });
+        selects << editor->painted_Ms([] { editor->key(Qt::Key_A, Qt::ControlModifier); });
+        moves << editor->painted_Ms([] { editor->key(Qt::Key_Right); });
+        select_Records << ms_Of([] {
+            QVector<Cuedata_t *> selection;
+            for (Cuedata_t *cue : qAsConst(cue_List()))
+                selection.append(cue);
+            benchmark::DoNotOptimize(selection.data());
+        });
+        change_Floors << change_Floor_Ms(cue_Count, 10);
+    }
+    report("Ctrl+A", median(selects), median(select_Records));
+    report("then Right, every cue 10 ms later", median(moves), median(change_Floors));
 }
 BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -141,21 +205,96 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
         if (editor->timeline->undo_Stack->index() != commands + 1)
             std::fprintf(stderr, "the drag made no undo step\n");
         undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        change_Floors << change_Floor_Ms(step_Ms * steps);
+        change_Floors << change_Floor_Ms(cue_Count, step_Ms * steps);
     }
-    const auto median = [](QVector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.at(values.size() / 2);
-    };
     const double floor_Ms = median(change_Floors);
     report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms);
     report("its release, the undoable move", median(releases), floor_Ms);
     report("Ctrl+Z of that move", median(undos), floor_Ms);
-    state.counters["release_ms"] = median(releases);
-    state.counters["undo_ms"] = median(undos);
-    state.counters["floor_ms"] = floor_Ms;
+    editor->view_Whole_Show();
 }
 BENCHMARK(BM_Shift_Drag_And_Undo)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Paste(benchmark::State &state)
+{
+    constexpr int pasted = 1000;
+    // What Ctrl+C gives for 1,000 cues of the show.
+    QVector<Cuedata_t *> copied = cue_List().mid(cue_Count / 3, pasted);
+    XmlText xml;
+    xml.writeStartElement("Root");
+    AddCue::cue_Write_Xml(xml, copied);
+    xml.writeEndDocument();
+    const QString text = QString::fromUtf8(xml.bytes());
+    QVector<double> pastes;
+    QVector<double> records;
+    for (auto _ : state) {
+        QApplication::clipboard()->setText(text);
+        editor->painted_Ms([] { click(empty_Point()); });
+        pastes << editor->painted_Ms([] { editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); });
+        if (cue_List().size() != cue_Count + pasted)
+            std::fprintf(stderr, "the paste made %d cues\n", int(cue_List().size()) - cue_Count);
+        editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
+        records << ms_Of([&text] {
+            QXmlStreamReader reader(text);
+            const CueShift_t shift{0, 0};
+            QVector<Cuedata_t *> made;
+            QStringList problems;
+            editor->cue_Dialog->cue_Read_Xml(reader, true, &shift, made, &problems);
+            QVector<Cuedata_t *> show = cue_List();
+            show += made;
+            std::stable_sort(show.begin(), show.end(), comp_Cue_Time);
+            qDeleteAll(made);
+        });
+    }
+    report("Ctrl+Shift+V, a paste of 1,000 cues", median(pastes), median(records));
+}
+BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Multi_Change(benchmark::State &state)
+{
+    constexpr int changed = 5000;
+    QVector<double> changes;
+    QVector<double> records;
+    for (auto _ : state) {
+        editor->painted_Ms([] { click(empty_Point()); });
+        // What the multi-change dialog's OK sends: every cue's values before and after.
+        QVector<Cuedata_t *> cues = cue_List().mid(0, changed);
+        QVector<Cuedata_t> before;
+        QVector<Cuedata_t> after;
+        for (const Cuedata_t *cue : qAsConst(cues)) {
+            before.append(*cue);
+            after.append(*cue);
+            after.last().timecode += 10;
+        }
+        changes << editor->painted_Ms([&] { emit editor->cue_Dialog->cue_Change_Sig(cues, after, before); });
+        editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
+        records << change_Floor_Ms(changed, 10);
+    }
+    report("a multi change of 5,000 cues", median(changes), median(records));
+}
+BENCHMARK(BM_Multi_Change)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Wheel_And_Scroll(benchmark::State &state)
+{
+    QScrollBar *scroll_Bar = editor->window.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+    QVector<double> wheels;
+    QVector<double> scrolls;
+    bool forward = true;
+    for (auto _ : state) {
+        editor->painted_Ms([] { click(empty_Point()); });
+        editor->view_Whole_Show();
+        // In and out in turn, so that the whole show stays in view; down and up in turn.
+        forward = !forward;
+        wheels << editor->painted_Ms([forward] { editor->wheel(editor->cue_Point(0.5, 300), forward); });
+        scrolls << editor->painted_Ms([scroll_Bar, forward] {
+            scroll_Bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        });
+    }
+    report("one wheel zoom step", median(wheels), 0);
+    report("one step of the cue area's scroll bar", median(scrolls), 0);
+    editor->view_Whole_Show();
+}
+BENCHMARK(BM_Wheel_And_Scroll)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 } // namespace
 
@@ -163,10 +302,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    WorkFolder work;
     QApplication app(argc, argv);
     editor = std::make_unique<CueWindow>();
-    editor->add_Cues(cue_Count, show_Ms);
+    editor->open_Show(cue_Count, show_Ms);
     editor->view_Whole_Show();
+    const double first_Ms = editor->painted_Ms([] { editor->timeline->replot(); });
+    whole_Replot_Ms = median_Of(9, [] { return editor->painted_Ms([] { editor->timeline->replot(); }); });
+    std::printf("full replot, whole show in view, %d cues: %.1f ms (the first after the show opened: %.1f ms)\n",
+                cue_Count, whole_Replot_Ms, first_Ms);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -140,8 +140,5 @@ BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    // The editor keeps its language and recent projects in the working folder.
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
     return run_Editor_Benchmarks(argc, argv);
 }

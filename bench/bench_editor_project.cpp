@@ -1,14 +1,14 @@
 // What a designer waits for with a large show, through the editor's main window: opening a
 // project (Open Project, until the window has drawn the filled timeline), saving it (Save
 // Project) and closing the editor ("Don't save exit", until the window is gone), at 1,000,
-// 10,000 and 50,000 cues on 64 placed devices of four types. Each prints its floor, measured
-// in the same run: a token scan of the project file for opening; for saving, one write of the
-// same bytes the way every whole file is written (temporary file, sync, rename), with one plain
-// write beside it; closing has the goal of 100 ms.
+// 10,000 and 50,000 cues, one every 360 ms, on 64 placed devices of four types. Each prints its
+// floor, measured in the same run: a token scan of the project file for opening; for saving, one
+// write of the same bytes the way every whole file is written (temporary file, sync, rename), and
+// one plain write of them, the ratio to each; closing has the goal of 100 ms.
 
 #include "editorbench.h"
 #include "benchclock.h"
-#include "tests/projectshow.h"
+#include "showproject.h"
 #include "tests/testseams.h"
 
 #include "shell/mainwindow.h"
@@ -26,63 +26,9 @@
 
 namespace {
 
-constexpr int device_Count = 64;
-constexpr int type_Count = 4;
-constexpr int channels = 8;
 constexpr double close_Goal_Ms = 100;
-
-QString device_Xml(int type, const QStringList &addresses)
-{
-    QString effects;
-    for (int e = 0; e < 4; ++e) {
-        QStringList values;
-        for (int k = 0; k < channels; ++k)
-            values << QString::number((type * 31 + e * 17 + k * 13) % 256);
-        effects += QStringLiteral("<Effect effectName=\"E%1\" duration=\"1000\" content=\"%2\"/>").arg(e).arg(values.join(','));
-    }
-    return QStringLiteral("<device page=\"0\" name=\"Type %1\" channelnum=\"%2\" dmx=\"%3\">%4</device>")
-        .arg(type)
-        .arg(channels)
-        .arg(addresses.join(','), effects);
-}
-
-/** Writes a project of cue_Count cues (device cues, pyro cues and notes, one every 360 ms) to path. */
-void write_Project(const QString &path, int cue_Count)
-{
-    ProjectShow show;
-    QVector<QStringList> addresses(type_Count);
-    for (int d = 0; d < device_Count; ++d)
-        addresses[d % type_Count] << QString::number(1 + d * channels);
-    for (int t = 0; t < type_Count; ++t)
-        show.place(device_Xml(t, addresses.at(t)));
-
-    const QVector<DmxDev_t *> &devices = show.dmx->dev_List();
-    for (int i = 0; i < cue_Count; ++i) {
-        auto *cue = new Cuedata_t;
-        cue->timecode = i * 360;
-        cue->y = 20 + (i % 10) * 60;
-        cue->durf = 2000;
-        cue->inter = 100;
-        cue->times = 1;
-        cue->type = quint8(i % 5 == 4 ? 3 : 1 + i % 2);
-        if (cue->type == 1) {
-            for (int k = 0; k < 4; ++k)
-                cue->devices << devices.at((i + k * type_Count) % device_Count);
-            cue->effindex = i % 4;
-            cue->mode = 1;
-        } else if (cue->type == 2) {
-            cue->pyro.name = QStringLiteral("Comet %1").arg(i % 50);
-            cue->pyro.quantity = 1;
-            for (int k = 0; k < 4; ++k)
-                cue->addrs << Addr_t{quint8((i + k) % 64), quint8(i % 16)};
-        } else {
-            cue->angle = QStringLiteral("Note %1").arg(i);
-        }
-        show.addCue->cue_List << cue;
-    }
-    if (!show.project->write_Pro(path))
-        qFatal("cannot write %s", qPrintable(path));
-}
+/** One cue every 360 ms. */
+constexpr int cue_Spacing_Ms = 360;
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,7 +62,7 @@ void BM_OpenSaveClose(benchmark::State &state)
     FakeFilePicker picker;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.pro"));
-    write_Project(path, cue_Count);
+    show_project::write(path, cue_Count, cue_Count * cue_Spacing_Ms);
     project_Dir.clear();
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -200,8 +146,5 @@ BENCHMARK(BM_OpenSaveClose)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    // The editor keeps its language and recent projects in the working folder.
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
     return run_Editor_Benchmarks(argc, argv);
 }

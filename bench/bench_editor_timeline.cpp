@@ -1,8 +1,9 @@
-// The timeline in the editor's real main window, painted (the window's own paint and flush): a
-// full replot with the whole 60-minute show and with one minute in view, at 5,000 and 50,000
-// device and pyro cues, and one step of the mouse wheel at 10,000 cues with the whole show in view.
-// Beside each figure its floor, measured in the same run: the same work in the same window with
-// no cue.
+// The timeline in the editor's real main window, painted (the window's own paint and flush), with
+// a 60-minute show of device cues, pyro cues and notes opened from its project file: a full replot
+// with the whole show and with one minute in view, at 5,000 and 50,000 cues (the first after the
+// show opened beside the warm median), and one step of the mouse wheel at 10,000 cues with the
+// whole show in view. Beside each figure its floor, measured in the same run: the same work in
+// the same window, of the same size, painted, with no cue.
 
 #include "cuewindow.h"
 
@@ -13,10 +14,13 @@ namespace {
 constexpr int show_Ms = 3'600'000;
 constexpr int runs = 9;
 
-void report(const char *what, int cues, double ms, double floor_Ms)
+void report(const char *what, int cues, double ms, double floor_Ms, double goal = 0)
 {
-    std::printf("%s, %d cues: %.1f ms (floor, the same window without cues: %.1f ms; ratio %.1f)\n", what, cues, ms,
+    std::printf("%s, %d cues: %.1f ms (floor, the same window without cues: %.1f ms; ratio %.1f", what, cues, ms,
                 floor_Ms, ms / floor_Ms);
+    if (goal > 0)
+        std::printf("; goal %.0f", goal);
+    std::printf(")\n");
 }
 
 double replot_Ms(CueWindow &editor)
@@ -32,15 +36,16 @@ void BM_Full_Replot(benchmark::State &state)
         editor.show_Ms = show_Ms;
         editor.view_Whole_Show();
         const double floor_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
-        const double insert_Ms = editor.painted_Ms([&editor, cues] { editor.add_Cues(cues, show_Ms); });
+        const double open_Ms = editor.open_Show(cues, show_Ms);
+        editor.view_Whole_Show();
         const double first_Ms = replot_Ms(editor);
         const double whole_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
         editor.view(1800, 1860);
         const double minute_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
-        report("the cues arrive as a project brings them, painted, whole show in view", cues, insert_Ms, floor_Ms);
-        report("first full replot after they arrived, whole show in view", cues, first_Ms, floor_Ms);
-        report("full replot, whole show in view", cues, whole_Ms, floor_Ms);
-        report("full replot, one minute in view", cues, minute_Ms, floor_Ms);
+        report("Open Project until painted", cues, open_Ms, floor_Ms);
+        report("first full replot after the show opened, whole show in view", cues, first_Ms, floor_Ms);
+        report("full replot, whole show in view", cues, whole_Ms, floor_Ms, cues > 5000 ? 8 : 5);
+        report("full replot, one minute in view", cues, minute_Ms, floor_Ms, cues > 5000 ? 3 : 0);
         state.counters["whole_ms"] = whole_Ms;
         state.counters["minute_ms"] = minute_Ms;
         state.counters["floor_ms"] = floor_Ms;
@@ -62,7 +67,7 @@ void BM_Wheel_Zoom_Step(benchmark::State &state)
             return editor.painted_Ms([&] { editor.wheel(editor.cue_Point(0.5, 300), forward); });
         };
         const double floor_Ms = median_Of(runs, step_Ms);
-        editor.add_Cues(cues, show_Ms);
+        editor.open_Show(cues, show_Ms);
         const double step = median_Of(runs, step_Ms);
         report("one wheel zoom step, whole show in view", cues, step, floor_Ms);
         state.counters["step_ms"] = step;
@@ -84,7 +89,7 @@ void BM_Play_Line_Step(benchmark::State &state)
             return editor.painted_Ms([&] { editor.timeline->set_Play_Line(ms); });
         };
         const double floor_Ms = median_Of(runs, step_Ms);
-        editor.add_Cues(cues, show_Ms);
+        editor.open_Show(cues, show_Ms);
         editor.view(1800, 1860);
         const double step = median_Of(runs, step_Ms);
         report("one 10 ms step of the play line, one minute in view", cues, step, floor_Ms);

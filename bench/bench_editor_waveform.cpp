@@ -8,7 +8,8 @@
 // (the music's length shown, right after the header is read; the player loads the music once the
 // waveform is on screen) and so holds everything the first computation pays once: the threads'
 // start, the reads, the points' way to the timeline and its first drawing of them. The time from
-// the click is printed beside it. Afterwards, in the same process, one plain read of the music.
+// the click is printed beside it, and the time from the click until Play can start (the music
+// loaded into the player). Afterwards, in the same process, one plain read of the music.
 // BM_Audio_Gain: a step of the audio gain with the show open (the waveform alone; also until its
 // last piece is computed). BM_Open_Music: the Open Music button with the show's own music (which
 // also loads the player). Both against BM_Plain_Read. Prints the ratios of the means, also with
@@ -26,7 +27,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -149,18 +152,35 @@ int first_Waveform(const QString &folder)
         std::printf("the waveform holds %d points, painted %d times\n", points, painted.paints);
         return 1;
     }
+    // Play can start once the player holds the music: its load begins when the waveform is on
+    // screen.
+    const auto *player = window.findChild<QMediaPlayer *>();
+    const auto playable = [player] {
+        return player->mediaStatus() == QMediaPlayer::LoadedMedia || player->mediaStatus() == QMediaPlayer::BufferedMedia;
+    };
+    QElapsedTimer limit;
+    limit.start();
+    while (!playable() && player->mediaStatus() != QMediaPlayer::InvalidMedia && limit.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const Clock::time_point loaded = Clock::now();
+    if (!playable()) {
+        std::printf("the player did not load the music (media status %d)\n", int(player->mediaStatus()));
+        return 1;
+    }
     const double read_Ms = plain_Read_Ms(music_Path);
     if (read_Ms < 0) {
         std::printf("the music cannot be read\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f\n", ms_of(drawn - computation_Start), ms_of(drawn - click), read_Ms);
+    std::printf("%.3f %.3f %.3f %.3f\n", ms_of(drawn - computation_Start), ms_of(drawn - click), ms_of(loaded - click),
+                read_Ms);
     return 0;
 }
 
 /** Sums of BM_First_Waveform's samples, each a fresh process. */
 double first_Waveform_Ms = 0;
 double first_Click_Ms = 0;
+double first_Playable_Ms = 0;
 double first_Read_Ms = 0;
 int first_Samples = 0;
 
@@ -174,20 +194,24 @@ void BM_First_Waveform(benchmark::State &state)
         const bool finished = child.waitForFinished(120000);
         const QByteArray output = child.readAllStandardOutput().trimmed();
         const QList<QByteArray> figures = output.split(' ');
-        if (!finished || child.exitCode() != 0 || figures.size() != 3) {
+        if (!finished || child.exitCode() != 0 || figures.size() != 4) {
             std::printf("fresh process: %s\n", output.constData());
             state.SkipWithError("the fresh process failed");
             break;
         }
         const double waveform_Ms = figures.at(0).toDouble();
         const double click_Ms = figures.at(1).toDouble();
-        const double read_Ms = figures.at(2).toDouble();
+        const double playable_Ms = figures.at(2).toDouble();
+        const double read_Ms = figures.at(3).toDouble();
         std::printf("fresh process %d: first waveform drawn %.2f ms / one plain read %.2f ms = %.2f "
-                    "(from the Open Music click %.2f ms: %.2f)\n",
-                    first_Samples + 1, waveform_Ms, read_Ms, waveform_Ms / read_Ms, click_Ms, click_Ms / read_Ms);
+                    "(from the Open Music click %.2f ms: %.2f; until Play can start, the music in the player, "
+                    "%.2f ms: %.2f)\n",
+                    first_Samples + 1, waveform_Ms, read_Ms, waveform_Ms / read_Ms, click_Ms, click_Ms / read_Ms,
+                    playable_Ms, playable_Ms / read_Ms);
         state.SetIterationTime(waveform_Ms / 1e3);
         first_Waveform_Ms += waveform_Ms;
         first_Click_Ms += click_Ms;
+        first_Playable_Ms += playable_Ms;
         first_Read_Ms += read_Ms;
         ++first_Samples;
     }
@@ -292,13 +316,12 @@ BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    WorkFolder work;
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], first_Waveform_Flag) == 0)
         return first_Waveform(QString::fromLocal8Bit(argv[2]));
 
-    // The editor keeps its language and recent projects in the working folder.
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
     // Music of the show's own folder is opened where it lies, without a copy.
     project_Path = dir.filePath(QStringLiteral("show.pro"));
     QDir(dir.path()).mkpath(file_Folder.at(0));
@@ -312,9 +335,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (first_Samples > 0)
         std::printf("BM_First_Waveform, fresh processes, from its start until drawn: %.2f ms / one plain read in "
-                    "the same processes %.2f ms = %.2f; from the Open Music click %.2f ms = %.2f (means of %d)\n",
+                    "the same processes %.2f ms = %.2f; from the Open Music click %.2f ms = %.2f; from the click "
+                    "until Play can start %.2f ms = %.2f (means of %d)\n",
                     first_Waveform_Ms / first_Samples, first_Read_Ms / first_Samples, first_Waveform_Ms / first_Read_Ms,
-                    first_Click_Ms / first_Samples, first_Click_Ms / first_Read_Ms, first_Samples);
+                    first_Click_Ms / first_Samples, first_Click_Ms / first_Read_Ms, first_Playable_Ms / first_Samples,
+                    first_Playable_Ms / first_Read_Ms, first_Samples);
     const double read_Ms = reporter.mean_Ms["BM_Plain_Read"];
     if (read_Ms > 0 && gain_Steps > 0)
         std::printf("BM_Audio_Gain until the last piece is computed: %.2f ms / one plain read %.2f ms = %.2f (means)\n",

@@ -1,22 +1,23 @@
 #pragma once
-// The editor's main window on its editing page, shown, with a show of device and pyro cues, the
-// real events a designer sends its timeline, and a clock that stops only when the window has
-// painted what the work changed (the window's own paint and flush, as a user sees it). The
-// window is offscreen unless QT_QPA_PLATFORM says otherwise: under xvfb-run with
-// QT_QPA_PLATFORM=xcb the flush goes to an X server.
+// The editor's main window on its editing page, shown, with a show opened from a project file
+// as a designer makes one (Open Project), the real events a designer sends its timeline, and a
+// clock that stops only when the window has painted what the work changed (the window's own
+// paint and flush, as a user sees it). The window is offscreen unless QT_QPA_PLATFORM says
+// otherwise: under xvfb-run with QT_QPA_PLATFORM=xcb the flush goes to an X server.
 
 #include "editorbench.h"
 #include "benchclock.h"
+#include "showproject.h"
+#include "tests/testseams.h"
 
-#include "dev/dmxbase.h"
-#include "dev/dmxdev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
-#include "model/cueexpand.h"
 #include "shell/mainwindow.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -25,13 +26,12 @@
 
 struct CueWindow : QObject
 {
-    static constexpr int device_Count = 32;
-
     PrintingPresenter presenter;
+    FakeFilePicker picker;
+    QTemporaryDir project_Folder;
     MainWindow window;
     CueGui *timeline = window.findChild<CueGui *>(QStringLiteral("cueGui"));
     AddCue *cue_Dialog = window.findChild<AddCue *>();
-    QVector<DmxDev_t *> devices;
     int show_Ms = 0;
 
     CueWindow()
@@ -48,55 +48,23 @@ struct CueWindow : QObject
         QCoreApplication::processEvents();
         // The editing page is fitted to the cue area as laid out in the shown window.
         window.set_Window(0);
-        place_Devices();
         painted_Ms([this] { timeline->replot(); });
     }
-    ~CueWindow() override
-    {
-        timeline->removeEventFilter(this);
-        timeline->undo_Stack->clear();
-        cue_Dialog->sele_Cue_List.clear();
-        qDeleteAll(cue_Dialog->cue_List);
-        cue_Dialog->cue_List.clear();
-    }
+    ~CueWindow() override { timeline->removeEventFilter(this); }
 
-    /** count cues over show_Ms, every other a device cue of four devices repeated twice, every
-     *  other a pyro cue of four firing addresses, at heights across the canvas; the project
-     *  reader's road. */
-    void add_Cues(int count, int show_Ms)
+    /** Opens a project of count cues over show_Ms, written before the clock starts, with Open
+     *  Project; gives the milliseconds until the window has painted the opened show. */
+    double open_Show(int count, int show_Ms)
     {
         this->show_Ms = show_Ms;
-        QVector<Cuedata_t *> cues;
-        for (int i = 0; i < count; ++i) {
-            auto *cue = new Cuedata_t;
-            cue->timecode = int(qint64(i) * show_Ms / count);
-            cue->times = 1;
-            cue->y = 180 + (i * 37) % 600;
-            cue->mode = 1 + i % 4;
-            cue->inter = 100;
-            if (i % 2 == 0) {
-                cue->type = 1;
-                cue->durf = 2000;
-                cue->times = 2;
-                cue->cycf = 3000;
-                cue->effindex = i % 4;
-                for (int k = 0; k < 4; ++k)
-                    cue->devices << devices.at((i / 2 + k * 8) % device_Count);
-                dmx_Cue_Expand(cue);
-            } else {
-                cue->type = 2;
-                cue->durf = 500;
-                cue->pyro.name = QStringLiteral("Comet %1 mm").arg(25 + i % 5 * 5);
-                // Each firing address once, as far as the 255 modules of 16 channels go.
-                for (int k = 0; k < 4; ++k) {
-                    const int address = (i / 2 * 4 + k) % (255 * 16);
-                    cue->addrs << Addr_t{quint8(address / 16), quint8(address % 16)};
-                }
-                pyro_Cue_Expand(cue);
-            }
-            cues.append(cue);
-        }
-        emit cue_Dialog->cue_Insert_Noundo_Sig(cues);
+        const QString path = project_Folder.filePath(QStringLiteral("show.pro"));
+        show_project::write(path, count, show_Ms);
+        picker.answer = path;
+        const double ms = painted_Ms([this] { window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger(); });
+        if (cue_Dialog->cue_List.size() != count)
+            std::fprintf(stderr, "the project opened with %d cues of %d\n", int(cue_Dialog->cue_List.size()), count);
+        window.set_Window(0);
+        return ms;
     }
 
     void view(double from, double to)
@@ -175,21 +143,6 @@ protected:
     }
 
 private:
-    void place_Devices()
-    {
-        DmxDev *dmx = window.findChild<DmxDev *>();
-        for (int d = 0; d < device_Count; ++d) {
-            Devdata_t type;
-            type.name = QStringLiteral("Beam %1").arg(d);
-            type.channelnum = 16;
-            type.safechannel = QVector<int>(16, 0);
-            for (int e = 0; e < 4; ++e)
-                type.effects.append({QStringLiteral("Sweep %1").arg(e), 1000, QString(), QVector<int>(16, 40 * e)});
-            dmx->place_Dev(type, 1 + 16 * d);
-            devices << dmx->dmx_Base()->find_Dev(1 + 16 * d);
-        }
-    }
-
     int sequence = 0;
     int painted = 0;
     int replotted = 0;

@@ -5,8 +5,10 @@
 #include "model/messagepresenter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -41,11 +43,23 @@ inline bool write_Once(const QString &path, const QByteArray &bytes, bool atomic
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-/** Runs the registered benchmarks inside an offscreen application. */
+/** The working folder of a benchmark while it lives: a temporary folder of its own, where the
+ *  editor keeps its language, its link addresses and its recent projects, never the build folder. */
+class WorkFolder
+{
+public:
+    WorkFolder() { QDir::setCurrent(folder.path()); }
+
+private:
+    QTemporaryDir folder;
+};
+
+/** Runs the registered benchmarks inside an offscreen application, in a working folder of their own. */
 inline int run_Editor_Benchmarks(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    WorkFolder work;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
