@@ -206,7 +206,13 @@ void CueGui::mouseMoveEvent(QMouseEvent *event)
 
 void CueGui::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The plot replots after every release, to draw smoothly again what a drag of its axes drew
+    // roughly; after a release that dragged no axis that would be a second redraw of the action.
+    const bool smooth_After_Drag = noAntialiasingOnDrag();
+    if (!mMouseHasMoved)
+        setNoAntialiasingOnDrag(false);
     QCustomPlot::mouseReleaseEvent(event);
+    setNoAntialiasingOnDrag(smooth_After_Drag);
     if (!dragged)
         return;
     dragged = false;
