@@ -44,6 +44,8 @@ private slots:
     void box_Is_What_A_Pen_And_Brush_Draw_data();
     void box_Is_What_A_Pen_And_Brush_Draw();
     void cover_Hides_And_Trims();
+    void pixel_Painter_Paints_As_The_Painter_data();
+    void pixel_Painter_Paints_As_The_Painter();
 };
 
 void TestCuePixels::line_Is_What_A_Pen_Draws()
@@ -117,6 +119,54 @@ void TestCuePixels::cover_Hides_And_Trims()
     QCOMPARE(cover.trimmed(QRect(10, 45, 2, 10)), QRect(10, 45, 2, 5));
     cover.add(QRect(10, 40, 1, 10));  // joins the two runs of column 10
     QVERIFY(cover.hides(QRect(10, 0, 1, 60)));
+}
+
+void TestCuePixels::pixel_Painter_Paints_As_The_Painter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("opaque") << int(QImage::Format_RGB32);
+}
+
+void TestCuePixels::pixel_Painter_Paints_As_The_Painter()
+{
+    QFETCH(int, format);
+    // Stacked see-through and opaque fills of every width, some reaching past the device, and
+    // pictures with smoothed edges, over a transparent or opaque start.
+    QRandomGenerator random(23);
+    QImage start(device, QImage::Format(format));
+    start.fill(format == QImage::Format_RGB32 ? background : QColor(Qt::transparent));
+    QImage picture(17, 9, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter text(&picture);
+        text.setRenderHint(QPainter::Antialiasing);
+        text.setBrush(QColor(255, 255, 255, 200));
+        text.drawEllipse(QRectF(0.5, 0.5, 15.3, 7.7));
+    }
+    const QColor colours[] = {fill_Colour, pen_Colour, QColor(0, 255, 0, 75), QColor(255, 153, 0, 75), Qt::blue};
+    QImage drawn = start.copy();
+    QImage painted = start.copy();
+    PixelPainter pixels(drawn);
+    QPainter painter(&painted);
+    const QRect clip(5, 5, 60, 80);
+    for (int i = 0; i < 3000; ++i) {
+        const QRect rect(random.bounded(-10, device.width()), random.bounded(-10, device.height()),
+                         random.bounded(1, 40), random.bounded(1, 60));
+        if (i % 7 == 0) {
+            pixels.draw(rect.topLeft(), picture, clip);
+            painter.setClipRect(clip);
+            painter.drawImage(rect.topLeft(), picture);
+            painter.setClipping(false);
+            continue;
+        }
+        const QColor &colour = colours[i % 5];
+        pixels.fill(rect, PixelPainter::fill_Pixel(colour));
+        painter.fillRect(rect, colour);
+    }
+    painter.end();
+    QCOMPARE(drawn, painted);
+    QCOMPARE(pixels.painted(), QRect(QPoint(0, 0), device));
 }
 
 QTEST_MAIN(TestCuePixels)
