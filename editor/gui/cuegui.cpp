@@ -23,6 +23,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -291,12 +292,29 @@ void CueGui::replot_Layer(const char *name)
 
 void CueGui::redraw_Marks()
 {
+    if (redraw_Holds > 0) {
+        redraw_Held = true;
+        return;
+    }
     if (main_Marks->picture_Stale()) {
         replot();
     } else if (selected_Marks->picture_Stale()) {
         replot_Layer("fastlayer");
         selected_Marks->picture_Drawn();
     }
+}
+
+CueGui::RedrawHold::RedrawHold(CueGui *timeline)
+    : timeline(timeline)
+{
+    ++timeline->redraw_Holds;
+}
+
+CueGui::RedrawHold::~RedrawHold()
+{
+    if (--timeline->redraw_Holds > 0 || !std::exchange(timeline->redraw_Held, false))
+        return;
+    timeline->redraw_Marks();
 }
 
 // ---- cue area fitting ----
@@ -594,18 +612,21 @@ DoGui *CueGui::insert_Remove_Carrier(const QVector<Cuedata_t *> &data)
 
 void CueGui::push_Insert(QVector<Cuedata_t *> &data)
 {
+    const RedrawHold hold(this);
     if (!data.isEmpty())
         undo_Stack->push(new NewGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Delete(QVector<Cuedata_t *> &data)
 {
+    const RedrawHold hold(this);
     if (!data.isEmpty())
         undo_Stack->push(new DeleteGui(insert_Remove_Carrier(data)));
 }
 
 void CueGui::push_Change(QVector<Cuedata_t *> &showdata, QVector<Cuedata_t> &newdata, QVector<Cuedata_t> &olddata)
 {
+    const RedrawHold hold(this);
     if (showdata.isEmpty() || newdata.isEmpty())
         return;
     auto *do_Gui = new DoGui;

@@ -172,8 +172,20 @@ private:
     void replot_Layer(const char *name);
     /** Brings the screen up to what the marks are now, in one redraw: "fastlayer" alone when
      *  only its marks changed, the whole plot when marks on "main" changed, as "main" shares
-     *  its picture with the plot's other layers; nothing when no mark changed. */
+     *  its picture with the plot's other layers; nothing when no mark changed. While a
+     *  RedrawHold lives, once when the last one ends. */
     void redraw_Marks();
+    /** While one lives, the marks' redraws wait and run once when the last one ends: a user
+     *  action redraws once, however many of its steps (and the cue table's answers) ask. */
+    class RedrawHold
+    {
+    public:
+        explicit RedrawHold(CueGui *timeline);
+        ~RedrawHold();
+
+    private:
+        CueGui *timeline;
+    };
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;
 
@@ -200,6 +212,8 @@ private:
     double last_X = 0;
     double last_Y = 0;
     bool dragged = false;
+    int redraw_Holds = 0;
+    bool redraw_Held = false;  ///< a redraw of the marks waits for the holds to end
     std::unique_ptr<CueLabels> labels;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"

@@ -87,6 +87,7 @@ void CueGui::clear_Selection()
 
 void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
 {
+    const RedrawHold hold(this);
     const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
     clear_Selection();
     for (Cuedata_t *cue : chosen) {
@@ -151,6 +152,7 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 
 void CueGui::mousePressEvent(QMouseEvent *event)
 {
+    const RedrawHold hold(this);
     // Only the middle button draws the selection rectangle; other presses reach the
     // element under the pointer (a left-drag on the strip pans the time axis).
     setSelectionRectMode(event->button() == Qt::MiddleButton ? QCP::srmCustom : QCP::srmNone);
@@ -179,6 +181,7 @@ void CueGui::mousePressEvent(QMouseEvent *event)
 
 void CueGui::mouseMoveEvent(QMouseEvent *event)
 {
+    const RedrawHold hold(this);
     const int px = qRound(event->localPos().x());
     const int py = qRound(event->localPos().y());
     const double s = time_At(px);
@@ -206,6 +209,7 @@ void CueGui::mouseMoveEvent(QMouseEvent *event)
 
 void CueGui::mouseReleaseEvent(QMouseEvent *event)
 {
+    const RedrawHold hold(this);
     // The plot replots after every release, to draw smoothly again what a drag of its axes drew
     // roughly; after a release that dragged no axis that would be a second redraw of the action.
     const bool smooth_After_Drag = noAntialiasingOnDrag();
@@ -266,6 +270,7 @@ void CueGui::move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy)
 
 void CueGui::keyPressEvent(QKeyEvent *event)
 {
+    const RedrawHold hold(this);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool ctrl = modifiers & Qt::ControlModifier;
     switch (event->key()) {
