@@ -30,14 +30,14 @@ int candidate(const device_super &patched, const device &type, int index, int k)
     const int effect = index < patched.running_effect.size() ? patched.running_effect.at(index) : -1;
     if (effect < 0 || effect >= type.effects.size())
         return 0;
-    const QList<dev_effect_ch> &channels = type.effects.at(effect).channels;
+    const QVector<dev_effect_ch> &channels = type.effects.at(effect).channels;
     return k < channels.size() ? channels.at(k).value : 0;
 }
 
 int channel_value(const device_super &patched, const device &type, int k)
 {
     // Effect 0 marks the type's safe channels and holds their safe values.
-    const QList<dev_effect_ch> *marks = type.effects.isEmpty() ? nullptr : &type.effects.first().channels;
+    const QVector<dev_effect_ch> *marks = type.effects.isEmpty() ? nullptr : &type.effects.first().channels;
     const bool safe = marks && k < marks->size() && marks->at(k).is_safe;
     const int safe_value = safe ? marks->at(k).safe_value : 0;
 

@@ -8,7 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QRegularExpression>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -36,12 +36,40 @@ class lib_file_process *const lib_file_process = &the_lib_file_process;
 
 namespace {
 
-/** The numbers of a "[a,b,...]" attribute: its first and last character dropped, the rest split
- *  at commas and blanks. */
-QStringList bracket_parts(const QString &text)
+/** The parts of a "[a,b,...]" attribute: its first and last character dropped, the rest split
+ *  at commas and blanks, empty parts left out. */
+QVector<QStringRef> bracket_parts(const QStringRef &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[, ]"));
-    return text.mid(1, text.size() - 2).split(separators, Qt::SkipEmptyParts);
+    const QStringRef inner = text.mid(1, text.size() - 2);
+    QVector<QStringRef> parts;
+    int start = 0;
+    for (int i = 0; i <= inner.size(); ++i) {
+        if (i < inner.size() && inner.at(i) != QLatin1Char(',') && inner.at(i) != QLatin1Char(' '))
+            continue;
+        if (i > start)
+            parts << inner.mid(start, i - start);
+        start = i + 1;
+    }
+    return parts;
+}
+
+/** A part of a bracket list as QString::toInt reads it (0 when it is no int); a short run of
+ *  digits, what a library holds, is read without the locale's number parser. */
+int part_value(const QStringRef &part)
+{
+    if (part.size() <= 9) {
+        int value = 0;
+        bool digits = true;
+        for (QChar c : part) {
+            digits = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!digits)
+                break;
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digits)
+            return value;
+    }
+    return part.toInt();
 }
 
 /** "[" and every value followed by ",", the last character then replaced by "]". */
@@ -54,17 +82,17 @@ QString bracket_list(const QList<int> &values)
     return text;
 }
 
-void log_part_count(const char *error, const QString &text, const QStringList &parts)
+void log_part_count(const char *error, const QStringRef &text, const QVector<QStringRef> &parts)
 {
     QDebug line = qDebug();
     line << error << parts.size() << text;
-    for (const QString &part : parts)
+    for (const QStringRef &part : parts)
         line << part;
 }
 
-int dmx_value(const QString &part, const QString &type)
+int dmx_value(const QStringRef &part, const QString &type)
 {
-    const int value = part.toInt();
+    const int value = part_value(part);
     const int bounded = qBound(0, value, 255);
     if (bounded != value)
         qDebug() << "device type" << type << ": value" << value << "outside 0-255, read as" << bounded;
@@ -90,11 +118,11 @@ int read_duration(const QStringRef &text, const QString &type)
 
 /** Fills the safe slots from the six numbers of safeChannel; a channel 0 ends the list, a
  *  channel the type does not have is passed over. */
-void read_safe_channels(device &type, const QStringList &parts)
+void read_safe_channels(device &type, const QVector<QStringRef> &parts)
 {
     int slot = 0;
     for (int pair = 0; pair < 3; ++pair) {
-        const int channel = parts.at(2 * pair).toInt();
+        const int channel = part_value(parts.at(2 * pair));
         if (channel == 0)
             break;
         if (channel < 1 || channel > type.channelNum) {
@@ -441,8 +469,8 @@ bool lib_file_process::readElement(int list, QXmlStreamReader &xml)
     type.weight = attributes.value(QLatin1String("weight")).toString();
     type.safe_distance = attributes.value(QLatin1String("safe_distance")).toString();
 
-    const QString safeText = attributes.value(QLatin1String("safeChannel")).toString();
-    const QStringList safeParts = bracket_parts(safeText);
+    const QStringRef safeText = attributes.value(QLatin1String("safeChannel"));
+    const QVector<QStringRef> safeParts = bracket_parts(safeText);
     if (safeParts.size() != 6) {
         log_part_count("ERROR:xml safeChannel number", safeText, safeParts);
         return false;
@@ -460,12 +488,13 @@ bool lib_file_process::readElement(int list, QXmlStreamReader &xml)
         effect.effectName = effectAttributes.value(QLatin1String("effectName")).toString();
         effect.duration = read_duration(effectAttributes.value(QLatin1String("duration")), name);
         effect.description = effectAttributes.value(QLatin1String("description")).toString();
-        const QString content = effectAttributes.value(QLatin1String("content")).toString();
-        const QStringList values = bracket_parts(content);
+        const QStringRef content = effectAttributes.value(QLatin1String("content"));
+        const QVector<QStringRef> values = bracket_parts(content);
         if (values.size() != channels) {
             log_part_count("ERROR:content number", content, values);
             return false;
         }
+        effect.channels.reserve(channels);
         for (int c = 0; c < channels; ++c) {
             dev_effect_ch channel;
             channel.value = dmx_value(values.at(c), name);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 class QXmlStreamReader;
 
@@ -25,7 +26,7 @@ struct dev_effect
     QString effectName;
     int duration = 0;                ///< ms
     QString description;
-    QList<dev_effect_ch> channels;   ///< one per channel of the type, index 0 = channel 1
+    QVector<dev_effect_ch> channels;   ///< one per channel of the type, index 0 = channel 1
 };
 
 /** One device type of a device library. */

@@ -82,7 +82,7 @@ bool effect0_has_safe_channel(const device_super &patched)
     const device *type = library_type(patched);
     if (!type || type->effects.isEmpty())
         return false;
-    const QList<dev_effect_ch> &channels = type->effects.first().channels;
+    const QVector<dev_effect_ch> &channels = type->effects.first().channels;
     return std::any_of(channels.begin(), channels.end(), [](const dev_effect_ch &ch) { return ch.is_safe; });
 }
 

@@ -272,6 +272,8 @@ void TestLibFileProcess::safeChannels_data()
     QTest::newRow("channel past the count ignored") << "[9,100,2,7,0,0]" << "2:7";
     QTest::newRow("negative channel ignored") << "[-1,5,2,7,0,0]" << "2:7";
     QTest::newRow("value clamped") << "[1,300,2,-4,0,0]" << "1:255 2:0";
+    QTest::newRow("signs and leading zeros") << "[+2,0007,3,00000000255,0,0]" << "2:7 3:255";
+    QTest::newRow("too large for a number reads 0") << "[2,99999999999,0,0,0,0]" << "2:0";
 }
 
 void TestLibFileProcess::safeChannels()
