@@ -98,11 +98,17 @@ void MainWindow::update_treeWidget_lib()
 {
     const QSignalBlocker blocker(ui->treeWidget_lib);
     ui->treeWidget_lib->clear();
+    // The items are built outside the tree and added in one call: a library of thousands of
+    // types then costs the tree's model one insertion, not one per item.
+    QList<QTreeWidgetItem *> typeItems;
+    typeItems.reserve(dev[lib_disp].size());
     for (const device &type : dev[lib_disp]) {
-        auto *typeItem = new QTreeWidgetItem(ui->treeWidget_lib, QStringList(type.productName));
+        auto *typeItem = new QTreeWidgetItem(QStringList(type.productName));
         for (const dev_effect &effect : type.effects)
             new QTreeWidgetItem(typeItem, QStringList(effect.effectName));
+        typeItems << typeItem;
     }
+    ui->treeWidget_lib->addTopLevelItems(typeItems);
 }
 
 void MainWindow::on_treeWidget_lib_itemClicked(QTreeWidgetItem *item, int)
