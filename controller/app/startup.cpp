@@ -29,6 +29,24 @@ void open_panel_link(int *fd, const QString &path, int rate)
         uart_init(fd, path.toLocal8Bit().constData(), rate);
 }
 
+/** Logs the first paint of the window's page once: the moment a start has reached the user. */
+class FirstPaintLog : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            qDebug() << "first page painted";
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void system_init()
@@ -175,6 +193,7 @@ void save_language_name()
 
 void show_main_window(QMainWindow &window)
 {
+    window.centralWidget()->installEventFilter(new FirstPaintLog(&window));
     if (qEnvironmentVariableIsSet("TESSARON_WINDOWED")) {
         window.show();
         return;

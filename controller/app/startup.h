@@ -45,5 +45,6 @@ void load_language_catalogue(const QString &name);
 /** Writes language_name into "/korval/language", whole, then "sync". */
 void save_language_name();
 
-/** Full screen without a cursor; in a window with the cursor when $TESSARON_WINDOWED is set. */
+/** Full screen without a cursor; in a window with the cursor when $TESSARON_WINDOWED is set. The
+ *  first paint of its page is logged ("first page painted"). */
 void show_main_window(QMainWindow &window);
