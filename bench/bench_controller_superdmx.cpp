@@ -1,19 +1,25 @@
-// One pass of the super DMX block of the main loop, the cue engine and then the DMX output, on a
-// full scene: 256 patched devices and 128 cue keys running endless rows of 16 devices each, in all
-// five patterns, their cycles overlapping. budget_ratio is the time of one pass divided by the
-// 10 ms budget (target: 0.05 or less); floor_ratio, measured in the same run, is a pass of the same
-// scene with no key running, and ratio the one over the other.
+// The super DMX page as an operator runs a full scene on it: the window shown and running on its
+// own 10 ms timer, painted, on the super DMX page (opened with its button, reading the scene's
+// files) with 256 patched devices and all 128 cue keys
+// running endless rows of 16 devices each, in all five patterns, their cycles overlapping, DMX
+// output on; the panel peer sends a status frame every 40 ms and reads the DMX frames. Ten minutes
+// by default; --minutes=M runs longer (or shorter, to try it out).
+//
+// The floor, measured in the same run for a tenth of that time (at least 10 s): the home page with
+// the same scene loaded and no key running. It prints the passes, the paints and the work of each
+// 10 ms period (median, 99th and 99.9th percentile, longest) against the floor, the longest passes
+// with what they were doing, and the resident memory over the run (sampled every 10 s).
 
-#include "app/globals.h"
-#include "dmx/cue_engine.h"
-#include "dmx/send_dmx_super.h"
+#include "controllerbench.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include <QPushButton>
+#include <cstdio>
 
 namespace {
+
+using namespace controller_bench;
 
 constexpr int kDevices = 256;
 
@@ -52,47 +58,62 @@ void build_scene()
     safe_ch_key_flag = true;
 }
 
-void start_all_keys(qint64 tick, bool running)
+/** The scene in the files the super DMX page reads when it opens: the maker library, the
+ *  scene's device list and its cue file. */
+bool save_scene()
+{
+    const int scene = current_sys_dev_cue_index;
+    return lib_file_process->write_lib_file(DEV_LIB_PATH_KORVAL)
+           && lib_file_process->write_sys_file(current_sys_dev_path[scene])
+           && lib_file_process->write_cue_file(current_sys_cue_path[scene]);
+}
+
+void start_all_keys()
 {
     for (int key = 0; key < CUE_KEYS; ++key) {
-        cue[key][0].running = running;
-        cue[key][0].key_active = running;
-        cue[key][0].start_tick = tick + 10 * (key % 40);
+        cue[key][0].running = true;
+        cue[key][0].key_active = true;
+        cue[key][0].start_tick = system_tick + 10 * (key % 40);
     }
 }
 
-/** One pass of engine and output, 10 ms after the last. */
-std::chrono::nanoseconds one_pass(qint64 &tick)
+QString pass_note()
 {
-    tick += 10;
-    const auto start = std::chrono::steady_clock::now();
-    run_cue_engine(tick);
-    send_dmx_super();
-    return std::chrono::steady_clock::now() - start;
+    int running = 0;
+    for (int key = 0; key < CUE_KEYS; ++key)
+        running += cue[key][0].running;
+    return QStringLiteral("tick %1%2, %3 keys running").arg(system_tick)
+        .arg(system_tick % 40 == 0 ? QStringLiteral(" (40 ms step: DMX frame)") : QString())
+        .arg(running);
 }
 
-void BM_SuperDmxPass(benchmark::State &state)
+void peer_frame()
 {
-    build_scene();
-    qint64 tick = 0;
-    start_all_keys(tick, true);
-    for (int warm = 0; warm < 300; ++warm)   // 3 s: every key in its overlapping cycles
-        one_pass(tick);
-    std::chrono::nanoseconds spent{0};
-    for (auto _ : state)
-        spent += one_pass(tick);
-    state.counters["budget_ratio"] = double(spent.count()) / double(state.iterations()) / 10e6;
-
-    start_all_keys(tick, false);
-    std::chrono::nanoseconds idle{0};
-    for (benchmark::IterationCount pass = 0; pass < state.iterations(); ++pass)
-        idle += one_pass(tick);
-    state.counters["floor_ratio"] = double(idle.count()) / double(state.iterations()) / 10e6;
-    state.counters["ratio"] = double(spent.count()) / double(idle.count());
+    simulator->readDmxLink();
+    simulator->clearDmxFrames();
+    simulator->sendStatusFrame();
 }
+
 
 } // namespace
 
-BENCHMARK(BM_SuperDmxPass)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(keep_log_lines);
+    const double seconds = run_seconds(argc, argv, 600);
+    return with_window(argc, argv, nullptr, {}, [seconds] {
+        build_scene();
+        if (!save_scene()) {
+            std::fprintf(stderr, "could not write the scene's files\n");
+            return 1;
+        }
+        TimedApplication &app = *timed_app();
+        const ShownRun home = app.run_shown(*window, std::max(10.0, seconds / 10), peer_frame, pass_note);
+        window->findChild<QPushButton *>(QStringLiteral("pushButton_main_superdmx"))->click();
+        start_all_keys();
+        const ShownRun running = app.run_shown(*window, seconds, peer_frame, pass_note);
+        print_shown_run("home page, the scene loaded, no key running (floor)", home, home);
+        print_shown_run("super DMX page, 128 keys running on 256 devices", running, home);
+        return 0;
+    });
+}

@@ -1,11 +1,13 @@
 #pragma once
 // What the controller benchmarks share: the program's window on the simulated board, started as
-// main() starts it on a fresh data root with the panel simulator on ptys, and the floor they are
-// measured against, a main loop pass on the home page.
+// main() starts it on a fresh data root with the panel simulator on ptys, in an application that
+// can run it shown on its own timer (shownloop.h), and the floor the measured calls are set
+// against, a main loop pass on the home page.
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "shownloop.h"
 #include "sim/panel_simulator.h"
 #include "tests/libraryroot.h"
 
@@ -58,12 +60,10 @@ inline void report_against_home_floor(benchmark::State &state, std::chrono::nano
 }
 
 /** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
- *  on the air when modules is given) and runs the registered benchmarks. prepare_root, when given,
- *  fills the data root before the program starts, prepare_window brings the running window to
- *  where the benchmarks start; false from either ends the run. */
-inline int run(int argc, char **argv, const char *modules = nullptr,
-               const std::function<bool(const QString &root)> &prepare_root = {},
-               const std::function<bool()> &prepare_window = {})
+ *  on the air when modules is given) and runs use with it. prepare_root, when given, fills the
+ *  data root before the program starts; false from it ends the run. */
+inline int with_window(int argc, char **argv, const char *modules,
+                       const std::function<bool(const QString &root)> &prepare_root, const std::function<int()> &use)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
@@ -71,7 +71,7 @@ inline int run(int argc, char **argv, const char *modules = nullptr,
     if (!install_device_libraries(root.path()))
         return 1;
     init_data_paths();
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (prepare_root && !prepare_root(root.path()))
         return 1;
 
@@ -88,13 +88,23 @@ inline int run(int argc, char **argv, const char *modules = nullptr,
     system_init();
     MainWindow mainWindow;
     window = &mainWindow;
-    if (prepare_window && !prepare_window())
-        return 1;
+    return use();
+}
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+/** Starts the window as with_window does and runs the registered benchmarks; prepare_window, when
+ *  given, brings the running window to where the benchmarks start, false from it ends the run. */
+inline int run(int argc, char **argv, const char *modules = nullptr,
+               const std::function<bool(const QString &root)> &prepare_root = {},
+               const std::function<bool()> &prepare_window = {})
+{
+    return with_window(argc, argv, modules, prepare_root, [&] {
+        if (prepare_window && !prepare_window())
+            return 1;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }
 
 } // namespace controller_bench

@@ -111,6 +111,7 @@ MainWindow::MainWindow(QWidget *parent)
     setup_autofire_page();
 
     loop_timer.setTimerType(Qt::PreciseTimer);   // a coarse timer may run a pass before its point of the grid
+    loop_timer.setObjectName(QStringLiteral("loop_timer"));   // tools that watch the event loop tell its passes by it
     loop_timer.start(10);
     TICK_1S_MAX = 100;
     move_focus_off_edits();
