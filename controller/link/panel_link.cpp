@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include <cstring>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +24,15 @@ int read_link(int fd, quint8 *buf, int *len, int capacity)
 {
     if (fd < 0 || *len >= capacity)
         return 0;
-    const ssize_t got = read(fd, buf + *len, size_t(capacity - *len));
+    // Only what the line discipline already holds is read: a read that finds it empty first waits
+    // for the kernel's worker to move newly arrived bytes, and on a busy system that worker waits
+    // for a core, holding the pass for tens of milliseconds. Bytes still on their way are read
+    // by a later pass.
+    int waiting = 0;
+    if (ioctl(fd, FIONREAD, &waiting) == 0 && waiting <= 0)
+        return 0;
+    const int room = capacity - *len;
+    const ssize_t got = read(fd, buf + *len, size_t(waiting > 0 ? qMin(waiting, room) : room));
     if (got > 0)
         *len += int(got);
     return int(got);
