@@ -77,15 +77,17 @@ quint8 sent_now(quint8 mask)
 }
 
 // Waits until every radio of awaited has pulled its interrupt line low (it stays low until the
-// next status read) or the deadline has passed; returns the radios that did. With the deadline
-// already reached the lines are still looked at once.
+// next status read) or the deadline has passed; returns the radios that did. The lines are looked
+// at after the clock was read, so that the last look follows the deadline: a thread that loses its
+// core past the deadline does not report a packet that left meanwhile as timed out.
 quint8 sent_within(quint8 awaited, qint64 deadlineMs)
 {
     BoardClock &clock = board_clock();
     quint8 sent = 0;
     for (;;) {
+        const bool pastDeadline = clock.nowMs() >= deadlineMs;
         sent |= sent_now(quint8(awaited & ~sent));
-        if (sent == awaited || clock.nowMs() >= deadlineMs)
+        if (sent == awaited || pastDeadline)
             return sent;
         clock.idle();
     }
