@@ -3,11 +3,11 @@
 // widgets need an application object.
 
 #include "model/messagepresenter.h"
+#include "savefile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -36,7 +36,7 @@ public:
 inline bool write_Once(const QString &path, const QByteArray &bytes, bool atomic)
 {
     if (atomic) {
-        QSaveFile file(path);
+        SaveFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     }
     QFile file(path);

@@ -1,51 +1,218 @@
 #pragma once
-// Committing a whole-file write made through QSaveFile, and clearing away what cut saves left, for
-// both programs.
+// Whole-file saves for both programs: the bytes go to a temporary file in the target's folder under
+// a name that only these saves make, reach the disk, and take the target's name in one rename; and
+// the clearing away of such temporary files that cut saves left.
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <QVector>
 
 #include <algorithm>
 
-/**
- * Puts the written file in place only when every byte reached the disk. Qt 5.15's
- * QSaveFile::commit() misses a failed flush of its last buffered bytes (a full disk leaves an
- * empty or cut file and commit() says true), so the buffer is flushed and the device's error
- * checked first. On failure nothing is committed, the old file stays and errorString() says why.
- */
-inline bool commit_Whole_File(QSaveFile &file)
+#ifdef Q_OS_WIN
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+/** The end of every temporary file name a SaveFile writes: no program or user makes it otherwise. */
+inline QString save_Temporary_Mark()
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return QStringLiteral(".velmora-save");
 }
 
-/** Where cut saves may have left temporary files: a folder and the whole names of such files there
- *  (regular expressions). */
+/** The whole names (a regular expression) of SaveFile's temporary files: a dot, the saved file's
+ *  name, a dot, six letters and the mark. */
+inline QString save_Temporary_Names()
+{
+    return QStringLiteral("\\..+\\.[A-Za-z]{6}") + QRegularExpression::escape(save_Temporary_Mark());
+}
+
+/**
+ * Writes a file whole or not at all: a reader sees the old file or the new one, never a part.
+ * The bytes go to the hidden temporary file ".NAME.XXXXXX.velmora-save" beside the target; commit()
+ * puts them in place only when every byte reached the disk, renaming the temporary file over the
+ * target (a link at the target's name is replaced, never written through). Until then, and after
+ * any failure, the old file stays and errorString() says why; an uncommitted temporary file is
+ * removed.
+ */
+class SaveFile : public QIODevice
+{
+public:
+    explicit SaveFile(const QString &name)
+        : m_Name(name)
+    {
+    }
+    ~SaveFile() override { cancelWriting(); }
+
+    /** The name the file is saved under. */
+    QString fileName() const { return m_Name; }
+
+    /** Opens a new temporary file for writing; mode is WriteOnly, with Unbuffered or Text. */
+    bool open(OpenMode mode) override
+    {
+        if (isOpen() || (mode & (ReadOnly | Append)) || !(mode & WriteOnly)) {
+            setErrorString(QStringLiteral("a whole-file save is opened once, for writing only"));
+            return false;
+        }
+        const QFileInfo target(m_Name);
+        if (target.isDir()) {
+            setErrorString(QStringLiteral("%1 is a folder").arg(m_Name));
+            return false;
+        }
+        m_Write_Failed = false;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_Temporary.setFileName(temporary_Name(target));
+            if (m_Temporary.open(WriteOnly | NewOnly | (mode & Unbuffered)))
+                break;
+            if (!m_Temporary.exists()) {
+                setErrorString(m_Temporary.errorString());
+                return false;
+            }
+        }
+        if (!m_Temporary.isOpen()) {
+            setErrorString(QStringLiteral("no free temporary name beside %1").arg(m_Name));
+            return false;
+        }
+        // The saved file keeps the permissions of the one it replaces.
+        if (target.exists() && !target.isSymLink())
+            m_Temporary.setPermissions(target.permissions());
+        return QIODevice::open(WriteOnly | (mode & (Unbuffered | Text)));
+    }
+
+    bool setPermissions(QFileDevice::Permissions permissions) { return m_Temporary.setPermissions(permissions); }
+
+    /** Puts the written file in place: false (the old file kept, the reason in errorString()) when a
+     *  write failed, the last buffered bytes did not fit, or the disk did not take the file. */
+    bool commit()
+    {
+        if (!isOpen())
+            return false;
+        // Qt's file buffer reports a failed flush of its last bytes only here.
+        if (m_Write_Failed || !m_Temporary.flush() || m_Temporary.error() != QFileDevice::NoError)
+            return fail(m_Temporary.errorString());
+        if (!sync_To_Disk())
+            return fail(QStringLiteral("the disk did not take %1: %2").arg(m_Name, last_System_Error()));
+        m_Temporary.close();
+        if (m_Temporary.error() != QFileDevice::NoError)
+            return fail(m_Temporary.errorString());
+        if (!rename_Over_Target())
+            return fail(QStringLiteral("%1 not replaced: %2").arg(m_Name, last_System_Error()));
+        QIODevice::close();
+        return true;
+    }
+
+    /** Drops what was written: the old file stays and commit() says false. */
+    void cancelWriting()
+    {
+        if (isOpen())
+            fail(errorString());
+    }
+
+    /** The first failure's kind; NoError while every write went through. */
+    QFileDevice::FileError error() const { return m_Write_Failed ? QFileDevice::WriteError : m_Temporary.error(); }
+
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_Temporary.seek(pos); }
+    qint64 size() const override { return m_Temporary.size(); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        const qint64 written = m_Temporary.write(data, length);
+        if (written != length && !m_Write_Failed) {
+            m_Write_Failed = true;
+            setErrorString(m_Temporary.errorString());
+        }
+        return written;
+    }
+
+private:
+    /** ".NAME.XXXXXX.velmora-save" beside the target; NAME is shortened where the whole would be
+     *  longer than a file name may be. */
+    static QString temporary_Name(const QFileInfo &target)
+    {
+        QString letters;
+        for (int i = 0; i < 6; ++i) {
+            const int letter = QRandomGenerator::global()->bounded(52);
+            letters += QLatin1Char(letter < 26 ? char('a' + letter) : char('A' + letter - 26));
+        }
+        const QString end = QLatin1Char('.') + letters + save_Temporary_Mark();
+        constexpr int kLongestName = 255;
+        QString name = target.fileName();
+        while (QFile::encodeName(QLatin1Char('.') + name + end).size() > kLongestName)
+            name.chop(1);
+        return target.absolutePath() + QStringLiteral("/.") + name + end;
+    }
+
+#ifdef Q_OS_WIN
+    bool sync_To_Disk() { return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(m_Temporary.handle()))); }
+    bool rename_Over_Target()
+    {
+        return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_Temporary.fileName()).utf16()),
+                           reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_Name).utf16()),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    static QString last_System_Error() { return QString::number(GetLastError()); }
+#else
+    bool sync_To_Disk() { return ::fsync(m_Temporary.handle()) == 0; }
+    /** The rename, then the folder's entry to the disk (a folder that cannot be synced is no failure:
+     *  the file is in place). */
+    bool rename_Over_Target()
+    {
+        if (::rename(QFile::encodeName(m_Temporary.fileName()).constData(), QFile::encodeName(m_Name).constData()) != 0)
+            return false;
+        const int folder = ::open(QFile::encodeName(QFileInfo(m_Name).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+    static QString last_System_Error() { return QString::fromLocal8Bit(std::strerror(errno)); }
+#endif
+
+    /** Drops the temporary file; errorString() says why. */
+    bool fail(const QString &why)
+    {
+        m_Temporary.close();
+        m_Temporary.remove();
+        QIODevice::close();
+        setErrorString(why);
+        return false;
+    }
+
+    const QString m_Name;
+    QFile m_Temporary;
+    bool m_Write_Failed = false;
+};
+
+/** Where cut saves or uploads may have left temporary files: a folder and the whole names of such
+ *  files there (regular expressions). */
 struct Save_Leftovers
 {
     QString folder;
     QStringList names;
 };
 
-/**
- * The temporary files that QSaveFile writes in folder beside the saved files whose names match
- * savedNames (regular expressions): the name, a dot and six letters. A save cut short after its
- * temporary file got its name leaves it behind.
- */
-inline Save_Leftovers save_File_Leftovers(const QString &folder, const QStringList &savedNames)
+/** The temporary files that SaveFile's saves cut short left in folder. */
+inline Save_Leftovers save_File_Leftovers(const QString &folder)
 {
-    Save_Leftovers place{folder, {}};
-    for (const QString &name : savedNames)
-        place.names << QStringLiteral("(%1)\\.[A-Za-z]{6}").arg(name);
-    return place;
+    return Save_Leftovers{folder, {save_Temporary_Names()}};
 }
 
 /**
@@ -59,7 +226,7 @@ inline void remove_Leftovers(const QVector<Save_Leftovers> &places)
         QVector<QRegularExpression> patterns;
         for (const QString &name : place.names)
             patterns << QRegularExpression(QRegularExpression::anchoredPattern(name));
-        const QFileInfoList entries = QDir(place.folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList entries = QDir(place.folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &entry : entries) {
             const bool matches = std::any_of(patterns.cbegin(), patterns.cend(), [&entry](const QRegularExpression &p) {
                 return p.match(entry.fileName()).hasMatch();

@@ -1,8 +1,8 @@
 // Saves cut short in both programs: each program is killed between writing a whole-file save and
 // renaming it into place (tests/support/kill_at_rename), as a power cut or a kill leaves it, and
 // started again. At that start it removes the temporary files that its own saves left in its own
-// folders, with one log line, and nothing else: the saved files, look-alike names, folders, links
-// and the stick's files stay.
+// folders, with one log line, and nothing else: the saved files, the user's own files (backups named like the temporary files of
+// other programs), look-alike names, folders, links and the stick's files stay.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,11 +48,13 @@ QStringList names_below(const QString &folder)
     return names;
 }
 
-/** The names of folder that are the temporary files of a save of name: the name, a dot, six letters. */
+/** The names of folder that are the temporary files of a save of name: hidden, the name, a dot,
+ *  six letters and the saves' mark. */
 QStringList temporaries_of(const QString &folder, const QString &name)
 {
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QRegularExpression::escape(name) + "\\.[A-Za-z]{6}"));
-    return QDir(folder).entryList(QDir::Files).filter(pattern);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern("\\." + QRegularExpression::escape(name) + "\\.[A-Za-z]{6}\\.velmora-save"));
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(pattern);
 }
 
 int unused_port()
@@ -144,13 +146,18 @@ private slots:
         write_file(root.filePath("config"), read_file(root.filePath("config")).replace("server_port=9175", "server_port=" + QByteArray::number(port)));
         const QByteArray cues = read_file(root.filePath("sys_cue0.lib"));
 
-        const QStringList lookAlikes = {"sys_cue0.lib.bak", "sys_cue0.lib.AbCdE", "sys_cue0.lib.AbCdEfG", "sys_cue0.lib.Ab1dEf",
-                                        "notes.AbCdEf", "autofire/show.txt.AbCdEf", "picture0/icon.AbCdEf",
-                                        "mnt/usb/sys_cue0.lib.AbCdEf", "mnt/usb/config.AbCdEf"};
-        for (const QString &name : lookAlikes)
+        // The user's own backups, named as the saved file, a dot and six letters.
+        const QStringList backups = {"config.backup", "config.before", "Tessaron2.backup", "update.backup", "language.backup",
+                                     "dev_USER_manufactor.xml.backup", "sys_dev0.lib.backup", "my_usb.backup",
+                                     "autofire/show.wav.backup", "autofire/finale.dot2.before", "autofire/current_proj.backup",
+                                     "manualfire/scene1.xml.backup", "picture0/p1.backup"};
+        const QStringList lookAlikes = {"sys_cue0.lib.AbCdEf.velmora-save", ".sys_cue0.lib.AbCdE.velmora-save",
+                                        ".sys_cue0.lib.AbCdEf.velmora-saved", ".sys_cue0.lib.Ab1dEf.velmora-save",
+                                        "mnt/usb/.sys_cue0.lib.AbCdEf.velmora-save"};
+        for (const QString &name : backups + lookAlikes)
             write_file(root.filePath(name), "keep");
-        QVERIFY(QDir(root.path()).mkdir("sys_dev1.lib.QwErTy"));
-        QVERIFY(QFile::link(root.filePath("config"), root.filePath("config.XyZabc")));
+        QVERIFY(QDir(root.path()).mkdir(".sys_dev1.lib.QwErTy.velmora-save"));
+        QVERIFY(QFile::link(root.filePath("config"), root.filePath(".config.XyZabc.velmora-save")));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TESSARON_ROOT", root.path());
@@ -172,7 +179,8 @@ private slots:
         QCOMPARE(cut.size(), 1);
         QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
         // Other folders' saves, cut as that one was.
-        const QStringList leftByHand = {"autofire/current_proj.KqLmNo", "autofire/demo.wav.PoIuYt", "picture0/p3.ZxCvBn"};
+        const QStringList leftByHand = {"autofire/.current_proj.KqLmNo.velmora-save", "autofire/.demo.wav.PoIuYt.velmora-save",
+                                        "picture0/.p3.ZxCvBn.velmora-save", "manualfire/.scene1.xml.QwErTy.velmora-save"};
         for (const QString &name : leftByHand)
             write_file(root.filePath(name), "cut");
         const QStringList before = names_below(root.path());
@@ -189,8 +197,10 @@ private slots:
         }
         for (const QString &name : before)
             QVERIFY2(after.contains(name) || removed.contains(name), qPrintable(name));
-        for (const QString &name : lookAlikes + QStringList{"sys_dev1.lib.QwErTy", "config.XyZabc"})
+        for (const QString &name : backups + lookAlikes + QStringList{".sys_dev1.lib.QwErTy.velmora-save", ".config.XyZabc.velmora-save"})
             QVERIFY2(after.contains(name), qPrintable(name));
+        for (const QString &name : backups)
+            QCOMPARE(read_file(root.filePath(name)), QByteArray("keep"));
     }
 
     // Velmora_Editor is killed while its start writes the link settings again (the saved ones are
@@ -204,11 +214,12 @@ private slots:
         const QByteArray recent = folder.filePath("show/a.pro").toUtf8() + '\n';
         write_file(folder.filePath("Project.ini"), recent);
         write_file(folder.filePath("Language.ini"), "English");
-        const QStringList lookAlikes = {"IPinfo.ini.bak", "IPinfo.ini.AbCdE", "IPinfo.ini.AbCdEfG", "Project.ini.Ab1dEf",
-                                        "Other.ini.AbCdEf", "IPinfo.AbCdEf"};
-        for (const QString &name : lookAlikes)
+        const QStringList backups = {"IPinfo.ini.backup", "Language.ini.backup", "Project.ini.before"};
+        const QStringList lookAlikes = {"IPinfo.ini.AbCdEf.velmora-save", ".IPinfo.ini.AbCdE.velmora-save",
+                                        ".Project.ini.Ab1dEf.velmora-save", ".IPinfo.ini.AbCdEf.velmora-saved"};
+        for (const QString &name : backups + lookAlikes)
             write_file(folder.filePath(name), "keep");
-        QVERIFY(QDir(folder.path()).mkdir("Language.ini.QwErTy"));
+        QVERIFY(QDir(folder.path()).mkdir(".Language.ini.QwErTy.velmora-save"));
 
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         QProcess killed;
@@ -217,16 +228,19 @@ private slots:
         const QStringList cut = temporaries_of(folder.path(), "IPinfo.ini");
         QCOMPARE(cut.size(), 1);
         QCOMPARE(read_file(folder.filePath("IPinfo.ini")), settings);
-        write_file(folder.filePath("Project.ini.KqLmNo"), "cut");   // the recent projects' save, cut as well
+        const QString cutList = ".Project.ini.KqLmNo.velmora-save";   // the recent projects' save, cut as well
+        write_file(folder.filePath(cutList), "cut");
 
         QProcess next;
         start(next, VELMORA_EDITOR, folder.path(), environment);
-        QCOMPARE(removed_in(output_of_start(next)), paths_in(folder.path(), {cut.first(), "Project.ini.KqLmNo"}));
+        QCOMPARE(removed_in(output_of_start(next)), paths_in(folder.path(), {cut.first(), cutList}));
         const QStringList after = names_below(folder.path());
         QVERIFY(!after.contains(cut.first()));
-        QVERIFY(!after.contains("Project.ini.KqLmNo"));
-        for (const QString &name : lookAlikes + QStringList{"Language.ini.QwErTy"})
+        QVERIFY(!after.contains(cutList));
+        for (const QString &name : backups + lookAlikes + QStringList{".Language.ini.QwErTy.velmora-save"})
             QVERIFY2(after.contains(name), qPrintable(name));
+        for (const QString &name : backups)
+            QCOMPARE(read_file(folder.filePath(name)), QByteArray("keep"));
         QCOMPARE(read_file(folder.filePath("Project.ini")), recent);
         QCOMPARE(read_file(folder.filePath("Language.ini")), QByteArray("English"));
     }

@@ -153,13 +153,13 @@ QByteArray config_text()
 
 bool write_config_text(const QString &path)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "no config file!";
         return false;
     }
     const QByteArray text = config_text();
-    if (file.write(text) != text.size() || !commit_Whole_File(file)) {
+    if (file.write(text) != text.size() || !file.commit()) {
         qDebug() << "no config file!" << file.errorString();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "dmx/superdmx_scene.h"
 #include "files/picture_archive_writer.h"
 #include "hw/dataroot.h"
+#include "savefile.h"
 
 #include <QColorDialog>
 #include <QDebug>
@@ -13,7 +14,6 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -341,7 +341,7 @@ bool my_icon::save_picture(const QString &folder, const QString &path, const QIm
         qWarning().noquote() << "key picture" << path << "not written: cannot create" << folder;
         return false;
     }
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
         qWarning().noquote() << "key picture" << path << "not written:" << file.errorString();
         return false;

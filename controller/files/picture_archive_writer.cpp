@@ -1,4 +1,5 @@
 #include "files/picture_archive_writer.h"
+#include "savefile.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -24,7 +24,7 @@ struct EntryFree {
 
 la_ssize_t write_to_save_file(archive *, void *file, const void *buffer, size_t length)
 {
-    const qint64 written = static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    const qint64 written = static_cast<SaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
     return written == qint64(length) ? la_ssize_t(written) : -1;
 }
 
@@ -59,7 +59,7 @@ bool write_picture_archive(const QString &archivePath, const QString &folder, co
     if (!pictures.exists())
         return fail(QStringLiteral("no folder ") + folder);
 
-    QSaveFile file(archivePath);
+    SaveFile file(archivePath);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     std::unique_ptr<archive, ArchiveFree> tar(archive_write_new());

@@ -13,14 +13,14 @@ namespace {
 
 bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
     if (permissions)
         file.setPermissions(permissions);
-    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
+    if (file.write(data) != data.size() || !file.commit()) {
         qDebug() << "can not write" << path << file.errorString();
         return false;
     }
@@ -55,7 +55,7 @@ bool copy_whole_file(const QString &source, const QString &target, QString *why)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    QSaveFile out(target);
+    SaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
     // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
@@ -72,7 +72,7 @@ bool copy_whole_file(const QString &source, const QString &target, QString *why)
         out.cancelWriting();
         return fail(in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size"));
     }
-    if (!commit_Whole_File(out))
+    if (!out.commit())
         return fail(out.errorString());
     return true;
 }
@@ -87,18 +87,11 @@ bool save_and_sync(const QString &path, const QByteArray &data)
 
 void remove_interrupted_saves()
 {
-    // What this program saves whole in each of its folders (regular expressions of whole names).
-    QVector<Save_Leftovers> places = {
-        save_File_Leftovers(data_root(),
-                            {QStringLiteral("config"), QStringLiteral("language"), QStringLiteral("config_color(_back)?"),
-                             QStringLiteral("sys_(dev|cue|pic)\\d\\.lib"), QStringLiteral("dev_.*\\.xml"),
-                             QStringLiteral(".*_usb"), QStringLiteral("Tessaron2"), QStringLiteral("update")}),
-        save_File_Leftovers(korval_path(QStringLiteral("autofire")),
-                            {QStringLiteral("current_proj"), QStringLiteral(".*\\.(dot2|csv|wav)")}),
-        save_File_Leftovers(korval_path(QStringLiteral("manualfire")), {QStringLiteral(".*\\.xml")}),
-    };
+    // The folders this program saves whole files in.
+    QVector<Save_Leftovers> places = {save_File_Leftovers(data_root()), save_File_Leftovers(korval_path(QStringLiteral("autofire"))),
+                                      save_File_Leftovers(korval_path(QStringLiteral("manualfire")))};
     constexpr int kScenes = 4;   // each with the folder of its key pictures
     for (int scene = 0; scene < kScenes; ++scene)
-        places << save_File_Leftovers(korval_path(QStringLiteral("picture%1").arg(scene)), {QStringLiteral("p\\d+")});
+        places << save_File_Leftovers(korval_path(QStringLiteral("picture%1").arg(scene)));
     remove_Leftovers(places);
 }

@@ -43,13 +43,13 @@ QString show_file_path(const QString &name, const QString &extension)
 
 void write_current_proj()
 {
-    QSaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
+    SaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "no current_proj file!";
         return;
     }
     file.write(autofire_current_proj_name.toUtf8());
-    if (!commit_Whole_File(file)) {
+    if (!file.commit()) {
         qDebug() << "no current_proj file!" << file.errorString();
         return;
     }

@@ -467,24 +467,27 @@ private slots:
         QTest::addColumn<QString>("upload");      // what lies at Tessaron2_ftp
         QTest::addColumn<QString>("signature");   // beside it: "update key", "other key", "none"
         QTest::addColumn<QString>("status");      // empty: installed
+        QTest::addColumn<bool>("linked");         // the old program's name links to a file outside the root
         const QString notSigned = QStringLiteral("Update file not signed");
         const QString noProgram = QStringLiteral("No valid program file, not installed!");
-        QTest::newRow("signed program") << "elf" << "update key" << "";
-        QTest::newRow("unsigned program") << "elf" << "none" << notSigned;
-        QTest::newRow("signed with another key") << "elf" << "other key" << notSigned;
-        QTest::newRow("changed after signing") << "changed elf" << "update key" << notSigned;
-        QTest::newRow("no update key") << "elf" << "update key, no key on the controller" << notSigned;
-        QTest::newRow("no file") << "none" << "none" << noProgram;
-        QTest::newRow("empty file") << "empty" << "none" << noProgram;
-        QTest::newRow("signed script") << "script" << "update key" << noProgram;
-        QTest::newRow("folder") << "folder" << "none" << noProgram;
-        QTest::newRow("link to a signed program") << "link" << "update key" << noProgram;
+        QTest::newRow("signed program") << "elf" << "update key" << "" << false;
+        QTest::newRow("unsigned program") << "elf" << "none" << notSigned << false;
+        QTest::newRow("signed with another key") << "elf" << "other key" << notSigned << false;
+        QTest::newRow("changed after signing") << "changed elf" << "update key" << notSigned << false;
+        QTest::newRow("no update key") << "elf" << "update key, no key on the controller" << notSigned << false;
+        QTest::newRow("no file") << "none" << "none" << noProgram << false;
+        QTest::newRow("empty file") << "empty" << "none" << noProgram << false;
+        QTest::newRow("signed script") << "script" << "update key" << noProgram << false;
+        QTest::newRow("folder") << "folder" << "none" << noProgram << false;
+        QTest::newRow("link to a signed program") << "link" << "update key" << noProgram << false;
+        QTest::newRow("signed program, old one a link out of the root") << "elf" << "update key" << "" << true;
     }
     void programInstall()
     {
         QFETCH(QString, upload);
         QFETCH(QString, signature);
         QFETCH(QString, status);
+        QFETCH(bool, linked);
         const QString uploaded = korval_path("Tessaron2_ftp");
         const QString program = korval_path("Tessaron2");
         const QString elsewhere = korval_path("other_program");
@@ -492,7 +495,15 @@ private slots:
         for (const QString &path : {uploaded, uploaded + ".sig", elsewhere, elsewhere + ".sig", updateKey})
             QFile::remove(path);
         QDir(uploaded).removeRecursively();
-        write_file(program, "old program");
+        QFile::remove(program);
+        QTemporaryDir outside;
+        const QString outsideFile = outside.filePath("system_file");
+        if (linked) {
+            write_file(outsideFile, "old program");
+            QVERIFY(QFile::link(outsideFile, program));
+        } else {
+            write_file(program, "old program");
+        }
         QVERIFY(signing::make_key_pair(f.root.filePath("maker.pem"), updateKey));
         QVERIFY(signing::make_key_pair(f.root.filePath("other.pem"), f.root.filePath("other_public.pem")));
         const QString signer = f.root.filePath(signature == "other key" ? "other.pem" : "maker.pem");
@@ -528,12 +539,15 @@ private slots:
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
             QCOMPARE(read_file(program), kElf);
             QVERIFY(QFileInfo(program).isExecutable());
+            QVERIFY(!QFileInfo(program).isSymLink());   // the link was replaced, not written through
             QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
         } else {
             QCOMPARE(f.statusLines(), QStringList{status});
             QCOMPARE(read_file(program), QByteArray("old program"));
             QVERIFY(commands().isEmpty());
         }
+        if (linked)
+            QCOMPARE(read_file(outsideFile), QByteArray("old program"));
         // No temporary copy is left beside the program.
         QStringList beside = QDir(f.root.path()).entryList({"*Tessaron2*"}, QDir::AllEntries | QDir::Hidden);
         beside.removeAll("Tessaron2");

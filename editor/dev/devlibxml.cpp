@@ -238,12 +238,12 @@ bool lib_Write_Xml(const QString &path, const QVector<Devdata_t *> &types)
     if (data.endsWith('\n'))
         data.chop(1);  // the file ends right after the root's closing tag
 
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "transaction xml file open failed";
         return false;
     }
-    if (file.write(data) != data.size() || !commit_Whole_File(file)) {
+    if (file.write(data) != data.size() || !file.commit()) {
         qDebug().noquote() << "device library write failed:" << file.errorString();
         return false;
     }

@@ -93,9 +93,9 @@ bool Workbook::save(const QString &path)
         return fail(error_Text.isEmpty() ? QString::fromUtf8(lxw_strerror(result)) : error_Text);
 
     QFile written(scratch.fileName());
-    QSaveFile target(path);
+    SaveFile target(path);
     if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)
-        || target.write(written.readAll()) != written.size() || !commit_Whole_File(target))
+        || target.write(written.readAll()) != written.size() || !target.commit())
         return fail(QStringLiteral("cannot write %1: %2").arg(path, target.errorString()));
     return true;
 }

@@ -26,13 +26,13 @@ bool RecentList::read(QStringList &paths) const
 
 bool RecentList::write(const QStringList &paths) const
 {
-    QSaveFile file(list_File);
+    SaveFile file(list_File);
     if (file.open(QIODevice::WriteOnly)) {  // "\n" line ends on every platform
         QTextStream out(&file);
         for (const QString &path : paths)
             out << path << '\n';
         out.flush();
-        if (out.status() == QTextStream::Ok && commit_Whole_File(file))
+        if (out.status() == QTextStream::Ok && file.commit())
             return true;
     }
     LOG_ERR(QStringLiteral("%1: %2").arg(list_File, file.errorString()));

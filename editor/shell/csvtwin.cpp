@@ -38,12 +38,12 @@ bool write_Csv(const QString &path, const QList<QStringList> &rows)
 
 bool write_Csv_Text(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }
-    if (file.write(text) != text.size() || !commit_Whole_File(file)) {
+    if (file.write(text) != text.size() || !file.commit()) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }

@@ -74,7 +74,7 @@ void scramble(char *bytes, qint64 size, qint64 pos, quint32 key)
 class DotWriter
 {
 public:
-    DotWriter(QSaveFile &file, const DotHeader &header, quint32 key)
+    DotWriter(SaveFile &file, const DotHeader &header, quint32 key)
         : m_File(file)
         , m_Header(header)
         , m_Key(key)
@@ -134,7 +134,7 @@ public:
     }
 
 private:
-    QSaveFile &m_File;
+    SaveFile &m_File;
     const DotHeader &m_Header;
     const quint32 m_Key;
     const qint64 m_Index_Pos;
@@ -174,7 +174,7 @@ bool fits_Dot_File(qint64 slotCount, int channels, int modules)
 bool write_Dot_File(const QString &path, const DotHeader &header, quint32 key, const DotBlock &block,
                     const std::function<bool(int)> &buildBlock)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
@@ -192,7 +192,7 @@ bool write_Dot_File(const QString &path, const DotHeader &header, quint32 key, c
     }
     ok = ok && writer.write_Padding();
     qDebug() << "dot" << writer.record_Pos();
-    ok = ok && commit_Whole_File(file);
+    ok = ok && file.commit();
     if (!ok)
         LOG_ERR(QStringLiteral("%1: %2").arg(path, file.errorString()));
     return ok;

@@ -469,8 +469,8 @@ void MainWindow::change_Language(QAction *action)
 
 void MainWindow::save_Language(const QString &word)
 {
-    QSaveFile file(QStringLiteral("./Language.ini"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !commit_Whole_File(file)) {
+    SaveFile file(QStringLiteral("./Language.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(word.toUtf8()) < 0 || !file.commit()) {
         LOG_ERR(file.errorString());
         MessagePresenter::critical(this, tr("critical"), tr("Language set save err"));
     }

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QSaveFile>
 
 namespace {
 
@@ -135,8 +134,8 @@ bool NetWork::write_Ip_Info()
     const QString text = QStringLiteral("IP_Addr = %1\nport = %2\nuser = %3\npass = %4\nserver_IP = %5\n")
                              .arg(IP_Addr, port, user, pass, server_IP);
     const QByteArray bytes = text.toLocal8Bit();
-    QSaveFile file(settings_Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commit_Whole_File(file)) {
+    SaveFile file(settings_Path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         LOG_ERR(QStringLiteral("IPinfo.ini not written: ") + file.errorString());
         return false;
     }

@@ -119,7 +119,7 @@ FileElements read_Elements(const QByteArray &data, bool keep, const CueShift_t *
 bool Project::write_Pro(const QString &path, QByteArray *digest)
 {
     make_Sub_Folders(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    QSaveFile file(path);
+    SaveFile file(path);
     // The text goes to the file a block at a time, unbuffered: it is its own buffer.
     const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!opened) {
@@ -131,7 +131,7 @@ bool Project::write_Pro(const QString &path, QByteArray *digest)
             digest ? QThread::create([this, digest] { *digest = current_Digest(); }) : nullptr);
         if (digest_Thread)
             digest_Thread->start();
-        const bool committed = commit_Whole_File(file);
+        const bool committed = file.commit();
         if (digest_Thread)
             digest_Thread->wait();
         if (committed)

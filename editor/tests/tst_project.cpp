@@ -849,18 +849,21 @@ void TestProject::designerRoad()
 
 // Opening a project from the recent list removes what saves cut short left in its folders: the
 // temporary files of the project file, the libraries, the download files and the reports, and the
-// download file's plain text; other names, and other projects' files, stay.
+// download file's plain text; other names (the user's backups among them) stay.
 void TestProject::openingRemovesCutSaves()
 {
     build_Show(*show, folder->path());
     QVERIFY(show->project->save_Project());
     const QByteArray saved = file_Bytes(project_Dir);
-    const QStringList cut = {"show.pro.AbCdEf", "download/show.dot2.QwErTy", "download/show.csv.ZxCvBn",
-                             "download/show.dot2temp", "xml/dev_USER_a.xml.PoIuYt", "xml/pyro_KORVAL_a.xlsx.LkJhGf",
-                             "report/show_cue.xlsx.KqLmNo"};
-    const QStringList kept = {"show.pro.bak", "other.pro.AbCdEf", "show.pro.AbCdE", "download/song.wav.AbCdEf",
-                              "download/show.dot2.Ab1dEf", "download/show.dot2temp.AbCdEf", "report/notes.txt.AbCdEf",
-                              "xml/dev_USER_a.xml.AbCdEfG", "music/show.dot2temp"};
+    const QStringList cut = {".show.pro.AbCdEf.velmora-save", "download/.show.dot2.QwErTy.velmora-save",
+                             "download/.show.csv.ZxCvBn.velmora-save", "download/show.dot2temp",
+                             "xml/.dev_USER_a.xml.PoIuYt.velmora-save", "xml/.pyro_KORVAL_a.xlsx.LkJhGf.velmora-save",
+                             "report/.show_cue.xlsx.KqLmNo.velmora-save"};
+    const QStringList kept = {"show.pro.backup", "show.pro.before", "download/show.dot2.backup", "xml/dev_USER_a.xml.backup",
+                              "report/show_cue.xlsx.backup", "show.pro.AbCdEf.velmora-save", ".show.pro.AbCdE.velmora-save",
+                              "download/.show.dot2.Ab1dEf.velmora-save", "download/show.dot2temp.AbCdEf",
+                              "report/.notes.txt.AbCdEf.velmora-saved", "music/.show.pro.AbCdEf.velmora-save",
+                              "music/show.dot2temp"};
     for (const QString &name : cut + kept) {
         QVERIFY(QDir().mkpath(QFileInfo(folder->filePath(name)).path()));
         write_File(folder->filePath(name), "x");

@@ -20,7 +20,7 @@
 namespace {
 
 /** Writes a file of the kind under test to path: version 0 is the old file, version 1 the new one
- *  (a few KB, less than the 16 KB QSaveFile keeps in its buffer). True when it says it saved. */
+ *  (a few KB, less than the 16 KB a file keeps in its buffer). True when it says it saved. */
 using Save = std::function<bool(const QString &path, int version)>;
 
 QByteArray file_Bytes(const QString &path)
@@ -152,6 +152,7 @@ void TestFullDisk::saveKeepsOldFile()
     RecordingPresenter presenter;
     QVERIFY2(!saves[kind](path, 1), "a save onto a full disk said it succeeded");
     QCOMPARE(file_Bytes(path), old);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({"*.velmora-save"}, QDir::AllEntries | QDir::Hidden), QStringList());
     if (kind == 0) {
         QCOMPARE(presenter.shown.size(), 1);
         QVERIFY(presenter.shown.first().text.contains(path));
