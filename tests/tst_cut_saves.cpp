@@ -1,7 +1,8 @@
 // Saves cut short in both programs: each program is killed between writing a whole-file save and
 // renaming it into place (tests/support/kill_at_rename), as a power cut or a kill leaves it, and
-// started again. At that start it removes the temporary files that its own saves left in its own
-// folders, with one log line, and nothing else: the saved files, the user's own files (backups named like the temporary files of
+// started again. At that start it removes the temporary files that its own saves (and, on the
+// controller, the uploads into its show folder) left in its own folders, with one log line, and
+// nothing else: the saved files, the user's own files (backups named like the temporary files of
 // other programs), look-alike names, folders, links and the stick's files stay.
 
 #include <QDir>
@@ -153,7 +154,9 @@ private slots:
                                      "manualfire/scene1.xml.backup", "picture0/p1.backup"};
         const QStringList lookAlikes = {"sys_cue0.lib.AbCdEf.velmora-save", ".sys_cue0.lib.AbCdE.velmora-save",
                                         ".sys_cue0.lib.AbCdEf.velmora-saved", ".sys_cue0.lib.Ab1dEf.velmora-save",
-                                        "mnt/usb/.sys_cue0.lib.AbCdEf.velmora-save"};
+                                        "autofire/.notes.part", "autofire/show.dot2.part", ".config.part",
+                                        "manualfire/.scene1.dot2.part", "mnt/usb/.sys_cue0.lib.AbCdEf.velmora-save",
+                                        "mnt/usb/autofire/.show.dot2.part"};
         for (const QString &name : backups + lookAlikes)
             write_file(root.filePath(name), "keep");
         QVERIFY(QDir(root.path()).mkdir(".sys_dev1.lib.QwErTy.velmora-save"));
@@ -178,9 +181,10 @@ private slots:
         const QStringList cut = temporaries_of(root.path(), "sys_cue0.lib");
         QCOMPARE(cut.size(), 1);
         QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
-        // Other folders' saves, cut as that one was.
+        // Other folders' saves, cut as that one was, and uploads cut by a killed FTP service.
         const QStringList leftByHand = {"autofire/.current_proj.KqLmNo.velmora-save", "autofire/.demo.wav.PoIuYt.velmora-save",
-                                        "picture0/.p3.ZxCvBn.velmora-save", "manualfire/.scene1.xml.QwErTy.velmora-save"};
+                                        "picture0/.p3.ZxCvBn.velmora-save", "manualfire/.scene1.xml.QwErTy.velmora-save",
+                                        "autofire/.demo.dot2.part", "autofire/.Song One.WAV.part", "autofire/.demo.csv.part"};
         for (const QString &name : leftByHand)
             write_file(root.filePath(name), "cut");
         const QStringList before = names_below(root.path());

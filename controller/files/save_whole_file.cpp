@@ -87,8 +87,11 @@ bool save_and_sync(const QString &path, const QByteArray &data)
 
 void remove_interrupted_saves()
 {
-    // The folders this program saves whole files in.
-    QVector<Save_Leftovers> places = {save_File_Leftovers(data_root()), save_File_Leftovers(korval_path(QStringLiteral("autofire"))),
+    // The folders this program saves whole files in; the show folder also takes uploads, each
+    // sent under ".NAME.part" and renamed when it arrived whole.
+    Save_Leftovers shows = save_File_Leftovers(korval_path(QStringLiteral("autofire")));
+    shows.names << QStringLiteral("\\..+\\.(?i:dot2|csv|wav)\\.part");
+    QVector<Save_Leftovers> places = {save_File_Leftovers(data_root()), shows,
                                       save_File_Leftovers(korval_path(QStringLiteral("manualfire")))};
     constexpr int kScenes = 4;   // each with the folder of its key pictures
     for (int scene = 0; scene < kScenes; ++scene)

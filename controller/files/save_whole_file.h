@@ -20,5 +20,6 @@ bool copy_whole_file(const QString &source, const QString &target, QString *why 
 bool save_and_sync(const QString &path, const QByteArray &data);
 
 /** At start-up: removes from the data root's folders the temporary files that this program's
- *  whole-file saves left there when they were cut short, and logs the removed ones in one line. */
+ *  whole-file saves left there when they were cut short, and from the show folder those of cut
+ *  uploads (".NAME.part"), and logs the removed ones in one line. */
 void remove_interrupted_saves();
