@@ -5,7 +5,8 @@
 # The targets are the fuzz_* programs of tests/fuzz/CMakeLists.txt (default run: 60 s). The run
 # starts from the committed corpus; inputs that reach new code are kept in build-fuzz/corpus/TARGET.
 # A crash leaves its input as build-fuzz/crash-*: once the reader is mended, commit that input to
-# tests/fuzz/crashers/TARGET so that every test run replays it.
+# tests/fuzz/crashers/TARGET so that every test run replays it. Leaks that system libraries keep
+# for good are left out by tests/fuzz/lsan.supp; every other leak stops the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?"usage: bash scripts/fuzz.sh TARGET [SECONDS]"}
@@ -22,6 +23,7 @@ cmake --build build-fuzz --target "$target"
 corpus="build-fuzz/corpus/$target"
 mkdir -p "$corpus"
 cp -n tests/fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-fuzz
 QT_QPA_PLATFORM=offscreen "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   "corpus/$target"
