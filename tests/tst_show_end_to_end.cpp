@@ -4,11 +4,12 @@
 // READY and FIRE on its own clock and driven by MIDI time code and by LTC from the panel; the firing
 // modules' log, the DMX frames on the DMX link and the recording of the audio sink are compared
 // with it. The others show firing safety: no fire command leaves after the emergency stop, a pause
-// or PYRO ARM off until the show plays again under PYRO ARM; every designed fire reaches the air
-// (at 0 ms, shorter than a slot, many in the last slots, after a stall of the loop, and a train of
-// fires on MIDI time code and LTC while the board stalls); every show the builder accepts loads
-// on the controller; and a download file cut short or beside another show's cue list, uploaded and
-// reloaded, is listed but never played.
+// or PYRO ARM off until the show plays again under PYRO ARM; the commands a pause (FIRE, or the PC
+// link) held back leave when the show plays on, unless a stop or PYRO ARM off dropped them; every
+// designed fire reaches the air (at 0 ms, shorter than a slot, many in the last slots, after a stall
+// of the loop, and a train of fires on MIDI time code and LTC while the board stalls); every show
+// the builder accepts loads on the controller; and a download file cut short or beside another
+// show's cue list, uploaded and reloaded, is listed but never played.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
@@ -38,6 +39,18 @@ constexpr int kModules = 10;   // the firing modules on the air, 0 to 9
 using Channel = QPair<int, int>;   // module, channel
 using Stall = QPair<int, int>;     // time code ms at which the board stalls, and for how long
 
+const QByteArray kLinkPause("\xF2\xEC", 2);
+const QByteArray kLinkStop("\xF0\xEB", 2);
+
+// The PC link's play from ms.
+QByteArray link_play_from(quint32 ms)
+{
+    QByteArray message("\xF1\xEA", 2);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        message.append(char(ms >> shift));
+    return message;
+}
+
 // Every channel of count modules from first on.
 QVector<Channel> whole_modules(int first, int count)
 {
@@ -62,6 +75,10 @@ private slots:
     void showPlays();
     void noFireLeavesUntilTheShowPlaysAgain_data();
     void noFireLeavesUntilTheShowPlaysAgain();
+    void pausedSalvoPlaysOnWithEveryFire_data();
+    void pausedSalvoPlaysOnWithEveryFire();
+    void heldFiresDroppedForGood_data();
+    void heldFiresDroppedForGood();
     void everyDesignedFireReachesTheAir_data();
     void everyDesignedFireReachesTheAir();
     void stalledLoopCatchesUp();
@@ -81,6 +98,12 @@ private:
     void playToTheEnd();
     void sendStatus(u16 keys, const PanelTimeCode &code = {});
     void note_show_zero();
+    void connectLink();
+    void sendLink(const QByteArray &message, int playState);
+    void pauseSalvoWhileItLeaves();
+    void playTrainOnTimeCode(int source, const QString &sourceButton, int fps, const QVector<Stall> &stalls,
+                             QVector<qint64> *passes, qint64 *startMs);
+    void checkTrainHeard(qint64 startMs, QVector<QVector<qint64>> *train);
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
     int firePacketsSince(qint64 ms) const;
@@ -95,6 +118,7 @@ private:
     PcAudioSink &sink = rig.sink;
     std::unique_ptr<PanelSimulator> &panel = rig.panel;
     std::unique_ptr<MainWindow> &window = rig.window;
+    QTcpSocket link;   // the PC on the controller's link
     qint64 showZeroMs = -1;   // board time at which the show clock read 0
 };
 
@@ -167,7 +191,24 @@ void TestShowEndToEnd::playToTheEnd()
 
 void TestShowEndToEnd::cleanup()
 {
+    link.abort();
     rig.stop();
+}
+
+void TestShowEndToEnd::connectLink()
+{
+    auto *server = window->findChild<QTcpServer *>();
+    QVERIFY(server && server->isListening());
+    link.connectToHost(server->serverAddress(), server->serverPort());
+    QVERIFY(link.waitForConnected(5000));
+}
+
+// A command of the PC link, waited for until the show is in playState.
+void TestShowEndToEnd::sendLink(const QByteArray &message, int playState)
+{
+    link.write(message);
+    QVERIFY(link.waitForBytesWritten(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(play_video_flag, playState, 5000);
 }
 
 // One pass of the main loop (or one status frame and its pass); the first pass of the playing
@@ -342,15 +383,14 @@ void TestShowEndToEnd::showPlays()
     QVERIFY(sink.underruns() <= 1);
 }
 
-// The salvo show: 128 fire commands queued at 1 s. While they leave, the emergency stop, a pause
-// (FIRE) or PYRO ARM off: from then no fire packet until the show plays again under PYRO ARM, and
-// none of the first salvo ever after; the later salvo fires whole.
+// The salvo show: 128 fire commands queued at 1 s. While they leave, the emergency stop or PYRO ARM
+// off: from then no fire packet until the show plays again under PYRO ARM, and none of the first
+// salvo ever after; the later salvo fires whole.
 void TestShowEndToEnd::noFireLeavesUntilTheShowPlaysAgain_data()
 {
     QTest::addColumn<u16>("interrupt");   // the keys of the interruption, held 1 s
     QTest::addColumn<bool>("resume");     // READY and FIRE play the show again after 1 s more
     QTest::newRow("emergency stop held and released") << u16(kPyroArm | kStop) << true;
-    QTest::newRow("pause by FIRE") << u16(kPyroArm | kFire) << true;
     QTest::newRow("PYRO ARM off and on") << u16(0) << false;
 }
 
@@ -396,6 +436,133 @@ void TestShowEndToEnd::noFireLeavesUntilTheShowPlaysAgain()
     for (const Channel &channel : whole_modules(e2e::kLaterSalvoFirstModule, e2e::kLaterSalvoModules))
         QCOMPARE(heard(channel).size(), 4);
     QCOMPARE(board.board->air().cutPackets(), 0);
+}
+
+// The salvo playing with PYRO ARM on, paused by FIRE once 40 fire packets (ten commands) have left
+// and the rest wait.
+void TestShowEndToEnd::pauseSalvoWhileItLeaves()
+{
+    start(kPyroArm);
+    for (int i = 0; i < 400 && firePacketsSince(0) < 40; ++i)
+        pass();
+    QVERIFY(firePacketsSince(0) >= 40);
+    QVERIFY(firePacketsSince(0) < 4 * 16 * e2e::kSalvoModules);
+    sendStatus(kPyroArm | kFire);
+    sendStatus(kPyroArm);
+    QCOMPARE(play_video_flag, 3);
+}
+
+// The salvo paused while its first salvo leaves (by FIRE 300 ms into it, or by the PC link just
+// after its slot queued it) and played on (READY and FIRE, or the link's play from the salvo's
+// time): nothing leaves during the pause, then the held commands leave before the later salvo;
+// every designed fire is on the air once, in its order.
+void TestShowEndToEnd::pausedSalvoPlaysOnWithEveryFire_data()
+{
+    QTest::addColumn<bool>("byLink");
+    QTest::newRow("FIRE pauses, READY and FIRE play on") << false;
+    QTest::newRow("the link pauses and plays on from the salvo") << true;
+}
+
+void TestShowEndToEnd::pausedSalvoPlaysOnWithEveryFire()
+{
+    QFETCH(bool, byLink);
+    openShow("salvo");
+    if (byLink) {
+        connectLink();
+        sendStatus(kPyroArm);
+        sendLink(link_play_from(0), 2);
+        for (int i = 0; i < 400 && firePacketsSince(0) == 0; ++i)
+            pass();
+        QVERIFY(firePacketsSince(0) > 0);
+        sendLink(kLinkPause, 3);
+    } else {
+        pauseSalvoWhileItLeaves();
+    }
+    const qint64 pauseMs = board.clock.nowMs() + 1;
+    for (int i = 0; i < 100; ++i)
+        pass();
+    QCOMPARE(firePacketsSince(pauseMs), 0);
+    if (byLink) {
+        sendLink(link_play_from(e2e::kSalvoMs), 2);
+    } else {
+        sendStatus(kPyroArm | kReady | kFire);
+        sendStatus(kPyroArm);
+        QCOMPARE(play_video_flag, 2);
+    }
+    playToTheEnd();
+
+    const QVector<Channel> designed = whole_modules(0, e2e::kSalvoModules + e2e::kLaterSalvoModules);
+    qint64 previous = -1;
+    for (const Channel &channel : designed) {
+        const QVector<qint64> times = heard(channel);
+        QCOMPARE(times.size(), 4);
+        const QString what = QStringLiteral("module %1 channel %2 first heard at %3 ms, the one before at %4 ms")
+                                 .arg(channel.first).arg(channel.second).arg(times.first()).arg(previous);
+        QVERIFY2(times.first() > previous, qPrintable(what));
+        previous = times.first();
+    }
+    QCOMPARE(firePacketsSince(0), 4 * designed.size());
+    QCOMPARE(board.board->air().cutPackets(), 0);
+}
+
+// The salvo paused while its first salvo leaves; during the pause PYRO ARM goes off (and on again),
+// or the show is stopped (the reset button, the PC link): the held commands are dropped with their
+// log line, and none of them leaves after the pause when the show plays again (on from the pause,
+// from its start, where the first salvo comes again at its time, or by the link from 2 s on).
+void TestShowEndToEnd::heldFiresDroppedForGood_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<QString>("reason");   // as the log line gives it
+    QTest::newRow("PYRO ARM off") << "PYRO ARM off" << "PYRO ARM off";
+    QTest::newRow("reset button") << "reset button" << "show stopped";
+    QTest::newRow("stop by the link, play from 2 s") << "link" << "show stopped";
+}
+
+void TestShowEndToEnd::heldFiresDroppedForGood()
+{
+    QFETCH(QString, drop);
+    QFETCH(QString, reason);
+    openShow("salvo");
+    if (drop == "link")
+        connectLink();
+    pauseSalvoWhileItLeaves();
+    const qint64 pauseMs = board.clock.nowMs() + 1;
+    for (int i = 0; i < 400 && autofire_pushbutton_lock_3sec_flag > 0; ++i)
+        pass();   // the buttons stay locked for a while after the show was loaded
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^fire queue emptied \\(%1\\): \\d+ fire commands dropped$").arg(reason)));
+    if (drop == "PYRO ARM off") {
+        sendStatus(0);
+        sendStatus(kPyroArm);
+        QCOMPARE(play_video_flag, 3);
+    } else if (drop == "reset button") {
+        QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_reset"), Qt::LeftButton);
+        QCOMPARE(play_video_flag, 1);
+    } else {
+        sendLink(kLinkStop, 1);
+    }
+    for (int i = 0; i < 100; ++i)
+        pass();
+    QCOMPARE(firePacketsSince(pauseMs), 0);
+
+    const qint64 playMs = board.clock.nowMs();
+    if (drop == "link") {
+        sendLink(link_play_from(2000), 2);
+    } else {
+        sendStatus(kPyroArm | kReady | kFire);
+        sendStatus(kPyroArm);
+        QCOMPARE(play_video_flag, 2);
+    }
+    playToTheEnd();
+    const bool fromStart = drop == "reset button";
+    const qint64 againMs = fromStart ? playMs + e2e::kSalvoMs : std::numeric_limits<qint64>::max();
+    for (const Channel &channel : whole_modules(0, e2e::kSalvoModules)) {
+        for (qint64 at : heard(channel))
+            QVERIFY2(at + showZeroMs < pauseMs || at + showZeroMs >= againMs, qPrintable(QString::number(at)));
+    }
+    for (const Channel &channel : whole_modules(e2e::kLaterSalvoFirstModule, e2e::kLaterSalvoModules))
+        QCOMPARE(heard(channel).size(), 4);
 }
 
 // Each fire command is sent twice on both radios: a module hears each designed fire four times.
@@ -461,10 +628,9 @@ void TestShowEndToEnd::stalledLoopCatchesUp()
         QCOMPARE(heard(channel).size(), 4);
 }
 
-// The train of 60 fires played on time code while the board stalls (no pass of the main loop runs,
-// the panel's time code frames wait on the link, as when a busy board's program is held still):
-// every fire is on the air once, in its order, not before the time code has reached it and as soon
-// as the loop runs again after the time code passed it.
+// The train of 60 fires played on time code (25 fps) while the board stalls: every fire is on the
+// air once, in its order, not before the time code has reached it and as soon as the loop runs
+// again after the time code passed it.
 void TestShowEndToEnd::timeCodeRunsOnThroughStalls_data()
 {
     QTest::addColumn<int>("source");   // auto_fire_mode: 2 MIDI, 3 LTC
@@ -485,6 +651,34 @@ void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
     QFETCH(int, source);
     QFETCH(QString, sourceButton);
     QFETCH(QVector<Stall>, stalls);
+    QVector<qint64> passes;
+    qint64 startMs = 0;
+    playTrainOnTimeCode(source, sourceButton, 25, stalls, &passes, &startMs);
+    if (QTest::currentTestFailed())
+        return;
+    QVector<QVector<qint64>> heard;
+    checkTrainHeard(startMs, &heard);
+    if (QTest::currentTestFailed())
+        return;
+    for (int i = 0; i < e2e::kTrainFires; ++i) {
+        // The tick comes within four passes of the time code passing it, the command on one of the
+        // passes after the tick.
+        const e2e::Fire fire = e2e::trainFire(i);
+        const int readPast = int(std::lower_bound(passes.begin(), passes.end(), qint64(fire.timeMs)) - passes.begin());
+        const qint64 latest = passes.at(qMin(readPast + 7, passes.size() - 1)) + 10;
+        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms, first pass after it at %4 ms")
+                                 .arg(i).arg(fire.timeMs).arg(heard.at(i).last()).arg(passes.at(readPast));
+        QVERIFY2(heard.at(i).last() < latest, qPrintable(what));
+    }
+}
+
+// The train played on time code (fps frames a second, a status frame with each new frame) while the board
+// stalls (no pass of the main loop runs, the panel's time code frames wait on the link,
+// as when a busy board's program is held still). Gives the time code ms of every pass that ran
+// and the board time at which the time code started.
+void TestShowEndToEnd::playTrainOnTimeCode(int source, const QString &sourceButton, int fps,
+                                           const QVector<Stall> &stalls, QVector<qint64> *passes, qint64 *startMs)
+{
     openShow("train");
     QTest::mouseClick(window->findChild<QPushButton *>(sourceButton), Qt::LeftButton);
     QCOMPARE(auto_fire_mode, source);
@@ -492,50 +686,51 @@ void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
     QVERIFY(safe_ch_key_flag);
     board.board->air().clearLog();
 
-    // Board time 10 ms steps; the time code (25 fps) starts at startMs and sends a frame every 40 ms.
-    const qint64 startMs = board.clock.nowMs() / 10 * 10 + 10;
-    QVector<qint64> passes;   // time code ms of every pass that ran
+    // Board time 10 ms steps from startMs, at which the time code starts.
+    *startMs = board.clock.nowMs() / 10 * 10 + 10;
+    const auto frame = [fps](qint64 code) { return code < 0 ? -1 : code * fps / 1000; };
     bool started = false;
     for (int step = 0; step < 2000 && !(started && play_video_flag == 1); ++step) {
-        const qint64 code = board.clock.nowMs() / 10 * 10 + 10 - startMs;
-        if (code % kSlotMs == 0)
-            rig.queueStatus(kPyroArm, source == 2 ? PanelTimeCode::midiAt(code, 1) : PanelTimeCode::ltcAt(code, 25));
+        const qint64 code = board.clock.nowMs() / 10 * 10 + 10 - *startMs;
+        if (frame(code) != frame(code - 10))
+            rig.queueStatus(kPyroArm, source == 2 ? PanelTimeCode::midiAt(code, 1) : PanelTimeCode::ltcAt(code, fps));
         const bool stalled = std::any_of(stalls.begin(), stalls.end(), [code](const Stall &stall) {
             return code >= stall.first && code < stall.first + stall.second;
         });
         if (stalled) {
-            board.clock.set(startMs + code);
+            board.clock.set(*startMs + code);
             continue;
         }
         pass();
-        passes << code;
+        *passes << code;
         started = started || play_video_flag == 2;
     }
     QVERIFY(started);
     QCOMPARE(play_video_flag, 1);
+}
 
-    qint64 previous = -1;
+// The time code ms at which each fire of the train played from startMs was heard, checked: every
+// fire on the air once (one command, sent twice on both radios), in its order, none before the
+// time code reached it.
+void TestShowEndToEnd::checkTrainHeard(qint64 startMs, QVector<QVector<qint64>> *train)
+{
     int heardInAll = 0;
     for (int module = 0; module < kModules; ++module)
         heardInAll += board.board->air().module(quint8(module))->fires().size();
     QCOMPARE(heardInAll, 4 * e2e::kTrainFires);
+    qint64 previous = -1;
     for (int i = 0; i < e2e::kTrainFires; ++i) {
         const e2e::Fire fire = e2e::trainFire(i);
         QVector<qint64> heard;
         for (const ModuleFire &received : board.board->air().module(quint8(fire.module))->fires())
             if (received.channel == fire.channel)
                 heard << received.timeMs - startMs;
-        QCOMPARE(heard.size(), 4);   // one command, sent twice on both radios
-        // The tick comes within four passes of the time code passing it, the command on one of the
-        // passes after the tick.
-        const int readPast = int(std::lower_bound(passes.begin(), passes.end(), qint64(fire.timeMs)) - passes.begin());
-        const qint64 latest = passes.at(qMin(readPast + 7, passes.size() - 1)) + 10;
-        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms, first pass after it at %4 ms")
-                                 .arg(i).arg(fire.timeMs).arg(heard.first()).arg(passes.at(readPast));
+        QCOMPARE(heard.size(), 4);
+        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms").arg(i).arg(fire.timeMs).arg(heard.first());
         QVERIFY2(heard.first() > previous, qPrintable(what));
         QVERIFY2(heard.first() >= fire.timeMs, qPrintable(what));
-        QVERIFY2(heard.last() < latest, qPrintable(what));
         previous = heard.first();
+        *train << heard;
     }
     QCOMPARE(board.board->air().cutPackets(), 0);
 }

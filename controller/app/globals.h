@@ -24,11 +24,12 @@ using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 using u32 = std::uint32_t;
 
-/** One fire command: module address, channel. */
+/** One fire command: module address, channel, and the show slot that queued it. */
 struct fire_data
 {
     u8 addr = 0;
     u8 channel = 0;
+    int slot = -1;   ///< -1 for a command not queued by a show's slot
 };
 
 /** What the radios last heard of one firing module. */

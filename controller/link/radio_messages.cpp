@@ -5,10 +5,14 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 constexpr quint8 kFire = 0x04;
 constexpr quint8 kChannelReply = 0x17, kBatteryReply = 0x1A;
 constexpr int kChannels = 16;
+
+QList<fire_data> fires_held;   // in designed order, before anything queued later
 }
 
 QString module_address_text(int module)
@@ -28,10 +32,44 @@ bool queue_fire_command(int module, int channel)
 
 void drop_fire_queue(const char *reason)
 {
+    const int dropped = int(fire_queue.size() + fires_held.size());
+    if (dropped == 0)
+        return;
+    qWarning("fire queue emptied (%s): %d fire commands dropped", reason, dropped);
+    fire_queue.clear();
+    fires_held.clear();
+}
+
+void hold_fire_command(const fire_data &fire)
+{
+    fires_held.append(fire);
+}
+
+void hold_fire_queue(const char *reason)
+{
     if (fire_queue.isEmpty())
         return;
-    qWarning("fire queue emptied (%s): %d fire commands dropped", reason, int(fire_queue.size()));
+    qWarning("fire queue held (%s): %d fire commands wait for the show to play on", reason, int(fire_queue.size()));
+    fires_held = fire_queue + fires_held;
     fire_queue.clear();
+}
+
+void release_held_fires(int slot)
+{
+    while (!fires_held.isEmpty() && fires_held.first().slot <= slot)
+        fire_queue.append(fires_held.takeFirst());
+}
+
+bool fire_is_held(const fire_data &fire)
+{
+    return std::any_of(fires_held.cbegin(), fires_held.cend(), [&fire](const fire_data &held) {
+        return held.slot == fire.slot && held.addr == fire.addr && held.channel == fire.channel;
+    });
+}
+
+int held_fire_count()
+{
+    return int(fires_held.size());
 }
 
 bool send_fire_one_member()

@@ -2,6 +2,8 @@
 // The radio messages to the firing modules: fire commands from the fire queue,
 // and the decoding of module replies into the per-module state.
 
+#include "app/globals.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,8 +16,22 @@ QString module_address_text(int module);
 /** Appends (module, channel) to fire_queue; a channel above 15 is refused and logged. */
 bool queue_fire_command(int module, int channel);
 
-/** Empties fire_queue; logs how many commands were dropped and why. */
+/** Empties fire_queue and the held fire commands; logs how many commands were dropped and why. */
 void drop_fire_queue(const char *reason);
+
+/** A show's fire command that may not leave yet: it waits, behind the held ones, until
+ *  release_held_fires() reaches its slot. */
+void hold_fire_command(const fire_data &fire);
+/** The commands still in fire_queue go back before the held ones (a pause: none may leave, and
+ *  the show sends them when it plays on); logged with the count and why. */
+void hold_fire_queue(const char *reason);
+/** Moves the held commands of slots up to slot, in their order, to the end of fire_queue; those
+ *  of later slots and those behind them stay held. */
+void release_held_fires(int slot);
+/** Whether a command of fire's slot, module and channel is held. */
+bool fire_is_held(const fire_data &fire);
+/** How many fire commands are held. */
+int held_fire_count();
 
 /** Sends the head of fire_queue twice on both radios and removes it; false when
  *  the queue was empty. A radio that sent neither copy is logged by name. */

@@ -56,6 +56,7 @@ void MainWindow::send_dmx_auto_fire()
     if (!no_wav_file && t > dot_wav_delay)
         pcm_data_process(t - dot_wav_delay);
 
+    release_reached_fires();
     const int due = t / dot_ratio;
     if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && next_slot_to_play() >= dot_row)
         pass_end_of_show(t);
@@ -89,7 +90,7 @@ void MainWindow::pass_end_of_show(int t)
     // Past the last slot the channels rest; the show stops once its music has ended and the fire
     // commands of its last slots have left.
     const bool musicPlays = !no_wav_file && t - dot_wav_delay < wav_time_max;
-    const bool firesLeft = pyroarm_key_flag && !fire_queue.isEmpty();
+    const bool firesLeft = pyroarm_key_flag && (!fire_queue.isEmpty() || held_fire_count() > 0);
     if (!musicPlays && !firesLeft)
         play_video_finished(0, 0);
     auto_fire_init_dmx_data();
@@ -228,7 +229,7 @@ void MainWindow::pause_show(const QString &label)
 {
     play_video_flag = 3;
     show_clock.stop();
-    drop_fire_queue("pause");
+    hold_fire_queue("pause");
     ui->label_auto_play->setText(label);
 }
 
@@ -355,7 +356,7 @@ void MainWindow::on_horizontalSlider_sliderPressed()
     if (play_video_flag == 2) {
         play_video_flag = 3;
         show_clock.stop();
-        drop_fire_queue("position slider pressed");
+        hold_fire_queue("position slider pressed");
     }
 }
 

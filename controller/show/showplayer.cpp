@@ -3,6 +3,7 @@
 #include "dotformat.h"
 #include "show/dotreader.h"
 #include "hw/board_clock.h"
+#include "link/radio_messages.h"
 
 #include <QDebug>
 
@@ -145,16 +146,23 @@ void play_slot_output(int slot)
     for (int j = 0; j < dot_fire_col; ++j) {
         const u8 rising = held ? u8(0) : u8(fire[j] & ~data_fire_last[j]);
         for (int k = 0; k < 8; ++k) {
-            if (rising & (1u << k)) {
-                fire_data_tmp.addr = u8(j / 2);
-                fire_data_tmp.channel = u8(k + 8 * (j % 2));
-                fire_queue.append(fire_data_tmp);
-            }
+            if (!(rising & (1u << k)))
+                continue;
+            fire_data_tmp = fire_data{u8(j / 2), u8(k + 8 * (j % 2)), slot};
+            // A slot played again while its held commands wait queues them once.
+            if (!fire_is_held(fire_data_tmp))
+                hold_fire_command(fire_data_tmp);
         }
         data_fire_last[j] = fire[j];
     }
     slot_last = slot;
     slot_next = slot + 1;
+    release_reached_fires();
+}
+
+void release_reached_fires()
+{
+    release_held_fires(slot_next - 1);
 }
 
 void load_next_block(int slot)

@@ -39,8 +39,11 @@ int next_slot_to_play();
 void hold_fires_through(int slot);
 /** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
  *  processed slot (none for a held slot); slot becomes the last processed slot and slot + 1 the
- *  next. */
+ *  next. The commands leave behind the held ones, as release_reached_fires() allows. */
 void play_slot_output(int slot);
+/** The held fire commands of the slots the show has reached go to fire_queue in their order:
+ *  after a pause, those of the slots already played. */
+void release_reached_fires();
 /** Once the player enters the block of slot, loads the following block into the other buffer. */
 void load_next_block(int slot);
 
