@@ -7,9 +7,10 @@
 // or PYRO ARM off until the show plays again under PYRO ARM; the commands a pause (FIRE, or the PC
 // link) held back leave when the show plays on, unless a stop or PYRO ARM off dropped them; every
 // designed fire reaches the air (at 0 ms, shorter than a slot, many in the last slots, after a stall
-// of the loop, and a train of fires on MIDI time code and LTC while the board stalls); every show
-// the builder accepts loads on the controller; and a download file cut short or beside another
-// show's cue list, uploaded and reloaded, is listed but never played.
+// of the loop, and a train of fires on MIDI time code and LTC while the board stalls), never before
+// LTC of a rate not known yet has reached it; every show the builder accepts loads on the
+// controller; and a download file cut short or beside another show's cue list, uploaded and
+// reloaded, is listed but never played.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
@@ -84,6 +85,8 @@ private slots:
     void stalledLoopCatchesUp();
     void timeCodeRunsOnThroughStalls_data();
     void timeCodeRunsOnThroughStalls();
+    void noFireBeforeItsTimeCode_data();
+    void noFireBeforeItsTimeCode();
     void everyShowTheBuilderAcceptsLoads_data();
     void everyShowTheBuilderAcceptsLoads();
     void builderNamesTheShowsItKnows();
@@ -672,8 +675,38 @@ void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
     }
 }
 
-// The train played on time code (fps frames a second, a status frame with each new frame) while the board
-// stalls (no pass of the main loop runs, the panel's time code frames wait on the link,
+// LTC from the show's start at a rate the controller has not seen yet (it starts at 25), chosen on
+// the page: no fire leaves before the time code has reached it, none long after.
+void TestShowEndToEnd::noFireBeforeItsTimeCode_data()
+{
+    QTest::addColumn<int>("fps");
+    QTest::newRow("LTC 30 fps") << 30;
+    QTest::newRow("LTC 24 fps") << 24;
+}
+
+void TestShowEndToEnd::noFireBeforeItsTimeCode()
+{
+    QFETCH(int, fps);
+    QVector<qint64> passes;
+    qint64 startMs = 0;
+    playTrainOnTimeCode(3, "pushButton_auto_ltc", fps, {}, &passes, &startMs);
+    if (QTest::currentTestFailed())
+        return;
+    QVector<QVector<qint64>> heard;
+    checkTrainHeard(startMs, &heard);
+    if (QTest::currentTestFailed())
+        return;
+    // A frame, a tick and the radios' time for the commands.
+    constexpr int kLateMs = 100;
+    for (int i = 0; i < e2e::kTrainFires; ++i) {
+        const e2e::Fire fire = e2e::trainFire(i);
+        QVERIFY2(heard.at(i).last() < fire.timeMs + kLateMs,
+                 qPrintable(QStringLiteral("fire %1 of %2 ms heard at %3 ms").arg(i).arg(fire.timeMs).arg(heard.at(i).last())));
+    }
+}
+
+// The train played on time code (fps frames a second, a status frame with each new frame; LTC read
+// at fps as chosen on the page) while the board stalls (no pass of the main loop runs, the panel's time code frames wait on the link,
 // as when a busy board's program is held still). Gives the time code ms of every pass that ran
 // and the board time at which the time code started.
 void TestShowEndToEnd::playTrainOnTimeCode(int source, const QString &sourceButton, int fps,
@@ -682,6 +715,8 @@ void TestShowEndToEnd::playTrainOnTimeCode(int source, const QString &sourceButt
     openShow("train");
     QTest::mouseClick(window->findChild<QPushButton *>(sourceButton), Qt::LeftButton);
     QCOMPARE(auto_fire_mode, source);
+    if (source == 3)
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pushButton_auto_f%1").arg(fps)), Qt::LeftButton);
     sendStatus(kPyroArm);
     QVERIFY(safe_ch_key_flag);
     board.board->air().clearLog();

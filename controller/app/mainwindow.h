@@ -547,6 +547,7 @@ private:
     void label_auto_slider_Paint();
     void load_current_project();
     void select_frame_rate_button(int fps);
+    void choose_frame_rate(int fps);
     void setup_autofire_page();
     void ltc_frame_process(const u8 *frame);
     void midi_frame_process(const u8 *frame);

@@ -9,6 +9,7 @@
 #include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "show/showfiles.h"
+#include "show/timecode.h"
 
 #include <QDebug>
 #include <QDir>
@@ -198,10 +199,31 @@ void MainWindow::label_auto_slider_Paint()
     }
 }
 
-// The frame-rate buttons only show the rate; clicking them does nothing.
-void MainWindow::on_pushButton_auto_f24_clicked() {}
-void MainWindow::on_pushButton_auto_f25_clicked() {}
-void MainWindow::on_pushButton_auto_f30_clicked() {}
+void MainWindow::on_pushButton_auto_f24_clicked()
+{
+    choose_frame_rate(24);
+}
+
+void MainWindow::on_pushButton_auto_f25_clicked()
+{
+    choose_frame_rate(25);
+}
+
+void MainWindow::on_pushButton_auto_f30_clicked()
+{
+    choose_frame_rate(30);
+}
+
+// LTC is read at the chosen rate until a wrap of its frames has shown its own (the frames before
+// it read at too low a rate would run the show, and its fires, ahead of the code); a rate the
+// time code shows is kept.
+void MainWindow::choose_frame_rate(int fps)
+{
+    const bool shown = time_midi.present || (time_ltc.present && ltc_rate_from_highest_frame(time_ltc.frame_max_wrap) > 0);
+    if (!shown)
+        time_frame = fps;
+    select_frame_rate_button(time_frame);
+}
 
 void MainWindow::select_frame_rate_button(int fps)
 {

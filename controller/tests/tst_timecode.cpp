@@ -73,6 +73,7 @@ private slots:
     void midiRateAndDisplay();
     void midiStopDetection();
     void ltcRateFromTheWrap();
+    void ltcRateChosenOnThePage();
     void ltcStartsOnTheSecondFrameInSequence();
     void midiStartsTheShow();
     void nothingLeftToPlayStartsNothing();
@@ -250,6 +251,29 @@ void TestTimeCode::ltcRateFromTheWrap()
     // LTC gone for one frame forgets the highest frame number.
     process(midiFrame(0, 0, 0, 1, 2));
     QCOMPARE(int(time_ltc.frame_max), 0);
+}
+
+// The rate chosen on the page reads LTC until a wrap of the code shows its own rate, which a click
+// no longer changes.
+void TestTimeCode::ltcRateChosenOnThePage()
+{
+    loadShow(60000, 3);
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_f30"), Qt::LeftButton);
+    QCOMPARE(time_frame, 30);
+    QVERIFY(style("pushButton_auto_f30").contains(selectedColour));
+    QVERIFY(!style("pushButton_auto_f25").contains(selectedColour));
+    process(ltcFrame(0, 0, 0, 14));
+    process(ltcFrame(0, 0, 0, 15));
+    QCOMPARE(auto_fire_timer_ext, 480);   // 500 ms on the 40 ms grid
+
+    for (int f = 0; f < 25; ++f)
+        process(ltcFrame(0, 0, 1, f));
+    process(ltcFrame(0, 0, 2, 0));
+    QCOMPARE(time_frame, 25);
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_f30"), Qt::LeftButton);
+    QCOMPARE(time_frame, 25);
+    QVERIFY(style("pushButton_auto_f25").contains(selectedColour));
+    QVERIFY(!style("pushButton_auto_f30").contains(selectedColour));
 }
 
 void TestTimeCode::ltcStartsOnTheSecondFrameInSequence()
