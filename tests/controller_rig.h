@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "hw/serial_link.h"
 #include "libraryroot.h"
+#include "show/showtime.h"
 #include "sim/audio_sink_pc.h"
 #include "sim/panel_simulator.h"
 #include "simboard_fixture.h"
@@ -129,9 +130,7 @@ private:
         fire_key_released = true;
         ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
         safe_ch_key_flag = false;
-        auto_fire_timer = 0;
-        auto_fire_timer_ext = -1;
-        auto_fire_timer_sync = false;
+        show_time() = ShowTime();
         time_offset = 0;
         time_midi = MIDI_TIME();
         time_ltc = LTC();

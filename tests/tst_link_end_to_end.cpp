@@ -14,6 +14,7 @@
 
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "show/showtime.h"
 
 #include <QDirIterator>
 #include <functional>
@@ -103,8 +104,8 @@ class TestLinkEndToEnd : public QObject
     void pass(int startMs = 0)
     {
         rig.pass();
-        if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > startMs)
-            showZeroMs = rig.board.clock.nowMs() - auto_fire_timer;
+        if (play_video_flag == 2 && showZeroMs < 0 && show_time().clock() > startMs)
+            showZeroMs = rig.board.clock.nowMs() - show_time().clock();
     }
 
     /** Fire commands module received on channel, as show times (ms) after the first skip ones. */
@@ -202,19 +203,19 @@ private slots:
         // the 1240 ms fire follows.
         showZeroMs = -1;
         send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
-        for (int i = 0; i < 200 && auto_fire_timer < 600; ++i)
+        for (int i = 0; i < 200 && show_time().clock() < 600; ++i)
             pass();
         send("\xF2\xEC");
         QCOMPARE(play_video_flag, 3);
         const int firstBefore = fires_of(0), secondBefore = fires_of(2);
-        const int pausedAt = auto_fire_timer;
+        const int pausedAt = show_time().clock();
         for (int i = 0; i < 60; ++i)
             pass();
-        QCOMPARE(auto_fire_timer, pausedAt);
+        QCOMPARE(show_time().clock(), pausedAt);
         send(QByteArray("\xF1\xEA\x00\x00\x04\xC4", 6));
         QCOMPARE(play_video_flag, 2);
         showZeroMs = -1;
-        for (int i = 0; i < 100 && auto_fire_timer < 1400; ++i)
+        for (int i = 0; i < 100 && show_time().clock() < 1400; ++i)
             pass(1220);
         QCOMPARE(fires_of(2), secondBefore);
         QCOMPARE(heard(0, 3, firstBefore).size(), 0);

@@ -10,6 +10,7 @@
 #include "logrecorder.h"
 
 #include "hw/board_clock.h"
+#include "show/showtime.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -181,8 +182,8 @@ class TestLinkFlood : public QObject
         // that step, the smallest the closest.
         qint64 showZeroMs = std::numeric_limits<qint64>::max();
         run_until([&] {
-            if (play_video_flag == 2 && auto_fire_timer > 0)
-                showZeroMs = qMin(showZeroMs, board_clock().nowMs() - auto_fire_timer);
+            if (play_video_flag == 2 && show_time().clock() > 0)
+                showZeroMs = qMin(showZeroMs, board_clock().nowMs() - show_time().clock());
             return play_video_flag != 2;
         }, 30000);
         const qint64 showEndMs = board_clock().nowMs();

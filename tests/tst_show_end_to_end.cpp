@@ -19,6 +19,7 @@
 #include "link/key_lamps.h"
 #include "show/dotreader.h"
 #include "show/showplayer.h"
+#include "show/showtime.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -230,8 +231,8 @@ void TestShowEndToEnd::sendStatus(u16 keys, const PanelTimeCode &code)
 
 void TestShowEndToEnd::note_show_zero()
 {
-    if (play_video_flag == 2 && showZeroMs < 0 && auto_fire_timer > 0)
-        showZeroMs = board.clock.nowMs() - auto_fire_timer;
+    if (play_video_flag == 2 && showZeroMs < 0 && show_time().clock() > 0)
+        showZeroMs = board.clock.nowMs() - show_time().clock();
 }
 
 // Fire packets the radios sent from board time ms on.
@@ -616,15 +617,15 @@ void TestShowEndToEnd::stalledLoopCatchesUp()
 {
     openShow("salvo");
     start(kPyroArm);
-    while (auto_fire_timer < e2e::kSalvoMs - 3 * kSlotMs)
+    while (show_time().clock() < e2e::kSalvoMs - 3 * kSlotMs)
         pass();
     QVERIFY(fire_queue.isEmpty());
     board.clock.advance(300);
     do
         pass();
     while (system_tick % kSlotMs != 0);
-    QCOMPARE(qint64(auto_fire_timer), board.clock.nowMs() - showZeroMs);
-    QCOMPARE(last_played_slot(), auto_fire_timer / kSlotMs);
+    QCOMPARE(qint64(show_time().clock()), board.clock.nowMs() - showZeroMs);
+    QCOMPARE(last_played_slot(), show_time().clock() / kSlotMs);
     QCOMPARE(fire_queue.size() + firePacketsSince(0) / 4, 16 * e2e::kSalvoModules);
     playToTheEnd();
     for (const Channel &channel : whole_modules(0, e2e::kSalvoModules + e2e::kLaterSalvoModules))

@@ -764,7 +764,6 @@ private:
     std::array<QLabel *, 8> label_cue_value_ch{};
     std::array<QLabel *, 8> label_cue_value{};
 
-    ShowClock show_clock;         // the internal show clock while the show plays
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     qint64 time_code_moved_ms = -1;   // board time at which time code last moved the playing show's clock
     bool painting_position_bar = false;

@@ -16,6 +16,7 @@
 #include "link/key_lamps.h"
 #include "show/audio_output.h"
 #include "show/showplayer.h"
+#include "show/showtime.h"
 
 #include <QDebug>
 #include <QDir>
@@ -238,7 +239,7 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
         const quint32 position = quint32(u8(message.at(2))) << 24 | quint32(u8(message.at(3))) << 16
                                  | quint32(u8(message.at(4))) << 8 | u8(message.at(5));
         // A position past the show's end plays from the end, which ends the show.
-        auto_fire_timer = int(qMin<quint32>(position, quint32(qMax(dot_len_max, wav_time_max))));
+        show_time().moveTo(int(qMin<quint32>(position, quint32(qMax(dot_len_max, wav_time_max)))));
         update_data_fired();
         play_video_flag = 1;
         on_pushButton_auto_play_clicked();

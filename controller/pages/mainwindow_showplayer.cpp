@@ -9,6 +9,7 @@
 #include "link/key_lamps.h"
 #include "link/radio_messages.h"
 #include "show/showplayer.h"
+#include "show/showtime.h"
 
 #include <QDebug>
 #include <QPushButton>
@@ -36,8 +37,9 @@ void MainWindow::send_dmx_auto_fire()
         return;   // no show loaded: nothing to step, no slot length to divide by
     if (auto_fire_mode != 1)
         follow_external_time(now);
+    ShowTime &time = show_time();
     if (play_video_flag != 2) {
-        show_clock.stop();
+        time.stopInternalClock();
         ui->label_wav->hide();
         return;
     }
@@ -47,11 +49,11 @@ void MainWindow::send_dmx_auto_fire()
     if (auto_fire_mode == 1) {
         // The loop's 10 ms grid begins where the show clock does: no later step comes a fraction
         // of a millisecond before its slot, which would then wait for the next pass.
-        if (show_clock.startsAt(auto_fire_timer))
+        if (time.internalClockStarts())
             loop_timer.start();
-        auto_fire_timer = show_clock.read(auto_fire_timer);
+        time.readInternalClock();
     }
-    const int t = qMax(0, auto_fire_timer + time_offset);
+    const int t = qMax(0, time.clock() + time_offset);
     ui->label_time_cur->setText(time_process_ms(t));
     if (!no_wav_file && t > dot_wav_delay)
         pcm_data_process(t - dot_wav_delay);
@@ -67,7 +69,7 @@ bool MainWindow::slot_due_between_ticks() const
 {
     if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || next_slot_to_play() >= dot_row)
         return false;
-    const int clock = show_clock.peek();
+    const int clock = show_time().internalClockNow();
     return clock >= 0 && clock + time_offset >= next_slot_to_play() * dot_ratio;
 }
 
@@ -147,6 +149,7 @@ void MainWindow::advance_cue_states(int t)
 // (timecode_stop_firing_stop) or the clock runs on by itself until the time code comes back.
 void MainWindow::follow_external_time(qint64 now)
 {
+    ShowTime &time = show_time();
     if (play_video_flag == 2) {
         bool &fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
         u8 &stale = auto_fire_mode == 2 ? time_midi.stale_ticks : time_ltc.stale_ticks;
@@ -165,23 +168,21 @@ void MainWindow::follow_external_time(qint64 now)
                 clear_autofire_abnormal();
             led_key2();
         } else {
-            auto_fire_timer_ext = auto_fire_timer + dotformat::SLOT_MS;
+            time.setExternal(time.clock() + dotformat::SLOT_MS);
         }
     }
 
-    const int step = auto_fire_timer_ext - auto_fire_timer;
-    const bool starts = auto_fire_timer_sync;
-    if (starts || qAbs(step) > kSyncLimitMs) {
-        auto_fire_timer_sync = false;
-        qDebug() << "sync" << auto_fire_timer_ext << auto_fire_timer;
-    }
+    const int step = time.external() - time.clock();
+    const bool starts = time.takeExternalStart();
+    if (starts || qAbs(step) > kSyncLimitMs)
+        qDebug() << "sync" << time.external() << time.clock();
     if (play_video_flag == 2) {
         // The time code may have run on for as long as the clock stood still.
         const qint64 ran = starts || time_code_moved_ms < 0 ? 0 : now - time_code_moved_ms;
         if (starts || step != 0)
             time_code_moved_ms = now;
         if (step >= 0 && step <= ran + kSyncLimitMs) {
-            auto_fire_timer = auto_fire_timer_ext;
+            time.followExternal();
             return;
         }
     } else if (!starts && qAbs(step) <= kSyncLimitMs) {
@@ -196,8 +197,8 @@ void MainWindow::follow_external_time(qint64 now)
 // The show repositioned to the time code's time: its slot plays next, by the jump rule.
 void MainWindow::sync_to_external_time()
 {
-    auto_fire_timer = auto_fire_timer_ext;
-    const int t = auto_fire_timer + time_offset;
+    show_time().followExternal();
+    const int t = show_time().clock() + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     load_block_for_slot(qMax(0, t) / dot_ratio);
     queue_group_at(t, false);
@@ -228,7 +229,7 @@ void MainWindow::reposition_show(int t, bool restart)
 void MainWindow::pause_show(const QString &label)
 {
     play_video_flag = 3;
-    show_clock.stop();
+    show_time().stopInternalClock();
     hold_fire_queue("pause");
     ui->label_auto_play->setText(label);
 }
@@ -281,8 +282,7 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
 
     rewind_show_buffers();
 
-    auto_fire_timer = 0;
-    auto_fire_timer_ext = 0;
+    show_time().rewind();
     p_expect_page = 0;
     time_offset = 0;
     ui->label_time_offset->setText(QStringLiteral("0"));
@@ -292,7 +292,6 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     ready_light = safe_ch_key_flag;
     led_key2();
     drop_fire_queue("show stopped");
-    show_clock.stop();
     ui->label_wav->hide();
 
     queue_first_group();
@@ -320,7 +319,7 @@ void MainWindow::on_pushButton_auto_reset_clicked()
 void MainWindow::update_data_fired()
 {
     if (dot_row > 0)
-        load_block_for_slot(qMax(0, auto_fire_timer + time_offset) / dot_ratio);
+        load_block_for_slot(qMax(0, show_time().clock() + time_offset) / dot_ratio);
 }
 
 void MainWindow::step_time_offset(int step)
@@ -355,7 +354,7 @@ void MainWindow::on_horizontalSlider_sliderPressed()
     play_video_flag_n = play_video_flag;
     if (play_video_flag == 2) {
         play_video_flag = 3;
-        show_clock.stop();
+        show_time().stopInternalClock();
         hold_fire_queue("position slider pressed");
     }
 }
@@ -372,8 +371,8 @@ void MainWindow::on_horizontalSlider_valueChanged(int value)
 {
     if (!flag_horizontalSlider || dot_row < 1)
         return;
-    auto_fire_timer = int(qint64(value) * dot_len_max / 4000) * dotformat::SLOT_MS;
-    const int t = auto_fire_timer + time_offset;
+    show_time().moveTo(int(qint64(value) * dot_len_max / 4000) * dotformat::SLOT_MS);
+    const int t = show_time().clock() + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     ui->label_time_now->setText(time_process(qMax(0, t) / 1000));
     reposition_show(t, true);

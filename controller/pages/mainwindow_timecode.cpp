@@ -7,6 +7,7 @@
 
 #include "link/key_lamps.h"
 #include "show/showplayer.h"
+#include "show/showtime.h"
 #include "show/timecode.h"
 
 #include <QDebug>
@@ -75,8 +76,8 @@ void MainWindow::ltc_frame_process(const u8 *frame)
 
     if (auto_fire_mode == 3 && dot_row > 0 && same_time_code(time_ltc, time_ltc_next)) {
         time_ltc.fresh = true;
-        auto_fire_timer_ext = external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame,
-                                               time_frame);
+        show_time().setExternal(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame,
+                                                 time_frame));
         start_show_by_time_code("Ltc_start");
     }
     time_ltc_next = next_ltc_frame(time_ltc, time_frame);
@@ -108,8 +109,8 @@ void MainWindow::midi_frame_process(const u8 *frame)
     }
 
     if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
-        auto_fire_timer_ext = external_time_ms(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame,
-                                               time_frame);
+        show_time().setExternal(external_time_ms(time_midi.hour, time_midi.minute, time_midi.second,
+                                                 time_midi.frame, time_frame));
         start_show_by_time_code("Midi_start");
     }
 }
@@ -118,12 +119,13 @@ void MainWindow::start_show_by_time_code(const char *source)
 {
     if (play_video_flag == 2)
         return;
-    if (auto_fire_timer_ext >= dot_len_max && auto_fire_timer_ext >= wav_time_max)
+    ShowTime &time = show_time();
+    if (time.external() >= dot_len_max && time.external() >= wav_time_max)
         return;   // nothing left to play at that time
     play_video_flag = 2;
     ui->label_auto_play->setText(tr("Play"));
-    qDebug() << source << auto_fire_timer << auto_fire_timer_ext;
-    auto_fire_timer_sync = true;
+    qDebug() << source << time.clock() << time.external();
+    time.startOnExternal();
     // The main loop's 40 ms slots begin on this pass's grid.
     system_tick = system_tick / 40 * 40;
     ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));

@@ -2,7 +2,6 @@
 
 #include "dotformat.h"
 #include "show/dotreader.h"
-#include "hw/board_clock.h"
 #include "link/radio_messages.h"
 
 #include <QDebug>
@@ -174,21 +173,4 @@ void load_next_block(int slot)
     if ((block + 1) * kBlockSlots < dot_row)
         load_block(block + 1);
     block_last = block;
-}
-
-int ShowClock::read(int current)
-{
-    if (startsAt(current)) {
-        m_zeroUs = board_clock().nowUs() - qint64(current) * 1000;
-        m_running = true;
-    }
-    m_last = peek();
-    return m_last;
-}
-
-int ShowClock::peek() const
-{
-    if (!m_running)
-        return -1;
-    return int((board_clock().nowUs() - m_zeroUs) / 1000);
 }

@@ -49,25 +49,3 @@ void load_next_block(int slot);
 
 /** Most slots one tick plays when it has fallen behind the clock; the rest follow on the next. */
 constexpr int kCatchUpSlotsPerTick = 25;
-
-/** The internal show clock: the board's monotonic clock while the show plays, so that show time
- *  keeps up with real time however late the loop's passes come, and never runs ahead of it. */
-class ShowClock
-{
-public:
-    /** Show time now, in whole milliseconds of board time since the show started. When the
-     *  clock was stopped, or the show time was moved to current since the last reading, it runs
-     *  on from current. */
-    int read(int current);
-    /** Whether the next read(current) starts the clock from current. */
-    bool startsAt(int current) const { return !m_running || current != m_last; }
-    /** Show time now as read() gives it, without moving the clock; -1 while it is stopped. */
-    int peek() const;
-    /** The show no longer plays: the next reading starts from the show time it is given. */
-    void stop() { m_running = false; }
-
-private:
-    bool m_running = false;
-    qint64 m_zeroUs = 0;   // board time at which the show time read 0
-    int m_last = 0;        // the show time last read
-};

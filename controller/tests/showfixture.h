@@ -11,6 +11,7 @@
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
+#include "show/showtime.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -70,8 +71,7 @@ struct ShowFixture
         have_ex_ready_key = false;
         safe_ch_key_flag = false;
         global_safe_channel = 0;
-        auto_fire_timer = 0;
-        auto_fire_timer_ext = -1;
+        show_time() = ShowTime();
         time_offset = 0;
         autofire_pushbutton_lock_3sec_flag = 0;
         fire_queue.clear();

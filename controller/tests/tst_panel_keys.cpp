@@ -6,6 +6,7 @@
 #include "hw/commandrunner.h"
 #include "link/key_lamps.h"
 #include "app/emergency_stop2.h"
+#include "show/showtime.h"
 #include "showfixture.h"
 
 #include <QtTest>
@@ -262,7 +263,7 @@ private slots:
             if (system_tick % 40 == 0) {
                 channel1 << data_dmx[3];
                 if (showZeroMs < 0)
-                    showZeroMs = f.board.clock.nowMs() - auto_fire_timer;
+                    showZeroMs = f.board.clock.nowMs() - show_time().clock();
             }
         }
         QCOMPARE(play_video_flag, 1);

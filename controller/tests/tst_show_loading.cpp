@@ -5,6 +5,7 @@
 
 #include "show/cuelist.h"
 #include "show/dotreader.h"
+#include "show/showtime.h"
 #include "showfixture.h"
 #include "show/wavheader.h"
 
@@ -354,7 +355,7 @@ private slots:
         QCOMPARE(play_video_flag, 1);
         QVERIFY(f.statusLines().contains(QStringLiteral("No autofire project!")));
         f.window->send_dmx_auto_fire();
-        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(show_time().clock(), 0);
         QVERIFY(fire_queue.isEmpty());
     }
 

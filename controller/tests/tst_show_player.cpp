@@ -5,6 +5,7 @@
 
 #include "showfixture.h"
 #include "show/showplayer.h"
+#include "show/showtime.h"
 #include "sim/panel_simulator.h"
 
 #include <QtTest>
@@ -147,7 +148,7 @@ private slots:
         QMap<int, QList<Command>> fired;
         for (int slot = 0; slot < kSlots; ++slot) {
             const QList<Command> queued = tick();
-            QCOMPARE(auto_fire_timer, slot * 40);
+            QCOMPARE(show_time().clock(), slot * 40);
             if (!queued.isEmpty())
                 fired[slot] = queued;
             const bool cueRuns = slot >= 10 && slot <= 14;
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(f.channels(1, 6), kRest);
         QCOMPARE(f.text("label_auto_play"), QStringLiteral("Stop"));
-        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(show_time().clock(), 0);
         QCOMPARE(int(have[0]), 2);
         QCOMPARE(autofire_cue_list.at(0).state, 1);
         QCOMPARE(autofire_cue_list.at(3).state, 0);
@@ -206,16 +207,16 @@ private slots:
         QList<Command> all;
         for (int slot = 0; slot <= 23; ++slot)
             all += tick();
-        QCOMPARE(auto_fire_timer, 920);
+        QCOMPARE(show_time().clock(), 920);
         QVERIFY(all.isEmpty());
         const qint64 zero = f.board.clock.nowMs() - 920;
         QList<Command> fromStall = tick(40 + stallMs);
         QCOMPARE(last_played_slot(), qMin(lastSlots.at(0), kSlots - 1));
-        QCOMPARE(qint64(auto_fire_timer), f.board.clock.nowMs() - zero);
+        QCOMPARE(qint64(show_time().clock()), f.board.clock.nowMs() - zero);
         for (int i = 1; i < lastSlots.size() && play_video_flag == 2; ++i) {
             fromStall += tick();
             QCOMPARE(last_played_slot(), qMin(lastSlots.at(i), kSlots - 1));
-            QCOMPARE(qint64(auto_fire_timer), f.board.clock.nowMs() - zero);
+            QCOMPARE(qint64(show_time().clock()), f.board.clock.nowMs() - zero);
         }
         QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
         for (int row = 1; row <= 3; ++row)
@@ -298,7 +299,7 @@ private slots:
         dot_wav_delay = 0;
         wav_time_max = 2800;
         f.window->on_pushButton_auto_play_clicked();
-        while (auto_fire_timer < 2760)
+        while (show_time().clock() < 2760)
             tick();
         QCOMPARE(play_video_flag, 2);
         QCOMPARE(f.channels(1, 6), kRest);
@@ -336,7 +337,7 @@ private slots:
         data_dmx[3] = 0;
         all += tick();
         QCOMPARE(f.channels(1, 6), kCue);
-        while (auto_fire_timer < 26 * 40)
+        while (show_time().clock() < 26 * 40)
             all += tick();
         // The queue fills whatever the switches: the sender holds the commands back while disarmed.
         QCOMPARE(all, (QList<Command>{{0, 3}, {2, 10}}));
@@ -349,21 +350,21 @@ private slots:
         for (int i = 0; i <= 11; ++i)
             tick();
         QCOMPARE(f.channels(1, 6), kCue);
-        QCOMPARE(auto_fire_timer, 440);
+        QCOMPARE(show_time().clock(), 440);
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 3);
         QCOMPARE(f.text("label_auto_play"), QStringLiteral("Pause"));
         QCOMPARE(f.channels(1, 6), kRest);
         for (int i = 0; i < 5; ++i)
             tick();
-        QCOMPARE(auto_fire_timer, 440);
+        QCOMPARE(show_time().clock(), 440);
         // Played on from where it paused: the paused time is left out of the show time.
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
         tick();
-        QCOMPARE(auto_fire_timer, 440);
+        QCOMPARE(show_time().clock(), 440);
         tick();
-        QCOMPARE(auto_fire_timer, 480);
+        QCOMPARE(show_time().clock(), 480);
         QCOMPARE(f.channels(1, 6), kCue);
     }
 
@@ -381,7 +382,7 @@ private slots:
         f.window->on_pushButton_auto_play_clicked();
         f.window->on_pushButton_auto_reset_clicked();
         QCOMPARE(play_video_flag, 1);
-        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(show_time().clock(), 0);
         QVERIFY(fire_queue.isEmpty());
         QCOMPARE(f.channels(1, 6), kRest);
         QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:00:000"));
@@ -404,7 +405,7 @@ private slots:
         QCOMPARE(play_video_flag, 3);
         QMetaObject::invokeMethod(f.window.get(), "on_pushButton_back_clicked");
         QCOMPARE(play_video_flag, 1);
-        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(show_time().clock(), 0);
         QVERIFY(fire_queue.isEmpty());
         QVERIFY(autofire_cue_list.isEmpty());
         QCOMPARE(f.text("label_auto_play"), QStringLiteral("Stop"));
@@ -476,7 +477,7 @@ private slots:
         f.window->on_horizontalSlider_sliderPressed();
         QCOMPARE(play_video_flag, 3);
         f.window->on_horizontalSlider_valueChanged(50);   // (50 x 2520 / 4000) x 40 = 31 x 40
-        QCOMPARE(auto_fire_timer, 1240);
+        QCOMPARE(show_time().clock(), 1240);
         QCOMPARE(f.text("label_time_cur"), QStringLiteral("00:00:01:240"));
         QCOMPARE(autofire_cue_list.at(0).state, 3);
         QCOMPARE(autofire_cue_list.at(1).state, 3);
@@ -519,11 +520,11 @@ private slots:
         loadDemo();
         auto_fire_mode = 2;
         play_video_flag = 2;
-        auto_fire_timer = 400;
-        auto_fire_timer_ext = external;
+        show_time().moveTo(400);
+        show_time().setExternal(external);
         time_midi.fresh = true;
         tick();
-        QCOMPARE(auto_fire_timer, external);
+        QCOMPARE(show_time().clock(), external);
         QCOMPARE(f.wasLogged(QStringLiteral("sync %1 400").arg(external)), sync);
     }
 
@@ -563,10 +564,10 @@ private slots:
                 f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
             }
             queued += tick(step.first);
-            QVERIFY2(auto_fire_timer <= code + 40, qPrintable(QString::number(auto_fire_timer)));
+            QVERIFY2(show_time().clock() <= code + 40, qPrintable(QString::number(show_time().clock())));
             QCOMPARE(play_video_flag, 2);
         }
-        QCOMPARE(auto_fire_timer, clock);
+        QCOMPARE(show_time().clock(), clock);
         QCOMPARE(queued, fired);
     }
 
@@ -584,13 +585,14 @@ private slots:
         auto_fire_mode = 3;
         play_video_flag = 2;
         fire_key_flag = true;
-        auto_fire_timer = auto_fire_timer_ext = 400;
+        show_time().moveTo(400);
+        show_time().setExternal(400);
         time_ltc.fresh = false;
         time_ltc.stale_ticks = 0;
         tick();
         tick();
         QCOMPARE(play_video_flag, 2);
-        auto_fire_timer_ext = auto_fire_timer;
+        show_time().setExternal(show_time().clock());
         tick();
         QCOMPARE(play_video_flag, stopFiring ? 3 : 2);
         if (stopFiring) {

@@ -12,6 +12,7 @@
 #include "libraryroot.h"
 #include "signing.h"
 #include "show/audio_output.h"
+#include "show/showtime.h"
 
 #include "link/command_port.h"
 
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(play_video_flag, playState);
         QCOMPARE(volume, volumeAfter);
         if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
-            QVERIFY2(auto_fire_timer >= 1000 && auto_fire_timer < 1500, qPrintable(QString::number(auto_fire_timer)));
+            QVERIFY2(show_time().clock() >= 1000 && show_time().clock() < 1500, qPrintable(QString::number(show_time().clock())));
         if (volumeAfter != 50)
             QVERIFY(read_file(korval_path("config")).contains("volume=100\n"));
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
@@ -352,10 +353,10 @@ private slots:
         QCOMPARE(play_video_flag, 3);
         send(QByteArray("\xF1\xEA\x00\x00\x00\x50", 6));
         QCOMPARE(play_video_flag, 2);
-        QVERIFY(auto_fire_timer >= 80 && auto_fire_timer < 500);
+        QVERIFY(show_time().clock() >= 80 && show_time().clock() < 500);
         send("\xF0\xEB");
         QCOMPARE(play_video_flag, 1);
-        QCOMPARE(auto_fire_timer, 0);
+        QCOMPARE(show_time().clock(), 0);
         send("\xF2\xEC");   // after the link's stop: nothing
         QCOMPARE(play_video_flag, 1);
 

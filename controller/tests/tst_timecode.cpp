@@ -7,6 +7,7 @@
 #include "sim/panel_simulator.h"
 #include "hw/serial_link.h"
 #include "libraryroot.h"
+#include "show/showtime.h"
 #include "simboard_fixture.h"
 #include "show/timecode.h"
 
@@ -106,9 +107,7 @@ void TestTimeCode::init()
     time_midi_frame_previous = -1;
     time_midi_frame_same_count = 0;
     auto_fire_mode = 1;
-    auto_fire_timer = 0;
-    auto_fire_timer_ext = -1;
-    auto_fire_timer_sync = false;
+    show_time() = ShowTime();
     dot_row = 0;
     dot_len_max = 0;
     wav_time_max = 0;
@@ -264,7 +263,7 @@ void TestTimeCode::ltcRateChosenOnThePage()
     QVERIFY(!style("pushButton_auto_f25").contains(selectedColour));
     process(ltcFrame(0, 0, 0, 14));
     process(ltcFrame(0, 0, 0, 15));
-    QCOMPARE(auto_fire_timer_ext, 480);   // 500 ms on the 40 ms grid
+    QCOMPARE(show_time().external(), 480);   // 500 ms on the 40 ms grid
 
     for (int f = 0; f < 25; ++f)
         process(ltcFrame(0, 0, 1, f));
@@ -290,8 +289,8 @@ void TestTimeCode::ltcStartsOnTheSecondFrameInSequence()
 
     QCOMPARE(play_video_flag, 2);
     QVERIFY(time_ltc.fresh);
-    QCOMPARE(auto_fire_timer_ext, 10240);
-    QVERIFY(auto_fire_timer_sync);
+    QCOMPARE(show_time().external(), 10240);
+    QVERIFY(show_time().externalStartWaits());
     QCOMPARE(system_tick, qint64(1200));
     QCOMPARE(label("label_auto_play")->text(), QString("Play"));
 }
@@ -304,18 +303,18 @@ void TestTimeCode::midiStartsTheShow()
     process(midiFrame(0, 0, 20, 10));
 
     QCOMPARE(play_video_flag, 2);
-    QCOMPARE(auto_fire_timer_ext, 20400);
-    QVERIFY(auto_fire_timer_sync);
+    QCOMPARE(show_time().external(), 20400);
+    QVERIFY(show_time().externalStartWaits());
     QVERIFY(fire_key_flag);
     QCOMPARE(system_tick, qint64(1000));
     QCOMPARE(window->findChild<QTreeWidget *>("treeWidget_autofire_list")->headerItem()->text(0),
              QString("Autofire_proj   LOCK"));
 
     // While the show plays the external time follows every new frame.
-    auto_fire_timer_sync = false;
+    show_time().takeExternalStart();
     process(midiFrame(0, 0, 20, 11));
-    QCOMPARE(auto_fire_timer_ext, 20440);
-    QVERIFY(!auto_fire_timer_sync);
+    QCOMPARE(show_time().external(), 20440);
+    QVERIFY(!show_time().externalStartWaits());
 }
 
 void TestTimeCode::nothingLeftToPlayStartsNothing()
@@ -324,7 +323,7 @@ void TestTimeCode::nothingLeftToPlayStartsNothing()
     wav_time_max = 30000;
     process(midiFrame(0, 1, 1, 0));
     QCOMPARE(play_video_flag, 1);
-    QCOMPARE(auto_fire_timer_ext, 61000);
+    QCOMPARE(show_time().external(), 61000);
 
     // Music that outlasts the slots still starts the show.
     wav_time_max = 90000;
@@ -337,7 +336,7 @@ void TestTimeCode::noShowLoadedStartsNothing()
     auto_fire_mode = 2;
     process(midiFrame(0, 0, 1, 0));
     QCOMPARE(play_video_flag, 1);
-    QCOMPARE(auto_fire_timer_ext, -1);
+    QCOMPARE(show_time().external(), -1);
 
     // Time code of the other source starts nothing either.
     loadShow(60000, 3);

@@ -1,0 +1,71 @@
+#pragma once
+// The show's time, with one owner: the show clock the player plays to, the external time code's
+// time and its start, and the internal clock that runs the show clock on real time. The player,
+// the pages and the PC link ask it; nothing else keeps the show's time.
+
+#include <QtGlobal>
+
+/** The internal show clock: the board's monotonic clock while the show plays, so that show time
+ *  keeps up with real time however late the loop's passes come, and never runs ahead of it. */
+class ShowClock
+{
+public:
+    /** Show time now, in whole milliseconds of board time since the show started. When the
+     *  clock was stopped, or the show time was moved to current since the last reading, it runs
+     *  on from current. */
+    int read(int current);
+    /** Whether the next read(current) starts the clock from current. */
+    bool startsAt(int current) const { return !m_running || current != m_last; }
+    /** Show time now as read() gives it, without moving the clock; -1 while it is stopped. */
+    int peek() const;
+    /** The show no longer plays: the next reading starts from the show time it is given. */
+    void stop() { m_running = false; }
+
+private:
+    bool m_running = false;
+    qint64 m_zeroUs = 0;   // board time at which the show time read 0
+    int m_last = 0;        // the show time last read
+};
+
+class ShowTime
+{
+public:
+    /** The show clock: the show time in ms the player has reached. */
+    int clock() const { return auto_fire_timer; }
+    /** The show moves to ms (a stop, the position slider, the link's play from a position); the
+     *  internal clock runs on from there. */
+    void moveTo(int ms) { auto_fire_timer = ms; }
+    /** Back at the show's start: clock and external time 0, the internal clock stopped. */
+    void rewind();
+
+    /** Whether the next reading of the internal clock starts it from the show clock. */
+    bool internalClockStarts() const { return internal.startsAt(auto_fire_timer); }
+    /** The show clock from the internal clock, which starts from the show clock when it was
+     *  stopped or the show moved. */
+    int readInternalClock() { return auto_fire_timer = internal.read(auto_fire_timer); }
+    /** The internal clock's show time now without reading it; -1 while it is stopped. */
+    int internalClockNow() const { return internal.peek(); }
+    /** The show no longer plays on the internal clock. */
+    void stopInternalClock() { internal.stop(); }
+
+    /** The external time code's time on the 40 ms grid, in ms; -1 before any. */
+    int external() const { return auto_fire_timer_ext; }
+    void setExternal(int ms) { auto_fire_timer_ext = ms; }
+    /** The time code starts the show: the player's next step takes its time as the clock. */
+    void startOnExternal() { auto_fire_timer_sync = true; }
+    /** Whether the time code started the show and the player has not taken its time yet. */
+    bool externalStartWaits() const { return auto_fire_timer_sync; }
+    /** Whether the time code started the show since the last call; the start is taken. */
+    bool takeExternalStart();
+    /** The show clock takes the external time. */
+    void followExternal() { auto_fire_timer = auto_fire_timer_ext; }
+
+private:
+    int auto_fire_timer = 0;
+    int auto_fire_timer_ext = -1;
+    bool auto_fire_timer_sync = false;
+    ShowClock internal;
+};
+
+/** The program's show time. */
+ShowTime &show_time();
