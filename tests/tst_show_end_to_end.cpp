@@ -625,7 +625,7 @@ void TestShowEndToEnd::stalledLoopCatchesUp()
         pass();
     while (system_tick % kSlotMs != 0);
     QCOMPARE(qint64(show_time().clock()), board.clock.nowMs() - showZeroMs);
-    QCOMPARE(last_played_slot(), show_time().clock() / kSlotMs);
+    QCOMPARE(show_time().lastPlayedSlot(), show_time().clock() / kSlotMs);
     QCOMPARE(fire_queue.size() + firePacketsSince(0) / 4, 16 * e2e::kSalvoModules);
     playToTheEnd();
     for (const Channel &channel : whole_modules(0, e2e::kSalvoModules + e2e::kLaterSalvoModules))

@@ -60,24 +60,25 @@ void MainWindow::send_dmx_auto_fire()
 
     release_reached_fires();
     const int due = t / dot_ratio;
-    if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && next_slot_to_play() >= dot_row)
+    if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && time.nextSlot() >= dot_row)
         pass_end_of_show(t);
 }
 
 // On the internal clock, whether the playing show has reached a slot it has not played yet.
 bool MainWindow::slot_due_between_ticks() const
 {
-    if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || next_slot_to_play() >= dot_row)
+    const ShowTime &time = show_time();
+    if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || time.nextSlot() >= dot_row)
         return false;
-    const int clock = show_time().internalClockNow();
-    return clock >= 0 && clock + time_offset >= next_slot_to_play() * dot_ratio;
+    const int clock = time.internalClockNow();
+    return clock >= 0 && clock + time_offset >= time.nextSlot() * dot_ratio;
 }
 
 int MainWindow::play_due_slots(int t, int lastDue)
 {
     int played = 0;
-    for (int slot = next_slot_to_play(); slot <= lastDue && played < kCatchUpSlotsPerTick;
-         slot = next_slot_to_play(), ++played) {
+    for (int slot = show_time().nextSlot(); slot <= lastDue && played < kCatchUpSlotsPerTick;
+         slot = show_time().nextSlot(), ++played) {
         current_nnn = slot / 16;
         if (!autofire_cue_list.isEmpty())
             advance_cue_states(qMin(t, (slot + 1) * dot_ratio - 1));
@@ -190,7 +191,7 @@ void MainWindow::follow_external_time(qint64 now)
     }
     // A jump of the time code. Going back, the slots already played queue their fires no more.
     if (step < 0)
-        hold_fires_through(last_played_slot());
+        time.holdFiresThrough(time.lastPlayedSlot());
     sync_to_external_time();
 }
 

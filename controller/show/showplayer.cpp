@@ -3,6 +3,7 @@
 #include "dotformat.h"
 #include "show/dotreader.h"
 #include "link/radio_messages.h"
+#include "show/showtime.h"
 
 #include <QDebug>
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-int slot_last = -1;    // the last slot processed
-int slot_next = 0;     // the slot to play next
-int fires_held_through = -1;   // slots up to this one queue no fire command (their fires have left)
 int block_last = -1;   // the block whose successor was last loaded
 int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
 
@@ -101,9 +99,7 @@ QString time_process_ms(int ms)
 void rewind_show_buffers()
 {
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
-    slot_last = -1;
-    slot_next = 0;
-    fires_held_through = -1;
+    show_time().rewindSlots();
     block_last = -1;
     block_held[0] = block_held[1] = -1;
     if (dot_row <= 0)
@@ -117,22 +113,7 @@ void load_block_for_slot(int slot)
 {
     load_block(qMax(0, slot) / kBlockSlots);
     block_last = -1;
-    slot_next = qMax(0, slot);
-}
-
-int last_played_slot()
-{
-    return slot_last;
-}
-
-void hold_fires_through(int slot)
-{
-    fires_held_through = qMax(fires_held_through, slot);
-}
-
-int next_slot_to_play()
-{
-    return slot_next;
+    show_time().moveToSlot(qMax(0, slot));
 }
 
 void play_slot_output(int slot)
@@ -141,7 +122,7 @@ void play_slot_output(int slot)
     for (int c = 0; c < dot_dmx_col; ++c)
         data_dmx[3 + c] = dmxarm_key_flag ? (line[c] ? line[c] : dot_data_s[c]) : u8(0);
     const u8 *fire = line + dot_dmx_col;
-    const bool held = slot <= fires_held_through;
+    const bool held = show_time().firesHeldAt(slot);
     for (int j = 0; j < dot_fire_col; ++j) {
         const u8 rising = held ? u8(0) : u8(fire[j] & ~data_fire_last[j]);
         for (int k = 0; k < 8; ++k) {
@@ -154,14 +135,13 @@ void play_slot_output(int slot)
         }
         data_fire_last[j] = fire[j];
     }
-    slot_last = slot;
-    slot_next = slot + 1;
+    show_time().slotPlayed(slot);
     release_reached_fires();
 }
 
 void release_reached_fires()
 {
-    release_held_fires(slot_next - 1);
+    release_held_fires(show_time().nextSlot() - 1);
 }
 
 void load_next_block(int slot)

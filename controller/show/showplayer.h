@@ -30,13 +30,6 @@ void rewind_show_buffers();
 /** The buffer part of a move to slot: its block is loaded into the buffer of its parity, the
  *  next tick loads the following block, and slot is the next slot to play. */
 void load_block_for_slot(int slot);
-/** The last slot the player processed, -1 after a load, stop or rewind. */
-int last_played_slot();
-/** The slot the player plays next: the one after the last processed, or where the show moved. */
-int next_slot_to_play();
-/** The show goes back over slots whose fire commands have left: slots up to slot play their DMX
- *  values again but queue no fire command, until the stop or the next load. */
-void hold_fires_through(int slot);
 /** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
  *  processed slot (none for a held slot); slot becomes the last processed slot and slot + 1 the
  *  next. The commands leave behind the held ones, as release_reached_fires() allows. */

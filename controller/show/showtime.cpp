@@ -33,6 +33,24 @@ bool ShowTime::takeExternalStart()
     return starts;
 }
 
+void ShowTime::slotPlayed(int slot)
+{
+    slot_last = slot;
+    slot_next = slot + 1;
+}
+
+void ShowTime::holdFiresThrough(int slot)
+{
+    fires_held_through = qMax(fires_held_through, slot);
+}
+
+void ShowTime::rewindSlots()
+{
+    slot_last = -1;
+    slot_next = 0;
+    fires_held_through = -1;
+}
+
 ShowTime &show_time()
 {
     static ShowTime time;

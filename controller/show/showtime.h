@@ -1,7 +1,8 @@
 #pragma once
 // The show's time, with one owner: the show clock the player plays to, the external time code's
-// time and its start, and the internal clock that runs the show clock on real time. The player,
-// the pages and the PC link ask it; nothing else keeps the show's time.
+// time and its start, the internal clock that runs the show clock on real time, and the slots the
+// player has reached. The player, the pages and the PC link ask it; nothing else keeps the show's
+// time.
 
 #include <QtGlobal>
 
@@ -60,11 +61,30 @@ public:
     /** The show clock takes the external time. */
     void followExternal() { auto_fire_timer = auto_fire_timer_ext; }
 
+    /** The last slot the player processed, -1 after a load, stop or rewind. */
+    int lastPlayedSlot() const { return slot_last; }
+    /** The slot the player plays next: the one after the last processed, or where the show moved. */
+    int nextSlot() const { return slot_next; }
+    /** The player processed slot; the one after it comes next. */
+    void slotPlayed(int slot);
+    /** The show moved: slot plays next. */
+    void moveToSlot(int slot) { slot_next = slot; }
+    /** The show goes back over slots whose fire commands have left: slots up to slot play their DMX
+     *  values again but queue no fire command, until the stop or the next load. */
+    void holdFiresThrough(int slot);
+    /** Whether slot queues no fire command. */
+    bool firesHeldAt(int slot) const { return slot <= fires_held_through; }
+    /** The show from its first slot: none processed, slot 0 next, no fire held. */
+    void rewindSlots();
+
 private:
     int auto_fire_timer = 0;
     int auto_fire_timer_ext = -1;
     bool auto_fire_timer_sync = false;
     ShowClock internal;
+    int slot_last = -1;
+    int slot_next = 0;
+    int fires_held_through = -1;
 };
 
 /** The program's show time. */

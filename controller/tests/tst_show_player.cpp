@@ -92,7 +92,7 @@ class TestShowPlayer : public QObject
             f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
             const qint64 at = f.board.clock.nowUs();
             f.window->timer_out0();
-            passes << Pass{at, last_played_slot()};
+            passes << Pass{at, show_time().lastPlayedSlot()};
         }
         bool copy = false;   // every command goes out twice in a row
         for (const AirPacket &packet : f.board.board->air().sentBy(QStringLiteral("radio1"))) {
@@ -211,11 +211,11 @@ private slots:
         QVERIFY(all.isEmpty());
         const qint64 zero = f.board.clock.nowMs() - 920;
         QList<Command> fromStall = tick(40 + stallMs);
-        QCOMPARE(last_played_slot(), qMin(lastSlots.at(0), kSlots - 1));
+        QCOMPARE(show_time().lastPlayedSlot(), qMin(lastSlots.at(0), kSlots - 1));
         QCOMPARE(qint64(show_time().clock()), f.board.clock.nowMs() - zero);
         for (int i = 1; i < lastSlots.size() && play_video_flag == 2; ++i) {
             fromStall += tick();
-            QCOMPARE(last_played_slot(), qMin(lastSlots.at(i), kSlots - 1));
+            QCOMPARE(show_time().lastPlayedSlot(), qMin(lastSlots.at(i), kSlots - 1));
             QCOMPARE(qint64(show_time().clock()), f.board.clock.nowMs() - zero);
         }
         QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
