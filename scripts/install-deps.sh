@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev
   qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-good
-  qttools5-dev-tools qttools5-dev
+  qttools5-dev-tools qttools5-dev qttranslations5-l10n
   libqcustomplot-dev
   librtmidi-dev libjack-jackd2-dev jackd2
   libxlsxwriter-dev libminizip-dev zlib1g-dev

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -155,6 +158,34 @@ void loadEnglish()
     translator.load(korval_path(QStringLiteral("English.qm")));
 }
 
+/** The language a language list name ("Chinese") stands for; English when Qt knows no such name. */
+QLocale::Language listed_locale_language(const QString &name)
+{
+    for (int language = QLocale::C + 1; language <= QLocale::LastLanguage; ++language) {
+        if (QLocale::languageToString(QLocale::Language(language)) == name)
+            return QLocale::Language(language);
+    }
+    return QLocale::English;
+}
+
+/** Qt's own texts (dialog buttons, the folder and colour dialogs) in the language of name. */
+void load_qt_catalogue(const QString &name)
+{
+    static QTranslator qtTexts;
+    const QLocale::Language language = listed_locale_language(name);
+    if (language == QLocale::English) {
+        QCoreApplication::removeTranslator(&qtTexts);
+        return;
+    }
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!qtTexts.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        qDebug().noquote() << QStringLiteral("No Qt catalogue for %1 in %2").arg(name, folder);
+        QCoreApplication::removeTranslator(&qtTexts);
+        return;
+    }
+    QCoreApplication::installTranslator(&qtTexts);
+}
+
 } // namespace
 
 void load_language()
@@ -179,6 +210,7 @@ void load_language_catalogue(const QString &name)
         qDebug().noquote() << QStringLiteral("load %1.qm failed!Changed to English").arg(language_name);
         loadEnglish();
     }
+    load_qt_catalogue(language_name);
     // The new texts are in place on return: the language change that Qt posts reaches every window
     // now, not while the next question is open, whose Yes and No it would turn into Qt's English.
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::LanguageChange);

@@ -39,7 +39,8 @@ QStringList read_language_list();
 void load_language();
 
 /** Makes name the language and loads its catalogue into translator; a name that is not a plain
- *  name of the language list, or whose catalogue is missing, empty or not loadable, gives English. */
+ *  name of the language list, or whose catalogue is missing, empty or not loadable, gives English.
+ *  Qt's own catalogue of the language (qttranslations5-l10n) is installed beside it. */
 void load_language_catalogue(const QString &name);
 
 /** Writes language_name into "/korval/language", whole, then "sync". */

@@ -61,12 +61,17 @@ void MainWindow::on_pushButton_dev_create_clicked()
     ask.setIntStep(1);
     ask.setIntValue(4);
     ask.move(350, 200);
-    ask.setStyleSheet(QStringLiteral("QPushButton{font:%1pt;color:rgb(%2);background-color:rgb(%3);}"
-                                     "QLabel{font:%4pt;color:rgb(0,0,0);}QLineEdit{font:%5pt;color:rgb(0,0,0);}")
+    // With a frame of its own a button is drawn flat in its colour, not in the style's lighter bevel.
+    ask.setStyleSheet(QStringLiteral("QPushButton{font:%1pt;color:rgb(%2);background-color:rgb(%3);"
+                                     "border:1px solid rgb(%6);border-radius:5px;min-height:40px;min-width:90px;}"
+                                     "QLabel{font:%4pt;color:rgb(0,0,0);}"
+                                     // A spin box's own rule sizes its number: its line edit follows the box.
+                                     "QSpinBox{font:%5pt;color:rgb(0,0,0);min-height:40px;}")
                           .arg(theme_font_size)
                           .arg(text_colour(), button_colour())
                           .arg(theme_font_size)
-                          .arg(theme_font_size));
+                          .arg(theme_font_size)
+                          .arg(frame_colour()));
     if (exec_dialog(ask) != QDialog::Accepted) {
         write_info(range, 0xFFFFFF, 5);
         return;
