@@ -231,6 +231,7 @@ void MainWindow::retranslate_keeping_program_texts()
     show_wireless_analyzer_controls();
     show_wake_up_button();
     translate_cue_states();
+    translate_manual_fire_states();
     show_cue_window();
 }
 
@@ -320,8 +321,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // A spin box hands its focus events to its line edit directly, past this filter.
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
+        auto *clock = qobject_cast<QDateTimeEdit *>(watched);
         if (edit)
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        else if (clock)
+            // Digits typed from the first section on step through the sections by themselves:
+            // the keypad has no ':' nor space, and a wholly selected clock takes no digit.
+            QTimer::singleShot(0, clock, [clock] { clock->setSelectedSection(clock->sectionAt(0)); });
         else if (spin)
             QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
         if ((edit || spin) && ic)

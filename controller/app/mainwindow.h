@@ -30,6 +30,7 @@ class my_icon;
 class PolledDevices;
 class QAbstractButton;
 class QCheckBox;
+class QFileDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -580,6 +581,8 @@ private:
     void reposition_show(int t, bool restart);
     void choose_time_source(int mode);
     void step_time_offset(int step);
+    /** Rewind and Forward, the one the offset points to chosen. */
+    void show_offset_buttons();
     bool buttons_locked();
     void pause_show(const QString &label);
     void key_process_autofire(u16 key, u16 changed);
@@ -652,7 +655,10 @@ private:
     void take_manual_fire_hex(QTableWidgetItem *item, int max, const QString &refusal, int &value);
     void set_manual_fire_pattern(int row, const QString &text);
     void set_manual_fire_cell(int row, int column, const QString &text);
-    void set_manual_fire_status(int row, const QString &text);
+    /** Shows state, an untranslated state name, in row's status cell in the current language. */
+    void set_manual_fire_status(int row, const char *state);
+    /** The status cells again in the current language. */
+    void translate_manual_fire_states();
     void set_manual_fire_key_time(int row, int ms);
     void show_manual_time();
     void stop_manual_fire_clock();
@@ -709,7 +715,7 @@ private:
     bool factory_reset();
     bool empty_manual_fire_scenes();
     void set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key, const QString &unit);
-    void set_theme_colour(const QString &key);
+    void set_theme_colour(const QString &key, const QString &current);
 
     // USB page
     enum class UsbCommand { Plug, Mount, Umount };
@@ -724,6 +730,8 @@ private:
     void refill_usb_file_tables(const QString &folder);
     void usb_info(const QString &text);
     bool usb_disk_present();
+    /** Lays the folder dialog out for a finger, leaving room for the keyboard below it. */
+    void fit_for_touch(QFileDialog &dialog) const;
     void select_scene_companions(QTableWidget *table, int row);
     void select_show_companions(QTableWidget *table, int row);
     /** The names selected in table for a copy, when a stick is there and their count fits; else

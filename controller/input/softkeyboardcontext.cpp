@@ -5,6 +5,7 @@
 #include "input/softkeyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -91,7 +92,9 @@ void SoftKeyBoardContext::updatePosition()
     static const QStringList keyboardFields{
         QStringLiteral("lineEdit_product_name"), QStringLiteral("lineEdit_manufacturer"),
         QStringLiteral("lineEdit_effect_name"), QStringLiteral("lineEdit_effect_description"),
-        QStringLiteral("lineEdit_icon")};
+        QStringLiteral("lineEdit_icon"),
+        // The folder dialog's path.
+        QStringLiteral("fileNameEdit")};
     static const QStringList hexFields{QStringLiteral("lineEdit_check_current_addr"),
                                        QStringLiteral("lineEdit_wireless_custome_id")};
     if (keyboardFields.contains(name)) {
@@ -125,12 +128,18 @@ QRect SoftKeyBoardContext::screen_rect() const
 QList<QRect> SoftKeyBoardContext::served_area(const QWidget *field) const
 {
     QList<QRect> area{QRect(field->mapToGlobal(QPoint(0, 0)), field->size())};
-    // In a dialog the panel also leaves the buttons free that end the entry (OK, Cancel).
+    // In a dialog the panel also leaves the buttons free that end the entry (OK, Cancel) and the
+    // lists the entry chooses from.
     const QWidget *window = field->window();
     if (window != screen) {
-        for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-            if (button->isVisible())
-                area << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QList<const QWidget *> touched;
+        for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+            touched << button;
+        for (const QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
+            touched << list;
+        for (const QWidget *widget : touched) {
+            if (widget->isVisible())
+                area << QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         }
     }
     return area;

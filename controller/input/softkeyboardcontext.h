@@ -57,7 +57,8 @@ private:
     QWidget *field() const;
     QPoint screen_origin() const;
     QRect screen_rect() const;
-    /** What a panel for field must leave free: the field and, in a dialog, the dialog's buttons. */
+    /** What a panel for field must leave free: the field and, in a dialog, the dialog's buttons
+     *  and lists. */
     QList<QRect> served_area(const QWidget *field) const;
     /** The first of choices, moved inside the screen, where a panel of that size covers nothing
      *  served; the first choice when none does. */

@@ -33,6 +33,13 @@ enum ManualColumn {
 };
 
 constexpr int kRowsPerScreen = 18;
+// A status cell keeps the untranslated name of its state here, so that it follows a language change.
+constexpr int kStateRole = Qt::UserRole;
+
+const char *manual_fire_state(const Manual_fire_scene &entry)
+{
+    return entry.state == 2 ? QT_TRANSLATE_NOOP("MainWindow", "Done") : QT_TRANSLATE_NOOP("MainWindow", "Ready");
+}
 
 const char groupCheckBoxStyle[] =
     "QCheckBox{background: transparent;} QCheckBox::indicator {width: 35px; height: 35px;} "
@@ -200,7 +207,7 @@ QString MainWindow::manual_fire_cell_text(int row, int column) const
     switch (column) {
     case ColumnCue: return QString::number(row + 1);
     case ColumnDescribe: return entry.describe;
-    case ColumnStatus: return entry.state == 2 ? tr("Done") : tr("Ready");
+    case ColumnStatus: return tr(manual_fire_state(entry));
     case ColumnKeyTime: return entry.key_time < 0 ? QString() : time_process_ms(entry.key_time);
     case ColumnAddressStart: return address_text(entry.addr_start);
     case ColumnAddressEnd: return address_text(entry.addr_end);
@@ -222,6 +229,8 @@ void MainWindow::update_tableWidget_manual_fire()
         for (int column = 0; column < ManualColumns; ++column) {
             auto *item = new QTableWidgetItem(manual_fire_cell_text(row, column));
             item->setTextAlignment(Qt::AlignCenter);
+            if (column == ColumnStatus)
+                item->setData(kStateRole, QByteArray(manual_fire_state(manual_fire_scene.at(row))));
             if (!editable(column))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             table->setItem(row, column, item);
@@ -461,7 +470,7 @@ void MainWindow::manual_fire_clean_status()
 {
     for (int row = 0; row < manual_fire_scene.size(); ++row) {
         manual_fire_scene[row].state = 0;
-        set_manual_fire_status(row, tr("Ready"));
+        set_manual_fire_status(row, manual_fire_state(manual_fire_scene.at(row)));
     }
 }
 
@@ -474,9 +483,23 @@ void MainWindow::set_manual_fire_cell(int row, int column, const QString &text)
     }
 }
 
-void MainWindow::set_manual_fire_status(int row, const QString &text)
+void MainWindow::set_manual_fire_status(int row, const char *state)
 {
-    set_manual_fire_cell(row, ColumnStatus, text);
+    QTableWidget *table = ui->tableWidget_manual_fire;
+    if (QTableWidgetItem *item = table->item(row, ColumnStatus)) {
+        const QSignalBlocker blocker(table);
+        item->setData(kStateRole, QByteArray(state));
+    }
+    set_manual_fire_cell(row, ColumnStatus, tr(state));
+}
+
+void MainWindow::translate_manual_fire_states()
+{
+    QTableWidget *table = ui->tableWidget_manual_fire;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (const QTableWidgetItem *item = table->item(row, ColumnStatus))
+            set_manual_fire_cell(row, ColumnStatus, tr(item->data(kStateRole).toByteArray().constData()));
+    }
 }
 
 void MainWindow::set_manual_fire_key_time(int row, int ms)

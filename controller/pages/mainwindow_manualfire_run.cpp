@@ -239,16 +239,16 @@ void MainWindow::manual_fire_process_fire_queue()
         if (!step.fires.isEmpty() || step.done)
             entry.state = 2;
         if (step.done) {
-            set_manual_fire_status(row, tr("Queue_Done"));
+            set_manual_fire_status(row, QT_TR_NOOP("Queue_Done"));
             queue_completed_all[i] = true;
         } else if (!step.fires.isEmpty()) {
-            set_manual_fire_status(row, tr("Active"));
+            set_manual_fire_status(row, QT_TR_NOOP("Active"));
         }
     }
     if (!fire_queue.isEmpty() || queue_completed_all.contains(false))
         return;
     for (int i = 0; i < count; ++i)
-        set_manual_fire_status(first + i, tr("Done"));
+        set_manual_fire_status(first + i, QT_TR_NOOP("Done"));
     manual_run = false;
     manual_fire_looking_next_group();
 }

@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
 #include <QDebug>
 #include <QSignalBlocker>
 
@@ -45,6 +47,9 @@ void MainWindow::setup_settings_page()
     const QSignalBlocker blocker(languages);
     languages->addItems(language_list);
     languages->setCurrentIndex(languages->findText(language_name));
+    // Rows a finger can choose: only a styled delegate takes the row height from a style sheet.
+    languages->setItemDelegate(new QStyledItemDelegate(languages));
+    languages->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item{min-height:48px;}"));
     show_volume();
     show_theme_colours();
     const struct {

@@ -277,7 +277,7 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     ui->label_auto_play->setText(tr("Stop"));
     ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj"));
     slider_to_start();
-    ui->label_time_now->setText(QStringLiteral("00:00:00"));
+    ui->label_time_now->setText(time_process_ms(0));
     have[0] = 2;
     ui->label_auto_slider->update();
 
@@ -332,9 +332,16 @@ void MainWindow::step_time_offset(int step)
     if (qAbs(time_offset + step) <= kOffsetLimitMs)
         time_offset += step;
     ui->label_time_offset->setText(QString::number(time_offset));
-    set_widget_style("pushButton_auto_rewind", time_offset < 0 ? style_button_selected : style_button);
-    set_widget_style("pushButton_auto_forward", time_offset > 0 ? style_button_selected : style_button);
+    show_offset_buttons();
     update_data_fired();
+}
+
+void MainWindow::show_offset_buttons()
+{
+    // Their two lines keep the form's font size in either look.
+    const QString formFont = QStringLiteral("QPushButton{font-size:15px;}");
+    set_widget_style("pushButton_auto_rewind", (time_offset < 0 ? style_button_selected : style_button) + formFont);
+    set_widget_style("pushButton_auto_forward", (time_offset > 0 ? style_button_selected : style_button) + formFont);
 }
 
 void MainWindow::on_pushButton_auto_rewind_clicked()
@@ -375,7 +382,7 @@ void MainWindow::on_horizontalSlider_valueChanged(int value)
     show_time().moveTo(int(qint64(value) * dot_len_max / 4000) * dotformat::SLOT_MS);
     const int t = show_time().clock() + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
-    ui->label_time_now->setText(time_process(qMax(0, t) / 1000));
+    ui->label_time_now->setText(time_process_ms(qMax(0, t)));
     reposition_show(t, true);
 }
 
@@ -392,8 +399,7 @@ void MainWindow::choose_time_source(int mode)
     if (mode != 1) {
         time_offset = 0;
         ui->label_time_offset->setText(QStringLiteral("0"));
-        set_widget_style("pushButton_auto_rewind", style_button);
-        set_widget_style("pushButton_auto_forward", style_button);
+        show_offset_buttons();
     }
 }
 

@@ -36,9 +36,13 @@ void MainWindow::on_lineEdit_border_radius_editingFinished()
                      QStringLiteral("px"));
 }
 
-void MainWindow::set_theme_colour(const QString &key)
+void MainWindow::set_theme_colour(const QString &key, const QString &current)
 {
-    QColorDialog dialog(QColor(255, 255, 255));
+    // The dialog starts at the colour the button shows, a theme text "r, g, b".
+    const QStringList parts = current.split(QLatin1Char(','));
+    QColorDialog dialog(parts.size() == 3 ? QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
+                                                   parts[2].trimmed().toInt())
+                                          : QColor(Qt::white));
     if (exec_dialog(dialog) != QDialog::Accepted)
         return;
     const QColor colour = dialog.currentColor();
@@ -49,7 +53,7 @@ void MainWindow::set_theme_colour(const QString &key)
 void MainWindow::on_pushButton_setup_characters_color_clicked()
 {
     qDebug() << "on_pushButton_setup_characters_color_clicked";
-    set_theme_colour(QStringLiteral("$characters"));
+    set_theme_colour(QStringLiteral("$characters"), text_colour());
     // Full screen hides the pointer; the dialog must not leave it shown.
     if (QApplication::overrideCursor())
         QApplication::changeOverrideCursor(Qt::BlankCursor);
@@ -58,16 +62,16 @@ void MainWindow::on_pushButton_setup_characters_color_clicked()
 void MainWindow::on_pushButton_setup_background_color_button_clicked()
 {
     qDebug() << "on_pushButton_setup_background_color_clicked";
-    set_theme_colour(QStringLiteral("$button_bg"));
+    set_theme_colour(QStringLiteral("$button_bg"), button_colour());
 }
 
 void MainWindow::on_pushButton_setup_border_color_clicked()
 {
     qDebug() << "on_pushButton_setup_border_color_clicked";
-    set_theme_colour(QStringLiteral("$border_color"));
+    set_theme_colour(QStringLiteral("$border_color"), frame_colour());
 }
 
 void MainWindow::on_pushButton_setup_background_color_label_clicked()
 {
-    set_theme_colour(QStringLiteral("$label_bg"));
+    set_theme_colour(QStringLiteral("$label_bg"), label_colour());
 }

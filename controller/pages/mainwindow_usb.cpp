@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -28,6 +30,8 @@ constexpr int kMaxListRows = 128;
 constexpr int kPlugScriptLimitMs = 5000;
 constexpr int kMountLimitMs = 10000;
 constexpr int kUmountLimitMs = 1000;
+// The keyboard (350 px) fits below a dialog this tall on the 800 px screen.
+constexpr int kTouchDialogHeight = 420;
 
 // The block device the plug script names: 3 or 4 lower-case letters and digits of the file's first
 // four characters ("sdb1", "sdc" and its line end); empty for anything else.
@@ -271,6 +275,7 @@ void MainWindow::on_pushButton_usb_path_clicked()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.setModal(true);
+    fit_for_touch(dialog);
     if (exec_dialog(dialog) != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.selectedFiles();
@@ -290,6 +295,22 @@ void MainWindow::on_pushButton_usb_path_clicked()
     ui->label_file_EXsource->setText(tr("USB Disk") + QLatin1Char(' ') + below);
     // All four stick tables follow the folder, so that each copies from the folder it shows.
     refill_usb_file_tables(usb_opt_path);
+}
+
+void MainWindow::fit_for_touch(QFileDialog &dialog) const
+{
+    // The upper half of the screen, with rows and buttons a finger hits: the keyboard for its path
+    // field goes below it, off the list.
+    dialog.setGeometry(QRect(geometry().topLeft(), QSize(width(), kTouchDialogHeight)));
+    dialog.setStyleSheet(QStringLiteral("QWidget{font-size:15pt;}"
+                                        "QAbstractItemView::item{min-height:44px;}"
+                                        "QPushButton,QToolButton,QComboBox,QLineEdit{min-height:44px;}"
+                                        "QToolButton{min-width:44px;}"));
+    // Only the stick may be chosen: the places beside the list would lead off it.
+    if (QWidget *places = dialog.findChild<QWidget *>(QStringLiteral("sidebar")))
+        places->hide();
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void MainWindow::on_tableWidget_usb_local_scene_cellClicked(int row, int)

@@ -17,6 +17,9 @@
 #include "input/softkeyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -123,6 +126,13 @@ class TestReadableScreens : public QObject
     void look(const QString &name, QStringList &faults) const;
     /** Main loop passes while the panel simulator reads the program's DMX frames. */
     void run(int passes);
+    /** Touches the keys of the shown keypad named by characters ('b' back, 'e' Enter). */
+    void touchKeypad(QWidget *keypad, const QString &characters) const;
+    /** The text Qt's own catalogue gives source in context, as the language of the window reads. */
+    QString qtText(const char *english, const char *chinese) const
+    {
+        return language == QLatin1String("Chinese") ? QString::fromUtf8(chinese) : QString::fromLatin1(english);
+    }
 
     QString language;   ///< of the window shown
     std::unique_ptr<PanelSimulator> panel;
@@ -140,6 +150,15 @@ private slots:
     void statusTexts();
     void panelsBesideTheirFields_data() { everyPage_data(); }
     void panelsBesideTheirFields();
+    void folderDialogByTouch_data() { everyPage_data(); }
+    void folderDialogByTouch();
+    void clockSetByTouch_data() { everyPage_data(); }
+    void clockSetByTouch();
+    void qtDialogsInTheLanguage_data() { everyPage_data(); }
+    void qtDialogsInTheLanguage();
+    void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
+    void manualFireStatesFollowTheLanguage();
+    void autoFireLineAfterAShow();
 };
 
 void TestReadableScreens::initTestCase()
@@ -210,6 +229,19 @@ void TestReadableScreens::touchCell(const char *table, int row, int column) cons
 {
     auto *cells = f.widget<QTableWidget>(table);
     touch(cells->viewport(), cells->visualRect(cells->model()->index(row, column)).center());
+}
+
+void TestReadableScreens::touchKeypad(QWidget *keypad, const QString &characters) const
+{
+    QVERIFY(keypad && keypad->isVisible());
+    for (const QChar character : characters) {
+        QAbstractButton *key = nullptr;
+        for (QAbstractButton *candidate : keypad->findChildren<QAbstractButton *>())
+            if (candidate->property("buttonValue").toChar() == character)
+                key = candidate;
+        QVERIFY2(key, qPrintable(QStringLiteral("no key %1").arg(character)));
+        touch(key);
+    }
 }
 
 void TestReadableScreens::run(int passes)
@@ -596,6 +628,183 @@ void TestReadableScreens::panelsBesideTheirFields()
     field("lineEdit_rndis_netmask");
     field("lineEdit_server_port");
     expectNone(faults);
+}
+
+// The stick's folder chosen by touch alone: the dialog speaks the window's language, its rows are
+// as tall as a finger, and the keyboard of its path field leaves the list and the buttons free.
+void TestReadableScreens::folderDialogByTouch()
+{
+    QFETCH(QString, language);
+    start(language);
+    QVERIFY(QDir().mkpath(f.path("mnt/usb/show")));
+    touch("pushButton_main_file");
+    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
+        f.runToNextSecond();
+        QTest::qWait(100);
+    }
+    QVERIFY(have_usb_disk);
+    QStringList faults;
+    set_dialog_runner([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+        auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!list || !path)
+            return int(QDialog::Rejected);
+        QStringList buttons;
+        for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons << button_shown_text(button->text());
+        for (const QString &expected : {qtText("Cancel", "取消"), qtText("Choose", "选择(C)")})
+            if (!buttons.contains(expected))
+                faults << QStringLiteral("no button \"%1\" among %2").arg(expected, buttons.join(QLatin1Char('/')));
+        touch(path);
+        save_screen(f.window.get(), language + QStringLiteral("_folder_dialog"));
+        QWidget *panel = shown_panel();
+        if (panel != ic->keyboard)
+            faults << QStringLiteral("the path field has no keyboard");
+        else if (on_screen(panel).intersects(on_screen(list)))
+            faults << QStringLiteral("the keyboard covers the folder list");
+        for (const QString &fault : screen_faults(&dialog))
+            faults << fault;
+        // The folder by its row, then the dialog's own choose button.
+        QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+        const QModelIndex show = list->model()->index(0, 0, list->rootIndex());
+        if (list->visualRect(show).height() < 40)
+            faults << QStringLiteral("folder rows %1 px tall").arg(list->visualRect(show).height());
+        touch(list->viewport(), list->visualRect(show).center());
+        for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
+            if (button->isVisible() && button_shown_text(button->text()) == qtText("Choose", "选择(C)"))
+                touch(button);
+        return dialog.result();
+    });
+    touch("pushButton_usb_path");
+    f.initTestCase();
+    expectNone(faults);
+    QCOMPARE(f.widget<QLabel>("label_file_EXsource")->text(),
+             QCoreApplication::translate("MainWindow", "USB Disk") + QStringLiteral(" /show"));
+}
+
+// The clock of the Settings page set by touching its field and the numeric keypad's digits only.
+void TestReadableScreens::clockSetByTouch()
+{
+    QFETCH(QString, language);
+    start(language);
+    touch("pushButton_main_settings");
+    auto *clock = f.widget<QDateTimeEdit>("dateTimeEdit_set");
+    touch(clock);
+    QCOMPARE(shown_panel(), static_cast<QWidget *>(ic->numeric_panel));
+    touchKeypad(ic->numeric_panel, QStringLiteral("20250304101112"));
+    QCOMPARE(clock->text(), QStringLiteral("2025-03-04 10:11:12"));
+    touchKeypad(ic->numeric_panel, QStringLiteral("e"));
+    f.clearCommands();
+    touch("pushButton_setup_time_ok");
+    QCOMPARE(f.commands().value(0), QStringLiteral("date -s '2025-03-04 10:11:12'"));
+}
+
+// Qt's own dialogs in the window's language: the library editor's Create dialog with a number a
+// finger reads, and the colour dialog of the Settings page, which opens on the colour its button shows.
+void TestReadableScreens::qtDialogsInTheLanguage()
+{
+    QFETCH(QString, language);
+    start(language);
+    QStringList faults;
+    set_dialog_runner([&](QDialog &dialog) {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return int(QDialog::Rejected);
+        QStringList buttons;
+        for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons << button_shown_text(button->text());
+        if (buttons != QStringList{qtText("OK", "确定"), qtText("Cancel", "取消")})
+            faults << QStringLiteral("buttons ") + buttons.join(QLatin1Char('/'));
+        auto *number = dialog.findChild<QLineEdit *>();
+        const QPair<int, int> ink = number ? ink_rows(number->font(), number->text(), number->height(), Qt::AlignVCenter)
+                                           : QPair<int, int>(0, 0);
+        if (ink.second - ink.first + 1 < 14)
+            faults << QStringLiteral("the number is %1 px tall").arg(ink.second - ink.first + 1);
+        for (const QString &fault : screen_faults(&dialog))
+            faults << fault;
+        save_screen(f.window.get(), language + QStringLiteral("_create_dialog"));
+        return int(QDialog::Rejected);
+    });
+    touch("pushButton_main_superdmx");
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    touch("pushButton_dev_create");
+    f.initTestCase();
+    expectNone(faults);
+    touch("pushButton_back");
+    touch("pushButton_back");
+    touch("pushButton_main_settings");
+    touch("pushButton_setup_background_color_button");
+    touch("pushButton_setup_border_color");
+    // The sample theme's button and border colours.
+    QCOMPARE(f.colourDialogStarts, (QList<QColor>{QColor(62, 96, 130), QColor(140, 180, 220)}));
+}
+
+// The language chosen by touch on the Settings page's list, whose rows a finger hits: the manual
+// fire table's states follow at once, as the auto fire table's do.
+void TestReadableScreens::manualFireStatesFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    start(language);
+    const QString other = language == QLatin1String("English") ? QStringLiteral("Chinese") : QStringLiteral("English");
+    QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", f.path(other + ".qm")));
+    const QHash<QString, QString> ready{{QStringLiteral("English"), QStringLiteral("Ready")},
+                                        {QStringLiteral("Chinese"), QStringLiteral("就绪")}};
+    touch("pushButton_main_manualfire");
+    auto *table = f.widget<QTableWidget>("tableWidget_manual_fire");
+    QCOMPARE(table->item(0, 2)->text(), ready.value(language));
+    touch("pushButton_back");
+    touch("pushButton_main_settings");
+    auto *languages = f.widget<QComboBox>("comboBox_setup_language");
+    touch(languages);
+    QAbstractItemView *rows = languages->view();
+    QVERIFY(QTest::qWaitForWindowExposed(rows->window()));
+    const QModelIndex choice = rows->model()->index(languages->findText(other), 0);
+    QVERIFY2(rows->visualRect(choice).height() >= 40, qPrintable(QString::number(rows->visualRect(choice).height())));
+    save_screen(f.window.get(), language + QStringLiteral("_language_list"));
+    touch(rows->viewport(), rows->visualRect(choice).center());
+    QTRY_COMPARE(language_name, other);
+    touch("pushButton_back");
+    touch("pushButton_main_manualfire");
+    QCOMPARE(table->item(0, 2)->text(), ready.value(other));
+    save_screen(f.window.get(), language + QStringLiteral("_manualfire_switched"));
+}
+
+// After a show the auto fire page's clock line shows every digit again, and the Rewind and Forward
+// keys keep their size after the time source was changed.
+void TestReadableScreens::autoFireLineAfterAShow()
+{
+    start(QStringLiteral("English"));
+    touch("pushButton_main_autofire");
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    touchItem(shows, shows->topLevelItem(0));
+    f.run(10);
+    auto *rewind = f.widget<QPushButton>("pushButton_auto_rewind");
+    const QFont before = rewind->font();
+    panel = std::make_unique<PanelSimulator>();
+    QVERIFY(attach_panel(*panel));
+    QVERIFY(send_panel_keys(*panel, kKeyPyroArm));
+    run(1);
+    // Played to its end: FIRE with READY held on the panel.
+    QVERIFY(send_panel_keys(*panel, kKeyPyroArm | kKeyReady | kKeyFire));
+    run(2);
+    QVERIFY(send_panel_keys(*panel, kKeyPyroArm | kKeyReady));
+    run(2);
+    QCOMPARE(play_video_flag, 2);
+    run(400);
+    QCOMPARE(play_video_flag, 1);
+    for (const char *name : {"label_time_now", "label_time_cur"})
+        QCOMPARE(f.widget<QLabel>(name)->text(), QStringLiteral("00:00:00:000"));
+    touch("pushButton_auto_ltc");
+    touch("pushButton_auto_manual");
+    QCOMPARE(QFontInfo(rewind->font()).pixelSize(), QFontInfo(before).pixelSize());
+    QCOMPARE(QFontInfo(f.widget<QPushButton>("pushButton_auto_forward")->font()).pixelSize(), QFontInfo(before).pixelSize());
+    save_screen(f.window.get(), language + QStringLiteral("_autofire_after_show"));
 }
 
 QTEST_MAIN(TestReadableScreens)

@@ -485,11 +485,12 @@ void TestSettingsPage::themeColours_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QColor>("chosen");
-    QTest::newRow("text") << "pushButton_setup_characters_color" << "$characters" << QColor(10, 20, 30);
-    QTest::newRow("button") << "pushButton_setup_background_color_button" << "$button_bg" << QColor(0, 128, 255);
-    QTest::newRow("border") << "pushButton_setup_border_color" << "$border_color" << QColor(200, 0, 7);
-    QTest::newRow("label") << "pushButton_setup_background_color_label" << "$label_bg" << QColor(1, 2, 3);
-    QTest::newRow("cancelled") << "pushButton_setup_characters_color" << "" << QColor();
+    QTest::addColumn<QColor>("start");   // the theme's colour, which the button shows
+    QTest::newRow("text") << "pushButton_setup_characters_color" << "$characters" << QColor(10, 20, 30) << QColor(255, 255, 255);
+    QTest::newRow("button") << "pushButton_setup_background_color_button" << "$button_bg" << QColor(0, 128, 255) << QColor(60, 60, 60);
+    QTest::newRow("border") << "pushButton_setup_border_color" << "$border_color" << QColor(200, 0, 7) << QColor(100, 100, 100);
+    QTest::newRow("label") << "pushButton_setup_background_color_label" << "$label_bg" << QColor(1, 2, 3) << QColor(30, 30, 30);
+    QTest::newRow("cancelled") << "pushButton_setup_characters_color" << "" << QColor() << QColor(255, 255, 255);
 }
 
 void TestSettingsPage::themeColours()
@@ -497,13 +498,14 @@ void TestSettingsPage::themeColours()
     QFETCH(QString, button);
     QFETCH(QString, key);
     QFETCH(QColor, chosen);
+    QFETCH(QColor, start);
     f.makeRoot();
     QVERIFY(f.write("config_color", theme));
     f.startWindow();
     openSettings();
     f.chosenColour = chosen;
     f.click(qPrintable(button));
-    QCOMPARE(f.colourDialogStarts, QList<QColor>{QColor(255, 255, 255)});
+    QCOMPARE(f.colourDialogStarts, QList<QColor>{start});
     if (key.isEmpty()) {
         QCOMPARE(f.bytes("config_color"), theme);
         QCOMPARE(f.window->characters_color, QString("255, 255, 255"));
