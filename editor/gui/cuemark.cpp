@@ -16,8 +16,9 @@ constexpr double strip_Bottom = -220; ///< line1 and line2 start at this value
 /** Labels reach this far past their box's edges at most, in pixels, when the view is culled. */
 constexpr double label_Reach = 400;
 const QColor selected_Colour(Qt::blue);
-// A selected cue's label is a light blue: plain blue reads at only 1.3:1 on the cue area.
-const QColor selected_Label_Colour(128, 200, 255);
+// A selected cue's label stands on a dark blue plate: no text colour reads at 4.5:1 both on the
+// cue area and on the lightest boxes, white on the plate reads on all of them.
+const QColor selected_Label_Plate(0, 0, 160);
 const QColor label_Colour(Qt::white);
 
 /** Distance from pos to rect as the plot's items measure it: to the nearest edge, or just
@@ -364,13 +365,15 @@ void CueLayer::leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int colu
 
 void CueLayer::draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const
 {
-    const QColor &colour = drawing.mark->selected ? selected_Label_Colour : label_Colour;
-    const QImage &picture = labels->image_Of(drawing.mark->text, colour, painter->device()->devicePixelRatioF());
+    const QImage &picture = labels->image_Of(drawing.mark->text, label_Colour, painter->device()->devicePixelRatioF());
     if (picture.isNull())
         return;
     const bool inside = clip.contains(drawing.label.toRect());
     if (!inside)
         painter->setClipRect(clip);
+    if (drawing.mark->selected)
+        painter->fillRect(QRectF(drawing.label.topLeft(), QSizeF(picture.size()) / picture.devicePixelRatioF()),
+                          selected_Label_Plate);
     painter->drawImage(drawing.label.topLeft(), picture);
     if (!inside)
         painter->setClipping(false);

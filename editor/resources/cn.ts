@@ -4,6 +4,86 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Shortcut Key:</source>
+        <translation>快捷键：</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <source>Add the device in Lib File to Scene device</source>
+        <translation>把库文件中的设备加入场景设备</translation>
+    </message>
+    <message>
+        <source>Delete selected items</source>
+        <translation>删除所选项</translation>
+    </message>
+    <message>
+        <source>Up / down</source>
+        <translation>上移 / 下移</translation>
+    </message>
+    <message>
+        <source>Cue moves backward / forward 10ms</source>
+        <translation>Cue 向后 / 向前移动 10ms</translation>
+    </message>
+    <message>
+        <source>Cue moves backward / forward 1s</source>
+        <translation>Cue 向后 / 向前移动 1s</translation>
+    </message>
+    <message>
+        <source>Cue moves backward / forward 1min</source>
+        <translation>Cue 向后 / 向前移动 1min</translation>
+    </message>
+    <message>
+        <source>Cue moves backward / forward 1h</source>
+        <translation>Cue 向后 / 向前移动 1h</translation>
+    </message>
+    <message>
+        <source>Copy selected Cue</source>
+        <translation>复制所选 Cue</translation>
+    </message>
+    <message>
+        <source>Paste the copied Cue at current mouse position (can be pasted across projects)</source>
+        <translation>在鼠标当前位置粘贴复制的 Cue（可跨工程粘贴）</translation>
+    </message>
+    <message>
+        <source>Paste the copied Cue at previous position (can be pasted across projects)</source>
+        <translation>在原位置粘贴复制的 Cue（可跨工程粘贴）</translation>
+    </message>
+    <message>
+        <source>Select all Cue</source>
+        <translation>选择全部 Cue</translation>
+    </message>
+    <message>
+        <source>When the red dot is enabled, click Space creates an empty Cue</source>
+        <translation>红点启用时，按空格键创建一个空 Cue</translation>
+    </message>
+    <message>
+        <source>Hold Ctrl to select multi Cue</source>
+        <translation>按住 Ctrl 选择多个 Cue</translation>
+    </message>
+    <message>
+        <source>Move the Cue by hold the left mouse button and move the mouse when hold Shift</source>
+        <translation>按住 Shift 和鼠标左键并移动鼠标，即可移动 Cue</translation>
+    </message>
+    <message>
+        <source>Undo the create, copy, move, delete and modify</source>
+        <translation>撤销创建、复制、移动、删除和修改</translation>
+    </message>
+    <message>
+        <source>Redo the create, copy, move, delete and modify</source>
+        <translation>重做创建、复制、移动、删除和修改</translation>
+    </message>
+    <message>
         <source>Project</source>
         <translation>项目</translation>
     </message>
@@ -469,6 +549,10 @@
 <context>
     <name>Dot</name>
     <message>
+        <source>File Ver:</source>
+        <translation>文件版本：</translation>
+    </message>
+    <message>
         <source>Dot</source>
         <translation>Dot</translation>
     </message>
@@ -583,6 +667,10 @@
 <context>
     <name>PyroDev</name>
     <message>
+        <source>艺术</source>
+        <translation>货号</translation>
+    </message>
+    <message>
         <source>Pyro</source>
         <translation>烟花</translation>
     </message>
@@ -682,6 +770,10 @@ timecode:</source>
 </context>
 <context>
     <name>AddCue</name>
+    <message>
+        <source>艺术</source>
+        <translation>货号</translation>
+    </message>
     <message>
         <source>DMX</source>
         <translation>设备</translation>

@@ -127,6 +127,17 @@ void Dot::init(QAction *createDot, QAction *downloadDot, QAction *downloadCsvFin
 void Dot::retranslate()
 {
     ui->retranslateUi(this);
+    // The version shown follows the language; a label cleared with its project stays empty.
+    if (m_File_Time_Label && !m_File_Time_Label->text().isEmpty())
+        show_File_Time();
+}
+
+void Dot::show_File_Time()
+{
+    if (!m_File_Time_Label)
+        return;
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(dot_Time.load());
+    m_File_Time_Label->setText(tr("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 bool Dot::refuse(const QString &text)
@@ -253,15 +264,13 @@ bool Dot::build_Slots(int block)
 bool Dot::write_Dot(const QString &path)
 {
     const qint64 utc = QDateTime::currentSecsSinceEpoch();
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(utc);
     m_Header.musicOffset = quint32(music_Offset.load());
     m_Header.timeStamp = local_Time_Stamp(utc);
 
     if (!write_Dot_File(path, m_Header, new_Dot_Key(), m_Block, [this](int block) { return build_Slots(block); }))
         return refuse(tr("Save Err"));
     dot_Time = utc;
-    if (m_File_Time_Label)
-        m_File_Time_Label->setText(QStringLiteral("File Ver:") + local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    show_File_Time();
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QUndoStack>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
@@ -52,32 +53,35 @@ QString image_Button_Style(const QString &normal, const QString &hover, const QS
 QString about_Text(const QString &version)
 {
     static const char *const shortcuts[][2] = {
-        {"Shortcut Key:  ", "Function"},
-        {"Enter:         ", "Add the device in Lib File to Scene device"},
-        {"Delete:        ", "Delete selected items"},
-        {"↑/↓:           ", "Up / down"},
-        {"← / →:         ", "Cue moves backward / forward 10ms"},
-        {"Shift + ← / →: ", "Cue moves backward / forward 1s"},
-        {"Ctrl + ← / →:  ", "Cue moves backward / forward 1min"},
-        {"Alt + ← / →:   ", "Cue moves backward / forward 1h"},
-        {"Ctrl + C:      ", "Copy selected Cue"},
-        {"Ctrl + V:      ", "Paste the copied Cue at current mouse position (can be pasted across projects)"},
+        {"Enter:         ", QT_TRANSLATE_NOOP("MainWindow", "Add the device in Lib File to Scene device")},
+        {"Delete:        ", QT_TRANSLATE_NOOP("MainWindow", "Delete selected items")},
+        {"↑/↓:           ", QT_TRANSLATE_NOOP("MainWindow", "Up / down")},
+        {"← / →:         ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 10ms")},
+        {"Shift + ← / →: ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1s")},
+        {"Ctrl + ← / →:  ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1min")},
+        {"Alt + ← / →:   ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1h")},
+        {"Ctrl + C:      ", QT_TRANSLATE_NOOP("MainWindow", "Copy selected Cue")},
+        {"Ctrl + V:      ", QT_TRANSLATE_NOOP("MainWindow", "Paste the copied Cue at current mouse position (can be pasted across projects)")},
         {nullptr, nullptr},
-        {"Ctrl +shift +V:", "Paste the copied Cue at previous position (can be pasted across projects)"},
+        {"Ctrl +shift +V:", QT_TRANSLATE_NOOP("MainWindow", "Paste the copied Cue at previous position (can be pasted across projects)")},
         {nullptr, nullptr},
-        {"Ctrl + A:      ", "Select all Cue"},
-        {"Space:         ", "When the red dot is enabled, click Space creates an empty Cue"},
+        {"Ctrl + A:      ", QT_TRANSLATE_NOOP("MainWindow", "Select all Cue")},
+        {"Space:         ", QT_TRANSLATE_NOOP("MainWindow", "When the red dot is enabled, click Space creates an empty Cue")},
         {nullptr, nullptr},
-        {"Ctrl:          ", "Hold Ctrl to select multi Cue"},
-        {"Shift:         ", "Move the Cue by hold the left mouse button and move the mouse when hold Shift"},
+        {"Ctrl:          ", QT_TRANSLATE_NOOP("MainWindow", "Hold Ctrl to select multi Cue")},
+        {"Shift:         ", QT_TRANSLATE_NOOP("MainWindow", "Move the Cue by hold the left mouse button and move the mouse when hold Shift")},
         {nullptr, nullptr},
-        {"Ctrl + Z:      ", "Undo the create, copy, move, delete and modify"},
-        {"Ctrl + Y:      ", "Redo the create, copy, move, delete and modify"},
+        {"Ctrl + Z:      ", QT_TRANSLATE_NOOP("MainWindow", "Undo the create, copy, move, delete and modify")},
+        {"Ctrl + Y:      ", QT_TRANSLATE_NOOP("MainWindow", "Redo the create, copy, move, delete and modify")},
     };
-    QString text = QStringLiteral("version:") + version + QLatin1Char('\n');
+    auto translated = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
+    // The key names stay as the keys read; the column is as wide as the longest of them.
+    const int keyColumn = int(qstrlen(shortcuts[0][0]));
+    QString text = translated("version:") + version + QLatin1Char('\n');
+    text += translated("Shortcut Key:").leftJustified(keyColumn) + QLatin1Char('\t') + translated("Function") + QLatin1Char('\n');
     for (const auto &line : shortcuts) {
         if (line[0])
-            text += QString::fromUtf8(line[0]) + QLatin1Char('\t') + QString::fromUtf8(line[1]);
+            text += QString::fromUtf8(line[0]) + QLatin1Char('\t') + translated(line[1]);
         text += QLatin1Char('\n');
     }
     return text;
@@ -208,6 +212,7 @@ void MainWindow::init_Ui()
 
     language_Translator = new QTranslator(this);
     QApplication::installTranslator(language_Translator);
+    qt_Translator = new QTranslator(this);
     change_Language(ui->actionEnglish);
 
     ui->cueGui->setFocus(Qt::OtherFocusReason);
@@ -451,6 +456,7 @@ void MainWindow::change_Language(QAction *action)
     if (!catalogue.isEmpty()) {
         if (!language_Translator->load(catalogue))
             LOG_ERR(QStringLiteral("cannot load %1").arg(catalogue));
+        load_Qt_Catalogue(action == ui->actionChinese ? QLocale::Chinese : QLocale::English);
         save_Language(word);
     }
     // The library dialogs, cue dialog, timeline and cue table page re-translate here, then
@@ -467,6 +473,19 @@ void MainWindow::change_Language(QAction *action)
     wave_File->retranslate();
 }
 
+void MainWindow::load_Qt_Catalogue(QLocale::Language language)
+{
+    // Qt's own texts (dialog buttons, the file dialogs) come from Qt's catalogue of the language.
+    QApplication::removeTranslator(qt_Translator);
+    if (language == QLocale::English)
+        return;
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!qt_Translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        LOG_ERR(QStringLiteral("no Qt catalogue for %1 in %2").arg(QLocale::languageToString(language), folder));
+    else
+        QApplication::installTranslator(qt_Translator);
+}
+
 void MainWindow::save_Language(const QString &word)
 {
     SaveFile file(QStringLiteral("./Language.ini"));
@@ -478,7 +497,7 @@ void MainWindow::save_Language(const QString &word)
 
 void MainWindow::show_About()
 {
-    MessagePresenter::information(this, QStringLiteral("about"), about_Text(version_Text));
+    MessagePresenter::information(this, tr("about"), about_Text(version_Text));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

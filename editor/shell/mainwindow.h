@@ -2,6 +2,7 @@
 
 #include "showclock.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <atomic>
 
@@ -57,6 +58,7 @@ public:
     /** Handler of the Language menu: loads the catalogue, saves the word, re-translates. */
     void change_Language(QAction *action);
     /** Writes word into "./Language.ini"; a failed write is reported. */
+    void load_Qt_Catalogue(QLocale::Language language);
     void save_Language(const QString &word);
 
 protected:
@@ -93,5 +95,6 @@ private:
     bool dev_Window_Auto = true;
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;
+    QTranslator *qt_Translator = nullptr;
     QString version_Text;
 };

@@ -8,6 +8,7 @@
 #include "shell/project.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -241,11 +242,14 @@ void TestMainWindow::languageSwitch()
 
 void TestMainWindow::languageSwitchKeepsWhatTheWindowShows()
 {
-    // The clocks, the download file's version and the MIDI fields show the show and the link,
-    // in every language: a switch and back leaves them as they were.
+    // The clocks, the download file's time and the MIDI fields show the show and the link, in
+    // every language: a switch and back leaves them as they were; the version's name follows.
     for (int index = 1; index <= 4; ++index)
         window->set_Lcd(index, QStringLiteral("00:0%1:02:03").arg(index));
-    child<QLabel>("label_7")->setText(QStringLiteral("File Ver:2024-03-22 10:00:00"));
+    dot_Time = 1711101600;
+    const QString madeAt =
+        QDateTime::fromSecsSinceEpoch(1711101600).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    child<QLabel>("label_7")->setText(QStringLiteral("File Ver:") + madeAt);
     child<QLineEdit>("midi_state_lineEdit")->setText(QStringLiteral("Port 1"));
     child<QLineEdit>("midi_smpte_lineEdit")->setText(QStringLiteral("30"));
     const auto shown = [this] {
@@ -261,7 +265,9 @@ void TestMainWindow::languageSwitchKeepsWhatTheWindowShows()
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
     choose_Language(window, "actionChinese");
-    QCOMPARE(shown(), before);
+    QStringList chinese = before;
+    chinese[4] = QStringLiteral("文件版本：") + madeAt;
+    QCOMPARE(shown(), chinese);
     QCOMPARE(child<QPushButton>("openMusicBtn")->text(), QStringLiteral("打开音乐"));
     choose_Language(window, "actionEnglish");
     QCOMPARE(shown(), before);

@@ -82,7 +82,7 @@ void TestMainWindowPyro::languageSwitchRetranslatesTheDialog_data()
     QTest::addColumn<QString>("firstLabel");
 
     QTest::newRow("English") << "actionEnglish" << "Create" << "Artnr";
-    QTest::newRow("Chinese") << "actionChinese" << "创建" << "艺术";
+    QTest::newRow("Chinese") << "actionChinese" << "创建" << "货号";
 }
 
 void TestMainWindowPyro::languageSwitchRetranslatesTheDialog()
