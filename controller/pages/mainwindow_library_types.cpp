@@ -66,7 +66,8 @@ void MainWindow::on_pushButton_dev_create_clicked()
                                      "border:1px solid rgb(%6);border-radius:5px;min-height:40px;min-width:90px;}"
                                      "QLabel{font:%4pt;color:rgb(0,0,0);}"
                                      // A spin box's own rule sizes its number: its line edit follows the box.
-                                     "QSpinBox{font:%5pt;color:rgb(0,0,0);min-height:40px;}")
+                                     "QSpinBox{font:%5pt;color:rgb(0,0,0);min-height:40px;"
+                                     "selection-color:rgb(255,255,255);selection-background-color:rgb(0,70,140);}")
                           .arg(theme_font_size)
                           .arg(text_colour(), button_colour())
                           .arg(theme_font_size)

@@ -16,6 +16,7 @@
 #include "wavfixture.h"
 
 #include "gui/cuegui.h"
+#include "gui/cuemark.h"
 #include "model/globals.h"
 #include "shell/dot.h"
 #include "shell/project.h"
@@ -148,7 +149,18 @@ public:
         timeline->replot();
         QCoreApplication::processEvents();
         keep_Picture(timeline, name);
-        report(name, screen::faint_Texts(timeline, timeline_Texts(timeline, cues)));
+        // The plot paints from its own buffer: the texts leave the plot, not only the painting.
+        QStringList labels;
+        for (const Cuedata_t *cue : cues)
+            labels << cue->mark->text;
+        const auto show_Texts = [&](bool shown) {
+            for (int i = 0; i < cues.size(); ++i)
+                cues.at(i)->mark->text = shown ? labels.at(i) : QString();
+            timeline->xAxis->setTickLabels(shown);
+            timeline->replot();
+            QCoreApplication::processEvents();
+        };
+        report(name, screen::faint_Texts(timeline, timeline_Texts(timeline, cues), show_Texts));
     }
 
     /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
@@ -248,6 +260,7 @@ private:
     void visit_Project_Pages();
     void visit_Download_Dialog();
     void keep_Through_Language_Switch(bool chinese);
+    void visit_Help(bool chinese, MessagePresenter *recording);
 
     /** Runs open, which brings up a modal dialog of type T, and visit on it; fails when none came. */
     template <typename T> void through_Modal(const std::function<void()> &open, const std::function<void(T *)> &visit)
@@ -327,6 +340,7 @@ void TestReadableEditor::everyScreenReads()
         [&] { visit_Project_Pages(); },
         [&] { visit_Download_Dialog(); },
         [&] { keep_Through_Language_Switch(chinese); },
+        [&] { visit_Help(chinese, &presenter); },
     };
     for (const auto &visit : visits) {
         visit();
@@ -656,13 +670,36 @@ void TestReadableEditor::keep_Through_Language_Switch(bool chinese)
     QTRY_COMPARE(open_Music->text(), QStringLiteral("song.wav"));
     QVERIFY(length->text() != QStringLiteral("00:00:00:00"));
     choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>("actionCreate_Dot"));
-    QTRY_VERIFY(version->text().startsWith(QStringLiteral("File Ver:")));
+    QTRY_VERIFY2(version->text().startsWith(chinese ? QStringLiteral("文件版本：") : QStringLiteral("File Ver:")),
+                 qPrintable(version->text()));
     tour->check(window, "editing page with music and download file");
 
     const QStringList shown{length->text(), version->text(), open_Music->text()};
     choose_Language(!chinese);
+    QVERIFY2(version->text().startsWith(chinese ? QStringLiteral("File Ver:") : QStringLiteral("文件版本：")),
+             qPrintable(version->text()));
     choose_Language(chinese);
     QCOMPARE((QStringList{length->text(), version->text(), open_Music->text()}), shown);
+}
+
+void TestReadableEditor::visit_Help(bool chinese, MessagePresenter *recording)
+{
+    // The real box, whose Ok button is Qt's own, in the window's language.
+    MessagePresenter::install(nullptr);
+    through_Modal<QMessageBox>(
+        [&] { choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuHelp"), child<QAction>("actionAbout")); },
+        [&](QMessageBox *box) {
+            tour->check(box, "help");
+            QCOMPARE(box->windowTitle(), chinese ? QStringLiteral("关于") : QStringLiteral("about"));
+            QVERIFY2(box->text().contains(chinese ? QStringLiteral("快捷键：") : QStringLiteral("Shortcut Key:")),
+                     qPrintable(box->text()));
+            QVERIFY2(box->text().contains(chinese ? QStringLiteral("选择全部 Cue") : QStringLiteral("Select all Cue")),
+                     qPrintable(box->text()));
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->buttons().first()->text(), chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
+            click(box->buttons().first());
+        });
+    MessagePresenter::install(recording);
 }
 
 QTEST_MAIN(TestReadableEditor)

@@ -1,6 +1,7 @@
 #pragma once
-// Whether the texts of a screen read on their ground, measured on the pixels drawn: the ground of
-// a text is the colour most pixels of its area have, the text the pixel that stands out most.
+// Whether the texts of a screen read on their ground, measured on the pixels drawn: the screen is
+// drawn once with its texts and once without, and only the pixels that differ are the text's, each
+// read against the pixel it covers. A picture beside a text never stands in for it.
 // Shared by the screens tests of both programs.
 
 #include <QAbstractButton>
@@ -13,6 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
@@ -37,6 +42,110 @@ inline double contrast(const QColor &a, const QColor &b)
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+/** Passes every drawing on to a raster painter on its image, the texts too or not. Both pictures
+ *  of a comparison go through it, so that they differ in the texts' pixels only. */
+class TextSwitchEngine : public QPaintEngine
+{
+public:
+    TextSwitchEngine(QImage *image, bool texts) : QPaintEngine(AllFeatures), image(image), texts(texts) {}
+
+    bool begin(QPaintDevice *) override { return painter.begin(image); }
+    bool end() override { return painter.end(); }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState &state) override
+    {
+        const DirtyFlags dirty = state.state();
+        if (dirty & DirtyPen)
+            painter.setPen(state.pen());
+        if (dirty & DirtyBrush)
+            painter.setBrush(state.brush());
+        if (dirty & DirtyBrushOrigin)
+            painter.setBrushOrigin(state.brushOrigin());
+        if (dirty & DirtyBackground)
+            painter.setBackground(state.backgroundBrush());
+        if (dirty & DirtyBackgroundMode)
+            painter.setBackgroundMode(state.backgroundMode());
+        if (dirty & DirtyHints)
+            painter.setRenderHints(state.renderHints());
+        if (dirty & DirtyCompositionMode)
+            painter.setCompositionMode(state.compositionMode());
+        if (dirty & DirtyOpacity)
+            painter.setOpacity(state.opacity());
+        if (dirty & DirtyTransform)
+            painter.setTransform(state.transform());
+        if (dirty & DirtyClipEnabled)
+            painter.setClipping(state.isClipEnabled());
+        if (dirty & DirtyClipRegion)
+            painter.setClipRegion(state.clipRegion(), state.clipOperation());
+        if (dirty & DirtyClipPath)
+            painter.setClipPath(state.clipPath(), state.clipOperation());
+    }
+
+    void drawRects(const QRectF *rects, int count) override { painter.drawRects(rects, count); }
+    void drawLines(const QLineF *lines, int count) override { painter.drawLines(lines, count); }
+    void drawEllipse(const QRectF &rect) override { painter.drawEllipse(rect); }
+    void drawPath(const QPainterPath &path) override { painter.drawPath(path); }
+    void drawPoints(const QPointF *points, int count) override { painter.drawPoints(points, count); }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        if (mode == PolylineMode)
+            painter.drawPolyline(points, count);
+        else
+            painter.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
+    {
+        painter.drawPixmap(target, pixmap, source);
+    }
+    void drawTiledPixmap(const QRectF &target, const QPixmap &pixmap, const QPointF &offset) override
+    {
+        painter.drawTiledPixmap(target, pixmap, offset);
+    }
+    void drawImage(const QRectF &target, const QImage &picture, const QRectF &source, Qt::ImageConversionFlags flags) override
+    {
+        painter.drawImage(target, picture, source, flags);
+    }
+    void drawTextItem(const QPointF &at, const QTextItem &text) override
+    {
+        if (texts)
+            painter.drawTextItem(at, text);
+    }
+
+private:
+    QImage *image;
+    bool texts;
+    QPainter painter;
+};
+
+/** An image that a widget renders into, with or without its texts. */
+class TextSwitchImage : public QPaintDevice
+{
+public:
+    TextSwitchImage(const QSize &size, bool texts) : image(size, QImage::Format_ARGB32_Premultiplied), engine(&image, texts) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+    QImage image;
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return image.width();
+        case PdmHeight: return image.height();
+        case PdmWidthMM: return image.widthMM();
+        case PdmHeightMM: return image.heightMM();
+        case PdmNumColors: return 0;
+        case PdmDepth: return image.depth();
+        case PdmDpiX: case PdmPhysicalDpiX: return image.logicalDpiX();
+        case PdmDpiY: case PdmPhysicalDpiY: return image.logicalDpiY();
+        case PdmDevicePixelRatio: return int(image.devicePixelRatio());
+        case PdmDevicePixelRatioScaled: return int(image.devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+private:
+    mutable TextSwitchEngine engine;
+};
 
 /** How a widget is named in a finding: its class, object name and text. */
 inline QString name_Of(const QWidget *widget, const QString &text = QString())
@@ -133,6 +242,9 @@ inline QList<DrawnText> drawn_Texts(QWidget *widget)
         for (QAction *action : menu_Bar->actions())
             if (action->isVisible())
                 inside(menu_Bar->actionGeometry(action), without_Mnemonic(action->text()), 1);
+    } else if (auto *bar = qobject_cast<QProgressBar *>(widget)) {
+        if (bar->isTextVisible())
+            inside(bar->rect(), bar->text(), 1);
     } else if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
         if (view->model())
             item_Texts(view, widget, view->rootIndex(), texts);
@@ -140,70 +252,97 @@ inline QList<DrawnText> drawn_Texts(QWidget *widget)
     return texts;
 }
 
-/** The contrast of what is drawn in area of picture with its ground, the colour most of its pixels
- *  have. The pixel that stands out most stands for the text: smoothing pales a glyph's edges only,
- *  its stems keep the text's colour. */
-inline double drawn_Contrast(const QImage &picture, const QRect &area, QColor &text, QColor &ground)
+/** The contrast of a text with what it covers: of the pixels of area that differ between the
+ *  pictures with and without the texts, the one that stands out most from the pixel it covers
+ *  (smoothing pales a glyph's edges only, its stems keep the text's colour). text is invalid
+ *  when no pixel differs. */
+inline double drawn_Contrast(const QImage &with, const QImage &without, const QRect &area, QColor &text, QColor &ground)
 {
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb most = 0;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        if (it.value() > counts.value(most))
-            most = it.key();
-    ground = QColor(most);
-    text = ground;
     double best = 1;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        const double ratio = contrast(QColor(it.key()), ground);
-        if (ratio > best) {
-            best = ratio;
-            text = QColor(it.key());
+    text = ground = QColor();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb drawn = with.pixel(x, y) | 0xff000000u;
+            const QRgb covered = without.pixel(x, y) | 0xff000000u;
+            if (drawn == covered)
+                continue;
+            const double ratio = contrast(QColor(drawn), QColor(covered));
+            if (ratio > best || !text.isValid()) {
+                best = std::max(best, ratio);
+                text = QColor(drawn);
+                ground = QColor(covered);
+            }
         }
     }
     return best;
 }
 
-/** Of texts, drawn by widget in picture (its window's), those that contrast less than 4.5:1
- *  with their ground. */
-inline void find_Faint(const QImage &picture, QWidget *widget, const QList<DrawnText> &texts, QStringList &found)
+/** Of texts, drawn by widget in the pictures of its window with and without the texts, those that
+ *  contrast less than 4.5:1 with what they cover. */
+inline void find_Faint(const QImage &with, const QImage &without, QWidget *widget, const QList<DrawnText> &texts,
+                       QStringList &found)
 {
-    const qreal scale = picture.devicePixelRatio();
+    const qreal scale = with.devicePixelRatio();
     const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
     for (const DrawnText &drawn : texts) {
-        const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale) & picture.rect();
+        const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale) & with.rect();
         if (area.isEmpty())
             continue;
         QColor text;
         QColor ground;
-        const double ratio = drawn_Contrast(picture, area, text, ground);
-        if (ratio < 4.5)
+        const double ratio = drawn_Contrast(with, without, area, text, ground);
+        // Nothing differs where another widget covers the text: there is nothing to read.
+        if (text.isValid() && ratio < 4.5)
             found << QStringLiteral("%1: %2 on %3 is %4:1")
                          .arg(drawn.name, text.name(), ground.name()).arg(ratio, 0, 'f', 2);
     }
 }
 
-/** Texts that widget draws at the areas of texts (its own coordinates), as its window shows
- *  them now, that contrast less than 4.5:1 with their ground. */
+/** The window as it draws itself now, with its texts or without. */
+inline QImage window_Picture(QWidget *window, bool texts)
+{
+    TextSwitchImage picture(window->size(), texts);
+    picture.image.fill(Qt::transparent);
+    window->render(&picture);
+    return picture.image;
+}
+
+/** Texts that widget draws at the areas of texts (its own coordinates), as its window shows them
+ *  now and as show_Texts(false) leaves it without them, that contrast less than 4.5:1 with what
+ *  they cover; for a widget that draws its texts as pictures of its own (a plot). */
+inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts,
+                               const std::function<void(bool shown)> &show_Texts)
+{
+    QStringList found;
+    const QImage with = widget->window()->grab().toImage();
+    show_Texts(false);
+    const QImage without = widget->window()->grab().toImage();
+    show_Texts(true);
+    find_Faint(with, without, widget, texts, found);
+    return found;
+}
+
+/** Texts that widget draws at the areas of texts (its own coordinates), as its window draws them
+ *  now, that contrast less than 4.5:1 with what they cover. */
 inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts)
 {
     QStringList found;
-    find_Faint(widget->window()->grab().toImage(), widget, texts, found);
+    QWidget *window = widget->window();
+    find_Faint(window_Picture(window, true), window_Picture(window, false), widget, texts, found);
     return found;
 }
 
 /** Texts of root and the widgets on it, as the window draws them now, that contrast less than
- *  4.5:1 with their ground; only the widgets that pass the filter are looked at. */
+ *  4.5:1 with what they cover; only the widgets that pass the filter are looked at. */
 inline QStringList faint_Texts(QWidget *root, const std::function<bool(QWidget *)> &filter = {})
 {
     QStringList found;
     QWidget *window = root->window();
-    const QImage picture = window->grab().toImage();
+    const QImage with = window_Picture(window, true);
+    const QImage without = window_Picture(window, false);
     for (QWidget *widget : shown_Widgets(root))
         if (widget->window() == window && (!filter || filter(widget)))
-            find_Faint(picture, widget, drawn_Texts(widget), found);
+            find_Faint(with, without, widget, drawn_Texts(widget), found);
     return found;
 }
 
