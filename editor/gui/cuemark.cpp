@@ -309,9 +309,12 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
                 pixel_Painter.fill(drawing.pieces[piece], piece == Drawing::Fill ? fill : line);
         if (!drawing.label_Shown)
             continue;
-        const QImage &picture = labels->image_Of(mark->text, mark->selected ? selected_Label_Colour : label_Colour, 1);
+        const QImage &picture = labels->image_Of(mark->text, label_Colour, 1);
         const QPoint at = drawing.label.topLeft().toPoint();
-        pixel_Painter.draw(at, picture, clip.contains(QRect(at, picture.size())) ? device_Rect : clip);
+        const QRect label_Clip = clip.contains(QRect(at, picture.size())) ? device_Rect : clip;
+        if (mark->selected && !picture.isNull())
+            pixel_Painter.fill(QRect(at, picture.size()) & label_Clip, pixel_Of(selected_Label_Plate));
+        pixel_Painter.draw(at, picture, label_Clip);
     }
     const QRect painted = pixel_Painter.painted();
     if (pixels == &copy && !painted.isEmpty()) {
