@@ -39,8 +39,9 @@ CommandSocket::CommandSocket(QObject *parent)
 {
     setReadBufferSize(TCP_MESSAGE_MAX);
     silence.setSingleShot(true);
+    since_whole_message.start();
     connect(&silence, &QTimer::timeout, this, [this] {
-        qDebug().noquote() << QStringLiteral("closing %1: silent for %2 ms")
+        qDebug().noquote() << QStringLiteral("closing %1: no message for %2 ms")
                                   .arg(peer_name(*this))
                                   .arg(silence.interval());
         abort();
@@ -63,15 +64,25 @@ CommandSocket::~CommandSocket()
     blockSignals(true);
 }
 
-void CommandSocket::close_when_silent(int ms)
+void CommandSocket::close_without_messages(int ms)
 {
     silence.start(ms);
 }
 
-std::optional<QByteArray> CommandSocket::take_message()
+void CommandSocket::heard_whole_message()
 {
+    since_whole_message.start();
     if (silence.isActive())
         silence.start();
+}
+
+qint64 CommandSocket::ms_without_message() const
+{
+    return since_whole_message.elapsed();
+}
+
+std::optional<QByteArray> CommandSocket::take_message()
+{
     // While a message is dropped its pieces wait in the read buffer for the pace; a full buffer
     // makes Qt read no more meanwhile.
     if (dropped_bytes > 0)
@@ -130,12 +141,33 @@ bool CommandServer::listen_for_commands(const QHostAddress &address, quint16 por
     return true;
 }
 
+namespace {
+
+QList<CommandSocket *> open_connections(const QObject &server)
+{
+    QList<CommandSocket *> open = server.findChildren<CommandSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    open.erase(std::remove_if(open.begin(), open.end(), [](const CommandSocket *connection) {
+                   return connection->state() != QAbstractSocket::ConnectedState;
+               }),
+               open.end());
+    return open;
+}
+
+} // namespace
+
 int CommandServer::held_connections() const
 {
-    const QList<CommandSocket *> connections = findChildren<CommandSocket *>(QString(), Qt::FindDirectChildrenOnly);
-    return int(std::count_if(connections.cbegin(), connections.cend(), [](const CommandSocket *connection) {
-        return connection->state() == QAbstractSocket::ConnectedState;
-    }));
+    return open_connections(*this).size();
+}
+
+bool CommandServer::hasPendingConnections() const
+{
+    return !taken.isEmpty();
+}
+
+QTcpSocket *CommandServer::nextPendingConnection()
+{
+    return taken.isEmpty() ? nullptr : taken.takeFirst();
 }
 
 // One connection a notification: the notifier comes again while more are waiting, and the
@@ -158,17 +190,30 @@ void CommandServer::take_connection(qintptr handle)
     }
     auto *connection = new CommandSocket(this);
     connection->setSocketDescriptor(handle);
-    if (held_connections() > TCP_CONNECTIONS_MAX) {
-        qDebug().noquote() << QStringLiteral("refused %1: %2 connections held")
-                                  .arg(peer_name(*connection))
-                                  .arg(TCP_CONNECTIONS_MAX);
-        connection->abort();
-        delete connection;
-        return;
-    }
-    connection->close_when_silent(silence_ms);
-    addPendingConnection(connection);
+    if (held_connections() > TCP_CONNECTIONS_MAX)
+        make_room(*connection);
+    connection->close_without_messages(silence_ms);
+    taken << connection;
     emit newConnection();
+}
+
+void CommandServer::make_room(const CommandSocket &newcomer)
+{
+    QList<CommandSocket *> held = open_connections(*this);
+    held.removeOne(const_cast<CommandSocket *>(&newcomer));
+    const auto longest = std::max_element(held.cbegin(), held.cend(), [](const CommandSocket *a, const CommandSocket *b) {
+        return a->ms_without_message() < b->ms_without_message();
+    });
+    CommandSocket *leaving = *longest;
+    qDebug().noquote() << QStringLiteral("closing %1: no message for %2 ms, %3 connections held, %4 takes its place")
+                              .arg(peer_name(*leaving))
+                              .arg(leaving->ms_without_message())
+                              .arg(TCP_CONNECTIONS_MAX)
+                              .arg(peer_name(newcomer));
+    // A connection not handed out yet has nobody to free it when it closes.
+    if (taken.removeOne(leaving))
+        leaving->deleteLater();
+    leaving->abort();
 }
 
 void CommandServer::accept_failed(int error)

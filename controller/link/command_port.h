@@ -1,9 +1,11 @@
 #pragma once
 // The TCP command port's sockets, which any peer on the network can reach: a message is read up
-// to a bound, a log line shows only its first bytes, the server holds a few connections and closes
-// silent ones, and an accept that fails for want of file handles is tried again after a pause.
-// Whatever a peer sends, the GUI thread never reads, holds or logs more than one bound at a time.
+// to a bound, a log line shows only its first bytes, the server holds a few connections, each for
+// a peer that sends whole messages, and an accept that fails for want of file handles is tried
+// again after a pause. Whatever a peer sends, however many connect at once, the GUI thread never
+// reads, holds or logs more than one bound at a time.
 
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,7 +15,8 @@
 
 /** The longest message taken as a command, bytes: the read buffer of every connection. */
 constexpr qint64 TCP_MESSAGE_MAX = 1024;
-/** Connections the server holds at once; a new one beyond them is closed at once. */
+/** Connections the server holds at once; a new one beyond them takes the place of the one that
+ *  has gone longest without a whole message. */
 constexpr int TCP_CONNECTIONS_MAX = 4;
 /** Bytes of a message that its log line shows. */
 constexpr int TCP_LOGGED_BYTES = 32;
@@ -37,8 +40,14 @@ public:
     explicit CommandSocket(QObject *parent = nullptr);
     ~CommandSocket() override;
 
-    /** Aborts the connection once nothing has arrived on it for ms. */
-    void close_when_silent(int ms);
+    /** Aborts the connection once no whole message has come on it for ms. */
+    void close_without_messages(int ms);
+
+    /** A message of the protocol came whole: the connection is kept for another while. */
+    void heard_whole_message();
+
+    /** Since the last whole message, or since the connection was made when none came yet. */
+    qint64 ms_without_message() const;
 
     /**
      * The message waiting on the connection (what one read takes). A message longer than
@@ -54,12 +63,17 @@ private:
     void end_dropped_message();
 
     QTimer silence;
+    QElapsedTimer since_whole_message;
     QTimer drop_pace;
     qint64 dropped_bytes = 0;   // of the too long message being dropped; 0 while none is
 };
 
-/** The command port's listening socket: at most TCP_CONNECTIONS_MAX connections, each closed after
- *  silence_ms without a byte. */
+/**
+ * The command port's listening socket: at most TCP_CONNECTIONS_MAX connections, each closed after
+ * silence_ms without a whole message. The server accepts every connection itself and hands it out
+ * through nextPendingConnection(); Qt's own accept stays paused, since the sockets it would make
+ * are bounded by nothing here.
+ */
 class CommandServer : public QTcpServer
 {
     Q_OBJECT
@@ -72,13 +86,20 @@ public:
     /** Accepted connections that are still open. */
     int held_connections() const;
 
+    bool hasPendingConnections() const override;
+    /** The next accepted connection; unlike QTcpServer's, it leaves Qt's own accept paused. */
+    QTcpSocket *nextPendingConnection() override;
+
 private:
     void accept_waiting();
     void take_connection(qintptr handle);
+    /** Closes the held connection that has gone longest without a whole message, for newcomer. */
+    void make_room(const CommandSocket &newcomer);
     void accept_failed(int error);
 
     int silence_ms;
     QSocketNotifier *waiting = nullptr;
+    QList<CommandSocket *> taken;   // accepted, not yet handed out
     QTimer accept_retry;
     bool accept_failing = false;   // logged once until an accept succeeds again
 };
