@@ -153,14 +153,25 @@ QByteArray config_text()
 
 bool write_config_text(const QString &path)
 {
+    QString error;
+    if (write_config_bytes(path, config_text(), &error))
+        return true;
+    if (error.isEmpty())
+        qDebug() << "no config file!";
+    else
+        qDebug() << "no config file!" << error;
+    return false;
+}
+
+bool write_config_bytes(const QString &path, const QByteArray &text, QString *error)
+{
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "no config file!";
+        error->clear();   // nothing to tell beyond the file itself
         return false;
     }
-    const QByteArray text = config_text();
     if (file.write(text) != text.size() || !file.commit()) {
-        qDebug() << "no config file!" << file.errorString();
+        *error = file.errorString();
         return false;
     }
     return true;

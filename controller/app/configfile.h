@@ -29,3 +29,7 @@ QByteArray config_text();
 
 /** The file's text as it is after writing: whole or not at all. False when it could not be written. */
 bool write_config_text(const QString &path);
+
+/** Writes text as the file, whole or not at all, and logs nothing (it may run on any thread); false
+ *  when it could not be written, with the reason in error (empty when the file could not be opened). */
+bool write_config_bytes(const QString &path, const QByteArray &text, QString *error);

@@ -133,6 +133,7 @@ MainWindow::~MainWindow()
         stop_wireless_analyzer();
     thread1 = nullptr;
     loop_timer.stop();
+    link_config_write.finish();
     screensaver_click_timer.stop();
     set_polled_devices(nullptr);
     key_timer.stop();

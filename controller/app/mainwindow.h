@@ -4,6 +4,7 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "app/paced_config_write.h"
 #include "app/style_sheet.h"
 #include "show/showplayer.h"
 
@@ -168,6 +169,10 @@ public:
     // Autofire page show list (mainwindow_autofire_list.cpp)
     /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
     void updata_autofire_file();
+    /** Starts the show folder's list script beside the loop; read_autofire_list() takes its list. */
+    std::unique_ptr<BackgroundCommand> start_autofire_list_script();
+    /** Rebuilds the project list from the list the script wrote; loads nothing. */
+    void read_autofire_list();
     /** Fills the list widget from autofirelist, the current entry selected. */
     void update_treeWidget_autofire_list();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
@@ -699,14 +704,20 @@ private:
     void open_tcp_server();
     void open_tcp_client();
     void connect_to_server();
-    void tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
+    /** Obeys one message; true when it was a message of the link's protocol. */
+    bool tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
     void tcp_byte_command(const QByteArray &message, TcpMode mode);
     void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
-    void tcp_reload_files(TcpMode mode);
+    /** Begins a reload of the file lists and the show list; its list scripts run beside the loop. */
+    void start_link_reload();
+    /** Once a pass while a reload runs: its next step, once the list script before it has ended. */
+    void take_link_reload_step();
     void tcp_install_program();
     void tcp_clear_scenes(u8 libraries);
     void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
+    /** Runs what peers asked for over the link, merged and paced, after the loop's own work. */
+    void run_link_requests();
 
     // Settings page
     void setup_settings_page();
@@ -726,6 +737,8 @@ private:
     void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
     void refill_local_file_tables();
+    /** Fills the local tables from the list files that "read_local_sh" wrote. */
+    void fill_local_file_tables();
     /** Lists folder into the stick's list files and tables; an empty folder empties them. */
     void refill_usb_file_tables(const QString &folder);
     void usb_info(const QString &text);
@@ -806,4 +819,13 @@ private:
     QTimer connect_server_overtime_timer;
     /** Per mode: this link's play command started the show and no stop came since. */
     bool tcp_play_flag[2] = {false, false};
+    // What peers asked for that the loop runs on a later pass: a reload at most once a second, the
+    // mixer once a pass with the newest volume, the settings file at most once a second.
+    PacedRequest link_reload{1000};
+    TcpMode link_reload_mode = TcpServer;
+    enum class ReloadStep { Idle, ListingFiles, FilesListed, ListingShows };
+    ReloadStep link_reload_step = ReloadStep::Idle;
+    std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
+    PacedRequest link_mixer{0};
+    PacedConfigWrite link_config_write;
 };

@@ -100,6 +100,11 @@ void MainWindow::timer_out0()
     if (current_page() == PageNoise && system_tick % 1000 == 0)
         show_noise_levels();
 
+    // What peers asked for over the link comes after the loop's own work, just after a frame left,
+    // so that it has the slot to itself.
+    if (system_tick % 40 == 0)
+        run_link_requests();
+
     report_hardware_faults();
 }
 

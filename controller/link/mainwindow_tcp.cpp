@@ -2,7 +2,8 @@
 // the heartbeat, and the one-message commands: reload the uploaded files, reboot, install an
 // uploaded program, clear the scenes and libraries and, on the autofire page, stop, play from a
 // position, pause and set the volume. A message is whatever one read returns, up to the bound of
-// link/command_port.h; nothing is answered to a byte command.
+// link/command_port.h; nothing is answered to a byte command. What peers may ask for faster than it
+// is needed (a reload, the volume's mixer and file) is merged and run by the loop after its own work.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -10,6 +11,8 @@
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
 #include "files/program_file.h"
+#include "hw/background_command.h"
+#include "hw/board_clock.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "link/command_port.h"
@@ -111,8 +114,10 @@ void MainWindow::onServerDataReady()
     auto *connection = qobject_cast<CommandSocket *>(sender());
     if (!connection)
         return;
-    if (const std::optional<QByteArray> message = connection->take_message())
-        tcp_message(connection, *message, TcpServer);
+    if (const std::optional<QByteArray> message = connection->take_message()) {
+        if (tcp_message(connection, *message, TcpServer))
+            connection->heard_whole_message();
+    }
 }
 
 void MainWindow::processPendingDatagrams()
@@ -121,7 +126,7 @@ void MainWindow::processPendingDatagrams()
         tcp_message(tcp_client, *message, TcpClient);
 }
 
-void MainWindow::tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode)
+bool MainWindow::tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode)
 {
     log_received_message(message);
     if (mode == TcpClient)
@@ -138,7 +143,10 @@ void MainWindow::tcp_message(QTcpSocket *from, const QByteArray &message, TcpMod
         // Accepted and ignored.
     } else if (!message.isEmpty() && (u8(message.at(0)) & 0xF0) == 0xF0) {
         tcp_byte_command(message, mode);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void MainWindow::tcp_info(const QString &text)
@@ -153,9 +161,11 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     const u8 b1 = message.size() > 1 ? u8(message.at(1)) : 0;
     if (b0 == 0xF7 && b1 == 0xFF) {
         tcp_info(tr("TCP reboot system."));
+        link_config_write.finish();
         CommandRunner::instance().run(QStringLiteral("reboot"));
     } else if (b0 == 0xF4 && b1 == 0xFF) {
-        tcp_reload_files(mode);
+        link_reload.ask();
+        link_reload_mode = mode;
     } else if (b0 == 0xF5 && b1 == 0xAA) {
         tcp_install_program();
     } else if (b0 == 0xF6) {
@@ -167,19 +177,62 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     }
 }
 
-void MainWindow::tcp_reload_files(TcpMode mode)
+void MainWindow::start_link_reload()
 {
-    // A client leaves a running show alone; the loader below then refuses to replace it.
-    if (mode == TcpServer)
+    // A client leaves a running show alone; the loader at the end then refuses to replace it.
+    if (link_reload_mode == TcpServer)
         play_video_finished(0, 0);
     tcp_info(tr("TCP updata file."));
-    refill_local_file_tables();
-    updata_autofire_file();
-    if (mode == TcpServer)
+    link_reload_script = CommandRunner::instance().start(korval_path(QStringLiteral("read_local_sh")), {},
+                                                         CommandRunner::TimeoutMs);
+    link_reload_step = ReloadStep::ListingFiles;
+}
+
+// Each step on a pass of its own: starting a script costs a process.
+void MainWindow::take_link_reload_step()
+{
+    int exit_code = -1;
+    switch (link_reload_step) {
+    case ReloadStep::Idle:
+        return;
+    case ReloadStep::ListingFiles:
+        if (!link_reload_script->hasEnded(exit_code))
+            return;
+        fill_local_file_tables();
+        link_reload_step = ReloadStep::FilesListed;
+        return;
+    case ReloadStep::FilesListed:
+        link_reload_script = start_autofire_list_script();
+        link_reload_step = ReloadStep::ListingShows;
+        return;
+    case ReloadStep::ListingShows:
+        if (!link_reload_script->hasEnded(exit_code))
+            return;
+        break;
+    }
+    link_reload_script.reset();
+    link_reload_step = ReloadStep::Idle;
+    qDebug() << "run readfilename=" << exit_code;
+    read_autofire_list();
+    if (link_reload_mode == TcpServer)
         qDebug() << "current_node_fire" << current_node_fire;
     if (!autofirelist.isEmpty())
         on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
                                                        nullptr);
+}
+
+// The reload's list scripts, which may take a good part of a second on a busy board, run beside the
+// loop; a reload asked meanwhile waits for the one that runs.
+void MainWindow::run_link_requests()
+{
+    const qint64 now_ms = board_clock().nowMs();
+    if (link_reload_step != ReloadStep::Idle)
+        take_link_reload_step();
+    else if (link_reload.take_due(now_ms))
+        start_link_reload();
+    if (link_mixer.take_due(now_ms))
+        change_volume(volume);
+    link_config_write.pass(now_ms);
 }
 
 void MainWindow::tcp_install_program()
@@ -195,6 +248,7 @@ void MainWindow::tcp_install_program()
         break;
     }
     tcp_info(tr("TCP updata program,restart later."));
+    link_config_write.finish();
     CommandRunner::instance().run(QStringLiteral("sync"));
     CommandRunner::instance().run(QStringLiteral("reboot"));
 }
@@ -262,8 +316,8 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
         volume = b1;
         if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
             slider->setValue(b1);
-        change_volume(volume);
-        write_config_file();
+        link_mixer.ask();
+        link_config_write.ask();
     } else {
         tcp_info(tr("Unsupported directive!"));
     }

@@ -61,7 +61,16 @@ void MainWindow::updata_autofire_file()
     const int status = CommandRunner::instance().run(korval_path(QStringLiteral("autofire/readfilename")), {},
                                                      nullptr, kListScriptWaitMs);
     qDebug() << "run readfilename=" << status;
+    read_autofire_list();
+}
 
+std::unique_ptr<BackgroundCommand> MainWindow::start_autofire_list_script()
+{
+    return CommandRunner::instance().start(korval_path(QStringLiteral("autofire/readfilename")), {}, kListScriptWaitMs);
+}
+
+void MainWindow::read_autofire_list()
+{
     QFile list(korval_path(QStringLiteral("autofire/namelist")));
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "no autofire project file!";

@@ -128,6 +128,11 @@ void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget
 void MainWindow::refill_local_file_tables()
 {
     CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
+    fill_local_file_tables();
+}
+
+void MainWindow::fill_local_file_tables()
+{
     file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list")), ui->tableWidget_usb_local_xml);
     file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list")), ui->tableWidget_usb_local_scene);
     file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist")), ui->tableWidget_usb_local_fire);

@@ -109,10 +109,10 @@ class TestTcpLink : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(received_messages(), before + 1, 5000);
     }
 
-    /** Connects peer to the window's server and waits until the server has taken or refused it. */
+    /** Connects peer to the window's server and waits until the server has taken it. */
     void connect_peer(QTcpSocket &peer)
     {
-        const QRegularExpression handled(QStringLiteral("^(info=|refused )"));
+        const QRegularExpression handled(QStringLiteral("^info="));
         const auto count = [&] { return logged_lines().filter(handled).size(); };
         const int before = count();
         peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
@@ -218,7 +218,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
         QCOMPARE(editor.readAll(), reply);
-        QCOMPARE(this->commands(), commands);
+        // The mixer and the settings file follow on the loop's next pass after a frame.
+        QTRY_COMPARE_WITH_TIMEOUT(this->commands(), commands, 2000);
         QCOMPARE(play_video_flag, playState);
         QCOMPARE(volume, volumeAfter);
         if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
@@ -256,8 +257,8 @@ private slots:
         const QByteArray reboot("\xF7\xFF");
         const QString peer = QStringLiteral(R"(127\.0\.0\.1:\d+)");
         QTest::newRow("fourth connection held") << 2 << QByteArray("heartbeat") << 60000 << R"(^rev: "heartbeat"$)" << "" << false;
-        QTest::newRow("fifth connection closed at once") << 3 << QByteArray("heartbeat") << 60000
-                                                         << "^refused " + peer + ": 4 connections held$" << "" << true;
+        QTest::newRow("fifth connection takes the place of the longest without a message")
+            << 3 << QByteArray("heartbeat") << 60000 << R"(^rev: "heartbeat"$)" << "" << false;
         QTest::newRow("1024 bytes are a command, logged by their head") << 0 << reboot + QByteArray(1022, 'x') << 60000
                                                          << R"(^rev: "\\xF7\\xFFx{30}" \.\.\. 1024 bytes$)" << "TCP reboot system." << false;
         QTest::newRow("1025 bytes are none") << 0 << reboot + QByteArray(1023, 'x') << 60000
@@ -265,7 +266,7 @@ private slots:
         QTest::newRow("60000 bytes are none") << 0 << reboot + QByteArray(59998, 'x') << 60000
                                               << "^dropped a message of 60000 bytes from " + peer + ": longer than 1024$" << "" << false;
         QTest::newRow("silent connection closed") << 0 << QByteArray() << 500
-                                                  << "^closing " + peer + ": silent for 1000 ms$" << "" << true;
+                                                  << "^closing " + peer + ": no message for 1000 ms$" << "" << true;
     }
     void peersAreBounded()
     {
@@ -287,6 +288,7 @@ private slots:
             held.push_back(std::make_unique<QTcpSocket>());
             connect_peer(*held.back());
         }
+        send("ok");   // the editor's connection has a message, the others none
         logged_lines().clear();
         QFile::remove(CommandRunner::logPath());
         QTcpSocket peer;
@@ -301,6 +303,17 @@ private slots:
             QTest::qWait(100);
         }
         QVERIFY2(followed(), qPrintable(logged_lines().join('\n')));
+        if (others + 2 > TCP_CONNECTIONS_MAX) {   // one of the others, which sent no message, makes room
+            const QString address = QStringLiteral(R"(127\.0\.0\.1:\d+)");
+            QCOMPARE(logged_lines().filter(QRegularExpression("^closing " + address + ": no message for \\d+ ms, 4 connections held, "
+                                                             + address + " takes its place$")).size(), 1);
+            const auto closed_others = [&] {
+                return std::count_if(held.cbegin(), held.cend(), [](const std::unique_ptr<QTcpSocket> &other) {
+                    return other->state() == QAbstractSocket::UnconnectedState;
+                });
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(closed_others(), 1L, 5000);
+        }
         QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
         QCOMPARE(commands().contains("reboot"), !status.isEmpty());
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
@@ -395,8 +408,10 @@ private slots:
         QFile::remove(CommandRunner::logPath());
 
         send("\xF4\xFF\x00");
-        QCOMPARE(f.statusLines().value(0), QStringLiteral("TCP updata file."));
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().value(0), QStringLiteral("TCP updata file."), 2000);
         QCOMPARE(play_video_flag, 1);   // the server stops a running show first
+        // The list scripts run beside the loop; the show is loaded after the second has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("current_node_fire")), 10000);
         QVERIFY2(commands().value(0) == korval_path("read_local_sh"), qPrintable(commands().join("|")));
         const auto rows = [this](const char *table) {
             QStringList names;
