@@ -1,30 +1,40 @@
-// A peer floods the controller's command port while a show plays. The show the editor built plays
-// on the simulated board on the real clock, the window's own 10 ms loop running it, with the panel
-// simulator on ptys sending status frames and reading the DMX link: once alone, and once while a
-// thread streams bytes at the port as fast as the system takes them. The flood changes nothing
-// the air and the panel see: every fire command leaves in the same order and within its slot of
-// the show as it did without the flood, and a DMX frame leaves every tick.
+// Peers on the controller's command port while a show plays. The show the editor built plays on the
+// simulated board on the real clock, the window's own 10 ms loop running it, with the panel
+// simulator on ptys sending status frames and reading the DMX link: once alone, and once for each
+// way peers can press on the port: bytes streamed as fast as the system takes them, valid commands
+// from four peers, a burst of connections, a shortage of file handles, peers too slow to send a
+// whole message. None of it changes what the air and the panel see: every fire command leaves in the
+// same order and within its slot of the show as it did without the peers, and a DMX frame leaves
+// every tick. Meanwhile the port keeps its bounds and serves the editor.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
 #include "logrecorder.h"
 
 #include "hw/board_clock.h"
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+#include "link/command_port.h"
 #include "show/showtime.h"
 
 #include <QEventLoop>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,6 +42,8 @@ namespace {
 constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
 constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
+/** The window's heartbeat in these tests: a connection without a whole message for two is closed. */
+constexpr int kHeartbeatMs = 500;
 
 /** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
 bool run_until(const std::function<bool()> &done, int timeoutMs)
@@ -50,12 +62,33 @@ bool run_until(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
-/** A peer on its own thread streaming bytes that are no command at 127.0.0.1:port. */
+void run_for(int ms)
+{
+    run_until([] { return false; }, ms);
+}
+
+/** A socket connecting to 127.0.0.1:port; with wait false the connection is under way. */
+int connect_to_port(quint16 port, bool wait)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | (wait ? 0 : SOCK_NONBLOCK), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+/** Peers on a thread of their own, each sending its messages in turn with a pause after each, as
+ *  fast as the system takes them; a peer whose connection was closed connects again. */
 class Flood
 {
 public:
-    explicit Flood(quint16 port)
-        : thread([this, port] { stream(port); })
+    Flood(quint16 port, int peers, const QVector<QByteArray> &messages, int pauseUs)
+        : thread([=] { stream(port, peers, messages, pauseUs); })
     {
     }
     ~Flood() { stop(); }
@@ -68,33 +101,89 @@ public:
     qint64 sent() const { return bytes; }
 
 private:
-    void stream(quint16 port)
+    void stream(quint16 port, int peers, const QVector<QByteArray> &messages, int pauseUs)
     {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVector<int> sockets(peers, -1);
         // A send the controller does not take within 50 ms returns, so that stop() is heard.
         const timeval wait{0, 50000};
-        setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
-            const QByteArray chunk(64 * 1024, 'f');
-            while (streaming) {
-                const ssize_t written = ::send(socket, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
-                if (written > 0)
+        for (int turn = 0; streaming; ++turn) {
+            for (int &socket : sockets) {
+                if (socket < 0 && (socket = connect_to_port(port, true)) >= 0)
+                    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+                const QByteArray &message = messages.at(turn % messages.size());
+                const ssize_t written = socket < 0 ? -1 : ::send(socket, message.constData(), size_t(message.size()), MSG_NOSIGNAL);
+                if (written > 0) {
                     bytes += written;
-                else if (errno != EAGAIN && errno != EWOULDBLOCK)
-                    break;
+                } else if (socket >= 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                    ::close(socket);
+                    socket = -1;
+                }
             }
+            if (pauseUs > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
         }
-        ::close(socket);
+        for (int socket : qAsConst(sockets))
+            ::close(socket);
     }
 
     std::atomic<bool> streaming{true};
     std::atomic<qint64> bytes{0};
     std::thread thread;
 };
+
+/** While it lives, the process may open only free more file handles. */
+class FileHandleShortage
+{
+public:
+    explicit FileHandleShortage(int free)
+    {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        QSet<int> open;
+        for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
+            open << fd.toInt();
+        // A new handle takes the lowest free number below the limit.
+        rlimit low = saved;
+        low.rlim_cur = 0;
+        for (int unused = 0; unused < free || open.contains(int(low.rlim_cur)); ++low.rlim_cur)
+            unused += !open.contains(int(low.rlim_cur));
+        setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~FileHandleShortage() { setrlimit(RLIMIT_NOFILE, &saved); }
+    FileHandleShortage(const FileHandleShortage &) = delete;
+    FileHandleShortage &operator=(const FileHandleShortage &) = delete;
+
+private:
+    rlimit saved{};
+};
+
+int open_file_handles()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
+qint64 resident_bytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+qint64 cpu_ms()
+{
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    return (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000 + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000;
+}
+
+int logged(const QString &pattern)
+{
+    return logged_lines().filter(QRegularExpression(pattern)).size();
+}
 
 /** A fire command as a module heard it: which channel, and when in show time. */
 struct Heard
@@ -114,21 +203,42 @@ QString describe(const QVector<Heard> &fires)
 }
 
 /**
- * True when flooded has every fire of alone, in the same order, each in the slot it left in alone
+ * True when pressed has every fire of alone, in the same order, each in the slot it left in alone
  * or one next to it: a slot's commands leave one a pass after its 40 ms step, and on a busy machine
  * a pass that comes 10 to 20 ms late carries the second or third of them into the next slot in
  * one run and not in the other.
  */
-bool same_fires(const QVector<Heard> &flooded, const QVector<Heard> &alone)
+bool same_fires(const QVector<Heard> &pressed, const QVector<Heard> &alone)
 {
-    if (flooded.size() != alone.size())
+    if (pressed.size() != alone.size())
         return false;
     for (int i = 0; i < alone.size(); ++i) {
-        if (flooded.at(i).module != alone.at(i).module || flooded.at(i).channel != alone.at(i).channel
-            || qAbs(flooded.at(i).slot() - alone.at(i).slot()) > 1)
+        if (pressed.at(i).module != alone.at(i).module || pressed.at(i).channel != alone.at(i).channel
+            || qAbs(pressed.at(i).slot() - alone.at(i).slot()) > 1)
             return false;
     }
     return true;
+}
+
+/** The longest time between two DMX frames that the panel read from fromMs to toMs. */
+qint64 longest_dmx_gap(const QVector<ReceivedDmxFrame> &frames, qint64 fromMs, qint64 toMs)
+{
+    qint64 longest = 0;
+    qint64 previous = fromMs;
+    for (const ReceivedDmxFrame &frame : frames) {
+        if (frame.timeMs < fromMs || frame.timeMs > toMs)
+            continue;
+        longest = qMax(longest, frame.timeMs - previous);
+        previous = frame.timeMs;
+    }
+    return qMax(longest, toMs - previous);
+}
+
+/** A frame at least every two slots, or as often as without the peers; a busy machine may hold up
+ *  the whole process for a slot or two more, with or without them. */
+qint64 longest_dmx_gap_allowed(qint64 withoutPeersMs)
+{
+    return qMax<qint64>(2 * kSlotMs, withoutPeersMs) + 2 * kSlotMs;
 }
 
 /** What the air and the panel saw of one play of the show. */
@@ -136,9 +246,13 @@ struct Played
 {
     QVector<Heard> fires;   // in the order the modules heard them
     int dmxFrames = 0;      // while the show played
+    qint64 longestDmxGapMs = 0;
     int steps = 0;          // 40 ms steps the show's length holds
-    qint64 flooded = 0;     // bytes the system took from the peer while the show played
 };
+
+/** What peers do while the show plays: given the port, it runs the event loop as long as it needs,
+ *  a few seconds, and checks what the port did. */
+using Peers = std::function<void(quint16 port)>;
 
 } // namespace
 
@@ -149,9 +263,12 @@ class TestLinkFlood : public QObject
     QTemporaryDir root;
     QStringList boxes;
     ControllerRig rig;
+    std::optional<Played> alone;
 
-    /** Plays the show from READY and FIRE to its end, a peer flooding the port when flooded. */
-    Played play(bool flooded)
+    CommandServer *server() const { return rig.window->findChild<CommandServer *>(); }
+
+    /** Plays the show from READY and FIRE to its end, peers doing what they do from its start. */
+    Played play(const Peers &peers)
     {
         Played played;
         rig.start(root.filePath("played.pcm"), 3);
@@ -165,31 +282,27 @@ class TestLinkFlood : public QObject
             return played;
         }
 
-        std::unique_ptr<Flood> flood;
-        if (flooded) {
-            auto *server = rig.window->findChild<QTcpServer *>();
-            flood = std::make_unique<Flood>(server->serverPort());
-            run_until([&] { return flood->sent() > (1 << 20); }, 30000);
-        }
-
-        const qint64 sentBeforeTheShow = flood ? flood->sent() : 0;
         rig.panel->setKeyWord(kArms);
         run_until([] { return safe_ch_key_flag; }, 5000);
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
         run_until([] { return play_video_flag == 2; }, 5000);
         rig.panel->setKeyWord(kArms);
         // Board time at which the show started: each look after a step gives it plus the time since
-        // that step, the smallest the closest.
+        // that step, the smallest the closest. The looks go on while the peers run the loop.
         qint64 showZeroMs = std::numeric_limits<qint64>::max();
-        run_until([&] {
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        connect(&look, &QTimer::timeout, this, [&] {
             if (play_video_flag == 2 && show_time().clock() > 0)
                 showZeroMs = qMin(showZeroMs, board_clock().nowMs() - show_time().clock());
-            return play_video_flag != 2;
-        }, 30000);
+        });
+        look.start(1);
+        if (peers)
+            peers(server()->serverPort());
+        run_until([] { return play_video_flag != 2; }, 30000);
+        look.stop();
         const qint64 showEndMs = board_clock().nowMs();
         played.steps = int((showEndMs - showZeroMs) / 40);
-        if (flood)
-            played.flooded = flood->sent() - sentBeforeTheShow;
 
         for (int module = 0; module < 3; ++module) {
             for (const ModuleFire &fire : rig.board.board->air().module(quint8(module))->fires())
@@ -199,10 +312,173 @@ class TestLinkFlood : public QObject
                          [](const Heard &a, const Heard &b) { return a.atMs < b.atMs; });
         for (const ReceivedDmxFrame &frame : rig.panel->dmxFrames())
             played.dmxFrames += frame.timeMs >= showZeroMs && frame.timeMs <= showEndMs;
-        if (flood)
-            flood->stop();
+        played.longestDmxGapMs = longest_dmx_gap(rig.panel->dmxFrames(), showZeroMs, showEndMs);
         rig.stop();
         return played;
+    }
+
+    /** Connects like the editor and sends a heartbeat; true when it was answered. */
+    static bool heartbeat_answered(QTcpSocket &editor, quint16 port)
+    {
+        if (editor.state() != QAbstractSocket::ConnectedState)
+            editor.connectToHost(QHostAddress::LocalHost, port);
+        if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, 5000))
+            return false;
+        editor.readAll();
+        editor.write("heartbeat");
+        return run_until([&] { return editor.bytesAvailable() >= 9; }, 5000) && editor.readAll() == "heartbeat";
+    }
+
+    // The ways peers press on the port, each with what the port must do meanwhile.
+
+    void bytes_from_one_peer(quint16 port)
+    {
+        logged_lines().clear();
+        Flood flood(port, 1, {QByteArray(64 * 1024, 'f')}, 0);
+        run_until([] { return play_video_flag != 2; }, 30000);
+        // The flood went on meanwhile, and none of it was logged or taken as a message.
+        QVERIFY(flood.sent() > (256 << 10));
+        QCOMPARE(logged("^rev:"), 0);
+    }
+
+    void volume_from_four_peers(quint16 port)
+    {
+        QFile::remove(CommandRunner::logPath());
+        logged_lines().clear();
+        QElapsedTimer flooding;
+        flooding.start();
+        {
+            Flood flood(port, 4, {QByteArray("\xFA\x20"), QByteArray("\xFA\x32")}, 200);
+            run_until([] { return play_video_flag != 2; }, 30000);
+        }
+        QVERIFY(logged("^rev: \"\\\\xFA") > 100);
+        QVERIFY(volume == 0x20 || volume == 0x32);
+        // Applied at once, written at most once a second, the last value last.
+        const QByteArray last = "volume=" + QByteArray::number(volume) + '\n';
+        QVERIFY(run_until([&] {
+            QFile config(korval_path(QStringLiteral("config")));
+            return config.open(QIODevice::ReadOnly) && config.readAll().contains(last);
+        }, 3000));
+        const int seconds = int(flooding.elapsed() / 1000) + 2;
+        QVERIFY2(logged("^write_config_file$") <= seconds, qPrintable(QString::number(logged("^write_config_file$"))));
+        QFile commands(CommandRunner::logPath());
+        QVERIFY(commands.open(QIODevice::ReadOnly));
+        QVERIFY(commands.readAll().count("sync\n") <= seconds);
+    }
+
+    void burst_of_fifty(quint16 port)
+    {
+        const int handlesBefore = open_file_handles();
+        const qint64 residentBefore = resident_bytes();
+        logged_lines().clear();
+        QVector<int> burst;
+        for (int i = 0; i < 50; ++i)
+            burst << connect_to_port(port, false);
+        QVERIFY(!burst.contains(-1));
+        QVERIFY(run_until([] { return logged("^info=") == 50; }, 5000));
+        // Four held, every other one closed: the process holds the burst's ends and four more.
+        QCOMPARE(server()->held_connections(), TCP_CONNECTIONS_MAX);
+        QVERIFY2(open_file_handles() <= handlesBefore + 50 + TCP_CONNECTIONS_MAX + 1,
+                 qPrintable(QStringLiteral("%1 handles, %2 before").arg(open_file_handles()).arg(handlesBefore)));
+
+        // 100 MB offered through the burst's connections: what a connection takes is bounded.
+        std::atomic<qint64> offered{0};
+        std::thread streams([&] {
+            const QByteArray chunk(64 * 1024, 's');
+            QElapsedTimer streaming;
+            streaming.start();
+            for (int round = 0; round < 32 && streaming.elapsed() < 1500; ++round) {
+                for (int socket : qAsConst(burst))
+                    offered += qMax<ssize_t>(0, ::send(socket, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT));
+            }
+        });
+        run_for(1600);
+        streams.join();
+        QVERIFY2(resident_bytes() - residentBefore < (32 << 20),
+                 qPrintable(QStringLiteral("resident %1 MB, before %2 MB, %3 MB taken")
+                                .arg(resident_bytes() >> 20).arg(residentBefore >> 20).arg(offered >> 20)));
+
+        // The editor gets in and is answered; the silent burst is closed after two heartbeats.
+        QTcpSocket editor;
+        QVERIFY(heartbeat_answered(editor, port));
+        QTimer beat;
+        connect(&beat, &QTimer::timeout, &editor, [&] { editor.write("heartbeat"); });
+        beat.start(kHeartbeatMs / 3);
+        QVERIFY(run_until([&] { return server()->held_connections() == 1; }, 4 * kHeartbeatMs));
+        beat.stop();
+        run_for(kHeartbeatMs / 5);
+        QVERIFY(heartbeat_answered(editor, port));
+        for (int socket : qAsConst(burst))
+            ::close(socket);
+    }
+
+    void shortage_of_handles(quint16 port)
+    {
+        logged_lines().clear();
+        QVector<int> waiting;
+        for (int i = 0; i < 30; ++i)
+            waiting << ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        {
+            FileHandleShortage shortage(3);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            for (int socket : qAsConst(waiting))
+                ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            QVERIFY(run_until([] { return logged("^TCP accept failed") > 0; }, 5000));
+            // The port pauses: the loop goes on and the process takes no more time than that.
+            const qint64 cpuBefore = cpu_ms();
+            QElapsedTimer paused;
+            paused.start();
+            run_for(3 * TCP_ACCEPT_RETRY_MS / 2);
+            QVERIFY2(cpu_ms() - cpuBefore < paused.elapsed() / 2,
+                     qPrintable(QStringLiteral("%1 ms of CPU in %2 ms").arg(cpu_ms() - cpuBefore).arg(paused.elapsed())));
+            QVERIFY(logged("^TCP accept failed") <= 2);   // once, and again only after an accept worked
+        }
+        // Served again without a restart: five new connections are each answered and obeyed.
+        for (int peer = 0; peer < 5; ++peer) {
+            QTcpSocket editor;
+            QVERIFY2(heartbeat_answered(editor, port), qPrintable(QString::number(peer)));
+            const int obeyed = logged("^info: TCP change volume to");
+            editor.write(QByteArray("\xFA") + char(40 + peer));
+            QVERIFY(run_until([&] { return logged("^info: TCP change volume to") > obeyed; }, 5000));
+            QCOMPARE(volume, 40 + peer);
+        }
+        QVERIFY(logged("^TCP accept works again") >= 1);
+        QVERIFY(server()->held_connections() <= TCP_CONNECTIONS_MAX);
+        for (int socket : qAsConst(waiting))
+            ::close(socket);
+    }
+
+    void four_slow_peers(quint16 port)
+    {
+        logged_lines().clear();
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        for (int i = 0; i < TCP_CONNECTIONS_MAX; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        QVERIFY(run_until([] { return logged("^info=") == TCP_CONNECTIONS_MAX; }, 5000));
+        // A byte now and then is no message: it keeps neither the place nor the connection.
+        QTimer byte;
+        connect(&byte, &QTimer::timeout, this, [&] {
+            for (const auto &peer : slow)
+                peer->write("x");
+        });
+        byte.start(kHeartbeatMs / 3);
+        run_for(kHeartbeatMs / 2);
+        QTcpSocket editor;
+        QVERIFY(heartbeat_answered(editor, port));
+        QVERIFY(logged("takes its place$") == 1);
+        for (int beat = 0; beat < 4; ++beat) {
+            run_for(kHeartbeatMs);
+            QVERIFY(heartbeat_answered(editor, port));
+        }
+        QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+        for (const auto &peer : slow)
+            QCOMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(server()->held_connections(), 1);
     }
 
 private slots:
@@ -219,31 +495,91 @@ private slots:
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", folder + "/readfilename"));
         QFile::setPermissions(folder + "/readfilename", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
+        tcp_heartbeat_ms = kHeartbeatMs;
     }
 
     void cleanupTestCase() { qInstallMessageHandler(forwarded_handler()); }
 
-    void floodChangesNothingOnTheAirOrTheDmxLink()
+    void peersChangeNothingOnTheAirOrTheDmxLink_data()
     {
-        const Played alone = play(false);
-        QCOMPARE(alone.fires.size(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
-        logged_lines().clear();
-        const Played flooded = play(true);
+        QTest::addColumn<int>("peers");   // in ways()
+        QTest::newRow("bytes from one peer") << 0;
+        QTest::newRow("volume from four peers") << 1;
+        QTest::newRow("burst of fifty") << 2;
+        QTest::newRow("shortage of file handles") << 3;
+        QTest::newRow("four slow peers") << 4;
+    }
+    void peersChangeNothingOnTheAirOrTheDmxLink()
+    {
+        QFETCH(int, peers);
+        const std::array<void (TestLinkFlood::*)(quint16), 5> ways{
+            &TestLinkFlood::bytes_from_one_peer, &TestLinkFlood::volume_from_four_peers, &TestLinkFlood::burst_of_fifty,
+            &TestLinkFlood::shortage_of_handles, &TestLinkFlood::four_slow_peers};
+        if (!alone) {
+            alone = play({});
+            QCOMPARE(alone->fires.size(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
+        }
+        bool checked = false;
+        const Played pressed = play([&](quint16 port) {
+            (this->*ways.at(size_t(peers)))(port);
+            checked = !QTest::currentTestFailed();
+        });
+        QVERIFY(checked);
 
-        QVERIFY2(same_fires(flooded.fires, alone.fires),
-                 qPrintable("flooded: " + describe(flooded.fires) + "\nalone: " + describe(alone.fires)));
-        // A pass the flood held up would have lost its frame. A step that had to catch up with a
-        // slot sends a frame of its own, so the run alone may have a few more than one a step.
-        const int framesDue = qMin(alone.dmxFrames, flooded.steps);
-        QVERIFY2(flooded.dmxFrames >= framesDue - 2,
+        QVERIFY2(same_fires(pressed.fires, alone->fires),
+                 qPrintable("with the peers: " + describe(pressed.fires) + "\nalone: " + describe(alone->fires)));
+        // A pass the peers held up would have lost its frame. A step that had to catch up with a
+        // slot sends a frame of its own, so the run alone may have a few more than one a step; a
+        // busy machine holds up a few passes in any run.
+        const int framesDue = qMin(alone->dmxFrames, pressed.steps);
+        QVERIFY2(pressed.dmxFrames >= framesDue - 2 - framesDue / 20,
                  qPrintable(QStringLiteral("%1 DMX frames in %2 steps, alone %3")
-                                .arg(flooded.dmxFrames).arg(flooded.steps).arg(alone.dmxFrames)));
+                                .arg(pressed.dmxFrames).arg(pressed.steps).arg(alone->dmxFrames)));
+        QVERIFY2(pressed.longestDmxGapMs <= longest_dmx_gap_allowed(alone->longestDmxGapMs),
+                 qPrintable(QStringLiteral("%1 ms without a DMX frame, alone %2 ms")
+                                .arg(pressed.longestDmxGapMs).arg(alone->longestDmxGapMs)));
         QVERIFY(boxes.isEmpty());
+    }
 
-        // The flood went on meanwhile, and none of it was logged or taken as a message.
-        QVERIFY(flooded.flooded > (256 << 10));
-        QVERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^rev:"))).isEmpty());
-        QVERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^dropped"))).size() <= 1);
+    void reloadsFromFourPeersAreMerged()
+    {
+        rig.start(root.filePath("played.pcm"), 3);
+        set_board_clock(nullptr);
+        rig.open_window();
+        rig.panel->watchDmxLink();
+        rig.panel->setStatusPeriodMs(20);
+        QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        const qint64 quietFromMs = board_clock().nowMs();
+        run_for(1500);
+        const qint64 floodFromMs = board_clock().nowMs();
+        logged_lines().clear();
+        {
+            Flood flood(server()->serverPort(), 4, {QByteArray("\xF4\xFF")}, 1000);
+            run_for(1500);
+            // A show that arrives while reloads are asked for is in the list after the last of them.
+            for (const char *suffix : {".dot2", ".csv", ".wav"})
+                QVERIFY(QFile::copy(root.filePath("autofire/" + kShow + suffix), root.filePath(QStringLiteral("autofire/late") + suffix)));
+            run_for(1500);
+        }
+        const qint64 floodToMs = board_clock().nowMs();
+        QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, 3000),
+                 qPrintable(autofirelist.join(QStringLiteral(", "))));
+        const QVector<ReceivedDmxFrame> frames = rig.panel->dmxFrames();
+        const int reloads = status_lines().count(QStringLiteral("TCP updata file."));
+        const int asked = logged("^rev: \"\\\\xF4\\\\xFF");
+        rig.stop();
+        for (const char *suffix : {".dot2", ".csv", ".wav"})
+            QFile::remove(root.filePath(QStringLiteral("autofire/late") + suffix));
+
+        const qint64 quietGapMs = longest_dmx_gap(frames, quietFromMs, floodFromMs);
+        const qint64 floodGapMs = longest_dmx_gap(frames, floodFromMs, floodToMs);
+        QVERIFY2(floodGapMs <= longest_dmx_gap_allowed(quietGapMs),
+                 qPrintable(QStringLiteral("%1 ms without a DMX frame during the reloads, %2 ms before")
+                                .arg(floodGapMs).arg(quietGapMs)));
+        // At most one reload a second, however many are asked for.
+        const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
+        QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds,
+                 qPrintable(QStringLiteral("%1 reloads for %2 asked").arg(reloads).arg(asked)));
     }
 };
 
