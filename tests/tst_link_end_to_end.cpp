@@ -168,9 +168,14 @@ private slots:
             QVERIFY(built.size() > 100);
             QCOMPARE(read_file(data_root_file("autofire/" + kShow + extension)), built);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(status_lines().count("TCP updata file."), 2, 5000);
+        // Each upload asks for a reload; one asked while the other waits is merged into it.
+        QTRY_VERIFY_WITH_TIMEOUT(status_lines().count("TCP updata file.") >= 1, 5000);
+        QTest::qWait(1500);   // a reload asked while the first ran follows it a second later
+        const auto finished = [] { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); };
+        QTRY_COMPARE_WITH_TIMEOUT(finished(), status_lines().count("TCP updata file."), 5000);
+        QVERIFY(status_lines().count("TCP updata file.") <= 2);
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-        QCOMPARE(list->topLevelItemCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
         QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
         QVERIFY(!editorOutput.contains(kPassword.toUtf8()));
         QVERIFY(!ftp.output().contains(kPassword.toUtf8()));
@@ -230,6 +235,8 @@ private slots:
         send("\xFA\x32");
         QCOMPARE(volume, 50);
         QVERIFY(status_lines().contains("TCP change volume to 50%"));
+        for (int i = 0; i < 4; ++i)   // the mixer follows on the loop's next pass after a frame
+            pass();
         QVERIFY(read_file(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
     }
 

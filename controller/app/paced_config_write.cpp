@@ -26,7 +26,7 @@ PacedConfigWrite::~PacedConfigWrite()
         writer->wait();
 }
 
-void PacedConfigWrite::pass(qint64 now_ms)
+void PacedConfigWrite::pass()
 {
     int exit_code = 0;
     if (sync && sync->hasEnded(exit_code)) {
@@ -38,7 +38,7 @@ void PacedConfigWrite::pass(qint64 now_ms)
     }
     if (writer && writer->isFinished())
         take_written();
-    if (writer || !write.take_due(now_ms))
+    if (writer || !write.take_due())
         return;
     qDebug() << "write_config_file";
     // The values of this moment; the thread touches no setting.

@@ -26,7 +26,7 @@ public:
 
     /** Once a pass, after the loop's own work: starts a write when one is due and takes the ends
      *  of the write and of the sync. */
-    void pass(qint64 now_ms);
+    void pass();
 
     /** Before the program ends or the board reboots: a change not yet written is written, and the
      *  sync is waited for. */

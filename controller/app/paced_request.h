@@ -1,9 +1,10 @@
 #pragma once
 // Work that peers may ask for far faster than it is needed (a setting written to its file, the show
 // files reloaded, the mixer set): a request asked while one waits is merged into it, and the loop
-// runs the work after its own, at most once a pace.
+// runs the work after its own, at most once a pace of the machine's own monotonic time (what it
+// spares is time of the machine, whatever the show's clock does).
 
-#include <QtGlobal>
+#include <QElapsedTimer>
 
 class PacedRequest
 {
@@ -20,14 +21,13 @@ public:
     bool waiting() const { return asked; }
 
     /** True, once, when the work waits and the pace has passed since its last run; the caller runs
-     *  it at now_ms. */
-    bool take_due(qint64 now_ms)
+     *  it now. */
+    bool take_due()
     {
-        if (!asked || (has_run && now_ms - last_run_ms < pace_ms))
+        if (!asked || (since_last_run.isValid() && since_last_run.elapsed() < pace_ms))
             return false;
         asked = false;
-        has_run = true;
-        last_run_ms = now_ms;
+        since_last_run.start();
         return true;
     }
 
@@ -41,7 +41,6 @@ public:
 
 private:
     qint64 pace_ms;
-    qint64 last_run_ms = 0;
-    bool has_run = false;
+    QElapsedTimer since_last_run;   // invalid before the first run
     bool asked = false;
 };

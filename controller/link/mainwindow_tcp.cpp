@@ -12,7 +12,6 @@
 #include "files/library_files.h"
 #include "files/program_file.h"
 #include "hw/background_command.h"
-#include "hw/board_clock.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "link/command_port.h"
@@ -225,14 +224,13 @@ void MainWindow::take_link_reload_step()
 // loop; a reload asked meanwhile waits for the one that runs.
 void MainWindow::run_link_requests()
 {
-    const qint64 now_ms = board_clock().nowMs();
     if (link_reload_step != ReloadStep::Idle)
         take_link_reload_step();
-    else if (link_reload.take_due(now_ms))
+    else if (link_reload.take_due())
         start_link_reload();
-    if (link_mixer.take_due(now_ms))
+    if (link_mixer.take_due())
         change_volume(volume);
-    link_config_write.pass(now_ms);
+    link_config_write.pass();
 }
 
 void MainWindow::tcp_install_program()
