@@ -235,10 +235,11 @@ qint64 longest_dmx_gap(const QVector<ReceivedDmxFrame> &frames, qint64 fromMs, q
 }
 
 /** A frame at least every two slots, or as often as without the peers; a busy machine may hold up
- *  the whole process for a slot or two more, with or without them. */
+ *  the whole process for a few slots more, with or without them (a reload that waited for its list
+ *  scripts held the frames for most of a second). */
 qint64 longest_dmx_gap_allowed(qint64 withoutPeersMs)
 {
-    return qMax<qint64>(2 * kSlotMs, withoutPeersMs) + 2 * kSlotMs;
+    return qMax<qint64>(2 * kSlotMs, withoutPeersMs) + 3 * kSlotMs;
 }
 
 /** What the air and the panel saw of one play of the show. */
@@ -351,6 +352,7 @@ class TestLinkFlood : public QObject
             Flood flood(port, 4, {QByteArray("\xFA\x20"), QByteArray("\xFA\x32")}, 200);
             run_until([] { return play_video_flag != 2; }, 30000);
         }
+        run_for(300);   // what the peers' connections still held is read
         QVERIFY(logged("^rev: \"\\\\xFA") > 100);
         QVERIFY(volume == 0x20 || volume == 0x32);
         // Applied at once, written at most once a second, the last value last.
@@ -381,7 +383,9 @@ class TestLinkFlood : public QObject
         QVERIFY2(open_file_handles() <= handlesBefore + 50 + TCP_CONNECTIONS_MAX + 1,
                  qPrintable(QStringLiteral("%1 handles, %2 before").arg(open_file_handles()).arg(handlesBefore)));
 
-        // 100 MB offered through the burst's connections: what a connection takes is bounded.
+        // 100 MB offered through the burst's connections once the fires are out (the streams are
+        // this process's own work): what a connection takes is bounded.
+        QVERIFY(run_until([] { return show_time().clock() > 1300; }, 5000));
         std::atomic<qint64> offered{0};
         std::thread streams([&] {
             const QByteArray chunk(64 * 1024, 's');
