@@ -182,7 +182,8 @@ void TestUsbFiles::pictureArchives()
     QCOMPARE(unpack_scene_pictures(root->filePath("hostile.lib"), 1, pictures), 1);
     QCOMPARE(QImage(pictures + "/p1").size(), QSize(140, 50));
     QCOMPARE(filesBelow(root->path()), (QStringList{"a/b/picture1/p0", "a/b/picture1/p1", "a/b/picture1/p5",
-                                                    "big.lib", "big.png", "good.lib", "hostile.lib", "key.png"}));
+                                                    "big.lib", "big.png", "good.lib", "hostile.lib", "key.png",
+                                                    "scans.jpg", "scans.lib"}));
     QVERIFY(!QFileInfo::exists(escape));
     QVERIFY(!QFileInfo::exists("x") && !QFileInfo::exists("../../x"));
 
