@@ -142,22 +142,21 @@ void TestTimelineWholeShow::every_Box_Shows()
 
 void TestTimelineWholeShow::a_Click_At_A_Box_Selects_Its_Cue()
 {
-    // Each click redraws the whole show once, as the selected cue leaves the unselected ones:
-    // every seventh cue of a view is clicked, which takes each type in every lane.
-    constexpr int stride = 7;
+    QSet<const Cuedata_t *> clicked;
     for (const auto &view : views()) {
         window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(view.first);
         QStringList wrong;
-        for (int i = 0; i < view.second.size(); i += stride) {
-            const Made &made = view.second.at(i);
+        for (const Made &made : view.second) {
             // On the box's left edge, half way down.
             const QRectF box = box_Of(made);
             editor->click(QPointF(box.left(), box.center().y()));
             if (editor->cue_Dialog->sele_Cue_List != QVector<Cuedata_t *>{made.cue})
                 wrong << QStringLiteral("cue at %1 ms").arg(made.cue->timecode);
+            clicked.insert(made.cue);
         }
         QCOMPARE(wrong, QStringList());
     }
+    QCOMPARE(clicked.size(), cues.size());
 }
 
 QTEST_MAIN(TestTimelineWholeShow)
