@@ -145,6 +145,14 @@ QByteArray with_le32(QByteArray bytes, int offset, quint32 value)
     return bytes;
 }
 
+// Puts the named catalogue of the program's (empty: none) in force while translator lives.
+bool install_catalogue(QTranslator &translator, const QString &catalogue)
+{
+    if (catalogue.isEmpty())
+        return true;
+    return translator.load(QStringLiteral(CATALOGUE_DIR "/") + catalogue) && QCoreApplication::installTranslator(&translator);
+}
+
 } // namespace
 
 class TestShowLoading : public QObject
@@ -451,10 +459,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, line);
         QTranslator translator;
-        if (!catalogue.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(CATALOGUE_DIR "/") + catalogue));
-            QCoreApplication::installTranslator(&translator);
-        }
+        QVERIFY(install_catalogue(translator, catalogue));
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
         if (kind >= 0) {
             damage(f.show_path(QStringLiteral("demo"), QStringLiteral(".dot2")), Damage(kind));
@@ -671,10 +676,7 @@ private slots:
         QFETCH(QString, catalogue);
         QFETCH(QString, line);
         QTranslator translator;
-        if (!catalogue.isEmpty()) {
-            QVERIFY(translator.load(QStringLiteral(CATALOGUE_DIR "/") + catalogue));
-            QCoreApplication::installTranslator(&translator);
-        }
+        QVERIFY(install_catalogue(translator, catalogue));
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
         const QString music = f.show_path(QStringLiteral("demo"), QStringLiteral(".wav"));
         const QString lister = f.root.filePath(QStringLiteral("autofire/readfilename"));
