@@ -37,19 +37,45 @@ double rect_Distance(const QRectF &rect, const QPointF &pos, bool filled, double
     return result;
 }
 
-/** axis->coordToPixel(value), worked out here as the plot works it out for a linear axis: a
- *  replot places every mark in view, and the library call costs more than the sum. */
-double to_Pixel(const QCPAxis *axis, double value)
+/** axis->coordToPixel(value), worked out here as the plot works it out for a linear axis, with
+ *  the axis read once: a replot places every mark in view, and the library calls cost more
+ *  than the sum. */
+class AxisPixels
 {
-    if (axis->scaleType() != QCPAxis::stLinear)
-        return axis->coordToPixel(value);
-    const QCPRange range = axis->range();
-    const QCPAxisRect *rect = axis->axisRect();
-    const double part = axis->rangeReversed() ? range.upper - value : value - range.lower;
-    if (axis->orientation() == Qt::Horizontal)
-        return part / range.size() * rect->width() + rect->left();
-    return rect->bottom() - part / range.size() * rect->height();
-}
+public:
+    explicit AxisPixels(const QCPAxis *axis)
+        : axis(axis)
+        , linear(axis->scaleType() == QCPAxis::stLinear)
+        , reversed(axis->rangeReversed())
+        , horizontal(axis->orientation() == Qt::Horizontal)
+        , lower(axis->range().lower)
+        , upper(axis->range().upper)
+        , size(axis->range().size())
+        , extent(horizontal ? axis->axisRect()->width() : axis->axisRect()->height())
+        , origin(horizontal ? axis->axisRect()->left() : axis->axisRect()->bottom())
+    {
+    }
+    double operator()(double value) const
+    {
+        if (!linear)
+            return axis->coordToPixel(value);
+        const double part = reversed ? upper - value : value - lower;
+        if (horizontal)
+            return part / size * extent + origin;
+        return origin - part / size * extent;
+    }
+
+private:
+    const QCPAxis *axis;
+    bool linear;
+    bool reversed;
+    bool horizontal;
+    double lower;
+    double upper;
+    double size;
+    int extent;
+    int origin;
+};
 
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
@@ -57,6 +83,16 @@ double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 }
 
 } // namespace
+
+/** The four axes that place the marks, read once for all the marks of a replot. */
+struct CueLayer::Placement {
+    AxisPixels strip_Time;
+    AxisPixels strip_Value;
+    AxisPixels cue_Time;
+    AxisPixels cue_Value;
+    QPointF strip(double key, double value) const { return QPointF(strip_Time(key), strip_Value(value)); }
+    QPointF cue(double key, double value) const { return QPointF(cue_Time(key), cue_Value(value)); }
+};
 
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
                    CueLabels *labels)
@@ -144,21 +180,31 @@ int CueLayer::mark_Count()
     return entries.size();
 }
 
+CueLayer::Placement CueLayer::placement() const
+{
+    return {AxisPixels(strip_Time), AxisPixels(strip_Value), AxisPixels(cue_Time), AxisPixels(cue_Value)};
+}
+
 QPointF CueLayer::strip_Point(double key, double value) const
 {
-    return QPointF(to_Pixel(strip_Time, key), to_Pixel(strip_Value, value));
+    return QPointF(AxisPixels(strip_Time)(key), AxisPixels(strip_Value)(value));
 }
 
 QPointF CueLayer::cue_Point(double key, double value) const
 {
-    return QPointF(to_Pixel(cue_Time, key), to_Pixel(cue_Value, value));
+    return QPointF(AxisPixels(cue_Time)(key), AxisPixels(cue_Value)(value));
 }
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
 {
+    return label_Rect(mark, placement());
+}
+
+QRectF CueLayer::label_Rect(const CueMark *mark, const Placement &place) const
+{
     if (!mark->text_Size.isValid())
         const_cast<CueMark *>(mark)->text_Size = labels->size_Of(mark->text);
-    const QPointF centre = cue_Point(mark->label_Key(), mark->label_Value());
+    const QPointF centre = place.cue(mark->label_Key(), mark->label_Value());
     const QSize size = mark->text_Size;
     return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
 }
@@ -195,13 +241,14 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
     applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
 }
 
-CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const
+CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &place, const QSize &device,
+                                       const QRect &clip) const
 {
     const auto line = mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
-    Drawing drawing{mark, {}, label_Rect(mark), true};
+    Drawing drawing{mark, {}, label_Rect(mark, place), true};
     QRect *pieces = drawing.pieces;
-    const QRect line1 = line(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top));
-    const QRect line2 = line(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top));
+    const QRect line1 = line(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top));
+    const QRect line2 = line(place.strip(mark->time, strip_Bottom), place.strip(mark->time, strip_Top));
     if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
         line2.top() <= line1.bottom() + 1) {
         pieces[Drawing::Tie] = line1.united(line2);
@@ -209,7 +256,7 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const QSize &device,
         pieces[Drawing::Tie] = line1;
         pieces[Drawing::Tie_Apart] = line2;
     }
-    const QRectF box = QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized();
+    const QRectF box = QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized();
     QRect *outline = pieces + Drawing::Outline;
     // A selected box is drawn with its two-pixel pen and without its fill.
     if (mark->selected)
@@ -218,8 +265,8 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const QSize &device,
         pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
     for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
         *piece &= clip;
-    pieces[Drawing::Bar] = line(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar));
-    pieces[Drawing::End_Mark] = line(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To));
+    pieces[Drawing::Bar] = line(place.strip(mark->time, mark->bar), place.strip(mark->end, mark->bar));
+    pieces[Drawing::End_Mark] = line(place.strip(mark->end, mark->end_From), place.strip(mark->end, mark->end_To));
     return drawing;
 }
 
@@ -239,9 +286,10 @@ void CueLayer::draw(QCPPainter *painter)
     const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
     drawings.clear();
     drawings.reserve(near.size());
+    const Placement place = placement();
     for (const CueMark *mark : near) {
         // Away from the visible span only a long label can still reach into view.
-        const Drawing drawing = drawing_Of(mark, device, clip);
+        const Drawing drawing = drawing_Of(mark, place, device, clip);
         if ((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View))
             drawings.push_back(drawing);
     }

@@ -125,9 +125,12 @@ private:
         QRectF label;
         bool label_Shown;
     };
+    struct Placement;
+    Placement placement() const;
+    QRectF label_Rect(const CueMark *mark, const Placement &place) const;
     void prepare();
-    /** mark on a device of that size, its box clipped to clip. */
-    Drawing drawing_Of(const CueMark *mark, const QSize &device, const QRect &clip) const;
+    /** mark placed by place on a device of that size, its box clipped to clip. */
+    Drawing drawing_Of(const CueMark *mark, const Placement &place, const QSize &device, const QRect &clip) const;
     /** Empties the pieces that later opaque pieces cover whole and trims the rows they cover
      *  at a piece's ends, walking back from the last drawing; plot pixels are device pixels. */
     void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device);
