@@ -77,6 +77,15 @@ private:
     int origin;
 };
 
+/** Whether the labels a and b (of sizes not below zero) share any area, as a.intersects(b)
+ *  tells, worked out here: a dense view asks it for every pair of neighbouring labels. */
+inline bool overlaps(const QRectF &a, const QRectF &b)
+{
+    if (a.width() == 0 || a.height() == 0 || b.width() == 0 || b.height() == 0)
+        return false;
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
     return qSqrt(QCPVector2D(pos).distanceSquaredToLine(from, to));
@@ -407,7 +416,7 @@ void CueLayer::leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int colu
         for (int b = from; b <= to && drawing->label_Shown; ++b) {
             const QVector<QRectF> &later = kept_Labels.at(b);
             drawing->label_Shown = std::none_of(later.begin(), later.end(),
-                                                [&label](const QRectF &kept) { return kept.intersects(label); });
+                                                [&label](const QRectF &kept) { return overlaps(kept, label); });
         }
         for (int b = from; b <= to && drawing->label_Shown; ++b)
             kept_Labels[b].append(label);

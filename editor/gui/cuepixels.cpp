@@ -165,6 +165,17 @@ void fill_Over(quint32 *row, int width, quint32 pixel)
         row[x] = over(pixel, row[x]);
 }
 
+/** The pixels a and b share, as a & b gives them for rectangles of at least one pixel, worked
+ *  out here: it is asked for every piece of every mark, and the library call costs more. */
+inline QRect overlap(const QRect &a, const QRect &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return QRect();
+    const QRect shared(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                       QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    return shared.isEmpty() ? QRect() : shared;
+}
+
 } // namespace
 
 QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
@@ -262,7 +273,7 @@ int PixelCover::first_Open_Above(const Word *rows, int row) const
 
 bool PixelCover::hides(const QRect &rect) const
 {
-    const QRect seen = rect & device;
+    const QRect seen = overlap(rect, device);
     for (int x = seen.left(); x <= seen.right(); ++x)
         if (!covered(column(x), seen.top(), seen.bottom()))
             return false;
@@ -271,7 +282,7 @@ bool PixelCover::hides(const QRect &rect) const
 
 QRect PixelCover::trimmed(QRect rect) const
 {
-    const QRect seen = rect & device;
+    const QRect seen = overlap(rect, device);
     if (seen.isEmpty())
         return rect;
     int top = INT_MAX;
@@ -287,7 +298,7 @@ QRect PixelCover::trimmed(QRect rect) const
 
 void PixelCover::add(const QRect &rect)
 {
-    const QRect seen = rect & device;
+    const QRect seen = overlap(rect, device);
     for (int x = seen.left(); x <= seen.right(); ++x) {
         Word *rows = column(x);
         for (int row = seen.top(); row <= seen.bottom();) {
@@ -332,7 +343,7 @@ QRgb PixelPainter::fill_Pixel(const QColor &colour)
 
 void PixelPainter::fill(const QRect &rect, QRgb pixel)
 {
-    const QRect seen = rect & bounds;
+    const QRect seen = overlap(rect, bounds);
     if (seen.isEmpty() || !bits)
         return;
     touched |= seen;
@@ -348,7 +359,7 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
 
 void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
 {
-    const QRect seen = QRect(at, picture.size()) & clip & bounds;
+    const QRect seen = overlap(overlap(QRect(at, picture.size()), clip), bounds);
     if (seen.isEmpty() || !bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     touched |= seen;
