@@ -348,6 +348,15 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
         return;
     touched |= seen;
     const int width = seen.width();
+    if (width == 1) {
+        // A line of one column, as most lines and, packed tight, most pieces are: one pixel a row.
+        auto *pixels = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
+        const qsizetype step = bytes_Per_Line / qsizetype(sizeof(quint32));
+        const bool opaque = qAlpha(pixel) == 255;
+        for (int rows = seen.height(); rows > 0; --rows, pixels += step)
+            *pixels = opaque ? pixel : over(pixel, *pixels);
+        return;
+    }
     for (int y = seen.top(); y <= seen.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
         if (qAlpha(pixel) == 255)
