@@ -234,20 +234,6 @@ void PixelCover::reset(const QSize &device)
     bits.assign(std::size_t(std::max(device.width(), 0)) * std::size_t(words_Per_Column), 0);
 }
 
-bool PixelCover::covered(const Word *rows, int first, int last) const
-{
-    for (int row = first; row <= last;) {
-        const int word = row / word_Bits;
-        const int from = row % word_Bits;
-        const int to = std::min(word_Bits - 1, from + last - row);
-        const Word wanted = (to == word_Bits - 1 ? ~Word(0) : (Word(1) << (to + 1)) - 1) & ~((Word(1) << from) - 1);
-        if ((rows[word] & wanted) != wanted)
-            return false;
-        row += to - from + 1;
-    }
-    return true;
-}
-
 int PixelCover::first_Open_Below(const Word *rows, int row) const
 {
     for (; row < device.height(); ++row) {
@@ -274,9 +260,22 @@ int PixelCover::first_Open_Above(const Word *rows, int row) const
 bool PixelCover::hides(const QRect &rect) const
 {
     const QRect seen = overlap(rect, device);
-    for (int x = seen.left(); x <= seen.right(); ++x)
-        if (!covered(column(x), seen.top(), seen.bottom()))
-            return false;
+    if (seen.isEmpty())
+        return true;
+    // The words that hold the rows, and the rows wanted of the first and the last, are the
+    // same in every column.
+    const int first = seen.top() / word_Bits;
+    const int last = seen.bottom() / word_Bits;
+    const Word head = ~Word(0) << (seen.top() % word_Bits);
+    const Word tail = ~Word(0) >> (word_Bits - 1 - seen.bottom() % word_Bits);
+    for (int x = seen.left(); x <= seen.right(); ++x) {
+        const Word *rows = column(x);
+        for (int word = first; word <= last; ++word) {
+            const Word wanted = (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0));
+            if ((rows[word] & wanted) != wanted)
+                return false;
+        }
+    }
     return true;
 }
 

@@ -44,8 +44,6 @@ private:
     static constexpr int word_Bits = 64;
     const Word *column(int x) const { return bits.data() + std::size_t(x) * words_Per_Column; }
     Word *column(int x) { return bits.data() + std::size_t(x) * words_Per_Column; }
-    /** Whether rows first to last of a column are all covered. */
-    bool covered(const Word *rows, int first, int last) const;
     /** The first row from row downwards that is not covered (the device's height if none is). */
     int first_Open_Below(const Word *rows, int row) const;
     /** The first row from row upwards that is not covered (-1 if none is). */

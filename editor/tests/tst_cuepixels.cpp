@@ -119,6 +119,14 @@ void TestCuePixels::cover_Hides_And_Trims()
     QCOMPARE(cover.trimmed(QRect(10, 45, 2, 10)), QRect(10, 45, 2, 5));
     cover.add(QRect(10, 40, 1, 10));  // joins the two runs of column 10
     QVERIFY(cover.hides(QRect(10, 0, 1, 60)));
+    // Rows 30 to 89 lie in two words of bits; column 22 is open at row 30.
+    cover.add(QRect(20, 30, 2, 60));
+    cover.add(QRect(22, 31, 1, 59));
+    QVERIFY(cover.hides(QRect(20, 30, 2, 60)));
+    QVERIFY(!cover.hides(QRect(20, 29, 2, 60)));
+    QVERIFY(!cover.hides(QRect(20, 30, 2, 61)));
+    QVERIFY(!cover.hides(QRect(20, 30, 3, 60)));
+    QVERIFY(cover.hides(QRect(20, 31, 3, 59)));
 }
 
 void TestCuePixels::pixel_Painter_Paints_As_The_Painter_data()
