@@ -122,6 +122,34 @@ class TestLinkEndToEnd : public QObject
 
     int fires_of(int module) const { return rig.board.board->air().module(quint8(module))->fires().size(); }
 
+    FtpStandIn::Setup ftp_setup() const
+    {
+        FtpStandIn::Setup setup;
+        setup.password = kPassword;
+        return setup;
+    }
+
+    static int reloads_asked() { return status_lines().count("TCP updata file."); }
+    static int reloads_finished() { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); }
+
+    /** Waits until every reload the uploads asked for has run: one asked while another runs follows it a second later. */
+    void wait_for_reloads()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(reloads_asked() >= 1, 5000);
+        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(reloads_finished(), reloads_asked(), 5000);
+    }
+
+    /** Puts the editor's show on the controller through a stand-in of its own, and waits until it is loaded. */
+    void upload_show()
+    {
+        logged_lines().clear();
+        QVERIFY(ftp.start(served.path(), ftp_setup()));
+        QCOMPARE(run_editor(), 0);
+        ftp.stop();
+        wait_for_reloads();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -137,9 +165,7 @@ private slots:
         QVERIFY(server && server->isListening());
         QCOMPARE(server->serverAddress(), QHostAddress(QHostAddress::LocalHost));
 
-        FtpStandIn::Setup setup;
-        setup.password = kPassword;
-        QVERIFY(ftp.start(served.path(), setup));
+        QVERIFY(ftp.start(served.path(), ftp_setup()));
         QFile settings(editorFolder.filePath("IPinfo.ini"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QStringLiteral("IP_Addr = 127.0.0.2\nport = %1\nuser = root\npass = %2\nserver_IP = 127.0.0.1\n")
@@ -158,6 +184,14 @@ private slots:
         rig.stop();
     }
 
+    // Whatever happened, the next test starts with no stand-in running and no reload that would
+    // finish among its own.
+    void cleanup()
+    {
+        ftp.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(reloads_finished() >= reloads_asked(), 5000);
+    }
+
     void uploadReachesTheControllersShowFolder()
     {
         QCOMPARE(run_editor(), 0);
@@ -169,10 +203,9 @@ private slots:
             QCOMPARE(read_file(data_root_file("autofire/" + kShow + extension)), built);
         }
         // Each upload asks for a reload; one asked while the other waits is merged into it.
-        QTRY_VERIFY_WITH_TIMEOUT(status_lines().count("TCP updata file.") >= 1, 5000);
-        QTest::qWait(1500);   // a reload asked while the first ran follows it a second later
-        const auto finished = [] { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); };
-        QTRY_COMPARE_WITH_TIMEOUT(finished(), status_lines().count("TCP updata file."), 5000);
+        wait_for_reloads();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(status_lines().count("TCP updata file.") <= 2);
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
         QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
@@ -266,19 +299,22 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, cause);
         const QString temporary = data_root_file("autofire/.e2e.wav.part");
+        upload_show();
+        if (QTest::currentTestFailed())
+            return;
         QMap<QString, QByteArray> show;
         for (const QString &name : QDir(data_root_file("autofire")).entryList(QDir::Files | QDir::Hidden))
             show[name] = read_file(data_root_file("autofire/" + name));
         QVERIFY(show.value(kShow + ".wav").size() > 100000);
-        FtpStandIn::Setup setup;
-        setup.password = kPassword;
+        FtpStandIn::Setup setup = ftp_setup();
+        setup.reportReceived = failure == "killed";
         setup.throttle = failure == "killed" ? 40000 : 0;
         setup.diskFree = failure == "full" ? 100000 : -1;
         QVERIFY(ftp.start(served.path(), setup));
         logged_lines().clear();
 
         QCOMPARE(run_editor([&] {
-                     if (failure == "killed" && QFileInfo(temporary).size() > 0)
+                     if (failure == "killed" && ftp.uploadedBytes() > 0)
                          ftp.stop();
                  }),
                  0);
@@ -305,7 +341,6 @@ private slots:
         QCOMPARE(names, QStringList(show.keys()));
         for (const QString &name : names)
             QCOMPARE(read_file(data_root_file("autofire/" + name)), show.value(name));
-        ftp.stop();
     }
 
     void tessaronServesTheLink()

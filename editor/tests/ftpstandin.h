@@ -22,13 +22,15 @@ public:
         int port = 0;              ///< 0 for a free one
         qint64 diskFree = -1;      ///< bytes the disk still takes (then "452"), -1 for no limit
         qint64 stallAfter = -1;    ///< bytes of an upload read before the server hangs, -1 for never
+        bool reportReceived = false;   ///< whether uploadedBytes() is kept up to date
     };
 
     ~FtpStandIn() { stop(); }
 
-    /** Starts serving root; false when the server did not say its port within 10 s. */
+    /** Starts serving root, in place of a server it still ran; false when the server did not say its port within 10 s. */
     bool start(const QString &root, const Setup &setup)
     {
+        stop();
         QFile secret(passwordDir.filePath(QStringLiteral("password")));
         if (!secret.open(QIODevice::WriteOnly) || secret.write(setup.password.toUtf8() + '\n') < 0)
             return false;
@@ -46,6 +48,8 @@ public:
             arguments << QStringLiteral("--disk-free") << QString::number(setup.diskFree);
         if (setup.stallAfter >= 0)
             arguments << QStringLiteral("--stall-after") << QString::number(setup.stallAfter);
+        if (setup.reportReceived)
+            arguments << QStringLiteral("--report-received");
         process.start(QStringLiteral("/usr/bin/python3"), arguments);
         QByteArray said;
         for (int waited = 0; waited < 100 && !said.contains('\n'); ++waited) {
@@ -72,6 +76,18 @@ public:
         if (port > 0)
             printed += process.readAllStandardOutput() + process.readAllStandardError();
         return printed;
+    }
+
+    /** Bytes the latest upload has read off the wire so far, when started with reportReceived. */
+    qint64 uploadedBytes()
+    {
+        const QByteArray said = '\n' + output();
+        const QByteArray word("received ");
+        const int at = said.lastIndexOf("\n" + word);
+        if (at < 0)
+            return 0;
+        const int start = at + 1 + word.size();
+        return said.mid(start, said.indexOf('\n', start) - start).toLongLong();
     }
 
     int port = 0;

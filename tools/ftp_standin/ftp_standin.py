@@ -7,7 +7,7 @@ is DIR instead (a data root elsewhere, for example Tessaron2's sample root).
 
     ftp_standin.py ROOT [--port N] [--user NAME] [--password-file FILE] [--login-folder /PATH]
                         [--throttle BYTES_PER_S] [--korval DIR] [--disk-free BYTES]
-                        [--stall-after BYTES]
+                        [--stall-after BYTES] [--report-received]
 
 --port 0 (the default) takes a free port. The server prints "port N" on one line when it listens
 and logs every command on standard error, the password masked. The password is read from the first
@@ -18,6 +18,8 @@ line of FILE (default "vorp" without the option), so that it never appears on a 
 fails as on a full disk and the upload is answered "452 No space left on device" (ProFTPD's reply).
 --stall-after stands in for a server that hangs: it stops reading an upload after that many bytes,
 without a reply, until the client gives up.
+--report-received prints "received N" on standard output whenever an upload has read more of its
+bytes, N counting that upload's bytes so far: a test can act on bytes on the wire.
 """
 
 import argparse
@@ -69,10 +71,12 @@ def is_disk_full(error):
     return False
 
 
-def data_handler(base, stall_after):
+def data_handler(base, stall_after, report_received):
     class StandInDTP(base):
         def recv(self, buffer_size):
             chunk = super().recv(buffer_size)
+            if report_received and chunk:
+                print("received %d" % (self.tot_bytes_received + len(chunk)), flush=True)
             if stall_after is not None and self.tot_bytes_received + len(chunk) >= stall_after:
                 # Never polled again: what the client sends stays in the socket buffers.
                 self.del_channel()
@@ -132,6 +136,7 @@ def main():
     parser.add_argument("--korval")
     parser.add_argument("--disk-free", type=int)
     parser.add_argument("--stall-after", type=int)
+    parser.add_argument("--report-received", action="store_true")
     args = parser.parse_args()
 
     password = "vorp"
@@ -157,7 +162,7 @@ def main():
     if args.throttle > 0:
         ThrottledDTPHandler.read_limit = args.throttle
         dtp_base = ThrottledDTPHandler
-    Handler.dtp_handler = data_handler(dtp_base, args.stall_after)
+    Handler.dtp_handler = data_handler(dtp_base, args.stall_after, args.report_received)
     Handler.passive_ports = None
 
     server = FTPServer(("127.0.0.1", args.port), Handler)
