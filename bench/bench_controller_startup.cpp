@@ -11,6 +11,7 @@
 //   bench_controller_startup [--starts=N]   (N starts of each root, default 15)
 
 #include "benchclock.h"
+#include "copyfolder.h"
 #include "files/lib_file_process.h"
 #include "sim/panel_simulator.h"
 
@@ -38,18 +39,6 @@ constexpr int effects_Per_Type = 8;
 constexpr int channels_Per_Type = 16;
 const char *const sample_Root = SOURCE_ROOT "/tools/sample_root";
 const char *const sample_Show = SOURCE_ROOT "/controller/tests/fixtures/shows/demo";
-
-bool copy_Folder(const QString &from, const QString &to)
-{
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 struct SampleType {
     QString name, manufactor;
@@ -116,7 +105,7 @@ bool write_File(const QString &path, const QByteArray &bytes)
 /** The sample root with 200 shows in its show folder and its two libraries grown to 3,000 types. */
 bool make_Large_Root(const QString &root)
 {
-    if (!copy_Folder(QLatin1String(sample_Root), root))
+    if (!copy_folder(QLatin1String(sample_Root), root))
         return false;
     for (const char *name : {"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}) {
         const QString path = root + QLatin1Char('/') + QLatin1String(name);
@@ -245,7 +234,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir sample, large;
-    if (!copy_Folder(QLatin1String(sample_Root), sample.path()) || !make_Large_Root(large.path())) {
+    if (!copy_folder(QLatin1String(sample_Root), sample.path()) || !make_Large_Root(large.path())) {
         std::fprintf(stderr, "could not make the data roots\n");
         return 1;
     }

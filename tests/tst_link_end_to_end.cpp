@@ -8,6 +8,7 @@
 // serves the link on a copy of the sample data root.
 
 #include "controller_rig.h"
+#include "copyfolder.h"
 #include "e2e_show.h"
 #include "ftpstandin.h"
 #include "logrecorder.h"
@@ -36,18 +37,6 @@ QByteArray read_file(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool copy_folder(const QString &from, const QString &to)
-{
-    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
