@@ -61,7 +61,7 @@ MainWindow::MainWindow(QWidget *parent)
     // library buttons take theirs at once.
     build_theme_sheets();
     init_xml_file();
-    on_pushButton_lib_qj_clicked();
+    fill_library_tree_when_shown();
     ui->tableWidget_effect->horizontalHeader()->setVisible(true);
     ui->tableWidget_effect->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     setup_super_dmx_page();

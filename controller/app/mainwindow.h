@@ -598,7 +598,9 @@ private:
     void close_panic_notice();
     bool offer_library_recovery();
     // Device library editor (mainwindow_library*.cpp)
-    void show_library(int library);
+    void show_library(int library, bool fillTreeNow = true);
+    void fill_library_tree();
+    void fill_library_tree_when_shown();
     device *selected_type() const;
     dev_effect *selected_effect() const;
     bool refuse_maker_library();
@@ -812,6 +814,7 @@ private:
     int row_old = -1;              // tree row of the device type clicked last
     int i_old = 0;                 // channel count just asked about and answered No
     bool library_edits_warned = false;   // the unsaved-library warning was shown on leaving
+    bool library_tree_stale = false;     // the library tree waits for its page to be shown
 
     CommandServer *tcp_server = nullptr;
     CommandSocket *tcp_client = nullptr;

@@ -69,15 +69,15 @@ void MainWindow::on_pushButton_lib_user_clicked()
     show_library(1);
 }
 
-void MainWindow::show_library(int library)
+void MainWindow::show_library(int library, bool fillTreeNow)
 {
     current_dev_lib_path = library == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
     lib_disp = library;
     ui->treeWidget_lib->setHeaderLabel(QFileInfo(current_dev_lib_path).fileName());
-    update_treeWidget_lib();
     current_node = dev[library].isEmpty() ? -1 : 0;
-    if (current_node == 0)
-        ui->treeWidget_lib->topLevelItem(0)->setSelected(true);
+    library_tree_stale = true;
+    if (fillTreeNow)
+        fill_library_tree();
     // No effect is shown, so none is selected: an edit of the empty fields must not reach one.
     current_child = -1;
     ui->pushButton_lib_qj->setStyleSheet(library == 0 ? style_button_selected : style_button);
@@ -92,6 +92,24 @@ void MainWindow::show_library(int library)
     }
     update_tableWidget_effect(current_node, -1);
     ui->tableWidget_effect->setEnabled(editable);
+}
+
+void MainWindow::fill_library_tree()
+{
+    library_tree_stale = false;
+    update_treeWidget_lib();
+    if (current_node == 0)
+        ui->treeWidget_lib->topLevelItem(0)->setSelected(true);
+}
+
+void MainWindow::fill_library_tree_when_shown()
+{
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == PageLibraryEditor && library_tree_stale)
+            fill_library_tree();
+    });
+    // Thousands of types cost the start a noticeable time: the tree waits for its page.
+    show_library(0, false);
 }
 
 void MainWindow::update_treeWidget_lib()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ private slots:
     void superDmxButtonWhileArmed();
     void superDmxButtonShowsPanicNotice();
     void backFromLibraryEditorReadsSceneAgain();
+    void libraryEditorOpensOnMakerLibrary();
     void localListScript();
     void sampleFilesInWriterFormat();
 
@@ -324,6 +326,20 @@ void TestLibraryStartup::backFromLibraryEditorReadsSceneAgain()
     QTest::mouseClick(button("pushButton_back"), Qt::LeftButton);
     QCOMPARE(page(), int(MainWindow::PageSuperDmx));
     QCOMPARE(dev_super.size(), 4);
+}
+
+// The tree is filled when its page opens: the maker library with its first type selected.
+void TestLibraryStartup::libraryEditorOpensOnMakerLibrary()
+{
+    startWindow();
+    QTest::mouseClick(button("pushButton_main_superdmx"), Qt::LeftButton);
+    QTest::mouseClick(button("pushButton_add_device"), Qt::LeftButton);
+    QCOMPARE(page(), int(MainWindow::PageLibraryEditor));
+    auto *tree = window->findChild<QTreeWidget *>("treeWidget_lib");
+    QCOMPARE(tree->headerItem()->text(0), QStringLiteral("dev_KORVAL_manufactor.xml"));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Flame Machine"));
+    QVERIFY(tree->topLevelItem(0)->isSelected());
 }
 
 void TestLibraryStartup::localListScript()
