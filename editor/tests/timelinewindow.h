@@ -109,6 +109,23 @@ inline QPoint cue_Box_Centre(const CueGui *timeline, const Cuedata_t *cue)
     return cue_Box(timeline, cue).center().toPoint();
 }
 
+/** A mouse event on the timeline as the window system delivers it, with modifiers held; a pointer
+ *  of finer than pixel resolution reports fractions of a pixel. */
+inline void timeline_Mouse(CueGui *timeline, QEvent::Type type, QPointF pos, Qt::MouseButton button,
+                           Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, pos, QPointF(timeline->mapToGlobal(QPoint())) + pos, button, buttons, modifiers);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(timeline, &event);
+}
+
+/** A left click on the timeline as the window system delivers it. */
+inline void timeline_Click(CueGui *timeline, QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    timeline_Mouse(timeline, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, modifiers);
+    timeline_Mouse(timeline, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
 struct TimelineWindow
 {
     RecordingPresenter presenter;
@@ -182,20 +199,12 @@ struct TimelineWindow
         return cues.first();
     }
 
-    /** A mouse event as the window system delivers it, with modifiers held; a pointer of finer
-     *  than pixel resolution reports fractions of a pixel. */
     void mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent event(type, pos, QPointF(timeline->mapToGlobal(QPoint())) + pos, button, buttons, modifiers);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(timeline, &event);
+        timeline_Mouse(timeline, type, pos, button, buttons, modifiers);
     }
-    void click(QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, modifiers);
-        mouse(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
+    void click(QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { timeline_Click(timeline, pos, modifiers); }
     /** A middle-button rubber band from one corner to the other. */
     void band(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

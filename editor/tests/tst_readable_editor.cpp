@@ -4,10 +4,10 @@
 // each entry chosen in turn. On each: every label, button, line edit and header section holds its
 // text in its own font, every button shows a text or a picture, Chinese is drawn by the WenQuanYi
 // fonts, every text as drawn reads on its ground (4.5:1), also with the pointer on its button, with
-// the library, device and cue rows chosen and on the timeline (time ticks, cue labels), and on the
-// cue pages every cell reads and the form tables show all their rows. What the window shows of the
-// show stays through the other language and back. With VELMORA_PICTURES naming a folder, each
-// screen is also saved there.
+// the library, device and cue rows chosen and on the timeline (time ticks, cue labels, a chosen
+// label over another cue's box), and on the cue pages every cell reads and the form tables show all
+// their rows. What the window shows of the show stays through the other language and back. With
+// VELMORA_PICTURES naming a folder, each screen is also saved there.
 
 #include "jackserver.h"
 #include "linkfixture.h"
@@ -146,6 +146,13 @@ public:
     /** The timeline's own texts: time ticks and the labels of cues. */
     void check_Timeline(CueGui *timeline, const QVector<Cuedata_t *> &cues, const QString &name)
     {
+        check_Timeline(timeline, cues, timeline_Texts(timeline, cues), name);
+    }
+
+    /** The timeline's texts at the areas of texts, drawn with and without every cue's label. */
+    void check_Timeline(CueGui *timeline, const QVector<Cuedata_t *> &cues, const QList<screen::DrawnText> &texts,
+                        const QString &name)
+    {
         timeline->replot();
         QCoreApplication::processEvents();
         keep_Picture(timeline, name);
@@ -160,7 +167,7 @@ public:
             timeline->replot();
             QCoreApplication::processEvents();
         };
-        report(name, screen::faint_Texts(timeline, timeline_Texts(timeline, cues), show_Texts));
+        report(name, screen::faint_Texts(timeline, texts, show_Texts));
     }
 
     /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
@@ -260,6 +267,7 @@ private:
     void visit_Project_Pages();
     void visit_Download_Dialog();
     void keep_Through_Language_Switch(bool chinese);
+    void visit_Selected_Labels_On_Boxes();
     void visit_Help(bool chinese, MessagePresenter *recording);
 
     /** Runs open, which brings up a modal dialog of type T, and visit on it; fails when none came. */
@@ -341,6 +349,7 @@ void TestReadableEditor::everyScreenReads()
         [&] { visit_Download_Dialog(); },
         [&] { keep_Through_Language_Switch(chinese); },
         [&] { visit_Help(chinese, &presenter); },
+        [&] { visit_Selected_Labels_On_Boxes(); },
     };
     for (const auto &visit : visits) {
         visit();
@@ -700,6 +709,47 @@ void TestReadableEditor::visit_Help(bool chinese, MessagePresenter *recording)
             click(box->buttons().first());
         });
     MessagePresenter::install(recording);
+}
+
+void TestReadableEditor::visit_Selected_Labels_On_Boxes()
+{
+    // A note placed just above a device cue's box and a pyro cue's box, so that its label lies on
+    // their fill; the note chosen with a click, its label is read where it covers the box.
+    auto *timeline = window_Child<CueGui>(window, "cueGui");
+    AddCue *cues = window->findChild<AddCue *>();
+    const Cuedata_t *under[] = {cues->cue_List.at(0), cues->cue_List.at(1)};
+    const QStringList names{QStringLiteral("device"), QStringLiteral("pyro")};
+    for (int i = 0; i < names.size(); ++i) {
+        const CueMark *below = under[i]->mark;
+        timeline->xAxis->setRange(below->left - 1, below->end + 1);
+        timeline->replot();
+        const QRectF box = cue_Box(timeline, under[i]);
+        // Above the box, further than a click reaches for its edge, clear of its tie lines and
+        // right of its own label, which would stand in for the note's.
+        const QRectF below_Label = below->layer()->label_Rect(below);
+        const QPoint at(qRound(below_Label.right()) + 10, qRound(box.top()) - 10);
+        const QVector<Cuedata_t *> before = cues->cue_List;
+        through_Modal<AddCue>([&] { menu_At(timeline, at, {text("CueGui", "Create Note")}); },
+                              [this](AddCue *dialog) {
+                                  QTest::keyClicks(part<QLineEdit>(dialog, "lineEdit"), QStringLiteral("Finale"));
+                                  click(part<QPushButton>(dialog, "createNoteOkBtn"));
+                              });
+        QTRY_COMPARE(cues->cue_List.size(), before.size() + 1);
+        const auto added = std::find_if(cues->cue_List.begin(), cues->cue_List.end(),
+                                        [&before](Cuedata_t *cue) { return !before.contains(cue); });
+        const CueMark *note = (*added)->mark;
+        timeline->replot();
+        const QRectF label = note->layer()->label_Rect(note);
+        timeline_Click(timeline, label.center());
+        QTRY_VERIFY(note->selected);
+        QTRY_VERIFY(!below->selected);
+        // The whole label on the box's fill, inside its outline.
+        QVERIFY2(box.adjusted(2, 2, -2, -2).contains(label) && !label.intersects(below_Label), qPrintable(names.at(i)));
+        tour->check_Timeline(timeline, cues->cue_List,
+                             {screen::DrawnText{label.toAlignedRect(),
+                                                QStringLiteral("chosen label on a %1 box").arg(names.at(i))}},
+                             QStringLiteral("timeline, a chosen label on a %1 box").arg(names.at(i)));
+    }
 }
 
 QTEST_MAIN(TestReadableEditor)
