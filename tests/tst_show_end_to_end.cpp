@@ -108,6 +108,8 @@ private:
     void playTrainOnTimeCode(int source, const QString &sourceButton, int fps, const QVector<Stall> &stalls,
                              QVector<qint64> *passes, qint64 *startMs);
     void checkTrainHeard(qint64 startMs, QVector<QVector<qint64>> *train);
+    void hearTrainOnTimeCode(int source, const QString &sourceButton, int fps, const QVector<Stall> &stalls,
+                             QVector<qint64> *passes, QVector<QVector<qint64>> *heard);
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
     int firePacketsSince(qint64 ms) const;
@@ -656,12 +658,8 @@ void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
     QFETCH(QString, sourceButton);
     QFETCH(QVector<Stall>, stalls);
     QVector<qint64> passes;
-    qint64 startMs = 0;
-    playTrainOnTimeCode(source, sourceButton, 25, stalls, &passes, &startMs);
-    if (QTest::currentTestFailed())
-        return;
     QVector<QVector<qint64>> heard;
-    checkTrainHeard(startMs, &heard);
+    hearTrainOnTimeCode(source, sourceButton, 25, stalls, &passes, &heard);
     if (QTest::currentTestFailed())
         return;
     for (int i = 0; i < e2e::kTrainFires; ++i) {
@@ -689,12 +687,8 @@ void TestShowEndToEnd::noFireBeforeItsTimeCode()
 {
     QFETCH(int, fps);
     QVector<qint64> passes;
-    qint64 startMs = 0;
-    playTrainOnTimeCode(3, "pushButton_auto_ltc", fps, {}, &passes, &startMs);
-    if (QTest::currentTestFailed())
-        return;
     QVector<QVector<qint64>> heard;
-    checkTrainHeard(startMs, &heard);
+    hearTrainOnTimeCode(3, "pushButton_auto_ltc", fps, {}, &passes, &heard);
     if (QTest::currentTestFailed())
         return;
     // A frame, a tick and the radios' time for the commands.
@@ -743,6 +737,19 @@ void TestShowEndToEnd::playTrainOnTimeCode(int source, const QString &sourceButt
     }
     QVERIFY(started);
     QCOMPARE(play_video_flag, 1);
+}
+
+// The train played on time code as playTrainOnTimeCode does, and the time code ms at which each of
+// its fires was heard, checked as checkTrainHeard does.
+void TestShowEndToEnd::hearTrainOnTimeCode(int source, const QString &sourceButton, int fps,
+                                           const QVector<Stall> &stalls, QVector<qint64> *passes,
+                                           QVector<QVector<qint64>> *heard)
+{
+    qint64 startMs = 0;
+    playTrainOnTimeCode(source, sourceButton, fps, stalls, passes, &startMs);
+    if (QTest::currentTestFailed())
+        return;
+    checkTrainHeard(startMs, heard);
 }
 
 // The time code ms at which each fire of the train played from startMs was heard, checked: every
