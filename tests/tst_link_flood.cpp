@@ -10,6 +10,7 @@
 #include "controller_rig.h"
 #include "e2e_show.h"
 #include "logrecorder.h"
+#include "memorylimit.h"
 
 #include "hw/board_clock.h"
 #include "hw/commandrunner.h"
@@ -163,14 +164,7 @@ int open_file_handles()
 
 qint64 resident_bytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
+    return process_Status_Bytes("VmRSS:");
 }
 
 qint64 cpu_ms()

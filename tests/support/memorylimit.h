@@ -19,17 +19,24 @@ inline int memory_Limit_Megabytes()
     return qEnvironmentVariableIntValue("VELMORA_MEMORY_LIMIT");
 }
 
-/** The address space the process maps now, in bytes (VmSize), or 0 when it cannot be read. */
-inline qint64 mapped_Bytes()
+/** A size the kernel tells of the process now, in bytes ("VmSize:" mapped, "VmRSS:" resident),
+ *  or 0 when it cannot be read. */
+inline qint64 process_Status_Bytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return 0;
+}
+
+/** The address space the process maps now, in bytes, or 0 when it cannot be read. */
+inline qint64 mapped_Bytes()
+{
+    return process_Status_Bytes("VmSize:");
 }
 
 /** In the parent: runs the current test function (and data row) in the child under the limit
