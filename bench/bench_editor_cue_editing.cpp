@@ -286,9 +286,9 @@ void BM_Wheel_And_Scroll(benchmark::State &state)
         // In and out in turn, so that the whole show stays in view; down and up in turn.
         forward = !forward;
         wheels << editor->painted_Ms([forward] { editor->wheel(editor->cue_Point(0.5, 300), forward); });
-        scrolls << editor->painted_Ms([scroll_Bar, forward] {
-            scroll_Bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
-        });
+        // A click on the bar's arrow at its top or bottom end.
+        const QPoint arrow(scroll_Bar->width() / 2, forward ? 2 : scroll_Bar->height() - 3);
+        scrolls << editor->painted_Ms([scroll_Bar, arrow] { QTest::mouseClick(scroll_Bar, Qt::LeftButton, {}, arrow); });
     }
     report("one wheel zoom step", median(wheels), 0);
     report("one step of the cue area's scroll bar", median(scrolls), 0);
