@@ -212,7 +212,12 @@ void TestTimelineDrawnEdits::run_Step(const QString &step)
         choose_In_Next_Popup(QStringLiteral("Multi Change"));
         when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
                 [](QWidget *dialog) {
-                    static_cast<AddCue *>(dialog)->dev_Spin_Boxes[0]->setValue(2.5);
+                    // The duration typed over its old value, as a designer does.
+                    QDoubleSpinBox *duration = static_cast<AddCue *>(dialog)->dev_Spin_Boxes[0];
+                    QTest::mouseDClick(duration->findChild<QLineEdit *>(), Qt::LeftButton);
+                    QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(duration, QStringLiteral("2.5"));
+                    QCOMPARE(duration->value(), 2.5);
                     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("dmxMoreChangeOkBtn")),
                                       Qt::LeftButton);
                 });
