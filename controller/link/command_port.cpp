@@ -76,9 +76,9 @@ void CommandSocket::heard_whole_message()
         silence.start();
 }
 
-qint64 CommandSocket::ms_without_message() const
+qint64 CommandSocket::ns_without_message() const
 {
-    return since_whole_message.elapsed();
+    return since_whole_message.nsecsElapsed();
 }
 
 std::optional<QByteArray> CommandSocket::take_message()
@@ -202,12 +202,12 @@ void CommandServer::make_room(const CommandSocket &newcomer)
     QList<CommandSocket *> held = open_connections(*this);
     held.removeOne(const_cast<CommandSocket *>(&newcomer));
     const auto longest = std::max_element(held.cbegin(), held.cend(), [](const CommandSocket *a, const CommandSocket *b) {
-        return a->ms_without_message() < b->ms_without_message();
+        return a->ns_without_message() < b->ns_without_message();
     });
     CommandSocket *leaving = *longest;
     qDebug().noquote() << QStringLiteral("closing %1: no message for %2 ms, %3 connections held, %4 takes its place")
                               .arg(peer_name(*leaving))
-                              .arg(leaving->ms_without_message())
+                              .arg(leaving->ns_without_message() / 1000000)
                               .arg(TCP_CONNECTIONS_MAX)
                               .arg(peer_name(newcomer));
     // A connection not handed out yet has nobody to free it when it closes.

@@ -46,8 +46,11 @@ public:
     /** A message of the protocol came whole: the connection is kept for another while. */
     void heard_whole_message();
 
-    /** Since the last whole message, or since the connection was made when none came yet. */
-    qint64 ms_without_message() const;
+    /**
+     * Since the last whole message, or since the connection was made when none came yet; in
+     * nanoseconds, so that connections made within one millisecond still rank apart.
+     */
+    qint64 ns_without_message() const;
 
     /**
      * The message waiting on the connection (what one read takes). A message longer than
