@@ -4,8 +4,9 @@
 // reload over TCP. The controller, on the simulated board with the panel simulator, lists and loads
 // the show, and a peer on the link plays, pauses, repositions, stops it and sets the volume; the
 // firing modules hear the show. An upload that fails (FTP service stopped, killed mid-file, disk
-// full) leaves the controller's show as it was, sends no reload and says why once. Tessaron2 itself
-// serves the link on a copy of the sample data root.
+// full, half of each file kept while its whole size is owned to) leaves the controller's show as it
+// was, sends no reload and says why once. Tessaron2 itself serves the link on a copy of the sample
+// data root.
 
 #include "controller_rig.h"
 #include "copyfolder.h"
@@ -282,6 +283,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::newRow("FTP service killed mid-file") << "killed" << "The connection was lost during the upload of e2e.wav.";
         QTest::newRow("disk full") << "full" << "The controller's disk is full: e2e.wav did not fit.";
+        QTest::newRow("half kept, all owned to") << "half" << "e2e.wav arrived incomplete on the controller.";
     }
     void cutUploadLeavesTheControllersShow()
     {
@@ -299,6 +301,7 @@ private slots:
         setup.reportReceived = failure == "killed";
         setup.throttle = failure == "killed" ? 40000 : 0;
         setup.diskFree = failure == "full" ? 100000 : -1;
+        setup.keepHalf = failure == "half";
         QVERIFY(ftp.start(served.path(), setup));
         logged_lines().clear();
 
@@ -311,6 +314,11 @@ private slots:
         QCOMPARE(boxes.size(), 2);   // the music's, then the download file's
         QVERIFY2(boxes.first().startsWith("box: Err|" + cause), qPrintable(boxes.join('\n')));
         QVERIFY(!boxes.join('\n').contains("success"));
+        if (failure == "half") {
+            QVERIFY2(boxes.last().startsWith("box: Err|e2e.dot2 arrived incomplete on the controller."), qPrintable(boxes.last()));
+            for (const char *file : {"e2e.wav", "e2e.dot2"})
+                QVERIFY(editorOutput.contains(QByteArray("the controller holds another ") + file + " than was sent"));
+        }
         QTest::qWait(700);
         QVERIFY(!status_lines().contains("TCP updata file."));
 

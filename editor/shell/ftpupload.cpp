@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -116,7 +117,7 @@ void FtpUpload::cancel()
     cancelled = true;
 }
 
-void FtpUpload::upload(const QStringList &paths)
+void FtpUpload::upload(const QStringList &paths, qint64 readBack)
 {
     QList<File> files;
     upload_Total = 0;
@@ -126,6 +127,7 @@ void FtpUpload::upload(const QStringList &paths)
         file.name = path.section(QLatin1Char('/'), -1);
         file.temporary = QLatin1Char('.') + file.name + QStringLiteral(".part");
         file.size = QFileInfo(path).size();
+        file.read_Back_From = qMax<qint64>(0, file.size - readBack);
         upload_Total += file.size;
         files.append(file);
     }
@@ -152,7 +154,9 @@ UploadFailure FtpUpload::upload_Files(const QList<File> &files, QStringList &may
             mayBeStored.append(file.temporary);
         if (stored.failed())
             return stored;
-        const UploadFailure checked = check_Size(file);
+        UploadFailure checked = check_Size(file);
+        if (!checked.failed())
+            checked = read_Back(file);
         if (checked.failed())
             return checked;
         sent_Before += file.size;
@@ -204,6 +208,41 @@ UploadFailure FtpUpload::check_Size(const File &file)
     if (size == file.size)
         return UploadFailure();
     qDebug().noquote() << "the controller holds" << size << "bytes of" << file.name << "instead of" << file.size;
+    return failure(UploadFailure::Incomplete, file.name);
+}
+
+UploadFailure FtpUpload::read_Back(const File &file)
+{
+    // A server may answer SIZE with what it was sent rather than what it kept.
+    QFile sent(file.path);
+    if (!sent.open(QIODevice::ReadOnly) || !sent.seek(file.read_Back_From))
+        return failure(UploadFailure::Unreadable, file.name, sent.errorString());
+    prepare(file.temporary);
+    if (file.read_Back_From > 0)
+        curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(file.read_Back_From));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FtpUpload::compare_Read_Back);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    original = &sent;
+    matched = 0;
+    differs = false;
+    const CURLcode code = curl_easy_perform(curl);
+    original = nullptr;
+    const qint64 expected = file.size - file.read_Back_From;
+    if (code == CURLE_OK && matched == expected)
+        return UploadFailure();
+    // A file kept short ends its transfer early, or has no byte where the read should start.
+    const bool kept_Other_Bytes = differs || code == CURLE_OK || code == CURLE_PARTIAL_FILE
+                                  || code == CURLE_FTP_COULDNT_RETR_FILE || code == CURLE_BAD_DOWNLOAD_RESUME;
+    if (!kept_Other_Bytes)
+        return failure_Of(code, file.name);
+    qDebug().noquote() << QStringLiteral("the controller holds another %1 than was sent: read back from byte %2, "
+                                         "%3 of its %4 bytes agree (%5)")
+                              .arg(file.name)
+                              .arg(file.read_Back_From)
+                              .arg(matched)
+                              .arg(expected)
+                              .arg(differs ? QStringLiteral("then other bytes")
+                                           : QString::fromUtf8(error_Text[0] ? error_Text : curl_easy_strerror(code)));
     return failure(UploadFailure::Incomplete, file.name);
 }
 
@@ -361,17 +400,32 @@ size_t FtpUpload::read_Source(char *buffer, size_t size, size_t count, void *upl
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
-int FtpUpload::report_Progress(void *upload, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
+size_t FtpUpload::compare_Read_Back(char *bytes, size_t size, size_t count, void *upload)
 {
-    return static_cast<FtpUpload *>(upload)->follow_Progress(sent) ? 0 : 1;
+    // Any other count than the one given ends the transfer.
+    return static_cast<FtpUpload *>(upload)->compare(bytes, qint64(size * count)) ? size * count : 0;
 }
 
-bool FtpUpload::follow_Progress(qint64 sent)
+bool FtpUpload::compare(const char *bytes, qint64 count)
+{
+    const QByteArray sent = original->read(count);
+    differs = sent.size() != count || std::memcmp(sent.constData(), bytes, size_t(count)) != 0;
+    if (!differs)
+        matched += count;
+    return !differs;
+}
+
+int FtpUpload::report_Progress(void *upload, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    return static_cast<FtpUpload *>(upload)->follow_Progress(sent, received) ? 0 : 1;
+}
+
+bool FtpUpload::follow_Progress(qint64 sent, qint64 received)
 {
     if (cancelled)
         return false;
-    if (sent != moved) {
-        moved = sent;
+    if (sent + received != moved) {
+        moved = sent + received;
         still.start();
         if (source)
             emit progress(sent_Before + sent, upload_Total);

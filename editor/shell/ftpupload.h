@@ -1,8 +1,9 @@
 #pragma once
 // Uploads files into the controller's show folder by FTP (libcurl), all or nothing: each file goes up
-// under a temporary name beside its final one and its size is checked on the server; only when every
-// file arrived whole are they renamed over the old ones. A failed upload removes its temporary files
-// where the server still answers; those it could not remove go at the start of the next upload.
+// under a temporary name beside its final one, its size is checked on the server and its bytes are
+// read back and compared (of a large file its end only); only when every file arrived whole are they
+// renamed over the old ones. A failed upload removes its temporary files where the server still
+// answers; those it could not remove go at the start of the next upload.
 // A transfer blocks, so the object lives in a thread of its own.
 
 #include "uploadfailure.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <limits>
 
 #include <curl/curl.h>
 
@@ -38,8 +40,14 @@ public:
     explicit FtpUpload(const Target &target);
     ~FtpUpload() override;
 
-    /** Uploads the files at paths as one; ends with finished, unless cancelled. */
-    void upload(const QStringList &paths);
+    /** A readBack that covers any file: each is compared whole. */
+    static constexpr qint64 whole_File = std::numeric_limits<qint64>::max();
+
+    /**
+     * Uploads the files at paths as one; ends with finished, unless cancelled. The last readBack
+     * bytes of each file are read back from the server and compared with what was sent.
+     */
+    void upload(const QStringList &paths, qint64 readBack);
     /** Ends the transfer in progress and every later one at once, without a report; from any thread. */
     void cancel();
 
@@ -55,11 +63,14 @@ private:
         QString name;
         QString temporary;
         qint64 size = 0;
+        /** Where the bytes read back after the upload start. */
+        qint64 read_Back_From = 0;
     };
 
     UploadFailure upload_Files(const QList<File> &files, QStringList &mayBeStored);
     UploadFailure store(const File &file);
     UploadFailure check_Size(const File &file);
+    UploadFailure read_Back(const File &file);
     UploadFailure replace(const File &file);
     void remove_Temporaries(const QStringList &names);
     QList<QByteArray> deletions_Of(const QStringList &names) const;
@@ -69,7 +80,8 @@ private:
     void prepare(const QString &name);
     UploadFailure failure_Of(CURLcode code, const QString &name) const;
     UploadFailure failure(UploadFailure::Cause cause, const QString &name, const QString &detail = QString()) const;
-    bool follow_Progress(qint64 sent);
+    bool follow_Progress(qint64 sent, qint64 received);
+    bool compare(const char *bytes, qint64 count);
 
     void note_Replies(const QByteArray &text);
 
@@ -77,7 +89,8 @@ private:
     static curl_socket_t open_Socket(void *upload, curlsocktype purpose, curl_sockaddr *address);
     static int close_Socket(void *upload, curl_socket_t socket);
     static size_t read_Source(char *buffer, size_t size, size_t count, void *source);
-    static int report_Progress(void *upload, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent);
+    static size_t compare_Read_Back(char *bytes, size_t size, size_t count, void *upload);
+    static int report_Progress(void *upload, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
 
     const Target target;
     const QByteArray folder_Url;
@@ -89,6 +102,10 @@ private:
 
     // The request in progress.
     QFile *source = nullptr;
+    /** The file on this computer that bytes read back are compared with. */
+    QFile *original = nullptr;
+    qint64 matched = 0;
+    bool differs = false;
     /** The code of the server's last reply in the request, 0 before any. */
     int last_Reply = 0;
     curl_socket_t control_Socket = CURL_SOCKET_BAD;

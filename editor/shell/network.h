@@ -57,8 +57,11 @@ public:
     void thread_Init();
     /** Writes bytes while the socket is connecting or later; drops them while it is unconnected. */
     void tcp_Send(const QByteArray &bytes);
-    /** Starts uploading the files at paths into the show folder as one: all replace their old files, or none. */
-    void ftp_Put(const QStringList &paths);
+    /**
+     * Starts uploading the files at paths into the show folder as one: all replace their old files,
+     * or none. The last readBack bytes of each are read back from the controller and compared.
+     */
+    void ftp_Put(const QStringList &paths, qint64 readBack);
     /** Uploads a download file and its CSV twin. */
     void ftp_Down(const QString &path);
     /** Uploads the show's music file under its own name; nothing without one. */

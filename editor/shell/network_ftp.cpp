@@ -11,6 +11,8 @@ namespace {
 
 const QString show_Folder = QStringLiteral("/korval/autofire/");
 const QByteArray reload_Files = QByteArrayLiteral("\xF4\xFF");
+/** Reading back the whole music would double its upload; its end is enough to find a file kept short. */
+constexpr qint64 music_Read_Back = 1 << 20;
 
 } // namespace
 
@@ -41,24 +43,24 @@ void NetWork::stop_Uploads()
     delete uploader;
 }
 
-void NetWork::ftp_Put(const QStringList &paths)
+void NetWork::ftp_Put(const QStringList &paths, qint64 readBack)
 {
     ++uploads_Running;
     emit set_Icon(2, false);
     emit set_Icon(3, false);
     FtpUpload *upload = uploader;
-    QMetaObject::invokeMethod(upload, [upload, paths] { upload->upload(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(upload, [upload, paths, readBack] { upload->upload(paths, readBack); }, Qt::QueuedConnection);
 }
 
 void NetWork::ftp_Down(const QString &path)
 {
-    ftp_Put({path, path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".csv")});
+    ftp_Put({path, path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".csv")}, FtpUpload::whole_File);
 }
 
 void NetWork::down_Music(const QString &musicPath)
 {
     if (!musicPath.isEmpty())
-        ftp_Put({musicPath});
+        ftp_Put({musicPath}, music_Read_Back);
 }
 
 void NetWork::down_Finish(const UploadFailure &failure)

@@ -1,7 +1,7 @@
 #pragma once
 // The controller board's FTP service in tests: tools/ftp_standin/ftp_standin.py (pyftpdlib) on
 // 127.0.0.1, serving a folder as "/", with its own port, password, login folder and throttle, and
-// standing in for a full disk or a hung server when asked.
+// standing in for a full disk, a hung server or one that loses data when asked.
 
 #include <QFile>
 #include <QProcess>
@@ -23,6 +23,7 @@ public:
         qint64 diskFree = -1;      ///< bytes the disk still takes (then "452"), -1 for no limit
         qint64 stallAfter = -1;    ///< bytes of an upload read before the server hangs, -1 for never
         bool reportReceived = false;   ///< whether uploadedBytes() is kept up to date
+        bool keepHalf = false;     ///< keeps half of each file, answering SIZE as if whole
     };
 
     ~FtpStandIn() { stop(); }
@@ -50,6 +51,8 @@ public:
             arguments << QStringLiteral("--stall-after") << QString::number(setup.stallAfter);
         if (setup.reportReceived)
             arguments << QStringLiteral("--report-received");
+        if (setup.keepHalf)
+            arguments << QStringLiteral("--keep-half");
         process.start(QStringLiteral("/usr/bin/python3"), arguments);
         QByteArray said;
         for (int waited = 0; waited < 100 && !said.contains('\n'); ++waited) {

@@ -214,6 +214,8 @@ private slots:
         QTest::newRow("disk full in the twin") << "full" << int(UploadFailure::Disk_Full) << "show.csv";
         QTest::newRow("server stops reading") << "stalled" << int(UploadFailure::Stalled) << "show.dot2";
         QTest::newRow("music name with a line break") << "name" << int(UploadFailure::Bad_Name) << "show\nRNTO x.wav";
+        QTest::newRow("server keeps half, owns to all") << "half" << int(UploadFailure::Incomplete) << "show.dot2";
+        QTest::newRow("server keeps half of a large music") << "half music" << int(UploadFailure::Incomplete) << "show.wav";
     }
     void failedUploadKeepsTheOldFiles()
     {
@@ -225,6 +227,7 @@ private slots:
         setup.throttle = failure == "killed" ? 20000 : 0;
         setup.diskFree = failure == "full" ? 100000 + 500 : -1;   // the download file fits, its twin not
         setup.stallAfter = failure == "stalled" ? 30000 : -1;
+        setup.keepHalf = failure.startsWith("half");
         const QMap<QString, QByteArray> old{{"show.dot2", "old show"}, {"show.csv", "old twin"}, {"show.wav", "old music"}};
         for (auto entry = old.cbegin(); entry != old.cend(); ++entry)
             QVERIFY(write_File(show_File(entry.key()), entry.value()));
@@ -241,6 +244,10 @@ private slots:
 
         if (failure == "name") {
             QVERIFY(write_File(download.filePath(file), "music"));
+            link->down_Music(download.filePath(file));
+        } else if (failure == "half music") {
+            // Read back from past the half the server kept.
+            QVERIFY(write_File(download.filePath(file), random_Bytes(3 << 20)));
             link->down_Music(download.filePath(file));
         } else {
             link->ftp_Down(download.filePath("show.dot2"));

@@ -7,7 +7,7 @@ is DIR instead (a data root elsewhere, for example Tessaron2's sample root).
 
     ftp_standin.py ROOT [--port N] [--user NAME] [--password-file FILE] [--login-folder /PATH]
                         [--throttle BYTES_PER_S] [--korval DIR] [--disk-free BYTES]
-                        [--stall-after BYTES] [--report-received]
+                        [--stall-after BYTES] [--report-received] [--keep-half]
 
 --port 0 (the default) takes a free port. The server prints "port N" on one line when it listens
 and logs every command on standard error, the password masked. The password is read from the first
@@ -18,6 +18,8 @@ line of FILE (default "vorp" without the option), so that it never appears on a 
 fails as on a full disk and the upload is answered "452 No space left on device" (ProFTPD's reply).
 --stall-after stands in for a server that hangs: it stops reading an upload after that many bytes,
 without a reply, until the client gives up.
+--keep-half stands in for a server that loses data and hides it: it keeps only the first half of
+every file uploaded, yet answers SIZE (and a REST past the half) as if the file were whole.
 --report-received prints "received N" on standard output whenever an upload has read more of its
 bytes, N counting that upload's bytes so far: a test can act on bytes on the wire.
 """
@@ -40,6 +42,13 @@ class Disk:
     """What the served disk still takes; None for no limit."""
 
     free = None
+
+
+class Halved:
+    """Whole sizes of the files the server cut to half, by path on the served disk; None when it
+    keeps whole files."""
+
+    sizes = None
 
 
 class LimitedFile:
@@ -117,6 +126,16 @@ class MountedFS(AbstractedFS):
         file = super().open(filename, mode)
         return LimitedFile(file) if "w" in mode or "a" in mode or "+" in mode else file
 
+    def getsize(self, path):
+        if Halved.sizes is not None and os.path.realpath(path) in Halved.sizes:
+            return Halved.sizes[os.path.realpath(path)]
+        return super().getsize(path)
+
+    def rename(self, src, dst):
+        super().rename(src, dst)
+        if Halved.sizes is not None and os.path.realpath(src) in Halved.sizes:
+            Halved.sizes[os.path.realpath(dst)] = Halved.sizes.pop(os.path.realpath(src))
+
     def validpath(self, path):
         if self.korval_dir is not None:
             real = self.realpath(path)
@@ -137,6 +156,7 @@ def main():
     parser.add_argument("--disk-free", type=int)
     parser.add_argument("--stall-after", type=int)
     parser.add_argument("--report-received", action="store_true")
+    parser.add_argument("--keep-half", action="store_true")
     args = parser.parse_args()
 
     password = "vorp"
@@ -153,11 +173,18 @@ def main():
         def on_login(self, username):
             self.fs.cwd = args.login_folder
 
+        def on_file_received(self, file):
+            if Halved.sizes is not None:
+                whole = os.path.getsize(file)
+                os.truncate(file, whole // 2)
+                Halved.sizes[os.path.realpath(file)] = whole
+
     Handler.authorizer = authorizer
     if args.korval:
         MountedFS.korval_dir = os.path.realpath(args.korval)
     Handler.abstracted_fs = MountedFS
     Disk.free = args.disk_free
+    Halved.sizes = {} if args.keep_half else None
     dtp_base = DTPHandler
     if args.throttle > 0:
         ThrottledDTPHandler.read_limit = args.throttle
