@@ -86,6 +86,9 @@ void NetWork::tcp_Connected()
     emit set_Icon(3, true);
     heartbeat_Timer->start();
     answer_Timer->stop();
+    // At once, not a period later: the controller counts the connection as the link's from its
+    // first moment, and one that took it but does not answer is found out within one answer period.
+    send_Heartbeat();
 }
 
 void NetWork::tcp_Disconnected()

@@ -70,6 +70,8 @@ public:
     }
 
     int port() const { return server.serverPort(); }
+    /** What arrived besides the link's heartbeats. */
+    QByteArray commands() const { return QByteArray(received).replace("heartbeat", ""); }
 
     QTcpServer server;
     QPointer<QTcpSocket> current;

@@ -151,7 +151,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("downloadmusicBtn"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(boxes(), (QList<QStringList>{{"success", "Download successful"}}), 10000);
         QCOMPARE(presenter->shown.first().icon, QMessageBox::Warning);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
         QCOMPARE(QFileInfo(served.filePath("korval/autofire/song.wav")).size(), 70000);
         QVERIFY(child<QPushButton>("downloadmusicBtn")->isEnabled());
         QCOMPARE(child<QProgressBar>("progressBar")->value(), child<QProgressBar>("progressBar")->maximum());
@@ -167,7 +167,7 @@ private slots:
         choose_In_File_Menu("actionDownload_Dot");
         QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
         QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload + reload, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload + reload, 5000);
         for (const char *name : {"Finale.dot2", "Finale.csv"}) {
             QFile uploaded(served.filePath(QStringLiteral("korval/autofire/") + name));
             QFile built(projectFolder.filePath(QStringLiteral("download/") + name));

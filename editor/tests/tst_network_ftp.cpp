@@ -162,7 +162,7 @@ private slots:
         QVERIFY(!progress.isEmpty());
         const qlonglong total = dot.size() + csv.size();
         QCOMPARE(progress.last(), (QList<QVariant>{total, total}));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
         QVERIFY(failed->isEmpty());
 
         // The music keeps its own name; no music file, no upload.
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(wait_For_Completion(10000));
         QCOMPARE(read_File(show_File(song)), music);
         QCOMPARE(success->size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload + reload, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload + reload, 5000);
         icons->clear();
         link->down_Music(QString());
         QTest::qWait(100);
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(wait_For_Completion(20000));
         QCOMPARE(success->size(), 1);
         QCOMPARE(storedAtSuccess, dot);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, reload, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
     }
 
     void failedUploadKeepsTheOldFiles_data()

@@ -1,5 +1,5 @@
-// The TCP link to a controller on 127.0.0.1 with short periods: connection, heartbeat and answer,
-// reconnection after silence, the indicator and command states, and what tcp_Send drops.
+// The TCP link to a controller on 127.0.0.1 with short periods: connection, heartbeat (the first on
+// connecting) and answer, reconnection after silence, the indicator and command states, and what tcp_Send drops.
 
 #include "linkfixture.h"
 
@@ -51,6 +51,7 @@ private slots:
 
     void init()
     {
+        NetWork::default_Options().heartbeat_Ms = heartbeat_Ms;
         controller.received.clear();
         controller.answer = "heartbeat";
         controller.accepted = controller.closed = 0;
@@ -70,6 +71,18 @@ private slots:
         QCOMPARE(controller.accepted, 0);   // the first attempt waits one period
         QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(icons(icon), (QList<Icon>{{1, true}, {2, true}, {3, true}}), 5000);
+    }
+
+    void firstHeartbeatGoesOnConnecting()
+    {
+        // A period longer than the test: what comes is the heartbeat sent on connecting, and a
+        // controller that does not answer it is left one answer period later.
+        NetWork::default_Options().heartbeat_Ms = 600000;
+        controller.answer = QByteArray();
+        start_Link();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeat"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.accepted >= 2, 5000);
     }
 
     void heartbeatAnsweredKeepsTheConnection()
@@ -96,10 +109,10 @@ private slots:
         start_Link();
         QSignalSpy icon(link.get(), &NetWork::set_Icon);
         QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeat"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.received.startsWith("heartbeat"), 5000);
         // One answer period after the heartbeat the link gives up and connects anew.
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 2, 5000);
-        QCOMPARE(controller.closed, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.accepted >= 2, 5000);
+        QVERIFY(controller.closed >= 1);
         QTRY_VERIFY_WITH_TIMEOUT(icons(icon).size() >= 9, 5000);
         QCOMPARE(icons(icon).mid(0, 9), (QList<Icon>{{1, true}, {2, true}, {3, true}, {1, false}, {2, false},
                                                      {3, false}, {1, true}, {2, true}, {3, true}}));
@@ -134,7 +147,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller.current, 5000);
         QTest::qWait(20);
         link->tcp_Send("\xF4\xFF");
-        QTRY_VERIFY_WITH_TIMEOUT(controller.received.startsWith("\xF4\xFF"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.commands().startsWith("\xF4\xFF"), 5000);
         QVERIFY(!controller.received.contains("dropped"));
     }
 
