@@ -5,8 +5,9 @@
 // the show, and a peer on the link plays, pauses, repositions, stops it and sets the volume; the
 // firing modules hear the show. An upload that fails (FTP service stopped, killed mid-file, disk
 // full, half of each file kept while its whole size is owned to) leaves the controller's show as it
-// was, sends no reload and says why once. Tessaron2 itself serves the link on a copy of the sample
-// data root.
+// was, sends no reload and says why once. Velmora_Editor keeps its link while three peers keep
+// sending commands and a newcomer needs a place. Tessaron2 itself serves the link on a copy of the
+// sample data root.
 
 #include "controller_rig.h"
 #include "copyfolder.h"
@@ -16,6 +17,7 @@
 
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "link/command_port.h"
 #include "show/showtime.h"
 
 #include <QDirIterator>
@@ -338,6 +340,64 @@ private slots:
         QCOMPARE(names, QStringList(show.keys()));
         for (const QString &name : names)
             QCOMPARE(read_file(data_root_file("autofire/" + name)), show.value(name));
+    }
+
+    void editorKeepsItsLinkAmongBusyPeers()
+    {
+        auto *server = rig.window->findChild<CommandServer *>();
+        // The four places go to the editor and three busy peers.
+        QTRY_COMPARE_WITH_TIMEOUT(server->held_connections(), 1, 5000);
+        peer.abort();
+        QTRY_COMPARE_WITH_TIMEOUT(server->held_connections(), 0, 5000);
+        logged_lines().clear();
+        const auto accepted = [] { return logged_lines().filter(QRegularExpression("^info=")); };
+        QProcess editor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        editor.setProcessEnvironment(environment);
+        editor.setWorkingDirectory(editorFolder.path());
+        editor.setProcessChannelMode(QProcess::MergedChannels);
+        editor.start(QStringLiteral(VELMORA_EDITOR), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(accepted().size(), 1, 30000);
+        const QString editorName = accepted().first().section('"', 1, 1);
+        // Its heartbeat comes on connecting, not a minute later.
+        QTRY_COMPARE_WITH_TIMEOUT(logged_lines().count("rev: \"heartbeat\""), 1, 5000);
+
+        std::vector<std::unique_ptr<QTcpSocket>> busy;
+        QStringList busyNames;
+        QTimer volume;
+        connect(&volume, &QTimer::timeout, this, [&] {
+            for (const auto &other : busy)
+                other->write("\xFA\x32");
+        });
+        volume.start(50);
+        for (int i = 0; i < 3; ++i) {
+            busy.push_back(std::make_unique<QTcpSocket>());
+            busy.back()->connectToHost(QHostAddress::LocalHost, server->serverPort());
+            QTRY_COMPARE_WITH_TIMEOUT(accepted().size(), 2 + i, 5000);
+            busyNames << "127.0.0.1:" + QString::number(busy.back()->localPort());
+        }
+        const auto commands = [] { return logged_lines().filter(QRegularExpression("^rev: \"\\\\xFA")).size(); };
+        QTRY_VERIFY_WITH_TIMEOUT(commands() > 10, 5000);
+        QTcpSocket newcomer;
+        newcomer.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        const QRegularExpression madeRoom("^closing (\\S+): .* takes its place$");
+        QTRY_COMPARE_WITH_TIMEOUT(logged_lines().filter(madeRoom).size(), 1, 5000);
+        // The busy peers go on a while after the newcomer came in.
+        const int commandsBefore = commands();
+        QTRY_VERIFY_WITH_TIMEOUT(commands() > commandsBefore + 20, 5000);
+        volume.stop();
+
+        const QString left = madeRoom.match(logged_lines().filter(madeRoom).first()).captured(1);
+        QVERIFY2(busyNames.contains(left), qPrintable(left + " left, the editor is " + editorName));
+        QVERIFY(logged_lines().filter(QRegularExpression("^closing " + QRegularExpression::escape(editorName) + ":")).isEmpty());
+        QVERIFY(!logged_lines().contains(QStringLiteral("客户端断开连接:") + editorName));   // nor did the editor close it
+        QCOMPARE(newcomer.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(server->held_connections(), TCP_CONNECTIONS_MAX);
+        editor.kill();
+        editor.waitForFinished(5000);
+        peer.connectToHost(QHostAddress::LocalHost, server->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
     }
 
     void tessaronServesTheLink()

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -69,9 +71,11 @@ void CommandSocket::close_without_messages(int ms)
     silence.start(ms);
 }
 
-void CommandSocket::heard_whole_message()
+void CommandSocket::heard_whole_message(bool heartbeat)
 {
     since_whole_message.start();
+    if (heartbeat)
+        since_heartbeat.start();
     if (silence.isActive())
         silence.start();
 }
@@ -79,6 +83,17 @@ void CommandSocket::heard_whole_message()
 qint64 CommandSocket::ns_without_message() const
 {
     return since_whole_message.nsecsElapsed();
+}
+
+bool CommandSocket::leaves_before(const CommandSocket &other) const
+{
+    const auto rank = [](const CommandSocket &connection) {
+        const qint64 without_heartbeat = connection.since_heartbeat.isValid()
+                                             ? connection.since_heartbeat.nsecsElapsed()
+                                             : std::numeric_limits<qint64>::max();
+        return std::make_pair(without_heartbeat, connection.ns_without_message());
+    };
+    return rank(*this) > rank(other);
 }
 
 std::optional<QByteArray> CommandSocket::take_message()
@@ -201,10 +216,9 @@ void CommandServer::make_room(const CommandSocket &newcomer)
 {
     QList<CommandSocket *> held = open_connections(*this);
     held.removeOne(const_cast<CommandSocket *>(&newcomer));
-    const auto longest = std::max_element(held.cbegin(), held.cend(), [](const CommandSocket *a, const CommandSocket *b) {
-        return a->ns_without_message() < b->ns_without_message();
+    CommandSocket *leaving = *std::min_element(held.cbegin(), held.cend(), [](const CommandSocket *a, const CommandSocket *b) {
+        return a->leaves_before(*b);
     });
-    CommandSocket *leaving = *longest;
     qDebug().noquote() << QStringLiteral("closing %1: no message for %2 ms, %3 connections held, %4 takes its place")
                               .arg(peer_name(*leaving))
                               .arg(leaving->ns_without_message() / 1000000)

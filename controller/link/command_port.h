@@ -16,7 +16,8 @@
 /** The longest message taken as a command, bytes: the read buffer of every connection. */
 constexpr qint64 TCP_MESSAGE_MAX = 1024;
 /** Connections the server holds at once; a new one beyond them takes the place of the one that
- *  has gone longest without a whole message. */
+ *  has gone longest without a heartbeat (one that never sent any first), of those the one that has
+ *  gone longest without a whole message. */
 constexpr int TCP_CONNECTIONS_MAX = 4;
 /** Bytes of a message that its log line shows. */
 constexpr int TCP_LOGGED_BYTES = 32;
@@ -44,13 +45,19 @@ public:
     void close_without_messages(int ms);
 
     /** A message of the protocol came whole: the connection is kept for another while. */
-    void heard_whole_message();
+    void heard_whole_message(bool heartbeat);
 
     /**
      * Since the last whole message, or since the connection was made when none came yet; in
      * nanoseconds, so that connections made within one millisecond still rank apart.
      */
     qint64 ns_without_message() const;
+
+    /**
+     * Whether this connection gives its place to a newcomer before other: the editor keeps the link
+     * alive with heartbeats, so a peer that sends other commands, however often, leaves first.
+     */
+    bool leaves_before(const CommandSocket &other) const;
 
     /**
      * The message waiting on the connection (what one read takes). A message longer than
@@ -67,6 +74,7 @@ private:
 
     QTimer silence;
     QElapsedTimer since_whole_message;
+    QElapsedTimer since_heartbeat;   // invalid until the first
     QTimer drop_pace;
     qint64 dropped_bytes = 0;   // of the too long message being dropped; 0 while none is
 };
@@ -96,7 +104,7 @@ public:
 private:
     void accept_waiting();
     void take_connection(qintptr handle);
-    /** Closes the held connection that has gone longest without a whole message, for newcomer. */
+    /** Closes the held connection that leaves before all others, for newcomer. */
     void make_room(const CommandSocket &newcomer);
     void accept_failed(int error);
 

@@ -115,7 +115,7 @@ void MainWindow::onServerDataReady()
         return;
     if (const std::optional<QByteArray> message = connection->take_message()) {
         if (tcp_message(connection, *message, TcpServer))
-            connection->heard_whole_message();
+            connection->heard_whole_message(*message == kHeartbeat);
     }
 }
 
