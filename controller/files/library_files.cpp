@@ -21,6 +21,12 @@ int library_kind(const QString &name)
 
 namespace {
 
+bool file_holds(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == data.size() && file.readAll() == data;
+}
+
 void remove_libraries_but(const QString &keep)
 {
     const int kind = library_kind(keep);
@@ -82,9 +88,14 @@ void clean_all_scenes()
 {
     dev_super.clear();
     cue_clean_all();
+    // Scenes cleared already are not written again: a flood of clear commands costs no writes.
+    const QByteArray no_devices = sys_file_text();
+    const QByteArray no_cues = cue_file_text();
     for (int scene = 0; scene < 4; ++scene) {
-        lib_file_process->write_sys_file(current_sys_dev_path[scene]);
-        lib_file_process->write_cue_file(current_sys_cue_path[scene]);
+        if (!file_holds(current_sys_dev_path[scene], no_devices))
+            lib_file_process->write_sys_file(current_sys_dev_path[scene]);
+        if (!file_holds(current_sys_cue_path[scene], no_cues))
+            lib_file_process->write_cue_file(current_sys_cue_path[scene]);
     }
     current_sys_dev_cue_index = 0;
 }

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,13 @@ QByteArray read_file(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+/** Which file the path names: a whole-file save puts a new one in its place. */
+ino_t inode_of(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 void write_file(const QString &path, const QByteArray &bytes)
@@ -472,6 +480,18 @@ private slots:
         QStringList ran = commands();   // the writers' and the removal's, no shell
         ran.removeDuplicates();
         QCOMPARE(ran, QStringList{"sync"});
+
+        // Cleared again, the empty scenes are not written again (a save puts a new file in place).
+        QStringList sceneFiles;
+        for (int scene = 0; scene < 4; ++scene)
+            sceneFiles << current_sys_dev_path[scene] << current_sys_cue_path[scene];
+        QVector<ino_t> before;
+        for (const QString &path : qAsConst(sceneFiles))
+            before << inode_of(path);
+        send(message);
+        QVERIFY(f.statusLines().isEmpty());
+        for (int i = 0; i < sceneFiles.size(); ++i)
+            QVERIFY2(inode_of(sceneFiles.at(i)) == before.at(i), qPrintable(sceneFiles.at(i)));
 
         QFile::remove(korval_path("dev_KORVAL_more.xml"));
         QDir(korval_path("dev_USER_folder.xml")).removeRecursively();
