@@ -291,6 +291,29 @@ void MainWindow::changeEvent(QEvent *event)
         release_held_usb_keys();
 }
 
+namespace {
+
+/** Selects in field what the first key typed replaces (a clock's first section, else the whole
+ *  value); false when field takes no typing. */
+bool select_old_value(QWidget *field)
+{
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    auto *spin = qobject_cast<QAbstractSpinBox *>(field);
+    auto *clock = qobject_cast<QDateTimeEdit *>(field);
+    // After the event at hand, which may still move the cursor.
+    if (edit)
+        QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    else if (clock)
+        // Digits typed from the first section on step through the sections by themselves:
+        // the keypad has no ':' nor space, and a wholly selected clock takes no digit.
+        QTimer::singleShot(0, clock, [clock] { clock->setSelectedSection(clock->sectionAt(0)); });
+    else if (spin)
+        QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
+    return edit || spin;
+}
+
+} // namespace
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     static const QRegularExpression cueKey(QStringLiteral("^pushButton_key[1-8]$"));
@@ -320,29 +343,24 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::FocusIn) {
         // A spin box hands its focus events to its line edit directly, past this filter.
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *spin = qobject_cast<QAbstractSpinBox *>(watched);
-        auto *clock = qobject_cast<QDateTimeEdit *>(watched);
-        if (edit)
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-        else if (clock)
-            // Digits typed from the first section on step through the sections by themselves:
-            // the keypad has no ':' nor space, and a wholly selected clock takes no digit.
-            QTimer::singleShot(0, clock, [clock] { clock->setSelectedSection(clock->sectionAt(0)); });
-        else if (spin)
-            QTimer::singleShot(0, spin, &QAbstractSpinBox::selectAll);
-        if ((edit || spin) && ic)
+        auto *field = qobject_cast<QWidget *>(watched);
+        if (select_old_value(field) && ic)
             ic->open_keypanel();
     }
     if (type == QEvent::MouseButtonRelease && ic) {
-        // A tap on a field opens its panel: also the panel that Enter closed, and in a window that
-        // is not the active one (the picture editor), where the field gets no focus-in.
+        // A tap on a field opens its panel: also the panel that Enter closed, on a field that kept
+        // its focus, and in a window that is not the active one (the picture editor), where the
+        // field gets no focus-in.
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && edit->isEnabled() && !edit->isReadOnly() && (edit->focusPolicy() & Qt::ClickFocus)) {
             if (!edit->hasFocus()) {
                 edit->activateWindow();
                 edit->setFocus(Qt::MouseFocusReason);
             }
+            // The press placed the cursor in the old value: the first key must replace it, not
+            // go in beside it. A spin box's own line edit is selected as its spin box selects it.
+            auto *spin = qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
+            select_old_value(spin ? static_cast<QWidget *>(spin) : edit);
             ic->open_keypanel_for(edit);
         }
     }

@@ -3,7 +3,9 @@
 // an application-modal dialog.
 //
 // The program is both the test and, with INPUT_XCB_WINDOW set, the window it drives: the window side
-// reports on standard output what the test checks ("panel", "key", "text", "finished", "active").
+// reports on standard output what the test checks ("panel", "key", "text", "finished", "active",
+// "selected", "typed", "commit") and, asked "where <name>" or "where cell <row> <column>" on standard input,
+// where a widget or a manual fire cell lies ("at").
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +59,56 @@ public:
     }
 };
 
+/** Reports what is typed into the line edit that has the focus (a spin box's own line edit too) and
+ *  what of it is selected. */
+class SelectionReporter : public QObject
+{
+public:
+    void follow(QWidget *focus)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(focus);
+        if (!edit && focus)
+            edit = focus->findChild<QLineEdit *>();
+        if (edit == followed)
+            return;
+        disconnect(selection);
+        disconnect(typing);
+        followed = edit;
+        if (!edit)
+            return;
+        selection = connect(edit, &QLineEdit::selectionChanged, this,
+                            [edit] { report("selected " + edit->selectedText()); });
+        typing = connect(edit, &QLineEdit::textEdited, this, [](const QString &text) { report("typed " + text); });
+    }
+
+private:
+    QPointer<QLineEdit> followed;
+    QMetaObject::Connection selection;
+    QMetaObject::Connection typing;
+};
+
+/** The centre on the screen of what "where" names: a widget by object name, or "cell <row> <column>"
+ *  of the manual fire table. */
+QString centre_Of(const QString &what)
+{
+    const QStringList parts = what.split(' ');
+    QPoint centre;
+    if (parts.size() == 3 && parts.at(0) == "cell") {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *table = qobject_cast<QTableWidget *>(widget);
+            if (table && table->objectName() == "tableWidget_manual_fire") {
+                const QRect cell = table->visualItemRect(table->item(parts.at(1).toInt(), parts.at(2).toInt()));
+                centre = table->viewport()->mapToGlobal(cell.center());
+            }
+        }
+    } else {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == what && widget->isVisible())
+                centre = widget->mapToGlobal(widget->rect().center());
+    }
+    return QStringLiteral("at %1 %2 %3").arg(what).arg(centre.x()).arg(centre.y());
+}
+
 /** The window side: the controller's window with a number field on its home page. */
 int runWindow(int argc, char *argv[])
 {
@@ -80,6 +133,14 @@ int runWindow(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::focusWindowChanged, [](QWindow *focus) {
         report("active " + (focus ? focus->objectName() : QStringLiteral("none")));
     });
+    SelectionReporter selection;
+    QObject::connect(&app, &QApplication::focusChanged, [&selection](QWidget *, QWidget *now) { selection.follow(now); });
+    // What a manual fire cell's editor gives its cell.
+    auto *cells = window.findChild<QTableWidget *>("tableWidget_manual_fire");
+    QObject::connect(cells->itemDelegate(), &QAbstractItemDelegate::commitData, [](QWidget *editor) {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            report("commit " + edit->text());
+    });
 
     // "dialog" on standard input opens an application-modal dialog with a spin box.
     QDialog dialog(&window);
@@ -96,10 +157,13 @@ int runWindow(int argc, char *argv[])
         char line[64] = {};
         if (!std::fgets(line, sizeof line, stdin))
             return app.quit();
-        if (QByteArray(line).trimmed() == "dialog") {
+        const QString command = QString::fromUtf8(line).trimmed();
+        if (command == "dialog") {
             dialog.show();
             dialog.activateWindow();
             spin->setFocus();
+        } else if (command.startsWith("where ")) {
+            report(centre_Of(command.mid(6)));
         }
     });
 
@@ -121,6 +185,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void keypadTypesIntoTheFocusedField();
+    void everyTouchOnACellSelectsItsValue();
     void keypadWorksOverAModalDialog();
 
 private:
@@ -129,6 +194,11 @@ private:
     /** Waits for the panel `name` and the centres of its keys. */
     void waitForPanel(const QString &name);
     void touch(const QString &key);
+    /** A touch on the widget or manual fire cell that what names (as "where" takes it). */
+    void tap(const QString &what);
+    void tapAt(const QPoint &at);
+    /** Leaves the lines read so far unchecked: later waits see only what comes next. */
+    void skipReadLines() { readUpTo = lines.size(); }
     QStringList linesSince(int from) const { return lines.mid(from); }
 
     QTemporaryDir root;
@@ -217,7 +287,19 @@ void TestInputXcb::waitForPanel(const QString &name)
 void TestInputXcb::touch(const QString &key)
 {
     QVERIFY2(keys.contains(key), qPrintable(key));
-    const QPoint at = keys.value(key);
+    tapAt(keys.value(key));
+}
+
+void TestInputXcb::tap(const QString &what)
+{
+    window.write(("where " + what + "\n").toUtf8());
+    const QStringList at = waitFor("at " + what + " ").split(' ');
+    QVERIFY2(at.size() >= 3, qPrintable(what));
+    tapAt(QPoint(at.at(at.size() - 2).toInt(), at.last().toInt()));
+}
+
+void TestInputXcb::tapAt(const QPoint &at)
+{
     QProcess xdotool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
@@ -241,6 +323,48 @@ void TestInputXcb::keypadTypesIntoTheFocusedField()
     QCOMPARE(waitFor("finished"), QString("finished"));
     for (const QString &line : linesSince(from))
         QVERIFY2(!line.startsWith("active MyInputPanel"), qPrintable(line));
+
+    // The field kept its focus: a touch on it opens the keypad again, on its value selected.
+    skipReadLines();
+    tap("lineEdit_time_d");
+    waitForPanel("MyInputPanelForm");
+    QCOMPARE(waitFor("selected 12"), QString("selected 12"));
+    touch("panelButton_3");
+    QCOMPARE(waitFor("text "), QString("text 3"));
+}
+
+void TestInputXcb::everyTouchOnACellSelectsItsValue()
+{
+    tap("pushButton_main_manualfire");
+    tap("pushButton_manual_fire_add");
+    const QString cell = "cell 0 4";   // the first row's first firing module
+    tap(cell);
+    waitForPanel("MyInputPanelForm_hex");
+    touch("panelButton_6");
+    touch("closeButton");
+    QCOMPARE(waitFor("commit "), QString("commit 6"));
+
+    // A new editor on the cell.
+    skipReadLines();
+    tap(cell);
+    waitForPanel("MyInputPanelForm_hex");
+    QCOMPARE(waitFor("selected 6"), QString("selected 6"));
+    touch("panelButton_A");
+    touch("closeButton");
+    QCOMPARE(waitFor("commit "), QString("commit A"));
+
+    // The editor still open, typed into: a touch on it selects what it holds.
+    skipReadLines();
+    tap(cell);
+    waitForPanel("MyInputPanelForm_hex");
+    touch("panelButton_7");
+    QCOMPARE(waitFor("typed "), QString("typed 7"));
+    skipReadLines();
+    tap(cell);
+    QCOMPARE(waitFor("selected 7"), QString("selected 7"));
+    touch("panelButton_B");
+    touch("closeButton");
+    QCOMPARE(waitFor("commit "), QString("commit B"));
 }
 
 void TestInputXcb::keypadWorksOverAModalDialog()
@@ -254,6 +378,17 @@ void TestInputXcb::keypadWorksOverAModalDialog()
     QCOMPARE(waitFor("spin "), QString("spin 73"));
     for (const QString &line : linesSince(from))
         QVERIFY2(!line.startsWith("active MyInputPanel"), qPrintable(line));
+
+    // Enter closes the keypad and selects the value; a touch on the spin box places the cursor,
+    // and opens the keypad again on the value selected.
+    touch("closeButton");
+    QCOMPARE(waitFor("selected "), QString("selected 73"));
+    skipReadLines();
+    tap("spinBox_count");
+    waitForPanel("MyInputPanelForm");
+    QCOMPARE(waitFor("selected 73"), QString("selected 73"));
+    touch("panelButton_5");
+    QCOMPARE(waitFor("spin "), QString("spin 5"));
 }
 
 int main(int argc, char *argv[])
