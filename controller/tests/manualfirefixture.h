@@ -159,15 +159,15 @@ struct ManualFireFixture
         QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualItemRect(cells->item(row, column)).center());
     }
 
-    /** The row's first cell, then the cell: its editor opens; the text replaces the cell's and Enter
-     *  commits it. */
+    /** The row's first cell, then the cell: its editor opens on the cell's text selected; the text
+     *  typed replaces it and Enter commits it. */
     void editCell(int row, int column, const QString &text) const
     {
         clickCell(row, 0);
         clickCell(row, column);
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY2(editor && table()->isAncestorOf(editor), "no cell editor has the focus");
-        editor->selectAll();
+        QCOMPARE(editor->selectedText(), editor->text());
         // QTest types Latin-1 only: the direction texts come as the direction keypad sends them.
         for (QChar c : text) {
             if (c.unicode() < 0x80)
