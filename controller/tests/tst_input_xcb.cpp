@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -88,25 +89,27 @@ private:
 };
 
 /** The centre on the screen of what "where" names: a widget by object name, or "cell <row> <column>"
- *  of the manual fire table. */
+ *  of the manual fire table; "none" while it is not shown. */
 QString centre_Of(const QString &what)
 {
     const QStringList parts = what.split(' ');
-    QPoint centre;
-    if (parts.size() == 3 && parts.at(0) == "cell") {
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *table = qobject_cast<QTableWidget *>(widget);
-            if (table && table->objectName() == "tableWidget_manual_fire") {
-                const QRect cell = table->visualItemRect(table->item(parts.at(1).toInt(), parts.at(2).toInt()));
-                centre = table->viewport()->mapToGlobal(cell.center());
-            }
-        }
-    } else {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (widget->objectName() == what && widget->isVisible())
-                centre = widget->mapToGlobal(widget->rect().center());
+    const bool cell = parts.size() == 3 && parts.at(0) == "cell";
+    QString centre = QStringLiteral("none");
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->objectName() != (cell ? QStringLiteral("tableWidget_manual_fire") : what) || !widget->isVisible())
+            continue;
+        auto *table = qobject_cast<QTableWidget *>(widget);
+        QTableWidgetItem *item = cell && table ? table->item(parts.at(1).toInt(), parts.at(2).toInt()) : nullptr;
+        QPoint at;
+        if (item)
+            at = table->viewport()->mapToGlobal(table->visualItemRect(item).center());
+        else if (!cell)
+            at = widget->mapToGlobal(widget->rect().center());
+        else
+            continue;
+        centre = QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
     }
-    return QStringLiteral("at %1 %2 %3").arg(what).arg(centre.x()).arg(centre.y());
+    return QStringLiteral("at %1 %2").arg(what, centre);
 }
 
 /** The window side: the controller's window with a number field on its home page. */
@@ -292,10 +295,18 @@ void TestInputXcb::touch(const QString &key)
 
 void TestInputXcb::tap(const QString &what)
 {
-    window.write(("where " + what + "\n").toUtf8());
-    const QStringList at = waitFor("at " + what + " ").split(' ');
-    QVERIFY2(at.size() >= 3, qPrintable(what));
-    tapAt(QPoint(at.at(at.size() - 2).toInt(), at.last().toInt()));
+    // The window may not have shown it yet: the touch that shows it can still be on its way.
+    QElapsedTimer asking;
+    asking.start();
+    QString at;
+    do {
+        QVERIFY2(!asking.hasExpired(5000), qPrintable(what + " is not shown"));
+        window.write(("where " + what + "\n").toUtf8());
+        at = waitFor("at " + what + " ");
+        QVERIFY2(!at.isEmpty(), qPrintable(what));
+    } while (at.endsWith(" none"));
+    const QStringList parts = at.split(' ');
+    tapAt(QPoint(parts.at(parts.size() - 2).toInt(), parts.last().toInt()));
 }
 
 void TestInputXcb::tapAt(const QPoint &at)
