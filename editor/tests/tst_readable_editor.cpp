@@ -170,6 +170,16 @@ public:
         report(name, screen::faint_Texts(timeline, texts, show_Texts));
     }
 
+    /** A chosen label's text, read by its own pixels against its plate at label, on the screen and
+     *  painted at twice the size; the plate's edge pixels may blend with the box, so they are left out. */
+    void check_Label_On_Plate(CueGui *timeline, const QRectF &label, const QString &name)
+    {
+        report(name, screen::faint_On_Plate(timeline->grab().toImage(), label.toAlignedRect().adjusted(1, 1, -1, -1)));
+        const QRectF twice(label.topLeft() * 2, label.size() * 2);
+        report(name + QStringLiteral(", twice the size"),
+               screen::faint_On_Plate(timeline->toPixmap(0, 0, 2).toImage(), twice.toAlignedRect().adjusted(2, 2, -2, -2)));
+    }
+
     /** Texts of screen as drawn now, in a state a check has not seen: a menu entry chosen. */
     void check_Contrast(QWidget *screen, const QString &name)
     {
@@ -749,6 +759,8 @@ void TestReadableEditor::visit_Selected_Labels_On_Boxes()
                              {screen::DrawnText{label.toAlignedRect(),
                                                 QStringLiteral("chosen label on a %1 box").arg(names.at(i))}},
                              QStringLiteral("timeline, a chosen label on a %1 box").arg(names.at(i)));
+        tour->check_Label_On_Plate(timeline, label,
+                                   QStringLiteral("timeline, a chosen label on its plate on a %1 box").arg(names.at(i)));
     }
 }
 

@@ -346,4 +346,34 @@ inline QStringList faint_Texts(QWidget *root, const std::function<bool(QWidget *
     return found;
 }
 
+/** A text on a plate of one colour (a chosen label), drawn at area of picture: the plate is the
+ *  colour most of the area has, the text's pixels are those of any other colour. The text's
+ *  strongest pixel against the plate is its contrast: a finding when under 4.5:1, or when no pixel
+ *  differs from the plate at all. */
+inline QStringList faint_On_Plate(const QImage &picture, const QRect &area)
+{
+    const QRect inside = area & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    if (counts.isEmpty())
+        return {QStringLiteral("the plate is not on the picture")};
+    const QRgb plate = std::max_element(counts.cbegin(), counts.cend()).key();
+    double best = 0;
+    QColor text;
+    for (auto colour = counts.cbegin(); colour != counts.cend(); ++colour) {
+        const double ratio = contrast(QColor(colour.key()), QColor(plate));
+        if (colour.key() != plate && ratio > best) {
+            best = ratio;
+            text = QColor(colour.key());
+        }
+    }
+    if (!text.isValid())
+        return {QStringLiteral("the text is drawn in its plate's colour, %1").arg(QColor(plate).name())};
+    if (best < 4.5)
+        return {QStringLiteral("the text, %1 on its plate %2, is %3:1").arg(text.name(), QColor(plate).name()).arg(best, 0, 'f', 2)};
+    return {};
+}
+
 } // namespace screen
