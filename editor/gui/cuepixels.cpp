@@ -165,17 +165,6 @@ void fill_Over(quint32 *row, int width, quint32 pixel)
         row[x] = over(pixel, row[x]);
 }
 
-/** The pixels a and b share, as a & b gives them for rectangles of at least one pixel, worked
- *  out here: it is asked for every piece of every mark, and the library call costs more. */
-inline QRect overlap(const QRect &a, const QRect &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return QRect();
-    const QRect shared(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
-                       QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
-    return shared.isEmpty() ? QRect() : shared;
-}
-
 } // namespace
 
 QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
@@ -232,6 +221,7 @@ void PixelCover::reset(const QSize &device)
     this->device = QRect(QPoint(0, 0), device);
     words_Per_Column = (std::max(device.height(), 0) + word_Bits - 1) / word_Bits;
     bits.assign(std::size_t(std::max(device.width(), 0)) * std::size_t(words_Per_Column), 0);
+    runs.assign(std::size_t(std::max(device.width(), 0)), Run());
 }
 
 int PixelCover::first_Open_Below(const Word *rows, int row) const
@@ -259,7 +249,7 @@ int PixelCover::first_Open_Above(const Word *rows, int row) const
 
 bool PixelCover::hides(const QRect &rect) const
 {
-    const QRect seen = overlap(rect, device);
+    const QRect seen = pixels_Shared(rect, device);
     if (seen.isEmpty())
         return true;
     // The words that hold the rows, and the rows wanted of the first and the last, are the
@@ -269,6 +259,9 @@ bool PixelCover::hides(const QRect &rect) const
     const Word head = ~Word(0) << (seen.top() % word_Bits);
     const Word tail = ~Word(0) >> (word_Bits - 1 - seen.bottom() % word_Bits);
     for (int x = seen.left(); x <= seen.right(); ++x) {
+        const Run &run = runs[std::size_t(x)];
+        if (run.top <= seen.top() && seen.bottom() < run.end)
+            continue;
         const Word *rows = column(x);
         for (int word = first; word <= last; ++word) {
             const Word wanted = (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0));
@@ -281,14 +274,17 @@ bool PixelCover::hides(const QRect &rect) const
 
 QRect PixelCover::trimmed(QRect rect) const
 {
-    const QRect seen = overlap(rect, device);
+    const QRect seen = pixels_Shared(rect, device);
     if (seen.isEmpty())
         return rect;
     int top = INT_MAX;
     int bottom = INT_MIN;
     for (int x = seen.left(); x <= seen.right(); ++x) {
-        top = qMin(top, first_Open_Below(column(x), seen.top()));
-        bottom = qMax(bottom, first_Open_Above(column(x), seen.bottom()));
+        const Run &run = runs[std::size_t(x)];
+        const bool top_In_Run = run.top <= seen.top() && seen.top() < run.end;
+        const bool bottom_In_Run = run.top <= seen.bottom() && seen.bottom() < run.end;
+        top = qMin(top, top_In_Run ? first_Open_Below(column(x), run.end) : first_Open_Below(column(x), seen.top()));
+        bottom = qMax(bottom, bottom_In_Run ? run.top - 1 : first_Open_Above(column(x), seen.bottom()));
     }
     rect.setTop(qMax(rect.top(), top));
     rect.setBottom(qMin(rect.bottom(), bottom));
@@ -297,7 +293,7 @@ QRect PixelCover::trimmed(QRect rect) const
 
 void PixelCover::add(const QRect &rect)
 {
-    const QRect seen = overlap(rect, device);
+    const QRect seen = pixels_Shared(rect, device);
     for (int x = seen.left(); x <= seen.right(); ++x) {
         Word *rows = column(x);
         for (int row = seen.top(); row <= seen.bottom();) {
@@ -306,7 +302,19 @@ void PixelCover::add(const QRect &rect)
             rows[row / word_Bits] |= (to == word_Bits - 1 ? ~Word(0) : (Word(1) << (to + 1)) - 1) & ~((Word(1) << from) - 1);
             row += to - from + 1;
         }
+        widen_Run(x, seen.top(), seen.bottom());
     }
+}
+
+void PixelCover::widen_Run(int x, int top, int bottom)
+{
+    Run &run = runs[std::size_t(x)];
+    const bool meets = run.top < run.end && top <= run.end && bottom >= run.top - 1;
+    if (run.top < run.end && !meets)
+        return;
+    const Word *rows = column(x);
+    run.top = first_Open_Above(rows, meets ? std::min(top, run.top) : top) + 1;
+    run.end = first_Open_Below(rows, meets ? std::max(bottom + 1, run.end) : bottom + 1);
 }
 
 PixelPainter::PixelPainter(QImage &image)
@@ -342,10 +350,10 @@ QRgb PixelPainter::fill_Pixel(const QColor &colour)
 
 void PixelPainter::fill(const QRect &rect, QRgb pixel)
 {
-    const QRect seen = overlap(rect, bounds);
+    const QRect seen = pixels_Shared(rect, bounds);
     if (seen.isEmpty() || !bits)
         return;
-    touched |= seen;
+    touched = pixels_Joined(touched, seen);
     const int width = seen.width();
     if (width == 1) {
         // A line of one column, as most lines and, packed tight, most pieces are: one pixel a row.
@@ -367,10 +375,10 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
 
 void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
 {
-    const QRect seen = overlap(overlap(QRect(at, picture.size()), clip), bounds);
+    const QRect seen = pixels_Shared(pixels_Shared(QRect(at, picture.size()), clip), bounds);
     if (seen.isEmpty() || !bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    touched |= seen;
+    touched = pixels_Joined(touched, seen);
     for (int y = seen.top(); y <= seen.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
         const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());

@@ -10,7 +10,30 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <vector>
+
+/** The pixels a and b share, as a & b gives them, worked out inline: it is asked for every
+ *  piece of every mark, and the library call costs more. */
+inline QRect pixels_Shared(const QRect &a, const QRect &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return QRect();
+    const QRect shared(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                       QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    return shared.isEmpty() ? QRect() : shared;
+}
+
+/** The bounding rectangle of a and b, as a | b gives it, inline. */
+inline QRect pixels_Joined(const QRect &a, const QRect &b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
 
 /** The pixels a one-pixel pen covers along an axis-parallel line: from the pixel of the one end
  *  to the pixel of the other, both ends included. */
@@ -49,9 +72,19 @@ private:
     /** The first row from row upwards that is not covered (-1 if none is). */
     int first_Open_Above(const Word *rows, int row) const;
 
+    /** Rows [top, end) of a column, all covered and with open rows (or the device's edge)
+     *  either side: the long lines that cover most of a column are found there at once. */
+    struct Run {
+        int top = 0;
+        int end = 0;
+    };
+    /** Joins rows [top, bottom], just covered in column x, to the column's run where they meet it. */
+    void widen_Run(int x, int top, int bottom);
+
     QRect device;
     int words_Per_Column = 0;
     std::vector<Word> bits;
+    std::vector<Run> runs;  ///< one a column
 };
 
 /** Paints solid colours and pictures straight into the pixels of an image of premultiplied
