@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 const int text_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
@@ -43,6 +45,15 @@ bool is_Time_Line(const QStringRef &line)
             return false;
     }
     return colon;
+}
+
+/** Whether the labels a and b (of sizes not below zero) share any area, as a.intersects(b)
+ *  tells, worked out here: a dense view asks it for every pair of neighbouring labels. */
+inline bool overlaps(const QRectF &a, const QRectF &b)
+{
+    if (a.width() == 0 || a.height() == 0 || b.width() == 0 || b.height() == 0)
+        return false;
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
 }
 
 } // namespace
@@ -114,4 +125,32 @@ const QImage &CueLabels::image_Of(const QString &text, const QColor &colour, qre
     }
     kept.insert(text, picture, cost);
     return *picture;
+}
+
+void LabelCover::reset(const QSize &device)
+{
+    columns = std::max(device.width(), 0) / cell_Size + 1;
+    rows = std::max(device.height(), 0) / cell_Size + 1;
+    cells.resize(std::size_t(columns) * std::size_t(rows));
+    for (std::vector<QRectF> &cell : cells)
+        cell.clear();
+}
+
+bool LabelCover::keep(const QRectF &label)
+{
+    const int left = cell_Of(label.left(), columns);
+    const int right = cell_Of(label.right(), columns);
+    const int top = cell_Of(label.top(), rows);
+    const int bottom = cell_Of(label.bottom(), rows);
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            const std::vector<QRectF> &kept = cells[std::size_t(row * columns + column)];
+            if (std::any_of(kept.begin(), kept.end(), [&label](const QRectF &other) { return overlaps(other, label); }))
+                return false;
+        }
+    }
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            cells[std::size_t(row * columns + column)].push_back(label);
+    return true;
 }

@@ -8,10 +8,13 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRectF>
+#include <QtMath>
 #include <QSize>
 #include <QString>
 
 #include <map>
+#include <vector>
 
 class CueLabels
 {
@@ -43,4 +46,24 @@ private:
     /** The last picture too large for the budget, and the empty picture. */
     QImage unkept;
     const QImage none;
+};
+
+/** The labels kept so far on a device, in the cells of a grid, so that a label is tested
+ *  against the kept labels near it only. */
+class LabelCover
+{
+public:
+    /** No label is kept on a device of that size, in the room already taken. */
+    void reset(const QSize &device);
+    /** Whether label shares no area with a label kept before; it is kept then. */
+    bool keep(const QRectF &label);
+
+private:
+    static constexpr int cell_Size = 64;
+    /** The cell column or row of a pixel coordinate, those off the device in the nearest. */
+    static int cell_Of(double pixel, int count) { return qBound(0, qFloor(pixel) / cell_Size, count - 1); }
+
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::vector<QRectF>> cells;  ///< row by row
 };

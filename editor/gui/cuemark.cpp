@@ -20,6 +20,8 @@ const QColor selected_Colour(Qt::blue);
 // cue area and on the lightest boxes, white on the plate reads on all of them.
 const QColor selected_Label_Plate(0, 0, 160);
 const QColor label_Colour(Qt::white);
+/** Rows painted together: a band of a wide image stays in the cache. */
+constexpr int band_Rows = 16;
 
 /** Distance from pos to rect as the plot's items measure it: to the nearest edge, or just
  *  under the tolerance anywhere inside a filled rectangle. */
@@ -76,15 +78,6 @@ private:
     int extent;
     int origin;
 };
-
-/** Whether the labels a and b (of sizes not below zero) share any area, as a.intersects(b)
- *  tells, worked out here: a dense view asks it for every pair of neighbouring labels. */
-inline bool overlaps(const QRectF &a, const QRectF &b)
-{
-    if (a.width() == 0 || a.height() == 0 || b.width() == 0 || b.height() == 0)
-        return false;
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
-}
 
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 {
@@ -169,17 +162,28 @@ void CueLayer::prepare()
 QVector<CueMark *> CueLayer::marks_Between(double from, double to)
 {
     prepare();
-    // Found through the time index, given back in drawing order.
-    QVector<bool> found(entries.size());
+    // Found through the time index, given back in drawing order: what lies outside costs nothing.
     const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
+    found.clear();
     for (int i = first; i < by_Left.size() && entries.at(by_Left.at(i)).mark->left <= to; ++i) {
         if (entries.at(by_Left.at(i)).mark->end >= from)
-            found[by_Left.at(i)] = true;
+            found.push_back(by_Left.at(i));
     }
     QVector<CueMark *> marks;
-    for (int i = 0; i < entries.size(); ++i)
-        if (found.at(i))
-            marks.append(entries.at(i).mark);
+    marks.reserve(int(found.size()));
+    if (found.size() * 16 > std::size_t(entries.size())) {
+        // Much of the show: marking the found is cheaper than sorting them.
+        found_Flags.assign(std::size_t(entries.size()), false);
+        for (const int position : found)
+            found_Flags[std::size_t(position)] = true;
+        for (int i = 0; i < entries.size(); ++i)
+            if (found_Flags[std::size_t(i)])
+                marks.append(entries.at(i).mark);
+        return marks;
+    }
+    std::sort(found.begin(), found.end());
+    for (const int position : found)
+        marks.append(entries.at(position).mark);
     return marks;
 }
 
@@ -273,7 +277,7 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &pla
     else
         pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
     for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
-        *piece &= clip;
+        *piece = pixels_Shared(*piece, clip);
     pieces[Drawing::Bar] = line(place.strip(mark->time, mark->bar), place.strip(mark->end, mark->bar));
     pieces[Drawing::End_Mark] = line(place.strip(mark->end, mark->end_From), place.strip(mark->end, mark->end_To));
     return drawing;
@@ -293,23 +297,32 @@ void CueLayer::draw(QCPPainter *painter)
     const QRect clip = cue_View.translated(0, -1);
     const QSize device(painter->device()->width(), painter->device()->height());
     const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
+    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
+    // labels cover each other: walking back from the last mark, what later marks paint over is
+    // left out, and only what is still seen is kept.
+    const bool dense = near.size() > cue_View.width() / 2;
+    const bool leave_Out_Pieces = dense && painter->deviceTransform().isIdentity();
+    if (leave_Out_Pieces)
+        cover.reset(device);
+    if (dense)
+        kept_Labels.reset(device);
     drawings.clear();
-    drawings.reserve(near.size());
     const Placement place = placement();
-    for (const CueMark *mark : near) {
+    for (auto at = near.crbegin(); at != near.crend(); ++at) {
+        const CueMark *mark = *at;
+        Drawing drawing = drawing_Of(mark, place, device, clip);
         // Away from the visible span only a long label can still reach into view.
-        const Drawing drawing = drawing_Of(mark, place, device, clip);
-        if ((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View))
+        if (!((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View)))
+            continue;
+        if (leave_Out_Pieces)
+            leave_Out_Painted_Over(drawing);
+        if (dense)
+            drawing.label_Shown = kept_Labels.keep(drawing.label);
+        if (drawing.label_Shown ||
+            std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces), [](const QRect &piece) { return !piece.isEmpty(); }))
             drawings.push_back(drawing);
     }
-    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
-    // labels cover each other.
-    if (near.size() > cue_View.width() / 2) {
-        if (painter->deviceTransform().isIdentity())
-            leave_Out_Painted_Over(drawings, device);
-        leave_Out_Covered_Labels(drawings, device.width());
-    }
-
+    std::reverse(drawings.begin(), drawings.end());
     if (!paint_Pixels(painter, clip))
         paint_Pieces(painter, clip);
 }
@@ -327,7 +340,7 @@ void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip) const
     }
 }
 
-bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
+bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
 {
     if (!painter->deviceTransform().isIdentity())
         return false;
@@ -357,22 +370,29 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
         return known.last().second;
     };
     const QRect device_Rect(0, 0, device->width(), device->height());
+    strokes.clear();
     for (const Drawing &drawing : drawings) {
         const CueMark *mark = drawing.mark;
         const QRgb line = pixel_Of(mark->selected ? selected_Colour : mark->colour);
         const QRgb fill = pixel_Of(mark->fill);
-        for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
-            if (!drawing.pieces[piece].isEmpty())
-                pixel_Painter.fill(drawing.pieces[piece], piece == Drawing::Fill ? fill : line);
+        for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
+            const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
+            if (!pixels.isEmpty())
+                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, nullptr, QPoint()});
+        }
         if (!drawing.label_Shown)
             continue;
         const QImage &picture = labels->image_Of(mark->text, label_Colour, 1);
         const QPoint at = drawing.label.topLeft().toPoint();
         const QRect label_Clip = clip.contains(QRect(at, picture.size())) ? device_Rect : clip;
-        if (mark->selected && !picture.isNull())
-            pixel_Painter.fill(QRect(at, picture.size()) & label_Clip, pixel_Of(selected_Label_Plate));
-        pixel_Painter.draw(at, picture, label_Clip);
+        const QRect label = pixels_Shared(QRect(at, picture.size()), label_Clip);
+        if (label.isEmpty())
+            continue;
+        if (mark->selected)
+            strokes.push_back({label, pixel_Of(selected_Label_Plate), nullptr, QPoint()});
+        strokes.push_back({label, 0, &picture, at});
     }
+    paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
     if (pixels == &copy && !painted.isEmpty()) {
         painter->save();
@@ -383,43 +403,53 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip) const
     return true;
 }
 
-void CueLayer::leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device)
+void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
 {
-    cover.reset(device);
-    for (auto drawing = drawings.rbegin(); drawing != drawings.rend(); ++drawing) {
-        for (int piece = Drawing::Piece_Count - 1; piece >= 0; --piece) {
-            QRect &pixels = drawing->pieces[piece];
-            if (pixels.isEmpty())
-                continue;
-            if (cover.hides(pixels)) {
-                pixels = QRect();
-                continue;
-            }
-            const QRect whole = pixels;
-            pixels = cover.trimmed(pixels);
-            if (piece != Drawing::Fill)
-                cover.add(whole);
+    // Lines are columns of pixels a whole image row apart: painted one band of rows after the
+    // other, each band's strokes in drawing order, the rows of a band stay in the cache.
+    const int bands = (rows + band_Rows - 1) / band_Rows;
+    band_Starts.assign(std::size_t(bands) + 1, 0);
+    const auto band_Span = [](const QRect &rect) { return std::make_pair(rect.top() / band_Rows, rect.bottom() / band_Rows); };
+    for (const Stroke &stroke : strokes) {
+        const auto span = band_Span(stroke.rect);
+        for (int band = span.first; band <= span.second; ++band)
+            ++band_Starts[std::size_t(band) + 1];
+    }
+    std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
+    band_Strokes.resize(band_Starts.back());
+    std::vector<int> next(band_Starts.begin(), band_Starts.end() - 1);
+    for (int i = 0; i < int(strokes.size()); ++i) {
+        const auto span = band_Span(strokes[std::size_t(i)].rect);
+        for (int band = span.first; band <= span.second; ++band)
+            band_Strokes[std::size_t(next[std::size_t(band)]++)] = i;
+    }
+    for (int band = 0; band < bands; ++band) {
+        const QRect rows_Of_Band(0, band * band_Rows, INT_MAX / 2, band_Rows);
+        for (int i = band_Starts[std::size_t(band)]; i < band_Starts[std::size_t(band) + 1]; ++i) {
+            const Stroke &stroke = strokes[std::size_t(band_Strokes[std::size_t(i)])];
+            const QRect part = pixels_Shared(stroke.rect, rows_Of_Band);
+            if (stroke.picture)
+                pixel_Painter.draw(stroke.at, *stroke.picture, part);
+            else
+                pixel_Painter.fill(part, stroke.pixel);
         }
     }
 }
 
-void CueLayer::leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const
+void CueLayer::leave_Out_Painted_Over(Drawing &drawing)
 {
-    // The labels kept, in buckets of columns, so that a label is tested against its neighbours.
-    constexpr int bucket_Width = 64;
-    QVector<QVector<QRectF>> kept_Labels(columns / bucket_Width + 1);
-    const auto bucket = [&kept_Labels](double x) { return qBound(0, qFloor(x) / bucket_Width, kept_Labels.size() - 1); };
-    for (auto drawing = drawings.rbegin(); drawing != drawings.rend(); ++drawing) {
-        const QRectF &label = drawing->label;
-        const int from = bucket(label.left());
-        const int to = bucket(label.right());
-        for (int b = from; b <= to && drawing->label_Shown; ++b) {
-            const QVector<QRectF> &later = kept_Labels.at(b);
-            drawing->label_Shown = std::none_of(later.begin(), later.end(),
-                                                [&label](const QRectF &kept) { return overlaps(kept, label); });
+    for (int piece = Drawing::Piece_Count - 1; piece >= 0; --piece) {
+        QRect &pixels = drawing.pieces[piece];
+        if (pixels.isEmpty())
+            continue;
+        if (cover.hides(pixels)) {
+            pixels = QRect();
+            continue;
         }
-        for (int b = from; b <= to && drawing->label_Shown; ++b)
-            kept_Labels[b].append(label);
+        const QRect whole = pixels;
+        pixels = cover.trimmed(pixels);
+        if (piece != Drawing::Fill)
+            cover.add(whole);
     }
 }
 

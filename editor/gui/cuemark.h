@@ -4,6 +4,7 @@
 // marks came onto it, culled to the visible time span through a time-sorted index, so that a
 // replot and a hit test cost what is in view, not the show.
 
+#include "cuelabels.h"
 #include "cuepixels.h"
 
 #include <QColor>
@@ -13,12 +14,9 @@
 #include <QVector>
 #include <qcustomplot.h>
 
-#include "cuepixels.h"
-
 #include <vector>
 
 struct Cuedata_t;
-class CueLabels;
 class CueLayer;
 
 /** The drawing of one cue, in plot coordinates: times in seconds, the box's top and bottom in
@@ -131,14 +129,15 @@ private:
     void prepare();
     /** mark placed by place on a device of that size, its box clipped to clip. */
     Drawing drawing_Of(const CueMark *mark, const Placement &place, const QSize &device, const QRect &clip) const;
-    /** Empties the pieces that later opaque pieces cover whole and trims the rows they cover
-     *  at a piece's ends, walking back from the last drawing; plot pixels are device pixels. */
-    void leave_Out_Painted_Over(std::vector<Drawing> &drawings, const QSize &device);
-    /** Hides the labels that overlap a later label, unreadable under it. */
-    void leave_Out_Covered_Labels(std::vector<Drawing> &drawings, int columns) const;
+    /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
+     *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
+     *  drawing's opaque pieces join it. Plot pixels are device pixels. */
+    void leave_Out_Painted_Over(Drawing &drawing);
     /** Paints the drawings straight into the device's pixels, as the painter would; false
      *  where they cannot be reached (a scaled or vector device). */
-    bool paint_Pixels(QCPPainter *painter, const QRect &clip) const;
+    bool paint_Pixels(QCPPainter *painter, const QRect &clip);
+    /** Paints the strokes into pixel_Painter's image of that many rows. */
+    void paint_In_Bands(PixelPainter &pixel_Painter, int rows);
     /** Paints the drawings through painter, piece by piece. */
     void paint_Pieces(QCPPainter *painter, const QRect &clip) const;
     void draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const;
@@ -155,8 +154,21 @@ private:
     QVector<Entry> entries;     ///< in drawing order
     QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
+    std::vector<int> found;     ///< of the last look-up, kept for its room
+    std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
+    /** A solid rectangle, or a picture with its top left at at, clipped to rect. */
+    struct Stroke {
+        QRect rect;
+        QRgb pixel;
+        const QImage *picture;
+        QPoint at;
+    };
     std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
+    std::vector<Stroke> strokes;    ///< of the last paint, in drawing order, kept for their room
+    std::vector<int> band_Starts;   ///< where each band's strokes start in band_Strokes
+    std::vector<int> band_Strokes;  ///< positions in strokes, band by band
     PixelCover cover;               ///< of the last paint, kept for its room
+    LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
     bool dirty = false;
     bool stale = true;
