@@ -181,7 +181,39 @@ QRect wide_Line_Pixels(const QPointF &from, const QPointF &to)
 
 int box_Outline_Pixels(const QRectF &box, const QSize &device, QRect runs[4])
 {
-    return merge_Runs(runs, outline_Runs(box, device, runs));
+    if (box.left() < 0 || box.top() < 0 || box.right() > device.width() || box.bottom() > device.height())
+        return merge_Runs(runs, outline_Runs(box, device, runs));
+    // Inside the device no edge is cut, and the runs follow from the corners in fixed point
+    // alone: a box moved by whole pixels has its runs moved as much. A dense view has few
+    // shapes of box among thousands of marks, each traced once.
+    struct Shape {
+        QRect runs[4];
+        int count;
+    };
+    static QHash<quint64, Shape> shapes;
+    const int left = fixed(box.left());
+    const int top = fixed(box.top());
+    const QPoint origin(left >> 6, top >> 6);
+    const quint64 width = quint64(fixed(box.right()) - (left & ~63));
+    const quint64 height = quint64(fixed(box.bottom()) - (top & ~63));
+    if (width >= (1u << 24) || height >= (1u << 24))
+        return merge_Runs(runs, outline_Runs(box, device, runs));
+    const quint64 key = quint64(left & 63) | quint64(top & 63) << 6 | width << 12 | height << 36;
+    auto known = shapes.constFind(key);
+    if (known == shapes.constEnd()) {
+        if (shapes.size() > 65536)
+            shapes.clear();
+        Shape shape;
+        shape.count = merge_Runs(shape.runs, outline_Runs(box, device, shape.runs));
+        for (int i = 0; i < shape.count; ++i)
+            shape.runs[i].translate(-origin);
+        known = shapes.insert(key, shape);
+    }
+    for (int i = 0; i < known->count; ++i)
+        runs[i] = known->runs[i].translated(origin);
+    for (int i = known->count; i < 4; ++i)
+        runs[i] = QRect();
+    return known->count;
 }
 
 void wide_Box_Outline_Pixels(const QRectF &box, QRect runs[4])
