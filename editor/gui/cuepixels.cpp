@@ -141,6 +141,14 @@ inline quint32 over(quint32 source, quint32 destination)
     return source + byte_Mul(destination, 255 - qAlpha(source));
 }
 
+/** A picture's pixel painted over destination: an opaque one replaces it, a clear one leaves it. */
+inline quint32 picture_Over(quint32 pixel, quint32 destination)
+{
+    if (pixel >= 0xff000000u)
+        return pixel;
+    return pixel ? over(pixel, destination) : destination;
+}
+
 /** Paints pixel over the width pixels of row. */
 void fill_Over(quint32 *row, int width, quint32 pixel)
 {
@@ -414,12 +422,19 @@ void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &cl
     for (int y = seen.top(); y <= seen.bottom(); ++y) {
         auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
         const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());
-        for (int x = 0; x < seen.width(); ++x) {
-            const quint32 pixel = source[x];
-            if (pixel >= 0xff000000u)
-                row[x] = pixel;
-            else if (pixel)
-                row[x] = over(pixel, row[x]);
+        int x = 0;
+#ifdef __SSE2__
+        // Most of a label's picture is the clear space around its letters: four clear pixels
+        // are passed over at once.
+        for (; x + 4 <= seen.width(); x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_setzero_si128())) == 0xffff)
+                continue;
+            for (int i = x; i < x + 4; ++i)
+                row[i] = picture_Over(source[i], row[i]);
         }
+#endif
+        for (; x < seen.width(); ++x)
+            row[x] = picture_Over(source[x], row[x]);
     }
 }
