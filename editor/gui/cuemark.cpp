@@ -21,7 +21,7 @@ const QColor selected_Colour(Qt::blue);
 const QColor selected_Label_Plate(0, 0, 160);
 const QColor label_Colour(Qt::white);
 /** Rows painted together: a band of a wide image stays in the cache. */
-constexpr int band_Rows = 16;
+constexpr int band_Rows = 32;
 
 /** Distance from pos to rect as the plot's items measure it: to the nearest edge, or just
  *  under the tolerance anywhere inside a filled rectangle. */
