@@ -378,7 +378,7 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, nullptr, QPoint()});
+                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, QImage(), QPoint()});
         }
         if (!drawing.label_Shown)
             continue;
@@ -389,8 +389,8 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         if (label.isEmpty())
             continue;
         if (mark->selected)
-            strokes.push_back({label, pixel_Of(selected_Label_Plate), nullptr, QPoint()});
-        strokes.push_back({label, 0, &picture, at});
+            strokes.push_back({label, pixel_Of(selected_Label_Plate), QImage(), QPoint()});
+        strokes.push_back({label, 0, picture, at});
     }
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
@@ -428,8 +428,8 @@ void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
         for (int i = band_Starts[std::size_t(band)]; i < band_Starts[std::size_t(band) + 1]; ++i) {
             const Stroke &stroke = strokes[std::size_t(band_Strokes[std::size_t(i)])];
             const QRect part = pixels_Shared(stroke.rect, rows_Of_Band);
-            if (stroke.picture)
-                pixel_Painter.draw(stroke.at, *stroke.picture, part);
+            if (!stroke.picture.isNull())
+                pixel_Painter.draw(stroke.at, stroke.picture, part);
             else
                 pixel_Painter.fill(part, stroke.pixel);
         }

@@ -156,11 +156,12 @@ private:
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
     std::vector<int> found;     ///< of the last look-up, kept for its room
     std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
-    /** A solid rectangle, or a picture with its top left at at, clipped to rect. */
+    /** A solid rectangle, or a picture with its top left at at, clipped to rect. The picture
+     *  is held, shared, for the labels made later may push it out of the labels' cache. */
     struct Stroke {
         QRect rect;
         QRgb pixel;
-        const QImage *picture;
+        QImage picture;
         QPoint at;
     };
     std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
