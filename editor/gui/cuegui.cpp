@@ -73,6 +73,37 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
     return gradient;
 }
 
+/** How near a click comes to a mark at all, told in plot units from the mark's extent: the
+ *  parts of a mark it cannot reach are not measured one by one. */
+struct ClickReach {
+    double at;                 ///< the time under the click, in seconds
+    double value;              ///< the cue-area value under the click
+    double seconds_Per_Pixel;
+    double units_Per_Pixel;
+    double slack_Pixels;       ///< the selection tolerance and pixel rounding
+    double label_Reach_Pixels; ///< how far an unmeasured label may reach past its box
+    bool in_Cue_Area;          ///< the click lies clear of the strip's lines
+
+    bool may_Reach(const CueMark *mark) const
+    {
+        const bool measured = mark->text_Size.isValid();
+        const double half_Width = (measured ? mark->text_Size.width() / 2.0 : label_Reach_Pixels) * seconds_Per_Pixel;
+        const double slack = slack_Pixels * seconds_Per_Pixel;
+        const double from = qMin(qMin(mark->left, mark->time), mark->label_Key() - half_Width) - slack;
+        const double to = qMax(qMax(mark->end, mark->time), mark->label_Key() + half_Width) + slack;
+        if (at < from || at > to)
+            return false;
+        if (!in_Cue_Area || !measured)
+            return true;
+        // Cue-area values grow downwards; above the box and its label only line1 reaches.
+        const double half_Height = mark->text_Size.height() / 2.0 * units_Per_Pixel;
+        const double units = slack_Pixels * units_Per_Pixel;
+        if (value > qMax(mark->bottom, mark->label_Value() + half_Height) + units)
+            return false;
+        return value >= qMin(mark->top, mark->label_Value() - half_Height) - units || qAbs(at - mark->time) <= slack;
+    }
+};
+
 /** The upper half of the waveform strip, which holds the points both halves draw. */
 WaveGraph *wave_Points(const QCustomPlot *plot)
 {
@@ -556,11 +587,23 @@ CueGui::Hit CueGui::hit_At(const QPointF &pos)
         nearest = line->selectTest(pos, false);
         best_Order = std::numeric_limits<quint64>::max();
     }
-    const double reach = (selectionTolerance() + label_Reach_Pixels) * qAbs(time_At(1) - time_At(0));
+    const double seconds_Per_Pixel = qAbs(time_At(1) - time_At(0));
+    const double reach = (selectionTolerance() + label_Reach_Pixels) * seconds_Per_Pixel;
     const double at = time_At(pos.x());
+    // Two pixels more than the tolerance cover the rounding of the parts' pixels.
+    const double slack = selectionTolerance() + 2;
+    const ClickReach click{at,
+                           cue_Value_Axis()->pixelToCoord(pos.y()),
+                           seconds_Per_Pixel,
+                           qAbs(cue_Value_Axis()->pixelToCoord(1) - cue_Value_Axis()->pixelToCoord(0)),
+                           slack,
+                           label_Reach_Pixels,
+                           pos.y() > axisRect()->rect().bottom() + slack};
     quint64 layer_Rank = 0;
     for (CueLayer *layer : {main_Marks, selected_Marks}) {
         for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
+            if (!click.may_Reach(mark))
+                continue;
             for (int part = 0; part < CueMark::Part_Count; ++part) {
                 const double distance = layer->distance(mark, CueMark::Part(part), pos);
                 const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);

@@ -55,7 +55,8 @@ void TestTimelineEditing::cleanup()
 }
 
 // Steps: "A", "B", "C" click that cue; "^A" Ctrl-clicks it; "empty" clicks the cue area where
-// no cue is; "play line" and "span bar" click the strip's play line and the note's span bar;
+// no cue is; "A line" clicks A's line from the strip down to its box, above the box; "play line"
+// and "span bar" click the strip's play line and the note's span bar;
 // "band AB" draws a rubber band around A and B; "^band AB" the same with Ctrl.
 void TestTimelineEditing::selection_data()
 {
@@ -68,6 +69,7 @@ void TestTimelineEditing::selection_data()
     QTest::newRow("click a device cue") << QStringList{"A"} << "A" << 1 << 1 << 0;
     QTest::newRow("click a pyro cue") << QStringList{"B"} << "B" << 1 << 0 << 1;
     QTest::newRow("click a note") << QStringList{"C"} << "C" << 1 << 0 << 0;
+    QTest::newRow("click on a cue's line above its box") << QStringList{"A line"} << "A" << 1 << 1 << 0;
     QTest::newRow("click on empty space") << QStringList{"A", "empty"} << "" << 2 << 0 << 0;
     QTest::newRow("a second click selects only the clicked cue") << QStringList{"A", "B"} << "B" << 2 << 0 << 1;
     QTest::newRow("ctrl-click adds, libraries keep the first") << QStringList{"A", "^B"} << "AB" << 2 << 1 << 0;
@@ -98,6 +100,8 @@ void TestTimelineEditing::selection()
             editor->click(editor->box_Centre(cues.value(step)), modifiers);
         else if (step == "empty")
             editor->click(QPointF(editor->column_Of(16), editor->row_Of(400)).toPoint(), modifiers);
+        else if (step == "A line")
+            editor->click(QPointF(editor->column_Of(2), editor->row_Of(40)).toPoint(), modifiers);
         else if (step == "play line")
             editor->click(editor->strip_Point(15, 0), modifiers);
         else if (step == "span bar")
