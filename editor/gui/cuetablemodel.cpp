@@ -107,7 +107,7 @@ QString CueTableModel::text(const Cuedata_t *cue, int column) const
         return type_Names.value(cue->type);
     case 2:
         return state_Names().value(state_Of(cue));
-    case 3:
+    case time_Column:
         return time_Format(cue->timecode, 3);
     default:
         break;
@@ -283,13 +283,21 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 
 void CueTableModel::sort_By(int column)
 {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<QString> keys(cues.size());
-    for (int row = 0; row < cues.size(); ++row)
-        keys[row] = text(cues.at(row), column);
     QVector<int> order(cues.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+    if (column == time_Column && times_Written_Alike()) {
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return cues.at(a)->timecode < cues.at(b)->timecode; });
+    } else {
+        QVector<QString> keys(cues.size());
+        for (int row = 0; row < cues.size(); ++row)
+            keys[row] = text(cues.at(row), column);
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+    }
+    // Rows already in order stay as they are, with no new layout for the views.
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<Cuedata_t *> sorted(cues.size());
     QVector<int> new_Row(cues.size());
     for (int row = 0; row < order.size(); ++row) {
@@ -305,6 +313,14 @@ void CueTableModel::sort_By(int column)
         after.append(index(new_Row.value(kept.row()), kept.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool CueTableModel::times_Written_Alike() const
+{
+    // From 0 to under 100 hours a time is written with the same number of digits.
+    constexpr int widest = 100 * 3600 * 1000;
+    return std::all_of(cues.begin(), cues.end(),
+                       [](const Cuedata_t *cue) { return cue->timecode >= 0 && cue->timecode < widest; });
 }
 
 bool CueTableModel::set_State(int row, int state)

@@ -30,6 +30,8 @@ public:
     /** The row texts, by state: each reads on its background at 4.5:1 or more. */
     static const QVector<QColor> &state_Text_Colors();
 
+    /** The column showing the time code. */
+    static constexpr int time_Column = 3;
     /** The first of the columns showing the pyro article, which columns 18 to 33 show. */
     static constexpr int article_Column = 18;
     static constexpr int quantity_Column = 19;
@@ -80,6 +82,9 @@ signals:
 
 private:
     int state_Of(const Cuedata_t *cue) const { return states.value(cue, Ready); }
+    /** Whether every time code is written with as many digits as the others, so that the
+     *  times' order is their texts' order. */
+    bool times_Written_Alike() const;
     void index_Rows(int from = 0);
 
     QVector<Cuedata_t *> cues;

@@ -25,6 +25,8 @@ private slots:
     void cell_Edits();
     void no_Editor_While_Music_Plays();
     void header_Sorts_By_Text();
+    void time_Column_Sorts_As_Its_Texts_data();
+    void time_Column_Sorts_As_Its_Texts();
     void follow_Time_data();
     void follow_Time();
     void preview_States_Of_A_Note();
@@ -214,6 +216,27 @@ void TestCueTable::header_Sorts_By_Text()
     QCOMPARE(editor->tab->sort_Column, 11);
     QCOMPARE(editor->tab->cue_Row(ten), 0);
     QCOMPARE(cell_Text(editor->table, 0, 11), QStringLiteral("10"));
+}
+
+void TestCueTable::time_Column_Sorts_As_Its_Texts_data()
+{
+    QTest::addColumn<QVector<int>>("times");  // of the notes, made in this order
+    QTest::addColumn<QVector<int>>("rows");   // the row each note shows in
+
+    QTest::newRow("under 100 hours, one width") << QVector<int>{61500, 2000, 4000, 2000} << QVector<int>{3, 0, 2, 1};
+    // "100:00:00:000" is written wider, and its text comes before "99:59:59:999".
+    QTest::newRow("from 100 hours on, wider") << QVector<int>{360000000, 359999999, 2000} << QVector<int>{1, 2, 0};
+}
+
+void TestCueTable::time_Column_Sorts_As_Its_Texts()
+{
+    QFETCH(QVector<int>, times);
+    QFETCH(QVector<int>, rows);
+    QVector<Cuedata_t *> notes;
+    for (int ms : qAsConst(times))
+        notes.append(editor->add_Cue(3, ms));
+    for (int i = 0; i < notes.size(); ++i)
+        QCOMPARE(editor->tab->cue_Row(notes.at(i)), rows.at(i));
 }
 
 void TestCueTable::follow_Time_data()
