@@ -2,18 +2,24 @@
 // file, in the editor's real main window with the whole show in view, each until the window has
 // painted it: the cue table following the play position; a click that selects a cue, Ctrl+A, Right
 // (every selected cue 10 ms later), a Shift-drag of every cue (its steps and its release, the
-// undoable move), Ctrl+Z of that move, a paste of 1,000 cues, a multi change of 5,000, one step of
-// the mouse wheel and one step of the cue area's scroll bar. Beside each figure its records' own
-// work, measured alone in the same run (the three moves of every cue share one: the records'
-// change alone), and its goal: that work plus 1.2 times a full replot of the same show, whole
-// show in view, measured in the same window (one redraw per action).
+// undoable move), Ctrl+Z of that move, a paste of 1,000 cues, a multi change of 5,000 through its
+// dialog, one step of the mouse wheel and one step of the cue area's scroll bar. Beside each
+// figure its records' own work, measured alone in the same run (the moves and the multi change
+// the same way: the records' change alone), and its goal: that work plus 1.2 times a full replot
+// of the same show, whole show in view, measured in the same window (one redraw per action).
 
 #include "cuewindow.h"
 
+#include "gui/cuemark.h"
 #include "gui/mytab.h"
+#include "gui/mytablewidget.h"
+#include "model/cueexpand.h"
 #include "model/xmltext.h"
 
 #include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QUndoStack>
 #include <QXmlStreamReader>
@@ -63,26 +69,33 @@ int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
     return counted;
 }
 
-/** A change of count cues as an undo step keeps it, on the records alone: the values before and
- *  after, written in, the list sorted again; the records are left as they were. */
-double change_Floor_Ms(int count, int dt)
+/** A change of cues as an undo step keeps it, on the records alone: the values before and after
+ *  (change made to a copy of each), written in, the list sorted again; the records are left as
+ *  they were. */
+template <typename Change> double change_Floor_Ms(const QVector<Cuedata_t *> &changed, Change change)
 {
-    return ms_Of([count, dt] {
+    return ms_Of([&changed, change] {
         QVector<Cuedata_t *> &cues = cue_List();
         QVector<Cuedata_t> before;
         QVector<Cuedata_t> after;
-        for (int i = 0; i < count; ++i) {
-            before.append(*cues.at(i));
-            after.append(*cues.at(i));
-            after.last().timecode += dt;
+        for (const Cuedata_t *cue : changed) {
+            before.append(*cue);
+            after.append(*cue);
+            change(after.last());
         }
-        for (int i = 0; i < count; ++i)
-            *cues[i] = after.at(i);
+        for (int i = 0; i < changed.size(); ++i)
+            *changed[i] = after.at(i);
         std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
-        for (int i = 0; i < count; ++i)
-            *cues[i] = before.at(i);
+        for (int i = 0; i < changed.size(); ++i)
+            *changed[i] = before.at(i);
         std::stable_sort(cues.begin(), cues.end(), comp_Cue_Time);
     });
+}
+
+/** Every cue dt ms later, on the records alone. */
+double move_Floor_Ms(int dt)
+{
+    return change_Floor_Ms(cue_List(), [dt](Cuedata_t &cue) { cue.timecode += dt; });
 }
 
 double median(QVector<double> values)
@@ -170,7 +183,7 @@ void BM_Select_All_Then_Right(benchmark::State &state)
                 selection.append(cue);
             benchmark::DoNotOptimize(selection.data());
         });
-        change_Floors << change_Floor_Ms(cue_Count, 10);
+        change_Floors << move_Floor_Ms(10);
     }
     report("Ctrl+A", median(selects), median(select_Records));
     report("then Right, every cue 10 ms later", median(moves), median(change_Floors));
@@ -192,8 +205,9 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
     QVector<double> undos;
     QVector<double> change_Floors;
     for (auto _ : state) {
+        // The selection of every cue is kept from the round before, and the press keeps it too.
         editor->key(Qt::Key_A, Qt::ControlModifier);
-        editor->painted_Ms([&] { editor->mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, held); });
+        editor->mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, held);
         for (int i = 1; i <= steps; ++i)
             drag_Steps << editor->painted_Ms([&] {
                 editor->mouse(QEvent::MouseMove, from + step * i, Qt::NoButton, Qt::LeftButton, held);
@@ -205,7 +219,7 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
         if (editor->timeline->undo_Stack->index() != commands + 1)
             std::fprintf(stderr, "the drag made no undo step\n");
         undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        change_Floors << change_Floor_Ms(cue_Count, step_Ms * steps);
+        change_Floors << move_Floor_Ms(step_Ms * steps);
     }
     const double floor_Ms = median(change_Floors);
     report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms);
@@ -252,25 +266,48 @@ BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 void BM_Multi_Change(benchmark::State &state)
 {
-    constexpr int changed = 5000;
+    constexpr int wanted = 5000;
+    const QVector<Cuedata_t *> &selected = editor->cue_Dialog->sele_Cue_List;
+    auto *table = editor->window.findChild<MyTableWidget *>();
     QVector<double> changes;
     QVector<double> records;
+    int changed = 0;
     for (auto _ : state) {
-        editor->painted_Ms([] { click(empty_Point()); });
-        // What the multi-change dialog's OK sends: every cue's values before and after.
-        QVector<Cuedata_t *> cues = cue_List().mid(0, changed);
-        QVector<Cuedata_t> before;
-        QVector<Cuedata_t> after;
-        for (const Cuedata_t *cue : qAsConst(cues)) {
-            before.append(*cue);
-            after.append(*cue);
-            after.last().timecode += 10;
-        }
-        changes << editor->painted_Ms([&] { emit editor->cue_Dialog->cue_Change_Sig(cues, after, before); });
+        // The first 5,000 rows of the cue table selected, as a click on the first and a
+        // Shift-click on the 5,000th select them; the timeline follows.
+        editor->painted_Ms([table] {
+            table->selectionModel()->select(QItemSelection(table->model()->index(0, 0),
+                                                           table->model()->index(wanted - 1, 0)),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        });
+        changed = selected.size();
+        // Ctrl+right-click: the menu is for the selection whatever lies under the pointer. In the
+        // dialog the duration of every selected device cue is typed over, then OK.
+        choose_In_Next_Popup(QStringLiteral("Multi Change"));
+        when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+                [&changes](QWidget *dialog) {
+                    QDoubleSpinBox *duration = static_cast<AddCue *>(dialog)->dev_Spin_Boxes[0];
+                    QTest::mouseDClick(duration->findChild<QLineEdit *>(), Qt::LeftButton);
+                    QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(duration, QStringLiteral("2.5"));
+                    QPushButton *ok = dialog->findChild<QPushButton *>(QStringLiteral("dmxMoreChangeOkBtn"));
+                    changes << editor->painted_Ms([ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+                });
+        const int commands = editor->timeline->undo_Stack->index();
+        editor->right_Click(empty_Point(), Qt::ControlModifier);
+        if (editor->timeline->undo_Stack->index() != commands + 1)
+            std::fprintf(stderr, "the multi change made no undo step\n");
+        records << change_Floor_Ms(selected, [](Cuedata_t &cue) {
+            if (cue.type == 1) {
+                cue.durf = 2500;
+                dmx_Cue_Expand(&cue);
+            }
+        });
         editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        records << change_Floor_Ms(changed, 10);
+        editor->painted_Ms([] { click(empty_Point()); });
     }
-    report("a multi change of 5,000 cues", median(changes), median(records));
+    std::printf("a multi change of %d cues through its dialog, ", changed);
+    report("its OK", median(changes), median(records));
 }
 BENCHMARK(BM_Multi_Change)->Unit(benchmark::kMillisecond)->Iterations(runs);
 

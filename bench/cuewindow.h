@@ -7,6 +7,7 @@
 
 #include "editorbench.h"
 #include "benchclock.h"
+#include "nextpopup.h"
 #include "showproject.h"
 #include "tests/testseams.h"
 
@@ -102,6 +103,16 @@ struct CueWindow : QObject
     void window_Key(int key, Qt::KeyboardModifiers modifiers)
     {
         QTest::keyClick(&window, Qt::Key(key), modifiers);
+    }
+    /** A right-click on the timeline through the window: the press opens the context menu, whose
+     *  chooser (choose_In_Next_Popup) takes the release; then the window is active again, as a
+     *  window manager makes it, for its shortcuts. */
+    void right_Click(QPoint pos, Qt::KeyboardModifiers modifiers)
+    {
+        right_Press(&window, timeline, pos, modifiers);
+        window.activateWindow();
+        if (!QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == window.windowHandle(); }))
+            std::fprintf(stderr, "the main window did not become active again\n");
     }
     /** A point of the cue area, as a fraction of its width, at cue-area value. */
     QPoint cue_Point(double across, double value) const

@@ -7,6 +7,7 @@
 
 #include "cuefixture.h"
 #include "cuetablecells.h"
+#include "nextpopup.h"
 #include "dev/dmxbase.h"
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
@@ -26,48 +27,6 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <memory>
-
-/** Calls step with the first widget that is_Up finds, polling the event loop; gives up after
- *  five seconds, so that a test that never sees it fails instead of hanging. */
-inline void when_Up(std::function<QWidget *()> is_Up, std::function<void(QWidget *)> step)
-{
-    auto *timer = new QTimer;
-    auto polls = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, polls, is_Up, step] {
-        QWidget *widget = is_Up();
-        if (!widget && ++*polls < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (widget)
-            step(widget);
-    });
-    timer->start(10);
-}
-
-/** Clicks the entry called text of the popup menu that opens next (a context menu's exec). The
- *  release of the right button that opened it goes to the open menu first, where the window
- *  system sends it, not to the widget under it. */
-inline void choose_In_Next_Popup(const QString &text, QStringList *entries = nullptr)
-{
-    when_Up([] { return QApplication::activePopupWidget(); },
-            [text, entries](QWidget *popup) {
-                auto *menu = qobject_cast<QMenu *>(popup);
-                if (QGuiApplication::mouseButtons() & Qt::RightButton)
-                    QTest::mouseRelease(menu->windowHandle(), Qt::RightButton, {}, menu->mapFromGlobal(QCursor::pos()));
-                QAction *chosen = nullptr;
-                for (QAction *action : menu->actions()) {
-                    if (entries)
-                        entries->append(action->text());
-                    if (action->text() == text)
-                        chosen = action;
-                }
-                if (chosen)
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-                else
-                    menu->close();
-            });
-}
 
 /** Opens menu from the window's menu bar and clicks its entry action. */
 inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
@@ -238,8 +197,7 @@ struct TimelineWindow
      *  press opens the context menu, whose chooser (choose_In_Next_Popup) takes the release. */
     void right_Click(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QCursor::setPos(timeline->mapToGlobal(pos));
-        QTest::mousePress(window.windowHandle(), Qt::RightButton, modifiers, timeline->mapTo(&window, pos));
+        right_Press(&window, timeline, pos, modifiers);
         // The closed popup, or a dialog the menu opened, leaves the window inactive here, and
         // shortcuts need it active: the window takes the focus back as a window manager gives it.
         window.activateWindow();
