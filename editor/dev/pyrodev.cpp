@@ -471,6 +471,27 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
     }
 }
 
+void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time)
+{
+    int p = 0;
+    for (const Addr_t &addr : tableAddrs(addrs)) {
+        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
+        if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
+            continue;
+        AddrUse_t *use = addr_Use.at(p);
+        // As a release and a new registration leave it: the cue's entry for the new time, the
+        // only one where the cue alone holds the address.
+        if (use->count == 1) {
+            use->times = {new_Time};
+            use->names = QStringList{name};
+            continue;
+        }
+        forgetRegistration(use, name, old_Time);
+        use->times.append(new_Time);
+        use->names.append(name);
+    }
+}
+
 void PyroDev::select_Pyro_Addr(QTableWidget *picker, const QVector<Addr_t> *addrs)
 {
     picker->clearSelection();

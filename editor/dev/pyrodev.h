@@ -91,6 +91,9 @@ public:
     /** Releases what add_Pyro_Row registered for the same cue values. */
     void mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                         QTableWidget *showTable, QTableWidget *picker);
+    /** What add_Pyro_Row registered for the cue at old_Time now holds for new_Time: the tables
+     *  show what they showed. */
+    void retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time);
     /** Selects exactly the cells of addrs in the picker; nullptr only clears. */
     static void select_Pyro_Addr(QTableWidget *picker, const QVector<Addr_t> *addrs);
     /** Shows the "Pyro" page and sets the selection of the addresses' cells to select. */

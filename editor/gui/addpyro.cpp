@@ -287,6 +287,11 @@ void AddPyro::remove_Cue_Addr(const Cuedata_t &cue)
     pyro->mark_Pyro_Addr(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
 }
 
+void AddPyro::retime_Cue_Addr(const Cuedata_t &cue, int old_Time)
+{
+    add_Cue->pyro_Dev->retime_Pyro_Addr(cue.addrs, cue.pyro.name, old_Time, cue.timecode);
+}
+
 QVector<Addr_t> AddPyro::selected_Addrs() const
 {
     QVector<Addr_t> addrs;

@@ -66,6 +66,8 @@ public:
     void add_Cue_Addr(const Cuedata_t &cue);
     /** A pyro cue leaves the show (or is about to change): its addresses are given up. */
     void remove_Cue_Addr(const Cuedata_t &cue);
+    /** A pyro cue keeps its addresses and article and moved from old_Time. */
+    void retime_Cue_Addr(const Cuedata_t &cue, int old_Time);
 
     AddCue *add_Cue;
     QVector<Pyrodata_t *> search_List;  ///< shared with the library, not owned

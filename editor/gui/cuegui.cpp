@@ -305,6 +305,10 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         if (add_Cue->pyro_Dev)
             add_Cue->pyro_Page->remove_Cue_Addr(*cue);
     });
+    connect(this, &CueGui::retime_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue, int old_Time) {
+        if (add_Cue->pyro_Dev)
+            add_Cue->pyro_Page->retime_Cue_Addr(*cue, old_Time);
+    });
 }
 
 void CueGui::retranslate()
@@ -720,13 +724,21 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
     const int count = qMin(cues.size(), values.size());
     for (int i = 0; i < count; ++i) {
         Cuedata_t *cue = cues[i];
-        if (cue->type == 2)
+        const Cuedata_t &value = qAsConst(values)[i];
+        // A pyro cue that keeps its addresses and article only moves its registrations in time;
+        // the address tables stay as they are.
+        const bool same_Addrs = cue->type == 2 && value.type == 2 && cue->addrs == value.addrs &&
+                                cue->pyro.name == value.pyro.name;
+        const int old_Time = cue->timecode;
+        if (cue->type == 2 && !same_Addrs)
             emit remove_Cue_Addr_Sig(cue);
         // The drawing stays with the record; the values are read, not copied again.
         CueMark *const mark = cue->mark;
-        *cue = qAsConst(values)[i];
+        *cue = value;
         cue->mark = mark;
-        if (cue->type == 2)
+        if (same_Addrs && cue->timecode != old_Time)
+            emit retime_Cue_Addr_Sig(cue, old_Time);
+        else if (cue->type == 2 && !same_Addrs)
             emit add_Cue_Addr_Sig(cue);
         draw_Cue(cue, cue->mark == nullptr);
         set_Cue_Layer(cue, QStringLiteral("fastlayer"));

@@ -147,6 +147,8 @@ signals:
     /** A pyro cue's firing addresses come into use or are released; handled at once. */
     void add_Cue_Addr_Sig(Cuedata_t *cue);
     void remove_Cue_Addr_Sig(Cuedata_t *cue);
+    /** A pyro cue kept its addresses and article and moved from old_Time; handled at once. */
+    void retime_Cue_Addr_Sig(Cuedata_t *cue, int old_Time);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
