@@ -382,21 +382,21 @@ void CueGui::paste_Cues(bool keep)
 
 void CueGui::paste_Text(const QString &text, bool keep, double pointer_Ms, double pointer_Y)
 {
-    // Text that breaks off or is no XML is refused whole, as a damaged project file is.
-    QXmlStreamReader check(text);
-    while (!check.atEnd())
-        check.readNext();
-    if (check.hasError()) {
-        MessagePresenter::warning(this, tr("Paste"),
-                                  tr("The clipboard holds no complete cue list: %1").arg(check.errorString()));
-        return;
-    }
-
     QXmlStreamReader xml(text);
     const CueShift_t shift{qMax(0.0, pointer_Ms), pointer_Y};
     QVector<Cuedata_t *> pasted;
     QStringList problems;
     add_Cue->cue_Read_Xml(xml, keep, &shift, pasted, &problems);
+    // Text that breaks off or is no XML is refused whole, as a damaged project file is: what
+    // was read of it is dropped once its end shows the fault.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError()) {
+        qDeleteAll(pasted);
+        MessagePresenter::warning(this, tr("Paste"),
+                                  tr("The clipboard holds no complete cue list: %1").arg(xml.errorString()));
+        return;
+    }
     if (!keep) {
         // No firing start before show time 0: the group moves later as a whole.
         qint64 shortfall = 0;
