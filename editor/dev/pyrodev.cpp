@@ -126,16 +126,23 @@ void setPickerCell(QTableWidget *picker, const Addr_t &addr, const QString *name
     item->setBackground(background);
 }
 
+/** The place of the first registration of (name, timecode) in use, -1 where there is none. */
+int registrationOf(const AddrUse_t *use, const QString &name, int timecode)
+{
+    for (int i = 0; i < use->names.size() && i < use->times.size(); ++i)
+        if (use->times.at(i) == timecode && use->names.at(i) == name)
+            return i;
+    return -1;
+}
+
 /** Removes the first registration of (name, timecode) from use. */
 void forgetRegistration(AddrUse_t *use, const QString &name, int timecode)
 {
-    for (int i = 0; i < use->names.size() && i < use->times.size(); ++i) {
-        if (use->names.at(i) == name && use->times.at(i) == timecode) {
-            use->names.removeAt(i);
-            use->times.removeAt(i);
-            return;
-        }
-    }
+    const int i = registrationOf(use, name, timecode);
+    if (i < 0)
+        return;
+    use->names.removeAt(i);
+    use->times.removeAt(i);
 }
 
 const QColor singleUse(QStringLiteral("#DDDDDD"));
@@ -479,16 +486,14 @@ void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name
         if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
             continue;
         AddrUse_t *use = addr_Use.at(p);
-        // As a release and a new registration leave it: the cue's entry for the new time, the
-        // only one where the cue alone holds the address.
-        if (use->count == 1) {
-            use->times = {new_Time};
-            use->names = QStringList{name};
-            continue;
+        // As a release and a new registration leave it: the cue is registered for the new time.
+        const int entry = registrationOf(use, name, old_Time);
+        if (entry >= 0) {
+            use->times[entry] = new_Time;
+        } else {
+            use->times.append(new_Time);
+            use->names.append(name);
         }
-        forgetRegistration(use, name, old_Time);
-        use->times.append(new_Time);
-        use->names.append(name);
     }
 }
 
