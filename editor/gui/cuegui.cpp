@@ -741,7 +741,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         else if (cue->type == 2 && !same_Addrs)
             emit add_Cue_Addr_Sig(cue);
         draw_Cue(cue, cue->mark == nullptr);
-        set_Cue_Layer(cue, QStringLiteral("fastlayer"));
+        selected_Marks->add(cue->mark);
     }
     redraw_Marks();
     std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);

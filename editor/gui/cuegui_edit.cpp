@@ -226,12 +226,12 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
     newdata.reserve(sele_Cue_List->size());
     for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
         olddata.append(*cue);
-        Cuedata_t value = *cue;
+        newdata.append(*cue);
+        Cuedata_t &value = newdata.last();
         const QPointF corner = box_Corner(cue->mark);
         value.x = corner.x();
         value.y = corner.y();
         value.timecode = AddCue::to_Ms(cue->mark->time);
-        newdata.append(value);
     }
     emit add_Cue->cue_Change_Sig(*sele_Cue_List, newdata, olddata);
 }
