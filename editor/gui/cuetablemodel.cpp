@@ -221,10 +221,9 @@ bool CueTableModel::setData(const QModelIndex &index, const QVariant &value, int
 
 void CueTableModel::index_Rows(int from)
 {
-    if (from == 0)
-        rows.clear();
+    // A cue that keeps a row keeps its entry, renumbered in place.
     for (int row = from; row < cues.size(); ++row)
-        rows.insert(cues.at(row), row);
+        rows[cues.at(row)] = row;
 }
 
 void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
@@ -247,6 +246,7 @@ void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
         const int row = row_Of(cue);
         if (row >= 0)
             gone.append(row);
+        rows.remove(cue);
         states.remove(cue);
     }
     std::sort(gone.begin(), gone.end(), std::greater<int>());
