@@ -12,6 +12,7 @@
 
 #include "benchclock.h"
 #include "copyfolder.h"
+#include "filebytes.h"
 #include "files/lib_file_process.h"
 #include "sim/panel_simulator.h"
 
@@ -96,12 +97,6 @@ QByteArray large_Library(const QString &samplePath)
     return xml + "</Root>\n";
 }
 
-bool write_File(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 /** The sample root with 200 shows in its show folder and its two libraries grown to 3,000 types. */
 bool make_Large_Root(const QString &root)
 {
@@ -110,7 +105,7 @@ bool make_Large_Root(const QString &root)
     for (const char *name : {"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}) {
         const QString path = root + QLatin1Char('/') + QLatin1String(name);
         const QByteArray library = large_Library(path);
-        if (library.isEmpty() || !write_File(path, library))
+        if (library.isEmpty() || !write_file(path, library))
             return false;
     }
     for (int show = 0; show < large_Show_Count; ++show) {

@@ -6,6 +6,7 @@
 
 #include "editorbench.h"
 #include "benchclock.h"
+#include "filebytes.h"
 #include "hourshow.h"
 #include "tests/projectshow.h"
 
@@ -24,12 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray file_Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /** The hour show as a project file at path, written by the editor's own project writer. */
 bool write_Hour_Project(const QString &path)
@@ -92,8 +87,8 @@ void BM_DotBuild(benchmark::State &state)
         auto start = std::chrono::steady_clock::now();
         create_Dot->trigger();
         const double build_Ms = ms_since(start);
-        dot_Bytes = file_Bytes(path);
-        csv_Bytes = file_Bytes(twin);
+        dot_Bytes = file_bytes(path);
+        csv_Bytes = file_bytes(twin);
         if (dot_Bytes.isEmpty() || csv_Bytes.isEmpty()) {
             state.SkipWithError("build failed");
             break;

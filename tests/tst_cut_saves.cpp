@@ -5,6 +5,8 @@
 // nothing else: the saved files, the user's own files (backups named like the temporary files of
 // other programs), look-alike names, folders, links and the stick's files stay.
 
+#include "filebytes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,20 +21,6 @@
 namespace {
 
 const QRegularExpression kLogLine(QStringLiteral("removed the temporary files of cut saves: ([^\\n]*)"));
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 /** Every name below folder, sub folders' names with theirs, in order. */
 QStringList names_below(const QString &folder)
@@ -144,8 +132,8 @@ private slots:
         for (const QString &name : sample.entryList(QDir::Files))
             QVERIFY(QFile::copy(sample.filePath(name), root.filePath(name)));
         const int port = unused_port();
-        write_file(root.filePath("config"), read_file(root.filePath("config")).replace("server_port=9175", "server_port=" + QByteArray::number(port)));
-        const QByteArray cues = read_file(root.filePath("sys_cue0.lib"));
+        QVERIFY(write_file(root.filePath("config"), file_bytes_or_missing(root.filePath("config")).replace("server_port=9175", "server_port=" + QByteArray::number(port))));
+        const QByteArray cues = file_bytes_or_missing(root.filePath("sys_cue0.lib"));
 
         // The user's own backups, named as the saved file, a dot and six letters.
         const QStringList backups = {"config.backup", "config.before", "Tessaron2.backup", "update.backup", "language.backup",
@@ -158,7 +146,7 @@ private slots:
                                         "manualfire/.scene1.dot2.part", "mnt/usb/.sys_cue0.lib.AbCdEf.velmora-save",
                                         "mnt/usb/autofire/.show.dot2.part"};
         for (const QString &name : backups + lookAlikes)
-            write_file(root.filePath(name), "keep");
+            QVERIFY(write_file(root.filePath(name), "keep"));
         QVERIFY(QDir(root.path()).mkdir(".sys_dev1.lib.QwErTy.velmora-save"));
         QVERIFY(QFile::link(root.filePath("config"), root.filePath(".config.XyZabc.velmora-save")));
 
@@ -180,20 +168,20 @@ private slots:
 
         const QStringList cut = temporaries_of(root.path(), "sys_cue0.lib");
         QCOMPARE(cut.size(), 1);
-        QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
+        QCOMPARE(file_bytes_or_missing(root.filePath("sys_cue0.lib")), cues);
         // Other folders' saves, cut as that one was, and uploads cut by a killed FTP service.
         const QStringList leftByHand = {"autofire/.current_proj.KqLmNo.velmora-save", "autofire/.demo.wav.PoIuYt.velmora-save",
                                         "picture0/.p3.ZxCvBn.velmora-save", "manualfire/.scene1.xml.QwErTy.velmora-save",
                                         "autofire/.demo.dot2.part", "autofire/.Song One.WAV.part", "autofire/.demo.csv.part"};
         for (const QString &name : leftByHand)
-            write_file(root.filePath(name), "cut");
+            QVERIFY(write_file(root.filePath(name), "cut"));
         const QStringList before = names_below(root.path());
 
         QProcess next;
         start(next, TESSARON2, root.path(), environment);
         const QStringList removed = QStringList{cut.first()} + leftByHand;
         QCOMPARE(removed_in(output_of_start(next)), paths_in(root.path(), removed));
-        QCOMPARE(read_file(root.filePath("sys_cue0.lib")), cues);
+        QCOMPARE(file_bytes_or_missing(root.filePath("sys_cue0.lib")), cues);
         const QStringList after = names_below(root.path());
         for (const QString &name : removed) {
             QVERIFY(before.contains(name));
@@ -204,7 +192,7 @@ private slots:
         for (const QString &name : backups + lookAlikes + QStringList{".sys_dev1.lib.QwErTy.velmora-save", ".config.XyZabc.velmora-save"})
             QVERIFY2(after.contains(name), qPrintable(name));
         for (const QString &name : backups)
-            QCOMPARE(read_file(root.filePath(name)), QByteArray("keep"));
+            QCOMPARE(file_bytes_or_missing(root.filePath(name)), QByteArray("keep"));
     }
 
     // Velmora_Editor is killed while its start writes the link settings again (the saved ones are
@@ -213,16 +201,16 @@ private slots:
     {
         QTemporaryDir folder;
         const QByteArray settings = "IP_Addr = 192.168.7.20\nport = none\nuser = root\npass = vorp\nserver_IP = 192.168.7.2\n";
-        write_file(folder.filePath("IPinfo.ini"), settings);
-        write_file(folder.filePath("show/a.pro"), "<Root/>");
+        QVERIFY(write_file(folder.filePath("IPinfo.ini"), settings));
+        QVERIFY(write_file(folder.filePath("show/a.pro"), "<Root/>"));
         const QByteArray recent = folder.filePath("show/a.pro").toUtf8() + '\n';
-        write_file(folder.filePath("Project.ini"), recent);
-        write_file(folder.filePath("Language.ini"), "English");
+        QVERIFY(write_file(folder.filePath("Project.ini"), recent));
+        QVERIFY(write_file(folder.filePath("Language.ini"), "English"));
         const QStringList backups = {"IPinfo.ini.backup", "Language.ini.backup", "Project.ini.before"};
         const QStringList lookAlikes = {"IPinfo.ini.AbCdEf.velmora-save", ".IPinfo.ini.AbCdE.velmora-save",
                                         ".Project.ini.Ab1dEf.velmora-save", ".IPinfo.ini.AbCdEf.velmora-saved"};
         for (const QString &name : backups + lookAlikes)
-            write_file(folder.filePath(name), "keep");
+            QVERIFY(write_file(folder.filePath(name), "keep"));
         QVERIFY(QDir(folder.path()).mkdir(".Language.ini.QwErTy.velmora-save"));
 
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -231,9 +219,9 @@ private slots:
         wait_for_the_kill(killed);
         const QStringList cut = temporaries_of(folder.path(), "IPinfo.ini");
         QCOMPARE(cut.size(), 1);
-        QCOMPARE(read_file(folder.filePath("IPinfo.ini")), settings);
+        QCOMPARE(file_bytes_or_missing(folder.filePath("IPinfo.ini")), settings);
         const QString cutList = ".Project.ini.KqLmNo.velmora-save";   // the recent projects' save, cut as well
-        write_file(folder.filePath(cutList), "cut");
+        QVERIFY(write_file(folder.filePath(cutList), "cut"));
 
         QProcess next;
         start(next, VELMORA_EDITOR, folder.path(), environment);
@@ -244,9 +232,9 @@ private slots:
         for (const QString &name : backups + lookAlikes + QStringList{".Language.ini.QwErTy.velmora-save"})
             QVERIFY2(after.contains(name), qPrintable(name));
         for (const QString &name : backups)
-            QCOMPARE(read_file(folder.filePath(name)), QByteArray("keep"));
-        QCOMPARE(read_file(folder.filePath("Project.ini")), recent);
-        QCOMPARE(read_file(folder.filePath("Language.ini")), QByteArray("English"));
+            QCOMPARE(file_bytes_or_missing(folder.filePath(name)), QByteArray("keep"));
+        QCOMPARE(file_bytes_or_missing(folder.filePath("Project.ini")), recent);
+        QCOMPARE(file_bytes_or_missing(folder.filePath("Language.ini")), QByteArray("English"));
     }
 };
 

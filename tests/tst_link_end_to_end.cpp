@@ -12,6 +12,7 @@
 #include "controller_rig.h"
 #include "copyfolder.h"
 #include "e2e_show.h"
+#include "filebytes.h"
 #include "ftpstandin.h"
 #include "logrecorder.h"
 
@@ -35,12 +36,6 @@ namespace {
 const QString kShow = QStringLiteral("e2e");
 const QString kPassword = QStringLiteral("Secret-e2e-41");
 constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -190,9 +185,9 @@ private slots:
         QCOMPARE(QString::fromUtf8(editorOutput).split('\n').filter("box: "),
                  QStringList({"box: success|Download successful", "box: success|Download successful"}));
         for (const char *extension : {".wav", ".dot2", ".csv"}) {
-            const QByteArray built = read_file(editorFolder.filePath("download/" + kShow + extension));
+            const QByteArray built = file_bytes_or_missing(editorFolder.filePath("download/" + kShow + extension));
             QVERIFY(built.size() > 100);
-            QCOMPARE(read_file(data_root_file("autofire/" + kShow + extension)), built);
+            QCOMPARE(file_bytes_or_missing(data_root_file("autofire/" + kShow + extension)), built);
         }
         // Each upload asks for a reload; one asked while the other waits is merged into it.
         wait_for_reloads();
@@ -262,7 +257,7 @@ private slots:
         QVERIFY(status_lines().contains("TCP change volume to 50%"));
         for (int i = 0; i < 4; ++i)   // the mixer follows on the loop's next pass after a frame
             pass();
-        QVERIFY(read_file(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
+        QVERIFY(file_bytes_or_missing(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
     }
 
     void stoppedFtpServiceIsToldOncePerUpload()
@@ -297,7 +292,7 @@ private slots:
             return;
         QMap<QString, QByteArray> show;
         for (const QString &name : QDir(data_root_file("autofire")).entryList(QDir::Files | QDir::Hidden))
-            show[name] = read_file(data_root_file("autofire/" + name));
+            show[name] = file_bytes_or_missing(data_root_file("autofire/" + name));
         QVERIFY(show.value(kShow + ".wav").size() > 100000);
         FtpStandIn::Setup setup = ftp_setup();
         setup.reportReceived = failure == "killed";
@@ -339,7 +334,7 @@ private slots:
         names.sort();
         QCOMPARE(names, QStringList(show.keys()));
         for (const QString &name : names)
-            QCOMPARE(read_file(data_root_file("autofire/" + name)), show.value(name));
+            QCOMPARE(file_bytes_or_missing(data_root_file("autofire/" + name)), show.value(name));
     }
 
     void editorKeepsItsLinkAmongBusyPeers()
@@ -405,7 +400,7 @@ private slots:
         QTemporaryDir root;
         QVERIFY(copy_folder(QStringLiteral(SAMPLE_ROOT), root.path()));
         const int port = unused_Port();
-        QByteArray config = read_file(root.filePath("config"));
+        QByteArray config = file_bytes_or_missing(root.filePath("config"));
         config.replace("server_port=9175", "server_port=" + QByteArray::number(port));
         QFile configFile(root.filePath("config"));
         QVERIFY(configFile.open(QIODevice::WriteOnly) && configFile.write(config) == config.size());
@@ -438,9 +433,9 @@ private slots:
         link.write("\xF7\xFF");
         QVERIFY(link.waitForBytesWritten(5000));
         const QString log = root.filePath("commands.log");
-        for (int i = 0; i < 100 && !read_file(log).contains("reboot\n"); ++i)
+        for (int i = 0; i < 100 && !file_bytes_or_missing(log).contains("reboot\n"); ++i)
             QTest::qWait(50);
-        QVERIFY(read_file(log).split('\n').contains("reboot"));
+        QVERIFY(file_bytes_or_missing(log).split('\n').contains("reboot"));
         QTest::qWait(300);
         QCOMPARE(tessaron.state(), QProcess::Running);
         QVERIFY(boxes.isEmpty());

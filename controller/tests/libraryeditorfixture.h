@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "files/lib_file_process.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
@@ -71,12 +72,6 @@ struct SceneCue
     QList<int> devices;
     QList<int> effects;
 };
-
-inline QByteArray read_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 struct LibraryEditorFixture
 {
@@ -311,7 +306,7 @@ struct LibraryEditorFixture
     QMap<QString, QString> sceneFile(const QString &file) const
     {
         QMap<QString, QString> entries;
-        for (const QString &line : QString::fromUtf8(read_bytes(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (const QString &line : QString::fromUtf8(file_bytes_or_missing(file)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const int equals = line.indexOf(QLatin1Char('='));
             if (equals > 0)
                 entries.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
@@ -335,7 +330,7 @@ struct LibraryEditorFixture
     {
         QList<QByteArray> files;
         for (int scene = 0; scene < 4; ++scene)
-            files << read_bytes(current_sys_dev_path[scene]) << read_bytes(current_sys_cue_path[scene]);
+            files << file_bytes_or_missing(current_sys_dev_path[scene]) << file_bytes_or_missing(current_sys_cue_path[scene]);
         return files;
     }
 };

@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
@@ -130,8 +131,8 @@ struct SuperDmxEditFixture
         current_sys_dev_cue_index = 0;
         current_cue_page = 0;
         cue_clean_all();   // as a program starts
-        writeFile(current_sys_dev_path[0], scene_devices(devices));
-        writeFile(current_sys_cue_path[0], cues);
+        QVERIFY(write_file(current_sys_dev_path[0], scene_devices(devices)));
+        QVERIFY(write_file(current_sys_cue_path[0], cues));
         boxes.clear();
         answers.clear();
         while_asked = nullptr;
@@ -149,21 +150,8 @@ struct SuperDmxEditFixture
         board.tearDown();
     }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QByteArray deviceFile() const { return readFile(current_sys_dev_path[0]); }
-    QByteArray cueFile() const { return readFile(current_sys_cue_path[0]); }
+    QByteArray deviceFile() const { return file_bytes(current_sys_dev_path[0]); }
+    QByteArray cueFile() const { return file_bytes(current_sys_cue_path[0]); }
 
     /** The file's lines that begin with prefix, white space squeezed: "cue[0][0]:dev_id = 1,3,". */
     static QStringList lines(const QByteArray &file, const QString &prefix)

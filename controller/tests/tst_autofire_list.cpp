@@ -6,6 +6,7 @@
 #include "app/dialogexec.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 
@@ -58,9 +59,7 @@ private slots:
 private:
     QString rootFile(const QString &name) const { return root->filePath(name); }
     QString showFile(const QString &name) const { return rootFile("autofire/" + name); }
-    void touch(const QString &path, const QByteArray &content = "x") const;
     QStringList showFolder() const;
-    QString readFile(const QString &path) const;
     QStringList listed() const;
     QTreeWidget *tree() const { return window->findChild<QTreeWidget *>("treeWidget_autofire_list"); }
     void answerBoxes(QMessageBox::StandardButton answer);
@@ -98,22 +97,9 @@ void TestAutofireList::cleanup()
     board.tearDown();
 }
 
-void TestAutofireList::touch(const QString &path, const QByteArray &content) const
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 QStringList TestAutofireList::showFolder() const
 {
     return QDir(rootFile("autofire")).entryList(QDir::Files, QDir::Name);
-}
-
-QString TestAutofireList::readFile(const QString &path) const
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
 }
 
 QStringList TestAutofireList::listed() const
@@ -147,9 +133,9 @@ void TestAutofireList::listFollowsTheFolder()
     QFETCH(QString, currentProj);
     QFETCH(QString, expectedCurrent);
     for (const char *name : {"opening.dot2", "opening.wav", "opening.csv", "night.dot2", "night.csv", "notes.txt"})
-        touch(showFile(name));
+        QVERIFY(write_file(showFile(name), "x"));
     if (!currentProj.isNull())
-        touch(showFile("current_proj"), currentProj.toUtf8() + "\n");
+        QVERIFY(write_file(showFile("current_proj"), currentProj.toUtf8() + "\n"));
 
     window.reset(new MainWindow);
 
@@ -157,14 +143,14 @@ void TestAutofireList::listFollowsTheFolder()
     QCOMPARE(listed(), autofirelist);
     QCOMPARE(autofire_current_proj_name, expectedCurrent);
     QCOMPARE(tree()->currentItem()->text(0), expectedCurrent);
-    QCOMPARE(readFile(showFile("current_proj")).trimmed(), expectedCurrent);
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))).trimmed(), expectedCurrent);
     QVERIFY(!tree()->isHeaderHidden());
     QCOMPARE(tree()->headerItem()->text(0), QString("Autofire_proj"));
 }
 
 void TestAutofireList::missingNameListKeepsTheList()
 {
-    touch(showFile("first.dot2"));
+    QVERIFY(write_file(showFile("first.dot2"), "x"));
     window.reset(new MainWindow);
     QCOMPARE(autofirelist, QStringList{"first"});
 
@@ -180,7 +166,7 @@ void TestAutofireList::missingNameListKeepsTheList()
 void TestAutofireList::namesThatAreNoFileNamesAreLeftOut()
 {
     QVERIFY(QFile::remove(showFile("readfilename")));
-    touch(showFile("namelist"), "../config\nshow\n\n[W]a/b\n..\n[W]it's here\n");
+    QVERIFY(write_file(showFile("namelist"), "../config\nshow\n\n[W]a/b\n..\n[W]it's here\n"));
     window.reset(new MainWindow);
     QCOMPARE(autofirelist, (QStringList{"show", "[W]it's here"}));
 }
@@ -204,7 +190,7 @@ void TestAutofireList::deleteRefusals()
     QFETCH(bool, dmx);
     QFETCH(bool, pyro);
     QFETCH(QString, refusal);
-    touch(showFile("show.dot2"));
+    QVERIFY(write_file(showFile("show.dot2"), "x"));
     window.reset(new MainWindow);
     play_video_flag = playState;
     dmxarm_key_flag = dmx;
@@ -221,9 +207,9 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
 {
     for (const char *name : {"it's a show.dot2", "it's a show.wav", "it's a show.csv", "it's a show.dot2.bak",
                              "it's a showtime.dot2", "other.dot2"})
-        touch(showFile(name));
-    touch(rootFile("it's a show.dot2"));
-    touch(showFile("current_proj"), "[W]it's a show");
+        QVERIFY(write_file(showFile(name), "x"));
+    QVERIFY(write_file(rootFile("it's a show.dot2"), "x"));
+    QVERIFY(write_file(showFile("current_proj"), "[W]it's a show"));
     window.reset(new MainWindow);
     QCOMPARE(autofire_current_proj_name, QString("[W]it's a show"));
 
@@ -234,7 +220,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
                                         "other.dot2", "readfilename"}));
     QVERIFY(QFile::exists(rootFile("it's a show.dot2")));
     QCOMPARE(autofirelist, (QStringList{"it's a showtime", "other"}));
-    QCOMPARE(readFile(showFile("current_proj")), QString("it's a showtime"));
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString("it's a showtime"));
     // The project that is current now is loaded (its damaged download file is reported).
     QCOMPARE(window->findChild<QLabel *>("label_play_name")->text(), QString("it's a showtime"));
     QCOMPARE(asked.value(1), QString("Dot file start error!"));
@@ -242,7 +228,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
 
 void TestAutofireList::deleteTheLastProjectLeavesNoProject()
 {
-    touch(showFile("only.dot2"));
+    QVERIFY(write_file(showFile("only.dot2"), "x"));
     window.reset(new MainWindow);
     window->findChild<QLabel *>("label_play_name")->setText("only");
     window->findChild<QSlider *>("horizontalSlider")->setEnabled(true);
@@ -260,12 +246,12 @@ void TestAutofireList::deleteTheLastProjectLeavesNoProject()
     QCOMPARE(dot_len_max, 0);
     QCOMPARE(time_offset, 0);
     QCOMPARE(window->findChild<QLabel *>("label_time_len")->text(), QString("00:00:00:000"));
-    QCOMPARE(readFile(showFile("current_proj")), QString());
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
 }
 
 void TestAutofireList::deleteAnsweredNoKeepsEverything()
 {
-    touch(showFile("keep.dot2"));
+    QVERIFY(write_file(showFile("keep.dot2"), "x"));
     window.reset(new MainWindow);
     answerBoxes(QMessageBox::No);
 
@@ -279,8 +265,8 @@ void TestAutofireList::deleteAnsweredNoKeepsEverything()
 void TestAutofireList::cleanEmptiesOnlyTheShowFolder()
 {
     for (const char *name : {"a.dot2", "a.wav", "a.csv", "b.dot", "notes.txt"})
-        touch(showFile(name));
-    touch(rootFile("outside.wav"));
+        QVERIFY(write_file(showFile(name), "x"));
+    QVERIFY(write_file(rootFile("outside.wav"), "x"));
     window.reset(new MainWindow);
     QCOMPARE(autofirelist, QStringList{"[W]a"});
 
@@ -288,8 +274,8 @@ void TestAutofireList::cleanEmptiesOnlyTheShowFolder()
 
     QCOMPARE(asked, QStringList{"Clean all autofire projects?"});
     QCOMPARE(showFolder(), (QStringList{"current_proj", "namelist", "notes.txt", "readfilename"}));
-    QCOMPARE(readFile(showFile("namelist")), QString());
-    QCOMPARE(readFile(showFile("current_proj")), QString());
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("namelist"))), QString());
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
     QVERIFY(QFile::exists(rootFile("outside.wav")));
     QVERIFY(statusLines.contains("Clean all autofire projects success"));
     QVERIFY(autofirelist.isEmpty());
@@ -335,9 +321,9 @@ void TestAutofireList::openingThePage()
 
 void TestAutofireList::openingThePageLoadsTheCurrentProject()
 {
-    touch(showFile("a.dot2"));
-    touch(showFile("b.dot2"));
-    touch(showFile("current_proj"), "b");
+    QVERIFY(write_file(showFile("a.dot2"), "x"));
+    QVERIFY(write_file(showFile("b.dot2"), "x"));
+    QVERIFY(write_file(showFile("current_proj"), "b"));
     window.reset(new MainWindow);
     auto *name = window->findChild<QLabel *>("label_play_name");
     QCOMPARE(name->text(), QString("No project"));   // building the list loads nothing

@@ -3,6 +3,7 @@
 
 #include "app/configfile.h"
 #include "app/globals.h"
+#include "filebytes.h"
 #include "files/program_file.h"
 #include "fulldisk.h"
 #include "signing.h"
@@ -12,16 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray file_Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class TestFullDisk : public QObject
 {
@@ -38,13 +29,13 @@ void TestFullDisk::configKeepsOldFile()
     FULL_DISK_TEST(256);
     const QString path = full_Disk_Folder() + QStringLiteral("/config");
     QVERIFY(write_config_text(path));
-    const QByteArray old = file_Bytes(path);
+    const QByteArray old = file_bytes_or_missing(path);
     QVERIFY(old.contains("machine_number="));
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
     machine_number = QStringLiteral("after the disk filled");
     QVERIFY2(!write_config_text(path), "a save onto a full disk said it succeeded");
-    QCOMPARE(file_Bytes(path), old);
+    QCOMPARE(file_bytes_or_missing(path), old);
 }
 
 void TestFullDisk::currentProjectKeepsOldFile()
@@ -55,13 +46,13 @@ void TestFullDisk::currentProjectKeepsOldFile()
     const QString path = full_Disk_Folder() + QStringLiteral("/autofire/current_proj");
     autofire_current_proj_name = QStringLiteral("first show");
     write_current_proj();
-    QCOMPARE(file_Bytes(path), QByteArray("first show"));
+    QCOMPARE(file_bytes_or_missing(path), QByteArray("first show"));
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
     autofire_current_proj_name = QStringLiteral("second show");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^no current_proj file!")));
     write_current_proj();
-    QCOMPARE(file_Bytes(path), QByteArray("first show"));
+    QCOMPARE(file_bytes_or_missing(path), QByteArray("first show"));
 }
 
 void TestFullDisk::programInstallKeepsOldProgram()
@@ -79,11 +70,11 @@ void TestFullDisk::programInstallKeepsOldProgram()
     QVERIFY(signing::make_key_pair(maker.filePath(QStringLiteral("maker.pem")),
                                    full_Disk_Folder() + QStringLiteral("/update_key.pem")));
     QVERIFY(signing::sign(maker.filePath(QStringLiteral("maker.pem")), upload));
-    const QByteArray old = file_Bytes(program);
+    const QByteArray old = file_bytes_or_missing(program);
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
     QCOMPARE(install_program_file(upload, program), ProgramInstall::NotWritten);
-    QCOMPARE(file_Bytes(program), old);
+    QCOMPARE(file_bytes_or_missing(program), old);
     QCOMPARE(QDir(full_Disk_Folder()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"filler", "Tessaron2", "Tessaron2_ftp", "Tessaron2_ftp.sig", "update_key.pem"}));   // no temporary copy left
 }

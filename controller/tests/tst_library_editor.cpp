@@ -2,6 +2,7 @@
 // types, effects and safe channels of the user library, the maker library's refusals, and the
 // four scenes' files kept naming the right types and effects.
 
+#include "filebytes.h"
 #include "libraryeditorfixture.h"
 
 class TestLibraryEditor : public QObject
@@ -106,8 +107,8 @@ void TestLibraryEditor::browsingIsNoEdit()
 {
     FixtureType par{"Par", 3, {1, 0, 3, 7, 0, 0}, {{"A", "1.50", {0, 9, 7}}, {"B", "2.00", {5, 6, 200}}}};
     f.writeUserLibrary({par, plain_type("Wash", 2, 2)});
-    const QByteArray userBefore = read_bytes(f.userLibrary());
-    const QByteArray makerBefore = read_bytes(f.path("dev_KORVAL_manufactor.xml"));
+    const QByteArray userBefore = file_bytes_or_missing(f.userLibrary());
+    const QByteArray makerBefore = file_bytes_or_missing(f.path("dev_KORVAL_manufactor.xml"));
     f.startWindow();
     for (const char *button : {"pushButton_lib_qj", "pushButton_lib_user"}) {
         f.click(button);
@@ -119,10 +120,10 @@ void TestLibraryEditor::browsingIsNoEdit()
     QVERIFY(!change_but_not_save);
     QCOMPARE(dev[0].at(0).effects.at(0).channels.at(0).value, 255);   // shown "0", kept 255
     f.click("pushButton_dev_save");
-    QCOMPARE(read_bytes(f.userLibrary()), userBefore);
+    QCOMPARE(file_bytes_or_missing(f.userLibrary()), userBefore);
     // The maker library in memory still writes its file's bytes.
     QVERIFY(lib_file_process->write_lib_file(f.path("dev_KORVAL_manufactor.xml")));
-    QCOMPARE(read_bytes(f.path("dev_KORVAL_manufactor.xml")), makerBefore);
+    QCOMPARE(file_bytes_or_missing(f.path("dev_KORVAL_manufactor.xml")), makerBefore);
 }
 
 void TestLibraryEditor::emptyUserLibrary()
@@ -427,7 +428,7 @@ void TestLibraryEditor::deleteEffectNo()
     f.writeScene(0, {{1, 0, 1}}, {{0, 0, {1}, {3}}});
     f.writeScene(2, {{1, 0, 1}}, {{0, 0, {1}, {1}}});
     const QList<QByteArray> before = f.sceneBytes();
-    const QByteArray library = read_bytes(f.userLibrary());
+    const QByteArray library = file_bytes_or_missing(f.userLibrary());
     f.startWindow();
     f.click("pushButton_lib_user");
     f.select(0, 1);
@@ -435,7 +436,7 @@ void TestLibraryEditor::deleteEffectNo()
     f.click("pushButton_effect_delete");
     QCOMPARE(f.questions.size(), 2);
     QCOMPARE(f.sceneBytes(), before);
-    QCOMPARE(read_bytes(f.userLibrary()), library);
+    QCOMPARE(file_bytes_or_missing(f.userLibrary()), library);
     QCOMPARE(dev[1].at(0).effects.size(), 4);
 }
 
@@ -650,7 +651,7 @@ void TestLibraryEditor::makerLibraryRefusesEveryEdit()
     f.writeUserLibrary({plain_type("T0", 2)});
     f.writeScene(0, {{0, 0, 1}, {0, 1, 3}}, {{0, 0, {1}, {0}}});
     const QList<QByteArray> scenes = f.sceneBytes();
-    const QByteArray maker = read_bytes(f.path("dev_KORVAL_manufactor.xml"));
+    const QByteArray maker = file_bytes_or_missing(f.path("dev_KORVAL_manufactor.xml"));
     f.startWindow();
     f.click("pushButton_lib_qj");
     f.select(0, 1);
@@ -674,7 +675,7 @@ void TestLibraryEditor::makerLibraryRefusesEveryEdit()
     QCOMPARE(dev[0].at(0).safe_ch[0], 1);
     QCOMPARE(dev[0].at(0).effects.size(), 2);
     QCOMPARE(f.sceneBytes(), scenes);
-    QCOMPARE(read_bytes(f.path("dev_KORVAL_manufactor.xml")), maker);
+    QCOMPARE(file_bytes_or_missing(f.path("dev_KORVAL_manufactor.xml")), maker);
     QVERIFY(!change_but_not_save);
 }
 
@@ -700,7 +701,7 @@ void TestLibraryEditor::saveFailure()
     f.click("pushButton_dev_save");
     QVERIFY(!change_but_not_save);
     QCOMPARE(f.libraryReadBack(f.userLibrary()).value(0), QStringLiteral("T0|2|[0,0,0,0,0,0]"));
-    QVERIFY(read_bytes(f.userLibrary()).contains("manufactor=\"Works\""));
+    QVERIFY(file_bytes_or_missing(f.userLibrary()).contains("manufactor=\"Works\""));
 }
 
 void TestLibraryEditor::leavingThrowsUnsavedEditsAway()

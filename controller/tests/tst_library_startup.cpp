@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
 #include "libraryroot.h"
@@ -43,12 +44,6 @@ QStringList statusLines()
 }
 
 const QString sampleRoot = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -165,7 +160,7 @@ void TestLibraryStartup::sampleLibrariesWithoutQuestion()
     startWindow();
     QCOMPARE(questions, QStringList());
     QCOMPARE(commands().value(0), rootFile("read_local_sh"));
-    QCOMPARE(fileBytes(rootFile("xml_file_list")), QByteArray("dev_KORVAL_manufactor.xml\ndev_USER_manufactor.xml\n"));
+    QCOMPARE(file_bytes(rootFile("xml_file_list")), QByteArray("dev_KORVAL_manufactor.xml\ndev_USER_manufactor.xml\n"));
     QCOMPARE(DEV_LIB_PATH_KORVAL, rootFile("dev_KORVAL_manufactor.xml"));
     QCOMPARE(DEV_LIB_PATH_USER, rootFile("dev_USER_manufactor.xml"));
     QCOMPARE(dev[0].size(), 4);
@@ -258,7 +253,7 @@ void TestLibraryStartup::damagedLibrary()
         QVERIFY(QFile::copy(sampleRoot + "dev_USER.manufactor", rootFile("dev_USER.manufactor")));
     }
     // Cut after the first device type.
-    const QByteArray whole = fileBytes(rootFile(damaged));
+    const QByteArray whole = file_bytes(rootFile(damaged));
     writeRootFile(damaged, whole.left(whole.indexOf("</Product>") + 10));
     answerList = answers;
     startWindow();
@@ -268,7 +263,7 @@ void TestLibraryStartup::damagedLibrary()
     QCOMPARE(commands().count("reboot"), reboot ? 1 : 0);
     QVERIFY(logLines.join('\n').contains("read_lib_file return false"));
     if (reboot)
-        QCOMPARE(fileBytes(rootFile(damaged)), whole);
+        QCOMPARE(file_bytes(rootFile(damaged)), whole);
 }
 
 void TestLibraryStartup::superDmxButtonReadsScene0()
@@ -358,12 +353,12 @@ void TestLibraryStartup::localListScript()
     writeRootFile("autofire/line\nbreak.wav", "x");
 
     QCOMPARE(CommandRunner::instance().run(rootFile("read_local_sh")), 0);
-    QCOMPARE(fileBytes(rootFile("xml_file_list")),
+    QCOMPARE(file_bytes(rootFile("xml_file_list")),
              QByteArray("dev_KORVAL_a.xml\ndev_KORVAL_manufactor.xml\ndev_USER_b.xml\ndev_USER_manufactor.xml\n"));
-    QCOMPARE(fileBytes(rootFile("scene_file_list")), QByteArray("sys_dev0.lib\nsys_dev1.lib\nsys_cue1.lib\nsys_pic1.lib\n"));
-    QCOMPARE(fileBytes(rootFile("autofire_namelist")),
+    QCOMPARE(file_bytes(rootFile("scene_file_list")), QByteArray("sys_dev0.lib\nsys_dev1.lib\nsys_cue1.lib\nsys_pic1.lib\n"));
+    QCOMPARE(file_bytes(rootFile("autofire_namelist")),
              QByteArray("Zeta.dot2\na b.wav\nshow.csv\nshow.dot2\nshow.wav\n"));
-    QCOMPARE(fileBytes(rootFile("manualfire_namelist")),
+    QCOMPARE(file_bytes(rootFile("manualfire_namelist")),
              QByteArray("manual_fire_scene0.xml\nmanual_fire_scene1.xml\n"));
     QVERIFY(QDir(root->path()).entryList({"*.tmp"}).isEmpty());
 }
@@ -374,14 +369,14 @@ void TestLibraryStartup::sampleFilesInWriterFormat()
     for (const char *name : {"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}) {
         QVERIFY(lib_file_process->read_lib_file(rootFile(QLatin1String(name))));
         QVERIFY(lib_file_process->write_lib_file(rootFile(QLatin1String(name))));
-        QCOMPARE(fileBytes(rootFile(QLatin1String(name))), fileBytes(sampleRoot + QLatin1String(name)));
+        QCOMPARE(file_bytes(rootFile(QLatin1String(name))), file_bytes(sampleRoot + QLatin1String(name)));
     }
     QCOMPARE(lib_file_process->read_sys_file(sampleRoot + "sys_dev0.lib"), 0);
     QCOMPARE(lib_file_process->read_cue_file(sampleRoot + "sys_cue0.lib"), 0);
     QVERIFY(lib_file_process->write_sys_file(rootFile("sys_dev0.lib")));
     QVERIFY(lib_file_process->write_cue_file(rootFile("sys_cue0.lib")));
-    QCOMPARE(fileBytes(rootFile("sys_dev0.lib")), fileBytes(sampleRoot + "sys_dev0.lib"));
-    QCOMPARE(fileBytes(rootFile("sys_cue0.lib")), fileBytes(sampleRoot + "sys_cue0.lib"));
+    QCOMPARE(file_bytes(rootFile("sys_dev0.lib")), file_bytes(sampleRoot + "sys_dev0.lib"));
+    QCOMPARE(file_bytes(rootFile("sys_cue0.lib")), file_bytes(sampleRoot + "sys_cue0.lib"));
     for (const QString &line : logLines)
         QVERIFY2(!line.contains("ERROR") && !line.contains("outside") && !line.contains("must"), qPrintable(line));
 }

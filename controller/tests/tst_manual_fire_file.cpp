@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "files/lib_file_process.h"
+#include "filebytes.h"
 #include "filesizelimit.h"
 #include "manualfirerows.h"
 #include "hw/commandrunner.h"
@@ -47,8 +48,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return root.filePath(name); }
-    void writeFile(const QString &name, const QByteArray &bytes) const;
-    QByteArray readFile(const QString &name) const;
     QStringList commands() const;
 
     QTemporaryDir root;
@@ -67,19 +66,6 @@ void TestManualFireFile::init()
     QFile::remove(CommandRunner::logPath());
 }
 
-void TestManualFireFile::writeFile(const QString &name, const QByteArray &bytes) const
-{
-    QFile file(path(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray TestManualFireFile::readFile(const QString &name) const
-{
-    QFile file(path(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList TestManualFireFile::commands() const
 {
     QFile log(CommandRunner::logPath());
@@ -92,7 +78,7 @@ void TestManualFireFile::writerBytes()
 {
     manual_fire_scene = {manual_row(0x01, 0x12, 0, 15, 1, 200)};
     QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
-    QCOMPARE(readFile("scene.xml"),
+    QCOMPARE(file_bytes(path("scene.xml")),
              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<Root>\n"
                         "    <ID describe=\"\" key_time=\"-1\" addr_start=\"01\" addr_end=\"12\" point_start=\"0\" "
@@ -147,9 +133,9 @@ void TestManualFireFile::writtenAndReadBack()
 
 void TestManualFireFile::upperCaseHex()
 {
-    writeFile("upper.xml", "<?xml version=\"1.0\"?>\n<Root>\n"
-                           "<ID describe=\"x\" key_time=\"5\" addr_start=\"0A\" addr_end=\"FF\" point_start=\"F\" "
-                           "point_end=\"b\" dir=\"2\" interval_time=\"30\" group_up=\"true\"/>\n</Root>\n");
+    QVERIFY(write_file(path("upper.xml"), "<?xml version=\"1.0\"?>\n<Root>\n"
+                                          "<ID describe=\"x\" key_time=\"5\" addr_start=\"0A\" addr_end=\"FF\" point_start=\"F\" "
+                                          "point_end=\"b\" dir=\"2\" interval_time=\"30\" group_up=\"true\"/>\n</Root>\n"));
     QVERIFY(lib_file_process->read_manual_file(path("upper.xml")));
     QCOMPARE(manual_fire_scene.size(), 1);
     QCOMPARE(stored_fields(manual_fire_scene.at(0)), QString("x|5|10|255|15|11|2|30|T"));
@@ -169,9 +155,9 @@ void TestManualFireFile::emptyScene()
     QFETCH(QByteArray, bytes);
     manual_fire_scene.clear();
     QVERIFY(lib_file_process->write_manual_file(path("empty.xml")));
-    QCOMPARE(readFile("empty.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root/>\n"));
+    QCOMPARE(file_bytes(path("empty.xml")), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root/>\n"));
 
-    writeFile("empty.xml", bytes);
+    QVERIFY(write_file(path("empty.xml"), bytes));
     manual_fire_scene = {Manual_fire_scene()};
     QVERIFY(lib_file_process->read_manual_file(path("empty.xml")));
     QVERIFY(manual_fire_scene.isEmpty());
@@ -187,8 +173,8 @@ void TestManualFireFile::missingFile()
 
 void TestManualFireFile::damagedXmlKeepsTheRowsBefore()
 {
-    writeFile("damaged.xml", "<?xml version=\"1.0\"?>\n<Root>\n" + idElement("01", "02", "0", "0", 0, 10).toUtf8()
-                                 + idElement("03", "04", "0", "0", 1, 50).toUtf8() + "<ID describe=\"cut\" key_ti");
+    QVERIFY(write_file(path("damaged.xml"), "<?xml version=\"1.0\"?>\n<Root>\n" + idElement("01", "02", "0", "0", 0, 10).toUtf8()
+                                                + idElement("03", "04", "0", "0", 1, 50).toUtf8() + "<ID describe=\"cut\" key_ti"));
     QVERIFY(!lib_file_process->read_manual_file(path("damaged.xml")));
     QCOMPARE(manual_fire_scene.size(), 2);
     QCOMPARE(manual_fire_scene.at(1).addr_end, 4);
@@ -206,7 +192,7 @@ void TestManualFireFile::hostileFile()
     bytes += idElement("00", "01", "0", "0", 2, 15).toUtf8();    // 6: cut to 10
     for (int row = 7; row <= 600; ++row)
         bytes += idElement("05", "06", "2", "3", 3, 1000).toUtf8();
-    writeFile("hostile.xml", bytes + "</Root>\n");
+    QVERIFY(write_file(path("hostile.xml"), bytes + "</Root>\n"));
 
     // The log names every row left out, the status line the first.
     QTest::ignoreMessage(QtDebugMsg, qPrintable(path("hostile.xml") + " Rows left out: 2 (Addr range:[00,FF]), "
@@ -230,7 +216,7 @@ void TestManualFireFile::failedWriteKeepsTheOldFile()
 {
     manual_fire_scene = {manual_row(1, 2, 0, 0, 0, 10, false, "old")};
     QVERIFY(lib_file_process->write_manual_file(path("kept.xml")));
-    const QByteArray old = readFile("kept.xml");
+    const QByteArray old = file_bytes(path("kept.xml"));
     QFile::remove(CommandRunner::logPath());
 
     for (int i = 0; i < 200; ++i)
@@ -239,7 +225,7 @@ void TestManualFireFile::failedWriteKeepsTheOldFile()
         const FileSizeLimit full(4096);
         QVERIFY(!lib_file_process->write_manual_file(path("kept.xml")));
     }
-    QCOMPARE(readFile("kept.xml"), old);
+    QCOMPARE(file_bytes(path("kept.xml")), old);
     QVERIFY(!commands().contains("sync"));
 }
 

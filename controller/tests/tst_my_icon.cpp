@@ -4,6 +4,7 @@
 #include "app/dialogexec.h"
 #include "app/my_icon.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "logrecorder.h"
 
 #include <QColorDialog>
@@ -93,12 +94,6 @@ QMap<QString, QByteArray> read_tar(const QString &path)
         members.insert(name, QByteArray::fromHex(fields.at(2).toString().toLatin1()));
     }
     return members;
-}
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool close_to(const QColor &a, const QColor &b)

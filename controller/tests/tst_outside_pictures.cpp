@@ -6,6 +6,7 @@
 // the screensaver). The windows run in a child process whose address space is bounded.
 
 #include "app/screensaver.h"
+#include "filebytes.h"
 #include "files/picture_file.h"
 #include "memorylimit.h"
 #include "usbpagetest.h"
@@ -111,7 +112,7 @@ void TestOutsidePictures::makePictures() const
 void TestOutsidePictures::putScene(const QString &folder) const
 {
     QVERIFY(QFile::copy(sampleRoot + "sys_dev0.lib", QDir(folder).filePath("sys_dev1.lib")));
-    QByteArray cues = fileBytes(sampleRoot + "sys_cue0.lib");
+    QByteArray cues = file_bytes(sampleRoot + "sys_cue0.lib");
     for (int k = 0; k < 2; ++k) {
         const QByteArray line = QStringLiteral("cue[%1][0]:picture_path       = ").arg(k).toUtf8();
         QVERIFY(cues.contains(line + '\n'));

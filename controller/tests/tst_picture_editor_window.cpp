@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/my_icon.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
@@ -21,12 +22,6 @@
 namespace {
 
 const QPoint kCanvasAt(90, 70);
-
-QByteArray file_bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

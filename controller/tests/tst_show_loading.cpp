@@ -3,6 +3,7 @@
 // values, the used fire channels, the position bar's event map and the cue list; the stand-alone
 // header check, CSV rows and WAV headers.
 
+#include "filebytes.h"
 #include "show/cuelist.h"
 #include "show/dotreader.h"
 #include "show/showtime.h"
@@ -15,20 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray read_all(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void write_all(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Replaces plain bytes at offset of a scrambled download file, keeping its key.
 void patch_plain(QByteArray &stored, int offset, const QByteArray &plain)
@@ -62,7 +49,7 @@ constexpr int demo_index_entry(int slot) { return dotformat::index_Pos(6) + 4 * 
 // The demo show with one fault.
 void damage(const QString &path, Damage kind)
 {
-    QByteArray bytes = read_all(path);
+    QByteArray bytes = file_bytes(path);
     switch (kind) {
     case Damage::Missing:
         QFile::remove(path);
@@ -115,7 +102,7 @@ void damage(const QString &path, Damage kind)
         bytes.replace(demo_index_entry(25), 4, bytes.mid(demo_index_entry(26), 4));
         break;
     }
-    write_all(path, bytes);
+    QVERIFY(write_file(path, bytes));
 }
 
 // A WAV header of 16-bit stereo at 44.1 kHz with data bytes of samples; extra goes before "data".
@@ -191,7 +178,7 @@ private slots:
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.text("label_play_name"), QStringLiteral("demo"));
         QCOMPARE(f.text("label_check_which_proj"), QStringLiteral("demo"));
-        QCOMPARE(read_all(f.root.path() + QStringLiteral("/autofire/current_proj")), QByteArray("[W]demo"));
+        QCOMPARE(file_bytes(f.root.path() + QStringLiteral("/autofire/current_proj")), QByteArray("[W]demo"));
         QCOMPARE(f.text("label_time_length"), QStringLiteral("No wav file"));
         QVERIFY(no_wav_file);
 
@@ -414,9 +401,9 @@ private slots:
         QFETCH(QString, difference);
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
         const QString csv = f.show_path(QStringLiteral("demo"), QStringLiteral(".csv"));
-        QByteArray rows = read_all(csv);
+        QByteArray rows = file_bytes(csv);
         QVERIFY(from.isEmpty() || rows.contains(from));
-        write_all(csv, rows.replace(from, to));
+        QVERIFY(write_file(csv, rows.replace(from, to)));
         pyroarm_key_flag = dmxarm_key_flag = true;
         f.select(QStringLiteral("demo"));
         QVERIFY(f.messages.isEmpty());
@@ -603,7 +590,7 @@ private slots:
             csv += QStringLiteral("Pyro,C,00:00:%1:000,001,↑↑↑, ,0.10,0.00,0.00,0.00,1\n").arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
         csv += "Pyro,short\n";
         const QString path = f.show_path(QStringLiteral("many"), QStringLiteral(".csv"));
-        write_all(path, csv);
+        QVERIFY(write_file(path, csv));
         int waits = 0;
         QVERIFY(read_autofire_cue_list(path, [&waits] { ++waits; }));
         QCOMPARE(waits, 1);
@@ -680,8 +667,8 @@ private slots:
         f.install(QStringLiteral("demo"), QStringLiteral("demo"));
         const QString music = f.show_path(QStringLiteral("demo"), QStringLiteral(".wav"));
         const QString lister = f.root.filePath(QStringLiteral("autofire/readfilename"));
-        write_all(music, wav(16, 176400, 882000).left(44 + 246960));
-        write_all(f.root.filePath(QStringLiteral("autofire/current_proj")), "[W]demo");
+        QVERIFY(write_file(music, wav(16, 176400, 882000).left(44 + 246960)));
+        QVERIFY(write_file(f.root.filePath(QStringLiteral("autofire/current_proj")), "[W]demo"));
         QFile::remove(lister);
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", lister));
         f.window = std::make_unique<MainWindow>();

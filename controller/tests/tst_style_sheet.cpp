@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/style_sheet.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "memorylimit.h"
 #include "simboard_fixture.h"
@@ -58,19 +59,6 @@ QString rulesOf(ColourTheme &theme, const QString &text)
     QStringList rules;
     theme.read_theme_text(text, [&](const QString &name, const QString &sheet) { rules << name + " -> " + sheet; });
     return rules.join('\n');
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 } // namespace
@@ -313,26 +301,26 @@ private slots:
                                     "\n"
                                     " $button_bg = 7, 8, 9\n"
                                     "free text";
-        writeFile(path, original);
+        QVERIFY(write_file(path, original));
         QVERIFY(replace_theme_value(path, "$button_bg", "10, 11, 12"));
-        QCOMPARE(readFile(path), QByteArray("$button_bg=10, 11, 12\n"
+        QCOMPARE(file_bytes_or_missing(path), QByteArray("$button_bg=10, 11, 12\n"
                                             "$button_bg2=4, 5, 6\n"
                                             "pushButton_back=$button_bg\n"
                                             "\n"
                                             "$button_bg=10, 11, 12\n"
                                             "free text\n"));
-        QCOMPARE(readFile(path + "_back"), original);
+        QCOMPARE(file_bytes_or_missing(path + "_back"), original);
 
         // A key the file lacks is appended.
         QVERIFY(replace_theme_value(path, "$border_color", "1, 1, 1"));
-        QVERIFY(readFile(path).endsWith("free text\n$border_color=1, 1, 1\n"));
+        QVERIFY(file_bytes_or_missing(path).endsWith("free text\n$border_color=1, 1, 1\n"));
 
         // A copy that cannot be written leaves the file as it was.
-        const QByteArray before = readFile(path);
+        const QByteArray before = file_bytes_or_missing(path);
         QFile::remove(path + "_back");
         QVERIFY(QDir(root.path()).mkdir("config_color_back"));
         QVERIFY(!replace_theme_value(path, "$button_bg", "0, 0, 0"));
-        QCOMPARE(readFile(path), before);
+        QCOMPARE(file_bytes_or_missing(path), before);
         QVERIFY(logLines.filter("no config_color file!").size() == 1);
         QVERIFY(QDir(root.filePath("config_color_back")).removeRecursively());
 
@@ -341,9 +329,9 @@ private slots:
 
         // A file past the theme's bound is neither read whole nor rewritten.
         const QByteArray huge = "$button_bg=1, 2, 3\n" + QByteArray(1024 * 1024, '\n');
-        writeFile(path, huge);
+        QVERIFY(write_file(path, huge));
         QVERIFY(!replace_theme_value(path, "$button_bg", "0, 0, 0"));
-        QCOMPARE(readFile(path), huge);
+        QCOMPARE(file_bytes_or_missing(path), huge);
         QCOMPARE(logLines.filter("config_color refused").size(), 1);
     }
 
@@ -351,10 +339,10 @@ private slots:
     // wake-up button shows its red.
     void windowReadsItsTheme()
     {
-        writeFile(root.filePath("config_color"),
-                  "$font_size=14pt\n$button_bg=10, 100, 10\n"
-                  "pushButton_back=QPushButton{background-color:rgb( + $button_bg + );}\n");
-        writeFile(root.filePath("config"), "wireless_pyro_sleep=true\n");
+        QVERIFY(write_file(root.filePath("config_color"),
+                           "$font_size=14pt\n$button_bg=10, 100, 10\n"
+                           "pushButton_back=QPushButton{background-color:rgb( + $button_bg + );}\n"));
+        QVERIFY(write_file(root.filePath("config"), "wireless_pyro_sleep=true\n"));
         MainWindow window;
         window.show();
         QCOMPARE(window.theme_font_size, 14);
@@ -411,7 +399,7 @@ private slots:
         QFETCH(QString, mainFileSheet);
         QFETCH(bool, backRuled);
         QFETCH(QString, buttonColour);
-        writeFile(root.filePath("config_color"), theme);
+        QVERIFY(write_file(root.filePath("config_color"), theme));
         QFile::remove(root.filePath("config"));
         MainWindow window;
         window.show();

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "hw/serial_link.h"
 #include "dmxframes.h"
 #include "libraryroot.h"
@@ -44,13 +45,6 @@ const char sceneCues[] =
     "cue[3][0]:dev_id = 1,2,\ncue[3][0]:effect_select = 0,1,\n";
 
 constexpr u16 kKeyEmergency = 0x1000;
-
-void writeFile(const QString &path, const char *text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
 
 } // namespace
 
@@ -99,9 +93,9 @@ private slots:
     {
         QVERIFY(root.isValid());
         QVERIFY(use_library_root(root.path()));
-        writeFile(root.filePath("dev_USER_manufactor.xml"), userLibrary);
-        writeFile(root.filePath("sys_dev0.lib"), sceneDevices);
-        writeFile(root.filePath("sys_cue0.lib"), sceneCues);
+        QVERIFY(write_file(root.filePath("dev_USER_manufactor.xml"), userLibrary));
+        QVERIFY(write_file(root.filePath("sys_dev0.lib"), sceneDevices));
+        QVERIFY(write_file(root.filePath("sys_cue0.lib"), sceneCues));
     }
 
     void init()

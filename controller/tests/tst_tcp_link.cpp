@@ -3,6 +3,7 @@
 // stop rules of the link's own play command; the program install; the listening address; client
 // mode against a server of the test.
 
+#include "filebytes.h"
 #include "showfixture.h"
 
 #include "hw/commandrunner.h"
@@ -30,24 +31,11 @@ namespace {
 
 const QByteArray kElf = QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(500, '\x5A');
 
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 /** Which file the path names: a whole-file save puts a new one in its place. */
 ino_t inode_of(const QString &path)
 {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 /** While it lives, every file handle the process may open is taken but free ones. */
@@ -130,7 +118,7 @@ class TestTcpLink : public QObject
 
     QStringList commands() const
     {
-        const QByteArray log = read_file(CommandRunner::logPath());
+        const QByteArray log = file_bytes_or_missing(CommandRunner::logPath());
         return log == "<missing>" ? QStringList() : QString::fromUtf8(log).split('\n', Qt::SkipEmptyParts);
     }
 
@@ -233,7 +221,7 @@ private slots:
         if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
             QVERIFY2(show_time().clock() >= 1000 && show_time().clock() < 1500, qPrintable(QString::number(show_time().clock())));
         if (volumeAfter != 50)
-            QVERIFY(read_file(korval_path("config")).contains("volume=100\n"));
+            QVERIFY(file_bytes_or_missing(korval_path("config")).contains("volume=100\n"));
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
     }
 
@@ -408,7 +396,7 @@ private slots:
         for (const QString &scene : QDir(f.root.path()).entryList({"sys_*.lib"}))
             QFile::remove(korval_path(scene));
         for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
-            write_file(korval_path(scene), "");
+            QVERIFY(write_file(korval_path(scene), ""));
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
         f.window->show_page(MainWindow::PageHome);
@@ -451,7 +439,7 @@ private slots:
     {
         QFETCH(QByteArray, message);
         QFETCH(QStringList, librariesLeft);
-        write_file(korval_path("dev_KORVAL_more.xml"), read_file(korval_path("dev_KORVAL_manufactor.xml")));
+        QVERIFY(write_file(korval_path("dev_KORVAL_more.xml"), file_bytes_or_missing(korval_path("dev_KORVAL_manufactor.xml"))));
         QVERIFY(QDir().mkpath(korval_path("dev_USER_folder.xml")));   // a folder is no library file
         const int makerTypes = dev[0].size(), userTypes = dev[1].size();
         QVERIFY(makerTypes > 0 && userTypes > 0);
@@ -460,7 +448,7 @@ private slots:
         cue[3][1].dev_id = {1};
         current_sys_dev_cue_index = 2;
         for (int scene = 0; scene < 4; ++scene)
-            write_file(current_sys_dev_path[scene], "dev_number \t\t\t= 1\n");
+            QVERIFY(write_file(current_sys_dev_path[scene], "dev_number \t\t\t= 1\n"));
         QFile::remove(CommandRunner::logPath());
         f.window->show_page(MainWindow::PageHome);
 
@@ -470,8 +458,8 @@ private slots:
         QVERIFY(!cue[3][1].enable);
         QCOMPARE(current_sys_dev_cue_index, 0);
         for (int scene = 0; scene < 4; ++scene) {
-            QCOMPARE(read_file(current_sys_dev_path[scene]), QByteArray("dev_number \t\t\t= 0\n"));
-            QCOMPARE(read_file(current_sys_cue_path[scene]), QByteArray());
+            QCOMPARE(file_bytes_or_missing(current_sys_dev_path[scene]), QByteArray("dev_number \t\t\t= 0\n"));
+            QCOMPARE(file_bytes_or_missing(current_sys_cue_path[scene]), QByteArray());
         }
         QCOMPARE(QDir(f.root.path()).entryList({"dev_*.xml"}, QDir::Files, QDir::Name), librariesLeft);
         QVERIFY(QFileInfo(korval_path("dev_USER_folder.xml")).isDir());
@@ -535,25 +523,25 @@ private slots:
         QTemporaryDir outside;
         const QString outsideFile = outside.filePath("system_file");
         if (linked) {
-            write_file(outsideFile, "old program");
+            QVERIFY(write_file(outsideFile, "old program"));
             QVERIFY(QFile::link(outsideFile, program));
         } else {
-            write_file(program, "old program");
+            QVERIFY(write_file(program, "old program"));
         }
         QVERIFY(signing::make_key_pair(f.root.filePath("maker.pem"), updateKey));
         QVERIFY(signing::make_key_pair(f.root.filePath("other.pem"), f.root.filePath("other_public.pem")));
         const QString signer = f.root.filePath(signature == "other key" ? "other.pem" : "maker.pem");
         QString signedFile = uploaded;
         if (upload == "elf" || upload == "changed elf")
-            write_file(uploaded, kElf);
+            QVERIFY(write_file(uploaded, kElf));
         else if (upload == "empty")
-            write_file(uploaded, "");
+            QVERIFY(write_file(uploaded, ""));
         else if (upload == "script")
-            write_file(uploaded, "#!/bin/sh\nrm -rf /\n");
+            QVERIFY(write_file(uploaded, "#!/bin/sh\nrm -rf /\n"));
         else if (upload == "folder")
             QVERIFY(QDir().mkpath(uploaded));
         else if (upload == "link") {
-            write_file(elsewhere, kElf);
+            QVERIFY(write_file(elsewhere, kElf));
             QVERIFY(QFile::link(elsewhere, uploaded));
             signedFile = elsewhere;
             QVERIFY(signing::sign(signer, elsewhere));
@@ -573,17 +561,17 @@ private slots:
         send("\xF5\xAA");
         if (status.isEmpty()) {
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
-            QCOMPARE(read_file(program), kElf);
+            QCOMPARE(file_bytes_or_missing(program), kElf);
             QVERIFY(QFileInfo(program).isExecutable());
             QVERIFY(!QFileInfo(program).isSymLink());   // the link was replaced, not written through
             QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
         } else {
             QCOMPARE(f.statusLines(), QStringList{status});
-            QCOMPARE(read_file(program), QByteArray("old program"));
+            QCOMPARE(file_bytes_or_missing(program), QByteArray("old program"));
             QVERIFY(commands().isEmpty());
         }
         if (linked)
-            QCOMPARE(read_file(outsideFile), QByteArray("old program"));
+            QCOMPARE(file_bytes_or_missing(outsideFile), QByteArray("old program"));
         // No temporary copy is left beside the program.
         QStringList beside = QDir(f.root.path()).entryList({"*Tessaron2*"}, QDir::AllEntries | QDir::Hidden);
         beside.removeAll("Tessaron2");

@@ -2,6 +2,7 @@
 // a stick that changes during a copy, library import, scene picture archives and the signed
 // program update.
 
+#include "filebytes.h"
 #include "screencheck.h"
 #include "signing.h"
 #include "usbpagetest.h"
@@ -50,7 +51,7 @@ void TestUsbCopies::showsBothWays()
     QCOMPARE(f.statusLines().mid(f.statusLines().size() - 2),
              (QStringList{"Starting copy,please wait.", "Copy all complete!"}));
     for (const char *extension : {".dot2", ".csv", ".wav"})
-        QCOMPARE(fileBytes(f.path("autofire/fromstick") + extension), fileBytes(stick("fromstick") + extension));
+        QCOMPARE(file_bytes(f.path("autofire/fromstick") + extension), file_bytes(stick("fromstick") + extension));
     QCOMPARE(rows("tableWidget_usb_local_fire"), (QStringList{"fromlocal.csv", "fromlocal.dot2", "fromlocal.wav",
                                                              "fromstick.csv", "fromstick.dot2", "fromstick.wav"}));
     QCOMPARE(autofirelist, (QStringList{"[W]fromlocal", "[W]fromstick"}));
@@ -61,7 +62,7 @@ void TestUsbCopies::showsBothWays()
     QCOMPARE(f.statusLines().filter("Copy "),
              (QStringList{"Copy fromlocal.wav complete", "Copy fromlocal.dot2 complete", "Copy fromlocal.csv complete"}));
     for (const char *extension : {".dot2", ".csv", ".wav"})
-        QCOMPARE(fileBytes(stick("fromlocal") + extension), fileBytes(f.path("autofire/fromlocal") + extension));
+        QCOMPARE(file_bytes(stick("fromlocal") + extension), file_bytes(f.path("autofire/fromlocal") + extension));
     QCOMPARE(rows("tableWidget_usb_usb_fire").size(), 6);
     QCOMPARE(f.commands().filter("cp").size(), 0);
 }
@@ -150,7 +151,7 @@ void TestUsbCopies::stickPulledDuringACopy()
 
     QCOMPARE(f.statusLines().last(), QString("Copy failed,try again"));
     QCOMPARE(f.bytes("autofire/show.wav"), QByteArray("the music already here"));
-    QCOMPARE(fileBytes(f.path("autofire/show.dot2")), fileBytes(stick("show.dot2")));
+    QCOMPARE(file_bytes(f.path("autofire/show.dot2")), file_bytes(stick("show.dot2")));
     QCOMPARE(QDir(f.path("autofire")).entryList({"show*"}, QDir::Files), (QStringList{"show.csv", "show.dot2", "show.wav"}));
 
     // A scene whose device list went away is refused whole.
@@ -191,7 +192,7 @@ void TestUsbCopies::libraryImport()
     f.startWindow();
     f.window->show();
     f.click("pushButton_main_file");
-    QByteArray library = fileBytes(FIXTURES_DIR "/libraries/dev_USER_small.xml");
+    QByteArray library = file_bytes(FIXTURES_DIR "/libraries/dev_USER_small.xml");
     if (damaged)
         library.chop(30);
     plug({{name, library}});
@@ -217,7 +218,7 @@ void TestUsbCopies::libraryImport()
         QCOMPARE(dev[1].size(), 1);
         return;
     }
-    QCOMPARE(fileBytes(f.path(name)), library);
+    QCOMPARE(file_bytes(f.path(name)), library);
     QCOMPARE(kind == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER, f.path(name));
     QCOMPARE(dev[kind].size(), 3);   // read at once
     auto *tree = f.widget<QTreeWidget>("treeWidget_lib");   // the library editor shows the maker library
@@ -249,8 +250,8 @@ void TestUsbCopies::librariesAndScenesToTheStick()
     f.click("pushButton_usb_fire_L2U_manual");
 
     for (const char *name : {"dev_USER_manufactor.xml", "sys_dev0.lib", "sys_cue0.lib", "sys_pic0.lib"})
-        QCOMPARE(fileBytes(stick(name)), f.bytes(name));
-    QCOMPARE(fileBytes(stick("manual_fire_scene2.xml")), f.bytes("manualfire/manual_fire_scene2.xml"));
+        QCOMPARE(file_bytes(stick(name)), f.bytes(name));
+    QCOMPARE(file_bytes(stick("manual_fire_scene2.xml")), f.bytes("manualfire/manual_fire_scene2.xml"));
     QCOMPARE(rows("tableWidget_usb_usb_scene"), (QStringList{"sys_dev0.lib", "sys_cue0.lib", "sys_pic0.lib"}));
     QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{"manual_fire_scene2.xml"});
     QVERIFY(f.statusLines().contains("Copy manual_fire_scene2.xml complete"));
@@ -286,7 +287,7 @@ void TestUsbCopies::sceneImportTakesOnlyPictures()
     f.click("pushButton_usb_scene_U2L");
 
     for (const char *name : {"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"})
-        QCOMPARE(f.bytes(name), fileBytes(stick(name)));
+        QCOMPARE(f.bytes(name), file_bytes(stick(name)));
     QCOMPARE(QDir(f.path("picture1")).entryList(QDir::Files), pictures);
     QStringList after = QDir(f.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const char *added : {"picture1", "sys_cue1.lib", "sys_dev1.lib", "sys_pic1.lib"})

@@ -3,6 +3,7 @@
 // a committed python tarfile script) and the program update's signature (keys and signatures
 // from the openssl command).
 
+#include "filebytes.h"
 #include "files/picture_archive.h"
 #include "files/program_update.h"
 #include "files/save_whole_file.h"
@@ -18,18 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Runs a program to its end; true for exit code 0.
 bool run(const QString &program, const QStringList &arguments)
@@ -91,9 +80,9 @@ void TestUsbFiles::listsOfAStickFolder()
                             "manual_fire_scene2.xml", "manual_fire_scene7.xml", "sys_pic1.lib", "sys_cue1.lib",
                             "sys_dev1.lib", "sys_dev0.lib", "sys_cue3.lib", "notes.txt", "x.xml.bak"};
     for (const QString &name : plain)
-        QVERIFY2(writeFile(stick + "/" + name, "data"), qPrintable(name));
+        QVERIFY2(write_file(stick + "/" + name, "data"), qPrintable(name));
     for (const char *odd : {"line\nbreak.dot2", "tab\tname.csv", "bell\x07.wav"})
-        QVERIFY(writeFile(stick + "/" + QString::fromUtf8(odd), "data"));
+        QVERIFY(write_file(stick + "/" + QString::fromUtf8(odd), "data"));
     QVERIFY(QFile::link("/etc/hostname", stick + "/link.dot2"));
     QVERIFY(QDir().mkpath(stick + "/folder.dot2"));
 
@@ -115,18 +104,18 @@ void TestUsbFiles::listFilesWrittenWhole()
     const QString stick = root->filePath("stick");
     QVERIFY(QDir().mkpath(stick));
     for (const char *name : {"a.dot2", "a.wav", "sys_dev2.lib", "sys_cue2.lib", "dev_USER_x.xml", "manual_fire_scene0.xml"})
-        QVERIFY(writeFile(stick + "/" + name, "data"));
+        QVERIFY(write_file(stick + "/" + name, "data"));
 
     QVERIFY(write_usb_file_lists(stick));
-    QCOMPARE(fileBytes(root->filePath("xml_file_list_usb")), QByteArray("dev_USER_x.xml\n"));
-    QCOMPARE(fileBytes(root->filePath("scene_file_list_usb")), QByteArray("sys_dev2.lib\nsys_cue2.lib\n"));
-    QCOMPARE(fileBytes(root->filePath("autofire_namelist_usb")), QByteArray("a.dot2\na.wav\n"));
-    QCOMPARE(fileBytes(root->filePath("manualfire_namelist_usb")), QByteArray("manual_fire_scene0.xml\n"));
+    QCOMPARE(file_bytes(root->filePath("xml_file_list_usb")), QByteArray("dev_USER_x.xml\n"));
+    QCOMPARE(file_bytes(root->filePath("scene_file_list_usb")), QByteArray("sys_dev2.lib\nsys_cue2.lib\n"));
+    QCOMPARE(file_bytes(root->filePath("autofire_namelist_usb")), QByteArray("a.dot2\na.wav\n"));
+    QCOMPARE(file_bytes(root->filePath("manualfire_namelist_usb")), QByteArray("manual_fire_scene0.xml\n"));
 
     // No stick folder: four empty lists.
     QVERIFY(write_usb_file_lists(QString()));
     for (const char *list : {"xml_file_list_usb", "scene_file_list_usb", "autofire_namelist_usb", "manualfire_namelist_usb"})
-        QCOMPARE(fileBytes(root->filePath(list)), QByteArray());
+        QCOMPARE(file_bytes(root->filePath(list)), QByteArray());
 }
 
 void TestUsbFiles::copyKeepsTheOldFileWhenItFails_data()
@@ -151,15 +140,15 @@ void TestUsbFiles::copyKeepsTheOldFileWhenItFails()
     QByteArray show(300000, '\0');
     for (int i = 0; i < show.size(); ++i)
         show[i] = char(i * 7);
-    QVERIFY(writeFile(root->filePath("source.dot2"), show));
+    QVERIFY(write_file(root->filePath("source.dot2"), show));
     QVERIFY(QDir().mkpath(root->filePath("folder")));
     QVERIFY(QDir().mkpath(root->filePath("target/folder")));
-    QVERIFY(writeFile(root->filePath("target/show.dot2"), "the old show"));
+    QVERIFY(write_file(root->filePath("target/show.dot2"), "the old show"));
 
     QString why;
     QCOMPARE(copy_whole_file(root->filePath(source), root->filePath(target), &why), copied);
     QCOMPARE(why.isEmpty(), copied);
-    QCOMPARE(fileBytes(root->filePath("target/show.dot2")), copied ? show : QByteArray("the old show"));
+    QCOMPARE(file_bytes(root->filePath("target/show.dot2")), copied ? show : QByteArray("the old show"));
     // No temporary file is left beside the target.
     QCOMPARE(QDir(root->filePath("target")).entryList(QDir::Files | QDir::Hidden), QStringList{"show.dot2"});
 }
@@ -227,7 +216,7 @@ void TestUsbFiles::updateSignature()
     const QString stick = root->filePath("stick");
     QVERIFY(QDir().mkpath(stick + "/update"));
     const QString installer = stick + "/update/update";
-    QVERIFY(writeFile(installer, "#!/bin/sh\nexit 0\n"));
+    QVERIFY(write_file(installer, "#!/bin/sh\nexit 0\n"));
     const QString signer = makeKeyPair("signer");
     QVERIFY(!signer.isEmpty());
     QVERIFY(signing::sign(signer, installer));
@@ -249,7 +238,7 @@ void TestUsbFiles::updateSignature()
     const bool staged = staging == int(UpdateStaging::Staged);
     QCOMPARE(QFile::exists(target), staged);
     if (staged) {
-        QCOMPARE(fileBytes(target), fileBytes(installer));
+        QCOMPARE(file_bytes(target), file_bytes(installer));
         QVERIFY(QFileInfo(target).isExecutable());
     }
 }

@@ -2,6 +2,7 @@
 // The USB page's tests start from here: a window on a fresh data root whose folder "mnt/usb" stands
 // in for the stick, with the page's tables read and touched as the operator sees them.
 
+#include "filebytes.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -13,12 +14,6 @@ namespace usbpage {
 
 inline const QString sampleRoot = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
 inline const QString showFixtures = QStringLiteral(FIXTURES_DIR "/shows/");
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 inline bool runTool(const QString &program, const QStringList &arguments)
 {

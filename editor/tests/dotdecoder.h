@@ -3,6 +3,7 @@
 // format describes it, checking every rule of the layout on the way.
 
 #include "dotformat.h"
+#include "filebytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -96,10 +97,4 @@ inline Decoded decode(const QByteArray &stored)
     if ((next + 3) / 4 * 4 != b.size() || b.mid(int(next)).count('\0') != b.size() - next)
         d.error = QStringLiteral("file ends at %1 after the records that end at %2").arg(b.size()).arg(next);
     return d;
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

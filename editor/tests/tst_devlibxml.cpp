@@ -2,6 +2,7 @@
 // and the placed-device content key.
 
 #include "dev/devlibxml.h"
+#include "filebytes.h"
 #include "model/records.h"
 
 #include <QFile>
@@ -11,12 +12,6 @@
 namespace {
 
 const QString fixtures = QStringLiteral(FIXTURES_DIR "/devlib/");
-
-QByteArray file_Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct Library
 {
@@ -70,7 +65,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath("dev_USER_out.xml");
         QVERIFY(lib_Write_Xml(out, lib.types));
-        QCOMPARE(file_Bytes(out), file_Bytes(fixtures + "editor_written.xml"));
+        QCOMPARE(file_bytes(out), file_bytes(fixtures + "editor_written.xml"));
     }
 
     void empty_Library_Round_Trip()
@@ -78,7 +73,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath("empty.xml");
         QVERIFY(lib_Write_Xml(out, {}));
-        QCOMPARE(file_Bytes(out), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>"));
+        QCOMPARE(file_bytes(out), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>"));
         Library lib(out);
         QVERIFY(lib.read);
         QVERIFY(lib.types.isEmpty());
@@ -107,7 +102,7 @@ private slots:
         QTemporaryDir dir;
         const QString out = dir.filePath("lib.xml");
         QVERIFY(lib_Write_Xml(out, {&type}));
-        QVERIFY(file_Bytes(out).contains(QStringLiteral("safeChannel=\"%1\"").arg(written).toUtf8()));
+        QVERIFY(file_bytes(out).contains(QStringLiteral("safeChannel=\"%1\"").arg(written).toUtf8()));
         Library lib(out);
         QCOMPARE(lib.types.size(), 1);
         QCOMPARE(lib.types.at(0)->safechannel, readBack);
@@ -197,7 +192,7 @@ private slots:
         QVERIFY(first.types.at(0)->effects.at(0).content.isEmpty());
 
         QVERIFY(lib_Write_Xml(path, first.types));
-        QVERIFY(file_Bytes(path).contains("content=\"[]\""));
+        QVERIFY(file_bytes(path).contains("content=\"[]\""));
         Library again(path);
         QCOMPARE(again.types.at(0)->effects.at(0).content, QVector<int>());
         QCOMPARE(again.types.at(0)->channelnum, 1);

@@ -5,6 +5,7 @@
 #include "dotdecoder.h"
 #include "dotrun.h"
 
+#include "filebytes.h"
 #include "shell/mainwindow.h"
 
 #include <QDateTime>
@@ -55,10 +56,10 @@ struct Conversion {
     }
 
     QString output(const QString &file) const { return input.filePath(QStringLiteral("download/") + file); }
-    Decoded dot(const QString &base) const { return decode(readFile(output(base + QStringLiteral(".dot2")))); }
+    Decoded dot(const QString &base) const { return decode(file_bytes(output(base + QStringLiteral(".dot2")))); }
     QStringList twin(const QString &base) const
     {
-        const QByteArray bytes = readFile(output(base + QStringLiteral(".csv")));
+        const QByteArray bytes = file_bytes(output(base + QStringLiteral(".csv")));
         if (bytes.startsWith("\xEF\xBB\xBF") || bytes.contains('\r') || !bytes.endsWith('\n'))
             return {QStringLiteral("not a plain UTF-8 twin")};
         QStringList lines = QString::fromUtf8(bytes).split('\n');

@@ -2,6 +2,7 @@
 
 #include "dotrun.h"
 
+#include "filebytes.h"
 #include "model/cuesheet.h"
 #include "shell/csvtwin.h"
 
@@ -21,12 +22,6 @@ const QStringList englishTitles = {
     "Times", "Position", "Angle", "Power", "Size", "Weight", "Safe Distance", "Artnr", "Quantity", "Supplier",
     "Price 1", "Price 2", "Height", "Color", "Type", "Calibre", "Fanshape", "Class", "Weight", "Safe Distance",
     "Group", "Note 1", "Note 2"};
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 /** A show of one device cue on two devices, one pyro cue, a note and an empty cue. */
 void fillShow(DotShow &show)
@@ -63,7 +58,7 @@ private slots:
         DotRun run;
         fillShow(run.show);
         run.createDot.trigger();
-        const QByteArray bytes = readFile(run.project.download(QStringLiteral("empty.csv")));
+        const QByteArray bytes = file_bytes(run.project.download(QStringLiteral("empty.csv")));
 
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(!bytes.contains('\r'));
@@ -90,7 +85,7 @@ private slots:
         run.show.addPyroCue({{0, 0}}, 0, 500);
         const auto twinLines = [&run] {
             run.createDot.trigger();
-            return QString::fromUtf8(readFile(run.project.download(QStringLiteral("empty.csv")))).split('\n');
+            return QString::fromUtf8(file_bytes(run.project.download(QStringLiteral("empty.csv")))).split('\n');
         };
         const QStringList chinese = twinLines();
         QCOMPARE(chinese.first(), chineseTitles.join(','));

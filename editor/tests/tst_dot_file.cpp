@@ -3,6 +3,7 @@
 
 #include "dotdecoder.h"
 #include "dotrun.h"
+#include "filebytes.h"
 #include "projectshow.h"
 
 #include <QCryptographicHash>
@@ -22,7 +23,7 @@ struct Expected {
 Expected readHexFixture(const QString &name)
 {
     Expected e;
-    const QString text = QString::fromUtf8(readFile(QStringLiteral(FIXTURES_DIR "/dot/") + name));
+    const QString text = QString::fromUtf8(file_bytes(QStringLiteral(FIXTURES_DIR "/dot/") + name));
     for (QString line : text.split('\n')) {
         line = line.section('#', 0, 0);
         for (const QString &token : line.split(' ', Qt::SkipEmptyParts)) {
@@ -70,7 +71,7 @@ QString md5(const QByteArray &bytes)
 QMap<QString, QString> expectedDigests()
 {
     QMap<QString, QString> digests;
-    const QString text = QString::fromUtf8(readFile(QStringLiteral(FIXTURES_DIR "/dot/built.md5")));
+    const QString text = QString::fromUtf8(file_bytes(QStringLiteral(FIXTURES_DIR "/dot/built.md5")));
     for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
         digests.insert(line.section(QLatin1String("  "), 1), line.section(QLatin1String("  "), 0, 0));
     return digests;
@@ -89,7 +90,7 @@ private:
     static Decoded build(DotRun &run)
     {
         run.createDot.trigger();
-        return decode(readFile(run.project.download(QStringLiteral("empty.dot2"))));
+        return decode(file_bytes(run.project.download(QStringLiteral("empty.dot2"))));
     }
 
 private slots:
@@ -170,12 +171,12 @@ private slots:
         }
 
         const QString download = folder.filePath(QStringLiteral("download/"));
-        const Decoded dot = decode(readFile(download + base + QStringLiteral(".dot2")));
+        const Decoded dot = decode(file_bytes(download + base + QStringLiteral(".dot2")));
         QVERIFY2(dot.error.isEmpty(), qPrintable(dot.error));
         const QMap<QString, QString> expected = expectedDigests();
         const QString show = fixture.section('/', -1);
         QCOMPARE(md5(steadyBytes(dot)), expected.value(show + QStringLiteral("/dot2")));
-        QCOMPARE(md5(readFile(download + base + QStringLiteral(".csv"))), expected.value(show + QStringLiteral("/csv")));
+        QCOMPARE(md5(file_bytes(download + base + QStringLiteral(".csv"))), expected.value(show + QStringLiteral("/csv")));
         QCOMPARE(QDir(download).entryList(QDir::Files), QStringList({base + ".csv", base + ".dot2"}));
     }
 
@@ -328,9 +329,9 @@ private slots:
         DotRun run;
         fillShow(run.show, ShowKind::DeviceCue);
         run.createDot.trigger();
-        const QByteArray first = readFile(run.project.download(QStringLiteral("empty.dot2")));
+        const QByteArray first = file_bytes(run.project.download(QStringLiteral("empty.dot2")));
         run.createDot.trigger();
-        const QByteArray second = readFile(run.project.download(QStringLiteral("empty.dot2")));
+        const QByteArray second = file_bytes(run.project.download(QStringLiteral("empty.dot2")));
 
         QCOMPARE(first.size(), second.size());
         QVERIFY(first.left(4) != second.left(4));

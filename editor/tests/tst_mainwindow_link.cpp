@@ -4,6 +4,7 @@
 // failed upload (no server, server killed mid-file, full disk, hung server) leaves the old files
 // and no temporary one, and tells why in one box, in the window's language.
 
+#include "filebytes.h"
 #include "ftpstandin.h"
 #include "linkfixture.h"
 #include "timelinewindow.h"
@@ -22,18 +23,6 @@
 namespace {
 
 const QByteArray reload = "\xF4\xFF";
-
-QByteArray read_File(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool write_File(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -202,7 +191,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
         choose_Language(window, language.constData());
         const QStringList before = show_Folder();
-        const QByteArray oldSong = read_File(show_File("song.wav"));
+        const QByteArray oldSong = file_bytes_or_missing(show_File("song.wav"));
         QCOMPARE(oldSong.size(), 70000);
         FtpStandIn::Setup setup;
         setup.port = ftpPort;
@@ -215,7 +204,7 @@ private slots:
         QByteArray newSong(200000, Qt::Uninitialized);
         for (char &byte : newSong)
             byte = char(QRandomGenerator::global()->bounded(256));
-        QVERIFY(write_File(music_Path, newSong));
+        QVERIFY(write_file(music_Path, newSong));
         presenter->shown.clear();
         controller.received.clear();
 
@@ -231,7 +220,7 @@ private slots:
         QTest::qWait(700);
         QCOMPARE(presenter->shown.size(), 1);
         QVERIFY(!controller.received.contains(reload));
-        QCOMPARE(read_File(show_File("song.wav")), oldSong);
+        QCOMPARE(file_bytes_or_missing(show_File("song.wav")), oldSong);
 
         if (failure == "killed") {
             // The killed server could not remove the temporary file; the next upload, once the
@@ -245,8 +234,8 @@ private slots:
             choose_In_File_Menu("actionDownload_Music");
             QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
             QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
-            QCOMPARE(read_File(show_File("song.wav")), newSong);
-            QVERIFY(write_File(show_File("song.wav"), oldSong));
+            QCOMPARE(file_bytes_or_missing(show_File("song.wav")), newSong);
+            QVERIFY(write_file(show_File("song.wav"), oldSong));
         }
         QCOMPARE(show_Folder(), before);
         choose_Language(window, "actionEnglish");

@@ -3,6 +3,7 @@
 // when every file replaced its old one; a failed upload leaves the old files and no temporary one,
 // and says why once; the password in no message.
 
+#include "filebytes.h"
 #include "ftpstandin.h"
 #include "linkfixture.h"
 
@@ -26,18 +27,6 @@ QByteArray random_Bytes(int size)
     for (char &byte : bytes)
         byte = char(QRandomGenerator::global()->bounded(256));
     return bytes;
-}
-
-bool write_File(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray read_File(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -144,18 +133,18 @@ private slots:
         setup.password = password;
         setup.loginFolder = QStringLiteral("/home/root");
         start(&setup);
-        QVERIFY(write_File(show_File("Finale 1.dot2"), "the old show"));
+        QVERIFY(write_file(show_File("Finale 1.dot2"), "the old show"));
         QSignalSpy progress(link.get(), &NetWork::loadProgress_Sig);
         const QByteArray dot = random_Bytes(60000), csv = "Type,Time\r\nPyro,00:00:01.00\r\n";
-        QVERIFY(write_File(download.filePath("Finale 1.dot2"), dot));
-        QVERIFY(write_File(download.filePath("Finale 1.csv"), csv));
+        QVERIFY(write_file(download.filePath("Finale 1.dot2"), dot));
+        QVERIFY(write_file(download.filePath("Finale 1.csv"), csv));
 
         link->ftp_Down(download.filePath("Finale 1.dot2"));
         QCOMPARE(icons->mid(0, 2), (QList<QList<QVariant>>{{2, false}, {3, false}}));
         QVERIFY(wait_For_Completion(10000));
         QCOMPARE(success->size(), 1);
-        QCOMPARE(read_File(show_File("Finale 1.dot2")), dot);
-        QCOMPARE(read_File(show_File("Finale 1.csv")), csv);
+        QCOMPARE(file_bytes_or_missing(show_File("Finale 1.dot2")), dot);
+        QCOMPARE(file_bytes_or_missing(show_File("Finale 1.csv")), csv);
         QCOMPARE(show_Folder(), QStringList({"Finale 1.csv", "Finale 1.dot2"}));
         QVERIFY(!QFile::exists(served.filePath("home/root/korval")));
         // One bar for both files, ending full.
@@ -168,11 +157,11 @@ private slots:
         // The music keeps its own name; no music file, no upload.
         const QByteArray music = random_Bytes(90000);
         const QString song = QStringLiteral("歌 100%41 #1.wav");   // the name is taken as it is
-        QVERIFY(write_File(download.filePath(song), music));
+        QVERIFY(write_file(download.filePath(song), music));
         icons->clear();
         link->down_Music(download.filePath(song));
         QVERIFY(wait_For_Completion(10000));
-        QCOMPARE(read_File(show_File(song)), music);
+        QCOMPARE(file_bytes_or_missing(show_File(song)), music);
         QCOMPARE(success->size(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload + reload, 5000);
         icons->clear();
@@ -188,11 +177,11 @@ private slots:
         setup.throttle = 50000;
         start(&setup);
         const QByteArray dot = random_Bytes(150000);
-        QVERIFY(write_File(download.filePath("slow.dot2"), dot));
-        QVERIFY(write_File(download.filePath("slow.csv"), "x"));
+        QVERIFY(write_file(download.filePath("slow.dot2"), dot));
+        QVERIFY(write_file(download.filePath("slow.csv"), "x"));
         QByteArray storedAtSuccess;
         connect(link.get(), &NetWork::download_Success_Sig, this,
-                [&] { storedAtSuccess = read_File(show_File("slow.dot2")); });
+                [&] { storedAtSuccess = file_bytes_or_missing(show_File("slow.dot2")); });
 
         link->ftp_Down(download.filePath("slow.dot2"));
         QVERIFY(wait_For_Completion(20000));
@@ -230,24 +219,24 @@ private slots:
         setup.keepHalf = failure.startsWith("half");
         const QMap<QString, QByteArray> old{{"show.dot2", "old show"}, {"show.csv", "old twin"}, {"show.wav", "old music"}};
         for (auto entry = old.cbegin(); entry != old.cend(); ++entry)
-            QVERIFY(write_File(show_File(entry.key()), entry.value()));
+            QVERIFY(write_file(show_File(entry.key()), entry.value()));
         if (failure == "folder")
             QVERIFY(QDir(served.filePath("korval")).removeRecursively());
         if (failure == "refused")
             start(nullptr, unused_Port());
         else
             start(&setup);
-        QVERIFY(write_File(download.filePath("show.dot2"), random_Bytes(100000)));
-        QVERIFY(write_File(download.filePath("show.csv"), random_Bytes(2000)));
+        QVERIFY(write_file(download.filePath("show.dot2"), random_Bytes(100000)));
+        QVERIFY(write_file(download.filePath("show.csv"), random_Bytes(2000)));
         if (failure == "deleted")
             QVERIFY(QFile::remove(download.filePath("show.dot2")));
 
         if (failure == "name") {
-            QVERIFY(write_File(download.filePath(file), "music"));
+            QVERIFY(write_file(download.filePath(file), "music"));
             link->down_Music(download.filePath(file));
         } else if (failure == "half music") {
             // Read back from past the half the server kept.
-            QVERIFY(write_File(download.filePath(file), random_Bytes(3 << 20)));
+            QVERIFY(write_file(download.filePath(file), random_Bytes(3 << 20)));
             link->down_Music(download.filePath(file));
         } else {
             link->ftp_Down(download.filePath("show.dot2"));
@@ -273,7 +262,7 @@ private slots:
             setup.throttle = 0;
             setup.port = ftp.port;
             QVERIFY(ftp.start(served.path(), setup));
-            QVERIFY(write_File(download.filePath("next.wav"), "next music"));
+            QVERIFY(write_file(download.filePath("next.wav"), "next music"));
             icons->clear();
             link->down_Music(download.filePath("next.wav"));
             QVERIFY(wait_For_Completion(10000));
@@ -286,7 +275,7 @@ private slots:
         }
         QCOMPARE(show_Folder(), QStringList(old.keys()));
         for (auto entry = old.cbegin(); entry != old.cend(); ++entry)
-            QCOMPARE(read_File(show_File(entry.key())), entry.value());
+            QCOMPARE(file_bytes_or_missing(show_File(entry.key())), entry.value());
     }
 };
 

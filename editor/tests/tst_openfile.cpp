@@ -1,6 +1,7 @@
 #include "model/globals.h"
 #include "model/openfile.h"
 #include "testseams.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,23 +12,11 @@
 
 namespace {
 
-bool write_File(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray read_File(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QMap<QString, QByteArray> files_In(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     for (const QString &name : QDir(folder).entryList(QDir::Files))
-        files.insert(name, read_File(folder + "/" + name));
+        files.insert(name, file_bytes_or_missing(folder + "/" + name));
     return files;
 }
 
@@ -152,15 +141,15 @@ void TestOpenFile::copiesIntoProject()
 
     const auto chosenFile = parse_Files(chosen);
     picker->answer = source + "/" + chosenFile.firstKey();
-    QVERIFY(write_File(picker->answer, chosenFile.first()));
+    QVERIFY(write_file(picker->answer, chosenFile.first()));
     const auto existing = parse_Files(before);
     for (auto it = existing.begin(); it != existing.end(); ++it)
-        QVERIFY(write_File(folder(kind) + "/" + it.key(), it.value()));
+        QVERIFY(write_file(folder(kind) + "/" + it.key(), it.value()));
 
     QString path;
     QVERIFY(Open_File(kind, path, nullptr));
     QCOMPARE(path, folder(kind) + "/" + result);
-    QCOMPARE(read_File(path), chosenFile.first());
+    QCOMPARE(file_bytes_or_missing(path), chosenFile.first());
     QCOMPARE(files_In(folder(kind)), parse_Files(after));
     QCOMPARE(picker->requests.at(0).filter, file_Filter.at(kind));
     QVERIFY(presenter->shown.isEmpty());
@@ -169,7 +158,7 @@ void TestOpenFile::copiesIntoProject()
 void TestOpenFile::fileAlreadyInTargetFolderIsReused()
 {
     const QString own = folder(0) + "/song.wav";
-    QVERIFY(write_File(own, "RIFF"));
+    QVERIFY(write_file(own, "RIFF"));
     picker->answer = own;
     QString path;
     QVERIFY(Open_File(0, path, nullptr));
@@ -182,7 +171,7 @@ void TestOpenFile::failedCopyIsReported()
     // The project has lost its download folder: the copy cannot be made.
     QVERIFY(QDir(folder(0)).removeRecursively());
     picker->answer = source + "/a.wav";
-    QVERIFY(write_File(picker->answer, "AAAA"));
+    QVERIFY(write_file(picker->answer, "AAAA"));
     QString path = QStringLiteral("unchanged");
     QVERIFY(!Open_File(0, path, nullptr));
     QCOMPARE(path, QStringLiteral("unchanged"));

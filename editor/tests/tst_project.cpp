@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "projectshow.h"
 
 #include "dev/usertree.h"
@@ -40,19 +41,6 @@ QString fixture(const char *name)
     return QStringLiteral(FIXTURES_DIR "/project/") + QLatin1String(name);
 }
 
-QByteArray file_Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write_File(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 Cuedata_t *new_Cue(int type, int timecode, double x, double y)
 {
     auto *cue = new Cuedata_t;
@@ -77,7 +65,7 @@ void build_Show(ProjectShow &show, const QString &folder)
     music_Offset = 65250;
     music_Boots = 3;
     QVERIFY(QDir(folder).mkpath(QStringLiteral("xml")));
-    write_File(krvl_Lib_Path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>\n");
+    QVERIFY(write_file(krvl_Lib_Path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>\n"));
     show.place(spark_Xml);
     show.place(flame_Xml);
 
@@ -226,7 +214,7 @@ void TestProject::writerBytesAndRoundTrip()
     build_Show(*show, folder->path());
     const QString saved = folder->filePath(QStringLiteral("show.pro"));
     QVERIFY(show->project->write_Pro(saved));
-    QCOMPARE(file_Bytes(saved), file_Bytes(fixture("expected.pro")));
+    QCOMPARE(file_bytes_or_missing(saved), file_bytes_or_missing(fixture("expected.pro")));
     for (const char *sub : {"download", "xml", "report"})
         QVERIFY(QFileInfo(folder->filePath(QLatin1String(sub))).isDir());
     // Saving leaves the list in time order and the article name in its written form.
@@ -249,7 +237,7 @@ void TestProject::writerBytesAndRoundTrip()
 
     const QString again = folder->filePath(QStringLiteral("again.pro"));
     QVERIFY(show->project->write_Pro(again));
-    QCOMPARE(file_Bytes(again), file_Bytes(saved));
+    QCOMPARE(file_bytes_or_missing(again), file_bytes_or_missing(saved));
 }
 
 void TestProject::openExamples()
@@ -433,7 +421,7 @@ void TestProject::hostileCuesStayBounded()
         + cue.arg(1).arg(4000).arg(50000000).arg(2).arg(device.arg(QStringLiteral("1,3")))
         + cue.arg(2).arg(5000).arg(1000).arg(1).arg(pyro) + QStringLiteral("</Root>");
     const QString path = folder->filePath(QStringLiteral("hostile.pro"));
-    write_File(path, text.toUtf8());
+    QVERIFY(write_file(path, text.toUtf8()));
     QVERIFY(QFileInfo(path).size() > 2000000);
 
     QVERIFY(show->project->read_Pro(path, true, nullptr));
@@ -532,21 +520,21 @@ void TestProject::recentLoad()
     QFETCH(QString, rewritten);
     const QStringList names = {folder->filePath("a.pro"), folder->filePath("b.pro"), folder->filePath("gone.pro"),
                                folder->path()};
-    write_File(names.at(0), "x");
-    write_File(names.at(1), "x");
+    QVERIFY(write_file(names.at(0), "x"));
+    QVERIFY(write_file(names.at(1), "x"));
     const auto fill = [&names](QString text) {
         for (int i = 0; i < names.size(); ++i)
             text.replace(QStringLiteral("%%1").arg(i + 1), names.at(i));
         return text;
     };
     const QString list = folder->filePath(QStringLiteral("Project.ini"));
-    write_File(list, fill(content).toUtf8());
+    QVERIFY(write_file(list, fill(content).toUtf8()));
 
     QStringList expected;
     for (const QString &entry : listed)
         expected << fill(entry);
     QCOMPARE(RecentList(list).load(), expected);
-    QCOMPARE(QString::fromUtf8(file_Bytes(list)), fill(rewritten));
+    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(list)), fill(rewritten));
 }
 
 void TestProject::recentAdd_data()
@@ -571,18 +559,18 @@ void TestProject::recentAdd()
     QFETCH(QByteArray, after);
     const QString list = folder->filePath(QStringLiteral("Project.ini"));
     if (before != "<none>")
-        write_File(list, before);
+        QVERIFY(write_file(list, before));
     QVERIFY(RecentList(list).add(added));
-    QCOMPARE(file_Bytes(list), after);
+    QCOMPARE(file_bytes_or_missing(list), after);
 }
 
 void TestProject::saveListsTheProjectOnce()
 {
     build_Show(*show, folder->path());
-    write_File(QStringLiteral("./Project.ini"), "/p/older.pro\n");
+    QVERIFY(write_file(QStringLiteral("./Project.ini"), "/p/older.pro\n"));
     QVERIFY(show->project->save_Project());
     QVERIFY(show->project->save_Project());
-    QCOMPARE(file_Bytes(QStringLiteral("./Project.ini")), (project_Dir + QStringLiteral("\n/p/older.pro\n")).toUtf8());
+    QCOMPARE(file_bytes_or_missing(QStringLiteral("./Project.ini")), (project_Dir + QStringLiteral("\n/p/older.pro\n")).toUtf8());
     QVERIFY(!show->project->is_Modified());
 
     // The list on the start page is filled at the next start, from existing files only.
@@ -615,7 +603,7 @@ void TestProject::newProject()
     QFETCH(QString, name);
     QFETCH(QString, file);
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("xml")));
-    write_File(folder->filePath(QStringLiteral("xml/kept.xml")), "kept");
+    QVERIFY(write_file(folder->filePath(QStringLiteral("xml/kept.xml")), "kept"));
     picker->answer = folder->path();
     show->project->set_Dialog_Runner([&](Project *project) {
         QCOMPARE(field<QStackedWidget>(project, "stackedWidget_2")->currentIndex(), 0);
@@ -630,7 +618,7 @@ void TestProject::newProject()
     QCOMPARE(show->pages, QVector<int>{0});
     for (const char *sub : {"download", "xml", "report"})
         QVERIFY(QFileInfo(folder->filePath(QLatin1String(sub))).isDir());
-    QCOMPARE(file_Bytes(folder->filePath(QStringLiteral("xml/kept.xml"))), QByteArray("kept"));
+    QCOMPARE(file_bytes_or_missing(folder->filePath(QStringLiteral("xml/kept.xml"))), QByteArray("kept"));
     // Nothing is written and listed before the first save.
     QVERIFY(!QFileInfo::exists(project_Dir));
     QVERIFY(!QFileInfo::exists(QStringLiteral("./Project.ini")));
@@ -740,7 +728,7 @@ void TestProject::everySavedValueCounts()
     QFETCH(int, change);
     build_Show(*show, folder->path());
     QVERIFY(show->project->save_Project());
-    const QByteArray saved = file_Bytes(project_Dir);
+    const QByteArray saved = file_bytes_or_missing(project_Dir);
     QVERIFY(!show->project->is_Modified());
     QVector<double> xs;
     for (const Cuedata_t *cue : show->addCue->cue_List)
@@ -754,7 +742,7 @@ void TestProject::everySavedValueCounts()
         show->addCue->cue_List[i]->x = xs.at(i);
     const QString again = folder->filePath(QStringLiteral("again.pro"));
     QVERIFY(show->project->write_Pro(again));
-    QCOMPARE(file_Bytes(again) != saved, showChange.counts);
+    QCOMPARE(file_bytes_or_missing(again) != saved, showChange.counts);
 }
 
 void TestProject::saveAsWritesACopy()
@@ -771,7 +759,7 @@ void TestProject::saveAsWritesACopy()
     const QString copy = folder->filePath(QStringLiteral("empty.pro"));
     QVERIFY(QFileInfo(copy).isFile());
     QCOMPARE(project_Dir, folder->filePath(QStringLiteral("show.pro")));
-    QCOMPARE(file_Bytes(QStringLiteral("./Project.ini")), (copy + QLatin1Char('\n')).toUtf8());
+    QCOMPARE(file_bytes_or_missing(QStringLiteral("./Project.ini")), (copy + QLatin1Char('\n')).toUtf8());
     QVERIFY(presenter->shown.isEmpty());
 }
 
@@ -789,7 +777,7 @@ void TestProject::saveAsAsksBeforeReplacing()
     QFETCH(bool, replaced);
     build_Show(*show, folder->path());
     const QString other = folder->filePath(QStringLiteral("other.pro"));
-    write_File(other, "other");
+    QVERIFY(write_file(other, "other"));
     presenter->answers << answer;
     show->project->set_Dialog_Runner([](Project *project) {
         field<QLineEdit>(project, "lineEdit")->setText(QStringLiteral("other"));
@@ -797,7 +785,7 @@ void TestProject::saveAsAsksBeforeReplacing()
     });
     show->project->show_Save_As();
     QCOMPARE(presenter->shown.size(), 1);
-    QCOMPARE(file_Bytes(other) != "other", replaced);
+    QCOMPARE(file_bytes_or_missing(other) != "other", replaced);
 }
 
 void TestProject::designerRoad()
@@ -811,7 +799,7 @@ void TestProject::designerRoad()
     show->project->new_Project();
     build_Show(*show, folder->path());
     QVERIFY(show->project->save_Project());
-    const QByteArray saved = file_Bytes(project_Dir);
+    const QByteArray saved = file_bytes_or_missing(project_Dir);
 
     // Close, start again, reopen from the recent list.
     delete show;
@@ -834,7 +822,7 @@ void TestProject::designerRoad()
         click(project, "saveokBtn");
     });
     show->project->show_Save_As();
-    QCOMPARE(file_Bytes(folder->filePath(QStringLiteral("show.pro"))), saved);
+    QCOMPARE(file_bytes_or_missing(folder->filePath(QStringLiteral("show.pro"))), saved);
 
     // The copy holds both shows.
     delete show;
@@ -854,7 +842,7 @@ void TestProject::openingRemovesCutSaves()
 {
     build_Show(*show, folder->path());
     QVERIFY(show->project->save_Project());
-    const QByteArray saved = file_Bytes(project_Dir);
+    const QByteArray saved = file_bytes_or_missing(project_Dir);
     const QStringList cut = {".show.pro.AbCdEf.velmora-save", "download/.show.dot2.QwErTy.velmora-save",
                              "download/.show.csv.ZxCvBn.velmora-save", "download/show.dot2temp",
                              "xml/.dev_USER_a.xml.PoIuYt.velmora-save", "xml/.pyro_KORVAL_a.xlsx.LkJhGf.velmora-save",
@@ -866,7 +854,7 @@ void TestProject::openingRemovesCutSaves()
                               "music/show.dot2temp"};
     for (const QString &name : cut + kept) {
         QVERIFY(QDir().mkpath(QFileInfo(folder->filePath(name)).path()));
-        write_File(folder->filePath(name), "x");
+        QVERIFY(write_file(folder->filePath(name), "x"));
     }
 
     delete show;
@@ -884,7 +872,7 @@ void TestProject::openingRemovesCutSaves()
         QVERIFY2(!QFileInfo::exists(folder->filePath(name)), qPrintable(name));
     for (const QString &name : kept)
         QVERIFY2(QFileInfo::exists(folder->filePath(name)), qPrintable(name));
-    QCOMPARE(file_Bytes(project_Dir), saved);
+    QCOMPARE(file_bytes_or_missing(project_Dir), saved);
 }
 
 void TestProject::unsavedLibraryEditsAsk()

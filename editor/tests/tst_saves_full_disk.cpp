@@ -1,6 +1,7 @@
 // Every whole-file save of the editor on a full disk: it reports the failure and the old file stays.
 // The saves run on a real tmpfs that is filled first (see fulldisk.h).
 
+#include "filebytes.h"
 #include "fulldisk.h"
 #include "projectshow.h"
 
@@ -22,12 +23,6 @@ namespace {
 /** Writes a file of the kind under test to path: version 0 is the old file, version 1 the new one
  *  (a few KB, less than the 16 KB a file keeps in its buffer). True when it says it saved. */
 using Save = std::function<bool(const QString &path, int version)>;
-
-QByteArray file_Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 int line_Count(int version)
 {
@@ -145,13 +140,13 @@ void TestFullDisk::saveKeepsOldFile()
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
 
     QVERIFY(saves[kind](path, 0));
-    const QByteArray old = file_Bytes(path);
+    const QByteArray old = file_bytes_or_missing(path);
     QVERIFY(!old.isEmpty());
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
     RecordingPresenter presenter;
     QVERIFY2(!saves[kind](path, 1), "a save onto a full disk said it succeeded");
-    QCOMPARE(file_Bytes(path), old);
+    QCOMPARE(file_bytes_or_missing(path), old);
     QCOMPARE(QDir(QFileInfo(path).path()).entryList({"*.velmora-save"}, QDir::AllEntries | QDir::Hidden), QStringList());
     if (kind == 0) {
         QCOMPARE(presenter.shown.size(), 1);
