@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "hw/serial_link.h"
 #include "libraryroot.h"
+#include "panellinks.h"
 #include "show/showtime.h"
 #include "sim/audio_sink_pc.h"
 #include "sim/panel_simulator.h"
@@ -16,9 +17,6 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QtTest>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -60,10 +58,8 @@ struct ControllerRig
         sink.setRecordPath(recordPath);
         set_audio_sink(&sink);
         panel = std::make_unique<PanelSimulator>();
-        QVERIFY(panel->open());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
-        uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*panel));
     }
 
     void open_window() { window = std::make_unique<MainWindow>(); }
@@ -72,9 +68,7 @@ struct ControllerRig
     {
         window.reset();
         set_audio_sink(nullptr);
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         panel.reset();
         board.tearDown();
     }
@@ -107,21 +101,11 @@ struct ControllerRig
      *  behind the frames already waiting there; no pass reads it yet. */
     void queueStatus(u16 keys, const PanelTimeCode &code = {})
     {
-        const int before = waiting(fd_stm32_uart2);
-        panel->setKeyWord(keys);
         panel->setTimeCode(code);
-        panel->sendStatusFrame();
-        for (int i = 0; i < 200 && waiting(fd_stm32_uart2) < before + PanelSimulator::kFrameBytes; ++i)
-            QThread::usleep(500);
+        QVERIFY(send_panel_keys(*panel, keys));
     }
 
 private:
-    static int waiting(int fd)
-    {
-        int bytes = 0;
-        return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
-    }
-
     static void reset_controller_state()
     {
         key_old = 0;

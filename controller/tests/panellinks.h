@@ -9,6 +9,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -37,16 +39,28 @@ inline int link_bytes_waiting(int fd)
     return ioctl(fd, FIONREAD, &bytes) == 0 ? bytes : 0;
 }
 
-/** Sends a status frame with keys; true once the whole frame waits at the program's end (after
- *  at most 200 ms). */
+/** Sends a status frame with keys; true once the whole frame waits at the program's end behind
+ *  the frames already waiting there (after at most 200 ms). */
 inline bool send_panel_keys(PanelSimulator &panel, u16 keys)
 {
+    const int before = link_bytes_waiting(fd_stm32_uart2);
     panel.setKeyWord(keys);
     panel.sendStatusFrame();
     for (int i = 0; i < 400; ++i) {
-        if (link_bytes_waiting(fd_stm32_uart2) >= PanelSimulator::kFrameBytes)
+        if (link_bytes_waiting(fd_stm32_uart2) >= before + PanelSimulator::kFrameBytes)
             return true;
         QThread::usleep(500);
     }
     return false;
+}
+
+/** Sends a status frame with keys and runs passes of the main loop until the program has taken
+ *  them as its key word; true when it has within 500 passes. */
+inline bool take_panel_keys(PanelSimulator &panel, u16 keys, const std::function<void()> &pass)
+{
+    if (!send_panel_keys(panel, keys))
+        return false;
+    for (int i = 0; i < 500 && key_old != keys; ++i)
+        pass();
+    return key_old == keys;
 }

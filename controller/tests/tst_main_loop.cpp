@@ -11,6 +11,7 @@
 #include "hw/serial_link.h"
 #include "dmxframes.h"
 #include "libraryroot.h"
+#include "panellinks.h"
 #include "simboard_fixture.h"
 
 #include <QLabel>
@@ -121,16 +122,10 @@ class TestMainLoop : public QObject
         return int(std::count_if(sent.begin(), sent.end(), [](const AirPacket &p) { return p.data.startsWith('\x04'); }));
     }
 
-    // A status frame from the panel with keys, run through the loop until the keys are taken.
+    /** A status frame with the key word from the panel, run through the loop until it is taken. */
     void sendKeys(u16 keys)
     {
-        sim->setKeyWord(keys);
-        sim->sendStatusFrame();
-        for (int i = 0; i < 500 && key_old != keys; ++i) {
-            QThread::usleep(500);
-            run(1);
-        }
-        QCOMPARE(int(key_old), int(keys));
+        QVERIFY(take_panel_keys(*sim, keys, [this] { run(1); }));
     }
 
 private slots:
@@ -147,10 +142,8 @@ private slots:
         reset_loop_globals();
         f.setUp();
         sim = std::make_unique<PanelSimulator>();
-        QVERIFY(sim->open());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
-        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*sim));
         custom_id = 0x1234;
         rf22_channel = 2;
         window = std::make_unique<MainWindow>();
@@ -160,9 +153,7 @@ private slots:
     {
         window.reset();
         set_polled_devices(nullptr);
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         sim.reset();
         f.tearDown();
     }

@@ -11,6 +11,7 @@
 #include "sim/panel_simulator.h"
 #include "dmxframes.h"
 #include "libraryroot.h"
+#include "panellinks.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
 
@@ -104,13 +105,7 @@ class TestSimpleDmx : public QObject
     /** A status frame with the key word from the panel, run through the loop until it is taken. */
     void sendKeys(u16 keys)
     {
-        sim->setKeyWord(keys);
-        sim->sendStatusFrame();
-        for (int i = 0; i < 500 && key_old != keys; ++i) {
-            QThread::usleep(500);
-            run(1);
-        }
-        QCOMPARE(int(key_old), int(keys));
+        QVERIFY(take_panel_keys(*sim, keys, [this] { run(1); }));
     }
 
     /** Runs the loop until the next DMX frame has reached the simulator; keeps it in frame. */
@@ -183,9 +178,7 @@ private slots:
         reset_simple_globals();
         f.setUp();
         sim = std::make_unique<PanelSimulator>();
-        QVERIFY(sim->open());
-        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*sim));
         window = std::make_unique<MainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -197,9 +190,7 @@ private slots:
     void cleanup()
     {
         window.reset();
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         sim.reset();
         f.tearDown();
     }

@@ -9,6 +9,7 @@
 #include "hw/serial_link.h"
 #include "dmxframes.h"
 #include "libraryroot.h"
+#include "panellinks.h"
 #include "link/panel_link.h"
 #include "sim/panel_simulator.h"
 #include "simboard_fixture.h"
@@ -108,10 +109,8 @@ private slots:
         current_sys_dev_cue_index = 0;
         f.setUp();
         sim = std::make_unique<PanelSimulator>();
-        QVERIFY(sim->open());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no custom divisor"));
-        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*sim));
         window = std::make_unique<MainWindow>();
         waitForFrames(1);   // the start-up frame
         QTest::mouseClick(window->findChild<QPushButton *>("pushButton_main_superdmx"), Qt::LeftButton);
@@ -124,9 +123,7 @@ private slots:
     void cleanup()
     {
         window.reset();
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         sim.reset();
         f.tearDown();
         Emergency_stop = false;
@@ -169,12 +166,7 @@ private slots:
         run(20);   // to 200: the first bar runs from 10 to 410, the second from 210 to 610
         QCOMPARE(dev_super.at(0).running_cue, QList<int>{12});
 
-        sim->setKeyWord(kKeyEmergency);
-        sim->sendStatusFrame();
-        for (int i = 0; i < 500 && !Emergency_stop; ++i) {
-            QThread::usleep(500);
-            run(1);
-        }
+        QVERIFY(take_panel_keys(*sim, kKeyEmergency, [this] { run(1); }));
         QVERIFY(Emergency_stop);
         QVERIFY(system_tick < 410);
         const QList<int> first = dev_super.at(0).running_cue;

@@ -10,6 +10,7 @@
 #include "dmxframes.h"
 #include "hw/serial_link.h"
 #include "link/panel_link.h"
+#include "panellinks.h"
 #include "sim/panel_simulator.h"
 
 #include <QCheckBox>
@@ -39,9 +40,7 @@ class TestSuperDmxLiveValues : public QObject
     void openOnBoard(const QStringList &devices, const QByteArray &cues)
     {
         sim = std::make_unique<PanelSimulator>();
-        QVERIFY(sim->open());
-        uart_init(&fd_stm32_uart2, sim->panelLinkPath().toLocal8Bit().constData(), 31250);
-        uart_init(&fd_stm32_uart3, sim->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+        QVERIFY(attach_panel(*sim));
         system_tick = 0;
         f.open(devices, cues);
     }
@@ -94,9 +93,7 @@ private slots:
     void cleanup()
     {
         f.close();
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         sim.reset();
     }
 

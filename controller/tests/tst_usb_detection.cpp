@@ -8,6 +8,7 @@
 
 #include "hw/board_clock.h"
 #include "hw/serial_link.h"
+#include "panellinks.h"
 #include "processstate.h"
 #include "sim/panel_simulator.h"
 
@@ -86,9 +87,7 @@ private slots:
         f.cleanup();
         if (!panel)
             return;
-        close(fd_stm32_uart2);
-        close(fd_stm32_uart3);
-        fd_stm32_uart2 = fd_stm32_uart3 = -1;
+        detach_panel();
         panel.reset();
     }
 
@@ -99,9 +98,7 @@ private slots:
 void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
 {
     panel = std::make_unique<PanelSimulator>();
-    QVERIFY(panel->open());
-    uart_init(&fd_stm32_uart2, panel->panelLinkPath().toLocal8Bit().constData(), 31250);
-    uart_init(&fd_stm32_uart3, panel->dmxLinkPath().toLocal8Bit().constData(), 1500000);
+    QVERIFY(attach_panel(*panel));
     start();
     set_board_clock(nullptr);   // the real clock, as on the board
     panel->watchDmxLink();
