@@ -91,7 +91,7 @@ QString widest_left_out_entry(const QFont &font)
     for (const QString &refusal : {manual_address_refusal(), manual_point_refusal(), manual_pattern_refusal(),
                                    manual_interval_refusal(),
                                    QCoreApplication::translate("MainWindow", "Failed,Max row is %1").arg(MANUAL_FIRE_ROWS_MAX)}) {
-        if (text_width(font, refusal) > text_width(font, reason))
+        if (screen::text_width(font, refusal) > screen::text_width(font, reason))
             reason = refusal;
     }
     return QStringLiteral("99998-99999 (%1)").arg(reason);
@@ -511,7 +511,7 @@ void TestReadableScreens::statusTexts()
             text = text.arg(value);
         if (text.contains(QRegularExpression(QStringLiteral("%\\d"))))
             faults << QStringLiteral("\"%1\": no values to show it with").arg(source);
-        else if (const QString fault = label_misfit(status, text); !fault.isEmpty())
+        else if (const QString fault = screen::label_misfit(status, text); !fault.isEmpty())
             faults << fault;
     }
     expectNone(faults);
@@ -527,7 +527,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
     // buttons; its texts fit.
     auto lookAtPanel = [&](QWidget *field) {
-        const QString name = field->objectName().isEmpty() ? widget_name(field) : field->objectName();
+        const QString name = field->objectName().isEmpty() ? screen::name_Of(field) : field->objectName();
         QWidget *panel = shown_panel();
         if (!panel)
             return faults << name + QStringLiteral(": no panel");
@@ -539,7 +539,7 @@ void TestReadableScreens::panelsBesideTheirFields()
         if (field->window() != f.window.get()) {
             for (QAbstractButton *button : field->window()->findChildren<QAbstractButton *>())
                 if (button->isVisible() && place.intersects(on_screen(button)))
-                    faults << name + QStringLiteral(": panel covers the button ") + widget_name(button);
+                    faults << name + QStringLiteral(": panel covers the button ") + screen::name_Of(button);
         }
         for (const QString &fault : screen_faults(panel))
             faults << name + QStringLiteral(": ") + fault;
@@ -655,7 +655,7 @@ void TestReadableScreens::folderDialogByTouch()
         QStringList buttons;
         for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
             if (button->isVisible())
-                buttons << button_shown_text(button->text());
+                buttons << screen::without_Mnemonic(button->text());
         for (const QString &expected : {qtText("Cancel", "取消"), qtText("Choose", "选择(C)")})
             if (!buttons.contains(expected))
                 faults << QStringLiteral("no button \"%1\" among %2").arg(expected, buttons.join(QLatin1Char('/')));
@@ -675,7 +675,7 @@ void TestReadableScreens::folderDialogByTouch()
             faults << QStringLiteral("folder rows %1 px tall").arg(list->visualRect(show).height());
         touch(list->viewport(), list->visualRect(show).center());
         for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
-            if (button->isVisible() && button_shown_text(button->text()) == qtText("Choose", "选择(C)"))
+            if (button->isVisible() && screen::without_Mnemonic(button->text()) == qtText("Choose", "选择(C)"))
                 touch(button);
         return dialog.result();
     });
@@ -717,11 +717,11 @@ void TestReadableScreens::qtDialogsInTheLanguage()
         QStringList buttons;
         for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
             if (button->isVisible())
-                buttons << button_shown_text(button->text());
+                buttons << screen::without_Mnemonic(button->text());
         if (buttons != QStringList{qtText("OK", "确定"), qtText("Cancel", "取消")})
             faults << QStringLiteral("buttons ") + buttons.join(QLatin1Char('/'));
         auto *number = dialog.findChild<QLineEdit *>();
-        const QPair<int, int> ink = number ? ink_rows(number->font(), number->text(), number->height(), Qt::AlignVCenter)
+        const QPair<int, int> ink = number ? screen::ink_rows(number->font(), number->text(), number->height(), Qt::AlignVCenter)
                                            : QPair<int, int>(0, 0);
         if (ink.second - ink.first + 1 < 14)
             faults << QStringLiteral("the number is %1 px tall").arg(ink.second - ink.first + 1);

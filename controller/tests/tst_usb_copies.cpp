@@ -3,7 +3,7 @@
 // program update.
 
 #include "filebytes.h"
-#include "screencheck.h"
+#include "textfit.h"
 #include "signing.h"
 #include "usbpagetest.h"
 
@@ -82,7 +82,7 @@ void TestUsbCopies::longNameFitsTheStatusLine()
     auto *status = f.widget<QLabel>("label_info");
     const QString shown = QString(status->text()).replace('\n', ' ');
     QVERIFY2(shown.startsWith("Copy New_Years_Eve_finale") && shown.endsWith(QChar(0x2026)), qPrintable(shown));
-    QCOMPARE(label_misfit(status), QString());
+    QCOMPARE(screen::label_misfit(status), QString());
 }
 
 void TestUsbCopies::showCopyChecks_data()

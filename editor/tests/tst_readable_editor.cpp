@@ -137,7 +137,7 @@ public:
     {
         QCoreApplication::processEvents();
         keep_Picture(screen, name);
-        report(name, screen::unfit_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen)
+        report(name, screen::unread_Texts(screen) + screen::blank_Buttons(screen) + screen::foreign_Glyphs(screen)
                          + screen::faint_Texts(screen));
         check_Hovered(screen, name);
         ++screens;
