@@ -115,14 +115,7 @@ struct LibraryEditorFixture
         root = std::make_unique<QTemporaryDir>();
         QVERIFY(root->isValid());
         QVERIFY(use_library_root(root->path()));
-        for (QList<device> &library : dev)
-            library.clear();
-        DEV_LIB_PATH_KORVAL.clear();
-        DEV_LIB_PATH_USER.clear();
-        dev_super.clear();
-        cue_clean_all();
-        std::fill(std::begin(sys_dev_read_before), std::end(sys_dev_read_before), false);
-        current_sys_dev_cue_index = 0;
+        forget_read_libraries();
         change_but_not_save = false;
         dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = check_flag = false;
         lib_disp = 0;

@@ -4,9 +4,14 @@
 // the library question.
 
 #include "app/globals.h"
+#include "dmx/superdmx_scene.h"
+#include "files/lib_file_process.h"
 
 #include <QFile>
 #include <QString>
+
+#include <algorithm>
+#include <iterator>
 
 /** Copies the sample root's two libraries and read_local_sh into root; false when a copy failed. */
 inline bool install_device_libraries(const QString &root)
@@ -29,4 +34,17 @@ inline bool use_library_root(const QString &root)
         return false;
     init_data_paths();
     return true;
+}
+
+/** Forgets the device libraries and scenes the program has read, as a fresh start has read none. */
+inline void forget_read_libraries()
+{
+    for (QList<device> &library : dev)
+        library.clear();
+    DEV_LIB_PATH_KORVAL.clear();
+    DEV_LIB_PATH_USER.clear();
+    dev_super.clear();
+    cue_clean_all();
+    std::fill(std::begin(sys_dev_read_before), std::end(sys_dev_read_before), false);
+    current_sys_dev_cue_index = 0;
 }

@@ -112,14 +112,7 @@ void TestLibraryStartup::init()
     qputenv("TESSARON_ROOT", root->path().toUtf8());
     init_data_paths();
     QVERIFY(install_device_libraries(root->path()));
-    for (QList<device> &library : dev)
-        library.clear();
-    DEV_LIB_PATH_KORVAL.clear();
-    DEV_LIB_PATH_USER.clear();
-    dev_super.clear();
-    cue_clean_all();
-    std::fill(std::begin(sys_dev_read_before), std::end(sys_dev_read_before), false);
-    current_sys_dev_cue_index = 0;
+    forget_read_libraries();
     dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = check_flag = false;
     questions.clear();
     answerYes = false;

@@ -105,13 +105,7 @@ struct WindowFixture
         QVERIFY(install_device_libraries(root->path()));
         QVERIFY(QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/usb_disk_plug"), path("usb_disk_plug")));
         QVERIFY(QDir().mkpath(path("autofire")));
-        for (QList<device> &library : dev)
-            library.clear();
-        DEV_LIB_PATH_KORVAL.clear();
-        DEV_LIB_PATH_USER.clear();
-        dev_super.clear();
-        cue_clean_all();
-        current_sys_dev_cue_index = 0;
+        forget_read_libraries();
         reset_settings();
         have_usb_disk = false;
         usb_opt_path = usb_mount_path();
