@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
@@ -123,16 +124,10 @@ struct ManualFireFixture
 
     void writeScene(int scene, const QStringList &rows) const
     {
-        QFile file(manual_fire_scene_path.at(scene));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(scene_xml(rows));
+        QVERIFY(write_file(manual_fire_scene_path.at(scene), scene_xml(rows)));
     }
 
-    QByteArray sceneFile(int scene) const
-    {
-        QFile file(manual_fire_scene_path.at(scene));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray sceneFile(int scene) const { return file_bytes(manual_fire_scene_path.at(scene)); }
 
     void click(const char *name) const
     {

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "panellinks.h"
@@ -88,18 +89,9 @@ struct SuperDmxFixture
         set_delay_runner({});
     }
 
-    void write(const QString &name, const QByteArray &text)
-    {
-        QFile file(root.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
+    void write(const QString &name, const QByteArray &text) { QVERIFY(write_file(root.filePath(name), text)); }
 
-    QByteArray read(const QString &name) const
-    {
-        QFile file(root.path() + QLatin1Char('/') + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray read(const QString &name) const { return file_bytes(root.filePath(name)); }
 
     /** A fresh window on the board, opened on the super DMX page with scene 0 of these files. */
     void open(const QByteArray &devices, const QByteArray &cues)

@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -235,16 +236,7 @@ struct WindowFixture
         return false;
     }
 
-    QByteArray bytes(const QString &relative) const
-    {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray bytes(const QString &relative) const { return file_bytes(path(relative)); }
 
-    bool write(const QString &relative, const QByteArray &data) const
-    {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-    }
+    bool write(const QString &relative, const QByteArray &data) const { return write_file(path(relative), data); }
 };
