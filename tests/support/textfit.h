@@ -112,7 +112,8 @@ inline QString label_misfit(const QLabel *label, const QString &text)
     const QRect room = label->contentsRect().adjusted(margin + std::max(label->indent(), 0), margin, -margin, -margin);
     if (!label->wordWrap())
         return misfit(label->font(), text, room.size(), label->alignment());
-    // A label breaks its own text as it lays it out itself, tab stops included.
+    // The label's own layout (tab stops included) tells whether its lines are high enough; the
+    // lines broken here tell whether a word is wider than the label.
     const QString lines = wrapped(label->font(), text, room.width());
     if (text == label->text() && label->heightForWidth(label->width()) <= label->height())
         return misfit(label->font(), lines, QSize(room.width(), QWIDGETSIZE_MAX), Qt::AlignTop);
