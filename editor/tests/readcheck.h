@@ -44,7 +44,7 @@ inline QString cut_Text(const QAbstractButton *button)
 inline QStringList unread_Texts(QWidget *root)
 {
     FitRules desktop;
-    desktop.cells = desktop.sectionMargins = desktop.viewEdge = desktop.scrolledOut = false;
+    desktop.cells = desktop.sectionMargins = desktop.viewEdge = false;
     QStringList found = unfit_Texts(root, desktop, cut_Text);
     for (QWidget *widget : shown_Widgets(root)) {
         auto *button = qobject_cast<QAbstractButton *>(widget);

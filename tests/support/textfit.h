@@ -193,6 +193,8 @@ inline QRect header_text_ink(const QHeaderView *header, const QString &text, int
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
+        // The header paints its labels in its own font, not the painter's default.
+        painter.setFont(header->font());
         header->style()->drawControl(QStyle::CE_HeaderLabel, &option, &painter, header);
     }
     QRect ink;
