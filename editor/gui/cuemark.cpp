@@ -67,6 +67,14 @@ public:
         return origin - part / size * extent;
     }
 
+    /** Writes the seven numbers the pixels follow from to out. */
+    void describe(double *out) const
+    {
+        const double numbers[] = {double(linear), double(reversed), double(horizontal), lower, upper, double(extent),
+                                  double(origin)};
+        std::copy(std::begin(numbers), std::end(numbers), out);
+    }
+
 private:
     const QCPAxis *axis;
     bool linear;
@@ -96,6 +104,32 @@ struct CueLayer::Placement {
     QPointF cue(double key, double value) const { return QPointF(cue_Time(key), cue_Value(value)); }
 };
 
+CueLayer::Places::Places(const CueMark *mark)
+    : left(mark->left)
+    , time(mark->time)
+    , end(mark->end)
+    , top(mark->top)
+    , bottom(mark->bottom)
+    , bar(mark->bar)
+    , end_From(mark->end_From)
+    , end_To(mark->end_To)
+    , text_Size(mark->text_Size)
+    , selected(mark->selected)
+{
+}
+
+bool CueLayer::Places::operator==(const Places &other) const
+{
+    return left == other.left && time == other.time && end == other.end && top == other.top &&
+           bottom == other.bottom && bar == other.bar && end_From == other.end_From && end_To == other.end_To &&
+           text_Size == other.text_Size && selected == other.selected;
+}
+
+bool CueLayer::Frame::operator==(const Frame &other) const
+{
+    return std::equal(std::begin(numbers), std::end(numbers), std::begin(other.numbers));
+}
+
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
                    CueLabels *labels)
     : QCPLayerable(plot, layer_Name)
@@ -118,7 +152,7 @@ void CueLayer::add(CueMark *mark)
         mark->owner->take(mark);
     mark->owner = this;
     mark->arrival = ++arrivals;
-    entries.append({mark, ++mark->stamp});
+    entries.append({mark, ++mark->stamp, 0, {}, {}});
     invalidate();
 }
 
@@ -159,7 +193,7 @@ void CueLayer::prepare()
     dirty = false;
 }
 
-QVector<CueMark *> CueLayer::marks_Between(double from, double to)
+const std::vector<int> &CueLayer::positions_Between(double from, double to)
 {
     prepare();
     // Found through the time index, given back in drawing order: what lies outside costs nothing.
@@ -169,20 +203,27 @@ QVector<CueMark *> CueLayer::marks_Between(double from, double to)
         if (entries.at(by_Left.at(i)).mark->end >= from)
             found.push_back(by_Left.at(i));
     }
-    QVector<CueMark *> marks;
-    marks.reserve(int(found.size()));
     if (found.size() * 16 > std::size_t(entries.size())) {
         // Much of the show: marking the found is cheaper than sorting them.
         found_Flags.assign(std::size_t(entries.size()), false);
         for (const int position : found)
             found_Flags[std::size_t(position)] = true;
+        found.clear();
         for (int i = 0; i < entries.size(); ++i)
             if (found_Flags[std::size_t(i)])
-                marks.append(entries.at(i).mark);
-        return marks;
+                found.push_back(i);
+    } else {
+        std::sort(found.begin(), found.end());
     }
-    std::sort(found.begin(), found.end());
-    for (const int position : found)
+    return found;
+}
+
+QVector<CueMark *> CueLayer::marks_Between(double from, double to)
+{
+    const std::vector<int> &positions = positions_Between(from, to);
+    QVector<CueMark *> marks;
+    marks.reserve(int(positions.size()));
+    for (const int position : positions)
         marks.append(entries.at(position).mark);
     return marks;
 }
@@ -296,21 +337,65 @@ void CueLayer::draw(QCPPainter *painter)
     // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
     const QRect clip = cue_View.translated(0, -1);
     const QSize device(painter->device()->width(), painter->device()->height());
-    const QVector<CueMark *> near = marks_Between(view.lower - margin, view.upper + margin);
+    const std::vector<int> &near = positions_Between(view.lower - margin, view.upper + margin);
     // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
     // labels cover each other: walking back from the last mark, what later marks paint over is
     // left out, and only what is still seen is kept.
-    const bool dense = near.size() > cue_View.width() / 2;
+    const bool dense = int(near.size()) > cue_View.width() / 2;
     const bool leave_Out_Pieces = dense && painter->deviceTransform().isIdentity();
+    const Placement place = placement();
+    Frame now;
+    double *number = now.numbers;
+    for (const AxisPixels *axis : {&place.strip_Time, &place.strip_Value, &place.cue_Time, &place.cue_Value}) {
+        axis->describe(number);
+        number += 7;
+    }
+    for (const int value : {device.width(), device.height(), clip.left(), clip.top(), clip.width(), clip.height()})
+        *number++ = value;
+    if (frame_Generation == 0 || !(now == frame)) {
+        frame = now;
+        ++frame_Generation;
+    }
+    // A replot that moves nothing, as the play line's steps, keeps what the last one kept.
+    bool changed = dense != walked_Dense || leave_Out_Pieces != walked_Leaving_Out;
+    walking.clear();
+    for (const int position : near) {
+        Entry &entry = entries[position];
+        update_Drawing(entry, place, device, clip, changed);
+        walking.push_back(entry.mark);
+    }
+    if (changed || walking != walked) {
+        keep_Seen(near, view, cue_View, device, dense, leave_Out_Pieces);
+        walked.swap(walking);
+        walked_Dense = dense;
+        walked_Leaving_Out = leave_Out_Pieces;
+    }
+    if (!paint_Pixels(painter, clip))
+        paint_Pieces(painter, clip);
+}
+
+void CueLayer::update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed)
+{
+    if (entry.placed_In == frame_Generation && Places(entry.mark) == entry.places)
+        return;
+    entry.drawing = drawing_Of(entry.mark, place, device, clip);
+    // Placed after the drawing, which measures a label not measured yet.
+    entry.places = Places(entry.mark);
+    entry.placed_In = frame_Generation;
+    changed = true;
+}
+
+void CueLayer::keep_Seen(const std::vector<int> &near, const QCPRange &view, const QRect &cue_View,
+                         const QSize &device, bool dense, bool leave_Out_Pieces)
+{
     if (leave_Out_Pieces)
         cover.reset(device);
     if (dense)
         kept_Labels.reset(device);
     drawings.clear();
-    const Placement place = placement();
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
-        const CueMark *mark = *at;
-        Drawing drawing = drawing_Of(mark, place, device, clip);
+        Drawing drawing = entries.at(*at).drawing;
+        const CueMark *mark = drawing.mark;
         // Away from the visible span only a long label can still reach into view.
         if (!((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View)))
             continue;
@@ -323,8 +408,6 @@ void CueLayer::draw(QCPPainter *painter)
             drawings.push_back(drawing);
     }
     std::reverse(drawings.begin(), drawings.end());
-    if (!paint_Pixels(painter, clip))
-        paint_Pieces(painter, clip);
 }
 
 void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip) const

@@ -109,10 +109,6 @@ protected:
     void draw(QCPPainter *painter) override;
 
 private:
-    struct Entry {
-        CueMark *mark;
-        int stamp;
-    };
     /** A mark as it lands on the device's pixels: its pieces in the order they are painted
      *  (the tie lines, one run where line1 and line2 join; the box's fill and outline; the
      *  span bar and the end mark), each empty where nothing of it is seen, then its label. */
@@ -123,10 +119,42 @@ private:
         QRectF label;
         bool label_Shown;
     };
+    /** What of a mark its drawing follows from: its places and its label's size. */
+    struct Places {
+        double left = 0, time = 0, end = 0, top = 0, bottom = 0, bar = 0, end_From = 0, end_To = 0;
+        QSize text_Size;
+        bool selected = false;
+        Places() = default;
+        explicit Places(const CueMark *mark);
+        bool operator==(const Places &other) const;
+    };
+    struct Entry {
+        CueMark *mark;
+        int stamp;
+        /** The mark's drawing as last placed, in the frame of that generation (0: none yet),
+         *  from those places. */
+        quint64 placed_In = 0;
+        Places places;
+        Drawing drawing{};
+    };
+    /** The axes, the device and the clip a replot places the marks in: while they stay, a
+     *  mark whose places stay lands on the same pixels. */
+    struct Frame {
+        double numbers[4 * 7 + 6];
+        bool operator==(const Frame &other) const;
+    };
     struct Placement;
     Placement placement() const;
     QRectF label_Rect(const CueMark *mark, const Placement &place) const;
     void prepare();
+    /** The positions in entries of marks_Between(from, to), in drawing order. */
+    const std::vector<int> &positions_Between(double from, double to);
+    /** Places the entry's mark anew where the frame or its places changed since it was last
+     *  placed, and sets changed then. */
+    void update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed);
+    /** Walks back from the last mark of near, keeping in drawings what is still seen. */
+    void keep_Seen(const std::vector<int> &near, const QCPRange &view, const QRect &cue_View, const QSize &device,
+                   bool dense, bool leave_Out_Pieces);
     /** mark placed by place on a device of that size, its box clipped to clip. */
     Drawing drawing_Of(const CueMark *mark, const Placement &place, const QSize &device, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
@@ -151,7 +179,7 @@ private:
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;
     CueLabels *labels = nullptr;
-    QVector<Entry> entries;     ///< in drawing order
+    QVector<Entry> entries;     ///< in drawing order, with each mark's drawing as last placed
     QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
     std::vector<int> found;     ///< of the last look-up, kept for its room
@@ -171,6 +199,15 @@ private:
     PixelCover cover;               ///< of the last paint, kept for its room
     LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
+    /** The frame of the last paint and its generation, counted up on each change. */
+    Frame frame{};
+    quint64 frame_Generation = 0;
+    /** The marks the last paint walked through, in drawing order: while they, the frame and their
+     *  places stay, the drawings kept of them stay too. */
+    std::vector<const CueMark *> walked;
+    std::vector<const CueMark *> walking;  ///< of this paint, kept for its room
+    bool walked_Dense = false;
+    bool walked_Leaving_Out = false;
     bool dirty = false;
     bool stale = true;
 };

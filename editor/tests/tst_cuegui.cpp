@@ -38,6 +38,7 @@ private slots:
     void waveform_Pieces_Fit_Time_Axis();
     void waveform_Reaches_Each_Peak_data();
     void waveform_Reaches_Each_Peak();
+    void dense_View_Paints_As_Whole_Marks_data();
     void dense_View_Paints_As_Whole_Marks();
     void dense_View_Leaves_Out_Covered_Labels_data();
     void dense_View_Leaves_Out_Covered_Labels();
@@ -487,13 +488,36 @@ QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
     return image;
 }
 
+void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
+{
+    QTest::addColumn<int>("moved_Every");  // every so many cues moved after the first replot; 0: none
+
+    QTest::newRow("first replot") << 0;
+    QTest::newRow("replot after every third cue moved") << 3;
+}
+
 void TestCueGui::dense_View_Paints_As_Whole_Marks()
 {
+    QFETCH(int, moved_Every);
+
     // Several marks to a pixel column, boxes narrower and wider than a pixel, some reaching past
     // the cue area: what the dense view leaves out must be what later marks paint over.
     const QImage background = bare_Plot(100, 1100);
     add_Unlabelled_Cues(1500, 100000, 1100000);
-    const QImage drawn = bare_Plot(100, 1100);
+    QImage drawn = bare_Plot(100, 1100);
+    if (moved_Every) {
+        // Placed again in an unchanged view: the moved marks are drawn where they are now. Each
+        // stays in view, where all of its pieces are drawn.
+        for (int i = 0; i < cue_List.size(); i += moved_Every) {
+            Cuedata_t *cue = cue_List.at(i);
+            cue->timecode += cue->timecode > 110000 ? -1500 : 1500;
+            cue->y += 7;
+            timeline->draw_Cue(cue, false);
+            cue->mark->text.clear();
+            cue->mark->text_Size = QSize();
+        }
+        drawn = bare_Plot(100, 1100);
+    }
     const QImage expected = painted_Whole(background, cue_List);
     QCOMPARE(drawn.size(), expected.size());
     int differing = 0;
