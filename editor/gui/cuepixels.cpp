@@ -9,6 +9,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PIXELS_EIGHT_AT_ONCE
+#include <immintrin.h>
+#endif
 #include <climits>
 
 namespace {
@@ -149,10 +153,48 @@ inline quint32 picture_Over(quint32 pixel, quint32 destination)
     return pixel ? over(pixel, destination) : destination;
 }
 
+#ifdef PIXELS_EIGHT_AT_ONCE
+/** Whether the processor blends eight pixels at once: the program is built for any x86-64. */
+bool eight_At_Once()
+{
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+/** Paints pixel over the first pixels of row, eight at a time, with the arithmetic of byte_Mul
+ *  in 16-bit lanes; returns how many it painted. See-through box fills are most of what a
+ *  crowded view blends. */
+__attribute__((target("avx2"))) int fill_Over_Eights(quint32 *row, int width, quint32 pixel)
+{
+    const __m256i colour = _mm256_set1_epi32(int(pixel));
+    const __m256i alpha = _mm256_set1_epi16(short(255 - qAlpha(pixel)));
+    const __m256i red_Blue = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i destination = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + x));
+        __m256i alpha_Green = _mm256_mullo_epi16(_mm256_srli_epi16(destination, 8), alpha);
+        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(destination, red_Blue), alpha);
+        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+        alpha_Green = _mm256_add_epi16(_mm256_add_epi16(alpha_Green, _mm256_srli_epi16(alpha_Green, 8)), half);
+        const __m256i scaled = _mm256_or_si256(_mm256_andnot_si256(red_Blue, alpha_Green), rb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + x), _mm256_add_epi8(colour, scaled));
+    }
+    return x;
+}
+#endif
+
 /** Paints pixel over the width pixels of row. */
 void fill_Over(quint32 *row, int width, quint32 pixel)
 {
     int x = 0;
+#ifdef PIXELS_EIGHT_AT_ONCE
+    if (width >= 8 && eight_At_Once())
+        x = fill_Over_Eights(row, width, pixel);
+#endif
 #ifdef __SSE2__
     // Four pixels at once, each channel as a 16-bit lane: the arithmetic of byte_Mul.
     const __m128i colour = _mm_set1_epi32(int(pixel));
