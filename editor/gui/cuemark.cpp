@@ -330,20 +330,26 @@ void CueLayer::draw(QCPPainter *painter)
     // pixels again where the device is not scaled.
     painter->setAntialiasing(false);
     painter->setClipping(false);
-    const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
-    const QCPRange view = cue_Time->range();
-    const double margin = label_Reach * seconds_Per_Pixel;
-    const QRect cue_View = cue_Area->rect();
     // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
-    const QRect clip = cue_View.translated(0, -1);
+    const QRect clip = cue_Area->rect().translated(0, -1);
     const QSize device(painter->device()->width(), painter->device()->height());
-    const std::vector<int> &near = positions_Between(view.lower - margin, view.upper + margin);
-    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
-    // labels cover each other: walking back from the last mark, what later marks paint over is
-    // left out, and only what is still seen is kept.
-    const bool dense = int(near.size()) > cue_View.width() / 2;
-    const bool leave_Out_Pieces = dense && painter->deviceTransform().isIdentity();
     const Placement place = placement();
+    const bool unscaled = painter->deviceTransform().isIdentity();
+    enter_Frame(place, device, clip);
+    // Where no mark came, went, moved or changed its look in the same frame since the last
+    // paint, as on the play line's steps, what that paint kept is painted again.
+    if (revision != kept_Revision || frame_Generation != kept_Generation || unscaled != kept_Unscaled) {
+        keep_Marks_In_View(place, device, clip, unscaled);
+        kept_Revision = revision;
+        kept_Generation = frame_Generation;
+        kept_Unscaled = unscaled;
+    }
+    if (!paint_Pixels(painter, clip))
+        paint_Pieces(painter, clip);
+}
+
+void CueLayer::enter_Frame(const Placement &place, const QSize &device, const QRect &clip)
+{
     Frame now;
     double *number = now.numbers;
     for (const AxisPixels *axis : {&place.strip_Time, &place.strip_Value, &place.cue_Time, &place.cue_Value}) {
@@ -356,7 +362,21 @@ void CueLayer::draw(QCPPainter *painter)
         frame = now;
         ++frame_Generation;
     }
-    // A replot that moves nothing, as the play line's steps, keeps what the last one kept.
+}
+
+void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
+    const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
+    const QCPRange view = cue_Time->range();
+    const double margin = label_Reach * seconds_Per_Pixel;
+    const QRect cue_View = cue_Area->rect();
+    const std::vector<int> &near = positions_Between(view.lower - margin, view.upper + margin);
+    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
+    // labels cover each other: walking back from the last mark, what later marks paint over is
+    // left out, and only what is still seen is kept.
+    const bool dense = int(near.size()) > cue_View.width() / 2;
+    const bool leave_Out_Pieces = dense && unscaled;
+    // Marks that neither moved nor changed their look keep their pixels.
     bool changed = dense != walked_Dense || leave_Out_Pieces != walked_Leaving_Out;
     walking.clear();
     for (const int position : near) {
@@ -370,8 +390,6 @@ void CueLayer::draw(QCPPainter *painter)
         walked_Dense = dense;
         walked_Leaving_Out = leave_Out_Pieces;
     }
-    if (!paint_Pixels(painter, clip))
-        paint_Pieces(painter, clip);
 }
 
 void CueLayer::update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed)

@@ -80,9 +80,14 @@ public:
     {
         dirty = true;
         stale = true;
+        ++revision;
     }
     /** A mark on this layer changed its look (selection, text) without moving. */
-    void restyled() { stale = true; }
+    void restyled()
+    {
+        stale = true;
+        ++revision;
+    }
     /** Marks came, went, moved or changed their look since the layer was last painted into
      *  the plot's picture: what the screen shows of it is out of date. */
     bool picture_Stale() const { return stale; }
@@ -152,6 +157,10 @@ private:
     /** Places the entry's mark anew where the frame or its places changed since it was last
      *  placed, and sets changed then. */
     void update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed);
+    /** Counts up the frame's generation where place, device or clip differ from the frame's. */
+    void enter_Frame(const Placement &place, const QSize &device, const QRect &clip);
+    /** Places the marks in view anew where needed and keeps in drawings what of them is seen. */
+    void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
     /** Walks back from the last mark of near, keeping in drawings what is still seen. */
     void keep_Seen(const std::vector<int> &near, const QCPRange &view, const QRect &cue_View, const QSize &device,
                    bool dense, bool leave_Out_Pieces);
@@ -208,6 +217,12 @@ private:
     std::vector<const CueMark *> walking;  ///< of this paint, kept for its room
     bool walked_Dense = false;
     bool walked_Leaving_Out = false;
+    /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
+     *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
+    quint64 revision = 0;
+    quint64 kept_Revision = 0;
+    quint64 kept_Generation = 0;
+    bool kept_Unscaled = false;
     bool dirty = false;
     bool stale = true;
 };
