@@ -100,8 +100,11 @@ struct CueLayer::Placement {
     AxisPixels strip_Value;
     AxisPixels cue_Time;
     AxisPixels cue_Value;
-    QPointF strip(double key, double value) const { return QPointF(strip_Time(key), strip_Value(value)); }
     QPointF cue(double key, double value) const { return QPointF(cue_Time(key), cue_Value(value)); }
+    /** Where every mark's tie lines start and end, placed once. */
+    double strip_Bottom_In_Strip = 0;
+    double strip_Top_In_Strip = 0;
+    double strip_Bottom_In_Cue_Area = 0;
 };
 
 CueLayer::Places::Places(const CueMark *mark)
@@ -185,9 +188,14 @@ void CueLayer::prepare()
     std::sort(by_Left.begin(), by_Left.end(),
               [this](int a, int b) { return entries.at(a).mark->left < entries.at(b).mark->left; });
     reach.resize(entries.size());
+    lefts.resize(entries.size());
+    ends.resize(entries.size());
     double latest = -std::numeric_limits<double>::max();
     for (int i = 0; i < by_Left.size(); ++i) {
-        latest = qMax(latest, entries.at(by_Left.at(i)).mark->end);
+        const CueMark *mark = entries.at(by_Left.at(i)).mark;
+        lefts[i] = mark->left;
+        ends[i] = mark->end;
+        latest = qMax(latest, mark->end);
         reach[i] = latest;
     }
     dirty = false;
@@ -199,8 +207,8 @@ const std::vector<int> &CueLayer::positions_Between(double from, double to)
     // Found through the time index, given back in drawing order: what lies outside costs nothing.
     const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
     found.clear();
-    for (int i = first; i < by_Left.size() && entries.at(by_Left.at(i)).mark->left <= to; ++i) {
-        if (entries.at(by_Left.at(i)).mark->end >= from)
+    for (int i = first; i < by_Left.size() && lefts.at(i) <= to; ++i) {
+        if (ends.at(i) >= from)
             found.push_back(by_Left.at(i));
     }
     if (found.size() * 16 > std::size_t(entries.size())) {
@@ -236,7 +244,11 @@ int CueLayer::mark_Count()
 
 CueLayer::Placement CueLayer::placement() const
 {
-    return {AxisPixels(strip_Time), AxisPixels(strip_Value), AxisPixels(cue_Time), AxisPixels(cue_Value)};
+    Placement place{AxisPixels(strip_Time), AxisPixels(strip_Value), AxisPixels(cue_Time), AxisPixels(cue_Value)};
+    place.strip_Bottom_In_Strip = place.strip_Value(strip_Bottom);
+    place.strip_Top_In_Strip = place.strip_Value(strip_Top);
+    place.strip_Bottom_In_Cue_Area = place.cue_Value(strip_Bottom);
+    return place;
 }
 
 QPointF CueLayer::strip_Point(double key, double value) const
@@ -301,8 +313,13 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &pla
     const auto line = mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
     Drawing drawing{mark, {}, label_Rect(mark, place), true};
     QRect *pieces = drawing.pieces;
-    const QRect line1 = line(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top));
-    const QRect line2 = line(place.strip(mark->time, strip_Bottom), place.strip(mark->time, strip_Top));
+    // Each time and value placed once, though several points share it.
+    const double time_In_Cue_Area = place.cue_Time(mark->time);
+    const double time_In_Strip = place.strip_Time(mark->time);
+    const double end_In_Strip = place.strip_Time(mark->end);
+    const double top = place.cue_Value(mark->top);
+    const QRect line1 = line(QPointF(time_In_Cue_Area, place.strip_Bottom_In_Cue_Area), QPointF(time_In_Cue_Area, top));
+    const QRect line2 = line(QPointF(time_In_Strip, place.strip_Bottom_In_Strip), QPointF(time_In_Strip, place.strip_Top_In_Strip));
     if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
         line2.top() <= line1.bottom() + 1) {
         pieces[Drawing::Tie] = line1.united(line2);
@@ -310,7 +327,9 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &pla
         pieces[Drawing::Tie] = line1;
         pieces[Drawing::Tie_Apart] = line2;
     }
-    const QRectF box = QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized();
+    const QRectF box = QRectF(QPointF(place.cue_Time(mark->left), top),
+                              QPointF(place.cue_Time(mark->end), place.cue_Value(mark->bottom)))
+                           .normalized();
     QRect *outline = pieces + Drawing::Outline;
     // A selected box is drawn with its two-pixel pen and without its fill.
     if (mark->selected)
@@ -319,8 +338,10 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &pla
         pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
     for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
         *piece = pixels_Shared(*piece, clip);
-    pieces[Drawing::Bar] = line(place.strip(mark->time, mark->bar), place.strip(mark->end, mark->bar));
-    pieces[Drawing::End_Mark] = line(place.strip(mark->end, mark->end_From), place.strip(mark->end, mark->end_To));
+    const double bar = place.strip_Value(mark->bar);
+    pieces[Drawing::Bar] = line(QPointF(time_In_Strip, bar), QPointF(end_In_Strip, bar));
+    pieces[Drawing::End_Mark] = line(QPointF(end_In_Strip, place.strip_Value(mark->end_From)),
+                                     QPointF(end_In_Strip, place.strip_Value(mark->end_To)));
     return drawing;
 }
 

@@ -191,6 +191,8 @@ private:
     QVector<Entry> entries;     ///< in drawing order, with each mark's drawing as last placed
     QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
+    QVector<double> lefts;      ///< the firing start of the mark at each place of by_Left
+    QVector<double> ends;       ///< the end of the mark at each place of by_Left
     std::vector<int> found;     ///< of the last look-up, kept for its room
     std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
     /** A solid rectangle, or a picture with its top left at at, clipped to rect. The picture
