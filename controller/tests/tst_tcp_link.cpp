@@ -91,9 +91,7 @@ class TestTcpLink : public QObject
     void connect_editor()
     {
         QVERIFY(server() && server()->isListening());
-        editor.connectToHost(QHostAddress::LocalHost, server()->serverPort());
-        QVERIFY(editor.waitForConnected(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("info=")), 5000);
+        connect_peer(editor);
     }
 
     /** Sends one message and waits until the window has read it. */
