@@ -38,12 +38,26 @@ ino_t inode_of(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-/** While it lives, every file handle the process may open is taken but free ones. */
+int open_handle_count()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+/** While it lives, every file handle the process may open is taken but free ones. It first waits
+ *  until the handles that objects deleted late or commands ending still hold are let go, so that
+ *  none is set free behind its back. */
 class FileHandlesTaken
 {
 public:
     explicit FileHandlesTaken(int free)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int steady = 0, last = open_handle_count(), waited = 0; steady < 5 && waited < 5000; waited += 50) {
+            QTest::qWait(50);
+            const int now = open_handle_count();
+            steady = now == last ? steady + 1 : 0;
+            last = now;
+        }
         getrlimit(RLIMIT_NOFILE, &saved);
         int highest = 0;
         const QDir open_handles(QStringLiteral("/proc/self/fd"));
