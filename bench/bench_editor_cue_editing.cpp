@@ -39,7 +39,8 @@ QVector<Cuedata_t *> &cue_List()
     return editor->cue_Dialog->cue_List;
 }
 
-/** A full replot of the show, whole show in view: what one redraw of an action costs. */
+/** A full replot of the show, whole show in view, every mark placed anew: what one redraw of an
+ *  action that changes marks costs. */
 double whole_Replot_Ms = 0;
 
 void report(const char *what, double ms, double records_Ms)
@@ -344,9 +345,9 @@ int main(int argc, char **argv)
     editor = std::make_unique<CueWindow>();
     editor->open_Show(cue_Count, show_Ms);
     editor->view_Whole_Show();
-    const double first_Ms = editor->painted_Ms([] { editor->timeline->replot(); });
-    whole_Replot_Ms = median_Of(9, [] { return editor->painted_Ms([] { editor->timeline->replot(); }); });
-    std::printf("full replot, whole show in view, %d cues: %.1f ms (the first after the show opened: %.1f ms)\n",
+    const double first_Ms = editor->replot_Anew_Ms();
+    whole_Replot_Ms = median_Of(9, [] { return editor->replot_Anew_Ms(); });
+    std::printf("full replot, every mark placed anew, whole show in view, %d cues: %.1f ms (the first after the show opened: %.1f ms)\n",
                 cue_Count, whole_Replot_Ms, first_Ms);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,8 @@
 // The timeline in the editor's real main window, painted (the window's own paint and flush), with
 // a 60-minute show of device cues, pyro cues and notes opened from its project file: a full replot
-// with the whole show and with one minute in view, at 5,000 and 50,000 cues (the first after the
-// show opened beside the warm median), and one step of the mouse wheel at 10,000 cues with the
+// (every mark placed and painted anew, as after an edit of all) with the whole show and with one
+// minute in view, at 5,000 and 50,000 cues (the first after the show opened beside the warm
+// median), a replot that changes nothing, and one step of the mouse wheel at 10,000 cues with the
 // whole show in view. Beside each figure its floor, measured in the same run: the same work in
 // the same window, of the same size, painted, with no cue.
 
@@ -23,7 +24,8 @@ void report(const char *what, int cues, double ms, double floor_Ms, double goal 
     std::printf(")\n");
 }
 
-double replot_Ms(CueWindow &editor)
+/** A replot that changes nothing: the marks' pixels kept from the last one are painted again. */
+double replot_Unchanged_Ms(CueWindow &editor)
 {
     return editor.painted_Ms([&editor] { editor.timeline->replot(QCustomPlot::rpImmediateRefresh); });
 }
@@ -35,17 +37,19 @@ void BM_Full_Replot(benchmark::State &state)
         CueWindow editor;
         editor.show_Ms = show_Ms;
         editor.view_Whole_Show();
-        const double floor_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
+        const double floor_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
         const double open_Ms = editor.open_Show(cues, show_Ms);
         editor.view_Whole_Show();
-        const double first_Ms = replot_Ms(editor);
-        const double whole_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
+        const double first_Ms = editor.replot_Anew_Ms();
+        const double whole_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
+        const double unchanged_Ms = median_Of(runs, [&editor] { return replot_Unchanged_Ms(editor); });
         editor.view(1800, 1860);
-        const double minute_Ms = median_Of(runs, [&editor] { return replot_Ms(editor); });
+        const double minute_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
         report("Open Project until painted", cues, open_Ms, floor_Ms);
         report("first full replot after the show opened, whole show in view", cues, first_Ms, floor_Ms);
-        report("full replot, whole show in view", cues, whole_Ms, floor_Ms, cues > 5000 ? 8 : 5);
-        report("full replot, one minute in view", cues, minute_Ms, floor_Ms, cues > 5000 ? 3 : 0);
+        report("full replot, every mark placed anew, whole show in view", cues, whole_Ms, floor_Ms, cues > 5000 ? 8 : 5);
+        report("replot that changes nothing, whole show in view", cues, unchanged_Ms, floor_Ms);
+        report("full replot, every mark placed anew, one minute in view", cues, minute_Ms, floor_Ms, cues > 5000 ? 3 : 0);
         state.counters["whole_ms"] = whole_Ms;
         state.counters["minute_ms"] = minute_Ms;
         state.counters["floor_ms"] = floor_Ms;

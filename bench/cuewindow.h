@@ -53,6 +53,18 @@ struct CueWindow : QObject
     }
     ~CueWindow() override { timeline->removeEventFilter(this); }
 
+    /** Milliseconds of a replot in which every mark is placed and painted anew: the view is moved
+     *  by a millisecond, back and forth, so nothing the last replot kept of the marks' pixels fits. */
+    double replot_Anew_Ms()
+    {
+        nudge = -nudge;
+        return painted_Ms([this] {
+            const QCPRange range = timeline->xAxis->range();
+            timeline->xAxis->setRange(range.lower + nudge, range.upper + nudge);
+            timeline->replot();
+        });
+    }
+
     /** Opens a project of count cues over show_Ms, written before the clock starts, with Open
      *  Project; gives the milliseconds until the window has painted the opened show. */
     double open_Show(int count, int show_Ms)
@@ -157,6 +169,7 @@ private:
     int sequence = 0;
     int painted = 0;
     int replotted = 0;
+    double nudge = 0.001;   ///< seconds the view moves for a replot anew, its sign turned each time
 };
 
 /** Median of runs of a figure. */
