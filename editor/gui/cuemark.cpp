@@ -171,11 +171,25 @@ void CueLayer::take(CueMark *mark)
 
 void CueLayer::compact()
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [this](const Entry &entry) {
-                                     return entry.mark->owner != this || entry.mark->stamp != entry.stamp;
-                                 }),
-                  entries.end());
+    const auto current = [this](const Entry &entry) {
+        return entry.mark->owner == this && entry.mark->stamp == entry.stamp;
+    };
+    if (std::all_of(entries.cbegin(), entries.cend(), current))
+        return;
+    // The time index refers to entries by their place: it follows them as the taken ones go.
+    QVector<int> place(entries.size(), -1);
+    int kept = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!current(entries.at(i)))
+            continue;
+        place[i] = kept;
+        entries[kept++] = entries.at(i);
+    }
+    entries.resize(kept);
+    by_Left.erase(std::remove_if(by_Left.begin(), by_Left.end(), [&place](int position) { return place.at(position) < 0; }),
+                  by_Left.end());
+    for (int &position : by_Left)
+        position = place.at(position);
 }
 
 void CueLayer::prepare()
@@ -183,10 +197,25 @@ void CueLayer::prepare()
     if (!dirty)
         return;
     compact();
+    // The index holds the entries before the first that came since. Most marks keep their place
+    // in it: only those that now stand out of order, and the new ones, are sorted, then merged in.
+    const auto left_Of = [this](int position) { return entries.at(position).mark->left; };
+    const auto by_Start = [&left_Of](int a, int b) { return left_Of(a) < left_Of(b); };
+    std::vector<int> in_Order;
+    std::vector<int> out_Of_Order;
+    in_Order.reserve(std::size_t(by_Left.size()));
+    for (int i = 0; i < by_Left.size(); ++i) {
+        const double left = left_Of(by_Left.at(i));
+        const bool after_Kept = in_Order.empty() || left >= left_Of(in_Order.back());
+        const bool before_Next = i + 1 == by_Left.size() || left <= left_Of(by_Left.at(i + 1));
+        (after_Kept && before_Next ? in_Order : out_Of_Order).push_back(by_Left.at(i));
+    }
+    for (int position = by_Left.size(); position < entries.size(); ++position)
+        out_Of_Order.push_back(position);
+    std::sort(out_Of_Order.begin(), out_Of_Order.end(), by_Start);
     by_Left.resize(entries.size());
-    std::iota(by_Left.begin(), by_Left.end(), 0);
-    std::sort(by_Left.begin(), by_Left.end(),
-              [this](int a, int b) { return entries.at(a).mark->left < entries.at(b).mark->left; });
+    std::merge(in_Order.cbegin(), in_Order.cend(), out_Of_Order.cbegin(), out_Of_Order.cend(), by_Left.begin(),
+               by_Start);
     reach.resize(entries.size());
     lefts.resize(entries.size());
     ends.resize(entries.size());

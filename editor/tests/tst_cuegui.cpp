@@ -32,6 +32,7 @@ private slots:
     void double_Click();
     void pointer_Shows_Time();
     void middle_Button_Selects_In_Rectangle();
+    void click_Finds_Cues_Moved_Past_Others();
     void left_Drag_On_Strip_Pans();
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
@@ -341,6 +342,38 @@ void TestCueGui::middle_Button_Selects_In_Rectangle()
     QCOMPARE(inside->mark->layer()->layer()->name(), QStringLiteral("fastlayer"));
     QVERIFY(!outside->mark->selected);
     QCOMPARE(timeline->xAxis->range().lower, 0.0);
+}
+
+void TestCueGui::click_Finds_Cues_Moved_Past_Others()
+{
+    // Twelve cues of one second, ten seconds apart, two minutes in view; two of them, a row
+    // lower, are then given times far past the others and drawn again where they stand.
+    timeline->xAxis->setRange(0, 120);
+    QVector<int> times;
+    QVector<double> tops(12, 50);
+    const QMap<int, int> moved_To{{11, 5000}, {1, 115000}};
+    for (auto move = moved_To.cbegin(); move != moved_To.cend(); ++move)
+        tops[move.key()] = 200;
+    for (int i = 0; i < tops.size(); ++i) {
+        times.append(i * 10000);
+        cue_List.append(make_Cue(0, times.last(), row_Of(tops.at(i))));
+        timeline->draw_Cue(cue_List.last(), true);
+    }
+    timeline->replot();
+    for (auto move = moved_To.cbegin(); move != moved_To.cend(); ++move) {
+        times[move.key()] = move.value();
+        cue_List.at(move.key())->timecode = move.value();
+        timeline->draw_Cue(cue_List.at(move.key()), false);
+    }
+    timeline->replot();
+
+    for (int i = 0; i < times.size(); ++i) {
+        const QPointF at(column_Of(times.at(i) / 1000.0 + 0.5), row_Of(tops.at(i)) + CueGui::box_Height / 2);
+        send_Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send_Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QVERIFY2(sele_Cue_List == QVector<Cuedata_t *>{cue_List.at(i)},
+                 qPrintable(QStringLiteral("the cue at %1 ms").arg(times.at(i))));
+    }
 }
 
 void TestCueGui::left_Drag_On_Strip_Pans()
