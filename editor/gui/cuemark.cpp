@@ -199,23 +199,29 @@ void CueLayer::prepare()
     compact();
     // The index holds the entries before the first that came since. Most marks keep their place
     // in it: only those that now stand out of order, and the new ones, are sorted, then merged in.
-    const auto left_Of = [this](int position) { return entries.at(position).mark->left; };
-    const auto by_Start = [&left_Of](int a, int b) { return left_Of(a) < left_Of(b); };
-    std::vector<int> in_Order;
-    std::vector<int> out_Of_Order;
-    in_Order.reserve(std::size_t(by_Left.size()));
-    for (int i = 0; i < by_Left.size(); ++i) {
-        const double left = left_Of(by_Left.at(i));
-        const bool after_Kept = in_Order.empty() || left >= left_Of(in_Order.back());
-        const bool before_Next = i + 1 == by_Left.size() || left <= left_Of(by_Left.at(i + 1));
-        (after_Kept && before_Next ? in_Order : out_Of_Order).push_back(by_Left.at(i));
+    // Each mark's firing start is read once, beside its place.
+    using Start = std::pair<double, int>;
+    const auto start_Of = [this](int position) { return Start(entries.at(position).mark->left, position); };
+    const auto by_Start = [](const Start &a, const Start &b) { return a.first < b.first; };
+    std::vector<Start> indexed(std::size_t(by_Left.size()));
+    std::transform(by_Left.cbegin(), by_Left.cend(), indexed.begin(), start_Of);
+    std::vector<Start> in_Order;
+    std::vector<Start> out_Of_Order;
+    in_Order.reserve(indexed.size());
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+        const double left = indexed[i].first;
+        const bool after_Kept = in_Order.empty() || left >= in_Order.back().first;
+        const bool before_Next = i + 1 == indexed.size() || left <= indexed[i + 1].first;
+        (after_Kept && before_Next ? in_Order : out_Of_Order).push_back(indexed[i]);
     }
     for (int position = by_Left.size(); position < entries.size(); ++position)
-        out_Of_Order.push_back(position);
+        out_Of_Order.push_back(start_Of(position));
     std::sort(out_Of_Order.begin(), out_Of_Order.end(), by_Start);
-    by_Left.resize(entries.size());
-    std::merge(in_Order.cbegin(), in_Order.cend(), out_Of_Order.cbegin(), out_Of_Order.cend(), by_Left.begin(),
+    indexed.resize(std::size_t(entries.size()));
+    std::merge(in_Order.cbegin(), in_Order.cend(), out_Of_Order.cbegin(), out_Of_Order.cend(), indexed.begin(),
                by_Start);
+    by_Left.resize(entries.size());
+    std::transform(indexed.cbegin(), indexed.cend(), by_Left.begin(), [](const Start &start) { return start.second; });
     reach.resize(entries.size());
     lefts.resize(entries.size());
     ends.resize(entries.size());
