@@ -411,14 +411,18 @@ bool PyroDev::find_Module_Row(int module, int &row) const
     return findModuleRow(pyro_Table, module, row);
 }
 
+AddrUse_t *PyroDev::use_At(const Addr_t &addr, int &place) const
+{
+    place = int(std::lower_bound(addr_Use.begin() + place, addr_Use.end(), addr, before) - addr_Use.begin());
+    return place < addr_Use.size() && holds(addr_Use.at(place), addr) ? addr_Use.at(place) : nullptr;
+}
+
 void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                            QTableWidget *showTable, QTableWidget *picker)
 {
     int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
-        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
-        if (p < addr_Use.size() && holds(addr_Use.at(p), addr)) {
-            AddrUse_t *use = addr_Use.at(p);
+        if (AddrUse_t *use = use_At(addr, p)) {
             ++use->count;
             use->times.append(timecode);
             use->names.append(name);
@@ -449,11 +453,10 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
 {
     int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
-        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
-        if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
+        AddrUse_t *use = use_At(addr, p);
+        if (!use)
             continue;
 
-        AddrUse_t *use = addr_Use.at(p);
         if (use->count > 1) {
             --use->count;
             forgetRegistration(use, name, timecode);
@@ -482,10 +485,9 @@ void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name
 {
     int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
-        p = int(std::lower_bound(addr_Use.begin() + p, addr_Use.end(), addr, before) - addr_Use.begin());
-        if (p >= addr_Use.size() || !holds(addr_Use.at(p), addr))
+        AddrUse_t *use = use_At(addr, p);
+        if (!use)
             continue;
-        AddrUse_t *use = addr_Use.at(p);
         // As a release and a new registration leave it: the cue is registered for the new time.
         const int entry = registrationOf(use, name, old_Time);
         if (entry >= 0) {

@@ -122,6 +122,10 @@ public:
 private:
     friend class PyroBase;
 
+    /** addr's entry in addr_Use, null when addr is not in use; place, searched from on (addresses
+     *  come in order), becomes where addr is or belongs. */
+    AddrUse_t *use_At(const Addr_t &addr, int &place) const;
+
     void set_Connect();
     /** Position of item's top-level item in the tree. */
     int top_Position(QTreeWidgetItem *item) const;
