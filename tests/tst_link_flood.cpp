@@ -9,6 +9,7 @@
 
 #include "controller_rig.h"
 #include "e2e_show.h"
+#include "filehandles.h"
 #include "logrecorder.h"
 #include "memorylimit.h"
 
@@ -131,36 +132,6 @@ private:
     std::atomic<qint64> bytes{0};
     std::thread thread;
 };
-
-/** While it lives, the process may open only free more file handles. */
-class FileHandleShortage
-{
-public:
-    explicit FileHandleShortage(int free)
-    {
-        getrlimit(RLIMIT_NOFILE, &saved);
-        QSet<int> open;
-        for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
-            open << fd.toInt();
-        // A new handle takes the lowest free number below the limit.
-        rlimit low = saved;
-        low.rlim_cur = 0;
-        for (int unused = 0; unused < free || open.contains(int(low.rlim_cur)); ++low.rlim_cur)
-            unused += !open.contains(int(low.rlim_cur));
-        setrlimit(RLIMIT_NOFILE, &low);
-    }
-    ~FileHandleShortage() { setrlimit(RLIMIT_NOFILE, &saved); }
-    FileHandleShortage(const FileHandleShortage &) = delete;
-    FileHandleShortage &operator=(const FileHandleShortage &) = delete;
-
-private:
-    rlimit saved{};
-};
-
-int open_file_handles()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
-}
 
 qint64 resident_bytes()
 {

@@ -4,6 +4,7 @@
 // mode against a server of the test.
 
 #include "filebytes.h"
+#include "filehandles.h"
 #include "showfixture.h"
 
 #include "hw/commandrunner.h"
@@ -22,8 +23,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,53 +36,6 @@ ino_t inode_of(const QString &path)
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
-
-int open_handle_count()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
-}
-
-/** While it lives, every file handle the process may open is taken but free ones. It first waits
- *  until the handles that objects deleted late or commands ending still hold are let go, so that
- *  none is set free behind its back. */
-class FileHandlesTaken
-{
-public:
-    explicit FileHandlesTaken(int free)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int steady = 0, last = open_handle_count(), waited = 0; steady < 5 && waited < 5000; waited += 50) {
-            QTest::qWait(50);
-            const int now = open_handle_count();
-            steady = now == last ? steady + 1 : 0;
-            last = now;
-        }
-        getrlimit(RLIMIT_NOFILE, &saved);
-        int highest = 0;
-        const QDir open_handles(QStringLiteral("/proc/self/fd"));
-        for (const QString &fd : open_handles.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            highest = qMax(highest, fd.toInt());
-        rlimit low = saved;
-        low.rlim_cur = rlim_t(highest + 64);
-        setrlimit(RLIMIT_NOFILE, &low);
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
-            taken << fd;
-        for (int i = 0; i < free && !taken.isEmpty(); ++i)
-            ::close(taken.takeLast());
-    }
-    ~FileHandlesTaken()
-    {
-        for (int fd : qAsConst(taken))
-            ::close(fd);
-        setrlimit(RLIMIT_NOFILE, &saved);
-    }
-    FileHandlesTaken(const FileHandlesTaken &) = delete;
-    FileHandlesTaken &operator=(const FileHandlesTaken &) = delete;
-
-private:
-    rlimit saved{};
-    QVector<int> taken;
-};
 
 int received_messages()
 {
@@ -348,7 +300,8 @@ private slots:
     {
         QTcpSocket peer;
         {
-            FileHandlesTaken taken(1);   // the one for the peer's end; none for the controller's
+            settle_file_handles();
+            FileHandleShortage shortage(1);   // the one for the peer's end; none for the controller's
             peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
             QVERIFY(peer.waitForConnected(5000));
             QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept failed: Too many open files"), 5000);
