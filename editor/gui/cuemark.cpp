@@ -154,86 +154,139 @@ void CueLayer::add(CueMark *mark)
     if (mark->owner)
         mark->owner->take(mark);
     mark->owner = this;
+    mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark, ++mark->stamp, 0, {}, {}});
-    invalidate();
+    entries.append({mark, 0, {}, {}});
+    gone.push_back(false);
+    marks_Changed();
 }
 
 void CueLayer::take(CueMark *mark)
 {
     if (mark->owner != this)
         return;
-    // The entry stays until the next compaction; its stamp no longer matches.
     mark->owner = nullptr;
-    ++mark->stamp;
-    invalidate();
+    gone[std::size_t(mark->place)] = true;
+    ++gone_Count;
+    taken = true;
+    marks_Changed();
+}
+
+void CueLayer::drop_Taken()
+{
+    if (!taken)
+        return;
+    int kept = 0;
+    for (int i = 0; i < by_Left.size(); ++i) {
+        if (gone[std::size_t(by_Left.at(i))])
+            continue;
+        by_Left[kept] = by_Left.at(i);
+        lefts[kept] = lefts.at(i);
+        ends[kept] = ends.at(i);
+        ++kept;
+    }
+    by_Left.resize(kept);
+    lefts.resize(kept);
+    ends.resize(kept);
+    taken = false;
 }
 
 void CueLayer::compact()
 {
-    const auto current = [this](const Entry &entry) {
-        return entry.mark->owner == this && entry.mark->stamp == entry.stamp;
-    };
-    if (std::all_of(entries.cbegin(), entries.cend(), current))
+    if (gone_Count == 0)
         return;
+    drop_Taken();
     // The time index refers to entries by their place: it follows them as the taken ones go.
-    QVector<int> place(entries.size(), -1);
+    std::vector<int> place(std::size_t(entries.size()), -1);
     int kept = 0;
+    int kept_Indexed = 0;
     for (int i = 0; i < entries.size(); ++i) {
-        if (!current(entries.at(i)))
+        if (gone[std::size_t(i)])
             continue;
-        place[i] = kept;
-        entries[kept++] = entries.at(i);
+        place[std::size_t(i)] = kept;
+        if (kept != i) {
+            entries[kept] = entries.at(i);
+            entries[kept].mark->place = kept;
+        }
+        kept_Indexed += i < indexed;
+        ++kept;
     }
     entries.resize(kept);
-    by_Left.erase(std::remove_if(by_Left.begin(), by_Left.end(), [&place](int position) { return place.at(position) < 0; }),
-                  by_Left.end());
+    gone.assign(std::size_t(kept), false);
+    gone_Count = 0;
+    indexed = kept_Indexed;
     for (int &position : by_Left)
-        position = place.at(position);
+        position = place[std::size_t(position)];
 }
 
 void CueLayer::prepare()
 {
     if (!dirty)
         return;
-    compact();
-    // The index holds the entries before the first that came since. Most marks keep their place
-    // in it: only those that now stand out of order, and the new ones, are sorted, then merged in.
-    // Each mark's firing start is read once, beside its place.
-    using Start = std::pair<double, int>;
-    const auto start_Of = [this](int position) { return Start(entries.at(position).mark->left, position); };
-    const auto by_Start = [](const Start &a, const Start &b) { return a.first < b.first; };
-    std::vector<Start> indexed(std::size_t(by_Left.size()));
-    std::transform(by_Left.cbegin(), by_Left.cend(), indexed.begin(), start_Of);
-    std::vector<Start> in_Order;
-    std::vector<Start> out_Of_Order;
-    in_Order.reserve(indexed.size());
-    for (std::size_t i = 0; i < indexed.size(); ++i) {
-        const double left = indexed[i].first;
-        const bool after_Kept = in_Order.empty() || left >= in_Order.back().first;
-        const bool before_Next = i + 1 == indexed.size() || left <= indexed[i + 1].first;
-        (after_Kept && before_Next ? in_Order : out_Of_Order).push_back(indexed[i]);
+    drop_Taken();
+    // Most marks keep their place in the index: only those that came since, and those that now
+    // stand out of order after a move, are sorted, then merged in.
+    joining.clear();
+    int kept = by_Left.size();
+    if (moved) {
+        for (int i = 0; i < by_Left.size(); ++i) {
+            const CueMark *mark = entries.at(by_Left.at(i)).mark;
+            lefts[i] = mark->left;
+            ends[i] = mark->end;
+        }
+        kept = 0;
+        for (int i = 0; i < by_Left.size(); ++i) {
+            const double left = lefts.at(i);
+            const bool after_Kept = kept == 0 || left >= lefts.at(kept - 1);
+            const bool before_Next = i + 1 == by_Left.size() || left <= lefts.at(i + 1);
+            if (!(after_Kept && before_Next)) {
+                joining.push_back({left, ends.at(i), by_Left.at(i)});
+                continue;
+            }
+            by_Left[kept] = by_Left.at(i);
+            lefts[kept] = left;
+            ends[kept] = ends.at(i);
+            ++kept;
+        }
     }
-    for (int position = by_Left.size(); position < entries.size(); ++position)
-        out_Of_Order.push_back(start_Of(position));
-    std::sort(out_Of_Order.begin(), out_Of_Order.end(), by_Start);
-    indexed.resize(std::size_t(entries.size()));
-    std::merge(in_Order.cbegin(), in_Order.cend(), out_Of_Order.cbegin(), out_Of_Order.cend(), indexed.begin(),
-               by_Start);
-    by_Left.resize(entries.size());
-    std::transform(indexed.cbegin(), indexed.cend(), by_Left.begin(), [](const Start &start) { return start.second; });
-    reach.resize(entries.size());
-    lefts.resize(entries.size());
-    ends.resize(entries.size());
+    for (int position = indexed; position < entries.size(); ++position) {
+        const CueMark *mark = entries.at(position).mark;
+        if (!gone[std::size_t(position)])
+            joining.push_back({mark->left, mark->end, position});
+    }
+    std::sort(joining.begin(), joining.end(), [](const Indexed &a, const Indexed &b) { return a.left < b.left; });
+    // Merged from the back, in place.
+    const int size = kept + int(joining.size());
+    by_Left.resize(size);
+    lefts.resize(size);
+    ends.resize(size);
+    int from_Kept = kept - 1;
+    int from_Joining = int(joining.size()) - 1;
+    for (int to = size - 1; from_Joining >= 0; --to) {
+        if (from_Kept >= 0 && lefts.at(from_Kept) > joining[std::size_t(from_Joining)].left) {
+            by_Left[to] = by_Left.at(from_Kept);
+            lefts[to] = lefts.at(from_Kept);
+            ends[to] = ends.at(from_Kept);
+            --from_Kept;
+        } else {
+            const Indexed &mark = joining[std::size_t(from_Joining--)];
+            by_Left[to] = mark.position;
+            lefts[to] = mark.left;
+            ends[to] = mark.end;
+        }
+    }
+    reach.resize(size);
     double latest = -std::numeric_limits<double>::max();
-    for (int i = 0; i < by_Left.size(); ++i) {
-        const CueMark *mark = entries.at(by_Left.at(i)).mark;
-        lefts[i] = mark->left;
-        ends[i] = mark->end;
-        latest = qMax(latest, mark->end);
+    for (int i = 0; i < size; ++i) {
+        latest = qMax(latest, ends.at(i));
         reach[i] = latest;
     }
+    indexed = entries.size();
     dirty = false;
+    moved = false;
+    // Taken entries are kept while they are fewer than the marks: a click costs no copy of them all.
+    if (gone_Count > entries.size() / 2)
+        compact();
 }
 
 const std::vector<int> &CueLayer::positions_Between(double from, double to)
@@ -273,8 +326,7 @@ QVector<CueMark *> CueLayer::marks_Between(double from, double to)
 
 int CueLayer::mark_Count()
 {
-    compact();
-    return entries.size();
+    return entries.size() - gone_Count;
 }
 
 CueLayer::Placement CueLayer::placement() const

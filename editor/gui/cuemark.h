@@ -53,7 +53,7 @@ struct CueMark
 private:
     friend class CueLayer;
     CueLayer *owner = nullptr;
-    int stamp = 0;
+    int place = 0;  ///< of its entry on its layer
     quint64 arrival = 0;
 };
 
@@ -75,12 +75,11 @@ public:
     void add(CueMark *mark);
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
-    /** The marks moved: the index is rebuilt once, before the next use. */
+    /** The marks moved: their times are read again once, before the index is next used. */
     void invalidate()
     {
-        dirty = true;
-        stale = true;
-        ++revision;
+        moved = true;
+        marks_Changed();
     }
     /** A mark on this layer changed its look (selection, text) without moving. */
     void restyled()
@@ -135,7 +134,6 @@ private:
     };
     struct Entry {
         CueMark *mark;
-        int stamp;
         /** The mark's drawing as last placed, in the frame of that generation (0: none yet),
          *  from those places. */
         quint64 placed_In = 0;
@@ -151,7 +149,16 @@ private:
     struct Placement;
     Placement placement() const;
     QRectF label_Rect(const CueMark *mark, const Placement &place) const;
+    void marks_Changed()
+    {
+        dirty = true;
+        stale = true;
+        ++revision;
+    }
+    /** Brings the time index up to date with the marks that came, went or moved. */
     void prepare();
+    /** Takes the entries of marks taken off out of the time index. */
+    void drop_Taken();
     /** The positions in entries of marks_Between(from, to), in drawing order. */
     const std::vector<int> &positions_Between(double from, double to);
     /** Places the entry's mark anew where the frame or its places changed since it was last
@@ -189,10 +196,22 @@ private:
     QCPAxis *cue_Value = nullptr;
     CueLabels *labels = nullptr;
     QVector<Entry> entries;     ///< in drawing order, with each mark's drawing as last placed
+    /** For each entry, whether its mark was taken off: it stays, left out of the time index,
+     *  until compact(). */
+    std::vector<char> gone;
+    int gone_Count = 0;
+    int indexed = 0;            ///< the entries before this place are in the time index or gone
     QVector<int> by_Left;       ///< positions in entries, sorted by the marks' firing start
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
     QVector<double> lefts;      ///< the firing start of the mark at each place of by_Left
     QVector<double> ends;       ///< the end of the mark at each place of by_Left
+    /** A mark in the time index: its firing start, its end and its entry's place. */
+    struct Indexed {
+        double left;
+        double end;
+        int position;
+    };
+    std::vector<Indexed> joining;  ///< marks that came or moved out of order, merged in; kept for its room
     std::vector<int> found;     ///< of the last look-up, kept for its room
     std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
     /** A solid rectangle, or a picture with its top left at at, clipped to rect. The picture
@@ -226,5 +245,7 @@ private:
     quint64 kept_Generation = 0;
     bool kept_Unscaled = false;
     bool dirty = false;
+    bool taken = false;  ///< marks were taken off since the index was brought up to date
+    bool moved = false;  ///< marks moved since: every firing start and end is read again
     bool stale = true;
 };

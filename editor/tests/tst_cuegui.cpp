@@ -3,10 +3,13 @@
 #include "cuefixture.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/cuelabels.h"
 #include "gui/cuemark.h"
 #include "model/timeformat.h"
 
 #include <algorithm>
+#include <deque>
+#include <random>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,6 +36,7 @@ private slots:
     void pointer_Shows_Time();
     void middle_Button_Selects_In_Rectangle();
     void click_Finds_Cues_Moved_Past_Others();
+    void layers_Find_Their_Marks_After_Any_Changes();
     void left_Drag_On_Strip_Pans();
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
@@ -342,6 +346,66 @@ void TestCueGui::middle_Button_Selects_In_Rectangle()
     QCOMPARE(inside->mark->layer()->layer()->name(), QStringLiteral("fastlayer"));
     QVERIFY(!outside->mark->selected);
     QCOMPARE(timeline->xAxis->range().lower, 0.0);
+}
+
+void TestCueGui::layers_Find_Their_Marks_After_Any_Changes()
+{
+    // Marks come onto two layers, go from one to the other, are taken off and moved, in a
+    // fixed random order; now and then each layer is asked for the marks in a time span. A
+    // layer holds the marks that came last onto it, in the order they came.
+    CueLabels labels;
+    std::deque<CueMark> marks(40);
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    const std::vector<CueLayer *> layers{&first, &second};
+    std::map<CueLayer *, QVector<CueMark *>> held{{&first, {}}, {&second, {}}};
+    std::mt19937 random(46);
+    const auto below = [&random](int count) { return int(random() % unsigned(count)); };
+    for (CueMark &mark : marks) {
+        mark.left = below(100);
+        mark.end = mark.left + below(10);
+    }
+    for (int step = 0; step < 2000; ++step) {
+        CueMark *mark = &marks[std::size_t(below(int(marks.size())))];
+        CueLayer *owner = mark->layer();
+        switch (below(4)) {
+        case 0: {
+            CueLayer *layer = layers[std::size_t(below(2))];
+            layer->add(mark);
+            if (owner != layer) {
+                if (owner)
+                    held[owner].removeOne(mark);
+                held[layer].append(mark);
+            }
+            break;
+        }
+        case 1:
+            if (owner) {
+                owner->take(mark);
+                held[owner].removeOne(mark);
+            }
+            break;
+        case 2: {
+            const double shift = below(41) - 20;
+            mark->left += shift;
+            mark->end += shift;
+            if (owner)
+                owner->invalidate();
+            break;
+        }
+        default:
+            const double from = below(120) - 10;
+            const double to = from + below(30);
+            for (CueLayer *layer : layers) {
+                QVector<CueMark *> expected;
+                for (CueMark *kept : held[layer])
+                    if (kept->end >= from && kept->left <= to)
+                        expected.append(kept);
+                QCOMPARE(layer->marks_Between(from, to), expected);
+                QCOMPARE(layer->mark_Count(), held[layer].size());
+            }
+        }
+    }
 }
 
 void TestCueGui::click_Finds_Cues_Moved_Past_Others()
