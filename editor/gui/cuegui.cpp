@@ -556,26 +556,30 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
     }
 }
 
-CueLayer *CueGui::layer_Named(const QString &layer) const
-{
-    return layer == QLatin1String("fastlayer") ? selected_Marks : main_Marks;
-}
-
-void CueGui::set_Cue_Layer(Cuedata_t *cue, const QString &layer)
-{
-    if (cue->mark)
-        layer_Named(layer)->add(cue->mark);
-}
-
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 {
-    if (!cue->mark)
-        return;
-    if (cue->mark->selected != selected) {
-        cue->mark->selected = selected;
-        cue->mark->layer()->restyled();
+    if (cue->mark)
+        select_Mark(cue->mark, selected);
+}
+
+void CueGui::select_Mark(CueMark *mark, bool selected)
+{
+    if (mark->selected != selected) {
+        mark->selected = selected;
+        mark->layer()->restyled();
     }
-    set_Cue_Layer(cue, selected ? QStringLiteral("fastlayer") : QStringLiteral("main"));
+    (selected ? selected_Marks : main_Marks)->add(mark);
+}
+
+void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)
+{
+    // The marks are read from the cues in a loop of their own: the reads of many cues then
+    // overlap instead of waiting one by one between the layers' work.
+    QVector<CueMark *> chosen(cues.size());
+    std::transform(cues.cbegin(), cues.cend(), chosen.begin(), [](const Cuedata_t *cue) { return cue->mark; });
+    for (CueMark *mark : qAsConst(chosen))
+        if (mark)
+            select_Mark(mark, selected);
 }
 
 CueGui::Hit CueGui::hit_At(const QPointF &pos)

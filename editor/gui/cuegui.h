@@ -56,8 +56,6 @@ public:
     /** Creates (or reuses) the cue's mark, places and colours it, and writes the cue's x,
      *  length and, when clamped, y and timecode. */
     void draw_Cue(Cuedata_t *cue, bool create);
-    /** Moves the cue's mark to the named layer ("main" or "fastlayer"). */
-    void set_Cue_Layer(Cuedata_t *cue, const QString &layer);
     /** Marks the cue selected (on "fastlayer") or not (on "main"); no replot. */
     void select_Cue(Cuedata_t *cue, bool selected);
 
@@ -164,7 +162,6 @@ private:
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
     void set_Mark_Text(Cuedata_t *cue);
-    CueLayer *layer_Named(const QString &layer) const;
     /** A new mark for cue, owned by the timeline, on "main". */
     CueMark *new_Mark(Cuedata_t *cue);
     /** Deletes marks already taken off their layers. */
@@ -191,6 +188,9 @@ private:
     QCPAxis *cue_Time_Axis() const;
     QCPAxis *cue_Value_Axis() const;
 
+    void select_Mark(CueMark *mark, bool selected);
+    /** select_Cue() for each of cues, in their order. */
+    void select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected);
     /** Adds cue to the selection or takes it out, as it was not or was selected. */
     void toggle_Selected(Cuedata_t *cue);
     void send_Selection();

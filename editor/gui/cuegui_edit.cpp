@@ -76,8 +76,7 @@ QPointF CueGui::box_Corner(const CueMark *mark) const
 
 void CueGui::clear_Selection()
 {
-    for (Cuedata_t *cue : qAsConst(*sele_Cue_List))
-        select_Cue(cue, false);
+    select_Cues_Marks(*sele_Cue_List, false);
     sele_Cue_List->clear();
     if (add_Cue->dmx_Dev && add_Cue->dmx_Dev->dev_Table())
         add_Cue->dmx_Dev->dev_Table()->clearSelection();
@@ -90,10 +89,8 @@ void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
     const RedrawHold hold(this);
     const QVector<Cuedata_t *> chosen = cues;  // cues may be the selection itself
     clear_Selection();
-    for (Cuedata_t *cue : chosen) {
-        select_Cue(cue, true);
-        sele_Cue_List->append(cue);
-    }
+    select_Cues_Marks(chosen, true);
+    *sele_Cue_List = chosen;
     redraw_Marks();
 }
 
@@ -123,11 +120,8 @@ void CueGui::send_Selection()
 
 void CueGui::select_All()
 {
-    sele_Cue_List->clear();
-    for (Cuedata_t *cue : qAsConst(*cue_List)) {
-        select_Cue(cue, true);
-        sele_Cue_List->append(cue);
-    }
+    *sele_Cue_List = *cue_List;
+    select_Cues_Marks(*cue_List, true);
     send_Selection();
 }
 
