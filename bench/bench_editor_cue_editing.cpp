@@ -187,6 +187,7 @@ void BM_Select_All_Then_Right(benchmark::State &state)
         change_Floors << move_Floor_Ms(10);
     }
     report("Ctrl+A", median(selects), median(select_Records));
+    std::printf("the first Ctrl+A after the show opened: %.1f ms\n", selects.first());
     report("then Right, every cue 10 ms later", median(moves), median(change_Floors));
 }
 BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(runs);

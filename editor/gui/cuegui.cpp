@@ -577,6 +577,7 @@ void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)
     // overlap instead of waiting one by one between the layers' work.
     QVector<CueMark *> chosen(cues.size());
     std::transform(cues.cbegin(), cues.cend(), chosen.begin(), [](const Cuedata_t *cue) { return cue->mark; });
+    (selected ? selected_Marks : main_Marks)->reserve(chosen.size());
     for (CueMark *mark : qAsConst(chosen))
         if (mark)
             select_Mark(mark, selected);

@@ -161,6 +161,13 @@ void CueLayer::add(CueMark *mark)
     marks_Changed();
 }
 
+void CueLayer::reserve(int count)
+{
+    const int wanted = entries.size() + count;
+    if (wanted > entries.capacity())
+        entries.reserve(qMax(wanted, 2 * entries.capacity()));
+}
+
 void CueLayer::take(CueMark *mark)
 {
     if (mark->owner != this)

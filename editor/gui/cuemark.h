@@ -73,6 +73,9 @@ public:
              CueLabels *labels);
     /** Moves mark onto this layer, over the marks on it (taking it off the one it was on). */
     void add(CueMark *mark);
+    /** Makes room at once for count marks more: a layer that all of a large show comes onto
+     *  grows once, not step by step. */
+    void reserve(int count);
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
     /** The marks moved: their times are read again once, before the index is next used. */
