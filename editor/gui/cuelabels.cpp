@@ -1,5 +1,7 @@
 #include "cuelabels.h"
 
+#include "cuepixels.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -129,28 +131,51 @@ const QImage &CueLabels::image_Of(const QString &text, const QColor &colour, qre
 
 void LabelCover::reset(const QSize &device)
 {
-    columns = std::max(device.width(), 0) / cell_Size + 1;
-    rows = std::max(device.height(), 0) / cell_Size + 1;
-    cells.resize(std::size_t(columns) * std::size_t(rows));
-    for (std::vector<QRectF> &cell : cells)
-        cell.clear();
+    // Labels of marks near the edges reach past the device, some way.
+    area = QRect(QPoint(0, 0), device.expandedTo(QSize(0, 0))).adjusted(-margin, -margin, margin, margin);
+    words_Per_Row = (area.width() + word_Bits - 1) / word_Bits;
+    bits.assign(std::size_t(area.height()) * std::size_t(words_Per_Row), 0);
+    reaching_Out.clear();
+}
+
+template <typename Visit> bool LabelCover::each_Word(const QRect &pixels, Visit visit)
+{
+    const QRect inside = pixels.translated(-area.topLeft());
+    const int first = inside.left() / word_Bits;
+    const int last = inside.right() / word_Bits;
+    const Word head = ~Word(0) << (inside.left() % word_Bits);
+    const Word tail = ~Word(0) >> (word_Bits - 1 - inside.right() % word_Bits);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(words_Per_Row);
+        for (int word = first; word <= last; ++word)
+            if (visit(row + std::size_t(word), (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0))))
+                return true;
+    }
+    return false;
+}
+
+bool LabelCover::taken(const QRect &pixels)
+{
+    return each_Word(pixels, [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; });
 }
 
 bool LabelCover::keep(const QRectF &label)
 {
-    const int left = cell_Of(label.left(), columns);
-    const int right = cell_Of(label.right(), columns);
-    const int top = cell_Of(label.top(), rows);
-    const int bottom = cell_Of(label.bottom(), rows);
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            const std::vector<QRectF> &kept = cells[std::size_t(row * columns + column)];
-            if (std::any_of(kept.begin(), kept.end(), [&label](const QRectF &other) { return overlaps(other, label); }))
-                return false;
-        }
-    }
-    for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column)
-            cells[std::size_t(row * columns + column)].push_back(label);
+    if (label.width() == 0 || label.height() == 0)
+        return true;
+    // On whole pixels, two labels share area where they share a pixel: in the area that pixel is
+    // taken, outside it both labels reach out.
+    const QRect pixels = label.toRect();
+    const QRect in_Area = pixels_Shared(pixels, area);
+    if ((!in_Area.isEmpty() && taken(in_Area)) ||
+        std::any_of(reaching_Out.begin(), reaching_Out.end(), [&label](const QRectF &other) { return overlaps(other, label); }))
+        return false;
+    if (!in_Area.isEmpty())
+        each_Word(in_Area, [this](std::size_t word, Word mask) {
+            bits[word] |= mask;
+            return false;
+        });
+    if (in_Area != pixels)
+        reaching_Out.push_back(label);
     return true;
 }

@@ -8,8 +8,8 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
-#include <QtMath>
 #include <QSize>
 #include <QString>
 
@@ -48,8 +48,8 @@ private:
     const QImage none;
 };
 
-/** The labels kept so far on a device, in the cells of a grid, so that a label is tested
- *  against the kept labels near it only. */
+/** The labels kept so far on a device, as the pixels they take, so that a label is tested
+ *  against the pixels under it only. Labels stand on whole pixels. */
 class LabelCover
 {
 public:
@@ -59,11 +59,18 @@ public:
     bool keep(const QRectF &label);
 
 private:
-    static constexpr int cell_Size = 64;
-    /** The cell column or row of a pixel coordinate, those off the device in the nearest. */
-    static int cell_Of(double pixel, int count) { return qBound(0, qFloor(pixel) / cell_Size, count - 1); }
+    using Word = quint64;
+    static constexpr int word_Bits = 64;
+    /** Whether a kept label takes any pixel of pixels, which lie in the area. */
+    bool taken(const QRect &pixels);
+    /** Calls visit(word, mask) for the words of each row of pixels and the bits of pixels in it,
+     *  until visit returns true; whether it did. */
+    template <typename Visit> bool each_Word(const QRect &pixels, Visit visit);
 
-    int columns = 0;
-    int rows = 0;
-    std::vector<std::vector<QRectF>> cells;  ///< row by row
+    /** How far past the device the pixels of labels are held. */
+    static constexpr int margin = 256;
+    QRect area;                        ///< the device and its margin
+    int words_Per_Row = 0;
+    std::vector<Word> bits;            ///< row by row, a bit a pixel of the area
+    std::vector<QRectF> reaching_Out;  ///< the kept labels that reach past the area
 };

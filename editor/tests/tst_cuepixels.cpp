@@ -1,6 +1,8 @@
 // The pixels the timeline fills for a line or a box are the pixels Qt's painter gives the same
-// line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device.
+// line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
+// label is kept where it shares no area with the labels kept before it, on the device or past it.
 
+#include "gui/cuelabels.h"
 #include "gui/cuepixels.h"
 
 #include <QImage>
@@ -44,6 +46,7 @@ private slots:
     void box_Is_What_A_Pen_And_Brush_Draw_data();
     void box_Is_What_A_Pen_And_Brush_Draw();
     void cover_Hides_And_Trims();
+    void label_Cover_Keeps_Labels_Clear_Of_The_Kept();
     void pixel_Painter_Paints_As_The_Painter_data();
     void pixel_Painter_Paints_As_The_Painter();
 };
@@ -127,6 +130,29 @@ void TestCuePixels::cover_Hides_And_Trims()
     QVERIFY(!cover.hides(QRect(20, 30, 2, 61)));
     QVERIFY(!cover.hides(QRect(20, 30, 3, 60)));
     QVERIFY(cover.hides(QRect(20, 31, 3, 59)));
+}
+
+void TestCuePixels::label_Cover_Keeps_Labels_Clear_Of_The_Kept()
+{
+    // Labels on whole pixels, on the device, across its edges and far past them, some empty.
+    QRandomGenerator random(46);
+    LabelCover cover;
+    for (int replot = 0; replot < 3; ++replot) {
+        cover.reset(device);
+        QVector<QRectF> kept;
+        for (int i = 0; i < 400; ++i) {
+            const QRectF label(QPointF(random.bounded(-700, 700), random.bounded(-700, 700)),
+                               QSizeF(random.bounded(0, 120), random.bounded(0, 20)));
+            const bool clear = std::none_of(kept.cbegin(), kept.cend(), [&label](const QRectF &other) {
+                return !label.isEmpty() && !other.isEmpty() && label.intersects(other);
+            });
+            QVERIFY2(cover.keep(label) == clear, qPrintable(QStringLiteral("label %1,%2 %3x%4")
+                                                                .arg(label.left()).arg(label.top())
+                                                                .arg(label.width()).arg(label.height())));
+            if (clear)
+                kept.append(label);
+        }
+    }
 }
 
 void TestCuePixels::pixel_Painter_Paints_As_The_Painter_data()
