@@ -17,12 +17,6 @@
 
 namespace {
 
-/** A pixel coordinate in 26.6 fixed point, as the rasterizer takes it. */
-int fixed(double pixel)
-{
-    return int(pixel * 64.);
-}
-
 /** The pixel runs a one-pixel pen draws unsmoothed around box on a device of the given size.
  *  The rasterizer traces the closed outline edge by edge from the top left corner, clockwise,
  *  each edge first cut to a pixel beyond the device's sides; an edge runs from the pixel its
@@ -60,10 +54,10 @@ int outline_Runs(const QRectF &box, const QSize &device, QRect runs[4])
     const auto edge = [&](QPointF from, QPointF to, bool only_Its_End) {
         if (!cut(from, to))
             return;
-        const bool vertical = qAbs(fixed(to.x()) - fixed(from.x())) < qAbs(fixed(to.y()) - fixed(from.y()));
-        int start = fixed(vertical ? from.y() : from.x());
-        int stop = fixed(vertical ? to.y() : to.x());
-        const int across = fixed(vertical ? from.x() : from.y()) >> 6;
+        const bool vertical = qAbs(fixed_Point(to.x()) - fixed_Point(from.x())) < qAbs(fixed_Point(to.y()) - fixed_Point(from.y()));
+        int start = fixed_Point(vertical ? from.y() : from.x());
+        int stop = fixed_Point(vertical ? to.y() : to.x());
+        const int across = fixed_Point(vertical ? from.x() : from.y()) >> 6;
         const bool backward = start > stop;
         if (backward)
             std::swap(start, stop);
@@ -217,12 +211,6 @@ void fill_Over(quint32 *row, int width, quint32 pixel)
 
 } // namespace
 
-QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
-{
-    return QRect(QPoint(qMin(fixed(from.x()), fixed(to.x())) >> 6, qMin(fixed(from.y()), fixed(to.y())) >> 6),
-                 QPoint(qMax(fixed(from.x()), fixed(to.x())) >> 6, qMax(fixed(from.y()), fixed(to.y())) >> 6));
-}
-
 QRect wide_Line_Pixels(const QPointF &from, const QPointF &to)
 {
     return QRect(QPoint(qRound(qMin(from.x(), to.x())) - 1, qRound(qMin(from.y(), to.y())) - 1),
@@ -241,11 +229,11 @@ int box_Outline_Pixels(const QRectF &box, const QSize &device, QRect runs[4])
         int count;
     };
     static QHash<quint64, Shape> shapes;
-    const int left = fixed(box.left());
-    const int top = fixed(box.top());
+    const int left = fixed_Point(box.left());
+    const int top = fixed_Point(box.top());
     const QPoint origin(left >> 6, top >> 6);
-    const quint64 width = quint64(fixed(box.right()) - (left & ~63));
-    const quint64 height = quint64(fixed(box.bottom()) - (top & ~63));
+    const quint64 width = quint64(fixed_Point(box.right()) - (left & ~63));
+    const quint64 height = quint64(fixed_Point(box.bottom()) - (top & ~63));
     if (width >= (1u << 24) || height >= (1u << 24))
         return merge_Runs(runs, outline_Runs(box, device, runs));
     const quint64 key = quint64(left & 63) | quint64(top & 63) << 6 | width << 12 | height << 36;
@@ -329,7 +317,7 @@ int PixelCover::first_Open_Above(const Word *rows, int row) const
     return -1;
 }
 
-bool PixelCover::hides(const QRect &rect) const
+bool PixelCover::hides_Columns(const QRect &rect) const
 {
     const QRect seen = pixels_Shared(rect, device);
     if (seen.isEmpty())

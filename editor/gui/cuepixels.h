@@ -35,9 +35,22 @@ inline QRect pixels_Joined(const QRect &a, const QRect &b)
                  QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
 
+/** A pixel coordinate in 26.6 fixed point, as the rasterizer takes it. */
+inline int fixed_Point(double pixel)
+{
+    return int(pixel * 64.);
+}
+
 /** The pixels a one-pixel pen covers along an axis-parallel line: from the pixel of the one end
- *  to the pixel of the other, both ends included. */
-QRect pen_Line_Pixels(const QPointF &from, const QPointF &to);
+ *  to the pixel of the other, both ends included. Inline: a dense view asks it for every line. */
+inline QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
+{
+    const int from_X = fixed_Point(from.x()) >> 6;
+    const int to_X = fixed_Point(to.x()) >> 6;
+    const int from_Y = fixed_Point(from.y()) >> 6;
+    const int to_Y = fixed_Point(to.y()) >> 6;
+    return QRect(QPoint(std::min(from_X, to_X), std::min(from_Y, to_Y)), QPoint(std::max(from_X, to_X), std::max(from_Y, to_Y)));
+}
 /** The pixels a two-pixel pen covers along an axis-parallel line. */
 QRect wide_Line_Pixels(const QPointF &from, const QPointF &to);
 /** The pixels a one-pixel pen draws around box on a device of the given size, as at most four
@@ -56,7 +69,17 @@ public:
     /** Nothing is covered on a device of that size, in the room already taken where it fits. */
     void reset(const QSize &device);
     /** Whether every pixel of rect that lies on the device is covered. */
-    bool hides(const QRect &rect) const;
+    bool hides(const QRect &rect) const
+    {
+        // A line of one column inside its column's run, as most lines under a dense view's
+        // later ones are, is found at once.
+        if (rect.left() == rect.right() && rect.left() >= 0 && rect.left() < device.width()) {
+            const Run &run = runs[std::size_t(rect.left())];
+            if (run.top <= std::max(rect.top(), 0) && std::min(rect.bottom(), device.height() - 1) < run.end)
+                return true;
+        }
+        return hides_Columns(rect);
+    }
     /** rect without the rows at its top and bottom that are covered in each of its columns. */
     QRect trimmed(QRect rect) const;
     /** The pixels of rect are covered from now on. */
@@ -67,6 +90,7 @@ private:
     static constexpr int word_Bits = 64;
     const Word *column(int x) const { return bits.data() + std::size_t(x) * words_Per_Column; }
     Word *column(int x) { return bits.data() + std::size_t(x) * words_Per_Column; }
+    bool hides_Columns(const QRect &rect) const;
     /** The first row from row downwards that is not covered (the device's height if none is). */
     int first_Open_Below(const Word *rows, int row) const;
     /** The first row from row upwards that is not covered (-1 if none is). */
