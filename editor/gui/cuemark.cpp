@@ -67,6 +67,16 @@ public:
         return origin - part / size * extent;
     }
 
+    /** Whether other gives every value the same pixel, worked out the same way. */
+    bool same_As(const AxisPixels &other) const
+    {
+        double mine[7];
+        double theirs[7];
+        describe(mine);
+        other.describe(theirs);
+        return linear && std::equal(std::begin(mine), std::end(mine), std::begin(theirs));
+    }
+
     /** Writes the seven numbers the pixels follow from to out. */
     void describe(double *out) const
     {
@@ -105,27 +115,33 @@ struct CueLayer::Placement {
     double strip_Bottom_In_Strip = 0;
     double strip_Top_In_Strip = 0;
     double strip_Bottom_In_Cue_Area = 0;
+    /** The strip and the cue area place times alike, as they stand one over the other. */
+    bool times_Alike = false;
+    Spot spot_Of(const CueMark *mark) const;
 };
 
-CueLayer::Places::Places(const CueMark *mark)
-    : left(mark->left)
-    , time(mark->time)
-    , end(mark->end)
-    , top(mark->top)
-    , bottom(mark->bottom)
-    , bar(mark->bar)
-    , end_From(mark->end_From)
-    , end_To(mark->end_To)
-    , text_Size(mark->text_Size)
-    , selected(mark->selected)
-{
-}
+/** Where a mark's times and values land on the pixels, each placed once though several points
+ *  share it: its tie in both areas, its box in the cue area, its span bar and end mark in the strip. */
+struct CueLayer::Spot {
+    double time_In_Cue_Area, time_In_Strip, end_In_Strip;
+    double left, end, top, bottom;
+    double bar, end_From, end_To;
+};
 
-bool CueLayer::Places::operator==(const Places &other) const
+CueLayer::Spot CueLayer::Placement::spot_Of(const CueMark *mark) const
 {
-    return left == other.left && time == other.time && end == other.end && top == other.top &&
-           bottom == other.bottom && bar == other.bar && end_From == other.end_From && end_To == other.end_To &&
-           text_Size == other.text_Size && selected == other.selected;
+    const double time = cue_Time(mark->time);
+    const double end = cue_Time(mark->end);
+    return {time,
+            times_Alike ? time : strip_Time(mark->time),
+            times_Alike ? end : strip_Time(mark->end),
+            cue_Time(mark->left),
+            end,
+            cue_Value(mark->top),
+            cue_Value(mark->bottom),
+            strip_Value(mark->bar),
+            strip_Value(mark->end_From),
+            strip_Value(mark->end_To)};
 }
 
 bool CueLayer::Frame::operator==(const Frame &other) const
@@ -156,7 +172,7 @@ void CueLayer::add(CueMark *mark)
     mark->owner = this;
     mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark, 0, {}, {}});
+    entries.append({mark});
     gone.push_back(false);
     marks_Changed();
 }
@@ -342,6 +358,7 @@ CueLayer::Placement CueLayer::placement() const
     place.strip_Bottom_In_Strip = place.strip_Value(strip_Bottom);
     place.strip_Top_In_Strip = place.strip_Value(strip_Top);
     place.strip_Bottom_In_Cue_Area = place.cue_Value(strip_Bottom);
+    place.times_Alike = place.strip_Time.same_As(place.cue_Time);
     return place;
 }
 
@@ -401,19 +418,15 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
     applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
 }
 
-CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &place, const QSize &device,
-                                       const QRect &clip) const
+void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, const Placement &place, const QSize &device,
+                             const QRect &clip) const
 {
-    const auto line = mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
-    Drawing drawing{mark, {}, label_Rect(mark, place), true};
+    const auto line = drawing.mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
     QRect *pieces = drawing.pieces;
-    // Each time and value placed once, though several points share it.
-    const double time_In_Cue_Area = place.cue_Time(mark->time);
-    const double time_In_Strip = place.strip_Time(mark->time);
-    const double end_In_Strip = place.strip_Time(mark->end);
-    const double top = place.cue_Value(mark->top);
-    const QRect line1 = line(QPointF(time_In_Cue_Area, place.strip_Bottom_In_Cue_Area), QPointF(time_In_Cue_Area, top));
-    const QRect line2 = line(QPointF(time_In_Strip, place.strip_Bottom_In_Strip), QPointF(time_In_Strip, place.strip_Top_In_Strip));
+    const QRect line1 = line(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
+                             QPointF(spot.time_In_Cue_Area, spot.top));
+    const QRect line2 = line(QPointF(spot.time_In_Strip, place.strip_Bottom_In_Strip),
+                             QPointF(spot.time_In_Strip, place.strip_Top_In_Strip));
     if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
         line2.top() <= line1.bottom() + 1) {
         pieces[Drawing::Tie] = line1.united(line2);
@@ -421,22 +434,37 @@ CueLayer::Drawing CueLayer::drawing_Of(const CueMark *mark, const Placement &pla
         pieces[Drawing::Tie] = line1;
         pieces[Drawing::Tie_Apart] = line2;
     }
-    const QRectF box = QRectF(QPointF(place.cue_Time(mark->left), top),
-                              QPointF(place.cue_Time(mark->end), place.cue_Value(mark->bottom)))
-                           .normalized();
+    const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
     QRect *outline = pieces + Drawing::Outline;
     // A selected box is drawn with its two-pixel pen and without its fill.
-    if (mark->selected)
+    if (drawing.mark->selected)
         wide_Box_Outline_Pixels(box, outline);
     else
         pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
     for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
         *piece = pixels_Shared(*piece, clip);
-    const double bar = place.strip_Value(mark->bar);
-    pieces[Drawing::Bar] = line(QPointF(time_In_Strip, bar), QPointF(end_In_Strip, bar));
-    pieces[Drawing::End_Mark] = line(QPointF(end_In_Strip, place.strip_Value(mark->end_From)),
-                                     QPointF(end_In_Strip, place.strip_Value(mark->end_To)));
-    return drawing;
+    pieces[Drawing::Bar] = line(QPointF(spot.time_In_Strip, spot.bar), QPointF(spot.end_In_Strip, spot.bar));
+    pieces[Drawing::End_Mark] = line(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To));
+}
+
+bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, const QSize &device, const QRect &clip) const
+{
+    // The lines first: one column or row each, the cheapest to place and to test.
+    if (!cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
+                                     QPointF(spot.time_In_Cue_Area, spot.top))) ||
+        !cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Strip, place.strip_Bottom_In_Strip),
+                                     QPointF(spot.time_In_Strip, place.strip_Top_In_Strip))) ||
+        !cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Strip, spot.bar), QPointF(spot.end_In_Strip, spot.bar))) ||
+        !cover.hides(pen_Line_Pixels(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To))))
+        return false;
+    const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
+    // The pixels of a box keep within a pixel of its corners: a box that far outside the clip has none.
+    if (!box.adjusted(-2, -2, 2, 2).intersects(clip))
+        return true;
+    QRect runs[4];
+    const QRect fill = box_Fill_Pixels(box, runs, box_Outline_Pixels(box, device, runs));
+    return cover.hides(pixels_Shared(fill, clip)) &&
+           std::all_of(std::begin(runs), std::end(runs), [&](const QRect &run) { return cover.hides(pixels_Shared(run, clip)); });
 }
 
 void CueLayer::draw(QCPPainter *painter)
@@ -484,56 +512,44 @@ void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, c
     const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
     const QCPRange view = cue_Time->range();
     const double margin = label_Reach * seconds_Per_Pixel;
-    const QRect cue_View = cue_Area->rect();
     const std::vector<int> &near = positions_Between(view.lower - margin, view.upper + margin);
     // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
     // labels cover each other: walking back from the last mark, what later marks paint over is
     // left out, and only what is still seen is kept.
-    const bool dense = int(near.size()) > cue_View.width() / 2;
-    const bool leave_Out_Pieces = dense && unscaled;
-    // Marks that neither moved nor changed their look keep their pixels.
-    bool changed = dense != walked_Dense || leave_Out_Pieces != walked_Leaving_Out;
-    walking.clear();
-    for (const int position : near) {
-        Entry &entry = entries[position];
-        update_Drawing(entry, place, device, clip, changed);
-        walking.push_back(entry.mark);
-    }
-    if (changed || walking != walked) {
-        keep_Seen(near, view, cue_View, device, dense, leave_Out_Pieces);
-        walked.swap(walking);
-        walked_Dense = dense;
-        walked_Leaving_Out = leave_Out_Pieces;
-    }
+    const bool dense = int(near.size()) > cue_Area->rect().width() / 2;
+    keep_Seen(near, place, device, clip, dense, dense && unscaled);
 }
 
-void CueLayer::update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed)
+void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, const QSize &device, const QRect &clip,
+                         bool dense, bool leave_Out_Pieces)
 {
-    if (entry.placed_In == frame_Generation && Places(entry.mark) == entry.places)
-        return;
-    entry.drawing = drawing_Of(entry.mark, place, device, clip);
-    // Placed after the drawing, which measures a label not measured yet.
-    entry.places = Places(entry.mark);
-    entry.placed_In = frame_Generation;
-    changed = true;
-}
-
-void CueLayer::keep_Seen(const std::vector<int> &near, const QCPRange &view, const QRect &cue_View,
-                         const QSize &device, bool dense, bool leave_Out_Pieces)
-{
+    const QCPRange view = cue_Time->range();
+    const QRectF cue_View = cue_Area->rect();
     if (leave_Out_Pieces)
         cover.reset(device);
     if (dense)
         kept_Labels.reset(device);
     drawings.clear();
+    // The marks lie apart in memory: each is fetched some marks ahead of its turn.
+    constexpr std::ptrdiff_t ahead = 8;
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
-        Drawing drawing = entries.at(*at).drawing;
-        const CueMark *mark = drawing.mark;
+        if (near.crend() - at > ahead) {
+            const char *coming = reinterpret_cast<const char *>(entries.at(*(at + ahead)).mark);
+            for (std::size_t line = 0; line < sizeof(CueMark); line += 64)
+                __builtin_prefetch(coming + line);
+        }
+        const CueMark *mark = entries.at(*at).mark;
+        Drawing drawing{mark, {}, label_Rect(mark, place), true};
         // Away from the visible span only a long label can still reach into view.
         if (!((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View)))
             continue;
-        if (leave_Out_Pieces)
-            leave_Out_Painted_Over(drawing);
+        const Spot spot = place.spot_Of(mark);
+        // Most marks of a dense view lie under later ones: their drawings are not made.
+        if (!leave_Out_Pieces || mark->selected || !hidden_Under_Cover(spot, place, device, clip)) {
+            place_Pieces(drawing, spot, place, device, clip);
+            if (leave_Out_Pieces)
+                leave_Out_Painted_Over(drawing);
+        }
         if (dense)
             drawing.label_Shown = kept_Labels.keep(drawing.label);
         if (drawing.label_Shown ||

@@ -126,30 +126,17 @@ private:
         QRectF label;
         bool label_Shown;
     };
-    /** What of a mark its drawing follows from: its places and its label's size. */
-    struct Places {
-        double left = 0, time = 0, end = 0, top = 0, bottom = 0, bar = 0, end_From = 0, end_To = 0;
-        QSize text_Size;
-        bool selected = false;
-        Places() = default;
-        explicit Places(const CueMark *mark);
-        bool operator==(const Places &other) const;
-    };
     struct Entry {
         CueMark *mark;
-        /** The mark's drawing as last placed, in the frame of that generation (0: none yet),
-         *  from those places. */
-        quint64 placed_In = 0;
-        Places places;
-        Drawing drawing{};
     };
-    /** The axes, the device and the clip a replot places the marks in: while they stay, a
-     *  mark whose places stay lands on the same pixels. */
+    /** The axes, the device and the clip a replot places the marks in: while they stay, the
+     *  marks that stay land on the same pixels. */
     struct Frame {
         double numbers[4 * 7 + 6];
         bool operator==(const Frame &other) const;
     };
     struct Placement;
+    struct Spot;
     Placement placement() const;
     QRectF label_Rect(const CueMark *mark, const Placement &place) const;
     void marks_Changed()
@@ -164,18 +151,20 @@ private:
     void drop_Taken();
     /** The positions in entries of marks_Between(from, to), in drawing order. */
     const std::vector<int> &positions_Between(double from, double to);
-    /** Places the entry's mark anew where the frame or its places changed since it was last
-     *  placed, and sets changed then. */
-    void update_Drawing(Entry &entry, const Placement &place, const QSize &device, const QRect &clip, bool &changed);
     /** Counts up the frame's generation where place, device or clip differ from the frame's. */
     void enter_Frame(const Placement &place, const QSize &device, const QRect &clip);
-    /** Places the marks in view anew where needed and keeps in drawings what of them is seen. */
+    /** Places the marks in view and keeps in drawings what of them is seen. */
     void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
     /** Walks back from the last mark of near, keeping in drawings what is still seen. */
-    void keep_Seen(const std::vector<int> &near, const QCPRange &view, const QRect &cue_View, const QSize &device,
+    void keep_Seen(const std::vector<int> &near, const Placement &place, const QSize &device, const QRect &clip,
                    bool dense, bool leave_Out_Pieces);
-    /** mark placed by place on a device of that size, its box clipped to clip. */
-    Drawing drawing_Of(const CueMark *mark, const Placement &place, const QSize &device, const QRect &clip) const;
+    /** The pieces of the mark at spot, placed by place on a device of that size, its box
+     *  clipped to clip. */
+    void place_Pieces(Drawing &drawing, const Spot &spot, const Placement &place, const QSize &device,
+                      const QRect &clip) const;
+    /** Whether the cover hides every pixel the unselected mark at spot paints on a device of
+     *  that size, its box clipped to clip, tested before its drawing is made. */
+    bool hidden_Under_Cover(const Spot &spot, const Placement &place, const QSize &device, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
      *  drawing's opaque pieces join it. Plot pixels are device pixels. */
@@ -198,7 +187,7 @@ private:
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;
     CueLabels *labels = nullptr;
-    QVector<Entry> entries;     ///< in drawing order, with each mark's drawing as last placed
+    QVector<Entry> entries;     ///< in drawing order
     /** For each entry, whether its mark was taken off: it stays, left out of the time index,
      *  until compact(). */
     std::vector<char> gone;
@@ -235,12 +224,6 @@ private:
     /** The frame of the last paint and its generation, counted up on each change. */
     Frame frame{};
     quint64 frame_Generation = 0;
-    /** The marks the last paint walked through, in drawing order: while they, the frame and their
-     *  places stay, the drawings kept of them stay too. */
-    std::vector<const CueMark *> walked;
-    std::vector<const CueMark *> walking;  ///< of this paint, kept for its room
-    bool walked_Dense = false;
-    bool walked_Leaving_Out = false;
     /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
      *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
     quint64 revision = 0;
