@@ -120,14 +120,6 @@ struct CueLayer::Placement {
     Spot spot_Of(const CueMark *mark) const;
 };
 
-/** Where a mark's times and values land on the pixels, each placed once though several points
- *  share it: its tie in both areas, its box in the cue area, its span bar and end mark in the strip. */
-struct CueLayer::Spot {
-    double time_In_Cue_Area, time_In_Strip, end_In_Strip;
-    double left, end, top, bottom;
-    double bar, end_From, end_To;
-};
-
 CueLayer::Spot CueLayer::Placement::spot_Of(const CueMark *mark) const
 {
     const double time = cue_Time(mark->time);
@@ -172,7 +164,7 @@ void CueLayer::add(CueMark *mark)
     mark->owner = this;
     mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark});
+    entries.append({mark, 0, {}, {}});
     gone.push_back(false);
     marks_Changed();
 }
@@ -374,14 +366,13 @@ QPointF CueLayer::cue_Point(double key, double value) const
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
 {
-    return label_Rect(mark, placement());
+    return label_Rect(mark, placement().cue(mark->label_Key(), mark->label_Value()));
 }
 
-QRectF CueLayer::label_Rect(const CueMark *mark, const Placement &place) const
+QRectF CueLayer::label_Rect(const CueMark *mark, const QPointF &centre) const
 {
     if (!mark->text_Size.isValid())
         const_cast<CueMark *>(mark)->text_Size = labels->size_Of(mark->text);
-    const QPointF centre = place.cue(mark->label_Key(), mark->label_Value());
     const QSize size = mark->text_Size;
     return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
 }
@@ -459,7 +450,8 @@ bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, cons
         return false;
     const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
     // The pixels of a box keep within a pixel of its corners: a box that far outside the clip has none.
-    if (!box.adjusted(-2, -2, 2, 2).intersects(clip))
+    if (box.right() < clip.left() - 2 || box.left() > clip.right() + 2 || box.bottom() < clip.top() - 2 ||
+        box.top() > clip.bottom() + 2)
         return true;
     QRect runs[4];
     const QRect fill = box_Fill_Pixels(box, runs, box_Outline_Pixels(box, device, runs));
@@ -504,6 +496,7 @@ void CueLayer::enter_Frame(const Placement &place, const QSize &device, const QR
     if (frame_Generation == 0 || !(now == frame)) {
         frame = now;
         ++frame_Generation;
+        ++placing;
     }
 }
 
@@ -530,20 +523,28 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
     if (dense)
         kept_Labels.reset(device);
     drawings.clear();
+    Entry *const walked = entries.data();
     // The marks lie apart in memory: each is fetched some marks ahead of its turn.
     constexpr std::ptrdiff_t ahead = 8;
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
         if (near.crend() - at > ahead) {
-            const char *coming = reinterpret_cast<const char *>(entries.at(*(at + ahead)).mark);
+            const char *coming = reinterpret_cast<const char *>(walked[*(at + ahead)].mark);
             for (std::size_t line = 0; line < sizeof(CueMark); line += 64)
                 __builtin_prefetch(coming + line);
         }
-        const CueMark *mark = entries.at(*at).mark;
-        Drawing drawing{mark, {}, label_Rect(mark, place), true};
+        Entry &entry = walked[*at];
+        const CueMark *mark = entry.mark;
+        // Marks that did not move keep their spots while the frame stays, as on a click.
+        if (entry.placed_In != placing) {
+            entry.spot = place.spot_Of(mark);
+            entry.label_Centre = place.cue(mark->label_Key(), mark->label_Value());
+            entry.placed_In = placing;
+        }
+        Drawing drawing{mark, {}, label_Rect(mark, entry.label_Centre), true};
         // Away from the visible span only a long label can still reach into view.
         if (!((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View)))
             continue;
-        const Spot spot = place.spot_Of(mark);
+        const Spot &spot = entry.spot;
         // Most marks of a dense view lie under later ones: their drawings are not made.
         if (!leave_Out_Pieces || mark->selected || !hidden_Under_Cover(spot, place, device, clip)) {
             place_Pieces(drawing, spot, place, device, clip);

@@ -78,11 +78,13 @@ public:
     void reserve(int count);
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
-    /** The marks moved: their times are read again once, before the index is next used. */
+    /** The marks moved: their times are read again once, before the index is next used, and
+     *  they are placed anew. */
     void invalidate()
     {
         moved = true;
         marks_Changed();
+        ++placing;
     }
     /** A mark on this layer changed its look (selection, text) without moving. */
     void restyled()
@@ -126,8 +128,20 @@ private:
         QRectF label;
         bool label_Shown;
     };
+    /** Where a mark's times and values land on the pixels, each placed once though several
+     *  points share it: its tie in both areas, its box in the cue area, its span bar and end
+     *  mark in the strip. */
+    struct Spot {
+        double time_In_Cue_Area, time_In_Strip, end_In_Strip;
+        double left, end, top, bottom;
+        double bar, end_From, end_To;
+    };
     struct Entry {
         CueMark *mark;
+        /** The mark's spot and its label's centre, placed at that count of placing (0: not yet). */
+        quint64 placed_In = 0;
+        Spot spot;
+        QPointF label_Centre;
     };
     /** The axes, the device and the clip a replot places the marks in: while they stay, the
      *  marks that stay land on the same pixels. */
@@ -136,9 +150,9 @@ private:
         bool operator==(const Frame &other) const;
     };
     struct Placement;
-    struct Spot;
     Placement placement() const;
-    QRectF label_Rect(const CueMark *mark, const Placement &place) const;
+    /** The pixel rectangle of mark's label about centre. */
+    QRectF label_Rect(const CueMark *mark, const QPointF &centre) const;
     void marks_Changed()
     {
         dirty = true;
@@ -224,6 +238,9 @@ private:
     /** The frame of the last paint and its generation, counted up on each change. */
     Frame frame{};
     quint64 frame_Generation = 0;
+    /** Counted up whenever the frame changes or marks move: the spots of entries placed at
+     *  another count are out of date. */
+    quint64 placing = 1;
     /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
      *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
     quint64 revision = 0;
