@@ -55,16 +55,18 @@ public:
         , size(axis->range().size())
         , extent(horizontal ? axis->axisRect()->width() : axis->axisRect()->height())
         , origin(horizontal ? axis->axisRect()->left() : axis->axisRect()->bottom())
+        , base(reversed ? upper : lower)
+        , sign(reversed == horizontal ? -1 : 1)
     {
     }
     double operator()(double value) const
     {
         if (!linear)
             return axis->coordToPixel(value);
-        const double part = reversed ? upper - value : value - lower;
-        if (horizontal)
-            return part / size * extent + origin;
-        return origin - part / size * extent;
+        // The part of the range from its start, over its size, times the extent, counted from the
+        // origin: a reversed or a vertical axis counts the other way, which the part's sign gives
+        // exactly, without a branch for each value.
+        return origin + sign * (value - base) / size * extent;
     }
 
     /** Whether other gives every value the same pixel, worked out the same way. */
@@ -95,6 +97,8 @@ private:
     double size;
     int extent;
     int origin;
+    double base;
+    double sign;
 };
 
 double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
