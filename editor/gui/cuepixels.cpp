@@ -158,24 +158,48 @@ bool eight_At_Once()
     return avx2;
 }
 
-/** Paints pixel over the first pixels of row, eight at a time, with the arithmetic of byte_Mul
- *  in 16-bit lanes; returns how many it painted. See-through box fills are most of what a
- *  crowded view blends. */
+/** Eight premultiplied pixels source painted over destination, each channel times its pixel's
+ *  inverse alpha (in both 16-bit halves of its lane) as byte_Mul rounds it, in 16-bit lanes. */
+__attribute__((target("avx2"))) inline __m256i over_Eight(__m256i source, __m256i inverse_Alpha, __m256i destination)
+{
+    const __m256i red_Blue = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i alpha_Green = _mm256_mullo_epi16(_mm256_srli_epi16(destination, 8), inverse_Alpha);
+    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(destination, red_Blue), inverse_Alpha);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+    alpha_Green = _mm256_add_epi16(_mm256_add_epi16(alpha_Green, _mm256_srli_epi16(alpha_Green, 8)), half);
+    return _mm256_add_epi8(source, _mm256_or_si256(_mm256_andnot_si256(red_Blue, alpha_Green), rb));
+}
+
+/** Paints pixel over the first pixels of row, eight at a time; returns how many it painted.
+ *  See-through box fills are most of what a crowded view blends. */
 __attribute__((target("avx2"))) int fill_Over_Eights(quint32 *row, int width, quint32 pixel)
 {
     const __m256i colour = _mm256_set1_epi32(int(pixel));
-    const __m256i alpha = _mm256_set1_epi16(short(255 - qAlpha(pixel)));
-    const __m256i red_Blue = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i inverse_Alpha = _mm256_set1_epi16(short(255 - qAlpha(pixel)));
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        const __m256i destination = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + x));
-        __m256i alpha_Green = _mm256_mullo_epi16(_mm256_srli_epi16(destination, 8), alpha);
-        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(destination, red_Blue), alpha);
-        rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
-        alpha_Green = _mm256_add_epi16(_mm256_add_epi16(alpha_Green, _mm256_srli_epi16(alpha_Green, 8)), half);
-        const __m256i scaled = _mm256_or_si256(_mm256_andnot_si256(red_Blue, alpha_Green), rb);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + x), _mm256_add_epi8(colour, scaled));
+        auto *at = reinterpret_cast<__m256i *>(row + x);
+        _mm256_storeu_si256(at, over_Eight(colour, inverse_Alpha, _mm256_loadu_si256(at)));
+    }
+    return x;
+}
+
+/** Paints the first pixels of source over those of row, eight at a time, without a branch on
+ *  what each pixel holds (a clear one leaves its pixel, an opaque one replaces it, by the same
+ *  arithmetic); returns how many it painted. */
+__attribute__((target("avx2"))) int picture_Over_Eights(quint32 *row, const quint32 *source, int width)
+{
+    const __m256i full = _mm256_set1_epi16(255);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(source + x));
+        if (_mm256_testz_si256(pixels, pixels))
+            continue;
+        const __m256i alpha = _mm256_srli_epi32(pixels, 24);
+        const __m256i inverse_Alpha = _mm256_sub_epi16(full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+        auto *at = reinterpret_cast<__m256i *>(row + x);
+        _mm256_storeu_si256(at, over_Eight(pixels, inverse_Alpha, _mm256_loadu_si256(at)));
     }
     return x;
 }
@@ -453,6 +477,10 @@ void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &cl
         auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
         const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());
         int x = 0;
+#ifdef PIXELS_EIGHT_AT_ONCE
+        if (eight_At_Once())
+            x = picture_Over_Eights(row, source, seen.width());
+#endif
 #ifdef __SSE2__
         // Most of a label's picture is the clear space around its letters: four clear pixels
         // are passed over at once.
