@@ -5,7 +5,6 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <climits>
 #include <limits>
 #include <numeric>
 
@@ -608,6 +607,7 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
     };
     const QRect device_Rect(0, 0, device->width(), device->height());
     strokes.clear();
+    label_Pictures.clear();
     for (const Drawing &drawing : drawings) {
         const CueMark *mark = drawing.mark;
         const QRgb line = pixel_Of(mark->selected ? selected_Colour : mark->colour);
@@ -615,7 +615,7 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, QImage(), QPoint()});
+                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, -1});
         }
         if (!drawing.label_Shown)
             continue;
@@ -626,8 +626,9 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         if (label.isEmpty())
             continue;
         if (mark->selected)
-            strokes.push_back({label, pixel_Of(selected_Label_Plate), QImage(), QPoint()});
-        strokes.push_back({label, 0, picture, at});
+            strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+        strokes.push_back({label, 0, int(label_Pictures.size())});
+        label_Pictures.push_back({picture, at});
     }
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
@@ -643,32 +644,36 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
 void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
 {
     // Lines are columns of pixels a whole image row apart: painted one band of rows after the
-    // other, each band's strokes in drawing order, the rows of a band stay in the cache.
+    // other, each band's strokes in drawing order, the rows of a band stay in the cache. Each
+    // stroke is cut to the bands it reaches once, and the parts are read in order.
     const int bands = (rows + band_Rows - 1) / band_Rows;
     band_Starts.assign(std::size_t(bands) + 1, 0);
-    const auto band_Span = [](const QRect &rect) { return std::make_pair(rect.top() / band_Rows, rect.bottom() / band_Rows); };
+    const auto band_Span = [bands](const QRect &rect) {
+        return std::make_pair(qBound(0, rect.top() / band_Rows, bands), qBound(0, rect.bottom() / band_Rows + 1, bands));
+    };
     for (const Stroke &stroke : strokes) {
         const auto span = band_Span(stroke.rect);
-        for (int band = span.first; band <= span.second; ++band)
+        for (int band = span.first; band < span.second; ++band)
             ++band_Starts[std::size_t(band) + 1];
     }
     std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
-    band_Strokes.resize(band_Starts.back());
-    std::vector<int> next(band_Starts.begin(), band_Starts.end() - 1);
-    for (int i = 0; i < int(strokes.size()); ++i) {
-        const auto span = band_Span(strokes[std::size_t(i)].rect);
-        for (int band = span.first; band <= span.second; ++band)
-            band_Strokes[std::size_t(next[std::size_t(band)]++)] = i;
+    band_Parts.resize(std::size_t(band_Starts.back()));
+    band_Next.assign(band_Starts.begin(), band_Starts.end() - 1);
+    for (const Stroke &stroke : strokes) {
+        const auto span = band_Span(stroke.rect);
+        for (int band = span.first; band < span.second; ++band) {
+            Stroke part = stroke;
+            part.rect.setTop(qMax(stroke.rect.top(), band * band_Rows));
+            part.rect.setBottom(qMin(stroke.rect.bottom(), band * band_Rows + band_Rows - 1));
+            band_Parts[std::size_t(band_Next[std::size_t(band)]++)] = part;
+        }
     }
-    for (int band = 0; band < bands; ++band) {
-        const QRect rows_Of_Band(0, band * band_Rows, INT_MAX / 2, band_Rows);
-        for (int i = band_Starts[std::size_t(band)]; i < band_Starts[std::size_t(band) + 1]; ++i) {
-            const Stroke &stroke = strokes[std::size_t(band_Strokes[std::size_t(i)])];
-            const QRect part = pixels_Shared(stroke.rect, rows_Of_Band);
-            if (!stroke.picture.isNull())
-                pixel_Painter.draw(stroke.at, stroke.picture, part);
-            else
-                pixel_Painter.fill(part, stroke.pixel);
+    for (const Stroke &part : band_Parts) {
+        if (part.picture < 0) {
+            pixel_Painter.fill(part.rect, part.pixel);
+        } else {
+            const Label_Picture &label = label_Pictures[std::size_t(part.picture)];
+            pixel_Painter.draw(label.at, label.picture, part.rect);
         }
     }
 }

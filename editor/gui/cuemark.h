@@ -220,18 +220,25 @@ private:
     std::vector<Indexed> joining;  ///< marks that came or moved out of order, merged in; kept for its room
     std::vector<int> found;     ///< of the last look-up, kept for its room
     std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
-    /** A solid rectangle, or a picture with its top left at at, clipped to rect. The picture
-     *  is held, shared, for the labels made later may push it out of the labels' cache. */
+    /** A solid rectangle, or the picture of that place in label_Pictures clipped to rect: small,
+     *  for thousands are copied into the bands and read in order. */
     struct Stroke {
         QRect rect;
         QRgb pixel;
+        int picture;  ///< -1 for a solid rectangle
+    };
+    /** A label's picture with its top left at at. The picture is held, shared, for the labels
+     *  made later may push it out of the labels' cache. */
+    struct Label_Picture {
         QImage picture;
         QPoint at;
     };
     std::vector<Drawing> drawings;  ///< of the last paint, kept for their room
     std::vector<Stroke> strokes;    ///< of the last paint, in drawing order, kept for their room
-    std::vector<int> band_Starts;   ///< where each band's strokes start in band_Strokes
-    std::vector<int> band_Strokes;  ///< positions in strokes, band by band
+    std::vector<Label_Picture> label_Pictures;  ///< of the last paint
+    std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
+    std::vector<int> band_Next;     ///< where the next part of each band goes, kept for its room
+    std::vector<Stroke> band_Parts; ///< the strokes cut to each band's rows, band by band
     PixelCover cover;               ///< of the last paint, kept for its room
     LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
