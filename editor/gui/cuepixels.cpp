@@ -171,18 +171,25 @@ __attribute__((target("avx2"))) inline __m256i over_Eight(__m256i source, __m256
     return _mm256_add_epi8(source, _mm256_or_si256(_mm256_andnot_si256(red_Blue, alpha_Green), rb));
 }
 
-/** Paints pixel over the first pixels of row, eight at a time; returns how many it painted.
+/** Paints pixel over width pixels in each of rows rows, the first at first and each stride
+ *  pixels after the one before, eight at a time, the last few of a row through a mask.
  *  See-through box fills are most of what a crowded view blends. */
-__attribute__((target("avx2"))) int fill_Over_Eights(quint32 *row, int width, quint32 pixel)
+__attribute__((target("avx2"))) void fill_Over_Eights(quint32 *first, qsizetype stride, int rows, int width, quint32 pixel)
 {
     const __m256i colour = _mm256_set1_epi32(int(pixel));
     const __m256i inverse_Alpha = _mm256_set1_epi16(short(255 - qAlpha(pixel)));
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        auto *at = reinterpret_cast<__m256i *>(row + x);
-        _mm256_storeu_si256(at, over_Eight(colour, inverse_Alpha, _mm256_loadu_si256(at)));
+    const int whole = width - width % 8;
+    const __m256i last_Few = _mm256_cmpgt_epi32(_mm256_set1_epi32(width % 8), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (; rows > 0; --rows, first += stride) {
+        for (int x = 0; x < whole; x += 8) {
+            auto *at = reinterpret_cast<__m256i *>(first + x);
+            _mm256_storeu_si256(at, over_Eight(colour, inverse_Alpha, _mm256_loadu_si256(at)));
+        }
+        if (whole < width) {
+            auto *at = reinterpret_cast<int *>(first + whole);
+            _mm256_maskstore_epi32(at, last_Few, over_Eight(colour, inverse_Alpha, _mm256_maskload_epi32(at, last_Few)));
+        }
     }
-    return x;
 }
 
 /** Paints the first pixels of source over those of row, eight at a time, without a branch on
@@ -205,32 +212,37 @@ __attribute__((target("avx2"))) int picture_Over_Eights(quint32 *row, const quin
 }
 #endif
 
-/** Paints pixel over the width pixels of row. */
-void fill_Over(quint32 *row, int width, quint32 pixel)
+/** Paints pixel over width pixels in each of rows rows, the first at first and each stride
+ *  pixels after the one before. */
+void fill_Over(quint32 *first, qsizetype stride, int rows, int width, quint32 pixel)
 {
-    int x = 0;
 #ifdef PIXELS_EIGHT_AT_ONCE
-    if (width >= 8 && eight_At_Once())
-        x = fill_Over_Eights(row, width, pixel);
-#endif
-#ifdef __SSE2__
-    // Four pixels at once, each channel as a 16-bit lane: the arithmetic of byte_Mul.
-    const __m128i colour = _mm_set1_epi32(int(pixel));
-    const __m128i alpha = _mm_set1_epi16(short(255 - qAlpha(pixel)));
-    const __m128i red_Blue = _mm_set1_epi32(0x00ff00ff);
-    const __m128i half = _mm_set1_epi16(0x80);
-    for (; x + 4 <= width; x += 4) {
-        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-        __m128i alpha_Green = _mm_mullo_epi16(_mm_srli_epi16(destination, 8), alpha);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(destination, red_Blue), alpha);
-        rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-        alpha_Green = _mm_add_epi16(_mm_add_epi16(alpha_Green, _mm_srli_epi16(alpha_Green, 8)), half);
-        const __m128i scaled = _mm_or_si128(_mm_andnot_si128(red_Blue, alpha_Green), rb);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), _mm_add_epi8(colour, scaled));
+    if (eight_At_Once()) {
+        fill_Over_Eights(first, stride, rows, width, pixel);
+        return;
     }
 #endif
-    for (; x < width; ++x)
-        row[x] = over(pixel, row[x]);
+    for (; rows > 0; --rows, first += stride) {
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at once, each channel as a 16-bit lane: the arithmetic of byte_Mul.
+        const __m128i colour = _mm_set1_epi32(int(pixel));
+        const __m128i alpha = _mm_set1_epi16(short(255 - qAlpha(pixel)));
+        const __m128i red_Blue = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        for (; x + 4 <= width; x += 4) {
+            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i *>(first + x));
+            __m128i alpha_Green = _mm_mullo_epi16(_mm_srli_epi16(destination, 8), alpha);
+            __m128i rb = _mm_mullo_epi16(_mm_and_si128(destination, red_Blue), alpha);
+            rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+            alpha_Green = _mm_add_epi16(_mm_add_epi16(alpha_Green, _mm_srli_epi16(alpha_Green, 8)), half);
+            const __m128i scaled = _mm_or_si128(_mm_andnot_si128(red_Blue, alpha_Green), rb);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(first + x), _mm_add_epi8(colour, scaled));
+        }
+#endif
+        for (; x < width; ++x)
+            first[x] = over(pixel, first[x]);
+    }
 }
 
 } // namespace
@@ -448,23 +460,21 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
     if (seen.isEmpty() || !bits)
         return;
     touched = pixels_Joined(touched, seen);
+    auto *first = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
+    const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
     const int width = seen.width();
-    if (width == 1) {
-        // A line of one column, as most lines and, packed tight, most pieces are: one pixel a row.
-        auto *pixels = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
-        const qsizetype step = bytes_Per_Line / qsizetype(sizeof(quint32));
-        const bool opaque = qAlpha(pixel) == 255;
-        for (int rows = seen.height(); rows > 0; --rows, pixels += step)
-            *pixels = opaque ? pixel : over(pixel, *pixels);
+    if (qAlpha(pixel) < 255) {
+        fill_Over(first, stride, seen.height(), width, pixel);
         return;
     }
-    for (int y = seen.top(); y <= seen.bottom(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
-        if (qAlpha(pixel) == 255)
-            std::fill(row, row + width, pixel);
-        else
-            fill_Over(row, width, pixel);
+    if (width == 1) {
+        // A line of one column, as most lines and, packed tight, most pieces are: one pixel a row.
+        for (int rows = seen.height(); rows > 0; --rows, first += stride)
+            *first = pixel;
+        return;
     }
+    for (int rows = seen.height(); rows > 0; --rows, first += stride)
+        std::fill(first, first + width, pixel);
 }
 
 void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
