@@ -521,9 +521,9 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
     mark->end_From = look.end_From;
     mark->end_To = look.end_To;
     if (cue->type == 1)
-        cue->length = cue->dmx_Events.isEmpty() ? 0 : cue->dmx_Events.last().off;
+        cue->length = cue->dmx_Events.isEmpty() ? 0 : cue->dmx_Events.constLast().off;
     else if (cue->type == 2)
-        cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.last().end;
+        cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.constLast().end;
     else
         cue->length = 1000;
     set_Mark_Text(cue);
