@@ -548,12 +548,15 @@ CueMark *CueGui::new_Mark(Cuedata_t *cue)
 
 void CueGui::set_Mark_Text(Cuedata_t *cue)
 {
+    CueMark *mark = cue->mark;
     const QString text = cue_Label(cue);
-    if (text != cue->mark->text) {
-        cue->mark->text = text;
-        cue->mark->text_Size = QSize();
-        cue->mark->layer()->restyled();
-    }
+    if (text == mark->text)
+        return;
+    // A moved cue's label differs in its time's digits only: its measured size still holds.
+    if (!labels->same_Size(text, mark->text))
+        mark->text_Size = QSize();
+    mark->text = text;
+    mark->layer()->restyled();
 }
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)

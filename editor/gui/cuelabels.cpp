@@ -99,6 +99,31 @@ QSize CueLabels::size_Of(const QString &text)
     return size;
 }
 
+bool CueLabels::same_Size(const QString &a, const QString &b) const
+{
+    if (a.size() != b.size())
+        return false;
+    if (!times_Share_Width)
+        return a == b;
+    // Line by line: a line that differs may differ only in the digits of a time.
+    for (int from = 0; from <= a.size();) {
+        int to = a.indexOf(QLatin1Char('\n'), from);
+        if (to < 0)
+            to = a.size();
+        const QStringRef line = a.midRef(from, to - from);
+        const QStringRef other = b.midRef(from, to - from);
+        if (line != other) {
+            if (!is_Time_Line(line))
+                return false;
+            for (int i = 0; i < line.size(); ++i)
+                if (line.at(i) != other.at(i) && !(is_Digit(line.at(i)) && is_Digit(other.at(i))))
+                    return false;
+        }
+        from = to + 1;
+    }
+    return true;
+}
+
 const QImage &CueLabels::image_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
 {
     if (text.isEmpty())

@@ -27,6 +27,8 @@ public:
      *  the other. Texts of one shape (the same but for the digits of a time line, where the
      *  font gives every time one width) are measured once. */
     QSize size_Of(const QString &text);
+    /** Whether a and b have one shape, so that size_Of gives both one size. */
+    bool same_Size(const QString &a, const QString &b) const;
     /** The picture of text in colour at pixel ratio, with a transparent background; null
      *  for an empty text. */
     const QImage &image_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);

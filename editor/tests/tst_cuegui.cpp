@@ -27,6 +27,8 @@ private slots:
     void draws_Cue_data();
     void draws_Cue();
     void cue_Length_From_Events();
+    void label_Size_Follows_Text_data();
+    void label_Size_Follows_Text();
     void clamps_Height_And_Time_data();
     void clamps_Height_And_Time();
     void play_Line_Pages_data();
@@ -198,6 +200,49 @@ void TestCueGui::cue_Length_From_Events()
     QCOMPARE(pyro_Cue->length, pyro_Cue->fire_Events.last().end);
     QCOMPARE(no_Events->length, 0);
     QCOMPARE(note->length, 1000);
+}
+
+void TestCueGui::label_Size_Follows_Text_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("timecode");
+    QTest::addColumn<QString>("new_Name");
+    QTest::addColumn<int>("new_Timecode");
+
+    // Names wider than the time line, so that the label's width is theirs.
+    QTest::newRow("moved") << "Fuse check, east barge" << 10000 << "Fuse check, east barge" << 11111;
+    QTest::newRow("moved across hours") << "Fuse check, east barge" << 10000 << "Fuse check, east barge" << 3723456;
+    QTest::newRow("renamed, as long") << "iiiiiiiiiiiiiiiiiiii" << 10000 << "WWWWWWWWWWWWWWWWWWWW" << 10000;
+    QTest::newRow("renamed, digits only") << "11:11:11:11:11:11:11" << 10000 << "88:88:88:88:88:88:88" << 10000;
+    QTest::newRow("renamed longer and moved") << "Fuse check" << 10000 << "Fuse check, east barge" << 12000;
+    QTest::newRow("renamed shorter") << "Fuse check, east barge" << 10000 << "F" << 10000;
+}
+
+void TestCueGui::label_Size_Follows_Text()
+{
+    QFETCH(QString, name);
+    QFETCH(int, timecode);
+    QFETCH(QString, new_Name);
+    QFETCH(int, new_Timecode);
+
+    Cuedata_t *note = make_Cue(3, timecode, row_Of(300));
+    note->angle = name;
+    cue_List = {note};
+    timeline->xAxis->setRange(0, 3800);
+    timeline->draw_Cue(note, true);
+    timeline->replot();
+    note->angle = new_Name;
+    note->timecode = new_Timecode;
+    timeline->draw_Cue(note, false);
+    timeline->replot();
+
+    // As the plot lays out a text item: lines centred, one under the other, in the label font.
+    const QString text = new_Name + QLatin1Char('\n') + time_Format(new_Timecode, 3);
+    QFont font;
+    font.setPixelSize(12);
+    const QSize size = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter, text).size();
+    QCOMPARE(note->mark->text, text);
+    QCOMPARE(note->mark->text_Size, size);
 }
 
 void TestCueGui::clamps_Height_And_Time_data()
