@@ -230,6 +230,8 @@ void CueGui::build_Cue_Area()
     cue_Rect->setMargins(QMargins());
     QCPAxis *value = cue_Rect->addAxis(QCPAxis::atLeft);
     QCPAxis *time = cue_Rect->addAxis(QCPAxis::atBottom);
+    cue_Value = value;
+    cue_Time = time;
     value->setRangeReversed(true);
     value->setRange(0, 454);
     value->setVisible(false);
@@ -242,16 +244,6 @@ void CueGui::build_Cue_Area()
     auto *margins = new QCPMarginGroup(this);
     axisRect()->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
     cue_Rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
-}
-
-QCPAxis *CueGui::cue_Time_Axis() const
-{
-    return cue_Rect->axis(QCPAxis::atBottom);
-}
-
-QCPAxis *CueGui::cue_Value_Axis() const
-{
-    return cue_Rect->axis(QCPAxis::atLeft);
 }
 
 void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *space_Btn, WaveFile *wave_File,

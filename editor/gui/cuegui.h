@@ -185,8 +185,8 @@ private:
     private:
         CueGui *timeline;
     };
-    QCPAxis *cue_Time_Axis() const;
-    QCPAxis *cue_Value_Axis() const;
+    QCPAxis *cue_Time_Axis() const { return cue_Time; }
+    QCPAxis *cue_Value_Axis() const { return cue_Value; }
 
     void select_Mark(CueMark *mark, bool selected);
     /** select_Cue() for each of cues, in their order. */
@@ -217,6 +217,9 @@ private:
     int redraw_Holds = 0;
     bool redraw_Held = false;  ///< a redraw of the marks waits for the holds to end
     std::unique_ptr<CueLabels> labels;
+    /** The cue area's axes, looked up once: the plot copies a list on every look-up. */
+    QCPAxis *cue_Time = nullptr;
+    QCPAxis *cue_Value = nullptr;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
     /** Every mark: the timeline is their one owner, the layers only refer to them. */
