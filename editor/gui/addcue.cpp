@@ -518,9 +518,13 @@ void AddCue::multi_Change_Cues(quint8 kind, bool can_Convert, const std::functio
     // Four entries on the first line after "timecode:", five on each later one.
     QString warning = QStringLiteral("timecode:");
     const int bare_Length = warning.size();
+    int refused_Count = 0;
+    olddata.reserve(sele_Cue_List.size());
+    newdata.reserve(sele_Cue_List.size());
     for (const Cuedata_t *cue : qAsConst(sele_Cue_List)) {
         olddata.append(*cue);
-        Cuedata_t value = *cue;
+        newdata.append(*cue);
+        Cuedata_t &value = newdata.last();
         bool refused = cue->type == 0 && !can_Convert;
         if (cue->type == kind || (cue->type == 0 && can_Convert)) {
             value.type = kind;
@@ -530,11 +534,10 @@ void AddCue::multi_Change_Cues(quint8 kind, bool can_Convert, const std::functio
             }
         }
         if (refused) {
-            if (warning.split(QLatin1Char(',')).size() % 5 == 0)
+            if (refused_Count++ % 5 == 4)
                 warning += QLatin1Char('\n');
             warning += time_Format(cue->timecode, 3) + QLatin1Char(',');
         }
-        newdata.append(value);
     }
     if (warning.size() > bare_Length)
         MessagePresenter::warning(this, QStringLiteral("warning"), warning + QStringLiteral("err!"));
