@@ -283,11 +283,16 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 
 void CueTableModel::sort_By(int column)
 {
+    const auto earlier = [](const Cuedata_t *a, const Cuedata_t *b) { return a->timecode < b->timecode; };
+    const bool by_Time = column == time_Column && times_Written_Alike();
+    // An edit mostly leaves the rows in time order: then nothing is sorted.
+    if (by_Time && std::is_sorted(cues.begin(), cues.end(), earlier))
+        return;
     QVector<int> order(cues.size());
     std::iota(order.begin(), order.end(), 0);
-    if (column == time_Column && times_Written_Alike()) {
+    if (by_Time) {
         std::stable_sort(order.begin(), order.end(),
-                         [this](int a, int b) { return cues.at(a)->timecode < cues.at(b)->timecode; });
+                         [this, earlier](int a, int b) { return earlier(cues.at(a), cues.at(b)); });
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
@@ -305,7 +310,9 @@ void CueTableModel::sort_By(int column)
         new_Row[order.at(row)] = row;
     }
     cues = sorted;
-    index_Rows();
+    for (int row = 0; row < order.size(); ++row)
+        if (order.at(row) != row)
+            rows[cues.at(row)] = row;
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
