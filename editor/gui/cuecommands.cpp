@@ -38,3 +38,13 @@ void ChangeGui::redo()
 {
     do_Gui->send_Change(do_Gui->new_Data);
 }
+
+void MoveGui::undo()
+{
+    do_Gui->send_Move(do_Gui->old_Places);
+}
+
+void MoveGui::redo()
+{
+    do_Gui->send_Move(do_Gui->new_Places);
+}

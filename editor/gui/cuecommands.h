@@ -51,3 +51,13 @@ public:
     void undo() override;
     void redo() override;
 };
+
+/** Moving cues in time and height: redo puts them at the new places, undo at the old ones;
+ *  nothing else of them is kept. */
+class MoveGui : public CueCommand
+{
+public:
+    using CueCommand::CueCommand;
+    void undo() override;
+    void redo() override;
+};

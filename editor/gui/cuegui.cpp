@@ -740,9 +740,51 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
             emit retime_Cue_Addr_Sig(cue, old_Time);
         else if (cue->type == 2 && !same_Addrs)
             emit add_Cue_Addr_Sig(cue);
-        draw_Cue(cue, cue->mark == nullptr);
-        selected_Marks->add(cue->mark);
+        draw_Changed(cue);
     }
+    show_Changed(cues, count);
+}
+
+void CueGui::push_Move(const QVector<Cuedata_t *> &cues, const QVector<CuePlace> &new_Places,
+                       const QVector<CuePlace> &old_Places)
+{
+    const RedrawHold hold(this);
+    if (cues.isEmpty())
+        return;
+    auto *do_Gui = new DoGui;
+    do_Gui->cues = cues;
+    do_Gui->new_Places = new_Places;
+    do_Gui->old_Places = old_Places;
+    connect(do_Gui, &DoGui::move_Cue_Sig, this, &CueGui::place_Cues);
+    undo_Stack->push(new MoveGui(do_Gui));
+}
+
+void CueGui::place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &places)
+{
+    const int count = qMin(cues.size(), places.size());
+    for (int i = 0; i < count; ++i) {
+        Cuedata_t *cue = cues[i];
+        const CuePlace &place = places.at(i);
+        const int old_Time = cue->timecode;
+        cue->timecode = place.timecode;
+        cue->x = place.x;
+        cue->y = place.y;
+        // A moved pyro cue keeps its addresses and article: its registrations move in time.
+        if (cue->type == 2 && cue->timecode != old_Time)
+            emit retime_Cue_Addr_Sig(cue, old_Time);
+        draw_Changed(cue);
+    }
+    show_Changed(cues, count);
+}
+
+void CueGui::draw_Changed(Cuedata_t *cue)
+{
+    draw_Cue(cue, cue->mark == nullptr);
+    selected_Marks->add(cue->mark);
+}
+
+void CueGui::show_Changed(const QVector<Cuedata_t *> &cues, int count)
+{
     redraw_Marks();
     std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
     QVector<Cuedata_t *> changed = cues.mid(0, count);

@@ -20,6 +20,7 @@ class CueLabels;
 class CueLayer;
 class DoGui;
 struct CueMark;
+struct CuePlace;
 class WaveFile;
 
 /** The show's timeline: the music's waveform strip over the time axis, and under it the
@@ -166,6 +167,15 @@ private:
     CueMark *new_Mark(Cuedata_t *cue);
     /** Deletes marks already taken off their layers. */
     void bury_Marks(const QVector<CueMark *> &gone);
+    /** An undoable move of cues to new places from old ones; nothing for no cue. */
+    void push_Move(const QVector<Cuedata_t *> &cues, const QVector<CuePlace> &new_Places,
+                   const QVector<CuePlace> &old_Places);
+    /** Puts the cues at places (pairwise, as far as both go) and redraws them. */
+    void place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &places);
+    /** Draws a changed cue anew, over the others on "fastlayer". */
+    void draw_Changed(Cuedata_t *cue);
+    /** After the first count of cues changed: one redraw, the list in time order again, the cue table told. */
+    void show_Changed(const QVector<Cuedata_t *> &cues, int count);
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);

@@ -5,6 +5,7 @@
 
 #include "addcue.h"
 #include "cuemark.h"
+#include "dogui.h"
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
 #include "model/messagepresenter.h"
@@ -214,20 +215,17 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
     if (!dragged)
         return;
     dragged = false;
-    QVector<Cuedata_t> olddata;
-    QVector<Cuedata_t> newdata;
-    olddata.reserve(sele_Cue_List->size());
-    newdata.reserve(sele_Cue_List->size());
+    // A drag changes the cues' places alone: the undo step keeps those, not copies of the cues.
+    QVector<CuePlace> old_Places;
+    QVector<CuePlace> new_Places;
+    old_Places.reserve(sele_Cue_List->size());
+    new_Places.reserve(sele_Cue_List->size());
     for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
-        olddata.append(*cue);
-        newdata.append(*cue);
-        Cuedata_t &value = newdata.last();
+        old_Places.append({cue->timecode, cue->x, cue->y});
         const QPointF corner = box_Corner(cue->mark);
-        value.x = corner.x();
-        value.y = corner.y();
-        value.timecode = AddCue::to_Ms(cue->mark->time);
+        new_Places.append({AddCue::to_Ms(cue->mark->time), corner.x(), corner.y()});
     }
-    emit add_Cue->cue_Change_Sig(*sele_Cue_List, newdata, olddata);
+    push_Move(*sele_Cue_List, new_Places, old_Places);
 }
 
 // ---- moves ----

@@ -34,3 +34,9 @@ void DoGui::send_Change(const QVector<Cuedata_t> &values)
     QVector<Cuedata_t> copy = values;
     emit change_Cue_Sig(data, copy);
 }
+
+void DoGui::send_Move(const QVector<CuePlace> &places)
+{
+    QVector<Cuedata_t *> data = cues;
+    emit move_Cue_Sig(data, places);
+}

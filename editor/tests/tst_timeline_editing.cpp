@@ -164,15 +164,27 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         before.insert(cue, {cue->timecode, cue->y});
     const int commands = editor->timeline->undo_Stack->count();
 
+    // The pyro library's registration of B's address follows B's time.
+    const auto registered_Times = [this] {
+        for (const AddrUse_t *use : editor->pyro->addr_Use)
+            if (use->module == 1 && use->channel == 2)
+                return use->times;
+        return QVector<int>();
+    };
+    QCOMPARE(registered_Times(), QVector<int>{before.value(pyro_Cue).first});
+
     editor->shift_Drag(from, to, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(editor->timeline->undo_Stack->count(), commands + 1);
     for (const QString &name : cues.keys()) {
         Cuedata_t *cue = cues.value(name);
         const bool moves = moved.contains(name);
-        QCOMPARE(cue->timecode, before.value(cue).first + (moves ? AddCue::to_Ms(seconds) : 0));
+        const int timecode = before.value(cue).first + (moves ? AddCue::to_Ms(seconds) : 0);
+        QCOMPARE(cue->timecode, timecode);
         QCOMPARE(cue->y, before.value(cue).second + (moves ? 40 : 0));
         QCOMPARE(cue->mark->left, cue->timecode / 1000.0);
-        QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(cue->timecode, 3));
+        QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(timecode, 3));
+        if (cue == pyro_Cue)
+            QCOMPARE(registered_Times(), QVector<int>{timecode});
     }
 
     QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
@@ -180,6 +192,7 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         QCOMPARE(cue->timecode, before.value(cue).first);
         QCOMPARE(cue->y, before.value(cue).second);
     }
+    QCOMPARE(registered_Times(), QVector<int>{before.value(pyro_Cue).first});
 }
 
 void TestTimelineEditing::arrows_Move_Without_Undo_data()
