@@ -545,7 +545,7 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
     if (text == mark->text)
         return;
     // A moved cue's label differs in its time's digits only: its measured size still holds.
-    if (!labels->same_Size(text, mark->text))
+    if (mark->text_Size.isValid() && !labels->same_Size(text, mark->text))
         mark->text_Size = QSize();
     mark->text = text;
     mark->layer()->restyled();

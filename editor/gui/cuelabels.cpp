@@ -105,21 +105,23 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
         return false;
     if (!times_Share_Width)
         return a == b;
-    // Line by line: a line that differs may differ only in the digits of a time.
-    for (int from = 0; from <= a.size();) {
-        int to = a.indexOf(QLatin1Char('\n'), from);
-        if (to < 0)
-            to = a.size();
-        const QStringRef line = a.midRef(from, to - from);
-        const QStringRef other = b.midRef(from, to - from);
-        if (line != other) {
-            if (!is_Time_Line(line))
+    // In one pass, line by line: a line may differ only in the digits of a time.
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    int line = 0;
+    bool differs = false;
+    for (int i = 0; i <= a.size(); ++i) {
+        if (i == a.size() || x[i] == QLatin1Char('\n')) {
+            if (differs && !is_Time_Line(a.midRef(line, i - line)))
                 return false;
-            for (int i = 0; i < line.size(); ++i)
-                if (line.at(i) != other.at(i) && !(is_Digit(line.at(i)) && is_Digit(other.at(i))))
-                    return false;
+            line = i + 1;
+            differs = false;
         }
-        from = to + 1;
+        if (i < a.size() && x[i] != y[i]) {
+            if (!is_Digit(x[i]) || !is_Digit(y[i]))
+                return false;
+            differs = true;
+        }
     }
     return true;
 }
