@@ -693,7 +693,7 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
         cue_List->append(cue);
     }
     redraw_Marks();
-    std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+    stable_Sort_Tail(cue_List->begin(), cue_List->end(), comp_Cue_Time);
     emit cue_Insert_Table_Sig(cues);
 }
 
@@ -786,7 +786,7 @@ void CueGui::draw_Changed(Cuedata_t *cue)
 void CueGui::show_Changed(const QVector<Cuedata_t *> &cues, int count)
 {
     redraw_Marks();
-    std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+    stable_Sort_Tail(cue_List->begin(), cue_List->end(), comp_Cue_Time);
     QVector<Cuedata_t *> changed = cues.mid(0, count);
     emit cue_Change_Table_Sig(changed);
 }

@@ -289,7 +289,7 @@ void CueGui::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: {
         const int step = arrow_Step(modifiers);
         move_Cues(*sele_Cue_List, event->key() == Qt::Key_Left ? -step : step, 0);
-        std::stable_sort(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+        stable_Sort_Tail(cue_List->begin(), cue_List->end(), comp_Cue_Time);
         emit add_Cue->cue_Move_Sig(*sele_Cue_List);
         redraw_Marks();
         break;

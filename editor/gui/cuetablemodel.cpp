@@ -291,13 +291,13 @@ void CueTableModel::sort_By(int column)
     QVector<int> order(cues.size());
     std::iota(order.begin(), order.end(), 0);
     if (by_Time) {
-        std::stable_sort(order.begin(), order.end(),
+        stable_Sort_Tail(order.begin(), order.end(),
                          [this, earlier](int a, int b) { return earlier(cues.at(a), cues.at(b)); });
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
             keys[row] = text(cues.at(row), column);
-        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+        stable_Sort_Tail(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
     }
     // Rows already in order stay as they are, with no new layout for the views.
     if (std::is_sorted(order.begin(), order.end()))

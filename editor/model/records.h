@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <algorithm>
+
 struct CueMark;
 
 /** A firing address: module and channel of that module. */
@@ -125,5 +127,14 @@ void keep_View_Items(Cuedata_t &to, const Cuedata_t &from);
 
 bool comp_Addr(const Addr_t &a, const Addr_t &b);
 bool comp_Cue_Time(const Cuedata_t *a, const Cuedata_t *b);
+
+/** Sorts [first, last) as std::stable_sort does, at little cost where the items are in order but
+ *  for a tail (items added at the end, or none): only the tail is sorted, then merged in. */
+template <typename Iterator, typename Less> void stable_Sort_Tail(Iterator first, Iterator last, Less less)
+{
+    const Iterator tail = std::is_sorted_until(first, last, less);
+    std::stable_sort(tail, last, less);
+    std::inplace_merge(first, tail, last, less);
+}
 bool comp_Cue_Start(const Cuedata_t *a, const Cuedata_t *b);
 bool comp_Dev_Addr(const DmxDev_t *a, const DmxDev_t *b);

@@ -17,6 +17,8 @@ private slots:
     void compAddrIsStrict_data();
     void compAddrIsStrict();
     void cueAndDeviceOrders();
+    void stableSortTail_data();
+    void stableSortTail();
     void globalsTables();
     void projectFolderIsProjectFileWithoutName();
     void timeFormat_data();
@@ -131,6 +133,31 @@ void TestRecords::globalsTables()
     QCOMPARE(midi_Quarter_Ms_Table, (QList<double>{10.4, 10.0, 8.34, 8.33}));
     QVERIFY(music_Offset.is_always_lock_free);
     QVERIFY(play_State.is_always_lock_free);
+}
+
+void TestRecords::stableSortTail_data()
+{
+    QTest::addColumn<QVector<int>>("keys");
+
+    QTest::newRow("none") << QVector<int>{};
+    QTest::newRow("in order") << QVector<int>{1, 2, 2, 3};
+    QTest::newRow("some added at the end") << QVector<int>{1, 3, 5, 7, 2, 6, 3, 0, 9};
+    QTest::newRow("equal keys, added after kept") << QVector<int>{1, 2, 2, 2, 1, 2};
+    QTest::newRow("all out of order") << QVector<int>{5, 4, 3, 2, 1, 1};
+}
+
+void TestRecords::stableSortTail()
+{
+    QFETCH(QVector<int>, keys);
+    // Each key with its place, so that the order of equal keys shows.
+    QVector<QPair<int, int>> items;
+    for (int i = 0; i < keys.size(); ++i)
+        items.append({keys.at(i), i});
+    const auto by_Key = [](const QPair<int, int> &a, const QPair<int, int> &b) { return a.first < b.first; };
+    QVector<QPair<int, int>> expected = items;
+    std::stable_sort(expected.begin(), expected.end(), by_Key);
+    stable_Sort_Tail(items.begin(), items.end(), by_Key);
+    QCOMPARE(items, expected);
 }
 
 void TestRecords::projectFolderIsProjectFileWithoutName()
