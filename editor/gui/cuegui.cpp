@@ -81,19 +81,17 @@ struct ClickReach {
     double seconds_Per_Pixel;
     double units_Per_Pixel;
     double slack_Pixels;       ///< the selection tolerance and pixel rounding
-    double label_Reach_Pixels; ///< how far an unmeasured label may reach past its box
     bool in_Cue_Area;          ///< the click lies clear of the strip's lines
 
     bool may_Reach(const CueMark *mark) const
     {
-        const bool measured = mark->text_Size.isValid();
-        const double half_Width = (measured ? mark->text_Size.width() / 2.0 : label_Reach_Pixels) * seconds_Per_Pixel;
+        const double half_Width = mark->text_Size.width() / 2.0 * seconds_Per_Pixel;
         const double slack = slack_Pixels * seconds_Per_Pixel;
         const double from = qMin(qMin(mark->left, mark->time), mark->label_Key() - half_Width) - slack;
         const double to = qMax(qMax(mark->end, mark->time), mark->label_Key() + half_Width) + slack;
         if (at < from || at > to)
             return false;
-        if (!in_Cue_Area || !measured)
+        if (!in_Cue_Area)
             return true;
         // Cue-area values grow downwards; above the box and its label only line1 reaches.
         const double half_Height = mark->text_Size.height() / 2.0 * units_Per_Pixel;
@@ -545,8 +543,10 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
     if (text == mark->text)
         return;
     // A moved cue's label differs in its time's digits only: its measured size still holds.
-    if (mark->text_Size.isValid() && !labels->same_Size(text, mark->text))
-        mark->text_Size = QSize();
+    if (!labels->same_Size(text, mark->text)) {
+        mark->text_Size = labels->size_Of(text);
+        widest_Label = qMax(widest_Label, mark->text_Size.width());
+    }
     mark->text = text;
     mark->layer()->restyled();
 }
@@ -592,16 +592,16 @@ CueGui::Hit CueGui::hit_At(const QPointF &pos)
         best_Order = std::numeric_limits<quint64>::max();
     }
     const double seconds_Per_Pixel = qAbs(time_At(1) - time_At(0));
-    const double reach = (selectionTolerance() + label_Reach_Pixels) * seconds_Per_Pixel;
     const double at = time_At(pos.x());
     // Two pixels more than the tolerance cover the rounding of the parts' pixels.
     const double slack = selectionTolerance() + 2;
+    // A label stands centred on its box: past the box's edges it reaches half its width at most.
+    const double reach = (slack + widest_Label / 2.0) * seconds_Per_Pixel;
     const ClickReach click{at,
                            cue_Value_Axis()->pixelToCoord(pos.y()),
                            seconds_Per_Pixel,
                            qAbs(cue_Value_Axis()->pixelToCoord(1) - cue_Value_Axis()->pixelToCoord(0)),
                            slack,
-                           label_Reach_Pixels,
                            pos.y() > axisRect()->rect().bottom() + slack};
     quint64 layer_Rank = 0;
     for (CueLayer *layer : {main_Marks, selected_Marks}) {

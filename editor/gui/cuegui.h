@@ -234,6 +234,6 @@ private:
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
     /** Every mark: the timeline is their one owner, the layers only refer to them. */
     QSet<CueMark *> marks;
-    /** How far a label may reach past its box, in pixels, for hit tests. */
-    static constexpr double label_Reach_Pixels = 400;
+    /** The widest label measured, in pixels: how far a hit test looks past the boxes. */
+    int widest_Label = 0;
 };

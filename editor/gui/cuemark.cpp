@@ -374,8 +374,6 @@ QRectF CueLayer::label_Rect(const CueMark *mark) const
 
 QRectF CueLayer::label_Rect(const CueMark *mark, const QPointF &centre) const
 {
-    if (!mark->text_Size.isValid())
-        const_cast<CueMark *>(mark)->text_Size = labels->size_Of(mark->text);
     const QSize size = mark->text_Size;
     return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
 }

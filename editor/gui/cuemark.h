@@ -40,8 +40,8 @@ struct CueMark
     QColor fill;
     QString text;
     bool selected = false;
-    /** The label's size in pixels, measured for text; invalid until then. */
-    QSize text_Size;
+    /** The label's size in pixels, measured whenever text is set. */
+    QSize text_Size{0, 0};
 
     /** Where the label's centre stands: the middle of the box. */
     double label_Key() const { return (left + end) / 2; }

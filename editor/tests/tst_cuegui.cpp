@@ -38,6 +38,7 @@ private slots:
     void pointer_Shows_Time();
     void middle_Button_Selects_In_Rectangle();
     void click_Finds_Cues_Moved_Past_Others();
+    void click_Finds_Label_Reaching_Past_Its_Box();
     void layers_Find_Their_Marks_After_Any_Changes();
     void left_Drag_On_Strip_Pans();
     void scroll_Bar_Scrolls_Cue_Area();
@@ -485,6 +486,26 @@ void TestCueGui::click_Finds_Cues_Moved_Past_Others()
     }
 }
 
+void TestCueGui::click_Finds_Label_Reaching_Past_Its_Box()
+{
+    // About a second to a pixel: the box is a pixel or two wide, its two-line label, centred on
+    // it, tens of pixels.
+    timeline->xAxis->setRange(0, 1300);
+    cue_List.append(make_Cue(0, 600000, row_Of(150)));
+    timeline->draw_Cue(cue_List.last(), true);
+    timeline->replot();
+    const double row = row_Of(150) + CueGui::box_Height / 2;
+    const auto click_Right_Of_Time = [&](double pixels) {
+        const QPointF at(column_Of(600) + pixels, row);
+        send_Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send_Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+    click_Right_Of_Time(25);
+    QCOMPARE(sele_Cue_List, QVector<Cuedata_t *>{cue_List.last()});
+    click_Right_Of_Time(150);
+    QVERIFY(sele_Cue_List.isEmpty());
+}
+
 void TestCueGui::left_Drag_On_Strip_Pans()
 {
     const QPointF from(column_Of(10), 50);
@@ -603,7 +624,7 @@ void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
         cue_List.append(cue);
         timeline->draw_Cue(cue, true);
         cue->mark->text.clear();
-        cue->mark->text_Size = QSize();
+        cue->mark->text_Size = QSize(0, 0);
     }
 }
 
@@ -656,7 +677,7 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks()
             cue->y += 7;
             timeline->draw_Cue(cue, false);
             cue->mark->text.clear();
-            cue->mark->text_Size = QSize();
+            cue->mark->text_Size = QSize(0, 0);
         }
         drawn = bare_Plot(100, 1100);
     }
