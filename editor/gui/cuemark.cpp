@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -78,6 +79,20 @@ public:
         return linear && std::equal(std::begin(mine), std::end(mine), std::begin(theirs));
     }
 
+    bool is_Linear() const { return linear; }
+    /** Writes the numbers of operator()'s arithmetic for a linear axis to count places of
+     *  each of base, sign, size, extent and origin, from at. */
+    void arithmetic(double *base, double *sign, double *size, double *extent, double *origin, int at, int count) const
+    {
+        for (int i = at; i < at + count; ++i) {
+            base[i] = this->base;
+            sign[i] = this->sign;
+            size[i] = this->size;
+            extent[i] = this->extent;
+            origin[i] = this->origin;
+        }
+    }
+
     /** Writes the seven numbers the pixels follow from to out. */
     void describe(double *out) const
     {
@@ -120,23 +135,52 @@ struct CueLayer::Placement {
     double strip_Bottom_In_Cue_Area = 0;
     /** The strip and the cue area place times alike, as they stand one over the other. */
     bool times_Alike = false;
-    Spot spot_Of(const CueMark *mark) const;
+    /** Every axis is linear: a spot's ten numbers are placed side by side, in the order of
+     *  Spot's members, each with its axis's arithmetic, several at once. */
+    bool all_Linear = false;
+    static constexpr int spot_Numbers = sizeof(Spot) / sizeof(double);
+    double base[spot_Numbers]{}, sign[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
+    void take_Arithmetic();
+    Spot spot_Of(const Copy &mark) const;
 };
 
-CueLayer::Spot CueLayer::Placement::spot_Of(const CueMark *mark) const
+void CueLayer::Placement::take_Arithmetic()
 {
-    const double time = cue_Time(mark->time);
-    const double end = cue_Time(mark->end);
+    all_Linear = strip_Time.is_Linear() && strip_Value.is_Linear() && cue_Time.is_Linear() && cue_Value.is_Linear();
+    int at = 0;
+    for (const auto &[axis, count] : {std::make_pair(&cue_Time, 1), std::make_pair(&strip_Time, 2),
+                                      std::make_pair(&cue_Time, 2), std::make_pair(&cue_Value, 2),
+                                      std::make_pair(&strip_Value, 3)}) {
+        axis->arithmetic(base, sign, size, extent, origin, at, count);
+        at += count;
+    }
+}
+
+CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
+{
+    if (all_Linear) {
+        static_assert(sizeof(Spot) == spot_Numbers * sizeof(double), "a spot holds its numbers alone");
+        const double values[spot_Numbers] = {mark.time, mark.time,   mark.end, mark.left,     mark.end,
+                                             mark.top,  mark.bottom, mark.bar, mark.end_From, mark.end_To};
+        double placed[spot_Numbers];
+        for (int i = 0; i < spot_Numbers; ++i)
+            placed[i] = origin[i] + sign[i] * (values[i] - base[i]) / size[i] * extent[i];
+        Spot spot;
+        std::memcpy(&spot, placed, sizeof spot);
+        return spot;
+    }
+    const double time = cue_Time(mark.time);
+    const double end = cue_Time(mark.end);
     return {time,
-            times_Alike ? time : strip_Time(mark->time),
-            times_Alike ? end : strip_Time(mark->end),
-            cue_Time(mark->left),
+            times_Alike ? time : strip_Time(mark.time),
+            times_Alike ? end : strip_Time(mark.end),
+            cue_Time(mark.left),
             end,
-            cue_Value(mark->top),
-            cue_Value(mark->bottom),
-            strip_Value(mark->bar),
-            strip_Value(mark->end_From),
-            strip_Value(mark->end_To)};
+            cue_Value(mark.top),
+            cue_Value(mark.bottom),
+            strip_Value(mark.bar),
+            strip_Value(mark.end_From),
+            strip_Value(mark.end_To)};
 }
 
 bool CueLayer::Frame::operator==(const Frame &other) const
@@ -167,7 +211,7 @@ void CueLayer::add(CueMark *mark)
     mark->owner = this;
     mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark, 0, {}, {}});
+    entries.append({mark, 0, 0, {}, {}, {}});
     gone.push_back(false);
     marks_Changed();
 }
@@ -354,6 +398,7 @@ CueLayer::Placement CueLayer::placement() const
     place.strip_Top_In_Strip = place.strip_Value(strip_Top);
     place.strip_Bottom_In_Cue_Area = place.cue_Value(strip_Bottom);
     place.times_Alike = place.strip_Time.same_As(place.cue_Time);
+    place.take_Arithmetic();
     return place;
 }
 
@@ -369,13 +414,20 @@ QPointF CueLayer::cue_Point(double key, double value) const
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
 {
-    return label_Rect(mark, placement().cue(mark->label_Key(), mark->label_Value()));
+    return label_Rect(mark->text_Size, placement().cue(mark->label_Key(), mark->label_Value()));
 }
 
-QRectF CueLayer::label_Rect(const CueMark *mark, const QPointF &centre) const
+QRectF CueLayer::label_Rect(const QSize &size, const QPointF &centre)
 {
-    const QSize size = mark->text_Size;
     return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
+}
+
+void CueLayer::read(Entry &entry) const
+{
+    const CueMark *mark = entry.mark;
+    entry.copy = {mark->left,   mark->time,     mark->end,    mark->top,       mark->bottom,
+                  mark->bar,    mark->end_From, mark->end_To, mark->text_Size, mark->selected};
+    entry.read_In = reading;
 }
 
 double CueLayer::distance(const CueMark *mark, CueMark::Part part, const QPointF &pos) const
@@ -525,29 +577,25 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
         kept_Labels.reset(device);
     drawings.clear();
     Entry *const walked = entries.data();
-    // The marks lie apart in memory: each is fetched some marks ahead of its turn.
-    constexpr std::ptrdiff_t ahead = 8;
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
-        if (near.crend() - at > ahead) {
-            const char *coming = reinterpret_cast<const char *>(walked[*(at + ahead)].mark);
-            for (std::size_t line = 0; line < sizeof(CueMark); line += 64)
-                __builtin_prefetch(coming + line);
-        }
         Entry &entry = walked[*at];
-        const CueMark *mark = entry.mark;
+        // Marks that did not move nor change their look are not read again, as on a zoom step.
+        if (entry.read_In != reading)
+            read(entry);
+        const Copy &mark = entry.copy;
         // Marks that did not move keep their spots while the frame stays, as on a click.
         if (entry.placed_In != placing) {
             entry.spot = place.spot_Of(mark);
-            entry.label_Centre = place.cue(mark->label_Key(), mark->label_Value());
+            entry.label_Centre = place.cue((mark.left + mark.end) / 2, (mark.top + mark.bottom) / 2);
             entry.placed_In = placing;
         }
-        Drawing drawing{mark, {}, label_Rect(mark, entry.label_Centre), true};
+        Drawing drawing{entry.mark, {}, label_Rect(mark.text_Size, entry.label_Centre), true};
         // Away from the visible span only a long label can still reach into view.
-        if (!((mark->end >= view.lower && mark->left <= view.upper) || drawing.label.intersects(cue_View)))
+        if (!((mark.end >= view.lower && mark.left <= view.upper) || drawing.label.intersects(cue_View)))
             continue;
         const Spot &spot = entry.spot;
         // Most marks of a dense view lie under later ones: their drawings are not made.
-        if (!leave_Out_Pieces || mark->selected || !hidden_Under_Cover(spot, place, device, clip)) {
+        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(spot, place, device, clip)) {
             place_Pieces(drawing, spot, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(drawing);

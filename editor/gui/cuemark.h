@@ -85,12 +85,14 @@ public:
         moved = true;
         marks_Changed();
         ++placing;
+        ++reading;
     }
     /** A mark on this layer changed its look (selection, text) without moving. */
     void restyled()
     {
         stale = true;
         ++revision;
+        ++reading;
     }
     /** Marks came, went, moved or changed their look since the layer was last painted into
      *  the plot's picture: what the screen shows of it is out of date. */
@@ -136,10 +138,20 @@ private:
         double left, end, top, bottom;
         double bar, end_From, end_To;
     };
+    /** What the walk over the marks reads of a mark, copied beside its entry: the marks lie
+     *  apart in memory, their copies in drawing order. */
+    struct Copy {
+        double left, time, end, top, bottom, bar, end_From, end_To;
+        QSize text_Size;
+        bool selected;
+    };
     struct Entry {
         CueMark *mark;
         /** The mark's spot and its label's centre, placed at that count of placing (0: not yet). */
         quint64 placed_In = 0;
+        /** The mark's copy, read at that count of reading (0: not yet). */
+        quint64 read_In = 0;
+        Copy copy;
         Spot spot;
         QPointF label_Centre;
     };
@@ -151,8 +163,10 @@ private:
     };
     struct Placement;
     Placement placement() const;
-    /** The pixel rectangle of mark's label about centre. */
-    QRectF label_Rect(const CueMark *mark, const QPointF &centre) const;
+    /** The pixel rectangle of a label of that size about centre. */
+    static QRectF label_Rect(const QSize &size, const QPointF &centre);
+    /** Copies what the walk reads of entry's mark. */
+    void read(Entry &entry) const;
     void marks_Changed()
     {
         dirty = true;
@@ -248,6 +262,9 @@ private:
     /** Counted up whenever the frame changes or marks move: the spots of entries placed at
      *  another count are out of date. */
     quint64 placing = 1;
+    /** Counted up whenever a mark moves or changes its look: the copies of entries read at
+     *  another count are out of date. */
+    quint64 reading = 1;
     /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
      *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
     quint64 revision = 0;
