@@ -462,10 +462,10 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
     applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
 }
 
-void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, const Placement &place, const QSize &device,
-                             const QRect &clip) const
+void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
+                             const QSize &device, const QRect &clip) const
 {
-    const auto line = drawing.mark->selected ? wide_Line_Pixels : pen_Line_Pixels;
+    const auto line = selected ? wide_Line_Pixels : pen_Line_Pixels;
     QRect *pieces = drawing.pieces;
     const QRect line1 = line(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
                              QPointF(spot.time_In_Cue_Area, spot.top));
@@ -481,7 +481,7 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, const Placement 
     const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
     QRect *outline = pieces + Drawing::Outline;
     // A selected box is drawn with its two-pixel pen and without its fill.
-    if (drawing.mark->selected)
+    if (selected)
         wide_Box_Outline_Pixels(box, outline);
     else
         pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
@@ -596,7 +596,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
         const Spot &spot = entry.spot;
         // Most marks of a dense view lie under later ones: their drawings are not made.
         if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(spot, place, device, clip)) {
-            place_Pieces(drawing, spot, place, device, clip);
+            place_Pieces(drawing, spot, mark.selected, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(drawing);
         }

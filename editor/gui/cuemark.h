@@ -186,10 +186,10 @@ private:
     /** Walks back from the last mark of near, keeping in drawings what is still seen. */
     void keep_Seen(const std::vector<int> &near, const Placement &place, const QSize &device, const QRect &clip,
                    bool dense, bool leave_Out_Pieces);
-    /** The pieces of the mark at spot, placed by place on a device of that size, its box
-     *  clipped to clip. */
-    void place_Pieces(Drawing &drawing, const Spot &spot, const Placement &place, const QSize &device,
-                      const QRect &clip) const;
+    /** The pieces of the mark at spot, selected or not as its copy says, placed by place on a
+     *  device of that size, its box clipped to clip. */
+    void place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
+                      const QSize &device, const QRect &clip) const;
     /** Whether the cover hides every pixel the unselected mark at spot paints on a device of
      *  that size, its box clipped to clip, tested before its drawing is made. */
     bool hidden_Under_Cover(const Spot &spot, const Placement &place, const QSize &device, const QRect &clip) const;

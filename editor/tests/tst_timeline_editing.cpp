@@ -28,6 +28,7 @@ private slots:
     void space_Cue_Stands_Where_It_Was_Made();
     void newer_Cue_Lies_Over_And_Takes_The_Click();
     void selected_Label_Has_No_Frame();
+    void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
     void menu_Entries_data();
     void menu_Entries();
     void menu_Delete_Entry_Deletes_Selection();
@@ -374,6 +375,37 @@ void TestTimelineEditing::selected_Label_Has_No_Frame()
     for (int x = label.left(); x <= label.right(); ++x)
         if (x < box.left() - 3 || x > box.right() + 3)
             QVERIFY2(!is_Blue(picture.pixel(x, label.top())), qPrintable(QString::number(x)));
+}
+
+void TestTimelineEditing::cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected()
+{
+    // The undo leaves the cue unselected on the layer of changed cues; the click then selects it
+    // where it stands, without moving it to another layer.
+    editor->click(editor->box_Centre(device_Cue));
+    const QPoint from = editor->box_Centre(device_Cue);
+    editor->shift_Drag(from, from + QPoint(130, 40));
+    editor->click(QPointF(editor->column_Of(4), editor->row_Of(400)));
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    editor->click(editor->box_Centre(device_Cue));
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{device_Cue});
+
+    // A selected cue's line to its time code is blue and two pixels wide: each row of it above
+    // its box, clear of its label.
+    const QImage picture = editor->picture();
+    const QRectF box = editor->box_Of(device_Cue);
+    const QRect label = device_Cue->mark->layer()->label_Rect(device_Cue->mark).toRect();
+    const int column = qRound(editor->column_Of(device_Cue->timecode / 1000.0));
+    int rows = 0;
+    for (int y = editor->timeline->cue_Rect->top() + 1; y < qFloor(box.top()); ++y) {
+        if (label.intersects(QRect(column - 3, y, 7, 1)))
+            continue;
+        int blue = 0;
+        for (int x = column - 3; x <= column + 3; ++x)
+            blue += QColor(picture.pixel(x, y)) == QColor(Qt::blue);
+        QVERIFY2(blue == 2, qPrintable(QStringLiteral("row %1: %2 blue pixels").arg(y).arg(blue)));
+        ++rows;
+    }
+    QVERIFY(rows > 0);
 }
 
 // Before the right-click: "A" / "AB" selects those cues first. Target: "A", "B", "empty".
