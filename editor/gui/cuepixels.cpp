@@ -390,7 +390,11 @@ QRect PixelCover::trimmed(QRect rect) const
         const bool top_In_Run = run.top <= seen.top() && seen.top() < run.end;
         const bool bottom_In_Run = run.top <= seen.bottom() && seen.bottom() < run.end;
         top = qMin(top, top_In_Run ? first_Open_Below(column(x), run.end) : first_Open_Below(column(x), seen.top()));
-        bottom = qMax(bottom, bottom_In_Run ? run.top - 1 : first_Open_Above(column(x), seen.bottom()));
+        bottom = qMax(bottom, first_Open_Above(column(x), bottom_In_Run ? run.top - 1 : seen.bottom()));
+        // A column open at both ends of rect leaves nothing to trim: the columns after it
+        // cannot change that, as a wide box's fill or outline, seen in its first column, shows.
+        if (top == seen.top() && bottom == seen.bottom())
+            break;
     }
     rect.setTop(qMax(rect.top(), top));
     rect.setBottom(qMin(rect.bottom(), bottom));
@@ -400,15 +404,29 @@ QRect PixelCover::trimmed(QRect rect) const
 void PixelCover::add(const QRect &rect)
 {
     const QRect seen = pixels_Shared(rect, device);
+    if (seen.isEmpty())
+        return;
+    // The words that hold the rows, and the bits of the first and the last, are the same in
+    // every column: a wide box's outline row sets one bit a column.
+    const int first = seen.top() / word_Bits;
+    const int last = seen.bottom() / word_Bits;
+    const Word head = ~Word(0) << (seen.top() % word_Bits);
+    const Word tail = ~Word(0) >> (word_Bits - 1 - seen.bottom() % word_Bits);
+    // The runs are grown by what stands in a column, lines and box sides; a row across many
+    // columns, as a wide box's edge, only sets its bits: a run may then stop short of rows
+    // covered next to it, which the bits still tell.
+    const bool grows_Runs = seen.width() <= seen.height();
     for (int x = seen.left(); x <= seen.right(); ++x) {
         Word *rows = column(x);
-        for (int row = seen.top(); row <= seen.bottom();) {
-            const int from = row % word_Bits;
-            const int to = std::min(word_Bits - 1, from + seen.bottom() - row);
-            rows[row / word_Bits] |= (to == word_Bits - 1 ? ~Word(0) : (Word(1) << (to + 1)) - 1) & ~((Word(1) << from) - 1);
-            row += to - from + 1;
+        if (first == last) {
+            rows[first] |= head & tail;
+        } else {
+            rows[first] |= head;
+            std::fill(rows + first + 1, rows + last, ~Word(0));
+            rows[last] |= tail;
         }
-        widen_Run(x, seen.top(), seen.bottom());
+        if (grows_Runs)
+            widen_Run(x, seen.top(), seen.bottom());
     }
 }
 

@@ -96,8 +96,9 @@ private:
     /** The first row from row upwards that is not covered (-1 if none is). */
     int first_Open_Above(const Word *rows, int row) const;
 
-    /** Rows [top, end) of a column, all covered and with open rows (or the device's edge)
-     *  either side: the long lines that cover most of a column are found there at once. */
+    /** Rows [top, end) of a column, all covered: the long lines that cover most of a column
+     *  are found there at once. Grown by what stands in the column; rows covered next to it
+     *  by a row across many columns stay outside it. */
     struct Run {
         int top = 0;
         int end = 0;

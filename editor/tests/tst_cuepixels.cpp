@@ -46,6 +46,7 @@ private slots:
     void box_Is_What_A_Pen_And_Brush_Draw_data();
     void box_Is_What_A_Pen_And_Brush_Draw();
     void cover_Hides_And_Trims();
+    void cover_Tells_What_Its_Pixels_Tell();
     void label_Cover_Keeps_Labels_Clear_Of_The_Kept();
     void pixel_Painter_Paints_As_The_Painter_data();
     void pixel_Painter_Paints_As_The_Painter();
@@ -130,6 +131,62 @@ void TestCuePixels::cover_Hides_And_Trims()
     QVERIFY(!cover.hides(QRect(20, 30, 2, 61)));
     QVERIFY(!cover.hides(QRect(20, 30, 3, 60)));
     QVERIFY(cover.hides(QRect(20, 31, 3, 59)));
+}
+
+void TestCuePixels::cover_Tells_What_Its_Pixels_Tell()
+{
+    // Lines, rows across many columns (a wide box's edges) and blocks, added in a random order
+    // over the device and past it, against a plain pixel map of what was added.
+    QRandomGenerator random(57);
+    const auto piece = [&random] {
+        const int left = random.bounded(-10, device.width() + 5);
+        const int top = random.bounded(-20, device.height() + 5);
+        switch (random.bounded(3)) {
+        case 0:
+            return QRect(left, top, 1, random.bounded(1, 90));
+        case 1:
+            return QRect(left, top, random.bounded(1, 70), random.bounded(1, 3));
+        default:
+            return QRect(left, top, random.bounded(1, 30), random.bounded(1, 70));
+        }
+    };
+    for (int round = 0; round < 20; ++round) {
+        PixelCover cover(device);
+        std::vector<char> covered(std::size_t(device.width() * device.height()), 0);
+        const auto at = [&covered](int x, int y) -> char & { return covered[std::size_t(y * device.width() + x)]; };
+        for (int added = 0; added < 60; ++added) {
+            const QRect added_Piece = piece();
+            const QRect seen = added_Piece & QRect(QPoint(0, 0), device);
+            for (int y = seen.top(); y <= seen.bottom(); ++y)
+                for (int x = seen.left(); x <= seen.right(); ++x)
+                    at(x, y) = 1;
+            cover.add(added_Piece);
+            for (int asked = 0; asked < 20; ++asked) {
+                const QRect rect = piece();
+                const QRect on_Device = rect & QRect(QPoint(0, 0), device);
+                bool hidden = true;
+                int top = device.height();
+                int bottom = -1;
+                for (int x = on_Device.left(); x <= on_Device.right(); ++x) {
+                    int open_Below = on_Device.top();
+                    while (open_Below < device.height() && at(x, open_Below))
+                        ++open_Below;
+                    int open_Above = on_Device.bottom();
+                    while (open_Above >= 0 && at(x, open_Above))
+                        --open_Above;
+                    hidden = hidden && open_Below > on_Device.bottom();
+                    top = qMin(top, open_Below);
+                    bottom = qMax(bottom, open_Above);
+                }
+                const QString where = QStringLiteral("%1,%2 %3x%4 after %5 pieces")
+                                          .arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height()).arg(added + 1);
+                QVERIFY2(cover.hides(rect) == hidden, qPrintable(where));
+                const QRect trimmed = on_Device.isEmpty() ? rect : QRect(QPoint(rect.left(), qMax(rect.top(), top)),
+                                                                         QPoint(rect.right(), qMin(rect.bottom(), bottom)));
+                QVERIFY2(cover.trimmed(rect) == trimmed, qPrintable(where));
+            }
+        }
+    }
 }
 
 void TestCuePixels::label_Cover_Keeps_Labels_Clear_Of_The_Kept()
