@@ -559,11 +559,24 @@ void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, c
     const QCPRange view = cue_Time->range();
     const double margin = label_Reach * seconds_Per_Pixel;
     const std::vector<int> &near = positions_Between(view.lower - margin, view.upper + margin);
-    // Packed tighter than two pixels a mark, most of what is drawn is painted over again, and
-    // labels cover each other: walking back from the last mark, what later marks paint over is
-    // left out, and only what is still seen is kept.
-    const bool dense = int(near.size()) > cue_Area->rect().width() / 2;
-    keep_Seen(near, place, device, clip, dense, dense && unscaled);
+    // Packed tighter than two pixels a mark, labels cover each other: walking back from the
+    // last mark, only the labels still seen are kept. Where the marks in view outnumber the
+    // pixel columns, their lines share columns and most of what is drawn is painted over
+    // again: what later marks paint over is left out. Fewer, the cover costs more than the
+    // few pixels it saves, as a wide box's edges cross many columns.
+    const int width = cue_Area->rect().width();
+    const bool dense = int(near.size()) > width / 2;
+    const bool packed = dense && count_Between(view.lower, view.upper) > width;
+    keep_Seen(near, place, device, clip, dense, packed && unscaled);
+}
+
+int CueLayer::count_Between(double from, double to) const
+{
+    const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
+    int count = 0;
+    for (int i = first; i < by_Left.size() && lefts.at(i) <= to; ++i)
+        count += ends.at(i) >= from;
+    return count;
 }
 
 void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, const QSize &device, const QRect &clip,

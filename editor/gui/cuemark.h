@@ -179,6 +179,8 @@ private:
     void drop_Taken();
     /** The positions in entries of marks_Between(from, to), in drawing order. */
     const std::vector<int> &positions_Between(double from, double to);
+    /** How many marks of the time index reach into [from, to] seconds. */
+    int count_Between(double from, double to) const;
     /** Counts up the frame's generation where place, device or clip differ from the frame's. */
     void enter_Frame(const Placement &place, const QSize &device, const QRect &clip);
     /** Places the marks in view and keeps in drawings what of them is seen. */

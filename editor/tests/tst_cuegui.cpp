@@ -653,20 +653,24 @@ QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
 {
+    QTest::addColumn<int>("cues");         // in view, over about 1,300 pixel columns
     QTest::addColumn<int>("moved_Every");  // every so many cues moved after the first replot; 0: none
 
-    QTest::newRow("first replot") << 0;
-    QTest::newRow("replot after every third cue moved") << 3;
+    QTest::newRow("first replot") << 1500 << 0;
+    QTest::newRow("replot after every third cue moved") << 1500 << 3;
+    QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0;
 }
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks()
 {
+    QFETCH(int, cues);
     QFETCH(int, moved_Every);
 
-    // Several marks to a pixel column, boxes narrower and wider than a pixel, some reaching past
-    // the cue area: what the dense view leaves out must be what later marks paint over.
+    // Marks packed tighter than two pixel columns a mark, boxes narrower and wider than a pixel,
+    // some reaching past the cue area: what the dense view leaves out must be what later marks
+    // paint over.
     const QImage background = bare_Plot(100, 1100);
-    add_Unlabelled_Cues(1500, 100000, 1100000);
+    add_Unlabelled_Cues(cues, 100000, 1100000);
     QImage drawn = bare_Plot(100, 1100);
     if (moved_Every) {
         // Placed again in an unchanged view: the moved marks are drawn where they are now. Each
