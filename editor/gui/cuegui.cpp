@@ -48,19 +48,22 @@ const CueLook &cue_Look(int type)
     return looks[type >= 0 && type < 4 ? type : 0];
 }
 
-/** The texts one under the other, made in one piece: every label of a show is made anew when
- *  its cue moves. */
-QString text_Lines(std::initializer_list<QString> texts)
+/** A label's lines: first, the time of ms, then rest, one under the other, made in one piece
+ *  with the time written straight in: every label of a show is made anew when its cue moves. */
+QString label_Lines(const QString &first, qint64 ms, std::initializer_list<const QString *> rest)
 {
-    int size = 0;
-    for (const QString &text : texts)
-        size += text.size() + 1;
+    constexpr int widest_Time = 24;
+    int size = first.size() + 1 + widest_Time;
+    for (const QString *text : rest)
+        size += text->size() + 1;
     QString lines;
     lines.reserve(size);
-    for (const QString &text : texts) {
-        if (&text != texts.begin())
-            lines += QLatin1Char('\n');
-        lines += text;
+    lines += first;
+    lines += QLatin1Char('\n');
+    append_Time(lines, ms, 3);
+    for (const QString *text : rest) {
+        lines += QLatin1Char('\n');
+        lines += *text;
     }
     return lines;
 }
@@ -468,24 +471,27 @@ int CueGui::cue_Span(const Cuedata_t *cue)
 
 QString CueGui::cue_Label(const Cuedata_t *cue) const
 {
-    const QString time = time_Format(cue->timecode, 3);
-    const QString mode = add_Cue->mode_Names.value(cue->mode);
+    // The parts are read in place, not copied: a move of many cues labels each anew.
+    static const QString none;
+    static const QString empty = QStringLiteral("Empty");
+    const QStringList &modes = add_Cue->mode_Names;
+    const QString &mode = cue->mode >= 0 && cue->mode < modes.size() ? modes.at(cue->mode) : none;
     switch (cue->type) {
     case 1: {
         const Devdata_t *type = cue->devices.isEmpty() || !cue->devices.first() ? nullptr
                                                                                   : cue->devices.first()->devdata;
-        const QString name = type ? type->name : QString();
-        const QString effect = type && cue->effindex >= 0 && cue->effindex < type->effects.size()
-                                   ? type->effects.at(cue->effindex).effectName
-                                   : QString();
-        return text_Lines({name, time, effect, mode});
+        const QString &name = type ? type->name : none;
+        const QString &effect = type && cue->effindex >= 0 && cue->effindex < type->effects.size()
+                                    ? type->effects.at(cue->effindex).effectName
+                                    : none;
+        return label_Lines(name, cue->timecode, {&effect, &mode});
     }
     case 2:
-        return text_Lines({cue->pyro.name, time, mode});
+        return label_Lines(cue->pyro.name, cue->timecode, {&mode});
     case 3:
-        return text_Lines({cue->angle, time});
+        return label_Lines(cue->angle, cue->timecode, {});
     default:
-        return text_Lines({QStringLiteral("Empty"), time});
+        return label_Lines(empty, cue->timecode, {});
     }
 }
 

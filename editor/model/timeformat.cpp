@@ -2,8 +2,8 @@
 
 namespace {
 
-/** Appends value in decimal, with leading zeros up to width digits. */
-void append_Digits(QString &text, quint64 value, int width)
+/** Writes value in decimal at out, with leading zeros up to width digits; gives the end. */
+QChar *put_Digits(QChar *out, quint64 value, int width)
 {
     char digits[20];
     int count = 0;
@@ -12,30 +12,39 @@ void append_Digits(QString &text, quint64 value, int width)
         value /= 10;
     } while (value > 0);
     for (int i = count; i < width; ++i)
-        text += QLatin1Char('0');
+        *out++ = QLatin1Char('0');
     while (count > 0)
-        text += QLatin1Char(digits[--count]);
+        *out++ = QLatin1Char(digits[--count]);
+    return out;
 }
 
 } // namespace
 
-QString time_Format(qint64 ms, int kind)
+void append_Time(QString &text, qint64 ms, int kind)
 {
     if (kind != 2 && kind != 3)
-        return QString();
+        return;
     // Unsigned, so that the lowest qint64 has a magnitude too.
     const quint64 t = ms < 0 ? 0 - quint64(ms) : quint64(ms);
-    // Written digit by digit: every label and table row of a show asks for its time.
+    // Written digit by digit into one piece: every label and table row of a show asks for its time.
+    QChar written[32];
+    QChar *out = written;
+    if (ms < 0)
+        *out++ = QLatin1Char('-');
+    out = put_Digits(out, t / 3600000, 2);
+    *out++ = QLatin1Char(':');
+    out = put_Digits(out, (t / 60000) % 60, 2);
+    *out++ = QLatin1Char(':');
+    out = put_Digits(out, (t / 1000) % 60, 2);
+    *out++ = QLatin1Char(':');
+    out = put_Digits(out, kind == 2 ? (t % 1000) / 10 : t % 1000, kind == 2 ? 2 : 3);
+    text.append(written, int(out - written));
+}
+
+QString time_Format(qint64 ms, int kind)
+{
     QString text;
     text.reserve(16);
-    if (ms < 0)
-        text += QLatin1Char('-');
-    append_Digits(text, t / 3600000, 2);
-    text += QLatin1Char(':');
-    append_Digits(text, (t / 60000) % 60, 2);
-    text += QLatin1Char(':');
-    append_Digits(text, (t / 1000) % 60, 2);
-    text += QLatin1Char(':');
-    append_Digits(text, kind == 2 ? (t % 1000) / 10 : t % 1000, kind == 2 ? 2 : 3);
+    append_Time(text, ms, kind);
     return text;
 }
