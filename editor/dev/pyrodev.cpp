@@ -64,6 +64,13 @@ bool holds(const AddrUse_t *use, const Addr_t &addr)
 /** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. */
 QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
 {
+    // Addresses chosen in the picker come so already: then they are shared, not copied.
+    const auto out_Of_Order = [](const Addr_t &a, const Addr_t &b) { return !comp_Addr(a, b); };
+    const bool usable_As_They_Are =
+        std::all_of(addrs.begin(), addrs.end(), [](const Addr_t &addr) { return addr.ch < PyroDev::hex_Digits.size(); }) &&
+        std::adjacent_find(addrs.begin(), addrs.end(), out_Of_Order) == addrs.end();
+    if (usable_As_They_Are)
+        return addrs;
     QVector<Addr_t> usable;
     usable.reserve(addrs.size());
     for (const Addr_t &addr : addrs) {
@@ -413,7 +420,14 @@ bool PyroDev::find_Module_Row(int module, int &row) const
 
 AddrUse_t *PyroDev::use_At(const Addr_t &addr, int &place) const
 {
-    place = int(std::lower_bound(addr_Use.begin() + place, addr_Use.end(), addr, before) - addr_Use.begin());
+    // A cue's addresses mostly lie side by side: the next entries are tried before a search.
+    const auto end = addr_Use.end();
+    auto at = addr_Use.begin() + place;
+    for (int tried = 0; at != end && tried < 2 && before(*at, addr); ++tried)
+        ++at;
+    if (at != end && before(*at, addr))
+        at = std::lower_bound(at, end, addr, before);
+    place = int(at - addr_Use.begin());
     return place < addr_Use.size() && holds(addr_Use.at(place), addr) ? addr_Use.at(place) : nullptr;
 }
 
