@@ -269,11 +269,13 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 {
     int first = cues.size();
     int last = -1;
+    int row = -1;
     for (const Cuedata_t *cue : changed) {
-        const int row = row_Of(cue);
+        row = row_Of(cue, row + 1);
         if (row < 0)
             continue;
-        states.remove(cue);
+        if (!states.isEmpty())
+            states.remove(cue);
         first = qMin(first, row);
         last = qMax(last, row);
     }

@@ -68,6 +68,8 @@ public:
 
     /** The row showing cue, -1 when it has none. */
     int row_Of(const Cuedata_t *cue) const { return rows.value(cue, -1); }
+    /** row_Of(cue), looked at guess first: cues mostly come in the rows' order. */
+    int row_Of(const Cuedata_t *cue, int guess) const { return cue_At(guess) == cue ? guess : row_Of(cue); }
     Cuedata_t *cue_At(int row) const { return row >= 0 && row < cues.size() ? cues.at(row) : nullptr; }
     /** The text of column for cue. */
     QString text(const Cuedata_t *cue, int column) const;

@@ -333,7 +333,7 @@ void MyTab::follow_Time(int ms, bool scroll)
             state = Queued;
         }
         in_Queue = state == Queued;
-        const int row = cue_Row(cue);
+        const int row = rows->row_Of(cue, i);
         if (row < 0)
             continue;
         if (rows->set_State(row, state)) {
