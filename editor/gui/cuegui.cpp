@@ -692,6 +692,7 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
 {
     // New marks stand on "main", drawn there at once: a mark that only passed through
     // "fastlayer" would vanish at that layer's next redraw.
+    main_Marks->reserve(cues.size());
     for (Cuedata_t *cue : qAsConst(cues)) {
         draw_Cue(cue, true);
         if (cue->type == 2)
