@@ -420,21 +420,27 @@ bool PyroDev::find_Module_Row(int module, int &row) const
 
 AddrUse_t *PyroDev::use_At(const Addr_t &addr, int &place) const
 {
-    // A cue's addresses mostly lie side by side: the next entries are tried before a search.
+    // A cue's addresses, and those of the cue after it, mostly lie side by side: the entries
+    // at the guess are tried before a search on the side of it where addr lies.
+    const auto begin = addr_Use.begin();
     const auto end = addr_Use.end();
-    auto at = addr_Use.begin() + place;
-    for (int tried = 0; at != end && tried < 2 && before(*at, addr); ++tried)
-        ++at;
-    if (at != end && before(*at, addr))
-        at = std::lower_bound(at, end, addr, before);
-    place = int(at - addr_Use.begin());
+    auto at = begin + qBound(0, place, addr_Use.size());
+    if (at != begin && !before(*(at - 1), addr)) {
+        at = std::lower_bound(begin, at - 1, addr, before);
+    } else {
+        for (int tried = 0; at != end && tried < 2 && before(*at, addr); ++tried)
+            ++at;
+        if (at != end && before(*at, addr))
+            at = std::lower_bound(at, end, addr, before);
+    }
+    place = int(at - begin);
     return place < addr_Use.size() && holds(addr_Use.at(place), addr) ? addr_Use.at(place) : nullptr;
 }
 
 void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                            QTableWidget *showTable, QTableWidget *picker)
 {
-    int p = 0;
+    int &p = last_Place;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         if (AddrUse_t *use = use_At(addr, p)) {
             ++use->count;
@@ -465,7 +471,7 @@ void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, in
 void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                              QTableWidget *showTable, QTableWidget *picker)
 {
-    int p = 0;
+    int &p = last_Place;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         AddrUse_t *use = use_At(addr, p);
         if (!use)
@@ -497,7 +503,7 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
 
 void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time)
 {
-    int p = 0;
+    int &p = last_Place;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         AddrUse_t *use = use_At(addr, p);
         if (!use)
