@@ -286,9 +286,10 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 void CueTableModel::sort_By(int column)
 {
     const auto earlier = [](const Cuedata_t *a, const Cuedata_t *b) { return a->timecode < b->timecode; };
-    const bool by_Time = column == time_Column && times_Written_Alike();
+    bool in_Time_Order = false;
+    const bool by_Time = column == time_Column && times_Written_Alike(in_Time_Order);
     // An edit mostly leaves the rows in time order: then nothing is sorted.
-    if (by_Time && std::is_sorted(cues.begin(), cues.end(), earlier))
+    if (by_Time && in_Time_Order)
         return;
     QVector<int> order(cues.size());
     std::iota(order.begin(), order.end(), 0);
@@ -324,12 +325,21 @@ void CueTableModel::sort_By(int column)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool CueTableModel::times_Written_Alike() const
+bool CueTableModel::times_Written_Alike(bool &in_Order) const
 {
-    // From 0 to under 100 hours a time is written with the same number of digits.
+    // From 0 to under 100 hours a time is written with the same number of digits. One pass
+    // over the rows tells that and their order too.
     constexpr int widest = 100 * 3600 * 1000;
-    return std::all_of(cues.begin(), cues.end(),
-                       [](const Cuedata_t *cue) { return cue->timecode >= 0 && cue->timecode < widest; });
+    in_Order = true;
+    int last = 0;
+    for (const Cuedata_t *cue : cues) {
+        const int time = cue->timecode;
+        if (time < 0 || time >= widest)
+            return false;
+        in_Order = in_Order && last <= time;
+        last = time;
+    }
+    return true;
 }
 
 bool CueTableModel::set_State(int row, int state)

@@ -85,8 +85,8 @@ signals:
 private:
     int state_Of(const Cuedata_t *cue) const { return states.value(cue, Ready); }
     /** Whether every time code is written with as many digits as the others, so that the
-     *  times' order is their texts' order. */
-    bool times_Written_Alike() const;
+     *  times' order is their texts' order; in_Order, whether the rows keep that order. */
+    bool times_Written_Alike(bool &in_Order) const;
     void index_Rows(int from = 0);
 
     QVector<Cuedata_t *> cues;
