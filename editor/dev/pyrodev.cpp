@@ -446,7 +446,9 @@ void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, in
             ++use->count;
             use->times.append(timecode);
             use->names.append(name);
-            setPickerCell(picker, addr, nullptr, sharedUse);
+            // The cell turned to a shared address's colour with the second registration.
+            if (use->count == 2)
+                setPickerCell(picker, addr, nullptr, sharedUse);
             continue;
         }
 
