@@ -30,7 +30,7 @@ namespace {
 constexpr double strip_Value = 220;
 
 struct CueLook {
-    const char *colour;
+    QColor colour;     ///< read from its name once, not for every cue drawn
     QColor fill;
     double bar;        ///< value of the span bar (line3) in the strip
     double end_From;   ///< the end mark (line4)
@@ -40,10 +40,10 @@ struct CueLook {
 const CueLook &cue_Look(int type)
 {
     static const CueLook looks[] = {
-        {"#AAAAAA", QColor(170, 170, 170, 75), -210, -200, -220},
-        {"#99ccff", QColor(153, 204, 255, 75), -190, -180, -200},
-        {"#00FF00", QColor(0, 255, 0, 75), -200, -190, -210},
-        {"#FF9900", QColor(255, 153, 0, 75), -210, -200, -220},
+        {QColor("#AAAAAA"), QColor(170, 170, 170, 75), -210, -200, -220},
+        {QColor("#99ccff"), QColor(153, 204, 255, 75), -190, -180, -200},
+        {QColor("#00FF00"), QColor(0, 255, 0, 75), -200, -190, -210},
+        {QColor("#FF9900"), QColor(255, 153, 0, 75), -210, -200, -220},
     };
     return looks[type >= 0 && type < 4 ? type : 0];
 }
@@ -511,7 +511,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->timecode = 0;
 
     const CueLook &look = cue_Look(cue->type);
-    mark->colour = QColor(look.colour);
+    mark->colour = look.colour;
     mark->fill = look.fill;
     mark->bar = look.bar;
     mark->end_From = look.end_From;
