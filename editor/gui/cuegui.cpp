@@ -554,7 +554,7 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
         widest_Label = qMax(widest_Label, mark->text_Size.width());
     }
     mark->text = text;
-    mark->layer()->restyled();
+    mark->layer()->restyled(mark);
 }
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)
@@ -567,7 +567,7 @@ void CueGui::select_Mark(CueMark *mark, bool selected)
 {
     if (mark->selected != selected) {
         mark->selected = selected;
-        mark->layer()->restyled();
+        mark->layer()->restyled(mark);
     }
     (selected ? selected_Marks : main_Marks)->add(mark);
 }

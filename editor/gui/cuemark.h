@@ -87,12 +87,13 @@ public:
         ++placing;
         ++reading;
     }
-    /** A mark on this layer changed its look (selection, text) without moving. */
-    void restyled()
+    /** mark, on this layer, changed its look (selection, text) without moving: its copy alone
+     *  is read again. */
+    void restyled(const CueMark *mark)
     {
         stale = true;
         ++revision;
-        ++reading;
+        entries[mark->place].read_In = 0;
     }
     /** Marks came, went, moved or changed their look since the layer was last painted into
      *  the plot's picture: what the screen shows of it is out of date. */
@@ -264,8 +265,8 @@ private:
     /** Counted up whenever the frame changes or marks move: the spots of entries placed at
      *  another count are out of date. */
     quint64 placing = 1;
-    /** Counted up whenever a mark moves or changes its look: the copies of entries read at
-     *  another count are out of date. */
+    /** Counted up whenever marks move: the copies of entries read at another count are out of
+     *  date. */
     quint64 reading = 1;
     /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
      *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
