@@ -111,6 +111,10 @@ void CueGui::show_In_Libraries(const Cuedata_t *cue)
         add_Cue->dmx_Dev->select_Dev(&cue->devices, true);
     else if (cue->type == 2 && add_Cue->pyro_Dev)
         add_Cue->pyro_Dev->select_Pyro(cue->addrs, true);
+    // A library page just shown asks for its layout and its paint through posted events; taken
+    // now, it is painted once, with the timeline's redraw, not once more after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void CueGui::send_Selection()

@@ -8,6 +8,29 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+namespace {
+
+/** Counts the paint events a widget receives while it lives. */
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) : widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { widget->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget *widget;
+};
+
+} // namespace
+
 class TestTimelineEditing : public QObject
 {
     Q_OBJECT
@@ -27,6 +50,7 @@ private slots:
     void space_Adds_Empty_Cues_While_Red_Dot_Is_On();
     void space_Cue_Stands_Where_It_Was_Made();
     void newer_Cue_Lies_Over_And_Takes_The_Click();
+    void library_Page_A_Click_Shows_Is_Painted_Once();
     void selected_Label_Has_No_Frame();
     void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
     void menu_Entries_data();
@@ -352,6 +376,27 @@ void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
     QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
     editor->click(both);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{older});
+}
+
+void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Once()
+{
+    QWidget *device_Cells = editor->dmx->dev_Table()->viewport();
+    // Every paint asked for so far is done, with the pyro page in front.
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    editor->click(editor->box_Centre(pyro_Cue));
+    settle();
+    QVERIFY(!device_Cells->isVisible());
+
+    const PaintCounter paints(device_Cells);
+    editor->click(editor->box_Centre(device_Cue));
+    // A second paint would be asked for through posted events, each round asking the next.
+    for (int round = 0; round < 3; ++round)
+        settle();
+    QVERIFY(device_Cells->isVisible());
+    QCOMPARE(paints.count, 1);
 }
 
 void TestTimelineEditing::selected_Label_Has_No_Frame()
