@@ -316,7 +316,10 @@ void CueLayer::prepare()
         if (!gone[std::size_t(position)])
             joining.push_back({mark->left, mark->end, position});
     }
-    std::sort(joining.begin(), joining.end(), [](const Indexed &a, const Indexed &b) { return a.left < b.left; });
+    const auto earlier = [](const Indexed &a, const Indexed &b) { return a.left < b.left; };
+    // Marks mostly come in time order, as a selection of the whole show does: already sorted.
+    if (!std::is_sorted(joining.begin(), joining.end(), earlier))
+        std::sort(joining.begin(), joining.end(), earlier);
     // Merged from the back, in place.
     const int size = kept + int(joining.size());
     by_Left.resize(size);

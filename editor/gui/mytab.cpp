@@ -158,7 +158,9 @@ void MyTab::select_Rows(QVector<Cuedata_t *> &cues)
     }
     // Rows that follow each other are selected as one range, so that selecting every cue is one.
     QVector<int> sorted = chosen;
-    std::sort(sorted.begin(), sorted.end());
+    // A selection made on the timeline lists its cues in time order, mostly the rows' order.
+    if (!std::is_sorted(sorted.cbegin(), sorted.cend()))
+        std::sort(sorted.begin(), sorted.end());
     QItemSelection selection;
     for (int first = 0; first < sorted.size();) {
         int last = first;
