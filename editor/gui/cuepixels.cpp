@@ -485,10 +485,13 @@ void PixelPainter::fill(const QRect &rect, QRgb pixel)
         fill_Over(first, stride, seen.height(), width, pixel);
         return;
     }
-    if (width == 1) {
-        // A line of one column, as most lines and, packed tight, most pieces are: one pixel a row.
-        for (int rows = seen.height(); rows > 0; --rows, first += stride)
-            *first = pixel;
+    if (width <= 2) {
+        // A line of one column, as most lines and, packed tight, most pieces are, or of the two of
+        // a selected cue's: a pixel or two a row, the one of a single column written twice.
+        for (int rows = seen.height(); rows > 0; --rows, first += stride) {
+            first[0] = pixel;
+            first[width - 1] = pixel;
+        }
         return;
     }
     for (int rows = seen.height(); rows > 0; --rows, first += stride)
