@@ -494,7 +494,7 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, c
     pieces[Drawing::End_Mark] = line(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To));
 }
 
-bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, const QSize &device, const QRect &clip) const
+bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, const QRect &clip) const
 {
     // The lines first: one column or row each, the cheapest to place and to test.
     if (!cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
@@ -504,15 +504,9 @@ bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, cons
         !cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Strip, spot.bar), QPointF(spot.end_In_Strip, spot.bar))) ||
         !cover.hides(pen_Line_Pixels(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To))))
         return false;
-    const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
-    // The pixels of a box keep within a pixel of its corners: a box that far outside the clip has none.
-    if (box.right() < clip.left() - 2 || box.left() > clip.right() + 2 || box.bottom() < clip.top() - 2 ||
-        box.top() > clip.bottom() + 2)
-        return true;
-    QRect runs[4];
-    const QRect fill = box_Fill_Pixels(box, runs, box_Outline_Pixels(box, device, runs));
-    return cover.hides(pixels_Shared(fill, clip)) &&
-           std::all_of(std::begin(runs), std::end(runs), [&](const QRect &run) { return cover.hides(pixels_Shared(run, clip)); });
+    // The box's bounds are tested, not its traced outline: a box whose bounds hold a corner left
+    // open is drawn, and its pieces are trimmed to what is seen.
+    return cover.hides(pixels_Shared(box_Pixel_Bounds(QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized()), clip));
 }
 
 void CueLayer::draw(QCPPainter *painter)
@@ -611,7 +605,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
             continue;
         const Spot &spot = entry.spot;
         // Most marks of a dense view lie under later ones: their drawings are not made.
-        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(spot, place, device, clip)) {
+        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(spot, place, clip)) {
             place_Pieces(drawing, spot, mark.selected, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(drawing);

@@ -193,9 +193,9 @@ private:
      *  device of that size, its box clipped to clip. */
     void place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
                       const QSize &device, const QRect &clip) const;
-    /** Whether the cover hides every pixel the unselected mark at spot paints on a device of
-     *  that size, its box clipped to clip, tested before its drawing is made. */
-    bool hidden_Under_Cover(const Spot &spot, const Placement &place, const QSize &device, const QRect &clip) const;
+    /** Whether the cover hides every pixel the unselected mark at spot paints, its box clipped to
+     *  clip, tested before its drawing is made. */
+    bool hidden_Under_Cover(const Spot &spot, const Placement &place, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
      *  drawing's opaque pieces join it. Plot pixels are device pixels. */

@@ -41,16 +41,35 @@ inline int fixed_Point(double pixel)
     return int(pixel * 64.);
 }
 
+/** The pixel a one-pixel pen unsmoothed draws at for a coordinate, the coordinate held first
+ *  within a reach far past any device, so that its fixed point never overflows. */
+inline int pen_Pixel(double at)
+{
+    constexpr double reach = 1 << 24;
+    return fixed_Point(std::clamp(at, -reach, reach)) >> 6;
+}
+
+/** The pixels of the rectangle whose opposite corners are the pixels a and b, both included. */
+inline QRect pixels_Spanned(const QPoint &a, const QPoint &b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 /** The pixels a one-pixel pen covers along an axis-parallel line: from the pixel of the one end
  *  to the pixel of the other, both ends included. Inline: a dense view asks it for every line. */
 inline QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
 {
-    const int from_X = fixed_Point(from.x()) >> 6;
-    const int to_X = fixed_Point(to.x()) >> 6;
-    const int from_Y = fixed_Point(from.y()) >> 6;
-    const int to_Y = fixed_Point(to.y()) >> 6;
-    return QRect(QPoint(std::min(from_X, to_X), std::min(from_Y, to_Y)), QPoint(std::max(from_X, to_X), std::max(from_Y, to_Y)));
+    return pixels_Spanned(QPoint(pen_Pixel(from.x()), pen_Pixel(from.y())), QPoint(pen_Pixel(to.x()), pen_Pixel(to.y())));
 }
+
+/** The pixels that hold every pixel a one-pixel pen and a brush give box (normalized): from the
+ *  pen's pixel of its top left corner to one past the pen's pixel of its bottom right corner,
+ *  where the outline closes a gap at a corner. */
+inline QRect box_Pixel_Bounds(const QRectF &box)
+{
+    return pen_Line_Pixels(box.topLeft(), box.bottomRight()).adjusted(0, 0, 1, 1);
+}
+
 /** The pixels a two-pixel pen covers along an axis-parallel line. */
 QRect wide_Line_Pixels(const QPointF &from, const QPointF &to);
 /** The pixels a one-pixel pen draws around box on a device of the given size, as at most four

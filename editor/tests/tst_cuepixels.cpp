@@ -85,6 +85,7 @@ void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
     QFETCH(bool, clipped);
     // The clip of the cue area leaves the pixels that the rasterizer traces as they are.
     const QRect clip = clipped ? QRect(10, 10, 50, 60) : QRect(QPoint(0, 0), device);
+    const QRgb blank_Pixel = blank().pixel(0, 0);
     QRandomGenerator random(5);
     for (int i = 0; i < 6000; ++i) {
         const QRectF box = random_Box(random, i % 3);
@@ -105,6 +106,16 @@ void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
         painter.end();
         QVERIFY2(drawn == stroked, qPrintable(QStringLiteral("box %1,%2 %3 wide")
                                                   .arg(box.left()).arg(box.top()).arg(box.width())));
+        // Nothing the painter gives the box lies outside its bounds.
+        const QRect bounds = box_Pixel_Bounds(box);
+        int outside = 0;
+        for (int y = 0; y < device.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(stroked.constScanLine(y));
+            for (int x = 0; x < device.width(); ++x)
+                outside += !bounds.contains(x, y) && row[x] != blank_Pixel;
+        }
+        QVERIFY2(outside == 0, qPrintable(QStringLiteral("box %1,%2 %3 wide painted outside its bounds")
+                                              .arg(box.left()).arg(box.top()).arg(box.width())));
     }
 }
 
