@@ -129,19 +129,23 @@ struct CueLayer::Placement {
     AxisPixels cue_Time;
     AxisPixels cue_Value;
     QPointF cue(double key, double value) const { return QPointF(cue_Time(key), cue_Value(value)); }
-    /** Where every mark's tie lines start and end, placed once. */
+    /** Where every mark's tie lines start and end, placed once, and their pen's rows. */
     double strip_Bottom_In_Strip = 0;
     double strip_Top_In_Strip = 0;
     double strip_Bottom_In_Cue_Area = 0;
+    int strip_Bottom_Row_In_Strip = 0;
+    int strip_Top_Row_In_Strip = 0;
+    int strip_Bottom_Row_In_Cue_Area = 0;
     /** The strip and the cue area place times alike, as they stand one over the other. */
     bool times_Alike = false;
-    /** Every axis is linear: a spot's ten numbers are placed side by side, in the order of
-     *  Spot's members, each with its axis's arithmetic, several at once. */
+    /** Every axis is linear: a spot's numbers are placed side by side, in the order of Spot's
+     *  members, each with its axis's arithmetic, several at once. */
     bool all_Linear = false;
     static constexpr int spot_Numbers = sizeof(Spot) / sizeof(double);
     double base[spot_Numbers]{}, sign[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
     void take_Arithmetic();
     Spot spot_Of(const Copy &mark) const;
+    static Pixels pixels_Of(const Spot &spot, const QSize &text_Size);
 };
 
 void CueLayer::Placement::take_Arithmetic()
@@ -150,7 +154,8 @@ void CueLayer::Placement::take_Arithmetic()
     int at = 0;
     for (const auto &[axis, count] : {std::make_pair(&cue_Time, 1), std::make_pair(&strip_Time, 2),
                                       std::make_pair(&cue_Time, 2), std::make_pair(&cue_Value, 2),
-                                      std::make_pair(&strip_Value, 3)}) {
+                                      std::make_pair(&strip_Value, 3), std::make_pair(&cue_Time, 1),
+                                      std::make_pair(&cue_Value, 1)}) {
         axis->arithmetic(base, sign, size, extent, origin, at, count);
         at += count;
     }
@@ -160,8 +165,10 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
 {
     if (all_Linear) {
         static_assert(sizeof(Spot) == spot_Numbers * sizeof(double), "a spot holds its numbers alone");
-        const double values[spot_Numbers] = {mark.time, mark.time,   mark.end, mark.left,     mark.end,
-                                             mark.top,  mark.bottom, mark.bar, mark.end_From, mark.end_To};
+        const double values[spot_Numbers] = {mark.time,     mark.time,   mark.end,
+                                             mark.left,     mark.end,    mark.top,
+                                             mark.bottom,   mark.bar,    mark.end_From,
+                                             mark.end_To,   (mark.left + mark.end) / 2, (mark.top + mark.bottom) / 2};
         double placed[spot_Numbers];
         for (int i = 0; i < spot_Numbers; ++i)
             placed[i] = origin[i] + sign[i] * (values[i] - base[i]) / size[i] * extent[i];
@@ -180,7 +187,24 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
             cue_Value(mark.bottom),
             strip_Value(mark.bar),
             strip_Value(mark.end_From),
-            strip_Value(mark.end_To)};
+            strip_Value(mark.end_To),
+            cue_Time((mark.left + mark.end) / 2),
+            cue_Value((mark.top + mark.bottom) / 2)};
+}
+
+CueLayer::Pixels CueLayer::Placement::pixels_Of(const Spot &spot, const QSize &text_Size)
+{
+    return {pen_Pixel(spot.time_In_Cue_Area),
+            pen_Pixel(spot.time_In_Strip),
+            pen_Pixel(spot.end_In_Strip),
+            pen_Pixel(spot.left),
+            pen_Pixel(spot.end),
+            pen_Pixel(spot.top),
+            pen_Pixel(spot.bottom),
+            pen_Pixel(spot.bar),
+            pen_Pixel(spot.end_From),
+            pen_Pixel(spot.end_To),
+            label_Rect(text_Size, QPointF(spot.label_X, spot.label_Y)).topLeft().toPoint()};
 }
 
 bool CueLayer::Frame::operator==(const Frame &other) const
@@ -211,7 +235,7 @@ void CueLayer::add(CueMark *mark)
     mark->owner = this;
     mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark, 0, 0, {}, {}, {}});
+    entries.append({mark, 0, 0, {}, {}});
     gone.push_back(false);
     marks_Changed();
 }
@@ -400,6 +424,9 @@ CueLayer::Placement CueLayer::placement() const
     place.strip_Bottom_In_Strip = place.strip_Value(strip_Bottom);
     place.strip_Top_In_Strip = place.strip_Value(strip_Top);
     place.strip_Bottom_In_Cue_Area = place.cue_Value(strip_Bottom);
+    place.strip_Bottom_Row_In_Strip = pen_Pixel(place.strip_Bottom_In_Strip);
+    place.strip_Top_Row_In_Strip = pen_Pixel(place.strip_Top_In_Strip);
+    place.strip_Bottom_Row_In_Cue_Area = pen_Pixel(place.strip_Bottom_In_Cue_Area);
     place.times_Alike = place.strip_Time.same_As(place.cue_Time);
     place.take_Arithmetic();
     return place;
@@ -428,6 +455,8 @@ QRectF CueLayer::label_Rect(const QSize &size, const QPointF &centre)
 void CueLayer::read(Entry &entry) const
 {
     const CueMark *mark = entry.mark;
+    if (mark->text_Size != entry.copy.text_Size)
+        entry.placed_In = 0;
     entry.copy = {mark->left,   mark->time,     mark->end,    mark->top,       mark->bottom,
                   mark->bar,    mark->end_From, mark->end_To, mark->text_Size, mark->selected};
     entry.read_In = reading;
@@ -494,19 +523,20 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, c
     pieces[Drawing::End_Mark] = line(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To));
 }
 
-bool CueLayer::hidden_Under_Cover(const Spot &spot, const Placement &place, const QRect &clip) const
+bool CueLayer::hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const
 {
-    // The lines first: one column or row each, the cheapest to place and to test.
-    if (!cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
-                                     QPointF(spot.time_In_Cue_Area, spot.top))) ||
-        !cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Strip, place.strip_Bottom_In_Strip),
-                                     QPointF(spot.time_In_Strip, place.strip_Top_In_Strip))) ||
-        !cover.hides(pen_Line_Pixels(QPointF(spot.time_In_Strip, spot.bar), QPointF(spot.end_In_Strip, spot.bar))) ||
-        !cover.hides(pen_Line_Pixels(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To))))
-        return false;
-    // The box's bounds are tested, not its traced outline: a box whose bounds hold a corner left
-    // open is drawn, and its pieces are trimmed to what is seen.
-    return cover.hides(pixels_Shared(box_Pixel_Bounds(QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized()), clip));
+    // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
+    // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
+    // are trimmed to what is seen.
+    const int time = pixels.time_In_Cue_Area;
+    const int strip_Time = pixels.time_In_Strip;
+    const int strip_End = pixels.end_In_Strip;
+    return cover.hides(pixels_Spanned(QPoint(time, place.strip_Bottom_Row_In_Cue_Area), QPoint(time, pixels.top))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_Time, place.strip_Bottom_Row_In_Strip),
+                                      QPoint(strip_Time, place.strip_Top_Row_In_Strip))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_Time, pixels.bar), QPoint(strip_End, pixels.bar))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_End, pixels.end_From), QPoint(strip_End, pixels.end_To))) &&
+           cover.hides(pixels_Shared(box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom)), clip));
 }
 
 void CueLayer::draw(QCPPainter *painter)
@@ -580,7 +610,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
                          bool dense, bool leave_Out_Pieces)
 {
     const QCPRange view = cue_Time->range();
-    const QRectF cue_View = cue_Area->rect();
+    const QRect cue_View = cue_Area->rect();
     if (leave_Out_Pieces)
         cover.reset(device);
     if (dense)
@@ -593,20 +623,21 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
         if (entry.read_In != reading)
             read(entry);
         const Copy &mark = entry.copy;
-        // Marks that did not move keep their spots while the frame stays, as on a click.
+        // Marks that did not move keep their pixels while the frame stays, as on a click.
         if (entry.placed_In != placing) {
-            entry.spot = place.spot_Of(mark);
-            entry.label_Centre = place.cue((mark.left + mark.end) / 2, (mark.top + mark.bottom) / 2);
+            entry.pixels = place.pixels_Of(place.spot_Of(mark), mark.text_Size);
             entry.placed_In = placing;
         }
-        Drawing drawing{entry.mark, {}, label_Rect(mark.text_Size, entry.label_Centre), true};
+        const Pixels &pixels = entry.pixels;
+        const QRect label(pixels.label, mark.text_Size);
         // Away from the visible span only a long label can still reach into view.
-        if (!((mark.end >= view.lower && mark.left <= view.upper) || drawing.label.intersects(cue_View)))
+        if (!((mark.end >= view.lower && mark.left <= view.upper) || label.intersects(cue_View)))
             continue;
-        const Spot &spot = entry.spot;
-        // Most marks of a dense view lie under later ones: their drawings are not made.
-        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(spot, place, clip)) {
-            place_Pieces(drawing, spot, mark.selected, place, device, clip);
+        Drawing drawing{entry.mark, {}, label, true};
+        // Most marks of a dense view lie under later ones: their spots are not placed, nor their
+        // drawings made.
+        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(pixels, place, clip)) {
+            place_Pieces(drawing, place.spot_Of(mark), mark.selected, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(drawing);
         }

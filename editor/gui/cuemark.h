@@ -133,11 +133,20 @@ private:
     };
     /** Where a mark's times and values land on the pixels, each placed once though several
      *  points share it: its tie in both areas, its box in the cue area, its span bar and end
-     *  mark in the strip. */
+     *  mark in the strip, its label's centre in the cue area. */
     struct Spot {
         double time_In_Cue_Area, time_In_Strip, end_In_Strip;
         double left, end, top, bottom;
         double bar, end_From, end_To;
+        double label_X, label_Y;
+    };
+    /** The pixels a one-pixel pen draws the places of a mark's spot at, in the order of Spot's
+     *  members, and its label's top left: what the walk tests against the covers. */
+    struct Pixels {
+        int time_In_Cue_Area, time_In_Strip, end_In_Strip;
+        int left, end, top, bottom;
+        int bar, end_From, end_To;
+        QPoint label;
     };
     /** What the walk over the marks reads of a mark, copied beside its entry: the marks lie
      *  apart in memory, their copies in drawing order. */
@@ -148,13 +157,12 @@ private:
     };
     struct Entry {
         CueMark *mark;
-        /** The mark's spot and its label's centre, placed at that count of placing (0: not yet). */
+        /** The mark's pixels, placed at that count of placing (0: not yet). */
         quint64 placed_In = 0;
         /** The mark's copy, read at that count of reading (0: not yet). */
         quint64 read_In = 0;
         Copy copy;
-        Spot spot;
-        QPointF label_Centre;
+        Pixels pixels;
     };
     /** The axes, the device and the clip a replot places the marks in: while they stay, the
      *  marks that stay land on the same pixels. */
@@ -166,7 +174,7 @@ private:
     Placement placement() const;
     /** The pixel rectangle of a label of that size about centre. */
     static QRectF label_Rect(const QSize &size, const QPointF &centre);
-    /** Copies what the walk reads of entry's mark. */
+    /** Copies what the walk reads of entry's mark; a label whose size changed is placed again. */
     void read(Entry &entry) const;
     void marks_Changed()
     {
@@ -193,9 +201,9 @@ private:
      *  device of that size, its box clipped to clip. */
     void place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
                       const QSize &device, const QRect &clip) const;
-    /** Whether the cover hides every pixel the unselected mark at spot paints, its box clipped to
-     *  clip, tested before its drawing is made. */
-    bool hidden_Under_Cover(const Spot &spot, const Placement &place, const QRect &clip) const;
+    /** Whether the cover hides every pixel the unselected mark at pixels paints, its box clipped
+     *  to clip, tested before its spot is placed and its drawing made. */
+    bool hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
      *  drawing's opaque pieces join it. Plot pixels are device pixels. */

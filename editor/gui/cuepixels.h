@@ -49,6 +49,12 @@ inline int pen_Pixel(double at)
     return fixed_Point(std::clamp(at, -reach, reach)) >> 6;
 }
 
+/** The pixel a one-pixel pen unsmoothed draws a point at. */
+inline QPoint pen_Pixel(const QPointF &point)
+{
+    return QPoint(pen_Pixel(point.x()), pen_Pixel(point.y()));
+}
+
 /** The pixels of the rectangle whose opposite corners are the pixels a and b, both included. */
 inline QRect pixels_Spanned(const QPoint &a, const QPoint &b)
 {
@@ -59,15 +65,15 @@ inline QRect pixels_Spanned(const QPoint &a, const QPoint &b)
  *  to the pixel of the other, both ends included. Inline: a dense view asks it for every line. */
 inline QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
 {
-    return pixels_Spanned(QPoint(pen_Pixel(from.x()), pen_Pixel(from.y())), QPoint(pen_Pixel(to.x()), pen_Pixel(to.y())));
+    return pixels_Spanned(pen_Pixel(from), pen_Pixel(to));
 }
 
-/** The pixels that hold every pixel a one-pixel pen and a brush give box (normalized): from the
- *  pen's pixel of its top left corner to one past the pen's pixel of its bottom right corner,
+/** The pixels that hold every pixel a one-pixel pen and a brush give a box whose opposite
+ *  corners the pen draws at pixels a and b: those they span and one more to the right and below,
  *  where the outline closes a gap at a corner. */
-inline QRect box_Pixel_Bounds(const QRectF &box)
+inline QRect box_Pixel_Bounds(const QPoint &a, const QPoint &b)
 {
-    return pen_Line_Pixels(box.topLeft(), box.bottomRight()).adjusted(0, 0, 1, 1);
+    return pixels_Spanned(a, b).adjusted(0, 0, 1, 1);
 }
 
 /** The pixels a two-pixel pen covers along an axis-parallel line. */

@@ -107,7 +107,7 @@ void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
         QVERIFY2(drawn == stroked, qPrintable(QStringLiteral("box %1,%2 %3 wide")
                                                   .arg(box.left()).arg(box.top()).arg(box.width())));
         // Nothing the painter gives the box lies outside its bounds.
-        const QRect bounds = box_Pixel_Bounds(box);
+        const QRect bounds = box_Pixel_Bounds(pen_Pixel(box.topLeft()), pen_Pixel(box.bottomRight()));
         int outside = 0;
         for (int y = 0; y < device.height(); ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(stroked.constScanLine(y));
