@@ -183,7 +183,11 @@ template <typename Visit> bool LabelCover::each_Word(const QRect &pixels, Visit 
 
 bool LabelCover::taken(const QRect &pixels)
 {
-    return each_Word(pixels, [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; });
+    const auto is_Taken = [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; };
+    // Under a dense view's kept labels most labels meet one across their middle row: read first.
+    const int middle = (pixels.top() + pixels.bottom()) / 2;
+    return each_Word(QRect(QPoint(pixels.left(), middle), QPoint(pixels.right(), middle)), is_Taken) ||
+           each_Word(pixels, is_Taken);
 }
 
 bool LabelCover::keep(const QRectF &label)

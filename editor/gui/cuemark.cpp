@@ -633,16 +633,18 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
         // Away from the visible span only a long label can still reach into view.
         if (!((mark.end >= view.lower && mark.left <= view.upper) || label.intersects(cue_View)))
             continue;
-        Drawing drawing{entry.mark, {}, label, true};
         // Most marks of a dense view lie under later ones: their spots are not placed, nor their
         // drawings made.
-        if (!leave_Out_Pieces || mark.selected || !hidden_Under_Cover(pixels, place, clip)) {
+        const bool hidden = leave_Out_Pieces && !mark.selected && hidden_Under_Cover(pixels, place, clip);
+        const bool label_Shown = !dense || kept_Labels.keep(label);
+        if (hidden && !label_Shown)
+            continue;
+        Drawing drawing{entry.mark, {}, label, label_Shown};
+        if (!hidden) {
             place_Pieces(drawing, place.spot_Of(mark), mark.selected, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(drawing);
         }
-        if (dense)
-            drawing.label_Shown = kept_Labels.keep(drawing.label);
         if (drawing.label_Shown ||
             std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces), [](const QRect &piece) { return !piece.isEmpty(); }))
             drawings.push_back(drawing);

@@ -353,27 +353,16 @@ int PixelCover::first_Open_Above(const Word *rows, int row) const
     return -1;
 }
 
-bool PixelCover::hides_Columns(const QRect &rect) const
+bool PixelCover::column_Hides(int x, int top, int bottom) const
 {
-    const QRect seen = pixels_Shared(rect, device);
-    if (seen.isEmpty())
-        return true;
-    // The words that hold the rows, and the rows wanted of the first and the last, are the
-    // same in every column.
-    const int first = seen.top() / word_Bits;
-    const int last = seen.bottom() / word_Bits;
-    const Word head = ~Word(0) << (seen.top() % word_Bits);
-    const Word tail = ~Word(0) >> (word_Bits - 1 - seen.bottom() % word_Bits);
-    for (int x = seen.left(); x <= seen.right(); ++x) {
-        const Run &run = runs[std::size_t(x)];
-        if (run.top <= seen.top() && seen.bottom() < run.end)
-            continue;
-        const Word *rows = column(x);
-        for (int word = first; word <= last; ++word) {
-            const Word wanted = (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0));
-            if ((rows[word] & wanted) != wanted)
-                return false;
-        }
+    const Word *rows = column(x);
+    const int first = top / word_Bits;
+    const int last = bottom / word_Bits;
+    for (int word = first; word <= last; ++word) {
+        const Word wanted = (word == first ? ~Word(0) << (top % word_Bits) : ~Word(0)) &
+                            (word == last ? ~Word(0) >> (word_Bits - 1 - bottom % word_Bits) : ~Word(0));
+        if ((rows[word] & wanted) != wanted)
+            return false;
     }
     return true;
 }

@@ -96,14 +96,18 @@ public:
     /** Whether every pixel of rect that lies on the device is covered. */
     bool hides(const QRect &rect) const
     {
-        // A line of one column inside its column's run, as most lines under a dense view's
-        // later ones are, is found at once.
-        if (rect.left() == rect.right() && rect.left() >= 0 && rect.left() < device.width()) {
-            const Run &run = runs[std::size_t(rect.left())];
-            if (run.top <= std::max(rect.top(), 0) && std::min(rect.bottom(), device.height() - 1) < run.end)
-                return true;
+        // Columns inside their covered run, as most under a dense view's later marks are, are
+        // found at once; the bits are read only for the others.
+        const int top = std::max(rect.top(), 0);
+        const int bottom = std::min(rect.bottom(), device.height() - 1);
+        if (top > bottom)
+            return true;
+        for (int x = std::max(rect.left(), 0), right = std::min(rect.right(), device.width() - 1); x <= right; ++x) {
+            const Run &run = runs[std::size_t(x)];
+            if (!(run.top <= top && bottom < run.end) && !column_Hides(x, top, bottom))
+                return false;
         }
-        return hides_Columns(rect);
+        return true;
     }
     /** rect without the rows at its top and bottom that are covered in each of its columns. */
     QRect trimmed(QRect rect) const;
@@ -115,7 +119,8 @@ private:
     static constexpr int word_Bits = 64;
     const Word *column(int x) const { return bits.data() + std::size_t(x) * words_Per_Column; }
     Word *column(int x) { return bits.data() + std::size_t(x) * words_Per_Column; }
-    bool hides_Columns(const QRect &rect) const;
+    /** Whether rows top to bottom of column x, on the device, are covered. */
+    bool column_Hides(int x, int top, int bottom) const;
     /** The first row from row downwards that is not covered (the device's height if none is). */
     int first_Open_Below(const Word *rows, int row) const;
     /** The first row from row upwards that is not covered (-1 if none is). */
