@@ -49,15 +49,6 @@ bool is_Time_Line(const QStringRef &line)
     return colon;
 }
 
-/** Whether the labels a and b (of sizes not below zero) share any area, as a.intersects(b)
- *  tells, worked out here: a dense view asks it for every pair of neighbouring labels. */
-inline bool overlaps(const QRectF &a, const QRectF &b)
-{
-    if (a.width() == 0 || a.height() == 0 || b.width() == 0 || b.height() == 0)
-        return false;
-    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
-}
-
 } // namespace
 
 CueLabels::CueLabels()
@@ -190,23 +181,22 @@ bool LabelCover::taken(const QRect &pixels)
            each_Word(pixels, is_Taken);
 }
 
-bool LabelCover::keep(const QRectF &label)
+bool LabelCover::keep(const QRect &label)
 {
-    if (label.width() == 0 || label.height() == 0)
+    if (label.isEmpty())
         return true;
-    // On whole pixels, two labels share area where they share a pixel: in the area that pixel is
-    // taken, outside it both labels reach out.
-    const QRect pixels = label.toRect();
-    const QRect in_Area = pixels_Shared(pixels, area);
+    // Two labels share area where they share a pixel: in the area that pixel is taken, outside
+    // it both labels reach out.
+    const QRect in_Area = pixels_Shared(label, area);
     if ((!in_Area.isEmpty() && taken(in_Area)) ||
-        std::any_of(reaching_Out.begin(), reaching_Out.end(), [&label](const QRectF &other) { return overlaps(other, label); }))
+        std::any_of(reaching_Out.begin(), reaching_Out.end(), [&label](const QRect &other) { return other.intersects(label); }))
         return false;
     if (!in_Area.isEmpty())
         each_Word(in_Area, [this](std::size_t word, Word mask) {
             bits[word] |= mask;
             return false;
         });
-    if (in_Area != pixels)
+    if (in_Area != label)
         reaching_Out.push_back(label);
     return true;
 }

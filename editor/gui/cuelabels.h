@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -58,7 +57,7 @@ public:
     /** No label is kept on a device of that size, in the room already taken. */
     void reset(const QSize &device);
     /** Whether label shares no area with a label kept before; it is kept then. */
-    bool keep(const QRectF &label);
+    bool keep(const QRect &label);
 
 private:
     using Word = quint64;
@@ -74,5 +73,5 @@ private:
     QRect area;                        ///< the device and its margin
     int words_Per_Row = 0;
     std::vector<Word> bits;            ///< row by row, a bit a pixel of the area
-    std::vector<QRectF> reaching_Out;  ///< the kept labels that reach past the area
+    std::vector<QRect> reaching_Out;   ///< the kept labels that reach past the area
 };

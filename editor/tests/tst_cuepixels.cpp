@@ -207,11 +207,11 @@ void TestCuePixels::label_Cover_Keeps_Labels_Clear_Of_The_Kept()
     LabelCover cover;
     for (int replot = 0; replot < 3; ++replot) {
         cover.reset(device);
-        QVector<QRectF> kept;
+        QVector<QRect> kept;
         for (int i = 0; i < 400; ++i) {
-            const QRectF label(QPointF(random.bounded(-700, 700), random.bounded(-700, 700)),
-                               QSizeF(random.bounded(0, 120), random.bounded(0, 20)));
-            const bool clear = std::none_of(kept.cbegin(), kept.cend(), [&label](const QRectF &other) {
+            const QRect label(QPoint(random.bounded(-700, 700), random.bounded(-700, 700)),
+                              QSize(random.bounded(0, 120), random.bounded(0, 20)));
+            const bool clear = std::none_of(kept.cbegin(), kept.cend(), [&label](const QRect &other) {
                 return !label.isEmpty() && !other.isEmpty() && label.intersects(other);
             });
             QVERIFY2(cover.keep(label) == clear, qPrintable(QStringLiteral("label %1,%2 %3x%4")
