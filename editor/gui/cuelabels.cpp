@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -47,6 +48,23 @@ bool is_Time_Line(const QStringRef &line)
             return false;
     }
     return colon;
+}
+
+/** The smallest part of picture that holds all its pixels that are not clear. */
+QRect inked_Part(const QImage &picture)
+{
+    QRect inked;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto *end = row + picture.width();
+        const auto *first = std::find_if(row, end, [](QRgb pixel) { return pixel != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                       [](QRgb pixel) { return pixel != 0; });
+        inked = pixels_Joined(inked, QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y)));
+    }
+    return inked;
 }
 
 } // namespace
@@ -117,7 +135,7 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
     return true;
 }
 
-const QImage &CueLabels::image_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
+const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
 {
     if (text.isEmpty())
         return none;
@@ -125,24 +143,24 @@ const QImage &CueLabels::image_Of(const QString &text, const QColor &colour, qre
         pictures.clear();
         picture_Ratio = pixel_Ratio;
     }
-    QCache<QString, QImage> &kept = pictures.try_emplace(colour.rgba(), picture_Budget).first->second;
-    if (const QImage *picture = kept.object(text))
+    QCache<QString, Picture> &kept = pictures.try_emplace(colour.rgba(), picture_Budget).first->second;
+    if (const Picture *picture = kept.object(text))
         return *picture;
     const QSize size = size_Of(text);
-    auto *picture = new QImage(size * pixel_Ratio, QImage::Format_ARGB32_Premultiplied);
-    picture->setDevicePixelRatio(pixel_Ratio);
-    picture->fill(Qt::transparent);
-    QPainter painter(picture);
+    QImage image(size * pixel_Ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixel_Ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setFont(label_Font);
     painter.setPen(colour);
     painter.drawText(QRect(QPoint(0, 0), size), text_Flags, text);
     painter.end();
-    const int cost = int(picture->sizeInBytes());
+    const int cost = int(image.sizeInBytes());
     if (cost > kept.maxCost()) {
-        unkept = *picture;
-        delete picture;
+        unkept = {image, inked_Part(image)};
         return unkept;
     }
+    auto *picture = new Picture{image, inked_Part(image)};
     kept.insert(text, picture, cost);
     return *picture;
 }

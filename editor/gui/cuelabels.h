@@ -18,6 +18,13 @@
 class CueLabels
 {
 public:
+    /** A label's picture and the part of it that holds the text's pixels: the rows and margins
+     *  around it are clear. */
+    struct Picture {
+        QImage image;
+        QRect inked;
+    };
+
     CueLabels();
 
     /** The label font: the default font at 12 pixels. */
@@ -30,7 +37,7 @@ public:
     bool same_Size(const QString &a, const QString &b) const;
     /** The picture of text in colour at pixel ratio, with a transparent background; null
      *  for an empty text. */
-    const QImage &image_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
+    const Picture &picture_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
 
 private:
     /** text with the digits of its time lines (lines of digits and colons only) as zeros. */
@@ -42,11 +49,11 @@ private:
     bool times_Share_Width = false;
     QHash<QString, QSize> sizes;
     /** Pictures by colour and text; a picture costs its bytes. */
-    std::map<QRgb, QCache<QString, QImage>> pictures;
+    std::map<QRgb, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
     /** The last picture too large for the budget, and the empty picture. */
-    QImage unkept;
-    const QImage none;
+    Picture unkept;
+    const Picture none;
 };
 
 /** The labels kept so far on a device, as the pixels they take, so that a label is tested

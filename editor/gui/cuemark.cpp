@@ -708,16 +708,20 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         }
         if (!drawing.label_Shown)
             continue;
-        const QImage &picture = labels->image_Of(mark->text, label_Colour, 1);
+        const CueLabels::Picture &picture = labels->picture_Of(mark->text, label_Colour, 1);
         const QPoint at = drawing.label.topLeft().toPoint();
-        const QRect label_Clip = clip.contains(QRect(at, picture.size())) ? device_Rect : clip;
-        const QRect label = pixels_Shared(QRect(at, picture.size()), label_Clip);
+        const QRect whole(at, picture.image.size());
+        const QRect label = pixels_Shared(whole, clip.contains(whole) ? device_Rect : clip);
         if (label.isEmpty())
             continue;
         if (mark->selected)
             strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
-        strokes.push_back({label, 0, int(label_Pictures.size())});
-        label_Pictures.push_back({picture, at});
+        // The clear rows and margins around the text leave the pixels under them as they are.
+        const QRect inked = pixels_Shared(picture.inked.translated(at), label);
+        if (inked.isEmpty())
+            continue;
+        strokes.push_back({inked, 0, int(label_Pictures.size())});
+        label_Pictures.push_back({picture.image, at});
     }
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
@@ -786,7 +790,7 @@ void CueLayer::leave_Out_Painted_Over(Drawing &drawing)
 
 void CueLayer::draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const
 {
-    const QImage &picture = labels->image_Of(drawing.mark->text, label_Colour, painter->device()->devicePixelRatioF());
+    const QImage &picture = labels->picture_Of(drawing.mark->text, label_Colour, painter->device()->devicePixelRatioF()).image;
     if (picture.isNull())
         return;
     const bool inside = clip.contains(drawing.label.toRect());
