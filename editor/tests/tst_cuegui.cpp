@@ -50,6 +50,7 @@ private slots:
     void dense_View_Paints_As_Whole_Marks();
     void dense_View_Leaves_Out_Covered_Labels_data();
     void dense_View_Leaves_Out_Covered_Labels();
+    void labels_Paint_As_Their_Text();
 
 private:
     double row_Of(double value) const { return timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value); }
@@ -60,7 +61,21 @@ private:
     /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
     void add_Unlabelled_Cues(int count, int from, int to);
     /** The marks of cues painted whole, one after the other in the order given, unsmoothed, over image. */
+    /** image with the marks of cues painted over it by the painter, each mark's label (white
+     *  text on a clear picture, laid out about its box's middle) after its lines and box. */
     QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues) const;
+    /** A label's font: the default at 12 pixels, its lines centred, one under the other. */
+    static QFont label_Font()
+    {
+        QFont font;
+        font.setPixelSize(12);
+        return font;
+    }
+    static constexpr int label_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
+    static QSize label_Size(const QString &text)
+    {
+        return QFontMetrics(label_Font()).boundingRect(0, 0, 0, 0, label_Flags, text).size();
+    }
 
     CueGui *timeline = nullptr;
     QScrollBar *scroll_Bar = nullptr;
@@ -239,11 +254,8 @@ void TestCueGui::label_Size_Follows_Text()
 
     // As the plot lays out a text item: lines centred, one under the other, in the label font.
     const QString text = new_Name + QLatin1Char('\n') + time_Format(new_Timecode, 3);
-    QFont font;
-    font.setPixelSize(12);
-    const QSize size = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter, text).size();
     QCOMPARE(note->mark->text, text);
-    QCOMPARE(note->mark->text_Size, size);
+    QCOMPARE(note->mark->text_Size, label_Size(text));
 }
 
 void TestCueGui::clamps_Height_And_Time_data()
@@ -647,6 +659,18 @@ QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
         painter.setClipRect(timeline->cue_Rect->rect().translated(0, -1));
         painter.setBrush(mark->fill);
         painter.drawRect(QRectF(area(mark->left, mark->top), area(mark->end, mark->bottom)).normalized());
+        if (mark->text.isEmpty())
+            continue;
+        const QSize size = label_Size(mark->text);
+        QImage label(size, QImage::Format_ARGB32_Premultiplied);
+        label.fill(Qt::transparent);
+        QPainter text(&label);
+        text.setFont(label_Font());
+        text.setPen(Qt::white);
+        text.drawText(label.rect(), label_Flags, mark->text);
+        text.end();
+        const QPointF centre = area((mark->left + mark->end) / 2, (mark->top + mark->bottom) / 2);
+        painter.drawImage(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), label);
     }
     return image;
 }
@@ -731,6 +755,30 @@ void TestCueGui::dense_View_Leaves_Out_Covered_Labels()
     QCOMPARE(has_White(first.adjusted(0, 0, 0, label_Of(over).top() - first.bottom() - 1)), covered_Shown);
     QVERIFY(has_White(label_Of(over)));
     QVERIFY(has_White(label_Of(alone)));
+}
+
+void TestCueGui::labels_Paint_As_Their_Text()
+{
+    // Labels of one, two and three lines, with letters that reach above and below the line and
+    // narrow ones, their pictures' clear rows and margins over the boxes and lines of other marks.
+    const QImage background = bare_Plot(100, 140);
+    const QString texts[] = {QStringLiteral("|"), QStringLiteral("Jgpq\n00:01:42:000"),
+                             QStringLiteral("Wide Flame Jet\ni\n00:01:44:500"), QStringLiteral(".")};
+    for (int i = 0; i < 4; ++i) {
+        Cuedata_t *cue = make_Cue(i % 2, 102000 + 2500 * i, row_Of(100 + 9 * i));
+        cue->durf = 3000;
+        cue_List.append(cue);
+        timeline->draw_Cue(cue, true);
+        cue->mark->text = texts[i];
+        cue->mark->text_Size = label_Size(texts[i]);
+    }
+    const QImage drawn = bare_Plot(100, 140);
+    const QImage expected = painted_Whole(background, cue_List);
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += drawn.pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestCueGui)
