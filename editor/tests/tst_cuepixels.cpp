@@ -71,6 +71,14 @@ void TestCuePixels::line_Is_What_A_Pen_Draws()
         QVERIFY2(drawn == stroked, qPrintable(QStringLiteral("line %1,%2 to %3,%4")
                                                   .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
     }
+    // A line to a point far past the device, as a deep zoom places one, still runs from its
+    // near end across the device.
+    const QRect on_Device(QPoint(0, 0), device);
+    for (const double far : {1e9, 1e12, 1e300}) {
+        const QString where = QStringLiteral("line to %1").arg(far);
+        QVERIFY2((pen_Line_Pixels(QPointF(10, 5), QPointF(10, far)) & on_Device) == QRect(10, 5, 1, device.height() - 5), qPrintable(where));
+        QVERIFY2((pen_Line_Pixels(QPointF(-far, 7), QPointF(20, 7)) & on_Device) == QRect(0, 7, 21, 1), qPrintable(where));
+    }
 }
 
 void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw_data()
