@@ -461,25 +461,19 @@ QRgb PixelPainter::fill_Pixel(const QColor &colour)
     return pixel;
 }
 
-void PixelPainter::fill(const QRect &rect, QRgb pixel)
+void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel)
 {
-    const QRect seen = pixels_Shared(rect, bounds);
-    if (seen.isEmpty() || !bits)
-        return;
-    touched = pixels_Joined(touched, seen);
-    auto *first = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
     const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
     const int width = seen.width();
     if (qAlpha(pixel) < 255) {
         fill_Over(first, stride, seen.height(), width, pixel);
         return;
     }
-    if (width <= 2) {
-        // A line of one column, as most lines and, packed tight, most pieces are, or of the two of
-        // a selected cue's: a pixel or two a row, the one of a single column written twice.
+    if (width == 2) {
+        // The two columns of a selected cue's lines: two pixels a row.
         for (int rows = seen.height(); rows > 0; --rows, first += stride) {
             first[0] = pixel;
-            first[width - 1] = pixel;
+            first[1] = pixel;
         }
         return;
     }

@@ -156,8 +156,24 @@ public:
     /** The premultiplied pixel that Qt's painter fills colour with. */
     static QRgb fill_Pixel(const QColor &colour);
 
-    /** Fills the pixels of rect that lie on the image with pixel (premultiplied). */
-    void fill(const QRect &rect, QRgb pixel);
+    /** Fills the pixels of rect that lie on the image with pixel (premultiplied). Inline: a
+     *  dense view fills tens of thousands of pieces, most of them an opaque column a band tall,
+     *  where a call and its checks cost as much as the pixels. */
+    void fill(const QRect &rect, QRgb pixel)
+    {
+        const QRect seen = pixels_Shared(rect, bounds);
+        if (seen.isEmpty() || !bits)
+            return;
+        touched = pixels_Joined(touched, seen);
+        auto *first = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
+        if (seen.width() == 1 && qAlpha(pixel) == 255) {
+            const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
+            for (int rows = seen.height(); rows > 0; --rows, first += stride)
+                *first = pixel;
+            return;
+        }
+        fill_Rows(first, seen, pixel);
+    }
     /** Draws picture (premultiplied, one pixel a device pixel) with its top left at at, only
      *  inside clip. */
     void draw(const QPoint &at, const QImage &picture, const QRect &clip);
@@ -165,6 +181,9 @@ public:
     QRect painted() const { return touched; }
 
 private:
+    /** Fills seen, on the image, whose top left pixel is at first, with pixel. */
+    void fill_Rows(quint32 *first, const QRect &seen, QRgb pixel);
+
     uchar *bits = nullptr;
     qsizetype bytes_Per_Line = 0;
     QRect bounds;
