@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -194,17 +195,17 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
 
 CueLayer::Pixels CueLayer::Placement::pixels_Of(const Spot &spot, const QSize &text_Size)
 {
-    return {pen_Pixel(spot.time_In_Cue_Area),
-            pen_Pixel(spot.time_In_Strip),
-            pen_Pixel(spot.end_In_Strip),
-            pen_Pixel(spot.left),
-            pen_Pixel(spot.end),
-            pen_Pixel(spot.top),
-            pen_Pixel(spot.bottom),
-            pen_Pixel(spot.bar),
-            pen_Pixel(spot.end_From),
-            pen_Pixel(spot.end_To),
-            label_Rect(text_Size, QPointF(spot.label_X, spot.label_Y)).topLeft().toPoint()};
+    // The pen's numbers lead both structs in the same order: converted side by side.
+    constexpr int pen_Numbers = offsetof(Pixels, label) / sizeof(int);
+    static_assert(offsetof(Spot, label_X) == pen_Numbers * sizeof(double), "a spot's pen numbers come first");
+    double at[pen_Numbers];
+    std::memcpy(at, &spot, sizeof at);
+    int pen[pen_Numbers];
+    pen_Pixels(at, pen, pen_Numbers);
+    Pixels pixels;
+    std::memcpy(static_cast<void *>(&pixels), pen, sizeof pen);
+    pixels.label = label_Rect(text_Size, QPointF(spot.label_X, spot.label_Y)).topLeft().toPoint();
+    return pixels;
 }
 
 bool CueLayer::Frame::operator==(const Frame &other) const

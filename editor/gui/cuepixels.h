@@ -41,13 +41,16 @@ inline int fixed_Point(double pixel)
     return int(pixel * 64.);
 }
 
+constexpr double pen_Reach = 1 << 24;
 /** The pixel a one-pixel pen unsmoothed draws at for a coordinate, the coordinate held first
  *  within a reach far past any device, so that its fixed point never overflows. */
 inline int pen_Pixel(double at)
 {
-    constexpr double reach = 1 << 24;
-    return fixed_Point(std::clamp(at, -reach, reach)) >> 6;
+    return fixed_Point(std::clamp(at, -pen_Reach, pen_Reach)) >> 6;
 }
+
+/** pen_Pixel of each of count coordinates, several at once where the processor can. */
+void pen_Pixels(const double *at, int *pixels, int count);
 
 /** The pixel a one-pixel pen unsmoothed draws a point at. */
 inline QPoint pen_Pixel(const QPointF &point)

@@ -43,6 +43,8 @@ class TestCuePixels : public QObject
 
 private slots:
     void line_Is_What_A_Pen_Draws();
+    void pen_Pixels_Hold_Far_Coordinates_data();
+    void pen_Pixels_Hold_Far_Coordinates();
     void box_Is_What_A_Pen_And_Brush_Draw_data();
     void box_Is_What_A_Pen_And_Brush_Draw();
     void cover_Hides_And_Trims();
@@ -79,6 +81,28 @@ void TestCuePixels::line_Is_What_A_Pen_Draws()
         QVERIFY2((pen_Line_Pixels(QPointF(10, 5), QPointF(10, far)) & on_Device) == QRect(10, 5, 1, device.height() - 5), qPrintable(where));
         QVERIFY2((pen_Line_Pixels(QPointF(-far, 7), QPointF(20, 7)) & on_Device) == QRect(0, 7, 21, 1), qPrintable(where));
     }
+}
+
+void TestCuePixels::pen_Pixels_Hold_Far_Coordinates_data()
+{
+    // A pen draws a coordinate at its 26.6 fixed point, cut toward zero, floored to a pixel;
+    // coordinates past 2^24 pixels are held there. An odd count leaves one converted alone.
+    QTest::addColumn<QVector<double>>("at");
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::newRow("fractions") << QVector<double>{2.7, -0.5, -0.01, 63.999, 0.0, -1.0, 5.015625}
+                               << QVector<int>{2, -1, 0, 63, 0, -1, 5};
+    QTest::newRow("far") << QVector<double>{1e30, -1e30, qInf(), -qInf(), 16777215.5, -16777300.0}
+                         << QVector<int>{1 << 24, -(1 << 24), 1 << 24, -(1 << 24), (1 << 24) - 1, -(1 << 24)};
+    QTest::newRow("one") << QVector<double>{-3.25} << QVector<int>{-4};
+}
+
+void TestCuePixels::pen_Pixels_Hold_Far_Coordinates()
+{
+    QFETCH(QVector<double>, at);
+    QFETCH(QVector<int>, expected);
+    QVector<int> pixels(at.size());
+    pen_Pixels(at.constData(), pixels.data(), at.size());
+    QCOMPARE(pixels, expected);
 }
 
 void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw_data()
