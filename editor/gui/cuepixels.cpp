@@ -367,25 +367,6 @@ bool PixelCover::column_Hides(int x, int top, int bottom) const
     return true;
 }
 
-void pen_Pixels(const double *at, int *pixels, int count)
-{
-    int i = 0;
-#ifdef __SSE2__
-    // max and min give their second operand where the first is no greater or less, not a number
-    // included, as the clamp of pen_Pixel gives the coordinate: both make the same pixels.
-    const __m128d low = _mm_set1_pd(-pen_Reach);
-    const __m128d high = _mm_set1_pd(pen_Reach);
-    const __m128d fixed = _mm_set1_pd(64.);
-    for (; i + 2 <= count; i += 2) {
-        const __m128d held = _mm_min_pd(high, _mm_max_pd(low, _mm_loadu_pd(at + i)));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + i),
-                         _mm_srai_epi32(_mm_cvttpd_epi32(_mm_mul_pd(held, fixed)), 6));
-    }
-#endif
-    for (; i < count; ++i)
-        pixels[i] = pen_Pixel(at[i]);
-}
-
 QRect PixelCover::trimmed(QRect rect) const
 {
     const QRect seen = pixels_Shared(rect, device);

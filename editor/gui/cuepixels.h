@@ -11,6 +11,9 @@
 #include <QSize>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 /** The pixels a and b share, as a & b gives them, worked out inline: it is asked for every
@@ -49,8 +52,29 @@ inline int pen_Pixel(double at)
     return fixed_Point(std::clamp(at, -pen_Reach, pen_Reach)) >> 6;
 }
 
-/** pen_Pixel of each of count coordinates, several at once where the processor can. */
-void pen_Pixels(const double *at, int *pixels, int count);
+/** pen_Pixel of each of count coordinates, several at once where the processor can. Inline:
+ *  a dense view converts every mark's coordinates, a count known where it is called. */
+inline void pen_Pixels(const double *at, int *pixels, int count)
+{
+    int i = 0;
+#ifdef __SSE2__
+    // max and min give their second operand where the first is no greater or less, not a number
+    // included, as the clamp of pen_Pixel gives the coordinate: both make the same pixels.
+    const __m128d low = _mm_set1_pd(-pen_Reach);
+    const __m128d high = _mm_set1_pd(pen_Reach);
+    const __m128d fixed = _mm_set1_pd(64.);
+    const auto two = [&](const double *pair) {
+        return _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(high, _mm_max_pd(low, _mm_loadu_pd(pair))), fixed));
+    };
+    // Stored four at a time, so that reading them back whole finds them in one store.
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_srai_epi32(_mm_unpacklo_epi64(two(at + i), two(at + i + 2)), 6));
+    for (; i + 2 <= count; i += 2)
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + i), _mm_srai_epi32(two(at + i), 6));
+#endif
+    for (; i < count; ++i)
+        pixels[i] = pen_Pixel(at[i]);
+}
 
 /** The pixel a one-pixel pen unsmoothed draws a point at. */
 inline QPoint pen_Pixel(const QPointF &point)
