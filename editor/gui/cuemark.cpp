@@ -554,10 +554,10 @@ void CueLayer::draw(QCPPainter *painter)
     enter_Frame(place, device, clip);
     // Where no mark came, went, moved or changed its look in the same frame since the last
     // paint, as on the play line's steps, what that paint kept is painted again.
-    if (revision != kept_Revision || frame_Generation != kept_Generation || unscaled != kept_Unscaled) {
+    if (revision != kept_Revision || placing != kept_Placing || unscaled != kept_Unscaled) {
         keep_Marks_In_View(place, device, clip, unscaled);
         kept_Revision = revision;
-        kept_Generation = frame_Generation;
+        kept_Placing = placing;
         kept_Unscaled = unscaled;
     }
     if (!paint_Pixels(painter, clip))
@@ -574,9 +574,8 @@ void CueLayer::enter_Frame(const Placement &place, const QSize &device, const QR
     }
     for (const int value : {device.width(), device.height(), clip.left(), clip.top(), clip.width(), clip.height()})
         *number++ = value;
-    if (frame_Generation == 0 || !(now == frame)) {
+    if (!(now == frame)) {
         frame = now;
-        ++frame_Generation;
         ++placing;
     }
 }

@@ -190,7 +190,7 @@ private:
     const std::vector<int> &positions_Between(double from, double to);
     /** How many marks of the time index reach into [from, to] seconds. */
     int count_Between(double from, double to) const;
-    /** Counts up the frame's generation where place, device or clip differ from the frame's. */
+    /** Counts up placing where place, device or clip differ from the frame's. */
     void enter_Frame(const Placement &place, const QSize &device, const QRect &clip);
     /** Places the marks in view and keeps in drawings what of them is seen. */
     void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
@@ -267,9 +267,7 @@ private:
     PixelCover cover;               ///< of the last paint, kept for its room
     LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
-    /** The frame of the last paint and its generation, counted up on each change. */
-    Frame frame{};
-    quint64 frame_Generation = 0;
+    Frame frame{};  ///< of the last paint
     /** Counted up whenever the frame changes or marks move: the spots of entries placed at
      *  another count are out of date. */
     quint64 placing = 1;
@@ -277,10 +275,10 @@ private:
      *  date. */
     quint64 reading = 1;
     /** Counted up whenever a mark comes, goes, moves or changes its look; drawings were kept
-     *  at kept_Revision, in the frame of kept_Generation, on an unscaled device or not. */
+     *  at kept_Revision, with their marks placed at kept_Placing, on an unscaled device or not. */
     quint64 revision = 0;
     quint64 kept_Revision = 0;
-    quint64 kept_Generation = 0;
+    quint64 kept_Placing = 0;
     bool kept_Unscaled = false;
     bool dirty = false;
     bool taken = false;  ///< marks were taken off since the index was brought up to date
