@@ -204,9 +204,11 @@ bool LabelCover::keep(const QRect &label)
     if (label.isEmpty())
         return true;
     // Two labels share area where they share a pixel: in the area that pixel is taken, outside
-    // it both labels reach out.
+    // it both labels reach out. A label inside the area is found by its pixels alone.
     const QRect in_Area = pixels_Shared(label, area);
-    if ((!in_Area.isEmpty() && taken(in_Area)) ||
+    if (!in_Area.isEmpty() && taken(in_Area))
+        return false;
+    if (in_Area != label &&
         std::any_of(reaching_Out.begin(), reaching_Out.end(), [&label](const QRect &other) { return other.intersects(label); }))
         return false;
     if (!in_Area.isEmpty())

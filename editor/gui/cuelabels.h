@@ -33,7 +33,8 @@ public:
      *  the other. Texts of one shape (the same but for the digits of a time line, where the
      *  font gives every time one width) are measured once. */
     QSize size_Of(const QString &text);
-    /** Whether a and b have one shape, so that size_Of gives both one size. */
+    /** Whether a and b have one shape, so that size_Of gives both one size: shape_Of(a) ==
+     *  shape_Of(b) by the same rule, walked once without building the shapes. */
     bool same_Size(const QString &a, const QString &b) const;
     /** The picture of text in colour at pixel ratio, with a transparent background; null
      *  for an empty text. */

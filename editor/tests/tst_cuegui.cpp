@@ -60,7 +60,6 @@ private:
     QImage bare_Plot(double from, double to);
     /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
     void add_Unlabelled_Cues(int count, int from, int to);
-    /** The marks of cues painted whole, one after the other in the order given, unsmoothed, over image. */
     /** image with the marks of cues painted over it by the painter, each mark's label (white
      *  text on a clear picture, laid out about its box's middle) after its lines and box. */
     QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues) const;
