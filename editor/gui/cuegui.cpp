@@ -574,14 +574,9 @@ void CueGui::select_Mark(CueMark *mark, bool selected)
 
 void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)
 {
-    // The marks are read from the cues in a loop of their own: the reads of many cues then
-    // overlap instead of waiting one by one between the layers' work.
-    QVector<CueMark *> chosen(cues.size());
-    std::transform(cues.cbegin(), cues.cend(), chosen.begin(), [](const Cuedata_t *cue) { return cue->mark; });
-    (selected ? selected_Marks : main_Marks)->reserve(chosen.size());
-    for (CueMark *mark : qAsConst(chosen))
-        if (mark)
-            select_Mark(mark, selected);
+    (selected ? selected_Marks : main_Marks)->reserve(cues.size());
+    for (Cuedata_t *cue : cues)
+        select_Cue(cue, selected);
 }
 
 CueGui::Hit CueGui::hit_At(const QPointF &pos)

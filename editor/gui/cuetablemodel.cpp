@@ -274,8 +274,7 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
         row = row_Of(cue, row + 1);
         if (row < 0)
             continue;
-        if (!states.isEmpty())
-            states.remove(cue);
+        states.remove(cue);
         first = qMin(first, row);
         last = qMax(last, row);
     }
