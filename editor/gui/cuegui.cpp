@@ -606,11 +606,14 @@ CueGui::Hit CueGui::hit_At(const QPointF &pos)
                            pos.y() > axisRect()->rect().bottom() + slack};
     quint64 layer_Rank = 0;
     for (CueLayer *layer : {main_Marks, selected_Marks}) {
-        for (CueMark *mark : layer->marks_Between(at - reach, at + reach)) {
-            if (!click.may_Reach(mark))
-                continue;
+        QVector<CueMark *> reached = layer->marks_Between(at - reach, at + reach);
+        const auto out_Of_Reach = [&click](const CueMark *mark) { return !click.may_Reach(mark); };
+        reached.erase(std::remove_if(reached.begin(), reached.end(), out_Of_Reach), reached.end());
+        const QVector<double> distances = layer->distances(reached, pos);
+        for (int i = 0; i < reached.size(); ++i) {
+            CueMark *mark = reached.at(i);
             for (int part = 0; part < CueMark::Part_Count; ++part) {
-                const double distance = layer->distance(mark, CueMark::Part(part), pos);
+                const double distance = distances.at(i * CueMark::Part_Count + part);
                 const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);
                 const bool nearer = distance < nearest || (distance == nearest && hit.found && order > best_Order);
                 if (distance < 0 || !nearer)

@@ -433,16 +433,6 @@ CueLayer::Placement CueLayer::placement() const
     return place;
 }
 
-QPointF CueLayer::strip_Point(double key, double value) const
-{
-    return QPointF(AxisPixels(strip_Time)(key), AxisPixels(strip_Value)(value));
-}
-
-QPointF CueLayer::cue_Point(double key, double value) const
-{
-    return QPointF(AxisPixels(cue_Time)(key), AxisPixels(cue_Value)(value));
-}
-
 QRectF CueLayer::label_Rect(const CueMark *mark) const
 {
     return label_Rect(mark->text_Size, placement().cue(mark->label_Key(), mark->label_Value()));
@@ -463,31 +453,32 @@ void CueLayer::read(Entry &entry) const
     entry.read_In = reading;
 }
 
-double CueLayer::distance(const CueMark *mark, CueMark::Part part, const QPointF &pos) const
+QVector<double> CueLayer::distances(const QVector<CueMark *> &marks, const QPointF &pos) const
 {
+    const Placement place = placement();
+    const auto strip = [&place](double key, double value) { return QPointF(place.strip_Time(key), place.strip_Value(value)); };
     const double tolerance = mParentPlot->selectionTolerance();
-    switch (part) {
-    case CueMark::Line1:
-        return line_Distance(cue_Point(mark->time, strip_Bottom), cue_Point(mark->time, mark->top), pos);
-    case CueMark::Line2:
-        return line_Distance(strip_Point(mark->time, strip_Bottom), strip_Point(mark->time, strip_Top), pos);
-    case CueMark::Line3:
-        return line_Distance(strip_Point(mark->time, mark->bar), strip_Point(mark->end, mark->bar), pos);
-    case CueMark::Line4:
-        return line_Distance(strip_Point(mark->end, mark->end_From), strip_Point(mark->end, mark->end_To), pos);
-    case CueMark::Box:
-    case CueMark::Label:
-        // Box and label are clipped to the cue area: outside it they are not there.
-        if (!cue_Area->rect().contains(pos.toPoint()))
-            return -1;
-        if (part == CueMark::Label)
-            return rect_Distance(label_Rect(mark), pos, true, tolerance);
+    // Box and label are clipped to the cue area: outside it they are not there.
+    const bool in_Cue_Area = cue_Area->rect().contains(pos.toPoint());
+    QVector<double> measured(marks.size() * CueMark::Part_Count);
+    double *distance = measured.data();
+    for (const CueMark *mark : marks) {
+        distance[CueMark::Line1] = line_Distance(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top), pos);
+        distance[CueMark::Line2] = line_Distance(strip(mark->time, strip_Bottom), strip(mark->time, strip_Top), pos);
+        distance[CueMark::Line3] = line_Distance(strip(mark->time, mark->bar), strip(mark->end, mark->bar), pos);
+        distance[CueMark::Line4] = line_Distance(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To), pos);
         // A selected box is drawn without its fill, and only its edges count then.
-        return rect_Distance(QRectF(cue_Point(mark->left, mark->top), cue_Point(mark->end, mark->bottom)).normalized(),
-                             pos, !mark->selected, tolerance);
-    default:
-        return -1;
+        distance[CueMark::Box] =
+            in_Cue_Area ? rect_Distance(QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized(),
+                                        pos, !mark->selected, tolerance)
+                        : -1;
+        distance[CueMark::Label] =
+            in_Cue_Area ? rect_Distance(label_Rect(mark->text_Size, place.cue(mark->label_Key(), mark->label_Value())), pos,
+                                        true, tolerance)
+                        : -1;
+        distance += CueMark::Part_Count;
     }
+    return measured;
 }
 
 void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const

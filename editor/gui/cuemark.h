@@ -110,9 +110,10 @@ public:
 
     /** The pixel rectangle of mark's label. */
     QRectF label_Rect(const CueMark *mark) const;
-    /** Pixel distance from pos to part of mark, as the plot's items measure it (a filled box
-     *  or a label counts as near inside it); -1 where the part is clipped away at pos. */
-    double distance(const CueMark *mark, CueMark::Part part, const QPointF &pos) const;
+    /** Pixel distances from pos to the parts of each of marks, Part_Count a mark in the parts'
+     *  order, as the plot's items measure them (a filled box or a label counts as near inside
+     *  it; -1 where the part is clipped away at pos), the axes read once for all the marks. */
+    QVector<double> distances(const QVector<CueMark *> &marks, const QPointF &pos) const;
 
     double selectTest(const QPointF &, bool, QVariant * = nullptr) const override { return -1; }
 
@@ -216,8 +217,6 @@ private:
     /** Paints the drawings through painter, piece by piece. */
     void paint_Pieces(QCPPainter *painter, const QRect &clip) const;
     void draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const;
-    QPointF strip_Point(double key, double value) const;
-    QPointF cue_Point(double key, double value) const;
 
     QCPAxisRect *cue_Area = nullptr;
     /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
