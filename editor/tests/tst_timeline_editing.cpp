@@ -50,6 +50,7 @@ private slots:
     void space_Adds_Empty_Cues_While_Red_Dot_Is_On();
     void space_Cue_Stands_Where_It_Was_Made();
     void newer_Cue_Lies_Over_And_Takes_The_Click();
+    void selected_Box_Lets_A_Click_Through_Its_Inside();
     void library_Page_A_Click_Shows_Is_Painted_Once();
     void selected_Label_Has_No_Frame();
     void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
@@ -58,6 +59,10 @@ private slots:
     void menu_Delete_Entry_Deletes_Selection();
 
 private:
+    /** An older pyro cue and a newer note over it, their boxes overlapping, drawn. */
+    QPair<Cuedata_t *, Cuedata_t *> overlapping_Cues();
+    QPoint inside_Overlap() const;
+
     std::unique_ptr<TimelineWindow> editor;
     Cuedata_t *device_Cue = nullptr;  // "A", 2 s
     Cuedata_t *pyro_Cue = nullptr;    // "B", 6 s
@@ -348,7 +353,7 @@ void TestTimelineEditing::space_Cue_Stands_Where_It_Was_Made()
         QCOMPARE(QColor(picture.pixel(x, CueGui::space_Row)), made->mark->colour);
 }
 
-void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
+QPair<Cuedata_t *, Cuedata_t *> TestTimelineEditing::overlapping_Cues()
 {
     // The older box starts later than the newer one; they overlap from 14 s to 19 s.
     Cuedata_t *older = editor->add_Cue(2, 14000, 250, {}, {Addr_t{1, 5}});
@@ -358,6 +363,18 @@ void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
         editor->timeline->draw_Cue(cue, false);
     }
     editor->timeline->replot();
+    return {older, newer};
+}
+
+QPoint TestTimelineEditing::inside_Overlap() const
+{
+    // Inside both boxes, away from their edges and labels.
+    return QPointF(editor->column_Of(14.5), editor->row_Of(287)).toPoint();
+}
+
+void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
+{
+    const auto [older, newer] = overlapping_Cues();
     const int row = qRound(editor->row_Of(290));
     const QImage picture = editor->picture();
     // The newer box's right edge shows whole over the older box; the older's left edge only
@@ -365,8 +382,7 @@ void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
     QCOMPARE(QColor(picture.pixel(qFloor(editor->box_Of(newer).right()), row)), newer->mark->colour);
     QVERIFY(QColor(picture.pixel(qFloor(editor->box_Of(older).left()), row)) != older->mark->colour);
 
-    // Inside both boxes, away from their edges and labels.
-    const QPointF both(editor->column_Of(14.5), editor->row_Of(287));
+    const QPoint both = inside_Overlap();
     editor->click(both);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{newer});
     // Selected and let go again, the older cue comes to lie over the newer one.
@@ -376,6 +392,17 @@ void TestTimelineEditing::newer_Cue_Lies_Over_And_Takes_The_Click()
     QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
     editor->click(both);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{older});
+}
+
+void TestTimelineEditing::selected_Box_Lets_A_Click_Through_Its_Inside()
+{
+    // A selected box is drawn without its fill: inside it, away from its edges and label, a
+    // Ctrl-click reaches the box under it.
+    const auto [older, newer] = overlapping_Cues();
+    editor->click(inside_Overlap());
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{newer});
+    editor->click(inside_Overlap(), Qt::ControlModifier);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, (QVector<Cuedata_t *>{newer, older}));
 }
 
 void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Once()
