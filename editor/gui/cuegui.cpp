@@ -565,11 +565,14 @@ void CueGui::select_Cue(Cuedata_t *cue, bool selected)
 
 void CueGui::select_Mark(CueMark *mark, bool selected)
 {
-    if (mark->selected != selected) {
-        mark->selected = selected;
-        mark->layer()->restyled(mark);
-    }
-    (selected ? selected_Marks : main_Marks)->add(mark);
+    CueLayer *layer = selected ? selected_Marks : main_Marks;
+    const bool restyled = mark->selected != selected;
+    mark->selected = selected;
+    // A mark moved onto the other layer takes its selection there with it.
+    if (mark->layer() != layer)
+        layer->add(mark);
+    else if (restyled)
+        layer->restyled(mark);
 }
 
 void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)

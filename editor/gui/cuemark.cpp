@@ -210,7 +210,9 @@ CueLayer::Pixels CueLayer::Placement::pixels_Of(const Spot &spot, const QSize &t
 
 bool CueLayer::Frame::operator==(const Frame &other) const
 {
-    return std::equal(std::begin(numbers), std::end(numbers), std::begin(other.numbers));
+    // Alike to the bit, the same numbers place every mark on the same pixels; compared in one
+    // sweep, as a selection of the whole show compares the frames of both layers for each mark.
+    return std::memcmp(numbers, other.numbers, sizeof numbers) == 0;
 }
 
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
@@ -231,12 +233,25 @@ void CueLayer::add(CueMark *mark)
 {
     if (mark->owner == this)
         return;
-    if (mark->owner)
-        mark->owner->take(mark);
+    Entry entry{mark, 0, 0, {}, {}};
+    if (CueLayer *from = mark->owner) {
+        // A mark that changes layers where it stands, as a selection moves it, keeps what the
+        // layer it leaves read and placed of it: only its selection is taken anew.
+        const Entry &left_Behind = from->entries.at(mark->place);
+        entry.copy = left_Behind.copy;
+        entry.pixels = left_Behind.pixels;
+        if (left_Behind.read_In == from->reading) {
+            entry.read_In = reading;
+            entry.copy.selected = mark->selected;
+        }
+        if (left_Behind.placed_In == from->placing && from->frame == frame)
+            entry.placed_In = placing;
+        from->take(mark);
+    }
     mark->owner = this;
     mark->place = entries.size();
     mark->arrival = ++arrivals;
-    entries.append({mark, 0, 0, {}, {}});
+    entries.append(entry);
     gone.push_back(false);
     marks_Changed();
 }

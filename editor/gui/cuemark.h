@@ -71,7 +71,8 @@ public:
      *  measures and pictures their texts (not owned). */
     CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
              CueLabels *labels);
-    /** Moves mark onto this layer, over the marks on it (taking it off the one it was on). */
+    /** Moves mark onto this layer, over the marks on it (taking it off the one it was on, with
+     *  what that layer still holds true of the mark's places, its selection read anew). */
     void add(CueMark *mark);
     /** Makes room at once for count marks more: a layer that all of a large show comes onto
      *  grows once, not step by step. */

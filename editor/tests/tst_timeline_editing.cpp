@@ -54,6 +54,7 @@ private slots:
     void library_Page_A_Click_Shows_Is_Painted_Once();
     void selected_Label_Has_No_Frame();
     void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
+    void ctrl_A_Draws_Every_Cue_Selected();
     void menu_Entries_data();
     void menu_Entries();
     void menu_Delete_Entry_Deletes_Selection();
@@ -62,6 +63,9 @@ private:
     /** An older pyro cue and a newer note over it, their boxes overlapping, drawn. */
     QPair<Cuedata_t *, Cuedata_t *> overlapping_Cues();
     QPoint inside_Overlap() const;
+    /** What is wrong with the pixels of cue's line above its box in picture, which should show
+     *  that many blue columns; empty when nothing is. */
+    QString line_Fault(const QImage &picture, const Cuedata_t *cue, int blue_Columns) const;
 
     std::unique_ptr<TimelineWindow> editor;
     Cuedata_t *device_Cue = nullptr;  // "A", 2 s
@@ -461,23 +465,49 @@ void TestTimelineEditing::cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected()
     editor->click(editor->box_Centre(device_Cue));
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{device_Cue});
 
-    // A selected cue's line to its time code is blue and two pixels wide: each row of it above
-    // its box, clear of its label.
-    const QImage picture = editor->picture();
-    const QRectF box = editor->box_Of(device_Cue);
-    const QRect label = device_Cue->mark->layer()->label_Rect(device_Cue->mark).toRect();
-    const int column = qRound(editor->column_Of(device_Cue->timecode / 1000.0));
+    const QString fault = line_Fault(editor->picture(), device_Cue, 2);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestTimelineEditing::ctrl_A_Draws_Every_Cue_Selected()
+{
+    // The first cue is clicked first: Ctrl+A then selects it where it stands and moves the others.
+    editor->click(editor->box_Centre(device_Cue));
+    QTest::keyClick(editor->timeline, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, (QVector<Cuedata_t *>{device_Cue, pyro_Cue, note}));
+    const QImage selected = editor->picture();
+    for (const Cuedata_t *cue : {device_Cue, pyro_Cue, note}) {
+        const QString fault = line_Fault(selected, cue, 2);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    editor->click(QPointF(editor->column_Of(16), editor->row_Of(400)).toPoint());
+    QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
+    const QImage cleared = editor->picture();
+    for (const Cuedata_t *cue : {device_Cue, pyro_Cue, note}) {
+        const QString fault = line_Fault(cleared, cue, 0);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+QString TestTimelineEditing::line_Fault(const QImage &picture, const Cuedata_t *cue, int blue_Columns) const
+{
+    // A selected cue's line to its time code is blue and two pixels wide, an unselected one is
+    // not blue: each row of it above its box and the row a selected box's outline reaches over
+    // it, clear of its label.
+    const QRect label = cue->mark->layer()->label_Rect(cue->mark).toRect();
+    const int column = qRound(editor->column_Of(cue->timecode / 1000.0));
     int rows = 0;
-    for (int y = editor->timeline->cue_Rect->top() + 1; y < qFloor(box.top()); ++y) {
+    for (int y = editor->timeline->cue_Rect->top() + 1; y < qFloor(cue->y) - 1; ++y) {
         if (label.intersects(QRect(column - 3, y, 7, 1)))
             continue;
         int blue = 0;
         for (int x = column - 3; x <= column + 3; ++x)
             blue += QColor(picture.pixel(x, y)) == QColor(Qt::blue);
-        QVERIFY2(blue == 2, qPrintable(QStringLiteral("row %1: %2 blue pixels").arg(y).arg(blue)));
+        if (blue != blue_Columns)
+            return QStringLiteral("cue at %1 ms, row %2: %3 blue pixels").arg(cue->timecode).arg(y).arg(blue);
         ++rows;
     }
-    QVERIFY(rows > 0);
+    return rows > 0 ? QString() : QStringLiteral("cue at %1 ms: no row of its line is clear").arg(cue->timecode);
 }
 
 // Before the right-click: "A" / "AB" selects those cues first. Target: "A", "B", "empty".
