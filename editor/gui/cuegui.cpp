@@ -578,8 +578,22 @@ void CueGui::select_Mark(CueMark *mark, bool selected)
 void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)
 {
     (selected ? selected_Marks : main_Marks)->reserve(cues.size());
-    for (Cuedata_t *cue : cues)
-        select_Cue(cue, selected);
+    // The cues and their marks lie apart in memory: each is asked for some cues ahead, the cue
+    // twice as far as its mark, so that the reads of many overlap instead of waiting in turn.
+    constexpr int ahead = 8;
+    const int count = cues.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * ahead < count)
+            __builtin_prefetch(&cues[i + 2 * ahead]->mark);
+        if (i + ahead < count) {
+            if (const CueMark *mark = cues[i + ahead]->mark) {
+                __builtin_prefetch(&mark->selected);
+                // Its last bytes: where its layer's bookkeeping lies.
+                __builtin_prefetch(reinterpret_cast<const char *>(mark + 1) - 1);
+            }
+        }
+        select_Cue(cues[i], selected);
+    }
 }
 
 CueGui::Hit CueGui::hit_At(const QPointF &pos)
