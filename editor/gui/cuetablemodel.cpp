@@ -241,28 +241,40 @@ void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
 
 void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
 {
-    QVector<int> gone;
+    QVector<bool> gone(cues.size(), false);
+    int first = cues.size();
+    int last = -1;
+    int count = 0;
     for (const Cuedata_t *cue : removed) {
         const int row = row_Of(cue);
-        if (row >= 0)
-            gone.append(row);
-        rows.remove(cue);
+        if (row >= 0 && !gone.at(row)) {
+            gone[row] = true;
+            ++count;
+            first = qMin(first, row);
+            last = qMax(last, row);
+        }
         states.remove(cue);
     }
-    std::sort(gone.begin(), gone.end(), std::greater<int>());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    // Whole runs of rows go at once, from the bottom, so that emptying a large show stays quick.
-    for (int i = 0; i < gone.size();) {
-        int count = 1;
-        while (i + count < gone.size() && gone.at(i + count) == gone.at(i) - count)
-            ++count;
-        const int first = gone.at(i) - count + 1;
-        beginRemoveRows(QModelIndex(), first, gone.at(i));
-        cues.erase(cues.begin() + first, cues.begin() + first + count);
-        endRemoveRows();
-        i += count;
+    if (count == 0)
+        return;
+    if (last - first + 1 > count) {
+        // Scattered rows, as an undone paste leaves them, are gathered at the end in one layout
+        // change and leave there at once: each removal makes the views walk every row.
+        QVector<int> order;
+        order.reserve(cues.size());
+        for (int pass : {0, 1})
+            for (int row = 0; row < cues.size(); ++row)
+                if (gone.at(row) == bool(pass))
+                    order.append(row);
+        move_Rows(order);
+        first = cues.size() - count;
     }
-    index_Rows();
+    beginRemoveRows(QModelIndex(), first, first + count - 1);
+    cues.erase(cues.begin() + first, cues.begin() + first + count);
+    for (const Cuedata_t *cue : removed)
+        rows.remove(cue);
+    index_Rows(first);
+    endRemoveRows();
 }
 
 void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
@@ -304,14 +316,19 @@ void CueTableModel::sort_By(int column)
     // Rows already in order stay as they are, with no new layout for the views.
     if (std::is_sorted(order.begin(), order.end()))
         return;
+    move_Rows(order);
+}
+
+void CueTableModel::move_Rows(const QVector<int> &order)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<Cuedata_t *> sorted(cues.size());
+    QVector<Cuedata_t *> moved(cues.size());
     QVector<int> new_Row(cues.size());
     for (int row = 0; row < order.size(); ++row) {
-        sorted[row] = cues.at(order.at(row));
+        moved[row] = cues.at(order.at(row));
         new_Row[order.at(row)] = row;
     }
-    cues = sorted;
+    cues = moved;
     for (int row = 0; row < order.size(); ++row)
         if (order.at(row) != row)
             rows[cues.at(row)] = row;

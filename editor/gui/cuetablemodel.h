@@ -87,7 +87,10 @@ private:
     /** Whether every time code is written with as many digits as the others, so that the
      *  times' order is their texts' order; in_Order, whether the rows keep that order. */
     bool times_Written_Alike(bool &in_Order) const;
-    void index_Rows(int from = 0);
+    void index_Rows(int from);
+    /** Puts the rows in order, order[new row] being the old row; selections and other kept
+     *  indexes follow their rows. */
+    void move_Rows(const QVector<int> &order);
 
     QVector<Cuedata_t *> cues;
     QHash<const Cuedata_t *, int> rows;

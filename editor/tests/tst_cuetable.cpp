@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 
 class TestCueTable : public QObject
 {
@@ -31,6 +32,7 @@ private slots:
     void follow_Time();
     void preview_States_Of_A_Note();
     void selection_Follows_Both_Ways();
+    void undone_Paste_Keeps_Selection_And_Place();
     void table_Menu_data();
     void table_Menu();
 
@@ -329,6 +331,41 @@ void TestCueTable::selection_Follows_Both_Ways()
     editor->key(Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(editor->table->selectionModel()->selectedRows().size(), 2);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);
+}
+
+void TestCueTable::undone_Paste_Keeps_Selection_And_Place()
+{
+    // Copies pasted at their own times fall each under its original: the undo takes every
+    // second row.
+    QVector<Cuedata_t *> notes;
+    for (int i = 0; i < 60; ++i)
+        notes << editor->add_Cue(3, 1000 * (i + 1), 100);
+    editor->key(Qt::Key_A, Qt::ControlModifier);
+    editor->key(Qt::Key_C, Qt::ControlModifier);
+    editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->table->rowCount(), 120);
+    QCOMPARE(editor->tab->cue_Row(notes[20]), 40);
+
+    const QVector<Cuedata_t *> chosen{notes[20], notes[23]};
+    editor->table->scrollTo(table_Cell(editor->table, editor->tab->cue_Row(chosen[0]), 5),
+                            QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(chosen[0], 5).center());
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(chosen[1], 5).center());
+    QScrollBar *bar = editor->table->verticalScrollBar();
+    const int place = bar->value();
+    QVERIFY(place > 0);
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+
+    QCOMPARE(editor->table->rowCount(), notes.size());
+    for (int row = 0; row < notes.size(); ++row)
+        QCOMPARE(editor->table->cue_Model()->cue_At(row), notes[row]);
+    QVector<Cuedata_t *> selected;
+    for (const QModelIndex &index : editor->table->selectionModel()->selectedRows())
+        selected << editor->table->cue_Model()->cue_At(index.row());
+    std::sort(selected.begin(), selected.end(), comp_Cue_Time);
+    QCOMPARE(selected, chosen);
+    QCOMPARE(bar->value(), place);
+    QCOMPARE(cell(notes[59], 3), QStringLiteral("00:01:00:000"));
 }
 
 void TestCueTable::table_Menu_data()
