@@ -497,7 +497,8 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 
 void CueGui::draw_Cue(Cuedata_t *cue, bool create)
 {
-    if (create || !cue->mark)
+    const bool made = create || !cue->mark;
+    if (made)
         cue->mark = new_Mark(cue);
     CueMark *mark = cue->mark;
 
@@ -529,7 +530,10 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
     mark->end = (cue->timecode + cue_Span(cue)) / 1000.0;
     mark->top = top;
     mark->bottom = value->pixelToCoord(cue->y + box_Height);
-    mark->layer()->invalidate();
+    // A new mark is read and placed as it comes onto its layer; the marks already there stay
+    // where they are, as a paste leaves them.
+    if (!made)
+        mark->layer()->invalidate();
     cue->x = xAxis->coordToPixel(mark->time);
 }
 
