@@ -105,6 +105,18 @@ struct ClickReach {
     }
 };
 
+/** Whether a cue written over with value keeps what its label shows: its kind, time, mode,
+ *  device type and effect, article or note text. */
+bool same_Label(const Cuedata_t &cue, const Cuedata_t &value)
+{
+    const auto device_Type = [](const Cuedata_t &c) {
+        return c.devices.isEmpty() || !c.devices.first() ? nullptr : c.devices.first()->devdata;
+    };
+    return cue.type == value.type && cue.timecode == value.timecode && cue.mode == value.mode &&
+           cue.effindex == value.effindex && device_Type(cue) == device_Type(value) &&
+           cue.pyro.name == value.pyro.name && cue.angle == value.angle;
+}
+
 /** The upper half of the waveform strip, which holds the points both halves draw. */
 WaveGraph *wave_Points(const QCustomPlot *plot)
 {
@@ -495,7 +507,7 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
     }
 }
 
-void CueGui::draw_Cue(Cuedata_t *cue, bool create)
+void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
 {
     const bool made = create || !cue->mark;
     if (made)
@@ -523,7 +535,8 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create)
         cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.constLast().end;
     else
         cue->length = 1000;
-    set_Mark_Text(cue);
+    if (made || relabel)
+        set_Mark_Text(cue);
 
     mark->time = cue->timecode / 1000.0;
     mark->left = (cue->timecode - cue->prefire) / 1000.0;
@@ -756,6 +769,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         const bool same_Addrs = cue->type == 2 && value.type == 2 && cue->addrs == value.addrs &&
                                 cue->pyro.name == value.pyro.name;
         const int old_Time = cue->timecode;
+        const bool relabel = !same_Label(*cue, value);
         if (cue->type == 2 && !same_Addrs)
             emit remove_Cue_Addr_Sig(cue);
         // The drawing stays with the record; the values are read, not copied again.
@@ -766,7 +780,7 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
             emit retime_Cue_Addr_Sig(cue, old_Time);
         else if (cue->type == 2 && !same_Addrs)
             emit add_Cue_Addr_Sig(cue);
-        draw_Changed(cue);
+        draw_Changed(cue, relabel);
     }
     show_Changed(cues, count);
 }
@@ -798,14 +812,14 @@ void CueGui::place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &pla
         // A moved pyro cue keeps its addresses and article: its registrations move in time.
         if (cue->type == 2 && cue->timecode != old_Time)
             emit retime_Cue_Addr_Sig(cue, old_Time);
-        draw_Changed(cue);
+        draw_Changed(cue, cue->timecode != old_Time);
     }
     show_Changed(cues, count);
 }
 
-void CueGui::draw_Changed(Cuedata_t *cue)
+void CueGui::draw_Changed(Cuedata_t *cue, bool relabel)
 {
-    draw_Cue(cue, cue->mark == nullptr);
+    draw_Cue(cue, cue->mark == nullptr, relabel);
     selected_Marks->add(cue->mark);
 }
 

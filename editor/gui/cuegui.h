@@ -55,8 +55,9 @@ public:
     void retranslate();
 
     /** Creates (or reuses) the cue's mark, places and colours it, and writes the cue's x,
-     *  length and, when clamped, y and timecode. */
-    void draw_Cue(Cuedata_t *cue, bool create);
+     *  length and, when clamped, y and timecode; a kept mark's label is made again unless
+     *  relabel is false, when nothing it shows changed. */
+    void draw_Cue(Cuedata_t *cue, bool create, bool relabel = true);
     /** Marks the cue selected (on "fastlayer") or not (on "main"); no replot. */
     void select_Cue(Cuedata_t *cue, bool selected);
 
@@ -172,8 +173,8 @@ private:
                    const QVector<CuePlace> &old_Places);
     /** Puts the cues at places (pairwise, as far as both go) and redraws them. */
     void place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &places);
-    /** Draws a changed cue anew, over the others on "fastlayer". */
-    void draw_Changed(Cuedata_t *cue);
+    /** Draws a changed cue anew, over the others on "fastlayer"; its label as draw_Cue(). */
+    void draw_Changed(Cuedata_t *cue, bool relabel);
     /** After the first count of cues changed: one redraw, the list in time order again, the cue table told. */
     void show_Changed(const QVector<Cuedata_t *> &cues, int count);
     /** A carrier whose signals insert and remove data on this timeline. */

@@ -206,6 +206,8 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         return QVector<int>();
     };
     QCOMPARE(registered_Times(), QVector<int>{before.value(pyro_Cue).first});
+    // A label's second line is its cue's time.
+    const auto label_Time = [](const Cuedata_t *cue) { return cue->mark->text.section(QLatin1Char('\n'), 1, 1); };
 
     editor->shift_Drag(from, to, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(editor->timeline->undo_Stack->count(), commands + 1);
@@ -217,6 +219,7 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
         QCOMPARE(cue->y, before.value(cue).second + (moves ? 40 : 0));
         QCOMPARE(cue->mark->left, cue->timecode / 1000.0);
         QCOMPARE(cell_Text(editor->table, editor->tab->cue_Row(cue), 3), time_Format(timecode, 3));
+        QCOMPARE(label_Time(cue), time_Format(timecode, 3));
         if (cue == pyro_Cue)
             QCOMPARE(registered_Times(), QVector<int>{timecode});
     }
@@ -225,6 +228,7 @@ void TestTimelineEditing::shift_Drag_Is_One_Undo_Step()
     for (Cuedata_t *cue : cues) {
         QCOMPARE(cue->timecode, before.value(cue).first);
         QCOMPARE(cue->y, before.value(cue).second);
+        QCOMPARE(label_Time(cue), time_Format(before.value(cue).first, 3));
     }
     QCOMPARE(registered_Times(), QVector<int>{before.value(pyro_Cue).first});
 }
