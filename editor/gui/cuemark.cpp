@@ -714,12 +714,14 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         }
         if (!drawing.label_Shown)
             continue;
-        const CueLabels::Picture &picture = labels->picture_Of(mark->text, label_Colour, 1);
-        const QPoint at = drawing.label.topLeft().toPoint();
-        const QRect whole(at, picture.image.size());
+        // A label's picture is made only where some of it is seen: one clipped away whole, as
+        // under a scrolled cue area, costs no text drawn.
+        const QRect whole = drawing.label.toRect();
         const QRect label = pixels_Shared(whole, clip.contains(whole) ? device_Rect : clip);
         if (label.isEmpty())
             continue;
+        const CueLabels::Picture &picture = labels->picture_Of(mark->text, label_Colour, 1);
+        const QPoint at = whole.topLeft();
         if (mark->selected)
             strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
         // The clear rows and margins around the text leave the pixels under them as they are.

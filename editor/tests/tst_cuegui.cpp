@@ -50,6 +50,7 @@ private slots:
     void dense_View_Paints_As_Whole_Marks();
     void dense_View_Leaves_Out_Covered_Labels_data();
     void dense_View_Leaves_Out_Covered_Labels();
+    void labels_Paint_As_Their_Text_data();
     void labels_Paint_As_Their_Text();
 
 private:
@@ -756,20 +757,33 @@ void TestCueGui::dense_View_Leaves_Out_Covered_Labels()
     QVERIFY(has_White(label_Of(alone)));
 }
 
+void TestCueGui::labels_Paint_As_Their_Text_data()
+{
+    QTest::addColumn<double>("area_Top");  // the cue-area value at the area's top row
+
+    QTest::newRow("inside the cue area") << 0.0;
+    QTest::newRow("scrolled: cut by the area's top edge, one above it") << 130.0;
+}
+
 void TestCueGui::labels_Paint_As_Their_Text()
 {
+    QFETCH(double, area_Top);
+
     // Labels of one, two and three lines, with letters that reach above and below the line and
-    // narrow ones, their pictures' clear rows and margins over the boxes and lines of other marks.
+    // narrow ones, their pictures' clear rows and margins over the boxes and lines of other marks;
+    // scrolled, the labels near the area's top edge are cut by it and the one above it is not seen.
+    QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
+    value->setRange(area_Top, area_Top + value->range().size());
     const QImage background = bare_Plot(100, 140);
     const QString texts[] = {QStringLiteral("|"), QStringLiteral("Jgpq\n00:01:42:000"),
                              QStringLiteral("Wide Flame Jet\ni\n00:01:44:500"), QStringLiteral(".")};
-    for (int i = 0; i < 4; ++i) {
-        Cuedata_t *cue = make_Cue(i % 2, 102000 + 2500 * i, row_Of(100 + 9 * i));
+    for (int i = 0; i < 5; ++i) {
+        Cuedata_t *cue = make_Cue(i % 2, 102000 + 2500 * i, row_Of(i < 4 ? 100 + 9 * i : 20));
         cue->durf = 3000;
         cue_List.append(cue);
         timeline->draw_Cue(cue, true);
-        cue->mark->text = texts[i];
-        cue->mark->text_Size = label_Size(texts[i]);
+        cue->mark->text = texts[i % 4];
+        cue->mark->text_Size = label_Size(texts[i % 4]);
     }
     const QImage drawn = bare_Plot(100, 140);
     const QImage expected = painted_Whole(background, cue_List);
