@@ -717,7 +717,7 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
         const QRect whole = drawing.label.toRect();
-        const QRect label = pixels_Shared(whole, clip.contains(whole) ? device_Rect : clip);
+        const QRect label = pixels_Shared(whole, clip.contains(whole) ? device_Rect : pixels_Shared(clip, device_Rect));
         if (label.isEmpty())
             continue;
         const CueLabels::Picture &picture = labels->picture_Of(mark->text, label_Colour, 1);
@@ -756,6 +756,7 @@ void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
         const auto span = band_Span(stroke.rect);
         for (int band = span.first; band < span.second; ++band)
             ++band_Starts[std::size_t(band) + 1];
+        pixel_Painter.take_Painted(stroke.rect);
     }
     std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
     band_Parts.resize(std::size_t(band_Starts.back()));
@@ -771,7 +772,7 @@ void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
     }
     for (const Stroke &part : band_Parts) {
         if (part.picture < 0) {
-            pixel_Painter.fill(part.rect, part.pixel);
+            pixel_Painter.fill_Inside(part.rect, part.pixel);
         } else {
             const Label_Picture &label = label_Pictures[std::size_t(part.picture)];
             pixel_Painter.draw(label.at, label.picture, part.rect);

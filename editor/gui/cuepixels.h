@@ -192,6 +192,15 @@ public:
         if (seen.isEmpty() || !bits)
             return;
         touched = pixels_Joined(touched, seen);
+        fill_Inside(seen, pixel);
+    }
+    /** Counts the pixels of rect that lie on the image as painted, for fill_Inside. */
+    void take_Painted(const QRect &rect) { touched = pixels_Joined(touched, pixels_Shared(rect, bounds)); }
+    /** fill for seen, not empty, on the image and inside what was painted or taken as painted,
+     *  on an image this painter paints: the band pieces of a dense view, cut from pieces
+     *  taken whole, need none of fill's checks. */
+    void fill_Inside(const QRect &seen, QRgb pixel)
+    {
         auto *first = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
         if (seen.width() == 1 && qAlpha(pixel) == 255) {
             const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
