@@ -746,7 +746,7 @@ void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
 {
     // Lines are columns of pixels a whole image row apart: painted one band of rows after the
     // other, each band's strokes in drawing order, the rows of a band stay in the cache. Each
-    // stroke is cut to the bands it reaches once, and the parts are read in order.
+    // stroke is listed in the bands it reaches once, and cut to a band's rows as it is painted.
     const int bands = (rows + band_Rows - 1) / band_Rows;
     band_Starts.assign(std::size_t(bands) + 1, 0);
     const auto band_Span = [bands](const QRect &rect) {
@@ -761,21 +761,25 @@ void CueLayer::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
     std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
     band_Parts.resize(std::size_t(band_Starts.back()));
     band_Next.assign(band_Starts.begin(), band_Starts.end() - 1);
-    for (const Stroke &stroke : strokes) {
-        const auto span = band_Span(stroke.rect);
-        for (int band = span.first; band < span.second; ++band) {
-            Stroke part = stroke;
-            part.rect.setTop(qMax(stroke.rect.top(), band * band_Rows));
-            part.rect.setBottom(qMin(stroke.rect.bottom(), band * band_Rows + band_Rows - 1));
-            band_Parts[std::size_t(band_Next[std::size_t(band)]++)] = part;
-        }
+    for (int place = 0; place < int(strokes.size()); ++place) {
+        const auto span = band_Span(strokes[std::size_t(place)].rect);
+        for (int band = span.first; band < span.second; ++band)
+            band_Parts[std::size_t(band_Next[std::size_t(band)]++)] = place;
     }
-    for (const Stroke &part : band_Parts) {
-        if (part.picture < 0) {
-            pixel_Painter.fill_Inside(part.rect, part.pixel);
-        } else {
-            const Label_Picture &label = label_Pictures[std::size_t(part.picture)];
-            pixel_Painter.draw(label.at, label.picture, part.rect);
+    for (int band = 0; band < bands; ++band) {
+        const int top = band * band_Rows;
+        const int bottom = top + band_Rows - 1;
+        for (int part = band_Starts[std::size_t(band)]; part < band_Starts[std::size_t(band) + 1]; ++part) {
+            const Stroke &stroke = strokes[std::size_t(band_Parts[std::size_t(part)])];
+            QRect rect = stroke.rect;
+            rect.setTop(qMax(rect.top(), top));
+            rect.setBottom(qMin(rect.bottom(), bottom));
+            if (stroke.picture < 0) {
+                pixel_Painter.fill_Inside(rect, stroke.pixel);
+            } else {
+                const Label_Picture &label = label_Pictures[std::size_t(stroke.picture)];
+                pixel_Painter.draw(label.at, label.picture, rect);
+            }
         }
     }
 }

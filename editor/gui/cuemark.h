@@ -263,7 +263,7 @@ private:
     std::vector<Label_Picture> label_Pictures;  ///< of the last paint
     std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
     std::vector<int> band_Next;     ///< where the next part of each band goes, kept for its room
-    std::vector<Stroke> band_Parts; ///< the strokes cut to each band's rows, band by band
+    std::vector<int> band_Parts;    ///< the places in strokes of each band's strokes, band by band
     PixelCover cover;               ///< of the last paint, kept for its room
     LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
