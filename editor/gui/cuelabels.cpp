@@ -192,14 +192,10 @@ template <typename Visit> bool LabelCover::each_Word(const QRect &pixels, Visit 
 
 bool LabelCover::taken(const QRect &pixels)
 {
-    const auto is_Taken = [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; };
-    // Under a dense view's kept labels most labels meet one across their middle row: read first.
-    const int middle = (pixels.top() + pixels.bottom()) / 2;
-    return each_Word(QRect(QPoint(pixels.left(), middle), QPoint(pixels.right(), middle)), is_Taken) ||
-           each_Word(pixels, is_Taken);
+    return each_Word(pixels, [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; });
 }
 
-bool LabelCover::keep(const QRect &label)
+bool LabelCover::keep_Clear(const QRect &label)
 {
     if (label.isEmpty())
         return true;

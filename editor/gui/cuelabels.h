@@ -65,11 +65,41 @@ public:
     /** No label is kept on a device of that size, in the room already taken. */
     void reset(const QSize &device);
     /** Whether label shares no area with a label kept before; it is kept then. */
-    bool keep(const QRect &label);
+    bool keep(const QRect &label)
+    {
+        // Under a dense view's kept labels most labels meet one across their middle row: read
+        // first, inline, as tens of thousands of labels are tested on a replot.
+        const bool inside = label.left() >= area.left() && label.right() <= area.right() &&
+                            label.top() >= area.top() && label.bottom() <= area.bottom();
+        if (inside && !label.isEmpty() && row_Taken((label.top() + label.bottom()) / 2, label.left(), label.right()))
+            return false;
+        return keep_Clear(label);
+    }
 
 private:
     using Word = quint64;
     static constexpr int word_Bits = 64;
+    /** Whether a kept label takes any pixel of row y from left to right, which lie in the area. */
+    bool row_Taken(int y, int left, int right) const
+    {
+        const Word *row = bits.data() + std::size_t(y - area.top()) * std::size_t(words_Per_Row);
+        const int from = left - area.left();
+        const int to = right - area.left();
+        const int first = from / word_Bits;
+        const int last = to / word_Bits;
+        const Word head = ~Word(0) << (from % word_Bits);
+        const Word tail = ~Word(0) >> (word_Bits - 1 - to % word_Bits);
+        if (first == last)
+            return (row[first] & head & tail) != 0;
+        if (row[first] & head)
+            return true;
+        for (int word = first + 1; word < last; ++word)
+            if (row[word])
+                return true;
+        return (row[last] & tail) != 0;
+    }
+    /** keep() for a label not found taken across its middle row. */
+    bool keep_Clear(const QRect &label);
     /** Whether a kept label takes any pixel of pixels, which lie in the area. */
     bool taken(const QRect &pixels);
     /** Calls visit(word, mask) for the words of each row of pixels and the bits of pixels in it,
