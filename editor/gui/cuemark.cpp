@@ -145,8 +145,10 @@ struct CueLayer::Placement {
     static constexpr int spot_Numbers = sizeof(Spot) / sizeof(double);
     double base[spot_Numbers]{}, sign[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
     void take_Arithmetic();
-    Spot spot_Of(const Copy &mark) const;
-    static Pixels pixels_Of(const Spot &spot, const QSize &text_Size);
+    // Inline in the walk over every mark in view: a call and a spot passed through memory cost
+    // as much as the arithmetic.
+    Q_ALWAYS_INLINE Spot spot_Of(const Copy &mark) const;
+    Q_ALWAYS_INLINE static Pixels pixels_Of(const Spot &spot, const QSize &text_Size);
 };
 
 void CueLayer::Placement::take_Arithmetic()
@@ -160,6 +162,11 @@ void CueLayer::Placement::take_Arithmetic()
         axis->arithmetic(base, sign, size, extent, origin, at, count);
         at += count;
     }
+}
+
+QRectF CueLayer::label_Rect(const QSize &size, const QPointF &centre)
+{
+    return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
 }
 
 CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
@@ -382,8 +389,10 @@ void CueLayer::prepare()
     }
     reach.resize(size);
     double latest = -std::numeric_limits<double>::max();
+    earliest_End = std::numeric_limits<double>::max();
     for (int i = 0; i < size; ++i) {
         latest = qMax(latest, ends.at(i));
+        earliest_End = qMin(earliest_End, ends.at(i));
         reach[i] = latest;
     }
     indexed = entries.size();
@@ -397,9 +406,16 @@ void CueLayer::prepare()
 const std::vector<int> &CueLayer::positions_Between(double from, double to)
 {
     prepare();
+    found.clear();
+    if (all_Between(from, to)) {
+        // As with the whole show in view: every mark not taken off, in drawing order, unsought.
+        for (int i = 0; i < entries.size(); ++i)
+            if (!gone[std::size_t(i)])
+                found.push_back(i);
+        return found;
+    }
     // Found through the time index, given back in drawing order: what lies outside costs nothing.
     const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
-    found.clear();
     for (int i = first; i < by_Left.size() && lefts.at(i) <= to; ++i) {
         if (ends.at(i) >= from)
             found.push_back(by_Left.at(i));
@@ -453,10 +469,6 @@ QRectF CueLayer::label_Rect(const CueMark *mark) const
     return label_Rect(mark->text_Size, placement().cue(mark->label_Key(), mark->label_Value()));
 }
 
-QRectF CueLayer::label_Rect(const QSize &size, const QPointF &centre)
-{
-    return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
-}
 
 void CueLayer::read(Entry &entry) const
 {
@@ -532,6 +544,19 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, c
 
 bool CueLayer::hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const
 {
+    // Under a dense view's later marks most columns are covered from the strip's top down past
+    // the boxes: the pixels that hold all of a mark's pieces are tested at once, and each piece
+    // only where some of them are open.
+    const auto [top, bottom] = std::minmax({place.strip_Top_Row_In_Strip, place.strip_Bottom_Row_In_Strip,
+                                            place.strip_Bottom_Row_In_Cue_Area, pixels.top, pixels.bottom, pixels.bar,
+                                            pixels.end_From, pixels.end_To});
+    const auto [left, right] = std::minmax({pixels.time_In_Cue_Area, pixels.time_In_Strip, pixels.end_In_Strip,
+                                            pixels.left, pixels.end});
+    // The box's bounds reach a pixel past its corners, to the right and below.
+    const int box_Bottom = std::max(pixels.top, pixels.bottom) + 1;
+    const int box_Right = std::max(pixels.left, pixels.end) + 1;
+    if (cover.hides(QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)))))
+        return true;
     // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
     // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
     // are trimmed to what is seen.
@@ -605,6 +630,8 @@ void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, c
 
 int CueLayer::count_Between(double from, double to) const
 {
+    if (all_Between(from, to))
+        return by_Left.size();
     const int first = int(std::lower_bound(reach.begin(), reach.end(), from) - reach.begin());
     int count = 0;
     for (int i = first; i < by_Left.size() && lefts.at(i) <= to; ++i)

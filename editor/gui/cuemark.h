@@ -190,6 +190,11 @@ private:
     void drop_Taken();
     /** The positions in entries of marks_Between(from, to), in drawing order. */
     const std::vector<int> &positions_Between(double from, double to);
+    /** Whether every mark of the time index reaches into [from, to] seconds. */
+    bool all_Between(double from, double to) const
+    {
+        return !by_Left.isEmpty() && from <= earliest_End && lefts.last() <= to;
+    }
     /** How many marks of the time index reach into [from, to] seconds. */
     int count_Between(double from, double to) const;
     /** Counts up placing where place, device or clip differ from the frame's. */
@@ -236,6 +241,7 @@ private:
     QVector<double> reach;      ///< the latest end among the marks up to each place of by_Left
     QVector<double> lefts;      ///< the firing start of the mark at each place of by_Left
     QVector<double> ends;       ///< the end of the mark at each place of by_Left
+    double earliest_End = 0;    ///< the least of ends
     /** A mark in the time index: its firing start, its end and its entry's place. */
     struct Indexed {
         double left;
