@@ -149,6 +149,9 @@ struct CueLayer::Placement {
     // as much as the arithmetic.
     Q_ALWAYS_INLINE Spot spot_Of(const Copy &mark) const;
     Q_ALWAYS_INLINE static Pixels pixels_Of(const Spot &spot, const QSize &text_Size);
+    /** pixels_Of(spot_Of(mark), mark.text_Size), the numbers placed two at a time where every
+     *  axis is linear. */
+    Q_ALWAYS_INLINE Pixels pixels_Of(const Copy &mark) const;
 };
 
 void CueLayer::Placement::take_Arithmetic()
@@ -162,11 +165,6 @@ void CueLayer::Placement::take_Arithmetic()
         axis->arithmetic(base, sign, size, extent, origin, at, count);
         at += count;
     }
-}
-
-QRectF CueLayer::label_Rect(const QSize &size, const QPointF &centre)
-{
-    return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
 }
 
 CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
@@ -213,6 +211,39 @@ CueLayer::Pixels CueLayer::Placement::pixels_Of(const Spot &spot, const QSize &t
     std::memcpy(static_cast<void *>(&pixels), pen, sizeof pen);
     pixels.label = label_Rect(text_Size, QPointF(spot.label_X, spot.label_Y)).topLeft().toPoint();
     return pixels;
+}
+
+CueLayer::Pixels CueLayer::Placement::pixels_Of(const Copy &mark) const
+{
+#ifdef __SSE2__
+    if (all_Linear) {
+        // The pairs of a spot's numbers in the order of its members, each placed with its axes'
+        // arithmetic, in the order of spot_Of's.
+        const auto placed = [this](int at, __m128d values) {
+            const __m128d part = _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(sign + at), _mm_sub_pd(values, _mm_loadu_pd(base + at))),
+                                            _mm_loadu_pd(size + at));
+            return _mm_add_pd(_mm_loadu_pd(origin + at), _mm_mul_pd(part, _mm_loadu_pd(extent + at)));
+        };
+        Pixels pixels;
+        static_assert(offsetof(Pixels, time_In_Cue_Area) == 0 && offsetof(Pixels, label) == 10 * sizeof(int),
+                      "a mark's pen pixels lead its pixels, in the order of its spot");
+        auto *pen = reinterpret_cast<int *>(&pixels);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pen),
+                         pen_Pixels(placed(0, _mm_set1_pd(mark.time)), placed(2, _mm_setr_pd(mark.end, mark.left))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pen + 4),
+                         pen_Pixels(placed(4, _mm_setr_pd(mark.end, mark.top)), placed(6, _mm_setr_pd(mark.bottom, mark.bar))));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pen + 8),
+                         _mm_srai_epi32(pen_Fixed_Points(placed(8, _mm_setr_pd(mark.end_From, mark.end_To))), 6));
+        // Halved by a multiplication, as exact as the division.
+        const __m128d centre = placed(10, _mm_mul_pd(_mm_add_pd(_mm_setr_pd(mark.left, mark.top), _mm_setr_pd(mark.end, mark.bottom)),
+                                                     _mm_set1_pd(0.5)));
+        double label_At[2];
+        _mm_storeu_pd(label_At, centre);
+        pixels.label = label_Rect(mark.text_Size, QPointF(label_At[0], label_At[1])).topLeft().toPoint();
+        return pixels;
+    }
+#endif
+    return pixels_Of(spot_Of(mark), mark.text_Size);
 }
 
 bool CueLayer::Frame::operator==(const Frame &other) const
@@ -469,7 +500,6 @@ QRectF CueLayer::label_Rect(const CueMark *mark) const
     return label_Rect(mark->text_Size, placement().cue(mark->label_Key(), mark->label_Value()));
 }
 
-
 void CueLayer::read(Entry &entry) const
 {
     const CueMark *mark = entry.mark;
@@ -555,8 +585,12 @@ bool CueLayer::hidden_Under_Cover(const Pixels &pixels, const Placement &place, 
     // The box's bounds reach a pixel past its corners, to the right and below.
     const int box_Bottom = std::max(pixels.top, pixels.bottom) + 1;
     const int box_Right = std::max(pixels.left, pixels.end) + 1;
-    if (cover.hides(QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)))))
-        return true;
+    return cover.hides(QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)))) ||
+           pieces_Hidden(pixels, place, clip);
+}
+
+bool CueLayer::pieces_Hidden(const Pixels &pixels, const Placement &place, const QRect &clip) const
+{
     // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
     // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
     // are trimmed to what is seen.
@@ -658,7 +692,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
         const Copy &mark = entry.copy;
         // Marks that did not move keep their pixels while the frame stays, as on a click.
         if (entry.placed_In != placing) {
-            entry.pixels = place.pixels_Of(place.spot_Of(mark), mark.text_Size);
+            entry.pixels = place.pixels_Of(mark);
             entry.placed_In = placing;
         }
         const Pixels &pixels = entry.pixels;

@@ -175,7 +175,10 @@ private:
     struct Placement;
     Placement placement() const;
     /** The pixel rectangle of a label of that size about centre. */
-    static QRectF label_Rect(const QSize &size, const QPointF &centre);
+    static QRectF label_Rect(const QSize &size, const QPointF &centre)
+    {
+        return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
+    }
     /** Copies what the walk reads of entry's mark; a label whose size changed is placed again. */
     void read(Entry &entry) const;
     void marks_Changed()
@@ -210,7 +213,9 @@ private:
                       const QSize &device, const QRect &clip) const;
     /** Whether the cover hides every pixel the unselected mark at pixels paints, its box clipped
      *  to clip, tested before its spot is placed and its drawing made. */
-    bool hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const;
+    Q_ALWAYS_INLINE bool hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const;
+    /** Whether the cover hides each of the pieces of hidden_Under_Cover, tested one by one. */
+    bool pieces_Hidden(const Pixels &pixels, const Placement &place, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
      *  drawing's opaque pieces join it. Plot pixels are device pixels. */

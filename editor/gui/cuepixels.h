@@ -52,25 +52,35 @@ inline int pen_Pixel(double at)
     return fixed_Point(std::clamp(at, -pen_Reach, pen_Reach)) >> 6;
 }
 
+#ifdef __SSE2__
+/** The fixed points of pen_Pixel of two coordinates, in the low half: shifted right by 6, the
+ *  pixels. */
+inline __m128i pen_Fixed_Points(__m128d at)
+{
+    // max and min give their second operand where the first is no greater or less, not a number
+    // included, as the clamp of pen_Pixel gives the coordinate: both make the same pixels.
+    const __m128d held = _mm_min_pd(_mm_set1_pd(pen_Reach), _mm_max_pd(_mm_set1_pd(-pen_Reach), at));
+    return _mm_cvttpd_epi32(_mm_mul_pd(held, _mm_set1_pd(64.)));
+}
+
+/** pen_Pixel of the four coordinates of first and second, in their order. */
+inline __m128i pen_Pixels(__m128d first, __m128d second)
+{
+    return _mm_srai_epi32(_mm_unpacklo_epi64(pen_Fixed_Points(first), pen_Fixed_Points(second)), 6);
+}
+#endif
+
 /** pen_Pixel of each of count coordinates, several at once where the processor can. Inline:
  *  a dense view converts every mark's coordinates, a count known where it is called. */
 inline void pen_Pixels(const double *at, int *pixels, int count)
 {
     int i = 0;
 #ifdef __SSE2__
-    // max and min give their second operand where the first is no greater or less, not a number
-    // included, as the clamp of pen_Pixel gives the coordinate: both make the same pixels.
-    const __m128d low = _mm_set1_pd(-pen_Reach);
-    const __m128d high = _mm_set1_pd(pen_Reach);
-    const __m128d fixed = _mm_set1_pd(64.);
-    const auto two = [&](const double *pair) {
-        return _mm_cvttpd_epi32(_mm_mul_pd(_mm_min_pd(high, _mm_max_pd(low, _mm_loadu_pd(pair))), fixed));
-    };
     // Stored four at a time, so that reading them back whole finds them in one store.
     for (; i + 4 <= count; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), _mm_srai_epi32(_mm_unpacklo_epi64(two(at + i), two(at + i + 2)), 6));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + i), pen_Pixels(_mm_loadu_pd(at + i), _mm_loadu_pd(at + i + 2)));
     for (; i + 2 <= count; i += 2)
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + i), _mm_srai_epi32(two(at + i), 6));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(pixels + i), _mm_srai_epi32(pen_Fixed_Points(_mm_loadu_pd(at + i)), 6));
 #endif
     for (; i < count; ++i)
         pixels[i] = pen_Pixel(at[i]);
