@@ -53,18 +53,30 @@ bool is_Time_Line(const QStringRef &line)
 /** The smallest part of picture that holds all its pixels that are not clear. */
 QRect inked_Part(const QImage &picture)
 {
-    QRect inked;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        const auto *end = row + picture.width();
-        const auto *first = std::find_if(row, end, [](QRgb pixel) { return pixel != 0; });
-        if (first == end)
-            continue;
-        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
-                                       [](QRgb pixel) { return pixel != 0; });
-        inked = pixels_Joined(inked, QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y)));
+    const auto row_Of = [&picture](int y) { return reinterpret_cast<const QRgb *>(picture.constScanLine(y)); };
+    const auto inked = [](QRgb pixel) { return pixel != 0; };
+    const int width = picture.width();
+    const auto has_Ink = [&](int y) { return std::any_of(row_Of(y), row_Of(y) + width, inked); };
+    int top = 0;
+    while (top < picture.height() && !has_Ink(top))
+        ++top;
+    if (top == picture.height())
+        return QRect();
+    int bottom = picture.height() - 1;
+    while (!has_Ink(bottom))
+        --bottom;
+    // Row by row only the pixels left and right of the part found so far can widen it.
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb *row = row_Of(y);
+        left = int(std::find_if(row, row + left, inked) - row);
+        const QRgb *from = row + std::max(right + 1, left);
+        const auto last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(from), inked);
+        if (last.base() != from)
+            right = int(last.base() - row) - 1;
     }
-    return inked;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace

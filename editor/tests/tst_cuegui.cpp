@@ -760,14 +760,22 @@ void TestCueGui::dense_View_Leaves_Out_Covered_Labels()
 void TestCueGui::labels_Paint_As_Their_Text_data()
 {
     QTest::addColumn<double>("area_Top");  // the cue-area value at the area's top row
+    QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("inside the cue area") << 0.0;
-    QTest::newRow("scrolled: cut by the area's top edge, one above it") << 130.0;
+    const QStringList texts{QStringLiteral("|"), QStringLiteral("Jgpq\n00:01:42:000"),
+                            QStringLiteral("Wide Flame Jet\ni\n00:01:44:500"), QStringLiteral(".")};
+    QTest::newRow("inside the cue area") << 0.0 << texts;
+    QTest::newRow("scrolled: cut by the area's top edge, one above it") << 130.0 << texts;
+    // Their lowest ink, under the line, reaches past the ink above it.
+    QTest::newRow("underlined to one side") << 0.0
+                                            << QStringList{QStringLiteral("x_"), QStringLiteral("_x"),
+                                                           QStringLiteral("i\n_i_"), QStringLiteral(".\n_")};
 }
 
 void TestCueGui::labels_Paint_As_Their_Text()
 {
     QFETCH(double, area_Top);
+    QFETCH(QStringList, texts);
 
     // Labels of one, two and three lines, with letters that reach above and below the line and
     // narrow ones, their pictures' clear rows and margins over the boxes and lines of other marks;
@@ -775,8 +783,6 @@ void TestCueGui::labels_Paint_As_Their_Text()
     QCPAxis *value = timeline->cue_Rect->axis(QCPAxis::atLeft);
     value->setRange(area_Top, area_Top + value->range().size());
     const QImage background = bare_Plot(100, 140);
-    const QString texts[] = {QStringLiteral("|"), QStringLiteral("Jgpq\n00:01:42:000"),
-                             QStringLiteral("Wide Flame Jet\ni\n00:01:44:500"), QStringLiteral(".")};
     for (int i = 0; i < 5; ++i) {
         Cuedata_t *cue = make_Cue(i % 2, 102000 + 2500 * i, row_Of(i < 4 ? 100 + 9 * i : 20));
         cue->durf = 3000;
