@@ -2,18 +2,18 @@
 
 ShowCues show_Copy(const QVector<Cuedata_t *> &list)
 {
-    ShowCues copies;
-    copies.reserve(list.size());
+    // Filled in place: a copy appended would share and let go of its event lists once more.
+    ShowCues copies(list.size());
+    ShowCue *copy = copies.data();
     for (Cuedata_t *cue : list) {
-        ShowCue copy;
-        copy.key = cue;
-        copy.type = cue->type;
-        copy.timecode = cue->timecode;
-        copy.prefire = cue->prefire;
-        copy.length = cue->length;
-        copy.dmx_Events = cue->dmx_Events;
-        copy.fire_Events = cue->fire_Events;
-        copies.append(copy);
+        copy->key = cue;
+        copy->type = cue->type;
+        copy->timecode = cue->timecode;
+        copy->prefire = cue->prefire;
+        copy->length = cue->length;
+        copy->dmx_Events = cue->dmx_Events;
+        copy->fire_Events = cue->fire_Events;
+        ++copy;
     }
     return copies;
 }
