@@ -572,7 +572,7 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, c
     pieces[Drawing::End_Mark] = line(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To));
 }
 
-bool CueLayer::hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const
+bool CueLayer::hidden_Under_Cover(const Pixels &pixels, bool selected, const Placement &place, const QRect &clip) const
 {
     // Under a dense view's later marks most columns are covered from the strip's top down past
     // the boxes: the pixels that hold all of a mark's pieces are tested at once, and each piece
@@ -582,6 +582,11 @@ bool CueLayer::hidden_Under_Cover(const Pixels &pixels, const Placement &place, 
                                             pixels.end_From, pixels.end_To});
     const auto [left, right] = std::minmax({pixels.time_In_Cue_Area, pixels.time_In_Strip, pixels.end_In_Strip,
                                             pixels.left, pixels.end});
+    // A two-pixel pen draws a place at the pixels either side of its nearest pixel edge, each
+    // within a pixel of the one a one-pixel pen draws it at: a selected mark's pieces, its
+    // box's outline too, lie within these pixels grown by one on every side.
+    if (selected)
+        return cover.hides(QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)));
     // The box's bounds reach a pixel past its corners, to the right and below.
     const int box_Bottom = std::max(pixels.top, pixels.bottom) + 1;
     const int box_Right = std::max(pixels.left, pixels.end) + 1;
@@ -702,7 +707,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
             continue;
         // Most marks of a dense view lie under later ones: their spots are not placed, nor their
         // drawings made.
-        const bool hidden = leave_Out_Pieces && !mark.selected && hidden_Under_Cover(pixels, place, clip);
+        const bool hidden = leave_Out_Pieces && hidden_Under_Cover(pixels, mark.selected, place, clip);
         const bool label_Shown = !dense || kept_Labels.keep(label);
         if (hidden && !label_Shown)
             continue;

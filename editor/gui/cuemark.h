@@ -211,9 +211,10 @@ private:
      *  device of that size, its box clipped to clip. */
     void place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
                       const QSize &device, const QRect &clip) const;
-    /** Whether the cover hides every pixel the unselected mark at pixels paints, its box clipped
-     *  to clip, tested before its spot is placed and its drawing made. */
-    Q_ALWAYS_INLINE bool hidden_Under_Cover(const Pixels &pixels, const Placement &place, const QRect &clip) const;
+    /** Whether the cover hides every pixel the mark at pixels paints, selected or not, its box
+     *  clipped to clip, tested before its spot is placed and its drawing made. */
+    Q_ALWAYS_INLINE bool hidden_Under_Cover(const Pixels &pixels, bool selected, const Placement &place,
+                                            const QRect &clip) const;
     /** Whether the cover hides each of the pieces of hidden_Under_Cover, tested one by one. */
     bool pieces_Hidden(const Pixels &pixels, const Placement &place, const QRect &clip) const;
     /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows

@@ -5,6 +5,7 @@
 #include "gui/cuegui.h"
 #include "gui/cuelabels.h"
 #include "gui/cuemark.h"
+#include "gui/cuepixels.h"
 #include "model/timeformat.h"
 
 #include <algorithm>
@@ -62,8 +63,9 @@ private:
     /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
     void add_Unlabelled_Cues(int count, int from, int to);
     /** image with the marks of cues painted over it by the painter, each mark's label (white
-     *  text on a clear picture, laid out about its box's middle) after its lines and box. */
-    QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues) const;
+     *  text on a clear picture, laid out about its box's middle) after its lines and box; then
+     *  the unlabelled marks of selected, each piece filled whole in the selected look. */
+    QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVector<Cuedata_t *> selected = {}) const;
     /** A label's font: the default at 12 pixels, its lines centred, one under the other. */
     static QFont label_Font()
     {
@@ -640,25 +642,39 @@ void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
     }
 }
 
-QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues) const
+QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVector<Cuedata_t *> selected) const
 {
     const auto strip = [this](double key, double value) {
         return QPointF(column_Of(key), timeline->yAxis->coordToPixel(value));
     };
     const auto area = [this](double key, double value) { return QPointF(column_Of(key), row_Of(value)); };
     QPainter painter(&image);
-    for (const Cuedata_t *cue : cues) {
-        const CueMark *mark = cue->mark;
+    const int unselected = cues.size();
+    cues += selected;
+    for (int i = 0; i < cues.size(); ++i) {
+        const CueMark *mark = cues.at(i)->mark;
         painter.setClipping(false);
-        painter.setPen(mark->colour);
         const QLineF lines[] = {QLineF(area(mark->time, -220), area(mark->time, mark->top)),
                                 QLineF(strip(mark->time, -220), strip(mark->time, 500)),
                                 QLineF(strip(mark->time, mark->bar), strip(mark->end, mark->bar)),
                                 QLineF(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To))};
+        const QRectF box = QRectF(area(mark->left, mark->top), area(mark->end, mark->bottom)).normalized();
+        if (i >= unselected) {
+            // Blue, two pixels wide, the box without its fill.
+            for (const QLineF &line : lines)
+                painter.fillRect(wide_Line_Pixels(line.p1(), line.p2()), Qt::blue);
+            painter.setClipRect(timeline->cue_Rect->rect().translated(0, -1));
+            QRect outline[4];
+            wide_Box_Outline_Pixels(box, outline);
+            for (const QRect &run : outline)
+                painter.fillRect(run, Qt::blue);
+            continue;
+        }
+        painter.setPen(mark->colour);
         painter.drawLines(lines, 4);
         painter.setClipRect(timeline->cue_Rect->rect().translated(0, -1));
         painter.setBrush(mark->fill);
-        painter.drawRect(QRectF(area(mark->left, mark->top), area(mark->end, mark->bottom)).normalized());
+        painter.drawRect(box);
         if (mark->text.isEmpty())
             continue;
         const QSize size = label_Size(mark->text);
@@ -679,22 +695,35 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
 {
     QTest::addColumn<int>("cues");         // in view, over about 1,300 pixel columns
     QTest::addColumn<int>("moved_Every");  // every so many cues moved after the first replot; 0: none
+    QTest::addColumn<int>("unselected");   // cues added after Ctrl+A selected the others
 
-    QTest::newRow("first replot") << 1500 << 0;
-    QTest::newRow("replot after every third cue moved") << 1500 << 3;
-    QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0;
+    QTest::newRow("first replot") << 1500 << 0 << 0;
+    QTest::newRow("replot after every third cue moved") << 1500 << 3 << 0;
+    QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0 << 0;
+    QTest::newRow("every cue selected, over unselected ones") << 1500 << 0 << 1000;
 }
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks()
 {
     QFETCH(int, cues);
     QFETCH(int, moved_Every);
+    QFETCH(int, unselected);
 
     // Marks packed tighter than two pixel columns a mark, boxes narrower and wider than a pixel,
     // some reaching past the cue area: what the dense view leaves out must be what later marks
     // paint over.
     const QImage background = bare_Plot(100, 1100);
     add_Unlabelled_Cues(cues, 100000, 1100000);
+    QVector<Cuedata_t *> selected;
+    if (unselected) {
+        // Selected marks, wider than a pixel and without their fill, stack over each other and
+        // over the unselected ones added after them, at other times.
+        QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
+        selected = cue_List;
+        cue_List.clear();
+        add_Unlabelled_Cues(unselected, 100333, 1100333);
+        cue_List += selected;
+    }
     QImage drawn = bare_Plot(100, 1100);
     if (moved_Every) {
         // Placed again in an unchanged view: the moved marks are drawn where they are now. Each
@@ -709,7 +738,7 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks()
         }
         drawn = bare_Plot(100, 1100);
     }
-    const QImage expected = painted_Whole(background, cue_List);
+    const QImage expected = painted_Whole(background, cue_List.mid(0, cue_List.size() - selected.size()), selected);
     QCOMPARE(drawn.size(), expected.size());
     int differing = 0;
     for (int y = 0; y < drawn.height(); ++y)
