@@ -186,27 +186,6 @@ void LabelCover::reset(const QSize &device)
     reaching_Out.clear();
 }
 
-template <typename Visit> bool LabelCover::each_Word(const QRect &pixels, Visit visit)
-{
-    const QRect inside = pixels.translated(-area.topLeft());
-    const int first = inside.left() / word_Bits;
-    const int last = inside.right() / word_Bits;
-    const Word head = ~Word(0) << (inside.left() % word_Bits);
-    const Word tail = ~Word(0) >> (word_Bits - 1 - inside.right() % word_Bits);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(words_Per_Row);
-        for (int word = first; word <= last; ++word)
-            if (visit(row + std::size_t(word), (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0))))
-                return true;
-    }
-    return false;
-}
-
-bool LabelCover::taken(const QRect &pixels)
-{
-    return each_Word(pixels, [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; });
-}
-
 bool LabelCover::keep_Clear(const QRect &label)
 {
     if (label.isEmpty())

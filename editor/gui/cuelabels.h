@@ -69,9 +69,8 @@ public:
     {
         // Under a dense view's kept labels most labels meet one across their middle row: read
         // first, inline, as tens of thousands of labels are tested on a replot.
-        const bool inside = label.left() >= area.left() && label.right() <= area.right() &&
-                            label.top() >= area.top() && label.bottom() <= area.bottom();
-        if (inside && !label.isEmpty() && row_Taken((label.top() + label.bottom()) / 2, label.left(), label.right()))
+        const int middle = (label.top() + label.bottom()) / 2;
+        if (!label.isEmpty() && area.contains(label) && taken(QRect(label.left(), middle, label.width(), 1)))
             return false;
         return keep_Clear(label);
     }
@@ -79,32 +78,30 @@ public:
 private:
     using Word = quint64;
     static constexpr int word_Bits = 64;
-    /** Whether a kept label takes any pixel of row y from left to right, which lie in the area. */
-    bool row_Taken(int y, int left, int right) const
-    {
-        const Word *row = bits.data() + std::size_t(y - area.top()) * std::size_t(words_Per_Row);
-        const int from = left - area.left();
-        const int to = right - area.left();
-        const int first = from / word_Bits;
-        const int last = to / word_Bits;
-        const Word head = ~Word(0) << (from % word_Bits);
-        const Word tail = ~Word(0) >> (word_Bits - 1 - to % word_Bits);
-        if (first == last)
-            return (row[first] & head & tail) != 0;
-        if (row[first] & head)
-            return true;
-        for (int word = first + 1; word < last; ++word)
-            if (row[word])
-                return true;
-        return (row[last] & tail) != 0;
-    }
     /** keep() for a label not found taken across its middle row. */
     bool keep_Clear(const QRect &label);
     /** Whether a kept label takes any pixel of pixels, which lie in the area. */
-    bool taken(const QRect &pixels);
+    bool taken(const QRect &pixels)
+    {
+        return each_Word(pixels, [this](std::size_t word, Word mask) { return (bits[word] & mask) != 0; });
+    }
     /** Calls visit(word, mask) for the words of each row of pixels and the bits of pixels in it,
      *  until visit returns true; whether it did. */
-    template <typename Visit> bool each_Word(const QRect &pixels, Visit visit);
+    template <typename Visit> bool each_Word(const QRect &pixels, Visit visit)
+    {
+        const QRect inside = pixels.translated(-area.topLeft());
+        const int first = inside.left() / word_Bits;
+        const int last = inside.right() / word_Bits;
+        const Word head = ~Word(0) << (inside.left() % word_Bits);
+        const Word tail = ~Word(0) >> (word_Bits - 1 - inside.right() % word_Bits);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const std::size_t row = std::size_t(y) * std::size_t(words_Per_Row);
+            for (int word = first; word <= last; ++word)
+                if (visit(row + std::size_t(word), (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0))))
+                    return true;
+        }
+        return false;
+    }
 
     /** How far past the device the pixels of labels are held. */
     static constexpr int margin = 256;
