@@ -186,12 +186,14 @@ struct TimelineWindow
         QTest::keyClick(timeline, Qt::Key(key), modifiers);
     }
     /** One step of the mouse wheel over the timeline per step, away from the designer (zooms in). */
-    void wheel(QPoint pos, int steps)
+    void wheel(QPoint pos, int steps) { wheel_On(timeline, pos, steps); }
+    /** One step of the mouse wheel over widget per step, away from the designer. */
+    static void wheel_On(QWidget *widget, QPoint pos, int steps)
     {
-        QWheelEvent event(pos, timeline->mapToGlobal(pos), QPoint(), QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep),
+        QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, steps * QWheelEvent::DefaultDeltasPerStep),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(timeline, &event);
+        qApp->notify(widget, &event);
     }
     /** A right-click on the timeline through the window, as the window system sends it: the
      *  press opens the context menu, whose chooser (choose_In_Next_Popup) takes the release. */

@@ -347,8 +347,14 @@ void TestCueTable::undone_Paste_Keeps_Selection_And_Place()
     QCOMPARE(editor->tab->cue_Row(notes[20]), 40);
 
     const QVector<Cuedata_t *> chosen{notes[20], notes[23]};
-    editor->table->scrollTo(table_Cell(editor->table, editor->tab->cue_Row(chosen[0]), 5),
-                            QAbstractItemView::PositionAtTop);
+    // The wheel scrolls the table down until both stand in view.
+    QWidget *cells = editor->table->viewport();
+    const auto in_View = [&] {
+        return cells->rect().contains(cell_Rect(chosen[0], 5)) && cells->rect().contains(cell_Rect(chosen[1], 5));
+    };
+    for (int step = 0; step < 40 && !in_View(); ++step)
+        TimelineWindow::wheel_On(cells, cells->rect().center(), -1);
+    QVERIFY(in_View());
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(chosen[0], 5).center());
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(chosen[1], 5).center());
     QScrollBar *bar = editor->table->verticalScrollBar();
