@@ -151,14 +151,17 @@ void MyTab::select_Rows(QVector<Cuedata_t *> &cues)
     following_Timeline = true;
     table->clearSelection();
     QVector<int> chosen;
+    chosen.reserve(cues.size());
+    // A selection made on the timeline lists its cues in time order, mostly the rows' order:
+    // each row is looked for first after the one found before.
+    int row = -1;
     for (const Cuedata_t *cue : qAsConst(cues)) {
-        const int row = cue_Row(cue);
+        row = rows->row_Of(cue, row + 1);
         if (row >= 0)
             chosen.append(row);
     }
     // Rows that follow each other are selected as one range, so that selecting every cue is one.
     QVector<int> sorted = chosen;
-    // A selection made on the timeline lists its cues in time order, mostly the rows' order.
     if (!std::is_sorted(sorted.cbegin(), sorted.cend()))
         std::sort(sorted.begin(), sorted.end());
     QItemSelection selection;
