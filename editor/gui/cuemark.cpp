@@ -390,9 +390,15 @@ void CueLayer::prepare()
         }
     }
     for (int position = indexed; position < entries.size(); ++position) {
-        const CueMark *mark = entries.at(position).mark;
-        if (!gone[std::size_t(position)])
-            joining.push_back({mark->left, mark->end, position});
+        if (gone[std::size_t(position)])
+            continue;
+        // A mark that came with its copy still true, as a selection moves it, is read from the
+        // copy beside its entry, not from the mark apart in memory.
+        const Entry &entry = entries.at(position);
+        if (entry.read_In == reading)
+            joining.push_back({entry.copy.left, entry.copy.end, position});
+        else
+            joining.push_back({entry.mark->left, entry.mark->end, position});
     }
     const auto earlier = [](const Indexed &a, const Indexed &b) { return a.left < b.left; };
     // Marks mostly come in time order, as a selection of the whole show does: already sorted.
