@@ -552,7 +552,10 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
 void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
                              const QSize &device, const QRect &clip) const
 {
-    const auto line = selected ? wide_Line_Pixels : pen_Line_Pixels;
+    // Chosen inline for each line, not called through a pointer: both are a few instructions.
+    const auto line = [selected](const QPointF &from, const QPointF &to) {
+        return selected ? wide_Line_Pixels(from, to) : pen_Line_Pixels(from, to);
+    };
     QRect *pieces = drawing.pieces;
     const QRect line1 = line(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
                              QPointF(spot.time_In_Cue_Area, spot.top));

@@ -247,12 +247,6 @@ void fill_Over(quint32 *first, qsizetype stride, int rows, int width, quint32 pi
 
 } // namespace
 
-QRect wide_Line_Pixels(const QPointF &from, const QPointF &to)
-{
-    return QRect(QPoint(qRound(qMin(from.x(), to.x())) - 1, qRound(qMin(from.y(), to.y())) - 1),
-                 QPoint(qRound(qMax(from.x(), to.x())), qRound(qMax(from.y(), to.y()))));
-}
-
 int box_Outline_Pixels(const QRectF &box, const QSize &device, QRect runs[4])
 {
     if (box.left() < 0 || box.top() < 0 || box.right() > device.width() || box.bottom() > device.height())

@@ -113,8 +113,13 @@ inline QRect box_Pixel_Bounds(const QPoint &a, const QPoint &b)
     return pixels_Spanned(a, b).adjusted(0, 0, 1, 1);
 }
 
-/** The pixels a two-pixel pen covers along an axis-parallel line. */
-QRect wide_Line_Pixels(const QPointF &from, const QPointF &to);
+/** The pixels a two-pixel pen covers along an axis-parallel line. Inline: a selection of the
+ *  whole show asks it for every line of thousands of marks. */
+inline QRect wide_Line_Pixels(const QPointF &from, const QPointF &to)
+{
+    return QRect(QPoint(qRound(std::min(from.x(), to.x())) - 1, qRound(std::min(from.y(), to.y())) - 1),
+                 QPoint(qRound(std::max(from.x(), to.x())), qRound(std::max(from.y(), to.y()))));
+}
 /** The pixels a one-pixel pen draws around box on a device of the given size, as at most four
  *  runs of one row or one column; returns their count. */
 int box_Outline_Pixels(const QRectF &box, const QSize &device, QRect runs[4]);
