@@ -776,16 +776,17 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
         return known.last().second;
     };
     const QRect device_Rect(0, 0, device->width(), device->height());
+    // Every selected mark draws in the same colour, without a fill: its own colours are not read.
+    const QRgb selected_Line = pixel_Of(selected_Colour);
     strokes.clear();
     label_Pictures.clear();
     for (const Drawing &drawing : drawings) {
         const CueMark *mark = drawing.mark;
-        const QRgb line = pixel_Of(mark->selected ? selected_Colour : mark->colour);
-        const QRgb fill = pixel_Of(mark->fill);
+        const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
         for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                strokes.push_back({pixels, piece == Drawing::Fill ? fill : line, -1});
+                strokes.push_back({pixels, piece == Drawing::Fill ? pixel_Of(mark->fill) : line, -1});
         }
         if (!drawing.label_Shown)
             continue;
