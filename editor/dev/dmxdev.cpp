@@ -1,6 +1,7 @@
 #include "dmxdev.h"
 
 #include "dmxbase.h"
+#include "cellpictures.h"
 #include "devtable.h"
 #include "krvltree.h"
 #include "pagesize.h"
@@ -56,6 +57,7 @@ void DmxDev::init(QTreeWidget *korvalTree, QTreeWidget *userTree, QAction *openK
     ui->tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     dmx_Widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     dmx_Widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    dmx_Widget->setItemDelegate(new CellPictureDelegate(dmx_Widget));
 
     for (QPushButton *cancel : {ui->cancelBtn3, ui->changeEffectCancelBtn, ui->createEffectCancelBtn,
                                 ui->changeProductCancelBtn, ui->createProductCancelBtn, ui->krvlCancelBtn,

@@ -1,6 +1,7 @@
 #include "pyrodev.h"
 
 #include "excelbase.h"
+#include "cellpictures.h"
 #include "devtable.h"
 #include "pyrobase.h"
 #include "ui_pyrodev.h"
@@ -216,6 +217,7 @@ void PyroDev::init(QAction *openLibAction, QTreeWidget *tree, QTableWidget *tabl
     open_Lib_Action = openLibAction;
     pyro_Tree = tree;
     pyro_Table = table;
+    pyro_Table->setItemDelegate(new CellPictureDelegate(pyro_Table));
     dev_Tab = tabs;
     auto_Window = autoWindow;
     running_Cues = runningCues;

@@ -1,0 +1,95 @@
+#include "cellpictures.h"
+
+#include <QAbstractItemView>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+bool plain(const QBrush &brush)
+{
+    return brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
+}
+
+/** All that the style reads of a cell without a picture or check box to paint it, or nothing
+ *  where a brush of the cell is more than a colour. */
+QByteArray look_Of(const QStyleOptionViewItem &cell, QRgb ground, QImage::Format format)
+{
+    const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled
+                                           ? (cell.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive)
+                                           : QPalette::Disabled;
+    const QString font = cell.font.key();
+    constexpr std::size_t fixed = 14;
+    std::array<quint32, fixed + QPalette::NColorRoles> numbers{
+        quint32(cell.rect.width()), quint32(cell.rect.height()), quint32(cell.state), quint32(cell.features),
+        quint32(cell.displayAlignment), quint32(cell.textElideMode), quint32(cell.viewItemPosition),
+        quint32(cell.direction), quint32(cell.showDecorationSelected), quint32(cell.backgroundBrush.style()),
+        cell.backgroundBrush.color().rgba(), ground, quint32(format), quint32(cell.text.size())};
+    if (!plain(cell.backgroundBrush))
+        return {};
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QBrush &brush = cell.palette.brush(group, QPalette::ColorRole(role));
+        if (!plain(brush))
+            return {};
+        numbers[fixed + std::size_t(role)] = brush.color().rgba();
+    }
+    QByteArray look;
+    look.reserve(int(sizeof numbers) + 2 * (cell.text.size() + font.size()));
+    look.append(reinterpret_cast<const char *>(numbers.data()), int(sizeof numbers));
+    look.append(reinterpret_cast<const char *>(cell.text.utf16()), 2 * cell.text.size());
+    look.append(reinterpret_cast<const char *>(font.utf16()), 2 * font.size());
+    return look;
+}
+
+} // namespace
+
+void CellPictureDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (const QImage *picture = picture_For(painter, cell, index))
+        painter->drawImage(cell.rect.topLeft(), *picture);
+    else
+        QStyledItemDelegate::paint(painter, option, index);
+}
+
+const QImage *CellPictureDelegate::picture_For(const QPainter *painter, const QStyleOptionViewItem &cell,
+                                               const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(cell.widget);
+    const QPaintDevice *device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : nullptr;
+    // A picture stands for the cell only where the cell is drawn on a plain ground, unturned, in
+    // whole pixels of a picture like the one the view paints into.
+    if (!view || !device || device->devType() != QInternal::Image
+        || cell.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)
+        || painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0)
+        return nullptr;
+    const QBrush &ground = view->viewport()->palette().brush(view->viewport()->backgroundRole());
+    if (ground.style() != Qt::SolidPattern || !ground.isOpaque())
+        return nullptr;
+    const QImage &image = *static_cast<const QImage *>(device);
+    const QByteArray look = look_Of(cell, ground.color().rgba(), image.format());
+    if (look.isEmpty())
+        return nullptr;
+    auto kept = pictures.constFind(look);
+    if (kept == pictures.cend()) {
+        if (pictures.size() >= kept_Most)
+            pictures.clear();
+        kept = pictures.insert(look, picture_Of(cell, index, image, ground.color()));
+    }
+    return &*kept;
+}
+
+QImage CellPictureDelegate::picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index,
+                                        const QImage &device, const QColor &ground) const
+{
+    QImage picture(cell.rect.size() * device.devicePixelRatio(), device.format());
+    picture.setDevicePixelRatio(device.devicePixelRatio());
+    picture.fill(ground);
+    QPainter painter(&picture);
+    painter.translate(-cell.rect.topLeft());
+    QStyledItemDelegate::paint(&painter, cell, index);
+    return picture;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A library table's cells painted from pictures kept for each look: bringing a library page to
+// the front repaints every cell in view, and the style lays out and shapes each cell's text
+// three times for it.
+
+#include <QHash>
+#include <QImage>
+#include <QStyledItemDelegate>
+
+class CellPictureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    /** The kept picture of cell, made where missing, or null where it cannot stand for the cell. */
+    const QImage *picture_For(const QPainter *painter, const QStyleOptionViewItem &cell,
+                              const QModelIndex &index) const;
+    QImage picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index, const QImage &device,
+                      const QColor &ground) const;
+
+    // The looks of a few pages of cells (some 8 MB); past it they are made again.
+    static constexpr int kept_Most = 512;
+    mutable QHash<QByteArray, QImage> pictures;
+};
