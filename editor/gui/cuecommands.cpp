@@ -2,7 +2,9 @@
 
 #include "dogui.h"
 
-#include <QSet>
+#include <QVector>
+#include <algorithm>
+#include <functional>
 
 CueCommand::CueCommand(DoGui *do_Gui)
     : do_Gui(do_Gui)
@@ -13,8 +15,10 @@ CueCommand::~CueCommand()
 {
     if (!holds_Cues)
         return;
-    const QSet<Cuedata_t *> cues(do_Gui->cues.begin(), do_Gui->cues.end());
-    qDeleteAll(cues);
+    // Each cue once: side by side in a sorted copy, without a set built for the purpose.
+    QVector<Cuedata_t *> cues = do_Gui->cues;
+    std::sort(cues.begin(), cues.end(), std::less<Cuedata_t *>());
+    qDeleteAll(cues.begin(), std::unique(cues.begin(), cues.end()));
 }
 
 void CueCommand::insert_Cues()
