@@ -62,8 +62,9 @@ bool holds(const AddrUse_t *use, const Addr_t &addr)
     return use->module == addr.ex && use->channel == addr.ch;
 }
 
-/** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. */
-QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
+/** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. Const,
+ *  so that a loop over the list it shares with the cue reads it without copying it. */
+const QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
 {
     // Addresses chosen in the picker come so already: then they are shared, not copied.
     const auto out_Of_Order = [](const Addr_t &a, const Addr_t &b) { return !comp_Addr(a, b); };
