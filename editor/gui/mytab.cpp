@@ -318,7 +318,15 @@ void MyTab::follow_Time(int ms, bool scroll)
     int last_Queued = -1;
     int first_Changed = rows->rowCount();
     int last_Changed = -1;
+    // The cues lie apart in memory: each one's times are asked for some cues ahead, so that the
+    // reads of many overlap instead of waiting in turn.
+    constexpr int ahead = 8;
     for (int i = 0; i < cues.size(); ++i) {
+        if (i + ahead < cues.size()) {
+            const Cuedata_t *later = cues.at(i + ahead);
+            __builtin_prefetch(&later->timecode);
+            __builtin_prefetch(&later->length);
+        }
         const Cuedata_t *cue = cues.at(i);
         const qint64 start = qint64(cue->timecode) - cue->prefire;
         int state = Ready;
