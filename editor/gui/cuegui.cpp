@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QUndoStack>
 #include <algorithm>
@@ -178,10 +179,14 @@ CueGui::CueGui(QWidget *parent)
 
 CueGui::~CueGui()
 {
-    // The layers go first, so that nothing is left that could read a deleted mark.
+    // The timeline owns every mark, each on one of its layers until it is buried; the layers
+    // only refer to them and go first, so that nothing is left that could read a deleted mark.
+    constexpr double all_Time = std::numeric_limits<double>::infinity();
+    const QVector<CueMark *> drawn = main_Marks->marks_Between(-all_Time, all_Time) +
+                                     selected_Marks->marks_Between(-all_Time, all_Time);
     delete main_Marks;
     delete selected_Marks;
-    qDeleteAll(marks);
+    qDeleteAll(drawn);
 }
 
 void CueGui::build_Waveform_Strip()
@@ -554,7 +559,6 @@ CueMark *CueGui::new_Mark(Cuedata_t *cue)
 {
     auto *mark = new CueMark;
     mark->cue = cue;
-    marks.insert(mark);
     main_Marks->add(mark);
     return mark;
 }
@@ -679,8 +683,6 @@ void CueGui::bury_Marks(const QVector<CueMark *> &gone)
 {
     main_Marks->compact();
     selected_Marks->compact();
-    for (CueMark *mark : gone)
-        marks.remove(mark);
     qDeleteAll(gone);
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/records.h"
 
-#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <qcustomplot.h>
@@ -233,8 +232,6 @@ private:
     QCPAxis *cue_Value = nullptr;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
-    /** Every mark: the timeline is their one owner, the layers only refer to them. */
-    QSet<CueMark *> marks;
     /** The widest label measured, in pixels: how far a hit test looks past the boxes. */
     int widest_Label = 0;
 };
