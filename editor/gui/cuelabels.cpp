@@ -193,7 +193,10 @@ bool LabelCover::keep_Clear(const QRect &label)
     // Two labels share area where they share a pixel: in the area that pixel is taken, outside
     // it both labels reach out. A label inside the area is found by its pixels alone.
     const QRect in_Area = pixels_Shared(label, area);
-    if (!in_Area.isEmpty() && taken(in_Area))
+    // Labels of a show stand about as tall as each other: one that meets this one off its middle
+    // row mostly reaches across its top or bottom row, read before the rows between.
+    if (!in_Area.isEmpty() && (taken(QRect(in_Area.left(), in_Area.top(), in_Area.width(), 1)) ||
+                               taken(QRect(in_Area.left(), in_Area.bottom(), in_Area.width(), 1)) || taken(in_Area)))
         return false;
     if (in_Area != label &&
         std::any_of(reaching_Out.begin(), reaching_Out.end(), [&label](const QRect &other) { return other.intersects(label); }))

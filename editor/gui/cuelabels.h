@@ -3,6 +3,8 @@
 // its text, and its picture is made once per text and colour and reused while the pictures fit
 // a budget, so that a replot lays out no text and a move of many cues measures none.
 
+#include "cuepixels.h"
+
 #include <QCache>
 #include <QColor>
 #include <QFont>
@@ -70,7 +72,7 @@ public:
         // Under a dense view's kept labels most labels meet one across their middle row: read
         // first, inline, as tens of thousands of labels are tested on a replot.
         const int middle = (label.top() + label.bottom()) / 2;
-        if (!label.isEmpty() && area.contains(label) && taken(QRect(label.left(), middle, label.width(), 1)))
+        if (!label.isEmpty() && pixels_Hold(area, label) && taken(QRect(label.left(), middle, label.width(), 1)))
             return false;
         return keep_Clear(label);
     }

@@ -27,6 +27,14 @@ inline QRect pixels_Shared(const QRect &a, const QRect &b)
     return shared.isEmpty() ? QRect() : shared;
 }
 
+/** Whether outer holds every pixel of inner, as outer.contains(inner) gives it for rectangles
+ *  not empty, inline: a dense view asks it for every label. */
+inline bool pixels_Hold(const QRect &outer, const QRect &inner)
+{
+    return outer.left() <= inner.left() && inner.right() <= outer.right() && outer.top() <= inner.top() &&
+           inner.bottom() <= outer.bottom();
+}
+
 /** The bounding rectangle of a and b, as a | b gives it, inline. */
 inline QRect pixels_Joined(const QRect &a, const QRect &b)
 {
