@@ -92,13 +92,16 @@ private:
     template <typename Visit> bool each_Word(const QRect &pixels, Visit visit)
     {
         const QRect inside = pixels.translated(-area.topLeft());
-        const int first = inside.left() / word_Bits;
-        const int last = inside.right() / word_Bits;
-        const Word head = ~Word(0) << (inside.left() % word_Bits);
-        const Word tail = ~Word(0) >> (word_Bits - 1 - inside.right() % word_Bits);
+        // Counted from the area's top left, no place is negative: divided as unsigned, by shifts.
+        const unsigned left = unsigned(inside.left());
+        const unsigned right = unsigned(inside.right());
+        const unsigned first = left / word_Bits;
+        const unsigned last = right / word_Bits;
+        const Word head = ~Word(0) << (left % word_Bits);
+        const Word tail = ~Word(0) >> (word_Bits - 1 - right % word_Bits);
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             const std::size_t row = std::size_t(y) * std::size_t(words_Per_Row);
-            for (int word = first; word <= last; ++word)
+            for (unsigned word = first; word <= last; ++word)
                 if (visit(row + std::size_t(word), (word == first ? head : ~Word(0)) & (word == last ? tail : ~Word(0))))
                     return true;
         }
