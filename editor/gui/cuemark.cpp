@@ -563,7 +563,7 @@ void CueLayer::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, c
                              QPointF(spot.time_In_Strip, place.strip_Top_In_Strip));
     if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
         line2.top() <= line1.bottom() + 1) {
-        pieces[Drawing::Tie] = line1.united(line2);
+        pieces[Drawing::Tie] = pixels_Joined(line1, line2);
     } else {
         pieces[Drawing::Tie] = line1;
         pieces[Drawing::Tie_Apart] = line2;
