@@ -82,14 +82,14 @@ public:
 
     bool is_Linear() const { return linear; }
     /** Writes the numbers of operator()'s arithmetic for a linear axis to count places of
-     *  each of base, sign, size, extent and origin, from at. */
-    void arithmetic(double *base, double *sign, double *size, double *extent, double *origin, int at, int count) const
+     *  each of base, size, extent and origin, from at, the extent signed: a sign of one, taken
+     *  into a product or a quotient before or after it is rounded, rounds to the same number. */
+    void arithmetic(double *base, double *size, double *extent, double *origin, int at, int count) const
     {
         for (int i = at; i < at + count; ++i) {
             base[i] = this->base;
-            sign[i] = this->sign;
             size[i] = this->size;
-            extent[i] = this->extent;
+            extent[i] = this->sign * this->extent;
             origin[i] = this->origin;
         }
     }
@@ -143,7 +143,7 @@ struct CueLayer::Placement {
      *  members, each with its axis's arithmetic, several at once. */
     bool all_Linear = false;
     static constexpr int spot_Numbers = sizeof(Spot) / sizeof(double);
-    double base[spot_Numbers]{}, sign[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
+    double base[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
     void take_Arithmetic();
     // Inline in the walk over every mark in view: a call and a spot passed through memory cost
     // as much as the arithmetic.
@@ -162,7 +162,7 @@ void CueLayer::Placement::take_Arithmetic()
                                       std::make_pair(&cue_Time, 2), std::make_pair(&cue_Value, 2),
                                       std::make_pair(&strip_Value, 3), std::make_pair(&cue_Time, 1),
                                       std::make_pair(&cue_Value, 1)}) {
-        axis->arithmetic(base, sign, size, extent, origin, at, count);
+        axis->arithmetic(base, size, extent, origin, at, count);
         at += count;
     }
 }
@@ -177,7 +177,7 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
                                              mark.end_To,   (mark.left + mark.end) / 2, (mark.top + mark.bottom) / 2};
         double placed[spot_Numbers];
         for (int i = 0; i < spot_Numbers; ++i)
-            placed[i] = origin[i] + sign[i] * (values[i] - base[i]) / size[i] * extent[i];
+            placed[i] = origin[i] + (values[i] - base[i]) / size[i] * extent[i];
         Spot spot;
         std::memcpy(&spot, placed, sizeof spot);
         return spot;
@@ -220,8 +220,7 @@ CueLayer::Pixels CueLayer::Placement::pixels_Of(const Copy &mark) const
         // The pairs of a spot's numbers in the order of its members, each placed with its axes'
         // arithmetic, in the order of spot_Of's.
         const auto placed = [this](int at, __m128d values) {
-            const __m128d part = _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(sign + at), _mm_sub_pd(values, _mm_loadu_pd(base + at))),
-                                            _mm_loadu_pd(size + at));
+            const __m128d part = _mm_div_pd(_mm_sub_pd(values, _mm_loadu_pd(base + at)), _mm_loadu_pd(size + at));
             return _mm_add_pd(_mm_loadu_pd(origin + at), _mm_mul_pd(part, _mm_loadu_pd(extent + at)));
         };
         Pixels pixels;
