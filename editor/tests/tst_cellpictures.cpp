@@ -8,7 +8,7 @@
 
 namespace {
 
-/** A table of ten-a-row cells of the looks a library page shows: plain, running, selected,
+/** A table of the cell looks a library page shows: plain, running, idle grey, selected,
  *  aligned apart, in bold, Chinese, too long for the cell, empty. */
 void fill_Looks(QTableWidget &table)
 {
