@@ -606,13 +606,8 @@ void CueGui::select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected)
     for (int i = 0; i < count; ++i) {
         if (i + 2 * ahead < count)
             __builtin_prefetch(&cues[i + 2 * ahead]->mark);
-        if (i + ahead < count) {
-            if (const CueMark *mark = cues[i + ahead]->mark) {
-                __builtin_prefetch(&mark->selected);
-                // Its last bytes: where its layer's bookkeeping lies.
-                __builtin_prefetch(reinterpret_cast<const char *>(mark + 1) - 1);
-            }
-        }
+        if (const CueMark *mark = i + ahead < count ? cues[i + ahead]->mark : nullptr)
+            mark->prefetch_For_Move();
         select_Cue(cues[i], selected);
     }
 }

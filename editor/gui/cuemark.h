@@ -49,6 +49,13 @@ struct CueMark
     CueLayer *layer() const { return owner; }
     /** Drawing order on its layer: a mark drawn later lies over the marks drawn before it. */
     quint64 order() const { return arrival; }
+    /** Asks ahead for what a move onto another layer reads of the mark: its selection and its
+     *  layer's bookkeeping. */
+    void prefetch_For_Move() const
+    {
+        __builtin_prefetch(&selected);
+        __builtin_prefetch(&arrival);
+    }
 
 private:
     friend class CueLayer;
