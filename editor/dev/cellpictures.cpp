@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -13,20 +14,22 @@ bool plain(const QBrush &brush)
     return brush.style() == Qt::NoBrush || brush.style() == Qt::SolidPattern;
 }
 
-/** All that the style reads of a cell without a picture or check box to paint it, or nothing
- *  where a brush of the cell is more than a colour. */
-QByteArray look_Of(const QStyleOptionViewItem &cell, QRgb ground, QImage::Format format)
+/** All that the style reads of a cell without a picture or check box to paint it, with the
+ *  format and pixel ratio of the picture it is painted into, or nothing where a brush of the
+ *  cell is more than a colour. */
+QByteArray look_Of(const QStyleOptionViewItem &cell, QRgb ground, const QImage &device)
 {
     const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled
                                            ? (cell.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive)
                                            : QPalette::Disabled;
     const QString font = cell.font.key();
-    constexpr std::size_t fixed = 14;
+    constexpr std::size_t fixed = 15;
     std::array<quint32, fixed + QPalette::NColorRoles> numbers{
         quint32(cell.rect.width()), quint32(cell.rect.height()), quint32(cell.state), quint32(cell.features),
         quint32(cell.displayAlignment), quint32(cell.textElideMode), quint32(cell.viewItemPosition),
         quint32(cell.direction), quint32(cell.showDecorationSelected), quint32(cell.backgroundBrush.style()),
-        cell.backgroundBrush.color().rgba(), ground, quint32(format), quint32(cell.text.size())};
+        cell.backgroundBrush.color().rgba(), ground, quint32(device.format()), quint32(device.devicePixelRatio() * 64),
+        quint32(cell.text.size())};
     if (!plain(cell.backgroundBrush))
         return {};
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -70,7 +73,10 @@ const QImage *CellPictureDelegate::picture_For(const QPainter *painter, const QS
     if (ground.style() != Qt::SolidPattern || !ground.isOpaque())
         return nullptr;
     const QImage &image = *static_cast<const QImage *>(device);
-    const QByteArray look = look_Of(cell, ground.color().rgba(), image.format());
+    // On a screen of a fractional pixel ratio a cell's edges fall between the picture's pixels.
+    if (image.devicePixelRatio() != std::floor(image.devicePixelRatio()))
+        return nullptr;
+    const QByteArray look = look_Of(cell, ground.color().rgba(), image);
     if (look.isEmpty())
         return nullptr;
     auto kept = pictures.constFind(look);

@@ -36,9 +36,10 @@ void fill_Looks(QTableWidget &table)
     table.setCurrentCell(3, 3, QItemSelectionModel::NoUpdate);
 }
 
-QImage painted(QTableWidget &table, QImage::Format format)
+QImage painted(QTableWidget &table, QImage::Format format, qreal pixel_Ratio = 1)
 {
-    QImage picture(table.size(), format);
+    QImage picture(table.size() * pixel_Ratio, format);
+    picture.setDevicePixelRatio(pixel_Ratio);
     picture.fill(Qt::black);
     table.render(&picture);
     return picture;
@@ -85,6 +86,11 @@ void TestCellPictures::cellsLookAsTheStylePaintsThem()
     styled.item(3, 0)->setText(QStringLiteral("2\nFJ2"));
     kept.item(3, 0)->setText(QStringLiteral("2\nFJ2"));
     QCOMPARE(painted(kept, format), painted(styled, format));
+
+    // On a screen of twice the pixels the cells are drawn in its pixels, not from pictures made
+    // for the other.
+    QCOMPARE(painted(kept, format, 2), painted(styled, format, 2));
+    QCOMPARE(painted(kept, format, 1.5), painted(styled, format, 1.5));
 }
 
 QTEST_MAIN(TestCellPictures)
