@@ -79,13 +79,11 @@ const QImage *CellPictureDelegate::picture_For(const QPainter *painter, const QS
     const QByteArray look = look_Of(cell, ground.color().rgba(), image);
     if (look.isEmpty())
         return nullptr;
-    auto kept = pictures.constFind(look);
-    if (kept == pictures.cend()) {
-        if (pictures.size() >= kept_Most)
-            pictures.clear();
-        kept = pictures.insert(look, picture_Of(cell, index, image, ground.color()));
-    }
-    return &*kept;
+    if (const QImage *kept = pictures.object(look))
+        return kept;
+    auto *picture = new QImage(picture_Of(cell, index, image, ground.color()));
+    // A picture larger than the whole budget is let go at once: such a cell is painted as is.
+    return pictures.insert(look, picture, int(picture->sizeInBytes())) ? picture : nullptr;
 }
 
 QImage CellPictureDelegate::picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index,

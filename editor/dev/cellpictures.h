@@ -3,7 +3,7 @@
 // the front repaints every cell in view, and the style lays out and shapes each cell's text
 // three times for it.
 
-#include <QHash>
+#include <QCache>
 #include <QImage>
 #include <QStyledItemDelegate>
 
@@ -21,7 +21,6 @@ private:
     QImage picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index, const QImage &device,
                       const QColor &ground) const;
 
-    // The looks of a few pages of cells (some 8 MB); past it they are made again.
-    static constexpr int kept_Most = 512;
-    mutable QHash<QByteArray, QImage> pictures;
+    /** Pictures by look; a picture costs its bytes, the looks of a few pages of cells in all. */
+    mutable QCache<QByteArray, QImage> pictures{8 << 20};
 };
