@@ -6,7 +6,9 @@
 #include "model/timeformat.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace {
 
@@ -52,6 +54,8 @@ private slots:
     void newer_Cue_Lies_Over_And_Takes_The_Click();
     void selected_Box_Lets_A_Click_Through_Its_Inside();
     void library_Page_A_Click_Shows_Is_Painted_Once();
+    void library_Page_A_Click_Shows_Is_Painted_Alone_data();
+    void library_Page_A_Click_Shows_Is_Painted_Alone();
     void selected_Label_Has_No_Frame();
     void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
     void ctrl_A_Draws_Every_Cue_Selected();
@@ -432,6 +436,42 @@ void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Once()
         settle();
     QVERIFY(device_Cells->isVisible());
     QCOMPARE(paints.count, 1);
+}
+
+void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Alone_data()
+{
+    QTest::addColumn<bool>("device_Page");
+    QTest::newRow("the device page") << true;
+    QTest::newRow("the pyro page") << false;
+}
+
+void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Alone()
+{
+    QFETCH(bool, device_Page);
+    QWidget *table = device_Page ? static_cast<QWidget *>(editor->dmx->dev_Table()) : editor->pyro->show_Table();
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    editor->click(editor->box_Centre(device_Page ? pyro_Cue : device_Cue));
+    settle();
+    QVERIFY(!table->isVisible());
+
+    // The page under the table it brings to the front is not painted: the table covers it.
+    const PaintCounter page_Paints(table->parentWidget());
+    editor->click(editor->box_Centre(device_Page ? device_Cue : pyro_Cue));
+    settle();
+    QVERIFY(table->isVisible());
+    QCOMPARE(page_Paints.count, 0);
+    // And no pixel is left as it was: what the window shows is the window drawn anew over a
+    // ground that no widget paints.
+    QWidget &window = editor->window;
+    const QImage shown = window.windowHandle()->screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(shown.devicePixelRatio());
+    drawn.fill(Qt::magenta);
+    window.render(&drawn);
+    QCOMPARE(shown, drawn);
 }
 
 void TestTimelineEditing::selected_Label_Has_No_Frame()
