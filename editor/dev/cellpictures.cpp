@@ -17,12 +17,11 @@ bool plain(const QBrush &brush)
 /** All that the style reads of a cell without a picture or check box to paint it, with the
  *  format and pixel ratio of the picture it is painted into, or nothing where a brush of the
  *  cell is more than a colour. */
-QByteArray look_Of(const QStyleOptionViewItem &cell, QRgb ground, const QImage &device)
+QByteArray look_Of(const QStyleOptionViewItem &cell, const QString &font, QRgb ground, const QImage &device)
 {
     const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled
                                            ? (cell.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive)
                                            : QPalette::Disabled;
-    const QString font = cell.font.key();
     constexpr std::size_t fixed = 15;
     std::array<quint32, fixed + QPalette::NColorRoles> numbers{
         quint32(cell.rect.width()), quint32(cell.rect.height()), quint32(cell.state), quint32(cell.features),
@@ -76,7 +75,12 @@ const QImage *CellPictureDelegate::picture_For(const QPainter *painter, const QS
     // On a screen of a fractional pixel ratio a cell's edges fall between the picture's pixels.
     if (image.devicePixelRatio() != std::floor(image.devicePixelRatio()))
         return nullptr;
-    const QByteArray look = look_Of(cell, ground.color().rgba(), image);
+    // A font's key is written out anew for each call: the cells of a table mostly share one font.
+    if (!(cell.font == keyed_Font) || font_Key.isEmpty()) {
+        keyed_Font = cell.font;
+        font_Key = keyed_Font.key();
+    }
+    const QByteArray look = look_Of(cell, font_Key, ground.color().rgba(), image);
     if (look.isEmpty())
         return nullptr;
     if (const QImage *kept = pictures.object(look))

@@ -4,6 +4,7 @@
 // three times for it.
 
 #include <QCache>
+#include <QFont>
 #include <QImage>
 #include <QStyledItemDelegate>
 
@@ -21,6 +22,9 @@ private:
     QImage picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index, const QImage &device,
                       const QColor &ground) const;
 
+    /** The font of the last cell looked at and its key. */
+    mutable QFont keyed_Font;
+    mutable QString font_Key;
     /** Pictures by look; a picture costs its bytes, the looks of a few pages of cells in all. */
     mutable QCache<QByteArray, QImage> pictures{8 << 20};
 };
