@@ -198,13 +198,15 @@ void MainWindow::init_Ui()
                             static_cast<QWidget *>(ui->midi_smpte_lineEdit),
                             static_cast<QWidget *>(ui->midi_state_lineEdit)})
         widget->setFont(font);
-    // The style sheet paints the library tables' ground and border solid: filled first with that
-    // ground, each counts as covering its place, so that a library page brought to the front, or
-    // a header section a selection marks, is painted without the grounds of the widgets under
-    // it. The style sheet's polish turns the fill off; it is turned on after that.
-    for (QWidget *table : {static_cast<QWidget *>(ui->dmxWidget), static_cast<QWidget *>(ui->pyroWidget)}) {
-        table->ensurePolished();
-        table->setAutoFillBackground(true);
+    // The style sheet paints the ground and border of the library pane and its tables solid:
+    // filled first with that ground, each counts as covering its place, so that a library page
+    // brought to the front, or a header section a selection marks, is painted without the
+    // grounds of the widgets under it. The style sheet's polish turns the fill off; it is turned
+    // on after that.
+    for (QWidget *library : {static_cast<QWidget *>(ui->devtab), static_cast<QWidget *>(ui->dmxWidget),
+                             static_cast<QWidget *>(ui->pyroWidget)}) {
+        library->ensurePolished();
+        library->setAutoFillBackground(true);
     }
     // The two spin boxes take theirs from the window's style sheet: under a style sheet the
     // line edit inside a spin box keeps the application's font, whatever is set on the box.

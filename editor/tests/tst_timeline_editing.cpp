@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QWindow>
 
 namespace {
@@ -457,12 +458,15 @@ void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Alone()
     settle();
     QVERIFY(!table->isVisible());
 
-    // The page under the table it brings to the front is not painted: the table covers it.
+    // Neither the page under the table it brings to the front nor what lies under the library
+    // pane is painted: the table and the pane cover them.
     const PaintCounter page_Paints(table->parentWidget());
+    const PaintCounter under_Pane_Paints(window_Child<QTabWidget>(&editor->window, "devtab")->parentWidget());
     editor->click(editor->box_Centre(device_Page ? device_Cue : pyro_Cue));
     settle();
     QVERIFY(table->isVisible());
     QCOMPARE(page_Paints.count, 0);
+    QCOMPARE(under_Pane_Paints.count, 0);
     // And no pixel is left as it was: what the window shows is the window drawn anew over a
     // ground that no widget paints.
     QWidget &window = editor->window;
