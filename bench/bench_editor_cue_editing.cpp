@@ -105,7 +105,9 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-/** A place past the show's end, where no cue is. */
+/** A place near the show's end, in the cue area. With the whole show in view every column holds
+ *  some cue's lines or label: a click there selects the cue nearest it, and the click on a cue
+ *  after it moves the selection, as a designer going from cue to cue does. */
 QPoint empty_Point()
 {
     return editor->cue_Point(0.99, 300);
