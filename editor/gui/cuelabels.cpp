@@ -38,13 +38,14 @@ bool is_Digit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool is_Time_Line(const QStringRef &line)
+/** Whether the characters from to to are a time line: digits and colons, a colon among them. */
+bool is_Time_Line(const QChar *from, const QChar *to)
 {
     bool colon = false;
-    for (const QChar c : line) {
-        if (c == QLatin1Char(':'))
+    for (; from != to; ++from) {
+        if (*from == QLatin1Char(':'))
             colon = true;
-        else if (!is_Digit(c))
+        else if (!is_Digit(*from))
             return false;
     }
     return colon;
@@ -87,31 +88,35 @@ CueLabels::CueLabels()
     times_Share_Width = digits_Share_Width(QFontMetricsF(label_Font));
 }
 
-QString CueLabels::shape_Of(const QString &text) const
+void CueLabels::shape_Of(const QString &text)
 {
-    if (!times_Share_Width)
-        return text;
-    QString shape = text;
-    int from = 0;
-    while (from <= shape.size()) {
-        int to = shape.indexOf(QLatin1Char('\n'), from);
-        if (to < 0)
-            to = shape.size();
-        if (is_Time_Line(shape.midRef(from, to - from))) {
-            for (int i = from; i < to; ++i)
-                if (is_Digit(shape.at(i)))
-                    shape[i] = QLatin1Char('0');
-        }
-        from = to + 1;
+    if (!times_Share_Width) {
+        shape = text;
+        return;
     }
-    return shape;
+    // Written over the last shape in place, in one pass: most labels measured are known, and
+    // their shape costs no allocation.
+    const int size = text.size();
+    shape.resize(size);
+    const QChar *in = text.constData();
+    QChar *out = shape.data();
+    for (int line = 0; line <= size;) {
+        const QChar *end = std::find(in + line, in + size, QLatin1Char('\n'));
+        const int to = int(end - in);
+        const bool time_Line = is_Time_Line(in + line, end);
+        for (int i = line; i < to; ++i)
+            out[i] = time_Line && is_Digit(in[i]) ? QLatin1Char('0') : in[i];
+        if (to < size)
+            out[to] = QLatin1Char('\n');
+        line = to + 1;
+    }
 }
 
 QSize CueLabels::size_Of(const QString &text)
 {
     if (text.isEmpty())
         return QSize(0, 0);
-    const QString shape = shape_Of(text);
+    shape_Of(text);
     auto known = sizes.constFind(shape);
     if (known != sizes.constEnd())
         return *known;
@@ -133,7 +138,7 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
     bool differs = false;
     for (int i = 0; i <= a.size(); ++i) {
         if (i == a.size() || x[i] == QLatin1Char('\n')) {
-            if (differs && !is_Time_Line(a.midRef(line, i - line)))
+            if (differs && !is_Time_Line(x + line, x + i))
                 return false;
             line = i + 1;
             differs = false;

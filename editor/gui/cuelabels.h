@@ -35,22 +35,25 @@ public:
      *  the other. Texts of one shape (the same but for the digits of a time line, where the
      *  font gives every time one width) are measured once. */
     QSize size_Of(const QString &text);
-    /** Whether a and b have one shape, so that size_Of gives both one size: shape_Of(a) ==
-     *  shape_Of(b) by the same rule, walked once without building the shapes. */
+    /** Whether a and b have one shape (as shape_Of makes it), so that size_Of gives both one
+     *  size, walked once without building the shapes. */
     bool same_Size(const QString &a, const QString &b) const;
     /** The picture of text in colour at pixel ratio, with a transparent background; null
      *  for an empty text. */
     const Picture &picture_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
 
 private:
-    /** text with the digits of its time lines (lines of digits and colons only) as zeros. */
-    QString shape_Of(const QString &text) const;
+    /** Makes shape text with the digits of its time lines (lines of digits and colons only)
+     *  as zeros. */
+    void shape_Of(const QString &text);
 
     QFont label_Font;
     /** Every time text has one width in the label font: its digits share one advance and
      *  kern neither with each other nor with the colon. */
     bool times_Share_Width = false;
     QHash<QString, QSize> sizes;
+    /** The shape of the text measured last. */
+    QString shape;
     /** Pictures by colour and text; a picture costs its bytes. */
     std::map<QRgb, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
