@@ -100,13 +100,14 @@ int CueTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : column_Count;
 }
 
-QString CueTableModel::text(const Cuedata_t *cue, int column) const
+QString CueTableModel::text(int row, int column) const
 {
+    const Cuedata_t *cue = cues.at(row);
     switch (column) {
     case 0:
         return type_Names.value(cue->type);
     case 2:
-        return state_Names().value(state_Of(cue));
+        return state_Names().value(states.at(row));
     case time_Column:
         return time_Format(cue->timecode, 3);
     default:
@@ -171,13 +172,13 @@ QVariant CueTableModel::data(const QModelIndex &index, int role) const
     const Cuedata_t *cue = cue_At(index.row());
     if (!cue || index.column() < 0 || index.column() >= column_Count)
         return QVariant();
-    const int state = state_Of(cue);
+    const int state = states.at(index.row());
     // A note keeps its own colour but while it plays.
     const bool note_Colour = cue->type == 3 && state != Active;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return text(cue, index.column());
+        return text(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::BackgroundRole:
@@ -211,7 +212,7 @@ bool CueTableModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!cue || role != Qt::EditRole)
         return false;
     const QString text = value.toString();
-    if (text == this->text(cue, index.column()))
+    if (text == this->text(index.row(), index.column()))
         return false;
     emit cell_Edited(index, text);
     // What the cue refused is shown as it was again.
@@ -221,9 +222,8 @@ bool CueTableModel::setData(const QModelIndex &index, const QVariant &value, int
 
 void CueTableModel::index_Rows(int from)
 {
-    // A cue that keeps a row keeps its entry, renumbered in place.
     for (int row = from; row < cues.size(); ++row)
-        rows[cues.at(row)] = row;
+        slot_Rows[row_Slots.at(row)] = row;
 }
 
 void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
@@ -233,8 +233,17 @@ void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
     const int first = cues.size();
     beginInsertRows(QModelIndex(), first, first + added.size() - 1);
     cues += added;
-    for (const Cuedata_t *cue : added)
-        states.remove(cue);
+    states.insert(states.end(), added.size(), quint8(Ready));
+    row_Slots.reserve(cues.size());
+    for (const Cuedata_t *cue : added) {
+        int slot = slot_Rows.size();
+        if (free_Slots.isEmpty())
+            slot_Rows.append(-1);
+        else
+            slot = free_Slots.takeLast();
+        cue_Slots.insert(cue, slot);
+        row_Slots.append(slot);
+    }
     index_Rows(first);
     endInsertRows();
 }
@@ -253,7 +262,6 @@ void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
             first = qMin(first, row);
             last = qMax(last, row);
         }
-        states.remove(cue);
     }
     if (count == 0)
         return;
@@ -270,9 +278,15 @@ void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
         first = cues.size() - count;
     }
     beginRemoveRows(QModelIndex(), first, first + count - 1);
+    for (int row = first; row < first + count; ++row) {
+        const int slot = row_Slots.at(row);
+        slot_Rows[slot] = -1;
+        free_Slots.append(slot);
+        cue_Slots.remove(cues.at(row));
+    }
     cues.erase(cues.begin() + first, cues.begin() + first + count);
-    for (const Cuedata_t *cue : removed)
-        rows.remove(cue);
+    states.erase(states.begin() + first, states.begin() + first + count);
+    row_Slots.erase(row_Slots.begin() + first, row_Slots.begin() + first + count);
     index_Rows(first);
     endRemoveRows();
 }
@@ -286,7 +300,7 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
         row = row_Of(cue, row + 1);
         if (row < 0)
             continue;
-        states.remove(cue);
+        states[row] = Ready;
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -310,7 +324,7 @@ void CueTableModel::sort_By(int column)
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
-            keys[row] = text(cues.at(row), column);
+            keys[row] = text(row, column);
         stable_Sort_Tail(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
     }
     // Rows already in order stay as they are, with no new layout for the views.
@@ -323,15 +337,20 @@ void CueTableModel::move_Rows(const QVector<int> &order)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<Cuedata_t *> moved(cues.size());
+    QVector<quint8> moved_States(cues.size());
+    QVector<int> moved_Slots(cues.size());
     QVector<int> new_Row(cues.size());
     for (int row = 0; row < order.size(); ++row) {
-        moved[row] = cues.at(order.at(row));
-        new_Row[order.at(row)] = row;
+        const int old_Row = order.at(row);
+        moved[row] = cues.at(old_Row);
+        moved_States[row] = states.at(old_Row);
+        moved_Slots[row] = row_Slots.at(old_Row);
+        new_Row[old_Row] = row;
     }
     cues = moved;
-    for (int row = 0; row < order.size(); ++row)
-        if (order.at(row) != row)
-            rows[cues.at(row)] = row;
+    states = moved_States;
+    row_Slots = moved_Slots;
+    index_Rows(0);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -360,13 +379,9 @@ bool CueTableModel::times_Written_Alike(bool &in_Order) const
 
 bool CueTableModel::set_State(int row, int state)
 {
-    const Cuedata_t *cue = cue_At(row);
-    if (!cue || state_Of(cue) == state)
+    if (!cue_At(row) || states.at(row) == state)
         return false;
-    if (state == Ready)
-        states.remove(cue);
-    else
-        states.insert(cue, state);
+    states[row] = quint8(state);
     return true;
 }
 

@@ -67,12 +67,16 @@ public:
     void sort_By(int column);
 
     /** The row showing cue, -1 when it has none. */
-    int row_Of(const Cuedata_t *cue) const { return rows.value(cue, -1); }
+    int row_Of(const Cuedata_t *cue) const
+    {
+        const int slot = cue_Slots.value(cue, -1);
+        return slot < 0 ? -1 : slot_Rows.at(slot);
+    }
     /** row_Of(cue), looked at guess first: cues mostly come in the rows' order. */
     int row_Of(const Cuedata_t *cue, int guess) const { return cue_At(guess) == cue ? guess : row_Of(cue); }
     Cuedata_t *cue_At(int row) const { return row >= 0 && row < cues.size() ? cues.at(row) : nullptr; }
-    /** The text of column for cue. */
-    QString text(const Cuedata_t *cue, int column) const;
+    /** The text of column in row. */
+    QString text(int row, int column) const;
 
     /** Sets the state row shows without telling the views; false when it showed it already. */
     bool set_State(int row, int state);
@@ -83,19 +87,26 @@ signals:
     void cell_Edited(const QModelIndex &index, const QString &text);
 
 private:
-    int state_Of(const Cuedata_t *cue) const { return states.value(cue, Ready); }
     /** Whether every time code is written with as many digits as the others, so that the
      *  times' order is their texts' order; in_Order, whether the rows keep that order. */
     bool times_Written_Alike(bool &in_Order) const;
+    /** Writes the rows from on into slot_Rows. */
     void index_Rows(int from);
     /** Puts the rows in order, order[new row] being the old row; selections and other kept
      *  indexes follow their rows. */
     void move_Rows(const QVector<int> &order);
 
     QVector<Cuedata_t *> cues;
-    QHash<const Cuedata_t *, int> rows;
-    /** The state each row shows, where it is not Ready. */
-    QHash<const Cuedata_t *, int> states;
+    /** Each cue's slot, kept while it has a row: rows that move are renumbered in slot_Rows, in
+     *  one pass in memory order, without looking any cue up. */
+    QHash<const Cuedata_t *, int> cue_Slots;
+    /** The row of each slot; -1 for a free slot. */
+    QVector<int> slot_Rows;
+    /** The slot of each row's cue. */
+    QVector<int> row_Slots;
+    QVector<int> free_Slots;
+    /** The state each row shows, by row. */
+    QVector<quint8> states;
     QStringList titles;
     const QStringList *mode_Names = nullptr;
     QVector<QBrush> state_Brushes;

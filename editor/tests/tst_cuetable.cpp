@@ -212,12 +212,17 @@ void TestCueTable::header_Sorts_By_Text()
     emit editor->cue_Dialog->cue_Change_Sig(cues, new_Values, old_Values);
     QCOMPARE(editor->tab->cue_Row(nine), 0);
 
+    // A play state stays with its cue as the rows move.
+    editor->tab->show_Cue_State(nine, 3, false);
+
     QHeaderView *header = editor->table->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(11) + 5, header->height() / 2));
     QCOMPARE(editor->tab->sort_Column, 11);
     QCOMPARE(editor->tab->cue_Row(ten), 0);
     QCOMPARE(cell_Text(editor->table, 0, 11), QStringLiteral("10"));
+    QCOMPARE(cell(nine, 2), QStringLiteral("Active"));
+    QCOMPARE(cell(ten, 2), QStringLiteral("Ready"));
 }
 
 void TestCueTable::time_Column_Sorts_As_Its_Texts_data()
@@ -372,6 +377,13 @@ void TestCueTable::undone_Paste_Keeps_Selection_And_Place()
     QCOMPARE(selected, chosen);
     QCOMPARE(bar->value(), place);
     QCOMPARE(cell(notes[59], 3), QStringLiteral("00:01:00:000"));
+
+    // Pasted again, into the rows the undo left: every cue has a row of its own.
+    editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->table->rowCount(), 2 * notes.size());
+    for (const Cuedata_t *cue : qAsConst(editor->cue_Dialog->cue_List))
+        QCOMPARE(editor->table->cue_Model()->cue_At(editor->tab->cue_Row(cue)), cue);
+    QCOMPARE(editor->tab->cue_Row(notes[30]), 60);
 }
 
 void TestCueTable::table_Menu_data()
