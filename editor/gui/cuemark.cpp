@@ -270,27 +270,38 @@ void CueLayer::add(CueMark *mark)
 {
     if (mark->owner == this)
         return;
-    Entry entry{mark, 0, 0, {}, {}};
     if (CueLayer *from = mark->owner) {
         // A mark that changes layers where it stands, as a selection moves it, keeps what the
-        // layer it leaves read and placed of it: only its selection is taken anew.
-        const Entry &left_Behind = from->entries.at(mark->place);
-        entry.copy = left_Behind.copy;
-        entry.pixels = left_Behind.pixels;
-        if (left_Behind.read_In == from->reading) {
+        // layer it leaves read and placed of it: only its selection is taken anew. Its entry is
+        // copied once, straight onto the end of this layer's.
+        entries.append(from->entries.at(mark->place));
+        Entry &entry = entries.last();
+        if (entry.read_In == from->reading) {
             entry.read_In = reading;
             entry.copy.selected = mark->selected;
+        } else {
+            entry.read_In = 0;
         }
-        if (left_Behind.placed_In == from->placing && from->frame == frame)
-            entry.placed_In = placing;
+        entry.placed_In = entry.placed_In == from->placing && same_Frame_As(from) ? placing : 0;
         from->take(mark);
+    } else {
+        entries.append(Entry{mark, 0, 0, {}, {}});
     }
     mark->owner = this;
-    mark->place = entries.size();
+    mark->place = entries.size() - 1;
     mark->arrival = ++arrivals;
-    entries.append(entry);
     gone.push_back(false);
     marks_Changed();
+}
+
+bool CueLayer::same_Frame_As(const CueLayer *other)
+{
+    // A frame changes only with a count of placing: while neither layer's count moved, the last
+    // answer stands, and a selection of the whole show compares the frames once, not per mark.
+    if (other != frame_Compared.with || other->placing != frame_Compared.their_Placing ||
+        placing != frame_Compared.my_Placing)
+        frame_Compared = {other, other->placing, placing, other->frame == frame};
+    return frame_Compared.same;
 }
 
 void CueLayer::reserve(int count)

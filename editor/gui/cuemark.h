@@ -181,6 +181,8 @@ private:
     };
     struct Placement;
     Placement placement() const;
+    /** Whether other's frame is this layer's. */
+    bool same_Frame_As(const CueLayer *other);
     /** The pixel rectangle of a label of that size about centre. */
     static QRectF label_Rect(const QSize &size, const QPointF &centre)
     {
@@ -287,6 +289,13 @@ private:
     LabelCover kept_Labels;         ///< of the last paint, kept for its room
     quint64 arrivals = 0;
     Frame frame{};  ///< of the last paint
+    /** The last comparison of frames: with which layer, at which counts of placing, its answer. */
+    struct {
+        const CueLayer *with = nullptr;
+        quint64 their_Placing = 0;
+        quint64 my_Placing = 0;
+        bool same = false;
+    } frame_Compared;
     /** Counted up whenever the frame changes or marks move: the spots of entries placed at
      *  another count are out of date. */
     quint64 placing = 1;

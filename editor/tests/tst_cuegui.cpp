@@ -41,6 +41,7 @@ private slots:
     void click_Finds_Cues_Moved_Past_Others();
     void click_Finds_Label_Reaching_Past_Its_Box();
     void layers_Find_Their_Marks_After_Any_Changes();
+    void mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There();
     void left_Drag_On_Strip_Pans();
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
@@ -466,6 +467,47 @@ void TestCueGui::layers_Find_Their_Marks_After_Any_Changes()
             }
         }
     }
+}
+
+void TestCueGui::mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There()
+{
+    // Two marks on one layer, painted with both layers in one view; one goes onto the other
+    // layer there. The view moves and only the other layer is painted again; then the second
+    // mark goes onto it: what it was placed at in the old view does not hold in the new one.
+    CueLabels labels;
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueMark marks[2];
+    for (int i = 0; i < 2; ++i) {
+        CueMark &mark = marks[i];
+        mark.left = 6 + 3 * i;
+        mark.time = mark.left + 0.5;
+        mark.end = mark.left + 2;
+        mark.top = 60;
+        mark.bottom = 90;
+        mark.bar = 100;
+        mark.end_From = 50;
+        mark.end_To = 150;
+        mark.colour = Qt::red;
+        mark.fill = Qt::green;
+        // The label is placed with the pixels kept of a mark, its lines and box from its times.
+        mark.text = QStringLiteral("Label");
+        mark.text_Size = labels.size_Of(mark.text);
+        first.add(&mark);
+    }
+    timeline->xAxis->setRange(0, 20);
+    timeline->replot();
+    second.add(&marks[0]);
+    timeline->xAxis->setRange(4, 14);
+    QCPLayer *painted = timeline->layer(QStringLiteral("fastlayer"));
+    painted->replot();
+    second.add(&marks[1]);
+    painted->replot();
+    const QImage drawn = timeline->grab().toImage();
+    // Read again and placed anew in the same view.
+    second.invalidate();
+    painted->replot();
+    QCOMPARE(drawn, timeline->grab().toImage());
 }
 
 void TestCueGui::click_Finds_Cues_Moved_Past_Others()
