@@ -414,33 +414,38 @@ void CueLayer::prepare()
     // Marks mostly come in time order, as a selection of the whole show does: already sorted.
     if (!std::is_sorted(joining.begin(), joining.end(), earlier))
         std::sort(joining.begin(), joining.end(), earlier);
-    // Merged from the back, in place.
+    // Merged from the back, in place, through the arrays' own pointers: an index operator of
+    // the vectors checks on every element whether they are shared.
     const int size = kept + int(joining.size());
     by_Left.resize(size);
     lefts.resize(size);
     ends.resize(size);
+    reach.resize(size);
+    int *const positions = by_Left.data();
+    double *const left_At = lefts.data();
+    double *const end_At = ends.data();
     int from_Kept = kept - 1;
     int from_Joining = int(joining.size()) - 1;
     for (int to = size - 1; from_Joining >= 0; --to) {
-        if (from_Kept >= 0 && lefts.at(from_Kept) > joining[std::size_t(from_Joining)].left) {
-            by_Left[to] = by_Left.at(from_Kept);
-            lefts[to] = lefts.at(from_Kept);
-            ends[to] = ends.at(from_Kept);
+        if (from_Kept >= 0 && left_At[from_Kept] > joining[std::size_t(from_Joining)].left) {
+            positions[to] = positions[from_Kept];
+            left_At[to] = left_At[from_Kept];
+            end_At[to] = end_At[from_Kept];
             --from_Kept;
         } else {
             const Indexed &mark = joining[std::size_t(from_Joining--)];
-            by_Left[to] = mark.position;
-            lefts[to] = mark.left;
-            ends[to] = mark.end;
+            positions[to] = mark.position;
+            left_At[to] = mark.left;
+            end_At[to] = mark.end;
         }
     }
-    reach.resize(size);
+    double *const reach_At = reach.data();
     double latest = -std::numeric_limits<double>::max();
     earliest_End = std::numeric_limits<double>::max();
     for (int i = 0; i < size; ++i) {
-        latest = qMax(latest, ends.at(i));
-        earliest_End = qMin(earliest_End, ends.at(i));
-        reach[i] = latest;
+        latest = qMax(latest, end_At[i]);
+        earliest_End = qMin(earliest_End, end_At[i]);
+        reach_At[i] = latest;
     }
     indexed = entries.size();
     dirty = false;
