@@ -266,6 +266,17 @@ CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *st
     connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);
 }
 
+inline bool CueLayer::same_Frame_As(const CueLayer *other)
+{
+    // A frame changes only with a count of placing: while neither layer's count moved, the last
+    // answer stands, and a selection of the whole show compares the frames once, not per mark.
+    // Inline in add(), which asks it for every mark.
+    if (other != frame_Compared.with || other->placing != frame_Compared.their_Placing ||
+        placing != frame_Compared.my_Placing)
+        frame_Compared = {other, other->placing, placing, other->frame == frame};
+    return frame_Compared.same;
+}
+
 void CueLayer::add(CueMark *mark)
 {
     if (mark->owner == this)
@@ -292,16 +303,6 @@ void CueLayer::add(CueMark *mark)
     mark->arrival = ++arrivals;
     gone.push_back(false);
     marks_Changed();
-}
-
-bool CueLayer::same_Frame_As(const CueLayer *other)
-{
-    // A frame changes only with a count of placing: while neither layer's count moved, the last
-    // answer stands, and a selection of the whole show compares the frames once, not per mark.
-    if (other != frame_Compared.with || other->placing != frame_Compared.their_Placing ||
-        placing != frame_Compared.my_Placing)
-        frame_Compared = {other, other->placing, placing, other->frame == frame};
-    return frame_Compared.same;
 }
 
 void CueLayer::reserve(int count)
