@@ -13,6 +13,13 @@
 
 namespace {
 
+/** Does every paint asked for so far, with what the posted events ask for. */
+void settle_Paints()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 /** Counts the paint events a widget receives while it lives. */
 class PaintCounter : public QObject
 {
@@ -422,19 +429,15 @@ void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Once()
 {
     QWidget *device_Cells = editor->dmx->dev_Table()->viewport();
     // Every paint asked for so far is done, with the pyro page in front.
-    const auto settle = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
     editor->click(editor->box_Centre(pyro_Cue));
-    settle();
+    settle_Paints();
     QVERIFY(!device_Cells->isVisible());
 
     const PaintCounter paints(device_Cells);
     editor->click(editor->box_Centre(device_Cue));
     // A second paint would be asked for through posted events, each round asking the next.
     for (int round = 0; round < 3; ++round)
-        settle();
+        settle_Paints();
     QVERIFY(device_Cells->isVisible());
     QCOMPARE(paints.count, 1);
 }
@@ -450,12 +453,8 @@ void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Alone()
 {
     QFETCH(bool, device_Page);
     QWidget *table = device_Page ? static_cast<QWidget *>(editor->dmx->dev_Table()) : editor->pyro->show_Table();
-    const auto settle = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
     editor->click(editor->box_Centre(device_Page ? pyro_Cue : device_Cue));
-    settle();
+    settle_Paints();
     QVERIFY(!table->isVisible());
 
     // Neither the page under the table it brings to the front nor what lies under the library
@@ -463,7 +462,7 @@ void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Alone()
     const PaintCounter page_Paints(table->parentWidget());
     const PaintCounter under_Pane_Paints(window_Child<QTabWidget>(&editor->window, "devtab")->parentWidget());
     editor->click(editor->box_Centre(device_Page ? device_Cue : pyro_Cue));
-    settle();
+    settle_Paints();
     QVERIFY(table->isVisible());
     QCOMPARE(page_Paints.count, 0);
     QCOMPARE(under_Pane_Paints.count, 0);
