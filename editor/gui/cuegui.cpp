@@ -77,35 +77,6 @@ QLinearGradient wave_Gradient(int from, int to, const char *first, const char *s
     return gradient;
 }
 
-/** How near a click comes to a mark at all, told in plot units from the mark's extent: the
- *  parts of a mark it cannot reach are not measured one by one. */
-struct ClickReach {
-    double at;                 ///< the time under the click, in seconds
-    double value;              ///< the cue-area value under the click
-    double seconds_Per_Pixel;
-    double units_Per_Pixel;
-    double slack_Pixels;       ///< the selection tolerance and pixel rounding
-    bool in_Cue_Area;          ///< the click lies clear of the strip's lines
-
-    bool may_Reach(const CueMark *mark) const
-    {
-        const double half_Width = mark->text_Size.width() / 2.0 * seconds_Per_Pixel;
-        const double slack = slack_Pixels * seconds_Per_Pixel;
-        const double from = qMin(qMin(mark->left, mark->time), mark->label_Key() - half_Width) - slack;
-        const double to = qMax(qMax(mark->end, mark->time), mark->label_Key() + half_Width) + slack;
-        if (at < from || at > to)
-            return false;
-        if (!in_Cue_Area)
-            return true;
-        // Cue-area values grow downwards; above the box and its label only line1 reaches.
-        const double half_Height = mark->text_Size.height() / 2.0 * units_Per_Pixel;
-        const double units = slack_Pixels * units_Per_Pixel;
-        if (value > qMax(mark->bottom, mark->label_Value() + half_Height) + units)
-            return false;
-        return value >= qMin(mark->top, mark->label_Value() - half_Height) - units || qAbs(at - mark->time) <= slack;
-    }
-};
-
 /** Whether a cue written over with value keeps what its label shows: its kind, time, mode,
  *  device type and effect, article or note text. */
 bool same_Label(const Cuedata_t &cue, const Cuedata_t &value)
@@ -631,31 +602,22 @@ CueGui::Hit CueGui::hit_At(const QPointF &pos)
     const double slack = selectionTolerance() + 2;
     // A label stands centred on its box: past the box's edges it reaches half its width at most.
     const double reach = (slack + widest_Label / 2.0) * seconds_Per_Pixel;
-    const ClickReach click{at,
-                           cue_Value_Axis()->pixelToCoord(pos.y()),
-                           seconds_Per_Pixel,
-                           qAbs(cue_Value_Axis()->pixelToCoord(1) - cue_Value_Axis()->pixelToCoord(0)),
-                           slack,
-                           pos.y() > axisRect()->rect().bottom() + slack};
+    // The marks come in no set order: the nearest part wins, of equals the one drawn last.
     quint64 layer_Rank = 0;
-    for (CueLayer *layer : {main_Marks, selected_Marks}) {
-        QVector<CueMark *> reached = layer->marks_Between(at - reach, at + reach);
-        const auto out_Of_Reach = [&click](const CueMark *mark) { return !click.may_Reach(mark); };
-        reached.erase(std::remove_if(reached.begin(), reached.end(), out_Of_Reach), reached.end());
-        const QVector<double> distances = layer->distances(reached, pos);
-        for (int i = 0; i < reached.size(); ++i) {
-            CueMark *mark = reached.at(i);
-            for (int part = 0; part < CueMark::Part_Count; ++part) {
-                const double distance = distances.at(i * CueMark::Part_Count + part);
-                const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);
-                const bool nearer = distance < nearest || (distance == nearest && hit.found && order > best_Order);
-                if (distance < 0 || !nearer)
-                    continue;
-                hit = {true, mark, CueMark::Part(part)};
-                nearest = distance;
-                best_Order = order;
-            }
+    const auto take_Nearer = [&](CueMark *mark, const double *distances) {
+        for (int part = 0; part < CueMark::Part_Count; ++part) {
+            const double distance = distances[part];
+            const quint64 order = (layer_Rank << 62) | (mark->order() * CueMark::Part_Count + part);
+            const bool nearer = distance < nearest || (distance == nearest && hit.found && order > best_Order);
+            if (distance < 0 || !nearer)
+                continue;
+            hit = {true, mark, CueMark::Part(part)};
+            nearest = distance;
+            best_Order = order;
         }
+    };
+    for (CueLayer *layer : {main_Marks, selected_Marks}) {
+        layer->measure_Between(at - reach, at + reach, pos, take_Nearer);
         ++layer_Rank;
     }
     return hit;

@@ -121,6 +121,26 @@ double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
     return qSqrt(QCPVector2D(pos).distanceSquaredToLine(from, to));
 }
 
+/** The plot values an axis places within reach pixels of a pixel. */
+class ValueWindow
+{
+public:
+    ValueWindow(const QCPAxis *axis, double pixel, double reach)
+        : low(axis->pixelToCoord(pixel - reach))
+        , high(axis->pixelToCoord(pixel + reach))
+    {
+        if (low > high)
+            std::swap(low, high);
+    }
+    bool holds(double value) const { return value >= low && value <= high; }
+    /** Whether the span between a and b, in either order, meets the window. */
+    bool meets(double a, double b) const { return qMax(a, b) >= low && qMin(a, b) <= high; }
+
+private:
+    double low;
+    double high;
+};
+
 } // namespace
 
 /** The four axes that place the marks, read once for all the marks of a replot. */
@@ -532,32 +552,67 @@ void CueLayer::read(Entry &entry) const
     entry.read_In = reading;
 }
 
-QVector<double> CueLayer::distances(const QVector<CueMark *> &marks, const QPointF &pos) const
+void CueLayer::measure_Between(double from, double to, const QPointF &pos,
+                               const std::function<void(CueMark *, const double *)> &take)
 {
+    prepare();
     const Placement place = placement();
     const auto strip = [&place](double key, double value) { return QPointF(place.strip_Time(key), place.strip_Value(value)); };
     const double tolerance = mParentPlot->selectionTolerance();
+    // What an axis places a pixel more than the tolerance away from pos lies beyond the
+    // tolerance however its distance rounds: a part wholly there is not measured. The bounds are
+    // told in plot values once, so that most marks near in time are passed over unplaced.
+    const double beyond = tolerance + 1;
+    const ValueWindow cue_Times(cue_Time, pos.x(), beyond);
+    const ValueWindow cue_Values(cue_Value, pos.y(), beyond);
+    const ValueWindow strip_Times(strip_Time, pos.x(), beyond);
+    const ValueWindow strip_Values(strip_Value, pos.y(), beyond);
+    const bool strip_Tie_Reached = strip_Values.meets(strip_Bottom, strip_Top);
     // Box and label are clipped to the cue area: outside it they are not there.
     const bool in_Cue_Area = cue_Area->rect().contains(pos.toPoint());
-    QVector<double> measured(marks.size() * CueMark::Part_Count);
-    double *distance = measured.data();
-    for (const CueMark *mark : marks) {
-        distance[CueMark::Line1] = line_Distance(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top), pos);
-        distance[CueMark::Line2] = line_Distance(strip(mark->time, strip_Bottom), strip(mark->time, strip_Top), pos);
-        distance[CueMark::Line3] = line_Distance(strip(mark->time, mark->bar), strip(mark->end, mark->bar), pos);
-        distance[CueMark::Line4] = line_Distance(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To), pos);
+    // Walked through the time index as it stands, not gathered in drawing order: the caller
+    // tells drawing order by each mark's own.
+    const int *const positions = by_Left.constData();
+    const double *const left_At = lefts.constData();
+    const double *const end_At = ends.constData();
+    const int first = int(std::lower_bound(reach.cbegin(), reach.cend(), from) - reach.cbegin());
+    for (int i = first; i < by_Left.size() && left_At[i] <= to; ++i) {
+        if (end_At[i] < from)
+            continue;
+        CueMark *mark = entries.at(positions[i]).mark;
+        double distance[CueMark::Part_Count];
+        std::fill(std::begin(distance), std::end(distance), -1.0);
+        bool near = false;
+        const auto measure = [&](CueMark::Part part, double measured) {
+            distance[part] = measured;
+            near = true;
+        };
+        if (cue_Times.holds(mark->time) && cue_Values.meets(strip_Bottom, mark->top))
+            measure(CueMark::Line1, line_Distance(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top), pos));
+        if (strip_Tie_Reached && strip_Times.holds(mark->time))
+            measure(CueMark::Line2, line_Distance(strip(mark->time, strip_Bottom), strip(mark->time, strip_Top), pos));
+        if (strip_Values.holds(mark->bar) && strip_Times.meets(mark->time, mark->end))
+            measure(CueMark::Line3, line_Distance(strip(mark->time, mark->bar), strip(mark->end, mark->bar), pos));
+        if (strip_Times.holds(mark->end) && strip_Values.meets(mark->end_From, mark->end_To))
+            measure(CueMark::Line4, line_Distance(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To), pos));
         // A selected box is drawn without its fill, and only its edges count then.
-        distance[CueMark::Box] =
-            in_Cue_Area ? rect_Distance(QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized(),
-                                        pos, !mark->selected, tolerance)
-                        : -1;
-        distance[CueMark::Label] =
-            in_Cue_Area ? rect_Distance(label_Rect(mark->text_Size, place.cue(mark->label_Key(), mark->label_Value())), pos,
-                                        true, tolerance)
-                        : -1;
-        distance += CueMark::Part_Count;
+        if (in_Cue_Area && cue_Times.meets(mark->left, mark->end) && cue_Values.meets(mark->top, mark->bottom))
+            measure(CueMark::Box,
+                    rect_Distance(QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized(), pos,
+                                  !mark->selected, tolerance));
+        if (in_Cue_Area) {
+            // A label's size is told in pixels: its rows are tested before its columns are
+            // placed, a pixel more for its corner rounded to a whole pixel.
+            const double label_Y = place.cue_Value(mark->label_Value());
+            if (qAbs(pos.y() - label_Y) <= mark->text_Size.height() / 2.0 + beyond + 1) {
+                const QRectF label = label_Rect(mark->text_Size, QPointF(place.cue_Time(mark->label_Key()), label_Y));
+                if (pos.x() >= label.left() - beyond && pos.x() <= label.right() + beyond)
+                    measure(CueMark::Label, rect_Distance(label, pos, true, tolerance));
+            }
+        }
+        if (near)
+            take(mark, distance);
     }
-    return measured;
 }
 
 void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const

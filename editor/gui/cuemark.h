@@ -14,6 +14,7 @@
 #include <QVector>
 #include <qcustomplot.h>
 
+#include <functional>
 #include <vector>
 
 struct Cuedata_t;
@@ -118,10 +119,14 @@ public:
 
     /** The pixel rectangle of mark's label. */
     QRectF label_Rect(const CueMark *mark) const;
-    /** Pixel distances from pos to the parts of each of marks, Part_Count a mark in the parts'
-     *  order, as the plot's items measure them (a filled box or a label counts as near inside
-     *  it; -1 where the part is clipped away at pos), the axes read once for all the marks. */
-    QVector<double> distances(const QVector<CueMark *> &marks, const QPointF &pos) const;
+    /** Hands take each mark whose span from the firing start to the end reaches into [from, to]
+     *  seconds and of which some part lies near pos (widget pixels), in no set order, with the
+     *  pixel distances from pos to its parts, Part_Count in the parts' order, as the plot's
+     *  items measure them (a filled box or a label counts as near inside it; -1 where the part
+     *  is clipped away at pos, and for a part that lies well beyond the selection tolerance).
+     *  The axes are read once. */
+    void measure_Between(double from, double to, const QPointF &pos,
+                         const std::function<void(CueMark *, const double *)> &take);
 
     double selectTest(const QPointF &, bool, QVariant * = nullptr) const override { return -1; }
 

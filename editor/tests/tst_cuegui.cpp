@@ -40,6 +40,8 @@ private slots:
     void middle_Button_Selects_In_Rectangle();
     void click_Finds_Cues_Moved_Past_Others();
     void click_Finds_Label_Reaching_Past_Its_Box();
+    void click_Reaches_A_Part_Within_The_Tolerance_data();
+    void click_Reaches_A_Part_Within_The_Tolerance();
     void layers_Find_Their_Marks_After_Any_Changes();
     void mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There();
     void left_Drag_On_Strip_Pans();
@@ -560,6 +562,49 @@ void TestCueGui::click_Finds_Label_Reaching_Past_Its_Box()
     QCOMPARE(sele_Cue_List, QVector<Cuedata_t *>{cue_List.last()});
     click_Right_Of_Time(150);
     QVERIFY(sele_Cue_List.isEmpty());
+}
+
+void TestCueGui::click_Reaches_A_Part_Within_The_Tolerance_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("beyond");  // pixels past the selection tolerance, negative inside it
+    QTest::addColumn<bool>("selects");
+
+    for (const QString part : {"line above the box", "box's right edge", "box's bottom edge", "line in the strip",
+                               "label past the box"}) {
+        QTest::newRow(qPrintable(part + ", a pixel within")) << part << -1 << true;
+        QTest::newRow(qPrintable(part + ", a pixel beyond")) << part << 1 << false;
+    }
+}
+
+void TestCueGui::click_Reaches_A_Part_Within_The_Tolerance()
+{
+    // A note of four seconds from 10 s, its box from cue-area value 100 to 155, 20 s in view;
+    // its label, two lines about the box's middle, reaches past the box at 1300 s in view.
+    QFETCH(QString, part);
+    QFETCH(int, beyond);
+    QFETCH(bool, selects);
+
+    Cuedata_t *note = make_Cue(3, 10000, row_Of(100));
+    note->durf = 4000;
+    note->angle = QStringLiteral("Fuse check");
+    cue_List.append(note);
+    const bool label = part == "label past the box";
+    timeline->xAxis->setRange(0, label ? 1300 : 20);
+    timeline->draw_Cue(note, true);
+    timeline->replot();
+    const double off = timeline->selectionTolerance() + beyond;
+    const double middle = row_Of(127.5);
+    const QMap<QString, QPointF> points{
+        {"line above the box", QPointF(column_Of(10) - off, row_Of(60))},
+        {"box's right edge", QPointF(column_Of(14) + off, middle)},
+        {"box's bottom edge", QPointF(column_Of(12), row_Of(155) + off)},
+        {"line in the strip", QPointF(column_Of(10) - off, timeline->yAxis->coordToPixel(0))},
+        {"label past the box",
+         QPointF(column_Of(12) + label_Size("Fuse check\n" + time_Format(10000, 3)).width() / 2.0 + off, middle)}};
+    send_Mouse(QEvent::MouseButtonPress, points.value(part), Qt::LeftButton, Qt::LeftButton);
+    send_Mouse(QEvent::MouseButtonRelease, points.value(part), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(sele_Cue_List, selects ? QVector<Cuedata_t *>{note} : QVector<Cuedata_t *>{});
 }
 
 void TestCueGui::left_Drag_On_Strip_Pans()
