@@ -128,25 +128,33 @@ void DmxDev::select_Dev(const QVector<DmxDev_t *> *devices, bool select)
 {
     dmx_Widget->clearSelection();
     dev_Tab->setCurrentIndex(0);
-    if (!devices)
-        return;
+    if (devices)
+        dmx_Widget->selectionModel()->select(device_Cells(*devices),
+                                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QItemSelection DmxDev::device_Cells(const QVector<DmxDev_t *> &devices) const
+{
+    QItemSelection cells;
     int next = 0;
     for (int row = 0; row < dmx_Widget->rowCount(); ++row) {
         for (int column = 0; column < dmx_Widget->columnCount(); ++column) {
-            QTableWidgetItem *cell = dmx_Widget->item(row, column);
+            const QTableWidgetItem *cell = dmx_Widget->item(row, column);
             if (!cell)
-                return;
+                return cells;
             const int address = cell->data(address_Role).toInt();
-            while (next < devices->size() && devices->at(next)->address < address)
+            while (next < devices.size() && devices.at(next)->address < address)
                 ++next;
-            if (next == devices->size())
-                return;
-            if (devices->at(next)->address == address) {
-                cell->setSelected(select);
+            if (next == devices.size())
+                return cells;
+            if (devices.at(next)->address == address) {
+                const QModelIndex index = dmx_Widget->model()->index(row, column);
+                cells.select(index, index);
                 ++next;
             }
         }
     }
+    return cells;
 }
 
 void DmxDev::set_Dev_Show(int address, bool showflag)

@@ -7,6 +7,7 @@
 #include "model/records.h"
 
 #include <QDialog>
+#include <QItemSelection>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -112,6 +113,8 @@ private:
     friend class DmxBase;
 
     void add_Dev(const LibTree *tree);
+    /** The table's cells of devices, sorted by address, found in one walk over the cells. */
+    QItemSelection device_Cells(const QVector<DmxDev_t *> &devices) const;
 
     QVector<DmxDev_t *> dev_Devices;
     DmxBase *base = nullptr;

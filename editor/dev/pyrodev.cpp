@@ -86,23 +86,32 @@ const QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
     return usable;
 }
 
-/** The row of module in table, or where it belongs (false). */
+/** The module a row's label names, 0 for a row without a readable label. */
+int rowModule(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *label = table->verticalHeaderItem(row);
+    bool ok = false;
+    const int module = label ? label->text().toInt(&ok, 16) : 0;
+    return ok ? module : 0;
+}
+
+/** The row of module in table, or where it belongs (false): the rows stand in the order of
+ *  their modules, and a search halves them, reading a few labels, not every one before. */
 bool findModuleRow(const QTableWidget *table, int module, int &row)
 {
-    for (row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *label = table->verticalHeaderItem(row);
-        if (!label)
-            continue;
-        bool ok = false;
-        int labelModule = label->text().toInt(&ok, 16);
-        if (!ok)
-            labelModule = 0;
-        if (labelModule == module)
-            return true;
-        if (labelModule > module)
-            return false;
+    int first = 0;
+    int count = table->rowCount();
+    while (count > 0) {
+        const int half = count / 2;
+        if (rowModule(table, first + half) < module) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
     }
-    return false;
+    row = first;
+    return row < table->rowCount() && rowModule(table, row) == module;
 }
 
 QTableWidgetItem *cellItem(QTableWidget *table, int row, int column)
@@ -537,11 +546,16 @@ void PyroDev::select_Pyro(const QVector<Addr_t> &addrs, bool select)
 {
     pyro_Table->clearSelection();
     dev_Tab->setCurrentIndex(1);
+    // The cells change in one step: the table takes in and tells one change of its selection.
+    QItemSelection cells;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         int row = 0;
-        if (findModuleRow(pyro_Table, addr.ex, row))
-            pyro_Table->setRangeSelected(QTableWidgetSelectionRange(row, addr.ch, row, addr.ch), select);
+        if (findModuleRow(pyro_Table, addr.ex, row)) {
+            const QModelIndex cell = pyro_Table->model()->index(row, addr.ch);
+            cells.select(cell, cell);
+        }
     }
+    pyro_Table->selectionModel()->select(cells, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void PyroDev::set_Pyro_Show(int ex, int ch, bool on)

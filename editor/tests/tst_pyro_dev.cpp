@@ -64,6 +64,7 @@ private slots:
     void addressTablesFollowTheCues_data();
     void addressTablesFollowTheCues();
     void registrationsKeepTheirCues();
+    void moduleRowsAreFoundAmongMany();
     void previewLightsTheCells_data();
     void previewLightsTheCells();
     void previewBringsThePyroPageInAutoMode_data();
@@ -569,6 +570,28 @@ void TestPyroDev::addressTablesFollowTheCues()
     }
     QCOMPARE(shaded.join(' '), picked);
     QCOMPARE(pyro->module_Count(), modules);
+}
+
+void TestPyroDev::moduleRowsAreFoundAmongMany()
+{
+    // Cues on 41 modules, registered out of order: every module's row is found, and every
+    // module not in use is told where its row belongs.
+    QVector<int> used;
+    for (int i = 0; i < 41; ++i)
+        used.append((i * 97 + 13) % 256);
+    for (const int module : qAsConst(used))
+        pyro->add_Pyro_Row(addrs(QStringLiteral("%1.4").arg(module)), "Comet", 0, table, grid);
+    std::sort(used.begin(), used.end());
+    QCOMPARE(table->rowCount(), used.size());
+    for (int module = 0; module < 256; ++module) {
+        int row = -1;
+        const bool found = pyro->find_Module_Row(module, row);
+        const int below = int(std::lower_bound(used.cbegin(), used.cend(), module) - used.cbegin());
+        QCOMPARE(found, used.contains(module));
+        QCOMPARE(row, below);
+        if (found)
+            QCOMPARE(table->verticalHeaderItem(row)->text(), QStringLiteral("%1").arg(module, 2, 16, QLatin1Char('0')).toUpper());
+    }
 }
 
 void TestPyroDev::registrationsKeepTheirCues()
