@@ -691,7 +691,8 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
         cue_List->append(cue);
     }
     redraw_Marks();
-    stable_Sort_Tail(cue_List->begin(), cue_List->end(), comp_Cue_Time);
+    // Every edit leaves the list in time order: the new cues are merged in where they fall.
+    merge_Tail(cue_List->begin(), cue_List->end() - cues.size(), cue_List->end(), comp_Cue_Time);
     emit cue_Insert_Table_Sig(cues);
 }
 

@@ -136,5 +136,18 @@ template <typename Iterator, typename Less> void stable_Sort_Tail(Iterator first
     std::stable_sort(tail, last, less);
     std::inplace_merge(first, tail, last, less);
 }
+/** Sorts [tail, last) into the sorted [first, tail) as std::stable_sort of the whole does,
+ *  reading of the head only the items within the span of the tail's: the items after it move
+ *  up unread. */
+template <typename Iterator, typename Less> void merge_Tail(Iterator first, Iterator tail, Iterator last, Less less)
+{
+    if (tail == last)
+        return;
+    stable_Sort_Tail(tail, last, less);
+    const Iterator from = std::upper_bound(first, tail, *tail, less);
+    const Iterator to = std::upper_bound(from, tail, *(last - 1), less);
+    const Iterator after = std::rotate(to, tail, last);
+    std::inplace_merge(from, to, after, less);
+}
 bool comp_Cue_Start(const Cuedata_t *a, const Cuedata_t *b);
 bool comp_Dev_Addr(const DmxDev_t *a, const DmxDev_t *b);

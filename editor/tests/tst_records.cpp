@@ -19,6 +19,8 @@ private slots:
     void cueAndDeviceOrders();
     void stableSortTail_data();
     void stableSortTail();
+    void mergeTail_data();
+    void mergeTail();
     void globalsTables();
     void projectFolderIsProjectFileWithoutName();
     void timeFormat_data();
@@ -157,6 +159,35 @@ void TestRecords::stableSortTail()
     QVector<QPair<int, int>> expected = items;
     std::stable_sort(expected.begin(), expected.end(), by_Key);
     stable_Sort_Tail(items.begin(), items.end(), by_Key);
+    QCOMPARE(items, expected);
+}
+
+void TestRecords::mergeTail_data()
+{
+    QTest::addColumn<QVector<int>>("head");
+    QTest::addColumn<QVector<int>>("tail");
+
+    QTest::newRow("none added") << QVector<int>{1, 2, 3} << QVector<int>{};
+    QTest::newRow("into none") << QVector<int>{} << QVector<int>{3, 1, 2};
+    QTest::newRow("all before") << QVector<int>{5, 6, 7} << QVector<int>{1, 2};
+    QTest::newRow("all after") << QVector<int>{1, 2} << QVector<int>{5, 3};
+    QTest::newRow("between, items after untouched") << QVector<int>{1, 2, 4, 6, 8, 9, 9} << QVector<int>{3, 5, 7};
+    QTest::newRow("equal to the span's ends") << QVector<int>{1, 3, 3, 5, 7, 7, 8} << QVector<int>{3, 4, 7};
+    QTest::newRow("out of order, equal among them") << QVector<int>{2, 4, 6} << QVector<int>{6, 2, 4, 2, 6};
+}
+
+void TestRecords::mergeTail()
+{
+    QFETCH(QVector<int>, head);
+    QFETCH(QVector<int>, tail);
+    // Each key with its place, so that the order of equal keys shows.
+    QVector<QPair<int, int>> items;
+    for (int key : head + tail)
+        items.append({key, items.size()});
+    const auto by_Key = [](const QPair<int, int> &a, const QPair<int, int> &b) { return a.first < b.first; };
+    QVector<QPair<int, int>> expected = items;
+    std::stable_sort(expected.begin(), expected.end(), by_Key);
+    merge_Tail(items.begin(), items.begin() + head.size(), items.end(), by_Key);
     QCOMPARE(items, expected);
 }
 
