@@ -310,26 +310,28 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 
 void CueTableModel::sort_By(int column)
 {
-    const auto earlier = [](const Cuedata_t *a, const Cuedata_t *b) { return a->timecode < b->timecode; };
-    bool in_Time_Order = false;
-    const bool by_Time = column == time_Column && times_Written_Alike(in_Time_Order);
+    QVector<int> times;
+    int in_Order = 0;
+    const bool by_Time = column == time_Column && times_Written_Alike(times, in_Order);
     // An edit mostly leaves the rows in time order: then nothing is sorted.
-    if (by_Time && in_Time_Order)
+    if (by_Time && in_Order == cues.size())
         return;
     QVector<int> order(cues.size());
     std::iota(order.begin(), order.end(), 0);
     if (by_Time) {
-        stable_Sort_Tail(order.begin(), order.end(),
-                         [this, earlier](int a, int b) { return earlier(cues.at(a), cues.at(b)); });
+        // The rows from the first out of order on, as an edit adds them at the end, are merged
+        // in on the times read once.
+        merge_Tail(order.begin(), order.begin() + in_Order, order.end(),
+                   [&times](int a, int b) { return times.at(a) < times.at(b); });
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
             keys[row] = text(row, column);
         stable_Sort_Tail(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+        // Rows already in order stay as they are, with no new layout for the views.
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
     }
-    // Rows already in order stay as they are, with no new layout for the views.
-    if (std::is_sorted(order.begin(), order.end()))
-        return;
     move_Rows(order);
 }
 
@@ -360,18 +362,21 @@ void CueTableModel::move_Rows(const QVector<int> &order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool CueTableModel::times_Written_Alike(bool &in_Order) const
+bool CueTableModel::times_Written_Alike(QVector<int> &times, int &in_Order) const
 {
     // From 0 to under 100 hours a time is written with the same number of digits. One pass
-    // over the rows tells that and their order too.
+    // over the rows tells that and how far they keep the times' order.
     constexpr int widest = 100 * 3600 * 1000;
-    in_Order = true;
+    times.resize(cues.size());
+    in_Order = cues.size();
     int last = 0;
-    for (const Cuedata_t *cue : cues) {
-        const int time = cue->timecode;
+    for (int row = 0; row < cues.size(); ++row) {
+        const int time = cues.at(row)->timecode;
         if (time < 0 || time >= widest)
             return false;
-        in_Order = in_Order && last <= time;
+        if (time < last && in_Order == cues.size())
+            in_Order = row;
+        times[row] = time;
         last = time;
     }
     return true;

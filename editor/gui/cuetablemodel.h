@@ -88,8 +88,9 @@ signals:
 
 private:
     /** Whether every time code is written with as many digits as the others, so that the
-     *  times' order is their texts' order; in_Order, whether the rows keep that order. */
-    bool times_Written_Alike(bool &in_Order) const;
+     *  times' order is their texts' order; times, each row's time code; in_Order, the count of
+     *  first rows that keep that order. */
+    bool times_Written_Alike(QVector<int> &times, int &in_Order) const;
     /** Writes the rows from on into slot_Rows. */
     void index_Rows(int from);
     /** Puts the rows in order, order[new row] being the old row; selections and other kept
