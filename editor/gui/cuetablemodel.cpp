@@ -338,26 +338,30 @@ void CueTableModel::sort_By(int column)
 void CueTableModel::move_Rows(const QVector<int> &order)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<Cuedata_t *> moved(cues.size());
-    QVector<quint8> moved_States(cues.size());
-    QVector<int> moved_Slots(cues.size());
-    QVector<int> new_Row(cues.size());
-    for (int row = 0; row < order.size(); ++row) {
-        const int old_Row = order.at(row);
-        moved[row] = cues.at(old_Row);
-        moved_States[row] = states.at(old_Row);
-        moved_Slots[row] = row_Slots.at(old_Row);
+    // The rows before the first that moves, as those before a paste's first time, stay where
+    // they are: only the rows from it on are copied, renumbered and followed.
+    int first = 0;
+    while (first < order.size() && order.at(first) == first)
+        ++first;
+    const QVector<Cuedata_t *> old_Cues = cues.mid(first);
+    const QVector<quint8> old_States = states.mid(first);
+    const QVector<int> old_Slots = row_Slots.mid(first);
+    QVector<int> new_Row(old_Cues.size());
+    for (int row = first; row < order.size(); ++row) {
+        const int old_Row = order.at(row) - first;
+        cues[row] = old_Cues.at(old_Row);
+        states[row] = old_States.at(old_Row);
+        row_Slots[row] = old_Slots.at(old_Row);
         new_Row[old_Row] = row;
     }
-    cues = moved;
-    states = moved_States;
-    row_Slots = moved_Slots;
-    index_Rows(0);
+    index_Rows(first);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex &kept : before)
-        after.append(index(new_Row.value(kept.row()), kept.column()));
+    for (const QModelIndex &kept : before) {
+        const int row = kept.row() < first ? kept.row() : new_Row.value(kept.row() - first);
+        after.append(index(row, kept.column()));
+    }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

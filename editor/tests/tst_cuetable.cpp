@@ -33,6 +33,7 @@ private slots:
     void preview_States_Of_A_Note();
     void selection_Follows_Both_Ways();
     void undone_Paste_Keeps_Selection_And_Place();
+    void paste_Keeps_Selection();
     void table_Menu_data();
     void table_Menu();
 
@@ -384,6 +385,28 @@ void TestCueTable::undone_Paste_Keeps_Selection_And_Place()
     for (const Cuedata_t *cue : qAsConst(editor->cue_Dialog->cue_List))
         QCOMPARE(editor->table->cue_Model()->cue_At(editor->tab->cue_Row(cue)), cue);
     QCOMPARE(editor->tab->cue_Row(notes[30]), 60);
+}
+
+void TestCueTable::paste_Keeps_Selection()
+{
+    QVector<Cuedata_t *> notes;
+    for (int i = 0; i < 6; ++i)
+        notes << editor->add_Cue(3, 1000 * (i + 1), 100);
+    // The two copied rows stay selected. Each copy falls under its original, so that the second
+    // chosen row is the first row the paste moves.
+    const QVector<Cuedata_t *> chosen{notes[2], notes[3]};
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(chosen[0], 5).center());
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(chosen[1], 5).center());
+    editor->key(Qt::Key_C, Qt::ControlModifier);
+    editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(editor->table->rowCount(), notes.size() + chosen.size());
+    QCOMPARE(editor->tab->cue_Row(notes[3]), 4);
+    QVector<Cuedata_t *> selected;
+    for (const QModelIndex &index : editor->table->selectionModel()->selectedRows())
+        selected << editor->table->cue_Model()->cue_At(index.row());
+    std::sort(selected.begin(), selected.end(), comp_Cue_Time);
+    QCOMPARE(selected, chosen);
 }
 
 void TestCueTable::table_Menu_data()
