@@ -547,8 +547,7 @@ void CueLayer::read(Entry &entry) const
     const CueMark *mark = entry.mark;
     if (mark->text_Size != entry.copy.text_Size)
         entry.placed_In = 0;
-    entry.copy = {mark->left,   mark->time,     mark->end,    mark->top,       mark->bottom,
-                  mark->bar,    mark->end_From, mark->end_To, mark->text_Size, mark->selected};
+    entry.copy = copy_Of(*mark);
     entry.read_In = reading;
 }
 
@@ -579,7 +578,9 @@ void CueLayer::measure_Between(double from, double to, const QPointF &pos,
     for (int i = first; i < by_Left.size() && left_At[i] <= to; ++i) {
         if (end_At[i] < from)
             continue;
-        CueMark *mark = entries.at(positions[i]).mark;
+        // A copy still true is read beside its entry, not from the mark apart in memory.
+        const Entry &entry = entries.at(positions[i]);
+        const Copy mark = entry.read_In == reading ? entry.copy : copy_Of(*entry.mark);
         double distance[CueMark::Part_Count];
         std::fill(std::begin(distance), std::end(distance), -1.0);
         bool near = false;
@@ -587,31 +588,31 @@ void CueLayer::measure_Between(double from, double to, const QPointF &pos,
             distance[part] = measured;
             near = true;
         };
-        if (cue_Times.holds(mark->time) && cue_Values.meets(strip_Bottom, mark->top))
-            measure(CueMark::Line1, line_Distance(place.cue(mark->time, strip_Bottom), place.cue(mark->time, mark->top), pos));
-        if (strip_Tie_Reached && strip_Times.holds(mark->time))
-            measure(CueMark::Line2, line_Distance(strip(mark->time, strip_Bottom), strip(mark->time, strip_Top), pos));
-        if (strip_Values.holds(mark->bar) && strip_Times.meets(mark->time, mark->end))
-            measure(CueMark::Line3, line_Distance(strip(mark->time, mark->bar), strip(mark->end, mark->bar), pos));
-        if (strip_Times.holds(mark->end) && strip_Values.meets(mark->end_From, mark->end_To))
-            measure(CueMark::Line4, line_Distance(strip(mark->end, mark->end_From), strip(mark->end, mark->end_To), pos));
+        if (cue_Times.holds(mark.time) && cue_Values.meets(strip_Bottom, mark.top))
+            measure(CueMark::Line1, line_Distance(place.cue(mark.time, strip_Bottom), place.cue(mark.time, mark.top), pos));
+        if (strip_Tie_Reached && strip_Times.holds(mark.time))
+            measure(CueMark::Line2, line_Distance(strip(mark.time, strip_Bottom), strip(mark.time, strip_Top), pos));
+        if (strip_Values.holds(mark.bar) && strip_Times.meets(mark.time, mark.end))
+            measure(CueMark::Line3, line_Distance(strip(mark.time, mark.bar), strip(mark.end, mark.bar), pos));
+        if (strip_Times.holds(mark.end) && strip_Values.meets(mark.end_From, mark.end_To))
+            measure(CueMark::Line4, line_Distance(strip(mark.end, mark.end_From), strip(mark.end, mark.end_To), pos));
         // A selected box is drawn without its fill, and only its edges count then.
-        if (in_Cue_Area && cue_Times.meets(mark->left, mark->end) && cue_Values.meets(mark->top, mark->bottom))
+        if (in_Cue_Area && cue_Times.meets(mark.left, mark.end) && cue_Values.meets(mark.top, mark.bottom))
             measure(CueMark::Box,
-                    rect_Distance(QRectF(place.cue(mark->left, mark->top), place.cue(mark->end, mark->bottom)).normalized(), pos,
-                                  !mark->selected, tolerance));
+                    rect_Distance(QRectF(place.cue(mark.left, mark.top), place.cue(mark.end, mark.bottom)).normalized(), pos,
+                                  !mark.selected, tolerance));
         if (in_Cue_Area) {
             // A label's size is told in pixels: its rows are tested before its columns are
             // placed, a pixel more for its corner rounded to a whole pixel.
-            const double label_Y = place.cue_Value(mark->label_Value());
-            if (qAbs(pos.y() - label_Y) <= mark->text_Size.height() / 2.0 + beyond + 1) {
-                const QRectF label = label_Rect(mark->text_Size, QPointF(place.cue_Time(mark->label_Key()), label_Y));
+            const double label_Y = place.cue_Value((mark.top + mark.bottom) / 2);
+            if (qAbs(pos.y() - label_Y) <= mark.text_Size.height() / 2.0 + beyond + 1) {
+                const QRectF label = label_Rect(mark.text_Size, QPointF(place.cue_Time((mark.left + mark.end) / 2), label_Y));
                 if (pos.x() >= label.left() - beyond && pos.x() <= label.right() + beyond)
                     measure(CueMark::Label, rect_Distance(label, pos, true, tolerance));
             }
         }
         if (near)
-            take(mark, distance);
+            take(entry.mark, distance);
     }
 }
 

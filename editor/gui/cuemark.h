@@ -193,6 +193,12 @@ private:
     {
         return QRectF(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), size);
     }
+    /** What the walk reads of mark. */
+    static Copy copy_Of(const CueMark &mark)
+    {
+        return {mark.left, mark.time,   mark.end,      mark.top,       mark.bottom,
+                mark.bar,  mark.end_From, mark.end_To, mark.text_Size, mark.selected};
+    }
     /** Copies what the walk reads of entry's mark; a label whose size changed is placed again. */
     void read(Entry &entry) const;
     void marks_Changed()

@@ -42,6 +42,7 @@ private slots:
     void click_Finds_Label_Reaching_Past_Its_Box();
     void click_Reaches_A_Part_Within_The_Tolerance_data();
     void click_Reaches_A_Part_Within_The_Tolerance();
+    void layer_Measures_A_Mark_Moved_Since_It_Was_Painted();
     void layers_Find_Their_Marks_After_Any_Changes();
     void mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There();
     void left_Drag_On_Strip_Pans();
@@ -605,6 +606,34 @@ void TestCueGui::click_Reaches_A_Part_Within_The_Tolerance()
     send_Mouse(QEvent::MouseButtonPress, points.value(part), Qt::LeftButton, Qt::LeftButton);
     send_Mouse(QEvent::MouseButtonRelease, points.value(part), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(sele_Cue_List, selects ? QVector<Cuedata_t *>{note} : QVector<Cuedata_t *>{});
+}
+
+void TestCueGui::layer_Measures_A_Mark_Moved_Since_It_Was_Painted()
+{
+    // A mark painted at 6 s, then moved to 12 s and not painted since: a hit test finds it at its
+    // box's middle where it is now, and nothing where it was.
+    CueLabels labels;
+    CueLayer layer(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueMark mark;
+    mark.left = 6;
+    mark.time = 6;
+    mark.end = 8;
+    mark.top = 60;
+    mark.bottom = 90;
+    layer.add(&mark);
+    timeline->replot();
+    mark.left = mark.time = 12;
+    mark.end = 14;
+    layer.invalidate();
+    const auto box_Hit = [&](double seconds) {
+        bool hit = false;
+        layer.measure_Between(0, 20, QPointF(column_Of(seconds), row_Of(75)), [&](CueMark *measured, const double *distances) {
+            hit = measured == &mark && distances[CueMark::Box] >= 0;
+        });
+        return hit;
+    };
+    QVERIFY(box_Hit(13));
+    QVERIFY(!box_Hit(7));
 }
 
 void TestCueGui::left_Drag_On_Strip_Pans()
