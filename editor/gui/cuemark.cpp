@@ -347,13 +347,19 @@ void CueLayer::drop_Taken()
 {
     if (!taken)
         return;
+    // Through the arrays' own pointers, as a click takes one mark off a layer of thousands: an
+    // index operator of the vectors checks on every element whether they are shared.
+    int *const positions = by_Left.data();
+    double *const left_At = lefts.data();
+    double *const end_At = ends.data();
+    const char *const taken_Off = gone.data();
     int kept = 0;
-    for (int i = 0; i < by_Left.size(); ++i) {
-        if (gone[std::size_t(by_Left.at(i))])
+    for (int i = 0, size = by_Left.size(); i < size; ++i) {
+        if (taken_Off[positions[i]])
             continue;
-        by_Left[kept] = by_Left.at(i);
-        lefts[kept] = lefts.at(i);
-        ends[kept] = ends.at(i);
+        positions[kept] = positions[i];
+        left_At[kept] = left_At[i];
+        end_At[kept] = end_At[i];
         ++kept;
     }
     by_Left.resize(kept);
