@@ -194,7 +194,7 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
         const double values[spot_Numbers] = {mark.time,     mark.time,   mark.end,
                                              mark.left,     mark.end,    mark.top,
                                              mark.bottom,   mark.bar,    mark.end_From,
-                                             mark.end_To,   (mark.left + mark.end) / 2, (mark.top + mark.bottom) / 2};
+                                             mark.end_To,   mark.label_Key(), mark.label_Value()};
         double placed[spot_Numbers];
         for (int i = 0; i < spot_Numbers; ++i)
             placed[i] = origin[i] + (values[i] - base[i]) / size[i] * extent[i];
@@ -214,8 +214,8 @@ CueLayer::Spot CueLayer::Placement::spot_Of(const Copy &mark) const
             strip_Value(mark.bar),
             strip_Value(mark.end_From),
             strip_Value(mark.end_To),
-            cue_Time((mark.left + mark.end) / 2),
-            cue_Value((mark.top + mark.bottom) / 2)};
+            cue_Time(mark.label_Key()),
+            cue_Value(mark.label_Value())};
 }
 
 CueLayer::Pixels CueLayer::Placement::pixels_Of(const Spot &spot, const QSize &text_Size)
@@ -610,9 +610,9 @@ void CueLayer::measure_Between(double from, double to, const QPointF &pos,
         if (in_Cue_Area) {
             // A label's size is told in pixels: its rows are tested before its columns are
             // placed, a pixel more for its corner rounded to a whole pixel.
-            const double label_Y = place.cue_Value((mark.top + mark.bottom) / 2);
+            const double label_Y = place.cue_Value(mark.label_Value());
             if (qAbs(pos.y() - label_Y) <= mark.text_Size.height() / 2.0 + beyond + 1) {
-                const QRectF label = label_Rect(mark.text_Size, QPointF(place.cue_Time((mark.left + mark.end) / 2), label_Y));
+                const QRectF label = label_Rect(mark.text_Size, QPointF(place.cue_Time(mark.label_Key()), label_Y));
                 if (pos.x() >= label.left() - beyond && pos.x() <= label.right() + beyond)
                     measure(CueMark::Label, rect_Distance(label, pos, true, tolerance));
             }

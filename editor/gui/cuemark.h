@@ -168,6 +168,10 @@ private:
         double left, time, end, top, bottom, bar, end_From, end_To;
         QSize text_Size;
         bool selected;
+
+        /** Where the label's centre stands, as CueMark's. */
+        double label_Key() const { return (left + end) / 2; }
+        double label_Value() const { return (top + bottom) / 2; }
     };
     struct Entry {
         CueMark *mark;
