@@ -254,20 +254,25 @@ class TestLinkFlood : public QObject
         run_until([] { return play_video_flag == 2; }, 5000);
         rig.panel->setKeyWord(kArms);
         // Board time at which the show started: each look after a step gives it plus the time since
-        // that step, the smallest the closest. The looks go on while the peers run the loop.
+        // that step, the smallest the closest. The looks go on while the peers run the loop. The
+        // show ends at the last look that saw it play: what the peers check after it, on this
+        // thread, holds the loop and is no gap of the show's.
         qint64 showZeroMs = std::numeric_limits<qint64>::max();
+        qint64 showEndMs = 0;
         QTimer look;
         look.setTimerType(Qt::PreciseTimer);
         connect(&look, &QTimer::timeout, this, [&] {
-            if (play_video_flag == 2 && show_time().clock() > 0)
-                showZeroMs = qMin(showZeroMs, board_clock().nowMs() - show_time().clock());
+            if (play_video_flag != 2)
+                return;
+            showEndMs = board_clock().nowMs();
+            if (show_time().clock() > 0)
+                showZeroMs = qMin(showZeroMs, showEndMs - show_time().clock());
         });
         look.start(1);
         if (peers)
             peers(server()->serverPort());
         run_until([] { return play_video_flag != 2; }, 30000);
         look.stop();
-        const qint64 showEndMs = board_clock().nowMs();
         played.steps = int((showEndMs - showZeroMs) / 40);
 
         for (int module = 0; module < 3; ++module) {
