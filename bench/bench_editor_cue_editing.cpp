@@ -6,7 +6,8 @@
 // dialog, one step of the mouse wheel and one step of the cue area's scroll bar. Beside each
 // figure its records' own work, measured alone in the same run (the moves and the multi change
 // the same way: the records' change alone), and its goal: that work plus 1.2 times a full replot
-// of the same show, whole show in view, measured in the same window (one redraw per action).
+// of the same show, whole show in view, measured in the same window (one redraw per action),
+// between the bench's actions.
 
 #include "cuewindow.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int cue_Count = 10000;
 constexpr int show_Ms = 3'600'000;
-constexpr int runs = 5;
+constexpr int runs = 9;
 
 std::unique_ptr<CueWindow> editor;
 
@@ -39,16 +40,31 @@ QVector<Cuedata_t *> &cue_List()
     return editor->cue_Dialog->cue_List;
 }
 
-/** A full replot of the show, whole show in view, every mark placed anew: what one redraw of an
- *  action that changes marks costs. */
-double whole_Replot_Ms = 0;
-
-void report(const char *what, double ms, double records_Ms)
+double median(QVector<double> values)
 {
-    const double goal_Ms = records_Ms + 1.2 * whole_Replot_Ms;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+/** A full replot of the show, whole show in view, every mark placed anew: what one redraw of an
+ *  action that changes marks costs. Each bench takes them between its actions, so that a
+ *  machine whose speed drifts over the run, as a shared one does, moves an action and its goal
+ *  alike. The view from..to is put back after it. */
+double replot_Between(double from = 0, double to = show_Ms / 1000.0)
+{
+    editor->view_Whole_Show();
+    const double ms = editor->replot_Anew_Ms();
+    editor->view(from, to);
+    return ms;
+}
+
+void report(const char *what, double ms, double records_Ms, const QVector<double> &replots)
+{
+    const double replot_Ms = median(replots);
+    const double goal_Ms = records_Ms + 1.2 * replot_Ms;
     std::printf("%s, %d cues: %.1f ms (its records' own work: %.2f ms; goal, that work + 1.2 x the whole-show "
                 "replot of %.1f ms: %.1f ms, ratio to the goal %.2f)\n",
-                what, cue_Count, ms, records_Ms, whole_Replot_Ms, goal_Ms, ms / goal_Ms);
+                what, cue_Count, ms, records_Ms, replot_Ms, goal_Ms, ms / goal_Ms);
 }
 
 template <typename Work> double ms_Of(Work work)
@@ -97,12 +113,6 @@ template <typename Change> double change_Floor_Ms(const QVector<Cuedata_t *> &ch
 double move_Floor_Ms(int dt)
 {
     return change_Floor_Ms(cue_List(), [dt](Cuedata_t &cue) { cue.timecode += dt; });
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 /** A place near the show's end, in the cue area. With the whole show in view every column holds
@@ -156,6 +166,7 @@ void BM_Click_Select(benchmark::State &state)
     QVector<double> clicks;
     QVector<double> records;
     int which = 0;
+    QVector<double> replots;
     for (auto _ : state) {
         editor->painted_Ms([] { click(empty_Point()); });
         Cuedata_t *cue = cue_List().at(cue_Count / 4 + 97 * which++);
@@ -165,8 +176,9 @@ void BM_Click_Select(benchmark::State &state)
             selection.append(cue);
             benchmark::DoNotOptimize(selection.data());
         });
+        replots << replot_Between();
     }
-    report("a click that selects one cue", median(clicks), median(records));
+    report("a click that selects one cue", median(clicks), median(records), replots);
 }
 BENCHMARK(BM_Click_Select)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -176,6 +188,7 @@ void BM_Select_All_Then_Right(benchmark::State &state)
     QVector<double> moves;
     QVector<double> select_Records;
     QVector<double> change_Floors;
+    QVector<double> replots;
     for (auto _ : state) {
         editor->painted_Ms([] { click(empty_Point()); });
         selects << editor->painted_Ms([] { editor->key(Qt::Key_A, Qt::ControlModifier); });
@@ -187,10 +200,11 @@ void BM_Select_All_Then_Right(benchmark::State &state)
             benchmark::DoNotOptimize(selection.data());
         });
         change_Floors << move_Floor_Ms(10);
+        replots << replot_Between();
     }
-    report("Ctrl+A", median(selects), median(select_Records));
+    report("Ctrl+A", median(selects), median(select_Records), replots);
     std::printf("the first Ctrl+A after the show opened: %.1f ms\n", selects.first());
-    report("then Right, every cue 10 ms later", median(moves), median(change_Floors));
+    report("then Right, every cue 10 ms later", median(moves), median(change_Floors), replots);
 }
 BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -208,6 +222,7 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
     QVector<double> releases;
     QVector<double> undos;
     QVector<double> change_Floors;
+    QVector<double> replots;
     for (auto _ : state) {
         // The selection of every cue is kept from the round before, and the press keeps it too.
         editor->key(Qt::Key_A, Qt::ControlModifier);
@@ -224,11 +239,12 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
             std::fprintf(stderr, "the drag made no undo step\n");
         undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
         change_Floors << move_Floor_Ms(step_Ms * steps);
+        replots << replot_Between(0, show_Ms / 1000.0 + 400);
     }
     const double floor_Ms = median(change_Floors);
-    report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms);
-    report("its release, the undoable move", median(releases), floor_Ms);
-    report("Ctrl+Z of that move", median(undos), floor_Ms);
+    report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms, replots);
+    report("its release, the undoable move", median(releases), floor_Ms, replots);
+    report("Ctrl+Z of that move", median(undos), floor_Ms, replots);
     editor->view_Whole_Show();
 }
 BENCHMARK(BM_Shift_Drag_And_Undo)->Unit(benchmark::kMillisecond)->Iterations(runs);
@@ -245,6 +261,7 @@ void BM_Paste(benchmark::State &state)
     const QString text = QString::fromUtf8(xml.bytes());
     QVector<double> pastes;
     QVector<double> records;
+    QVector<double> replots;
     for (auto _ : state) {
         QApplication::clipboard()->setText(text);
         editor->painted_Ms([] { click(empty_Point()); });
@@ -263,8 +280,9 @@ void BM_Paste(benchmark::State &state)
             std::stable_sort(show.begin(), show.end(), comp_Cue_Time);
             qDeleteAll(made);
         });
+        replots << replot_Between();
     }
-    report("Ctrl+Shift+V, a paste of 1,000 cues", median(pastes), median(records));
+    report("Ctrl+Shift+V, a paste of 1,000 cues", median(pastes), median(records), replots);
 }
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -276,6 +294,7 @@ void BM_Multi_Change(benchmark::State &state)
     QVector<double> changes;
     QVector<double> records;
     int changed = 0;
+    QVector<double> replots;
     for (auto _ : state) {
         // The first 5,000 rows of the cue table selected, as a click on the first and a
         // Shift-click on the 5,000th select them; the timeline follows.
@@ -309,9 +328,10 @@ void BM_Multi_Change(benchmark::State &state)
         });
         editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
         editor->painted_Ms([] { click(empty_Point()); });
+        replots << replot_Between();
     }
     std::printf("a multi change of %d cues through its dialog, ", changed);
-    report("its OK", median(changes), median(records));
+    report("its OK", median(changes), median(records), replots);
 }
 BENCHMARK(BM_Multi_Change)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -321,6 +341,7 @@ void BM_Wheel_And_Scroll(benchmark::State &state)
     QVector<double> wheels;
     QVector<double> scrolls;
     bool forward = true;
+    QVector<double> replots;
     for (auto _ : state) {
         editor->painted_Ms([] { click(empty_Point()); });
         editor->view_Whole_Show();
@@ -330,9 +351,10 @@ void BM_Wheel_And_Scroll(benchmark::State &state)
         // A click on the bar's arrow at its top or bottom end.
         const QPoint arrow(scroll_Bar->width() / 2, forward ? 2 : scroll_Bar->height() - 3);
         scrolls << editor->painted_Ms([scroll_Bar, arrow] { QTest::mouseClick(scroll_Bar, Qt::LeftButton, {}, arrow); });
+        replots << replot_Between();
     }
-    report("one wheel zoom step", median(wheels), 0);
-    report("one step of the cue area's scroll bar", median(scrolls), 0);
+    report("one wheel zoom step", median(wheels), 0, replots);
+    report("one step of the cue area's scroll bar", median(scrolls), 0, replots);
     editor->view_Whole_Show();
 }
 BENCHMARK(BM_Wheel_And_Scroll)->Unit(benchmark::kMillisecond)->Iterations(runs);
@@ -349,9 +371,9 @@ int main(int argc, char **argv)
     editor->open_Show(cue_Count, show_Ms);
     editor->view_Whole_Show();
     const double first_Ms = editor->replot_Anew_Ms();
-    whole_Replot_Ms = median_Of(9, [] { return editor->replot_Anew_Ms(); });
+    const double whole_Ms = median_Of(9, [] { return editor->replot_Anew_Ms(); });
     std::printf("full replot, every mark placed anew, whole show in view, %d cues: %.1f ms (the first after the show opened: %.1f ms)\n",
-                cue_Count, whole_Replot_Ms, first_Ms);
+                cue_Count, whole_Ms, first_Ms);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
