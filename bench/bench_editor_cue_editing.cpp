@@ -31,7 +31,7 @@ namespace {
 
 constexpr int cue_Count = 10000;
 constexpr int show_Ms = 3'600'000;
-constexpr int runs = 9;
+constexpr int runs = 15;
 
 std::unique_ptr<CueWindow> editor;
 
