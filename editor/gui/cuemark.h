@@ -20,6 +20,17 @@
 struct Cuedata_t;
 class CueLayer;
 
+/** Where the label of a box stands its centre: the box's middle, told for a mark and for the
+ *  copy its layer keeps of it alike. */
+template <typename Box> double label_Key_Of(const Box &box)
+{
+    return (box.left + box.end) / 2;
+}
+template <typename Box> double label_Value_Of(const Box &box)
+{
+    return (box.top + box.bottom) / 2;
+}
+
 /** The drawing of one cue, in plot coordinates: times in seconds, the box's top and bottom in
  *  cue-area units, the span bar's values in waveform-strip units. Owned by the timeline alone;
  *  layers only refer to it. */
@@ -44,9 +55,9 @@ struct CueMark
     /** The label's size in pixels, measured whenever text is set. */
     QSize text_Size{0, 0};
 
-    /** Where the label's centre stands: the middle of the box. */
-    double label_Key() const { return (left + end) / 2; }
-    double label_Value() const { return (top + bottom) / 2; }
+    /** Where the label's centre stands. */
+    double label_Key() const { return label_Key_Of(*this); }
+    double label_Value() const { return label_Value_Of(*this); }
     CueLayer *layer() const { return owner; }
     /** Drawing order on its layer: a mark drawn later lies over the marks drawn before it. */
     quint64 order() const { return arrival; }
@@ -169,9 +180,8 @@ private:
         QSize text_Size;
         bool selected;
 
-        /** Where the label's centre stands, as CueMark's. */
-        double label_Key() const { return (left + end) / 2; }
-        double label_Value() const { return (top + bottom) / 2; }
+        double label_Key() const { return label_Key_Of(*this); }
+        double label_Value() const { return label_Value_Of(*this); }
     };
     struct Entry {
         CueMark *mark;
