@@ -49,13 +49,11 @@ double median(QVector<double> values)
 /** A full replot of the show, whole show in view, every mark placed anew: what one redraw of an
  *  action that changes marks costs. Each bench takes them between its actions, so that a
  *  machine whose speed drifts over the run, as a shared one does, moves an action and its goal
- *  alike. The view from..to is put back after it. */
-double replot_Between(double from = 0, double to = show_Ms / 1000.0)
+ *  alike. */
+double replot_Between()
 {
     editor->view_Whole_Show();
-    const double ms = editor->replot_Anew_Ms();
-    editor->view(from, to);
-    return ms;
+    return editor->replot_Anew_Ms();
 }
 
 void report(const char *what, double ms, double records_Ms, const QVector<double> &replots)
@@ -239,7 +237,8 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
             std::fprintf(stderr, "the drag made no undo step\n");
         undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
         change_Floors << move_Floor_Ms(step_Ms * steps);
-        replots << replot_Between(0, show_Ms / 1000.0 + 400);
+        replots << replot_Between();
+        editor->view(0, show_Ms / 1000.0 + 400);
     }
     const double floor_Ms = median(change_Floors);
     report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms, replots);
