@@ -121,6 +121,10 @@ CueGui::CueGui(QWidget *parent)
         addLayer(name, layer(layerCount() - 1), QCustomPlot::limAbove);
         layer(name)->setMode(QCPLayer::lmBuffered);
     }
+    // The unselected marks keep a picture of their own, apart from the waveform and grid under
+    // them: an edit that changes only marks paints that picture alone.
+    layer("main")->setMode(QCPLayer::lmBuffered);
+    connect(this, &QCustomPlot::afterReplot, this, [this] { replotted_Frame = plot_Frame(); });
     play_Line->setLayer("linelayer");
     cursor_Line->setLayer("linelayer");
 
@@ -140,6 +144,11 @@ CueGui::CueGui(QWidget *parent)
     labels = std::make_unique<CueLabels>();
     main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get());
     selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get());
+    // What the plot draws over the unselected marks (the axes, the legend, the selection
+    // rectangle) moves onto their layer, after them: drawn in the same order, it needs no
+    // picture of its own.
+    for (const char *name : {"axes", "legend", "overlay"})
+        removeLayer(layer(QString::fromLatin1(name)));
     replot();
     // The layers are all there: the plot keeps the buffers it made for them, now in images, and
     // the next replot hands them to the layers.
@@ -172,6 +181,7 @@ void CueGui::build_Waveform_Strip()
     // The lower half is the mirror of the upper: it draws the upper's points through a value axis
     // turned upside down, so the music's points are held once.
     yAxis2->setRangeReversed(true);
+    addLayer(QStringLiteral("wave"), layer("main"), QCustomPlot::limBelow);
     for (QCPAxis *value : {yAxis, yAxis2}) {
         value->setRange(-strip_Value, strip_Value);
         value->setVisible(false);
@@ -181,6 +191,7 @@ void CueGui::build_Waveform_Strip()
         graph->setPen(QPen(QColor("#484d52"), 0));
         graph->setAdaptiveSampling(true);
         graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));
+        graph->setLayer(QStringLiteral("wave"));
     }
     graph(1)->setData(graph(0)->data());
 
@@ -312,12 +323,39 @@ void CueGui::redraw_Marks()
         redraw_Held = true;
         return;
     }
-    if (main_Marks->picture_Stale()) {
+    const bool main_Stale = main_Marks->picture_Stale();
+    const bool selected_Stale = selected_Marks->picture_Stale();
+    if (!main_Stale && !selected_Stale)
+        return;
+    // The other layers' pictures hold while the plot's frame stands as the last whole replot
+    // drew it; an edit that moved the axes or the layout replots the whole plot.
+    if (plot_Frame() != replotted_Frame) {
         replot();
-    } else if (selected_Marks->picture_Stale()) {
+        return;
+    }
+    if (main_Stale) {
+        replot_Layer("main");
+        main_Marks->picture_Drawn();
+    }
+    if (selected_Stale) {
         replot_Layer("fastlayer");
         selected_Marks->picture_Drawn();
     }
+}
+
+QVector<double> CueGui::plot_Frame() const
+{
+    // What places everything drawn on the plot: the viewport, each axis rect and its axes; and
+    // the waveform's points, which a music being read appends piece by piece.
+    QVector<double> frame{double(graph(0)->dataCount())};
+    const auto add_Rect = [&frame](const QRect &rect) { frame << rect.x() << rect.y() << rect.width() << rect.height(); };
+    add_Rect(viewport());
+    for (const QCPAxisRect *rect : axisRects()) {
+        add_Rect(rect->rect());
+        for (const QCPAxis *axis : rect->axes())
+            frame << axis->range().lower << axis->range().upper << axis->rangeReversed() << axis->visible();
+    }
+    return frame;
 }
 
 CueGui::RedrawHold::RedrawHold(CueGui *timeline)

@@ -179,11 +179,14 @@ private:
     /** A carrier whose signals insert and remove data on this timeline. */
     DoGui *insert_Remove_Carrier(const QVector<Cuedata_t *> &data);
     void replot_Layer(const char *name);
-    /** Brings the screen up to what the marks are now, in one redraw: "fastlayer" alone when
-     *  only its marks changed, the whole plot when marks on "main" changed, as "main" shares
-     *  its picture with the plot's other layers; nothing when no mark changed. While a
-     *  RedrawHold lives, once when the last one ends. */
+    /** Brings the screen up to what the marks are now, in one redraw: the pictures of the
+     *  layers whose marks changed ("main", "fastlayer"), the whole plot where its frame moved
+     *  since the last whole replot; nothing when no mark changed. While a RedrawHold lives,
+     *  once when the last one ends. */
     void redraw_Marks();
+    /** The waveform's size, the viewport, the axis rects and their axes' ranges: while they
+     *  stay, the pictures of the layers without marks stay true. */
+    QVector<double> plot_Frame() const;
     /** While one lives, the marks' redraws wait and run once when the last one ends: a user
      *  action redraws once, however many of its steps (and the cue table's answers) ask. */
     class RedrawHold
@@ -226,6 +229,7 @@ private:
     bool dragged = false;
     int redraw_Holds = 0;
     bool redraw_Held = false;  ///< a redraw of the marks waits for the holds to end
+    QVector<double> replotted_Frame;  ///< plot_Frame() at the last whole replot
     std::unique_ptr<CueLabels> labels;
     /** The cue area's axes, looked up once: the plot copies a list on every look-up. */
     QCPAxis *cue_Time = nullptr;

@@ -132,7 +132,8 @@ void CueGui::select_All()
 
 void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 {
-    replot_Layer("overlay");
+    // The rectangle is taken off the screen, whether or not the selection changes.
+    selectionRect()->layer()->replot();
     if (!modifier_Held(Qt::ControlModifier))
         clear_Selection();
     QCPAxis *time = cue_Time_Axis();
