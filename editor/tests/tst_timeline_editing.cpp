@@ -2,13 +2,17 @@
 // selection, Shift-drags, arrow moves, Space at the play line and the context menu.
 
 #include "timelinewindow.h"
+#include "wavfixture.h"
 
+#include "model/globals.h"
 #include "model/timeformat.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QWindow>
 
 namespace {
@@ -67,6 +71,7 @@ private slots:
     void selected_Label_Has_No_Frame();
     void cue_Selected_After_Its_Undone_Drag_Is_Drawn_Selected();
     void ctrl_A_Draws_Every_Cue_Selected();
+    void cue_Lines_Stand_Over_The_Music_Through_Clicks();
     void menu_Entries_data();
     void menu_Entries();
     void menu_Delete_Entry_Deletes_Selection();
@@ -534,6 +539,56 @@ void TestTimelineEditing::ctrl_A_Draws_Every_Cue_Selected()
         const QString fault = line_Fault(cleared, cue, 0);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+}
+
+void TestTimelineEditing::cue_Lines_Stand_Over_The_Music_Through_Clicks()
+{
+    // 20 s of a loud square tone, opened with Open Music: its waveform fills the strip behind
+    // the cues' lines, and stays there while clicks redraw the cues alone.
+    QTemporaryDir folder;
+    const QString music = folder.filePath(QStringLiteral("tone.wav"));
+    QByteArray samples;
+    for (int i = 0; i < 8000 * 20; ++i)
+        samples += le16(quint16(i / 20 % 2 ? 30000 : -30000));
+    QVERIFY(write_Wav(music, WavSpec(), samples));
+    // A project in folder, as Open Music copies the music into the project's own folder.
+    const QString no_Project = std::exchange(project_Dir, folder.filePath(QStringLiteral("show.pro")));
+    const auto back = qScopeGuard([no_Project] { project_Dir = no_Project; });
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("download")));
+    FakeFilePicker picker;
+    picker.answer = music;
+    auto *open_Music = window_Child<QPushButton>(&editor->window, "openMusicBtn");
+    QTest::mouseClick(open_Music, Qt::LeftButton);
+    // A hundred points a second, all read.
+    QTRY_VERIFY(open_Music->text() == QStringLiteral("tone.wav") && editor->timeline->graph(0)->dataCount() >= 2000);
+    editor->view(0, 20);
+
+    const int strip_Row = editor->strip_Point(0, 100).y();
+    const int quiet_Column = qRound(editor->column_Of(4));  // no cue's line near
+    const QRgb background = QColor("#484d52").rgb();
+    const auto faults = [&](const QColor &line) {
+        const QImage shown = editor->picture();
+        QStringList found;
+        if (shown.pixel(quiet_Column, strip_Row) == background)
+            found << QStringLiteral("no waveform at 4 s");
+        const QColor at_Cue(shown.pixel(qRound(editor->column_Of(pyro_Cue->timecode / 1000.0)), strip_Row));
+        if (at_Cue != line)
+            found << QStringLiteral("the pyro cue's line in the strip is %1, not %2").arg(at_Cue.name(), line.name());
+        return found.join(QStringLiteral("; "));
+    };
+    const QColor pyro_Line("#00FF00");
+    QString fault = faults(pyro_Line);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    editor->click(editor->box_Centre(pyro_Cue));
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{pyro_Cue});
+    settle_Paints();
+    fault = faults(Qt::blue);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    editor->click(QPointF(editor->column_Of(16), editor->row_Of(400)).toPoint());
+    QVERIFY(editor->cue_Dialog->sele_Cue_List.isEmpty());
+    settle_Paints();
+    fault = faults(pyro_Line);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QString TestTimelineEditing::line_Fault(const QImage &picture, const Cuedata_t *cue, int blue_Columns) const
