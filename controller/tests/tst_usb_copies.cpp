@@ -64,7 +64,8 @@ void TestUsbCopies::showsBothWays()
     for (const char *extension : {".dot2", ".csv", ".wav"})
         QCOMPARE(file_bytes(stick("fromlocal") + extension), file_bytes(f.path("autofire/fromlocal") + extension));
     QCOMPARE(rows("tableWidget_usb_usb_fire").size(), 6);
-    QCOMPARE(f.commands().filter("cp").size(), 0);
+    // By program: the root's random folder name may hold "cp" itself.
+    QCOMPARE(f.commands().filter(QRegularExpression("^(\\S*/)?cp\\s")), QStringList());
 }
 
 // A show's file name longer than the status line holds is cut there with "…"; the log keeps it whole.
