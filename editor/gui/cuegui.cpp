@@ -323,9 +323,7 @@ void CueGui::redraw_Marks()
         redraw_Held = true;
         return;
     }
-    const bool main_Stale = main_Marks->picture_Stale();
-    const bool selected_Stale = selected_Marks->picture_Stale();
-    if (!main_Stale && !selected_Stale)
+    if (!main_Marks->picture_Stale() && !selected_Marks->picture_Stale())
         return;
     // The other layers' pictures hold while the plot's frame stands as the last whole replot
     // drew it; an edit that moved the axes or the layout replots the whole plot.
@@ -333,13 +331,11 @@ void CueGui::redraw_Marks()
         replot();
         return;
     }
-    if (main_Stale) {
-        replot_Layer("main");
-        main_Marks->picture_Drawn();
-    }
-    if (selected_Stale) {
-        replot_Layer("fastlayer");
-        selected_Marks->picture_Drawn();
+    for (CueLayer *marks : {main_Marks, selected_Marks}) {
+        if (marks->picture_Stale()) {
+            marks->layer()->replot();
+            marks->picture_Drawn();
+        }
     }
 }
 
