@@ -3,6 +3,9 @@
 // undrawn on a layer that the edit did not redraw, and none is drawn twice.
 
 #include "timelinewindow.h"
+#include "tonemusic.h"
+
+#include "gui/wavefile.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -68,6 +71,7 @@ private slots:
 
     void picture_Equals_A_Full_Replot_data();
     void picture_Equals_A_Full_Replot();
+    void picture_Equals_A_Full_Replot_While_The_Music_Is_Read();
 
 private:
     void run_Step(const QString &step);
@@ -292,6 +296,31 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot()
     const QImage shown = editor->picture();
     editor->timeline->replot();
     const QString apart = pixels_Apart(shown, editor->picture());
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_While_The_Music_Is_Read()
+{
+    for (const QString &step : whole_Show) {
+        run_Step(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Three pieces of a minute: the click comes once the first is on the timeline, before the
+    // last; no replot has drawn the waveform's points yet.
+    const ToneMusic music(150);
+    QString apart = QStringLiteral("no piece of the music came");
+    QMetaObject::Connection first_Piece;
+    first_Piece = connect(editor->window.findChild<WaveFile *>(), &WaveFile::set_Music_Data_Sig, this, [&] {
+        disconnect(first_Piece);
+        run_Step(QStringLiteral("click pyro"));
+        const QImage shown = editor->picture();
+        editor->timeline->replot();
+        apart = pixels_Apart(shown, editor->picture());
+    });
+    music.open(&editor->window);
+    QTRY_VERIFY(!first_Piece);
+    QCOMPARE(selected(), QStringLiteral("pyro"));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 

@@ -2,17 +2,14 @@
 // selection, Shift-drags, arrow moves, Space at the play line and the context menu.
 
 #include "timelinewindow.h"
-#include "wavfixture.h"
+#include "tonemusic.h"
 
-#include "model/globals.h"
 #include "model/timeformat.h"
 
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QWindow>
 
 namespace {
@@ -545,21 +542,10 @@ void TestTimelineEditing::cue_Lines_Stand_Over_The_Music_Through_Clicks()
 {
     // 20 s of a loud square tone, opened with Open Music: its waveform fills the strip behind
     // the cues' lines, and stays there while clicks redraw the cues alone.
-    QTemporaryDir folder;
-    const QString music = folder.filePath(QStringLiteral("tone.wav"));
-    QByteArray samples;
-    for (int i = 0; i < 8000 * 20; ++i)
-        samples += le16(quint16(i / 20 % 2 ? 30000 : -30000));
-    QVERIFY(write_Wav(music, WavSpec(), samples));
-    // A project in folder, as Open Music copies the music into the project's own folder.
-    const QString no_Project = std::exchange(project_Dir, folder.filePath(QStringLiteral("show.pro")));
-    const auto back = qScopeGuard([no_Project] { project_Dir = no_Project; });
-    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("download")));
-    FakeFilePicker picker;
-    picker.answer = music;
-    auto *open_Music = window_Child<QPushButton>(&editor->window, "openMusicBtn");
-    QTest::mouseClick(open_Music, Qt::LeftButton);
+    const ToneMusic music(20);
+    music.open(&editor->window);
     // A hundred points a second, all read.
+    auto *open_Music = window_Child<QPushButton>(&editor->window, "openMusicBtn");
     QTRY_VERIFY(open_Music->text() == QStringLiteral("tone.wav") && editor->timeline->graph(0)->dataCount() >= 2000);
     editor->view(0, 20);
 
