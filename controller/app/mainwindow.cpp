@@ -358,10 +358,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 edit->setFocus(Qt::MouseFocusReason);
             }
             // The press placed the cursor in the old value: the first key must replace it, not
-            // go in beside it. A spin box's own line edit is selected as its spin box selects it.
+            // go in beside it. A spin box's own line edit is selected as its spin box selects it,
+            // and the keys go to the spin box: a clock steps through its sections there.
             auto *spin = qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
-            select_old_value(spin ? static_cast<QWidget *>(spin) : edit);
-            ic->open_keypanel_for(edit);
+            QWidget *field = spin ? static_cast<QWidget *>(spin) : edit;
+            select_old_value(field);
+            ic->open_keypanel_for(field);
         }
     }
 

@@ -5,7 +5,7 @@
 // The program is both the test and, with INPUT_XCB_WINDOW set, the window it drives: the window side
 // reports on standard output what the test checks ("panel", "key", "text", "finished", "active",
 // "selected", "typed", "commit") and, asked "where <name>" or "where cell <row> <column>" on standard input,
-// where a widget or a manual fire cell lies ("at").
+// where a widget or a manual fire cell lies ("at"); asked "read <name>", what a field shows ("reads").
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -16,9 +16,11 @@
 #include "input/softkeyboardcontext.h"
 #include "libraryroot.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -112,6 +114,20 @@ QString centre_Of(const QString &what)
     return QStringLiteral("at %1 %2").arg(what, centre);
 }
 
+/** What the shown field of that name holds, as "reads <name> <text>". */
+QString text_Of(const QString &name)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->objectName() != name || !widget->isVisible())
+            continue;
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            return QStringLiteral("reads %1 %2").arg(name, spin->text());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            return QStringLiteral("reads %1 %2").arg(name, edit->text());
+    }
+    return QStringLiteral("reads %1 none").arg(name);
+}
+
 /** The window side: the controller's window with a number field on its home page. */
 int runWindow(int argc, char *argv[])
 {
@@ -167,6 +183,8 @@ int runWindow(int argc, char *argv[])
             spin->setFocus();
         } else if (command.startsWith("where ")) {
             report(centre_Of(command.mid(6)));
+        } else if (command.startsWith("read ")) {
+            report(text_Of(command.mid(5)));
         }
     });
 
@@ -189,6 +207,8 @@ private slots:
     void cleanupTestCase();
     void keypadTypesIntoTheFocusedField();
     void everyTouchOnACellSelectsItsValue();
+    void clockSetByTouch_data();
+    void clockSetByTouch();
     void keypadWorksOverAModalDialog();
 
 private:
@@ -200,6 +220,10 @@ private:
     /** A touch on the widget or manual fire cell that what names (as "where" takes it). */
     void tap(const QString &what);
     void tapAt(const QPoint &at);
+    /** Waits until the shown field `name` reads `text`; false when it does not within 5 s. */
+    bool waitForText(const QString &name, const QString &text);
+    /** Waits until the data root's command log holds `line`; false when it does not within 5 s. */
+    bool waitForCommand(const QString &line);
     /** Leaves the lines read so far unchecked: later waits see only what comes next. */
     void skipReadLines() { readUpTo = lines.size(); }
     QStringList linesSince(int from) const { return lines.mid(from); }
@@ -320,6 +344,31 @@ void TestInputXcb::tapAt(const QPoint &at)
     QCOMPARE(xdotool.exitCode(), 0);
 }
 
+bool TestInputXcb::waitForText(const QString &name, const QString &text)
+{
+    QString last;
+    const bool read = QTest::qWaitFor([&] {
+        window.write(("read " + name + "\n").toUtf8());
+        last = waitFor("reads " + name + " ");
+        return last == "reads " + name + " " + text;
+    }, 5000);
+    if (!read)
+        qWarning() << "last" << last;
+    return read;
+}
+
+bool TestInputXcb::waitForCommand(const QString &line)
+{
+    QFile log(root.filePath("commands.log"));
+    return QTest::qWaitFor([&] {
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
+        log.close();
+        return lines.contains(line);
+    }, 5000);
+}
+
 void TestInputXcb::keypadTypesIntoTheFocusedField()
 {
     waitForPanel("MyInputPanelForm");
@@ -376,6 +425,37 @@ void TestInputXcb::everyTouchOnACellSelectsItsValue()
     touch("panelButton_B");
     touch("closeButton");
     QCOMPARE(waitFor("commit "), QString("commit B"));
+}
+
+void TestInputXcb::clockSetByTouch_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clock");
+    // Each full section steps on to the next; '-' and '.' end a section typed short and are
+    // passed over right after a full one.
+    QTest::newRow("digits") << "20240709083344" << "2024-07-09 08:33:44";
+    QTest::newRow("dashes and dots") << "2024-07-09.08.33.44" << "2024-07-09 08:33:44";
+    QTest::newRow("short sections") << "2025-1-5.1.3.24" << "2025-01-05 01:03:24";
+}
+
+// The Settings page's clock set as a finger does it: a touch on the field, touches on the keypad's
+// keys, Enter, and OK, which sets the board's clock.
+void TestInputXcb::clockSetByTouch()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, clock);
+    tap("pushButton_back");
+    tap("pushButton_main_settings");
+    skipReadLines();
+    tap("dateTimeEdit_set");
+    waitForPanel("MyInputPanelForm");
+    const QHash<QChar, QString> keyNames{{'.', "panelButton_star"}, {'-', "panelButton_hash"}};
+    for (const QChar key : keys)
+        touch(keyNames.value(key, QStringLiteral("panelButton_") + key));
+    QVERIFY(waitForText("dateTimeEdit_set", clock));
+    touch("closeButton");
+    tap("pushButton_setup_time_ok");
+    QVERIFY(waitForCommand("date -s '" + clock + "'"));
 }
 
 void TestInputXcb::keypadWorksOverAModalDialog()
