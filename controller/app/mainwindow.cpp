@@ -67,6 +67,7 @@ MainWindow::MainWindow(QWidget *parent)
     setup_super_dmx_page();
     updata_autofire_file();
     play_video_flag = 1;
+    show_play_state(play_state);   // the form says "Play"
     ui->label_auto_slider->installEventFilter(this);
     connect(&loop_timer, &QTimer::timeout, this, &MainWindow::timer_out0);
     connect(&screensaver_click_timer, &QTimer::timeout, this, &MainWindow::screensaver_click_timer_out);
@@ -233,6 +234,7 @@ void MainWindow::retranslate_keeping_program_texts()
     show_wake_up_button();
     translate_cue_states();
     translate_manual_fire_states();
+    show_play_state(play_state);
     show_cue_window();
 }
 

@@ -589,7 +589,9 @@ private:
     /** Rewind and Forward, the one the offset points to chosen. */
     void show_offset_buttons();
     bool buttons_locked();
-    void pause_show(const QString &label);
+    void pause_show(const char *state);
+    /** Shows the show's state (a source text: "Stop", "Play", "Pause", "Paused") in the Play/Stop box. */
+    void show_play_state(const char *state);
     void key_process_autofire(u16 key, u16 changed);
     void key_process_autofire_emergency(u16 changed);
     void key_autofire_fire(u16 key);
@@ -790,6 +792,7 @@ private:
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     qint64 time_code_moved_ms = -1;   // board time at which time code last moved the playing show's clock
     bool painting_position_bar = false;
+    const char *play_state = QT_TR_NOOP("Stop");   // the source text the Play/Stop box shows
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;

@@ -190,7 +190,7 @@ void MainWindow::back_from_autofire()
     if (refuse_while_armed())
         return;
     zero_dmx_channels();
-    ui->label_auto_play->setText(tr("Stop"));
+    show_play_state(QT_TR_NOOP("Stop"));
     play_video_finished(0, 0);
     autofire_cue_list.clear();
     qDebug() << "DEBUG-";

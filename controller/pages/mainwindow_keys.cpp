@@ -111,7 +111,7 @@ void MainWindow::key_process_autofire_emergency(u16 changed)
 {
     zero_dmx_channels();
     if (play_video_flag == 2) {
-        pause_show(tr("Pause"));
+        pause_show(QT_TR_NOOP("Pause"));
         fire_key_flag = false;
         clear_autofire_abnormal();
         led_key2();
@@ -166,7 +166,7 @@ void MainWindow::key_autofire_fire(u16 key)
         write_info(tr("MIDI and LTC mode not need pressed!"), 0xFFFFFF, 5);
         const bool present = auto_fire_mode == 2 ? time_midi.present : time_ltc.present;
         if (play_video_flag == 2 && !timecode_stop_firing_stop && !present && fire && fire_key_released) {
-            pause_show(tr("Paused"));
+            pause_show(QT_TR_NOOP("Paused"));
             auto_fire_init_dmx_data();
             fire_key_flag = false;
             clear_autofire_abnormal();

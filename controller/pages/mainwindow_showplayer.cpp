@@ -162,7 +162,7 @@ void MainWindow::follow_external_time(qint64 now)
         } else if (timecode_stop_firing_stop) {
             stale = 0;
             qDebug() << "timeout";
-            pause_show(tr("Paused"));
+            pause_show(QT_TR_NOOP("Paused"));
             auto_fire_init_dmx_data();
             fire_key_flag = false;
             if (auto_fire_mode == 3)
@@ -227,12 +227,18 @@ void MainWindow::reposition_show(int t, bool restart)
     show_cue_window();
 }
 
-void MainWindow::pause_show(const QString &label)
+void MainWindow::pause_show(const char *state)
 {
     play_video_flag = 3;
     show_time().stopInternalClock();
     hold_fire_queue("pause");
-    ui->label_auto_play->setText(label);
+    show_play_state(state);
+}
+
+void MainWindow::show_play_state(const char *state)
+{
+    play_state = state;
+    ui->label_auto_play->setText(tr(state));
 }
 
 void MainWindow::on_pushButton_auto_play_clicked()
@@ -242,16 +248,16 @@ void MainWindow::on_pushButton_auto_play_clicked()
     switch (play_video_flag) {
     case 1:
         play_video_flag = 2;
-        ui->label_auto_play->setText(tr("Play"));
+        show_play_state(QT_TR_NOOP("Play"));
         ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
         break;
     case 2:
-        pause_show(tr("Pause"));
+        pause_show(QT_TR_NOOP("Pause"));
         auto_fire_init_dmx_data();
         break;
     default:
         play_video_flag = 2;
-        ui->label_auto_play->setText(tr("Play"));
+        show_play_state(QT_TR_NOOP("Play"));
         break;
     }
 }
@@ -274,7 +280,7 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
 
     play_video_flag = 1;
     auto_fire_init_dmx_data();
-    ui->label_auto_play->setText(tr("Stop"));
+    show_play_state(QT_TR_NOOP("Stop"));
     ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj"));
     slider_to_start();
     ui->label_time_now->setText(time_process_ms(0));

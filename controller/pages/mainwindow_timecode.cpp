@@ -123,7 +123,7 @@ void MainWindow::start_show_by_time_code(const char *source)
     if (time.external() >= dot_len_max && time.external() >= wav_time_max)
         return;   // nothing left to play at that time
     play_video_flag = 2;
-    ui->label_auto_play->setText(tr("Play"));
+    show_play_state(QT_TR_NOOP("Play"));
     qDebug() << source << time.clock() << time.external();
     time.startOnExternal();
     // The main loop's 40 ms slots begin on this pass's grid.

@@ -363,13 +363,13 @@ void TestAutofireList::pageForm()
     QCOMPARE(stack->widget(MainWindow::PageUsb)->objectName(), QString("page_7"));
     QCOMPARE(stack->widget(MainWindow::PageManualFire)->objectName(), QString("page_11"));
 
-    // The "Play" label covers the play button, which starts disabled and hidden.
+    // The state label covers the play button, which starts disabled and hidden; no show runs.
     auto *play = window->findChild<QPushButton *>("pushButton_auto_play");
     auto *playLabel = window->findChild<QLabel *>("label_auto_play");
     QCOMPARE(play->geometry(), playLabel->geometry());
     QVERIFY(!play->isEnabled());
     QVERIFY(!play->isVisibleTo(window.data()));
-    QCOMPARE(playLabel->text(), QString("Play"));
+    QCOMPARE(playLabel->text(), QString("Stop"));
 
     auto *cues = window->findChild<QTableWidget *>("tableWidget_auto_dot");
     QCOMPARE(cues->rowCount(), 16);

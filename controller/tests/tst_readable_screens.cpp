@@ -126,6 +126,14 @@ class TestReadableScreens : public QObject
     void look(const QString &name, QStringList &faults) const;
     /** Main loop passes while the panel simulator reads the program's DMX frames. */
     void run(int passes);
+    /** The language that the window is not in. */
+    QString otherLanguage() const
+    {
+        return language == QLatin1String("English") ? QStringLiteral("Chinese") : QStringLiteral("English");
+    }
+    /** From the home page, chooses the other language on the Settings page's list by touch and
+     *  comes back; shot names the picture of the list. */
+    void switchLanguageByTouch(const QString &shot);
     /** Touches the keys of the shown keypad named by characters ('b' back, 'e' Enter). */
     void touchKeypad(QWidget *keypad, const QString &characters) const;
     /** The text Qt's own catalogue gives source in context, as the language of the window reads. */
@@ -158,6 +166,8 @@ private slots:
     void qtDialogsInTheLanguage();
     void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
     void manualFireStatesFollowTheLanguage();
+    void autoFireStateFollowsTheLanguage_data() { everyPage_data(); }
+    void autoFireStateFollowsTheLanguage();
     void autoFireLineAfterAShow();
 };
 
@@ -751,14 +761,23 @@ void TestReadableScreens::manualFireStatesFollowTheLanguage()
 {
     QFETCH(QString, language);
     start(language);
-    const QString other = language == QLatin1String("English") ? QStringLiteral("Chinese") : QStringLiteral("English");
-    QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", f.path(other + ".qm")));
+    const QString other = otherLanguage();
     const QHash<QString, QString> ready{{QStringLiteral("English"), QStringLiteral("Ready")},
                                         {QStringLiteral("Chinese"), QStringLiteral("就绪")}};
     touch("pushButton_main_manualfire");
     auto *table = f.widget<QTableWidget>("tableWidget_manual_fire");
     QCOMPARE(table->item(0, 2)->text(), ready.value(language));
     touch("pushButton_back");
+    switchLanguageByTouch(language + QStringLiteral("_language_list"));
+    touch("pushButton_main_manualfire");
+    QCOMPARE(table->item(0, 2)->text(), ready.value(other));
+    save_screen(f.window.get(), language + QStringLiteral("_manualfire_switched"));
+}
+
+void TestReadableScreens::switchLanguageByTouch(const QString &shot)
+{
+    const QString other = otherLanguage();
+    QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", f.path(other + ".qm")));
     touch("pushButton_main_settings");
     auto *languages = f.widget<QComboBox>("comboBox_setup_language");
     touch(languages);
@@ -766,13 +785,30 @@ void TestReadableScreens::manualFireStatesFollowTheLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(rows->window()));
     const QModelIndex choice = rows->model()->index(languages->findText(other), 0);
     QVERIFY2(rows->visualRect(choice).height() >= 40, qPrintable(QString::number(rows->visualRect(choice).height())));
-    save_screen(f.window.get(), language + QStringLiteral("_language_list"));
+    save_screen(f.window.get(), shot);
     touch(rows->viewport(), rows->visualRect(choice).center());
     QTRY_COMPARE(language_name, other);
     touch("pushButton_back");
-    touch("pushButton_main_manualfire");
-    QCOMPARE(table->item(0, 2)->text(), ready.value(other));
-    save_screen(f.window.get(), language + QStringLiteral("_manualfire_switched"));
+}
+
+// The Auto Fire page's state box tells the stopped show from the page's first visit on, and after
+// a language switch in the new language.
+void TestReadableScreens::autoFireStateFollowsTheLanguage()
+{
+    QFETCH(QString, language);
+    start(language);
+    const QString other = otherLanguage();
+    const QHash<QString, QString> stop{{QStringLiteral("English"), QStringLiteral("Stop")},
+                                       {QStringLiteral("Chinese"), QStringLiteral("停止")}};
+    auto *state = f.widget<QLabel>("label_auto_play");
+    touch("pushButton_main_autofire");
+    QCOMPARE(state->text(), stop.value(language));
+    save_screen(f.window.get(), language + QStringLiteral("_autofire_first_visit"));
+    touch("pushButton_back");
+    switchLanguageByTouch(language + QStringLiteral("_language_list_from_autofire"));
+    touch("pushButton_main_autofire");
+    QCOMPARE(state->text(), stop.value(other));
+    save_screen(f.window.get(), language + QStringLiteral("_autofire_switched"));
 }
 
 // After a show the auto fire page's clock line shows every digit again, and the Rewind and Forward
