@@ -222,6 +222,13 @@ void SoftKeyBoard::on_btn_shift__clicked()
     form->btn_shift_->setStyleSheet(key_sheet(QStringLiteral("btn_shift_"), shift_on));
 }
 
+void SoftKeyBoard::hideEvent(QHideEvent *event)
+{
+    if (shift_on)
+        on_btn_shift__clicked();
+    InputPanel::hideEvent(event);
+}
+
 void SoftKeyBoard::on_btn_caplock__clicked()
 {
     caps_lock = !caps_lock;

@@ -36,6 +36,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    /** The entry ends with the keyboard: shift is latched for one field's keys, not the next field's. */
+    void hideEvent(QHideEvent *event) override;
 
 protected slots:
     void buttonClicked(QWidget *w) override;

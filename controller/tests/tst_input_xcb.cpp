@@ -3,7 +3,7 @@
 // an application-modal dialog.
 //
 // The program is both the test and, with INPUT_XCB_WINDOW set, the window it drives: the window side
-// reports on standard output what the test checks ("panel", "key", "text", "finished", "active",
+// reports on standard output what the test checks ("panel", "key", "hidden", "text", "finished", "active",
 // "selected", "typed", "commit") and, asked "where <name>" or "where cell <row> <column>" on standard input,
 // where a widget or a manual fire cell lies ("at"); asked "read <name>", what a field shows ("reads").
 
@@ -43,7 +43,7 @@ void report(const QString &line)
     std::fflush(stdout);
 }
 
-/** Reports each panel as it is shown, with the centres of its keys on the screen. */
+/** Reports each panel as it is shown, with the centres of its keys on the screen, and as it hides. */
 class PanelReporter : public QObject
 {
 public:
@@ -57,6 +57,8 @@ public:
                 const QPoint centre = panel->geometry().topLeft() + key->mapTo(panel, key->rect().center());
                 report(QStringLiteral("key %1 %2 %3").arg(key->objectName()).arg(centre.x()).arg(centre.y()));
             }
+        } else if (panel && event->type() == QEvent::Hide) {
+            report(QStringLiteral("hidden %1").arg(panel->objectName()));
         }
         return false;
     }
@@ -146,7 +148,8 @@ int runWindow(int argc, char *argv[])
     auto *stack = window.findChild<QStackedWidget *>("stackedWidget");
     auto *field = new QLineEdit(QStringLiteral("0"), stack->currentWidget());
     field->setObjectName("lineEdit_time_d");
-    field->setGeometry(100, 100, 160, 40);
+    // Below the page's tiles, which the tests touch too.
+    field->setGeometry(100, 600, 160, 40);
     QObject::connect(field, &QLineEdit::textChanged, [](const QString &text) { report("text " + text); });
     QObject::connect(field, &QLineEdit::editingFinished, [] { report("finished"); });
     QObject::connect(&app, &QGuiApplication::focusWindowChanged, [](QWindow *focus) {
@@ -209,6 +212,7 @@ private slots:
     void everyTouchOnACellSelectsItsValue();
     void clockSetByTouch_data();
     void clockSetByTouch();
+    void keyboardLeavesWithThePictureEditor();
     void keypadWorksOverAModalDialog();
 
 private:
@@ -220,6 +224,13 @@ private:
     /** A touch on the widget or manual fire cell that what names (as "where" takes it). */
     void tap(const QString &what);
     void tapAt(const QPoint &at);
+    /** Back to the home page, from wherever the test before left the window. */
+    void goHome();
+    /** A touch held on what names until shown is on the screen. */
+    void holdUntilShown(const QString &what, const QString &shown);
+    /** Where what is on the screen; "none" while it is not shown. */
+    QString whereIs(const QString &what);
+    void xdotool(const QStringList &arguments);
     /** Waits until the shown field `name` reads `text`; false when it does not within 5 s. */
     bool waitForText(const QString &name, const QString &text);
     /** Waits until the data root's command log holds `line`; false when it does not within 5 s. */
@@ -251,6 +262,9 @@ void TestInputXcb::initTestCase()
 
     qputenv("TESSARON_ROOT", root.path().toUtf8());
     QVERIFY(install_device_libraries(root.path()));
+    // The sample's scene 0, whose cue keys the picture editor letters.
+    for (const char *scene : {"sys_dev0.lib", "sys_cue0.lib"})
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/") + scene, root.filePath(scene)));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     env.insert("QT_QPA_PLATFORM", "xcb");
@@ -317,29 +331,53 @@ void TestInputXcb::touch(const QString &key)
     tapAt(keys.value(key));
 }
 
+QString TestInputXcb::whereIs(const QString &what)
+{
+    window.write(("where " + what + "\n").toUtf8());
+    return waitFor("at " + what + " ").mid(QStringLiteral("at ").size() + what.size() + 1);
+}
+
 void TestInputXcb::tap(const QString &what)
 {
     // The window may not have shown it yet: the touch that shows it can still be on its way.
-    QElapsedTimer asking;
-    asking.start();
     QString at;
-    do {
-        QVERIFY2(!asking.hasExpired(5000), qPrintable(what + " is not shown"));
-        window.write(("where " + what + "\n").toUtf8());
-        at = waitFor("at " + what + " ");
-        QVERIFY2(!at.isEmpty(), qPrintable(what));
-    } while (at.endsWith(" none"));
+    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, 5000),
+             qPrintable(what + " is not shown"));
     const QStringList parts = at.split(' ');
-    tapAt(QPoint(parts.at(parts.size() - 2).toInt(), parts.last().toInt()));
+    tapAt(QPoint(parts.at(0).toInt(), parts.at(1).toInt()));
+}
+
+void TestInputXcb::goHome()
+{
+    if (whereIs("pushButton_back") != "none")
+        tap("pushButton_back");
+    QTRY_VERIFY_WITH_TIMEOUT(whereIs("pushButton_main_superdmx") != "none", 5000);
+}
+
+void TestInputXcb::holdUntilShown(const QString &what, const QString &shown)
+{
+    QString at;
+    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, 5000),
+             qPrintable(what + " is not shown"));
+    const QStringList parts = at.split(' ');
+    xdotool({"mousemove", parts.at(0), parts.at(1), "mousedown", "1"});
+    const bool appeared = QTest::qWaitFor([&] { return whereIs(shown) != "none"; }, 10000);
+    xdotool({"mouseup", "1"});
+    QVERIFY2(appeared, qPrintable(shown + " is not shown"));
 }
 
 void TestInputXcb::tapAt(const QPoint &at)
+{
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void TestInputXcb::xdotool(const QStringList &arguments)
 {
     QProcess xdotool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     xdotool.setProcessEnvironment(env);
-    xdotool.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    xdotool.start("xdotool", arguments);
     QVERIFY(xdotool.waitForFinished(5000));
     QCOMPARE(xdotool.exitCode(), 0);
 }
@@ -444,7 +482,7 @@ void TestInputXcb::clockSetByTouch()
 {
     QFETCH(QString, keys);
     QFETCH(QString, clock);
-    tap("pushButton_back");
+    goHome();
     tap("pushButton_main_settings");
     skipReadLines();
     tap("dateTimeEdit_set");
@@ -456,6 +494,40 @@ void TestInputXcb::clockSetByTouch()
     touch("closeButton");
     tap("pushButton_setup_time_ok");
     QVERIFY(waitForCommand("date -s '" + clock + "'"));
+}
+
+// The key picture editor lettered by the keyboard: its OK takes the keyboard away with it, and the
+// shift used for the letters is not latched into the next field the keyboard serves.
+void TestInputXcb::keyboardLeavesWithThePictureEditor()
+{
+    goHome();
+    tap("pushButton_main_superdmx");
+    holdUntilShown("pushButton_key1", "pushButton_character");
+    tap("pushButton_character");
+    skipReadLines();
+    tap("lineEdit_icon");
+    waitForPanel("SoftKeyBoard");
+    for (const char *key : {"btn_shift_", "char_g_", "char_o_"})
+        touch(key);
+    QVERIFY(waitForText("lineEdit_icon", "GO"));
+    const int from = readUpTo;
+    tap("pushButton_ok");
+    QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
+    QTRY_COMPARE_WITH_TIMEOUT(whereIs("lineEdit_icon"), QString("none"), 5000);
+    QCOMPARE(whereIs("SoftKeyBoard"), QString("none"));
+    for (const QString &line : linesSince(from))
+        QVERIFY2(!line.startsWith("panel "), qPrintable(line));
+
+    // The next field the keyboard serves: the user library's first device type's name.
+    tap("pushButton_add_device");
+    tap("pushButton_lib_user");
+    skipReadLines();
+    tap("lineEdit_product_name");
+    waitForPanel("SoftKeyBoard");
+    touch("char_x_");
+    QVERIFY(waitForText("lineEdit_product_name", "x"));
+    touch("btn_close_");
+    QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
 }
 
 void TestInputXcb::keypadWorksOverAModalDialog()
