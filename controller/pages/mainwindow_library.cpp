@@ -90,6 +90,10 @@ void MainWindow::show_library(int library, bool fillTreeNow)
         if (field != ui->lineEdit_channels_number)
             field->setEnabled(editable);
     }
+    // The first type is marked selected: its fields show it from the page's first paint on.
+    if (const device *type = selected_type())
+        fill_type_fields(*type);
+    update_lineEdit_SafeChannel_info();
     update_tableWidget_effect(current_node, -1);
     ui->tableWidget_effect->setEnabled(editable);
 }
@@ -227,8 +231,13 @@ QLineEdit *MainWindow::safe_value_field(int slot) const
 void MainWindow::update_lineEdit_SafeChannel_info()
 {
     const device *type = selected_type();
-    if (!type)
+    if (!type) {
+        for (int slot = 0; slot < 3; ++slot) {
+            safe_channel_field(slot)->clear();
+            safe_value_field(slot)->clear();
+        }
         return;
+    }
     bool freeSlotSeen = false;
     for (int slot = 0; slot < 3; ++slot) {
         QLineEdit *channel = safe_channel_field(slot);

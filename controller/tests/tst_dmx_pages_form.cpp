@@ -53,8 +53,9 @@ const FormWidget formWidgets[] = {
     // Library editor
     {"tableWidget_effect", "QTableWidget", "page_3", {570, 10, 451, 721}, "", "columns Channel|Value|SafeChannel, rows 0, 20 pt"},
     {"treeWidget_lib", "QTreeWidget", "page_3", {20, 70, 271, 661}, "", ""},
-    // The form's "1" is emptied when the window shows the maker library at start.
-    {"lineEdit_product_name", "QLineEdit", "page_3", {320, 170, 221, 25}, "", ""},
+    // The form's "1" gives way to the type the window marks when it shows the maker library at
+    // start: the first of the sample library installed below.
+    {"lineEdit_product_name", "QLineEdit", "page_3", {320, 170, 221, 25}, "Flame Machine", ""},
     {"lineEdit_SafeChannel_value_2", "QLineEdit", "page_3", {490, 400, 51, 25}, "", "centred"},
     {"label_channel1", "QLabel", "page_3", {300, 365, 75, 20}, "Channel", ""},
     {"pushButton_dev_count_add", "QPushButton", "page_3", {1146, 250, 95, 31}, "+", "auto-repeat"},

@@ -5,6 +5,43 @@
 #include "filebytes.h"
 #include "libraryeditorfixture.h"
 
+#include <QXmlStreamReader>
+
+namespace {
+
+/** What the editor's type fields show of the first type of a library file: name, manufacturer,
+ *  channel count and the three safe slots' channel and value ("" for a free slot). */
+QStringList first_type_fields(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("Product"))
+            continue;
+        const QXmlStreamAttributes type = xml.attributes();
+        QStringList fields{type.value("productName").toString(), type.value("manufactor").toString(),
+                           type.value("channelNum").toString()};
+        QStringList safe = type.value("safeChannel").toString().remove('[').remove(']').split(',');
+        bool freeSlotSeen = false;
+        for (int slot = 0; slot < 3; ++slot) {
+            freeSlotSeen = freeSlotSeen || safe.value(2 * slot).toInt() <= 0;
+            fields << (freeSlotSeen ? QString() : safe.value(2 * slot)) << (freeSlotSeen ? QString() : safe.value(2 * slot + 1));
+        }
+        return fields;
+    }
+    return {};
+}
+
+const char *const kTypeFields[] = {"lineEdit_product_name",     "lineEdit_manufacturer",
+                                   "lineEdit_channels_number",  "lineEdit_SafeChannel_num_0",
+                                   "lineEdit_SafeChannel_value_0", "lineEdit_SafeChannel_num_1",
+                                   "lineEdit_SafeChannel_value_1", "lineEdit_SafeChannel_num_2",
+                                   "lineEdit_SafeChannel_value_2"};
+
+} // namespace
+
 class TestLibraryEditor : public QObject
 {
     Q_OBJECT
@@ -20,6 +57,13 @@ class TestLibraryEditor : public QObject
     }
 
     QString lastStatus() const { return status_lines().value(status_lines().size() - 1); }
+    QStringList shownTypeFields() const
+    {
+        QStringList shown;
+        for (const char *name : kTypeFields)
+            shown << f.text(name);
+        return shown;
+    }
 
 private slots:
     void initTestCase() { f.initTestCase(); }
@@ -28,6 +72,7 @@ private slots:
     void cleanup() { f.cleanup(); }
 
     void views();
+    void firstPaintShowsTheMarkedType();
     void browsingIsNoEdit();
     void emptyUserLibrary();
     void createType();
@@ -103,6 +148,25 @@ void TestLibraryEditor::views()
     QVERIFY(!change_but_not_save);
 }
 
+// Each library opens on its first type marked, and its fields show that type before any touch on
+// the tree: the maker library when the page opens, the user library after its button.
+void TestLibraryEditor::firstPaintShowsTheMarkedType()
+{
+    FixtureType par{"Par", 5, {3, 40, 0, 0, 0, 0}, {{"Glow", "0.25", {10, 20, 40, 30, 50}}}};
+    f.writeUserLibrary({par, plain_type("Wash", 2)});
+    const struct {
+        const char *button;
+        QString file;
+    } libraries[] = {{nullptr, f.path("dev_KORVAL_manufactor.xml")}, {"pushButton_lib_user", f.userLibrary()}};
+    f.startWindow();
+    for (const auto &library : libraries) {
+        if (library.button)
+            f.click(library.button);
+        QVERIFY(f.tree()->topLevelItem(0)->isSelected());
+        QCOMPARE(shownTypeFields(), first_type_fields(library.file));
+    }
+}
+
 void TestLibraryEditor::browsingIsNoEdit()
 {
     FixtureType par{"Par", 3, {1, 0, 3, 7, 0, 0}, {{"A", "1.50", {0, 9, 7}}, {"B", "2.00", {5, 6, 200}}}};
@@ -139,6 +203,9 @@ void TestLibraryEditor::emptyUserLibrary()
         QVERIFY(f.text(name).isEmpty());
         QVERIFY(f.field(name)->isEnabled());
     }
+    // Nor the safe slots of the maker library's type shown before.
+    for (const char *name : kTypeFields)
+        QVERIFY2(f.text(name).isEmpty(), name);
     // The first type of an empty library: new_device_1 with one effect of 1 ms.
     f.channelsAnswer = 3;
     f.click("pushButton_dev_create");
