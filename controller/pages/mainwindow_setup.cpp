@@ -17,7 +17,21 @@
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
 #include <QDebug>
+#include <QHash>
 #include <QSignalBlocker>
+
+namespace {
+
+/** A language as its own speakers name it, which they find in the list whatever the window's
+ *  language; a language the table does not know keeps its catalogue's name. */
+QString own_name(const QString &language)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("English"), QStringLiteral("English")},
+                                               {QStringLiteral("Chinese"), QStringLiteral("中文")}};
+    return names.value(language, language);
+}
+
+} // namespace
 
 void MainWindow::on_pushButton_main_settings_clicked()
 {
@@ -45,8 +59,10 @@ void MainWindow::setup_settings_page()
 {
     QComboBox *languages = ui->comboBox_setup_language;
     const QSignalBlocker blocker(languages);
-    languages->addItems(language_list);
-    languages->setCurrentIndex(languages->findText(language_name));
+    // Each entry names its catalogue in its data.
+    for (const QString &language : qAsConst(language_list))
+        languages->addItem(own_name(language), language);
+    languages->setCurrentIndex(languages->findData(language_name));
     // Rows a finger can choose: only a styled delegate takes the row height from a style sheet.
     languages->setItemDelegate(new QStyledItemDelegate(languages));
     languages->view()->setStyleSheet(QStringLiteral("QAbstractItemView::item{min-height:48px;}"));
@@ -230,12 +246,12 @@ void MainWindow::on_comboBox_setup_language_currentIndexChanged(int index)
     QComboBox *languages = ui->comboBox_setup_language;
     if (index < 0)
         return;
-    const QString chosen = languages->itemText(index);
+    const QString chosen = languages->itemData(index).toString();
     const auto select_language_name = [languages] {
         const QSignalBlocker blocker(languages);
-        languages->setCurrentIndex(languages->findText(language_name));
+        languages->setCurrentIndex(languages->findData(language_name));
     };
-    if (!message_yes_no(tr("Change to %1?").arg(chosen)))
+    if (!message_yes_no(tr("Change to %1?").arg(languages->itemText(index))))
         return select_language_name();
     // Loading a catalogue retranslates the form, which refills the identifier list: it must neither
     // change nor save wireless_dmx_id meanwhile. The loop's next second selects it and unblocks.

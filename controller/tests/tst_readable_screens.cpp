@@ -169,6 +169,8 @@ private slots:
     void autoFireStateFollowsTheLanguage_data() { everyPage_data(); }
     void autoFireStateFollowsTheLanguage();
     void autoFireLineAfterAShow();
+    void autoFireLineWordsApart_data() { everyPage_data(); }
+    void autoFireLineWordsApart();
 };
 
 void TestReadableScreens::initTestCase()
@@ -780,10 +782,15 @@ void TestReadableScreens::switchLanguageByTouch(const QString &shot)
     QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", f.path(other + ".qm")));
     touch("pushButton_main_settings");
     auto *languages = f.widget<QComboBox>("comboBox_setup_language");
+    // The sample's languages, each in its own words whatever the window's language.
+    QStringList names;
+    for (int row = 0; row < languages->count(); ++row)
+        names << languages->itemText(row);
+    QCOMPARE(names, (QStringList{QStringLiteral("English"), QStringLiteral("中文")}));
     touch(languages);
     QAbstractItemView *rows = languages->view();
     QVERIFY(QTest::qWaitForWindowExposed(rows->window()));
-    const QModelIndex choice = rows->model()->index(languages->findText(other), 0);
+    const QModelIndex choice = rows->model()->index(languages->findData(other), 0);
     QVERIFY2(rows->visualRect(choice).height() >= 40, qPrintable(QString::number(rows->visualRect(choice).height())));
     save_screen(f.window.get(), shot);
     touch(rows->viewport(), rows->visualRect(choice).center());
@@ -841,6 +848,37 @@ void TestReadableScreens::autoFireLineAfterAShow()
     QCOMPARE(QFontInfo(rewind->font()).pixelSize(), QFontInfo(before).pixelSize());
     QCOMPARE(QFontInfo(f.widget<QPushButton>("pushButton_auto_forward")->font()).pixelSize(), QFontInfo(before).pixelSize());
     save_screen(f.window.get(), language + QStringLiteral("_autofire_after_show"));
+}
+
+// The Auto Fire page's line of times: a word stands apart from its time by a space at least, as
+// drawn, unless it ends in a colon.
+void TestReadableScreens::autoFireLineWordsApart()
+{
+    QFETCH(QString, language);
+    start(language);
+    touch("pushButton_main_autofire");
+    const char *const wordsAndTimes[][2] = {
+        {"label_midi", "label_time_midi"}, {"label_ltc", "label_time_ltc"},         {"label_cur", "label_time_cur"},
+        {"label_len", "label_time_len"},   {"label_offset", "label_time_offset"}, {"label_cur_wave", "label_time_now"},
+        {"label_separate", "label_time_length"}};
+    const auto drawnText = [](const QLabel *label) {
+        const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), label->alignment(),
+                                                        true, label->text());
+        return text.translated(label->pos());
+    };
+    QStringList faults;
+    for (const auto &pair : wordsAndTimes) {
+        const auto *word = f.widget<QLabel>(pair[0]);
+        const auto *time = f.widget<QLabel>(pair[1]);
+        const int gap = drawnText(time).left() - drawnText(word).right() - 1;
+        const int space = word->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        const bool colon = word->text().endsWith(QLatin1Char(':')) || word->text().endsWith(QChar(0xFF1A));
+        if (gap < space && !colon)
+            faults << QStringLiteral("\"%1%2\": %3 px apart, a space is %4 px")
+                          .arg(word->text(), time->text()).arg(gap).arg(space);
+    }
+    save_screen(f.window.get(), language + QStringLiteral("_autofire_line"));
+    expectNone(faults);
 }
 
 QTEST_MAIN(TestReadableScreens)

@@ -367,7 +367,7 @@ void TestSettingsPage::languageWithoutCatalogue()
     QCOMPARE(languages->currentText(), QString("English"));
     QTest::keyClick(languages, Qt::Key_End);
 
-    QCOMPARE(f.questions, (QStringList{"Change to Chinese?", "reboot?", "Change to Klingon?", "reboot?"}));
+    QCOMPARE(f.questions, (QStringList{"Change to 中文?", "reboot?", "Change to Klingon?", "reboot?"}));
     QCOMPARE(language_name, QString("English"));
     QCOMPARE(f.bytes("language"), QByteArray("English"));
     QVERIFY(f.logged("No Klingon.qm file,Changed to English"));
@@ -392,7 +392,7 @@ void TestSettingsPage::languageDeclined()
     auto *languages = f.widget<QComboBox>("comboBox_setup_language");
     f.answers = {false};
     QTest::keyClick(languages, Qt::Key_Down);
-    QCOMPARE(f.questions, QStringList{"Change to Chinese?"});
+    QCOMPARE(f.questions, QStringList{"Change to 中文?"});
     QCOMPARE(languages->currentText(), QString("English"));
     QCOMPARE(f.bytes("language"), QByteArray("English"));
     QCOMPARE(f.commands(), QStringList());
@@ -411,7 +411,7 @@ void TestSettingsPage::languageChangeAsksInTheNewLanguage()
     QTest::keyClick(f.widget<QComboBox>("comboBox_setup_language"), Qt::Key_Down);
     const QStringList cueStates = state_namelist;
     QApplication::removeTranslator(&translator);
-    QCOMPARE(f.questions, (QStringList{"Change to Chinese?", "重启？"}));
+    QCOMPARE(f.questions, (QStringList{"Change to 中文?", "重启？"}));
     QCOMPARE(f.offers, (QStringList{"Yes/No", "是/否"}));
     // The show table's state names follow too.
     QCOMPARE(cueStates.first(), QStringLiteral("就绪"));
