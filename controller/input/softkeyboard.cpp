@@ -38,6 +38,13 @@ SoftKeyBoard::SoftKeyBoard(QWidget *parent)
         word_keys.last()->setStyleSheet(key_sheet(word_keys.last()->objectName(), false));
     }
     key_buttons << word_keys;
+    // A key with nothing to choose is not shown, and the others keep their places.
+    for (QPushButton *key : word_keys + QVector<QPushButton *>{form->btn_last_, form->btn_next_}) {
+        QSizePolicy policy = key->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        key->setSizePolicy(policy);
+    }
+    show_candidate_keys();
     for (const char *name : {"btn_up_", "btn_down_", "btn_left_", "btn_right_", "btn_enter_",
                              "btn_backspace_", "btn_space_"})
         key_buttons << button(QLatin1String(name));
@@ -208,6 +215,18 @@ void SoftKeyBoard::ShowChinese(QString pinyin, int page, int index)
     current_pinyin = pinyin;
     candidate_page = page;
     candidate_index = chosen;
+    show_candidate_keys();
+}
+
+void SoftKeyBoard::show_candidate_keys()
+{
+    bool any = false;
+    for (QPushButton *key : qAsConst(word_keys)) {
+        key->setVisible(!key->text().isEmpty());
+        any = any || !key->text().isEmpty();
+    }
+    form->btn_last_->setVisible(any);
+    form->btn_next_->setVisible(any);
 }
 
 void SoftKeyBoard::on_btn_next__clicked() { ShowChinese(current_pinyin, candidate_page + 1, 0); }
@@ -298,6 +317,8 @@ void SoftKeyBoard::paintEvent(QPaintEvent *)
 void SoftKeyBoard::changeEvent(QEvent *event)
 {
     // Only the words are translated: the letters, the syllable and its candidates stay as they are.
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         form->retranslateUi(this);
+        show_candidate_keys();
+    }
 }

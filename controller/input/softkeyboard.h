@@ -68,6 +68,8 @@ private:
     void pinyin_key(int index);
     void show_mode();
     void set_caps_lock_texts();
+    /** Shows the candidate keys that hold a character, and the paging keys while any does. */
+    void show_candidate_keys();
     static QString key_sheet(const QString &name, bool on);
 
     Ui::SoftKeyBoard *form;

@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/dialogexec.h"
+#include "app/numericdatemodel.h"
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -314,6 +316,9 @@ void MainWindow::fit_for_touch(QFileDialog &dialog) const
     // Only the stick may be chosen: the places beside the list would lead off it.
     if (QWidget *places = dialog.findChild<QWidget *>(QStringLiteral("sidebar")))
         places->hide();
+    for (QToolButton *tool : dialog.findChildren<QToolButton *>())
+        tool->setIconSize(QSize(32, 32));
+    dialog.setProxyModel(new NumericDateModel(&dialog));
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
@@ -680,11 +681,29 @@ void TestReadableScreens::folderDialogByTouch()
             faults << QStringLiteral("the keyboard covers the folder list");
         for (const QString &fault : screen_faults(&dialog))
             faults << fault;
+        for (QToolButton *tool : dialog.findChildren<QToolButton *>())
+            if (tool->isVisible() && tool->iconSize().height() < 32)
+                faults << QStringLiteral("%1's picture is %2 px").arg(tool->objectName()).arg(tool->iconSize().height());
+        // Chinese typed by pinyin: the candidate bar shows no key without a character.
+        touch(ic->keyboard->findChild<QWidget *>(QStringLiteral("btn_language_")));
+        save_screen(f.window.get(), language + QStringLiteral("_folder_dialog_pinyin"));
+        for (const QString &fault : screen_faults(ic->keyboard))
+            faults << QStringLiteral("pinyin: ") + fault;
+        touch(ic->keyboard->findChild<QWidget *>(QStringLiteral("btn_language_")));
         // The folder by its row, then the dialog's own choose button.
         QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
         const QModelIndex show = list->model()->index(0, 0, list->rootIndex());
         if (list->visualRect(show).height() < 40)
             faults << QStringLiteral("folder rows %1 px tall").arg(list->visualRect(show).height());
+        // Its date in numbers, whatever the language, and whole in its column.
+        const QModelIndex date = show.siblingAtColumn(3);
+        const QString shown = date.data().toString();
+        const QString made = QFileInfo(f.path("mnt/usb/show")).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        if (shown != made)
+            faults << QStringLiteral("the folder's date reads \"%1\", not %2").arg(shown, made);
+        const int dateRoom = list->visualRect(date).width() - 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+        if (screen::text_width(list->font(), shown) > dateRoom)
+            faults << QStringLiteral("the folder's date is cut: %1 px in %2").arg(screen::text_width(list->font(), shown)).arg(dateRoom);
         touch(list->viewport(), list->visualRect(show).center());
         for (QAbstractButton *button : dialog.findChildren<QPushButton *>())
             if (button->isVisible() && screen::without_Mnemonic(button->text()) == qtText("Choose", "选择(C)"))
