@@ -3,7 +3,7 @@
 // on the air, the panel microcontroller simulator on ptys and a recording audio sink, on a data root
 // of the test. Passes of the main loop are run one by one against the board clock.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "hw/serial_link.h"
@@ -37,7 +37,7 @@ struct ControllerRig
         QVERIFY(install_device_libraries(root));
         qputenv("TESSARON_ROOT", root.toUtf8());
         init_data_paths();
-        set_dialog_runner([boxes](QDialog &dialog) {
+        answer_dialogs_with([boxes](QDialog &dialog) {
             *boxes << static_cast<QMessageBox &>(dialog).text();
             qWarning() << "unexpected box:" << boxes->last();
             return int(QMessageBox::Ok);

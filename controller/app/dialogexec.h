@@ -1,16 +1,48 @@
 #pragma once
-// Every modal dialog of the window runs through exec_dialog(), so that tests answer it instead of
-// a person and never block.
+// Every dialog of the window is shown through this seam, so that tests answer it instead of a person
+// and never block. A dialog that waits for its answer runs an event loop of its own, and the main
+// loop's timer does not fire again while its own pass waits in one: the clock, the panel keys, DMX
+// and the link would stand still. So only a touch's own handler may wait (exec_dialog); what a pass
+// of the main loop shows is opened without waiting (open_dialog) and its answer taken when given.
+
+#include <QtGlobal>
 
 #include <functional>
+#include <limits>
 
 class QDialog;
 
-/** How a modal dialog is run; returns the dialog's result (for a message box: the button). */
+/** How a dialog is answered in place of a person; returns the dialog's result (for a message box:
+ *  the button). */
 using DialogRunner = std::function<int(QDialog &dialog)>;
 
-/** Runs dialog modally through the installed runner (QDialog::exec() unless a test set another). */
+/** What a runner returns to leave a dialog of open_dialog() on the screen, to be answered there;
+ *  exec_dialog() takes it as a rejection. */
+constexpr int DialogLeftOpen = std::numeric_limits<int>::min();
+
+/** Runs dialog and waits for its answer, through the installed runner (QDialog::exec() unless a test
+ *  set another). Never inside a pass of the main loop: there it is reported as a fault. */
 int exec_dialog(QDialog &dialog);
 
-/** Installs runner; an empty runner restores QDialog::exec(). */
+/** Shows dialog modal and returns at once; its finished() signal brings the answer. An installed
+ *  runner answers it at once, unless it leaves it open. */
+void open_dialog(QDialog &dialog);
+
+/** Installs runner; an empty runner restores the person's answers. */
 void set_dialog_runner(DialogRunner runner);
+
+/** What is done when a dialog would wait inside a pass: a log line, or what a test sets (it fails);
+ *  the dialog is run all the same. An empty handler restores the log line. */
+void set_wait_in_pass_handler(std::function<void(QDialog &dialog)> handler);
+
+/** Marks a pass of the main loop as running for as long as it lives. */
+class MainLoopPass
+{
+public:
+    MainLoopPass();
+    ~MainLoopPass();
+    Q_DISABLE_COPY(MainLoopPass)
+};
+
+/** True while a pass of the main loop is on the stack. */
+bool main_loop_pass_running();

@@ -35,6 +35,7 @@ class QFileDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QSlider;
 class QTableWidget;
@@ -82,9 +83,11 @@ public:
     void blink_warning(const QString &text);
     /** Blinks the disarm warning for whichever of pyro and DMX is armed; false when neither is. */
     bool blink_while_armed();
-    /** Modal box with one OK button. */
+    /** Modal box with one OK button, shown without waiting for the OK, so that it may come from a
+     *  pass of the main loop; one at a time: a text that comes while it is open replaces its own. */
     void message(const QString &text);
-    /** Modal Yes/No box; true only for Yes. */
+    /** Modal Yes/No box that waits for the answer; true only for Yes. Only for a touch's own handler,
+     *  never for a pass of the main loop (peers and passes may change things while it waits). */
     bool message_yes_no(const QString &text);
 
     /** Reads "/korval/config" into the settings and applies them. */
@@ -566,8 +569,9 @@ private:
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     /** Opens the show's music; gives the length its header gives when the file ends before, else 0. */
     int load_show_music(const QString &name);
-    /** How loading a show's download file ended. */
-    enum class DownloadFileLoad { Loaded, Refused, NotWhole };
+    /** How loading a show's download file ended: loaded, missing, or refused for its start bytes,
+     *  its header or a length that is not the whole file. */
+    enum class DownloadFileLoad { Loaded, Missing, StartError, HeaderError, NotWhole };
     DownloadFileLoad load_show_download_file(const QString &name, DotFireSpans &fires);
     bool scan_show_slots(DotFireSpans &fires);
     void unload_show_download_file();
@@ -785,6 +789,7 @@ private:
     std::unique_ptr<dev_disable> dev_disable_dialog;
     std::unique_ptr<dev_ready> dev_ready_dialog;
     std::unique_ptr<custom_effect> custom_effect_dialog;
+    QMessageBox *message_box = nullptr;   // the box of message() while it is open
     std::array<QSlider *, 8> cue_value_ch{};
     std::array<QLabel *, 8> label_cue_value_ch{};
     std::array<QLabel *, 8> label_cue_value{};

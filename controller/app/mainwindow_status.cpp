@@ -149,12 +149,23 @@ void prepareBox(QMessageBox &box, const QString &title, const QString &text, int
 
 void MainWindow::message(const QString &text)
 {
-    QMessageBox box;
-    prepareBox(box, tr("Critical"), text, theme_font_size, text_colour(), button_colour());
-    box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(tr("OK"));
-    if (exec_dialog(box) == QMessageBox::Ok)
-        qDebug() << "Ok";
+    qDebug().noquote() << "box:" << text;
+    // One box at a time, saying the latest: a second would only stack up behind the first.
+    if (message_box) {
+        message_box->setText(text);
+        return;
+    }
+    message_box = new QMessageBox(this);
+    prepareBox(*message_box, tr("Critical"), text, theme_font_size, text_colour(), button_colour());
+    message_box->setStandardButtons(QMessageBox::Ok);
+    message_box->button(QMessageBox::Ok)->setText(tr("OK"));
+    connect(message_box, &QDialog::finished, this, [this, box = message_box](int result) {
+        if (result == QMessageBox::Ok)
+            qDebug() << "Ok";
+        message_box = nullptr;
+        box->deleteLater();
+    });
+    open_dialog(*message_box);
 }
 
 bool MainWindow::message_yes_no(const QString &text)

@@ -84,8 +84,14 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     const bool cuesRead = load_show_cue_list(name);
     const bool cuesMatch = download != DownloadFileLoad::Loaded || !cuesRead || cue_list_matches(fires);
 
-    // Said last, so that no other line of the loading hides it.
-    if (download == DownloadFileLoad::NotWhole) {
+    // Said last, so that no other line of the loading hides it. A box that a peer's reload raises
+    // waits for no one: the loop goes on under it.
+    if (download == DownloadFileLoad::StartError || download == DownloadFileLoad::HeaderError) {
+        const QString error = download == DownloadFileLoad::StartError ? tr("Dot file start error!")
+                                                                       : tr("Dot file header error!");
+        write_info(error, 0xFF0000, 5);
+        message(error);
+    } else if (download == DownloadFileLoad::NotWhole) {
         write_info(tr("Dot file not complete"), 0xFF0000, 5);
     } else if (!cuesMatch) {
         write_info(tr("Cue list does not match the dot file"), 0xFF0000, 5);
@@ -171,37 +177,31 @@ MainWindow::DownloadFileLoad MainWindow::load_show_download_file(const QString &
     dot_file_index.setFileName(path);
     if (name.isEmpty() || !dot_file.open(QIODevice::ReadOnly)) {
         qDebug() << "can't find" << path;
-        return DownloadFileLoad::Refused;
+        return DownloadFileLoad::Missing;
     }
     if (!dot_file_index.open(QIODevice::ReadOnly)) {
         qDebug() << "can't open the index of" << path;
-        return DownloadFileLoad::Refused;
+        return DownloadFileLoad::Missing;
     }
     dot_in.setDevice(&dot_file);
     dot_in_index.setDevice(&dot_file_index);
 
     u8 header[dotformat::HEADER_SIZE] = {};
-    if (dot_in.readRawData(reinterpret_cast<char *>(header), sizeof header) != int(sizeof header)) {
-        message(tr("Dot file start error!"));
-        return DownloadFileLoad::Refused;
-    }
+    if (dot_in.readRawData(reinterpret_cast<char *>(header), sizeof header) != int(sizeof header))
+        return DownloadFileLoad::StartError;
     dot_key_from(header, dot_xor);
     dot_xor_process(header + 4, dotformat::HEADER_SIZE - 4, 4);
     const DotHeaderValues values = dot_header_values(header);
-    if (!values.marker_ok) {
-        message(tr("Dot file start error!"));
-        return DownloadFileLoad::Refused;
-    }
+    if (!values.marker_ok)
+        return DownloadFileLoad::StartError;
     ui->label_dot_file_ver->setText(tr("File Ver : ") + dot_time_stamp_text(values.sec));
     if (values.wav_delay % dotformat::SLOT_MS != 0) {
         write_info(tr("Wav delay time automatic change to %1ms")
                        .arg(values.wav_delay - values.wav_delay % dotformat::SLOT_MS),
                    0xFFFFFF, 5);
     }
-    if (!dot_header_playable(values)) {
-        message(tr("Dot file header error!"));
-        return DownloadFileLoad::Refused;
-    }
+    if (!dot_header_playable(values))
+        return DownloadFileLoad::HeaderError;
     const qint64 indexEnd = dotformat::index_Pos(values.dmx_col) + dotformat::INDEX_ENTRY_SIZE * values.row;
     if (dot_file.size() < indexEnd) {
         qDebug() << "Dot file not complete:" << dot_file.size() << "bytes, its index ends at" << indexEnd;

@@ -3,7 +3,7 @@
 // small tables, the window on the editor page, questions answered from a list, the library read
 // back by Python's XML reader and the scene files by their lines.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
@@ -85,7 +85,7 @@ struct LibraryEditorFixture
     void initTestCase()
     {
         qInstallMessageHandler(record_log);
-        set_dialog_runner([this](QDialog &dialog) {
+        answer_dialogs_with([this](QDialog &dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
                 questions << box->text();
                 const bool yes = answers.isEmpty() || answers.takeFirst();
@@ -106,7 +106,7 @@ struct LibraryEditorFixture
     void cleanupTestCase()
     {
         set_delay_runner({});
-        set_dialog_runner({});
+        stop_answering_dialogs();
         qInstallMessageHandler(nullptr);
     }
 

@@ -3,7 +3,7 @@
 // writes as XML text, with the debug log (status lines too) and the message boxes recorded and the board simulated.
 // Rows are written compactly: "a0-a1 p0-p1 dir interval [+]" ("+" joins the row to the group above).
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -69,7 +69,7 @@ struct ManualFireFixture
         QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         QVERIFY(QDir().mkpath(root.path() + QStringLiteral("/manualfire")));
-        set_dialog_runner([this](QDialog &dialog) {
+        answer_dialogs_with([this](QDialog &dialog) {
             auto *box = qobject_cast<QMessageBox *>(&dialog);
             boxes << (box ? box->text() : QString());
             const bool yes = answers.isEmpty() || answers.takeFirst();
@@ -82,7 +82,7 @@ struct ManualFireFixture
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_dialog_runner({});
+        stop_answering_dialogs();
         set_delay_runner({});
     }
 

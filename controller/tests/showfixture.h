@@ -2,7 +2,7 @@
 // A controller window on a fresh data root with the shows the editor built (tools/show_fixtures),
 // the message boxes and the debug log recorded, and the radios on the simulated board.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/startup.h"
 #include "dotformat.h"
 #include "show/dotreader.h"
@@ -14,6 +14,7 @@
 #include "show/showtime.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -33,6 +34,7 @@ struct ShowFixture
     SimBoardFixture board;
     std::unique_ptr<MainWindow> window;
     QStringList messages;
+    bool leaveBoxesOpen = false;   ///< boxes that wait for no one stay on the screen, to be answered there
 
     /** Once per test program: the data root and the recorders. */
     void initTestCase()
@@ -41,10 +43,10 @@ struct ShowFixture
         QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
         QDir().mkpath(root.path() + QStringLiteral("/autofire"));
-        set_dialog_runner([this](QDialog &dialog) {
+        answer_dialogs_with([this](QDialog &dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(&dialog))
                 messages << box->text();
-            return int(QMessageBox::Ok);
+            return leaveBoxesOpen ? DialogLeftOpen : int(QMessageBox::Ok);
         });
         qInstallMessageHandler(record_log);
     }
@@ -52,7 +54,7 @@ struct ShowFixture
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_dialog_runner({});
+        stop_answering_dialogs();
     }
 
     /** Before each test: the board, a window on the autofire page in the ready state, clean state. */
@@ -84,6 +86,7 @@ struct ShowFixture
         auto_fire_mode = 1;
         window->show_page(MainWindow::PageAutoFire);
         messages.clear();
+        leaveBoxesOpen = false;
         logged_lines().clear();
     }
 
@@ -148,6 +151,17 @@ struct ShowFixture
     QTableWidget *cueWindow() const
     {
         return window->findChild<QTableWidget *>(QStringLiteral("tableWidget_auto_dot"));
+    }
+
+    /** The message boxes on the screen. */
+    QList<QMessageBox *> openBoxes() const
+    {
+        QList<QMessageBox *> open;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                open << box;
+        }
+        return open;
     }
 
     /** Status lines written since the test began. */

@@ -4,7 +4,7 @@
 // boxes recorded and the board simulated. Cells of the device table and the cue grid are pressed
 // as a finger presses them.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -101,7 +101,7 @@ struct SuperDmxEditFixture
         QVERIFY(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
         library.write(edit_user_library());
         library.close();
-        set_dialog_runner([this](QDialog &dialog) {
+        answer_dialogs_with([this](QDialog &dialog) {
             auto *box = qobject_cast<QMessageBox *>(&dialog);
             boxes << (box ? box->text() : QString());
             if (while_asked)
@@ -116,7 +116,7 @@ struct SuperDmxEditFixture
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_dialog_runner({});
+        stop_answering_dialogs();
         set_delay_runner({});
     }
 

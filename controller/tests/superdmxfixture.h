@@ -2,7 +2,7 @@
 // The running window on the simulated board with the panel simulator on its ptys and a scene of
 // the test's own in a temporary data root: devices of a small user library, cues as file lines.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
@@ -77,7 +77,7 @@ struct SuperDmxFixture
         QVERIFY(root.isValid());
         QVERIFY(use_library_root(root.path()));
         write("dev_USER_manufactor.xml", superdmx_user_library());
-        set_dialog_runner([](QDialog &) { return 0; });
+        answer_dialogs_with([](QDialog &) { return 0; });
         set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
         qInstallMessageHandler(record_log);
     }
@@ -85,7 +85,7 @@ struct SuperDmxFixture
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_dialog_runner({});
+        stop_answering_dialogs();
         set_delay_runner({});
     }
 

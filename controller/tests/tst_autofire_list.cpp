@@ -3,7 +3,7 @@
 // cleaning the show folder, opening the page, the no-project state, the position bar and the
 // page's form.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "filebytes.h"
@@ -93,7 +93,7 @@ void TestAutofireList::cleanup()
 {
     window.reset();
     qInstallMessageHandler(nullptr);
-    set_dialog_runner({});
+    stop_answering_dialogs();
     board.tearDown();
 }
 
@@ -112,7 +112,7 @@ QStringList TestAutofireList::listed() const
 
 void TestAutofireList::answerBoxes(QMessageBox::StandardButton answer)
 {
-    set_dialog_runner([this, answer](QDialog &dialog) {
+    answer_dialogs_with([this, answer](QDialog &dialog) {
         asked << static_cast<QMessageBox &>(dialog).text();
         return int(answer);
     });

@@ -2,7 +2,7 @@
 // script of the data root, both device libraries with the recovery question, scene 0 from the
 // home page's Super DMX button, and the sample data root's own files.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/emergency_stop2.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -89,7 +89,7 @@ private:
 void TestLibraryStartup::initTestCase()
 {
     qInstallMessageHandler(collect);
-    set_dialog_runner([this](QDialog &dialog) {
+    answer_dialogs_with([this](QDialog &dialog) {
         auto *box = qobject_cast<QMessageBox *>(&dialog);
         if (!box)
             return int(QDialog::Rejected);
@@ -101,7 +101,7 @@ void TestLibraryStartup::initTestCase()
 
 void TestLibraryStartup::cleanupTestCase()
 {
-    set_dialog_runner({});
+    stop_answering_dialogs();
     qInstallMessageHandler(nullptr);
 }
 

@@ -1,7 +1,7 @@
 // The cue-key picture editor: drawing and lettering through real touches and keys, the colours,
 // the written picture read back by PIL and the scene's archive listed by Python's tarfile.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/my_icon.h"
 #include "dmx/superdmx_scene.h"
 #include "filebytes.h"
@@ -170,7 +170,7 @@ private slots:
 
     void cleanup()
     {
-        set_dialog_runner({});
+        stop_answering_dialogs();
         editor.reset();
     }
 
@@ -338,7 +338,7 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(QString, text);
         open(0, 6);
-        set_dialog_runner([colour](QDialog &dialog) {
+        answer_dialogs_with([colour](QDialog &dialog) {
             static_cast<QColorDialog &>(dialog).setCurrentColor(colour);
             return int(QDialog::Accepted);
         });
@@ -356,7 +356,7 @@ private slots:
                  QStringLiteral("QPushButton{background-color:rgb(%1);color:rgb(%2);font-size:14px;border:1px solid rgb(%2);}").arg(rgb, text));
 
         // A cancelled dialog changes nothing.
-        set_dialog_runner([](QDialog &) { return int(QDialog::Rejected); });
+        answer_dialogs_with([](QDialog &) { return int(QDialog::Rejected); });
         click("pushButton_draw");
         const QString drawSheet = button("pushButton_draw")->styleSheet();
         const QString canvasSheet = canvas()->styleSheet();

@@ -604,7 +604,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     field("lineEdit_dev_start_addr");
     field("lineEdit_dev_count");
     // Dialogs shown as the operator meets them: the field touched, then Cancel.
-    set_dialog_runner([&](QDialog &dialog) {
+    answer_dialogs_with([&](QDialog &dialog) {
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             return int(QDialog::Rejected);
@@ -657,7 +657,7 @@ void TestReadableScreens::folderDialogByTouch()
     }
     QVERIFY(have_usb_disk);
     QStringList faults;
-    set_dialog_runner([&](QDialog &dialog) {
+    answer_dialogs_with([&](QDialog &dialog) {
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             return int(QDialog::Rejected);
@@ -741,7 +741,7 @@ void TestReadableScreens::qtDialogsInTheLanguage()
     QFETCH(QString, language);
     start(language);
     QStringList faults;
-    set_dialog_runner([&](QDialog &dialog) {
+    answer_dialogs_with([&](QDialog &dialog) {
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             return int(QDialog::Rejected);

@@ -28,6 +28,7 @@
 
 namespace {
 
+const QString kListScript = QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename");
 const QByteArray kElf = QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(500, '\x5A');
 
 /** Which file the path names: a whole-file save puts a new one in its place. */
@@ -84,6 +85,15 @@ class TestTcpLink : public QObject
     {
         const QByteArray log = file_bytes_or_missing(CommandRunner::logPath());
         return log == "<missing>" ? QStringList() : QString::fromUtf8(log).split('\n', Qt::SkipEmptyParts);
+    }
+
+    /** The sample root's show list script in the show folder. */
+    static void install_list_script()
+    {
+        QFile::remove(korval_path("autofire/readfilename"));
+        QVERIFY(QFile::copy(kListScript, korval_path("autofire/readfilename")));
+        QFile::setPermissions(korval_path("autofire/readfilename"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void load_demo(bool ready)
@@ -352,10 +362,7 @@ private slots:
 
     void reloadRefillsListsAndLoadsTheShow()
     {
-        QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename",
-                            korval_path("autofire/readfilename")));
-        QFile::setPermissions(korval_path("autofire/readfilename"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        install_list_script();
         load_demo(true);
         f.install(QStringLiteral("demo"), QStringLiteral("show2"));
         for (const QString &scene : QDir(f.root.path()).entryList({"sys_*.lib"}))
@@ -389,6 +396,40 @@ private slots:
         QVERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
         QCOMPARE(dot_row > 0, true);
         QVERIFY(autofirelist.contains(f.text("label_play_name")));
+    }
+
+    // A reload whose show cannot be played says so in a box that waits for no one, and on the status
+    // line and in the log: the loop's passes go on under the box, a later reload starts and says its
+    // word in the same box, and OK closes it.
+    void reloadErrorBoxWaitsForNoOne()
+    {
+        install_list_script();
+        load_demo(true);
+        QVERIFY(write_file(f.show_path("demo", ".dot2"), QByteArray(10, '\x5A')));
+        f.leaveBoxesOpen = true;
+        const QString error = QStringLiteral("Dot file start error!");
+
+        send("\xF4\xFF");
+        QTRY_COMPARE_WITH_TIMEOUT(f.openBoxes().size(), 1, 10000);
+        QMessageBox *box = f.openBoxes().first();
+        QCOMPARE(box->text(), error);
+        QVERIFY(box->isModal());
+        QCOMPARE(f.statusLines().count(error), 1);
+        QVERIFY(f.wasLogged("box: " + error));
+        QCOMPARE(dot_row, 0);
+        // Each pass counts 10 ms on the loop's own tick.
+        const qint64 tickBefore = system_tick;
+        QTRY_VERIFY_WITH_TIMEOUT(system_tick >= tickBefore + 100 * 10, 20000);
+
+        send("\xF4\xFF");
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().count(error), 2, 10000);
+        QCOMPARE(f.statusLines().count("TCP updata file."), 2);
+        QCOMPARE(f.openBoxes(), QList<QMessageBox *>{box});
+        QCOMPARE(f.messages, QStringList{error});   // one box was opened
+
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(f.openBoxes().isEmpty());
+        QVERIFY(f.wasLogged("Ok"));
     }
 
     void clearEmptiesTheScenes_data()

@@ -1,7 +1,7 @@
 // The window shell: the page stack, the back button with its refusals, the status line, the
 // message boxes, the event filter and the hidden screensaver gesture.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
@@ -91,7 +91,7 @@ void TestWindowShell::init()
 
 void TestWindowShell::cleanup()
 {
-    set_dialog_runner({});
+    stop_answering_dialogs();
     window.reset();
     board.tearDown();
 }
@@ -356,7 +356,7 @@ void TestWindowShell::messageBoxes()
     QFETCH(bool, yes);
 
     QStringList seen;
-    set_dialog_runner([&](QDialog &dialog) {
+    answer_dialogs_with([&](QDialog &dialog) {
         auto &box = static_cast<QMessageBox &>(dialog);
         seen << box.windowTitle() << box.text();
         for (QAbstractButton *b : box.buttons())

@@ -4,7 +4,7 @@
 // are answered from a list of answers, the folder dialog with a chosen folder; the command log,
 // the status lines and the questions asked are recorded.
 
-#include "app/dialogexec.h"
+#include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -54,7 +54,7 @@ struct WindowFixture
 
     void initTestCase()
     {
-        set_dialog_runner([this](QDialog &dialog) {
+        answer_dialogs_with([this](QDialog &dialog) {
             if (auto *folders = qobject_cast<QFileDialog *>(&dialog)) {
                 if (chosenFolder.isEmpty())
                     return int(QDialog::Rejected);
@@ -93,7 +93,7 @@ struct WindowFixture
     {
         qInstallMessageHandler(nullptr);
         set_delay_runner({});
-        set_dialog_runner({});
+        stop_answering_dialogs();
     }
 
     /** A fresh root with the libraries and the stick's plug script; state as after a start. */
