@@ -726,6 +726,10 @@ private:
     void tcp_info(const QString &text);
     /** Runs what peers asked for over the link, merged and paced, after the loop's own work. */
     void run_link_requests();
+    /** True from a reload asked over the link until its new show list was read and a show selected. */
+    bool show_reload_under_way() const;
+    /** While a reload is under way play waits for the new show: says so and returns true. */
+    bool refuse_play_during_reload();
 
     // Settings page
     void setup_settings_page();

@@ -163,6 +163,12 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
         link_config_write.finish();
         CommandRunner::instance().run(QStringLiteral("reboot"));
     } else if (b0 == 0xF4 && b1 == 0xFF) {
+        // The show's files were replaced: the server stops the show at once, and nothing plays until
+        // the new list is read (a client leaves a running show alone, and the load then refuses).
+        if (mode == TcpServer) {
+            play_video_finished(0, 0);
+            tcp_play_flag[TcpServer] = false;
+        }
         link_reload.ask();
         link_reload_mode = mode;
     } else if (b0 == 0xF5 && b1 == 0xAA) {
@@ -178,9 +184,6 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
 
 void MainWindow::start_link_reload()
 {
-    // A client leaves a running show alone; the loader at the end then refuses to replace it.
-    if (link_reload_mode == TcpServer)
-        play_video_finished(0, 0);
     tcp_info(tr("TCP updata file."));
     link_reload_script = CommandRunner::instance().start(korval_path(QStringLiteral("read_local_sh")), {},
                                                          CommandRunner::TimeoutMs);
@@ -231,6 +234,22 @@ void MainWindow::run_link_requests()
     if (link_mixer.take_due())
         change_volume(volume);
     link_config_write.pass();
+}
+
+bool MainWindow::show_reload_under_way() const
+{
+    return link_reload.waiting() || link_reload_step != ReloadStep::Idle;
+}
+
+bool MainWindow::refuse_play_during_reload()
+{
+    if (!show_reload_under_way())
+        return false;
+    const QString refusal = tr("Show list reloading, wait");
+    // Time code asks again with every frame: the line is written once while it shows.
+    if (ui->label_info->text() != refusal)
+        write_info(refusal, 0xFF0000, 5);
+    return true;
 }
 
 void MainWindow::tcp_install_program()
@@ -288,6 +307,8 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
         }
         played_by_link = false;
     } else if (b0 == 0xF1 && b1 == 0xEA && message.size() >= 6) {
+        if (refuse_play_during_reload())
+            return;
         const quint32 position = quint32(u8(message.at(2))) << 24 | quint32(u8(message.at(3))) << 16
                                  | quint32(u8(message.at(4))) << 8 | u8(message.at(5));
         // A position past the show's end plays from the end, which ends the show.

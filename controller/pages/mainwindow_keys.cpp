@@ -187,6 +187,8 @@ void MainWindow::key_autofire_fire(u16 key)
             pressed = true;
         }
     } else if (fire && (ready_held(key) || disable_deadman_buttom)) {
+        if (refuse_play_during_reload())
+            return;
         fire_key_flag = true;
         on_pushButton_auto_play_clicked();
         pressed = true;

@@ -279,6 +279,7 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     }
 
     play_video_flag = 1;
+    play_video_flag_n = 1;   // a drag of the position slider that outlives the stop resumes nothing
     auto_fire_init_dmx_data();
     show_play_state(QT_TR_NOOP("Stop"));
     ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj"));

@@ -117,7 +117,7 @@ void MainWindow::midi_frame_process(const u8 *frame)
 
 void MainWindow::start_show_by_time_code(const char *source)
 {
-    if (play_video_flag == 2)
+    if (play_video_flag == 2 || refuse_play_during_reload())
         return;
     ShowTime &time = show_time();
     if (time.external() >= dot_len_max && time.external() >= wav_time_max)

@@ -264,6 +264,10 @@ If you don&apos;t want to save, press back again.</source>
         <translation>播放</translation>
     </message>
     <message>
+        <source>Show list reloading, wait</source>
+        <translation>演出列表正在重新加载,请稍候</translation>
+    </message>
+    <message>
         <source>Reset first!</source>
         <translation>请先复位!</translation>
     </message>

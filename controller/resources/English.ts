@@ -264,6 +264,10 @@ If you don&apos;t want to save, press back again.</translation>
         <translation>Play</translation>
     </message>
     <message>
+        <source>Show list reloading, wait</source>
+        <translation>Show list reloading, wait</translation>
+    </message>
+    <message>
         <source>Reset first!</source>
         <translation>Reset first!</translation>
     </message>

@@ -5,6 +5,7 @@
 
 #include "filebytes.h"
 #include "filehandles.h"
+#include "heldscript.h"
 #include "showfixture.h"
 
 #include "hw/commandrunner.h"
@@ -430,6 +431,37 @@ private slots:
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QVERIFY(f.openBoxes().isEmpty());
         QVERIFY(f.wasLogged("Ok"));
+    }
+
+    // From the reload's arrival until its new list is read and a show selected, the link's play does
+    // not play the show the upload replaced; the new one then loads and plays.
+    void playWaitsForTheReloadedShow()
+    {
+        HeldScript listing(korval_path("autofire/readfilename"), kListScript);
+        QVERIFY(listing.isPlaced());
+        load_demo(true);
+        f.install(QStringLiteral("pyroonly"), QStringLiteral("demo"));
+        const int newCues = QString::fromUtf8(file_bytes(f.show_path("demo", ".csv"))).trimmed().count('\n');
+        QVERIFY(newCues != autofire_cue_list.size());
+        const QString refusal = QStringLiteral("Show list reloading, wait");
+
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QCOMPARE(play_video_flag, 2);
+        send("\xF4\xFF");
+        QCOMPARE(play_video_flag, 1);   // the server stops the old show at once
+        QTRY_VERIFY_WITH_TIMEOUT(commands().contains(korval_path("autofire/readfilename")), 5000);
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(f.statusLines().count(refusal), 1);
+        QVERIFY(fire_queue.isEmpty());
+        QCOMPARE(autofire_cue_list.size(), 4);   // still the old show's list, not played
+
+        listing.release();
+        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("current_node_fire")), 10000);
+        QVERIFY(!f.statusLines().contains("Reset first!"));
+        QCOMPARE(autofire_cue_list.size(), newCues);
+        send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QCOMPARE(play_video_flag, 2);
     }
 
     void clearEmptiesTheScenes_data()
