@@ -1,0 +1,264 @@
+// A reload over the link while the controller runs a show on the simulated board: the window's own
+// 10 ms loop runs on the real clock, the panel simulator sends status frames and counts the DMX
+// frames, a peer on 127.0.0.1 sends F4 FF. A show that cannot be played raises its box, and the loop
+// goes on under the box: EMERGENCY STOP pressed on the panel acts, DMX frames keep coming, a later
+// reload starts. READY+FIRE while a reload is under way plays nothing; the new show then loads and
+// plays.
+
+#include "controller_rig.h"
+#include "e2e_show.h"
+#include "filebytes.h"
+#include "heldscript.h"
+#include "logrecorder.h"
+
+#include "app/emergency_stop2.h"
+#include "hw/board_clock.h"
+#include "hw/commandrunner.h"
+#include "hw/dataroot.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
+const QString kShow = QStringLiteral("e2e");
+
+/** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
+bool run_until(const std::function<bool()> &done, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+/** The message boxes on the screen. */
+QList<QMessageBox *> open_boxes()
+{
+    QList<QMessageBox *> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            open << box;
+    }
+    return open;
+}
+
+/** What the loop did over a stretch of the real clock: its passes (each counts 10 ms on its own
+ *  tick) against those due, and the DMX frames the panel read. */
+class LoopWatch
+{
+public:
+    explicit LoopWatch(const PanelSimulator &panel)
+        : panel(panel), tick(system_tick), fromMs(board_clock().nowMs()), frames(panel.dmxFrames().size())
+    {
+    }
+    qint64 passesRun() const { return (system_tick - tick) / 10; }
+    qint64 passesDue() const { return (board_clock().nowMs() - fromMs) / 10; }
+    int framesRead() const { return panel.dmxFrames().size() - frames; }
+    /** Passes run for each one due. */
+    double share() const { return double(passesRun()) / double(qMax<qint64>(1, passesDue())); }
+    QString describe() const
+    {
+        return QStringLiteral("%1 passes of %2 due, %3 DMX frames").arg(passesRun()).arg(passesDue()).arg(framesRead());
+    }
+
+private:
+    const PanelSimulator &panel;
+    qint64 tick;
+    qint64 fromMs;
+    int frames;
+};
+
+} // namespace
+
+class TestLinkReload : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QStringList boxes;   // texts of the controller's boxes, left open for the test to answer
+    QByteArray download; // the show's download file as the editor built it
+    ControllerRig rig;
+    QTcpSocket peer;
+
+    QString show_file(const QString &suffix) const { return root.filePath("autofire/" + kShow + suffix); }
+
+    /** The controller on the autofire page with the show loaded, armed, and a peer on its link. */
+    void start()
+    {
+        rig.start(root.filePath("played.pcm"), 3);
+        set_board_clock(nullptr);   // the real clock, read by the loop, the air and the panel
+        rig.open_window();
+        rig.panel->watchDmxLink();
+        rig.panel->setStatusPeriodMs(20);
+        QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        QVERIFY(dot_row > 0);
+        rig.panel->setKeyWord(kArms);
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        peer.connectToHost(QHostAddress::LocalHost, rig.window->findChild<QTcpServer *>()->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
+    }
+
+    void stop()
+    {
+        peer.abort();
+        rig.stop();
+    }
+
+    /** READY and FIRE pressed on the panel, then let go, FIRE pressed until the loop took it. */
+    bool ready_and_fire(const std::function<bool()> &taken)
+    {
+        rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
+        const bool took = run_until(taken, 5000);
+        rig.panel->setKeyWord(kArms);
+        return took;
+    }
+
+    static int reloads_finished() { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); }
+
+    int fires_heard() const
+    {
+        int heard = 0;
+        for (int module = 0; module < 3; ++module)
+            heard += rig.board.board->air().module(quint8(module))->fires().size();
+        return heard;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        ControllerRig::use_root(root.path(), &boxes);
+        answer_dialogs_with([this](QDialog &dialog) {
+            boxes << static_cast<QMessageBox &>(dialog).text();
+            return DialogLeftOpen;
+        });
+        QVERIFY(QDir().mkpath(root.filePath("autofire")));
+        QProcess builder;
+        builder.start(QStringLiteral(SHOW_BUILDER), {root.filePath("autofire"), kShow});
+        QVERIFY(builder.waitForFinished(60000));
+        QCOMPARE(builder.exitCode(), 0);
+        download = file_bytes(show_file(".dot2"));
+        QVERIFY(download.size() > 100);
+        forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(forwarded_handler()); }
+
+    void cleanup()
+    {
+        if (rig.window)
+            stop();
+        QVERIFY(write_file(show_file(".dot2"), download));
+    }
+
+    void init()
+    {
+        boxes.clear();
+        logged_lines().clear();
+        QFile::remove(root.filePath("autofire/readfilename"));
+        QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", root.filePath("autofire/readfilename")));
+        QFile::setPermissions(root.filePath("autofire/readfilename"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A 10-byte download file uploaded over the playing show and F4 FF: the box says what is wrong
+    // and waits for no one. Under it EMERGENCY STOP acts, the loop runs its passes and the panel
+    // reads its DMX frames as before the box, and a later reload starts and ends.
+    void badShowsBoxLeavesTheLoopRunning()
+    {
+        start();
+        QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
+        const LoopWatch playing(*rig.panel);
+        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
+        const double playingShare = playing.share();
+        const int playingFrames = playing.framesRead();
+
+        QVERIFY(write_file(show_file(".dot2"), QByteArray(10, '\x5A')));
+        const QString error = QStringLiteral("Dot file start error!");
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([] { return open_boxes().size() == 1; }, 10000));
+        QMessageBox *box = open_boxes().first();
+        QCOMPARE(box->text(), error);
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(status_lines().count(error), 1);
+
+        // The box stays; the panel's emergency stop is read and acts, and the frames go on.
+        const LoopWatch underTheBox(*rig.panel);
+        rig.panel->setKeyWord(kArms | ControllerRig::kStop);
+        QVERIFY(run_until([] { return Emergency_stop; }, 5000));
+        QVERIFY(rig.window->panic_notice().isVisible());
+        QVERIFY(run_until([&] { return underTheBox.passesDue() >= 100; }, 10000));
+        QVERIFY(box->isVisible());
+        qInfo().noquote() << "playing:" << playing.describe() << "| under the box:" << underTheBox.describe();
+        QVERIFY2(underTheBox.share() >= playingShare / 2,
+                 qPrintable("under the box " + underTheBox.describe() + QStringLiteral(", playing %1 passes a pass due").arg(playingShare)));
+        QVERIFY2(underTheBox.framesRead() >= underTheBox.passesRun() / 4 / 2 && underTheBox.framesRead() > 0,
+                 qPrintable("under the box " + underTheBox.describe() + QStringLiteral(", playing %1 frames").arg(playingFrames)));
+        // The stop put every channel the show drives at 0.
+        const QByteArray last = rig.panel->dmxFrames().last().bytes;
+        for (int channel : {1, 2, 3, 5, 6, 7})
+            QCOMPARE(int(u8(last.at(2 + channel))), 0);
+
+        // A later reload starts and ends under the box, and says its word in it.
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([] { return reloads_finished() == 2; }, 10000));
+        QCOMPARE(status_lines().count("TCP updata file."), 2);
+        QCOMPARE(status_lines().count(error), 2);
+        QCOMPARE(open_boxes(), QList<QMessageBox *>{box});
+        QCOMPARE(boxes, QStringList{error});
+
+        rig.panel->setKeyWord(kArms);
+        QVERIFY(run_until([] { return !Emergency_stop; }, 5000));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(open_boxes().isEmpty());
+    }
+
+    // From F4 FF until the new list is read and a show selected, READY+FIRE plays nothing and the
+    // status line says so; the new show then loads without "Reset first!" and plays.
+    void readyAndFireWaitForTheReload()
+    {
+        start();
+        HeldScript listing(root.filePath("autofire/readfilename"), SOURCE_ROOT "/tools/sample_root/autofire/readfilename");
+        QVERIFY(listing.isPlaced());
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([] {
+            return file_bytes(CommandRunner::logPath()).contains(korval_path(QStringLiteral("autofire/readfilename")).toUtf8());
+        }, 10000));
+
+        const QString refusal = QStringLiteral("Show list reloading, wait");
+        QVERIFY(ready_and_fire([&] { return play_video_flag != 1 || status_lines().contains(refusal); }));
+        const LoopWatch refused(*rig.panel);
+        QVERIFY(run_until([&] { return refused.passesRun() >= 50; }, 10000));
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(fires_heard(), 0);
+        QCOMPARE(status_lines().count(refusal), 1);
+
+        listing.release();
+        QVERIFY(run_until([] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(!status_lines().contains(QStringLiteral("Reset first!")));
+        QVERIFY(dot_row > 0);
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
+        QVERIFY(run_until([] { return play_video_flag != 2; }, 30000));
+        QCOMPARE(fires_heard(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
+        QVERIFY(boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLinkReload)
+#include "tst_link_reload.moc"
