@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class MainWindow;
@@ -180,6 +181,8 @@ public:
     void update_treeWidget_autofire_list();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
     void show_no_project();
+    /** Refuses, saying why, to delete show files while the show is not at rest or is armed. */
+    bool refuse_show_deletion();
 
     // Device libraries (mainwindow_library.cpp)
     /** Lists the library files and reads the maker and the user library; offers the factory
@@ -661,6 +664,9 @@ private:
     /** No row selected, the table redrawn, the manual clock stopped at 0. */
     void show_manual_fire_scene_anew();
     bool refuse_while_manual_run();
+    /** Asks question about the selected rows: the answer, or none when a run started or the
+     *  selection moved while it waited (the answer would be about other rows). */
+    std::optional<bool> ask_about_manual_rows(const QString &question);
     bool refuse_full_manual_scene();
     QString manual_fire_cell_text(int row, int column) const;
     void scroll_to_manual_group();

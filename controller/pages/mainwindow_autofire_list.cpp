@@ -118,18 +118,27 @@ void MainWindow::update_treeWidget_autofire_list()
         current->setSelected(true);
 }
 
-void MainWindow::on_pushButton_auto_delect_clicked()
+bool MainWindow::refuse_show_deletion()
 {
     if (play_video_flag != 1)
-        return refuse(tr("Reset first!"));
-    if (dmxarm_key_flag)
-        return refuse(pyroarm_key_flag ? tr("Please Disarm : DMX and PYRO!") : tr("Please Disarm : DMX!"));
-    if (pyroarm_key_flag)
-        return refuse(tr("Please Disarm : PYRO!"));
-    if (autofirelist.isEmpty())
+        refuse(tr("Reset first!"));
+    else if (dmxarm_key_flag)
+        refuse(pyroarm_key_flag ? tr("Please Disarm : DMX and PYRO!") : tr("Please Disarm : DMX!"));
+    else if (pyroarm_key_flag)
+        refuse(tr("Please Disarm : PYRO!"));
+    else
+        return false;
+    return true;
+}
+
+void MainWindow::on_pushButton_auto_delect_clicked()
+{
+    if (refuse_show_deletion() || autofirelist.isEmpty())
         return;
     const QString name = show_project_name(autofirelist.value(current_node_fire, autofirelist.at(0)));
-    if (!message_yes_no(tr("Delete ") + name + QLatin1Char('?')))
+    // The loop goes on while the question waits: the panel or the link may have armed or started
+    // the show meanwhile.
+    if (!message_yes_no(tr("Delete ") + name + QLatin1Char('?')) || refuse_show_deletion())
         return;
     // Only files named exactly after the project, with one extension.
     const int deleted = delete_show_files([&name](const QString &file) {

@@ -117,7 +117,10 @@ void MainWindow::on_pushButton_effect_delete_clicked()
         write_info(tr("The last effect can't be deleted.\nModify it or delete this device."), 0xFFFFFF, 5);
         return;
     }
-    if (!message_yes_no(tr("Delete ") + type->productName + QLatin1Char('.') + effect->effectName + QLatin1Char('?')))
+    // The link may empty the library while a question waits.
+    const auto still_selected = [&] { return (type = selected_type()) && (effect = selected_effect()); };
+    if (!message_yes_no(tr("Delete ") + type->productName + QLatin1Char('.') + effect->effectName + QLatin1Char('?'))
+        || !still_selected())
         return;
     const int library = lib_disp;
     const int typeIndex = current_node;
@@ -125,7 +128,7 @@ void MainWindow::on_pushButton_effect_delete_clicked()
     stop_output_for_library_edit(true);
     // Every scene is looked through before the question, so that No leaves every file as it was.
     if (any_scene(true, [=] { return cues_use_effect(library, typeIndex, removed); })
-        && !message_yes_no(tr("This effect used in some cue,delete it?")))
+        && (!message_yes_no(tr("This effect used in some cue,delete it?")) || !still_selected()))
         return;
     const dev_effect kept = *effect;
     type->effects.removeAt(removed);

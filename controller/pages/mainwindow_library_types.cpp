@@ -120,6 +120,9 @@ void MainWindow::on_pushButton_dev_delete_clicked()
     }
     if (!message_yes_no(tr("Delete ") + type->productName + QLatin1Char('?')))
         return;
+    // The link may have emptied the library while the question waited.
+    if (!(type = selected_type()))
+        return;
     const int library = lib_disp;
     const int removed = current_node;
     const device kept = *type;
@@ -161,8 +164,8 @@ void MainWindow::on_lineEdit_channels_number_editingFinished()
         return;
     }
     i_old = channels;
-    if (!message_yes_no(QStringLiteral("Change channels number to %1?").arg(channels)))
-        return;
+    if (!message_yes_no(QStringLiteral("Change channels number to %1?").arg(channels)) || !(type = selected_type()))
+        return;   // answered No, or the link emptied the library while the question waited
     i_old = 0;
     if (channels < type->channelNum)
         narrow_type(channels);
@@ -192,7 +195,10 @@ void MainWindow::widen_type(int channels)
     stop_output_for_library_edit(true);
     // The scenes' devices of this type would overlap their neighbours: they leave the scenes.
     if (any_scene(false, [library, widened] { return scene_uses_type(library, widened); })) {
-        if (!message_yes_no(QStringLiteral("this device used,delete ?"))) {
+        const bool yes = message_yes_no(QStringLiteral("this device used,delete ?"));
+        if (!selected_type())
+            return;   // the link emptied the library while the question waited
+        if (!yes) {
             ui->lineEdit_channels_number->setText(QString::number(selected_type()->channelNum));
             return;
         }

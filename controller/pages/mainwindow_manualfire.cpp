@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -139,6 +140,17 @@ void MainWindow::on_pushButton_main_manualfire_clicked()
     ui->label_manual_fire_test_mode_tip->setVisible(!manualfire_must_pyroarmed);
     if (Emergency_stop)
         panic_notice_dialog->show();
+}
+
+std::optional<bool> MainWindow::ask_about_manual_rows(const QString &question)
+{
+    const std::array<int, 3> asked{manual_selected[0], manual_selected[1], manual_selected[2]};
+    const bool yes = message_yes_no(question);
+    // The loop went on while the question waited: the panel may have started a run or moved the
+    // selection, and then the answer is about rows that are not the ones selected now.
+    if (refuse_while_manual_run() || !std::equal(asked.begin(), asked.end(), std::begin(manual_selected)))
+        return std::nullopt;
+    return yes;
 }
 
 bool MainWindow::refuse_while_manual_run()
@@ -542,7 +554,9 @@ void MainWindow::on_pushButton_manual_fire_insert_clicked()
         ++first;
         manual_fire_scene.insert(current, added);
         select_manual_rows(first, count, first);
-    } else if (message_yes_no(tr("Insert into group?"))) {
+    } else if (const std::optional<bool> intoGroup = ask_about_manual_rows(tr("Insert into group?")); !intoGroup) {
+        return;
+    } else if (*intoGroup) {
         added.group_up = true;
         manual_fire_scene.insert(current, added);
         select_manual_rows(first, count + 1, current + 1);
@@ -562,7 +576,7 @@ void MainWindow::on_pushButton_manual_fire_delete_clicked()
     const int current = manual_selected[2];
     if (current < 0)
         return write_info(tr("Which row you want delete?"), 0xFFFFFF, 5);
-    if (!message_yes_no(tr("Delete row %1?").arg(current + 1)))
+    if (ask_about_manual_rows(tr("Delete row %1?").arg(current + 1)) != true)
         return;
     const int first = manual_selected[0], count = manual_selected[1];
     if (count <= 1) {
@@ -580,7 +594,7 @@ void MainWindow::on_pushButton_manual_fire_delete_clicked()
 
 void MainWindow::on_pushButton_manual_fire_delete_all_clicked()
 {
-    if (refuse_while_manual_run() || !message_yes_no(tr("Delete all?")))
+    if (refuse_while_manual_run() || ask_about_manual_rows(tr("Delete all?")) != true)
         return;
     manual_fire_scene.clear();
     select_manual_rows(-1, -1, -1);

@@ -92,7 +92,6 @@ struct SuperDmxEditFixture
     std::unique_ptr<MainWindow> window;
     QStringList boxes;                      // texts of the message boxes shown
     QList<bool> answers;                    // answers to the yes/no boxes in turn (Yes when none is left)
-    std::function<void()> while_asked;      // runs while a yes/no box waits for its answer
 
     void initTestCase()
     {
@@ -104,8 +103,6 @@ struct SuperDmxEditFixture
         answer_dialogs_with([this](QDialog &dialog) {
             auto *box = qobject_cast<QMessageBox *>(&dialog);
             boxes << (box ? box->text() : QString());
-            if (while_asked)
-                while_asked();
             const bool yes = answers.isEmpty() || answers.takeFirst();
             return int(yes ? QMessageBox::Yes : QMessageBox::No);
         });
@@ -135,7 +132,6 @@ struct SuperDmxEditFixture
         QVERIFY(write_file(current_sys_cue_path[0], cues));
         boxes.clear();
         answers.clear();
-        while_asked = nullptr;
         window = std::make_unique<MainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());

@@ -171,17 +171,23 @@ void TestAutofireList::namesThatAreNoFileNamesAreLeftOut()
     QCOMPARE(autofirelist, (QStringList{"show", "[W]it's here"}));
 }
 
+// Refused before the question, or after it when the show was armed or played while it waited
+// (the loop and the link go on under it).
 void TestAutofireList::deleteRefusals_data()
 {
     QTest::addColumn<int>("playState");
     QTest::addColumn<bool>("dmx");
     QTest::addColumn<bool>("pyro");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("playing") << 2 << false << false << "Reset first!";
-    QTest::newRow("paused") << 3 << false << false << "Reset first!";
-    QTest::newRow("both armed") << 1 << true << true << "Please Disarm : DMX and PYRO!";
-    QTest::newRow("DMX armed") << 1 << true << false << "Please Disarm : DMX!";
-    QTest::newRow("pyro armed") << 1 << false << true << "Please Disarm : PYRO!";
+    QTest::addColumn<bool>("whileAsked");
+    for (const bool whileAsked : {false, true}) {
+        const char *when = whileAsked ? ", while asked" : "";
+        QTest::addRow("playing%s", when) << 2 << false << false << "Reset first!" << whileAsked;
+        QTest::addRow("paused%s", when) << 3 << false << false << "Reset first!" << whileAsked;
+        QTest::addRow("both armed%s", when) << 1 << true << true << "Please Disarm : DMX and PYRO!" << whileAsked;
+        QTest::addRow("DMX armed%s", when) << 1 << true << false << "Please Disarm : DMX!" << whileAsked;
+        QTest::addRow("pyro armed%s", when) << 1 << false << true << "Please Disarm : PYRO!" << whileAsked;
+    }
 }
 
 void TestAutofireList::deleteRefusals()
@@ -190,16 +196,23 @@ void TestAutofireList::deleteRefusals()
     QFETCH(bool, dmx);
     QFETCH(bool, pyro);
     QFETCH(QString, refusal);
+    QFETCH(bool, whileAsked);
     QVERIFY(write_file(showFile("show.dot2"), "x"));
     window.reset(new MainWindow);
-    play_video_flag = playState;
-    dmxarm_key_flag = dmx;
-    pyroarm_key_flag = pyro;
+    const auto change = [&] {
+        play_video_flag = playState;
+        dmxarm_key_flag = dmx;
+        pyroarm_key_flag = pyro;
+    };
+    if (whileAsked)
+        meanwhile_next_dialog() = change;
+    else
+        change();
 
     QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
 
-    QCOMPARE(statusLines.constLast(), refusal);
-    QVERIFY(asked.isEmpty());
+    QCOMPARE(statusLines.value(statusLines.size() - 1), refusal);
+    QCOMPARE(asked, whileAsked ? QStringList{"Delete show?"} : QStringList());
     QVERIFY(QFile::exists(showFile("show.dot2")));
 }
 

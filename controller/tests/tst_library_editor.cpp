@@ -5,6 +5,9 @@
 #include "filebytes.h"
 #include "libraryeditorfixture.h"
 
+#include "link/command_port.h"
+
+#include <QTcpSocket>
 #include <QXmlStreamReader>
 
 namespace {
@@ -99,6 +102,8 @@ private slots:
     void makerLibraryRefusesEveryEdit();
     void saveFailure();
     void leavingThrowsUnsavedEditsAway();
+    void libraryEmptiedByTheLinkWhileAsked_data();
+    void libraryEmptiedByTheLinkWhileAsked();
 };
 
 void TestLibraryEditor::views()
@@ -792,4 +797,52 @@ void TestLibraryEditor::leavingThrowsUnsavedEditsAway()
 }
 
 QTEST_MAIN(TestLibraryEditor)
+// A question waits with the loop and the link running: a peer's F6 FB, which empties the user
+// library and removes its file, may come before the answer. The edit asked about is then dropped:
+// nothing refers to the types that were, and the removed file is not written again.
+void TestLibraryEditor::libraryEmptiedByTheLinkWhileAsked_data()
+{
+    QTest::addColumn<QString>("button");   // or, with a number, the channel count typed
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("question");     // the link comes while this one (from 0) waits
+    QTest::newRow("delete a type") << "pushButton_dev_delete" << 1 << -1 << 0;
+    QTest::newRow("delete an effect") << "pushButton_effect_delete" << 1 << 2 << 0;
+    QTest::newRow("delete an effect cues use") << "pushButton_effect_delete" << 1 << 2 << 1;
+    QTest::newRow("fewer channels") << "4" << 0 << -1 << 0;
+    QTest::newRow("more channels for a type in use") << "12" << 1 << -1 << 1;
+}
+
+void TestLibraryEditor::libraryEmptiedByTheLinkWhileAsked()
+{
+    QFETCH(QString, button);
+    QFETCH(int, type);
+    QFETCH(int, effect);
+    QFETCH(int, question);
+    f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
+    f.writeScene(0, {{1, 1, 1}}, {{0, 0, {1}, {2}}});
+    f.startWindow();
+    f.click("pushButton_lib_user");
+    f.select(type, effect);
+    QTcpSocket peer;
+    const std::function<void()> link = [&] {
+        peer.connectToHost(QHostAddress::LocalHost, f.window->findChild<CommandServer *>()->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write("\xF6\xFB");
+        QTRY_VERIFY_WITH_TIMEOUT(dev[1].isEmpty(), 5000);
+    };
+    meanwhile_next_dialog() = question == 0 ? link : [&] { meanwhile_next_dialog() = link; };
+
+    bool typed = false;
+    button.toInt(&typed);
+    if (typed)
+        f.type("lineEdit_channels_number", button);
+    else
+        f.click(qPrintable(button));
+
+    QCOMPARE(f.questions.size(), question + 1);
+    QVERIFY(dev[1].isEmpty());
+    QVERIFY(!QFile::exists(f.userLibrary()));
+}
+
 #include "tst_library_editor.moc"

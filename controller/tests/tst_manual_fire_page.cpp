@@ -371,6 +371,44 @@ private slots:
         QCOMPARE(selection(), (QList<int>{0, 1, 0}));
     }
 
+    // A question waits with the loop running: a run started from the panel, or a group key that
+    // moved the selection, while it waits leaves the rows as they were whatever the answer.
+    void panelWhileAskingLeavesTheRows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("keys");   // pressed on the panel while the question waits
+        QTest::addColumn<QString>("status");
+        const int run = kReady | kFire;
+        QTest::newRow("delete, a run started") << "delete" << run << "Fire not completed!";
+        QTest::newRow("delete all, a run started") << "delete_all" << run << "Fire not completed!";
+        QTest::newRow("insert, a run started") << "insert" << run << "Fire not completed!";
+        QTest::newRow("delete, the next group selected") << "delete" << int(kCue1) << "";
+        QTest::newRow("insert, the next group selected") << "insert" << int(kCue1) << "";
+    }
+    void panelWhileAskingLeavesTheRows()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, keys);
+        QFETCH(QString, status);
+        // Rows 0-2 are one group, row 3 one of its own.
+        f.open({"00-00 0-0 0 10", "01-01 0-0 1 100 +", "02-02 0-0 2 100 +", "03-03 0-0 0 10"});
+        manualfire_must_pyroarmed = false;   // a test run, without PYRO ARM
+        f.clickCell(1, Cue);
+        const QString flags = group_flags();
+        f.answers = {true};
+        meanwhile_next_dialog() = [&] {
+            f.keys(u16(keys));
+            f.keys(0);
+        };
+
+        f.click(qPrintable("pushButton_manual_fire_" + button));
+        QCOMPARE(f.boxes.size(), 1);
+        QCOMPARE(manual_fire_scene.size(), 4);
+        QCOMPARE(group_flags(), flags);
+        QCOMPARE(f.table()->rowCount(), 4);
+        QCOMPARE(f.statusLines().contains("Fire not completed!"), !status.isEmpty());
+    }
+
     void sceneSwitchSaves()
     {
         f.open({"01-02 0-0 0 10"});

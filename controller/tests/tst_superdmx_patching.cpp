@@ -309,7 +309,7 @@ private slots:
         // A row a panel key starts while the question is open refuses after Yes.
         cue[1][0].running = false;
         del_confirm = true;
-        f.while_asked = [] { cue[1][0].running = true; };
+        meanwhile_next_dialog() = [] { cue[1][0].running = true; };
         logged_lines().clear();
         f.click(name.constData());
         QCOMPARE(f.boxes.size(), 1);
@@ -320,7 +320,6 @@ private slots:
         QVERIFY(cue[0][0].enable);
         // No keeps everything too.
         cue[1][0].running = false;
-        f.while_asked = nullptr;
         f.answers = {false};
         f.click(name.constData());
         QCOMPARE(dev_super.size(), 2);
