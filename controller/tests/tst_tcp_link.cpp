@@ -20,6 +20,7 @@
 #include "link/command_port.h"
 
 #include <QRandomGenerator>
+#include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -447,9 +448,16 @@ private slots:
 
         send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
         QCOMPARE(play_video_flag, 2);
+        // The operator holds the position slider's handle (at the start) when the reload comes.
+        auto *slider = f.window->findChild<QSlider *>("horizontalSlider");
+        const QPoint handle(slider->height() / 2 + 4, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        QCOMPARE(play_video_flag, 3);
         send("\xF4\xFF");
         QCOMPARE(play_video_flag, 1);   // the server stops the old show at once
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
         QTRY_VERIFY_WITH_TIMEOUT(commands().contains(korval_path("autofire/readfilename")), 5000);
+        send("\xF2\xEC");   // the link's own play was stopped: nothing to pause
         send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(f.statusLines().count(refusal), 1);
