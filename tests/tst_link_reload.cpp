@@ -16,6 +16,7 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
@@ -247,6 +248,23 @@ private slots:
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(fires_heard(), 0);
         QCOMPARE(status_lines().count(refusal), 1);
+
+        // Nor does LTC from the panel start it.
+        QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_auto_ltc"), Qt::LeftButton);
+        QCOMPARE(auto_fire_mode, 3);
+        QElapsedTimer coding;
+        coding.start();
+        QTimer code;
+        connect(&code, &QTimer::timeout, this, [&] { rig.panel->setTimeCode(PanelTimeCode::ltcAt(coding.elapsed(), 25)); });
+        code.start(20);
+        const LoopWatch coded(*rig.panel);
+        QVERIFY(run_until([&] { return coded.passesRun() >= 100 && time_ltc.present; }, 10000));
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(fires_heard(), 0);
+        code.stop();
+        rig.panel->setTimeCode({});
+        QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_auto_manual"), Qt::LeftButton);
+        QCOMPARE(auto_fire_mode, 1);
 
         listing.release();
         QVERIFY(run_until([] { return reloads_finished() == 1; }, 10000));
