@@ -255,9 +255,12 @@ private slots:
         send("\xFA\x32");
         QCOMPARE(volume, 50);
         QVERIFY(status_lines().contains("TCP change volume to 50%"));
-        for (int i = 0; i < 4; ++i)   // the mixer follows on the loop's next pass after a frame
+        // The mixer follows on a pass of the loop within a second (it is set at most once a second).
+        const auto mixed = [&] {
             pass();
-        QVERIFY(file_bytes_or_missing(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n"));
+            return file_bytes_or_missing(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mixed(), 5000);
     }
 
     void stoppedFtpServiceIsToldOncePerUpload()

@@ -16,6 +16,8 @@
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
 #include "app/screensaver.h"
+#include "show/audio_output.h"
+#include "app/paced_command.h"
 #include "app/startup.h"
 #include "app/tapgesture.h"
 #include "input/softkeyboardcontext.h"
@@ -135,6 +137,7 @@ MainWindow::~MainWindow()
     thread1 = nullptr;
     loop_timer.stop();
     link_config_write.finish();
+    paced_mixer().finish();
     screensaver_click_timer.stop();
     set_polled_devices(nullptr);
     key_timer.stop();

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/paced_config_write.h"
+#include "files/background_program_install.h"
 #include "app/style_sheet.h"
 #include "show/showplayer.h"
 
@@ -726,7 +727,10 @@ private:
     void start_link_reload();
     /** Once a pass while a reload runs: its next step, once the list script before it has ended. */
     void take_link_reload_step();
+    /** F5 AA: starts the program install beside the loop, or merges into the one under way. */
     void tcp_install_program();
+    /** Once a pass: the outcome of the install under way, once it has ended. */
+    void take_program_install();
     void tcp_clear_scenes(u8 libraries);
     void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
@@ -841,12 +845,13 @@ private:
     /** Per mode: this link's play command started the show and no stop came since. */
     bool tcp_play_flag[2] = {false, false};
     // What peers asked for that the loop runs on a later pass: a reload at most once a second, the
-    // mixer once a pass with the newest volume, the settings file at most once a second.
+    // settings file at most once a second (the mixer and the sync pace themselves).
     PacedRequest link_reload{1000};
     TcpMode link_reload_mode = TcpServer;
     enum class ReloadStep { Idle, ListingFiles, FilesListed, ListingShows };
     ReloadStep link_reload_step = ReloadStep::Idle;
     std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
-    PacedRequest link_mixer{0};
     PacedConfigWrite link_config_write;
+    BackgroundProgramInstall program_install;
+    bool program_install_asked_again = false;   // F5 AA came while an install was under way
 };

@@ -1,17 +1,12 @@
 #include "app/paced_config_write.h"
 
 #include "app/configfile.h"
-#include "hw/commandrunner.h"
+#include "app/paced_command.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
 
 namespace {
-
-std::unique_ptr<BackgroundCommand> start_sync()
-{
-    return CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs);
-}
 
 QString config_path()
 {
@@ -28,14 +23,6 @@ PacedConfigWrite::~PacedConfigWrite()
 
 void PacedConfigWrite::pass()
 {
-    int exit_code = 0;
-    if (sync && sync->hasEnded(exit_code)) {
-        sync.reset();
-        if (sync_again) {
-            sync_again = false;
-            sync = start_sync();
-        }
-    }
     if (writer && writer->isFinished())
         take_written();
     if (writer || !write.take_due())
@@ -59,11 +46,10 @@ void PacedConfigWrite::finish()
         qDebug() << "write_config_file";
         wrote = write_config_text(config_path());
     }
-    if (!wrote && !sync && !sync_again)
-        return;
-    sync.reset();
-    sync_again = false;
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    if (wrote)
+        paced_sync().run_now(QStringLiteral("sync"));
+    else
+        paced_sync().finish();
 }
 
 void PacedConfigWrite::take_written()
@@ -74,9 +60,5 @@ void PacedConfigWrite::take_written()
         qDebug() << "no config file!" << write_error;
         return;
     }
-    // A sync that began before this write may miss it.
-    if (sync)
-        sync_again = true;
-    else
-        sync = start_sync();
+    paced_sync().ask(QStringLiteral("sync"));
 }

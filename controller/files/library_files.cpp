@@ -93,9 +93,9 @@ void clean_all_scenes()
     const QByteArray no_cues = cue_file_text();
     for (int scene = 0; scene < 4; ++scene) {
         if (!file_holds(current_sys_dev_path[scene], no_devices))
-            lib_file_process->write_sys_file(current_sys_dev_path[scene]);
+            save_whole_file(current_sys_dev_path[scene], no_devices);
         if (!file_holds(current_sys_cue_path[scene], no_cues))
-            lib_file_process->write_cue_file(current_sys_cue_path[scene]);
+            save_whole_file(current_sys_cue_path[scene], no_cues);
     }
     current_sys_dev_cue_index = 0;
 }

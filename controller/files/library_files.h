@@ -26,5 +26,6 @@ enum class FactoryRestore {
  *  libraries, "dev_KORVAL_manufactor.xml" and "dev_USER_manufactor.xml". */
 FactoryRestore restore_factory_libraries();
 
-/** Empties the scene in memory and writes all four scenes empty; scene 0 becomes the current one. */
+/** Empties the scene in memory and writes all four scenes empty; scene 0 becomes the current one.
+ *  The files are not synced: the caller syncs once for them all. */
 void clean_all_scenes();

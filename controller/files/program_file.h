@@ -13,8 +13,10 @@ enum class ProgramInstall {
 
 /**
  * Replaces the program at target with the program file at source: only a regular, non-empty ELF
- * file whose detached signature (source + ".sig") verifies against the update key is taken. It is
- * read once, and the bytes checked are written through a temporary file beside target renamed over
- * it, so that a failure leaves the old program whole. Why nothing was installed goes to the log.
+ * file whose detached signature (source + ".sig") verifies against the update key is taken. A file
+ * larger than UPDATE_SIZE_MAX is refused by its size, and one without a signature file before it is
+ * read; otherwise it is read once, and the bytes checked are written through a temporary file beside
+ * target renamed over it, so that a failure leaves the old program whole. Why nothing was installed
+ * goes to why. Logs nothing, so that it can run on a thread of its own.
  */
-ProgramInstall install_program_file(const QString &source, const QString &target);
+ProgramInstall install_program_file(const QString &source, const QString &target, QString *why);

@@ -10,8 +10,10 @@
 /** Largest program or installer taken from outside, bytes. */
 constexpr qint64 UPDATE_SIZE_MAX = qint64(256) << 20;
 
-/** True when signature is an Ed25519 signature of data under the PEM public key at key_path. */
-bool update_signature_valid(const QByteArray &data, const QByteArray &signature, const QString &key_path);
+/** True when signature is an Ed25519 signature of data under the PEM public key at key_path; why
+ *  it is not, when given, in why. Logs nothing: it also runs beside the loop. */
+bool update_signature_valid(const QByteArray &data, const QByteArray &signature, const QString &key_path,
+                            QString *why = nullptr);
 
 /** What reading a signed file came to. */
 enum class SignedRead {
@@ -22,8 +24,9 @@ enum class SignedRead {
 
 /** Reads path once, whole and at most size_max bytes, into data and checks its signature
  *  (path + ".sig") against the update key: the bytes checked are the bytes the caller installs.
- *  data holds what was read also when the signature does not verify. */
-SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data);
+ *  data holds what was read also when the signature does not verify. A file larger than size_max
+ *  is refused by its size, unread. Why it was not verified goes to why; nothing is logged. */
+SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why);
 
 /** What taking the installer off the stick came to. */
 enum class UpdateStaging {

@@ -3,14 +3,16 @@
 // uploaded program, clear the scenes and libraries and, on the autofire page, stop, play from a
 // position, pause and set the volume. A message is whatever one read returns, up to the bound of
 // link/command_port.h; nothing is answered to a byte command. What peers may ask for faster than it
-// is needed (a reload, the volume's mixer and file) is merged and run by the loop after its own work.
+// is needed (a reload, the volume's mixer and file, the sync after a clear) is merged and run by the
+// loop after its own work, its commands beside the loop; a program install is read and checked on a
+// thread of its own, one at a time.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/paced_command.h"
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
-#include "files/program_file.h"
 #include "hw/background_command.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -231,9 +233,10 @@ void MainWindow::run_link_requests()
         take_link_reload_step();
     else if (link_reload.take_due())
         start_link_reload();
-    if (link_mixer.take_due())
-        change_volume(volume);
+    take_program_install();
     link_config_write.pass();
+    paced_sync().pass();
+    paced_mixer().pass();
 }
 
 bool MainWindow::show_reload_under_way() const
@@ -254,15 +257,34 @@ bool MainWindow::refuse_play_during_reload()
 
 void MainWindow::tcp_install_program()
 {
-    switch (install_program_file(korval_path(QStringLiteral("Tessaron2_ftp")),
-                                 korval_path(QStringLiteral("Tessaron2")))) {
-    case ProgramInstall::NotSigned:
-        return tcp_info(tr("Update file not signed"));
-    case ProgramInstall::NoProgram:
-    case ProgramInstall::NotWritten:
-        return tcp_info(tr("No valid program file, not installed!"));
-    case ProgramInstall::Installed:
-        break;
+    if (program_install.busy()) {
+        // Its files may have changed meanwhile: they are looked at again once it has ended.
+        program_install_asked_again = true;
+        qDebug() << "program install under way: F5 AA merged into it";
+        return;
+    }
+    program_install.start(korval_path(QStringLiteral("Tessaron2_ftp")), korval_path(QStringLiteral("Tessaron2")));
+}
+
+void MainWindow::take_program_install()
+{
+    QString why;
+    bool known_before = false;
+    const std::optional<ProgramInstall> outcome = program_install.take_outcome(&why, &known_before);
+    if (!outcome)
+        return;
+    if (*outcome != ProgramInstall::Installed) {
+        qDebug().noquote() << (known_before ? "program not installed, its files unchanged since:" : "program not installed:")
+                           << why;
+        tcp_info(*outcome == ProgramInstall::NotSigned ? tr("Update file not signed")
+                                                       : tr("No valid program file, not installed!"));
+        // Asked again while the files were read: they may have changed since. Files known
+        // unchanged were looked at just now.
+        const bool look_again = program_install_asked_again && !known_before;
+        program_install_asked_again = false;
+        if (look_again)
+            tcp_install_program();
+        return;
     }
     tcp_info(tr("TCP updata program,restart later."));
     link_config_write.finish();
@@ -277,6 +299,8 @@ void MainWindow::tcp_clear_scenes(u8 libraries)
         remove_device_libraries(QStringLiteral("dev_KORVAL*.xml"), 0);
     else if (libraries == 0xFB)
         remove_device_libraries(QStringLiteral("dev_USER*.xml"), 1);
+    // One sync for the scenes and the libraries, however many clears come.
+    paced_sync().ask(QStringLiteral("sync"));
 }
 
 void MainWindow::remove_device_libraries(const QString &pattern, int library)
@@ -287,7 +311,6 @@ void MainWindow::remove_device_libraries(const QString &pattern, int library)
         if (!root.remove(name))
             qDebug() << "cannot remove" << root.filePath(name);
     }
-    CommandRunner::instance().run(QStringLiteral("sync"));
     dev[library].clear();
 }
 
@@ -335,7 +358,7 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
         volume = b1;
         if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
             slider->setValue(b1);
-        link_mixer.ask();
+        change_volume(b1);
         link_config_write.ask();
     } else {
         tcp_info(tr("Unsupported directive!"));

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/paced_command.h"
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
 #include "files/save_whole_file.h"
@@ -20,6 +21,7 @@ void MainWindow::on_pushButton_setup_clean_scene_clicked()
     if (!message_yes_no(tr("Clean scene?")))
         return;
     clean_all_scenes();
+    paced_sync().ask(QStringLiteral("sync"));
     write_info(tr("Clean scene success"), 0xFFFFFF, 5);
 }
 

@@ -1,5 +1,6 @@
 #include "show/audio_output.h"
 
+#include "app/paced_command.h"
 #include "hw/audio_sink.h"
 #include "hw/commandrunner.h"
 #include "app/globals.h"
@@ -14,15 +15,13 @@ namespace {
 // written since the device was opened.
 qint64 queue_end = -1;
 
-int run_mixer(int percent, const char *state)
+void run_mixer(int percent, const char *state)
 {
     const QStringList arguments{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral("sset"),
                                 QStringLiteral("Headphone,0"), QString::number(percent) + QLatin1Char('%'),
                                 QLatin1String(state)};
     qDebug().noquote() << "volume_str=" << CommandRunner::commandLine(QStringLiteral("amixer"), arguments);
-    const int status = CommandRunner::instance().run(QStringLiteral("amixer"), arguments);
-    qDebug() << "system()=" << status;
-    return status;
+    paced_mixer().ask(QStringLiteral("amixer"), arguments);
 }
 
 bool piece_fits_buffer()
@@ -99,6 +98,12 @@ int close_audio_play_device()
 void change_volume(int percent)
 {
     run_mixer(percent, "unmute");
+}
+
+PacedCommand &paced_mixer()
+{
+    static PacedCommand mixer;
+    return mixer;
 }
 
 bool open_show_music_output()

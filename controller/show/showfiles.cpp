@@ -1,6 +1,6 @@
 #include "show/showfiles.h"
 
-#include "hw/commandrunner.h"
+#include "app/paced_command.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "savefile.h"
@@ -53,7 +53,8 @@ void write_current_proj()
         qDebug() << "no current_proj file!" << file.errorString();
         return;
     }
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    // A reload from the link writes it again: the sync runs beside the loop, paced.
+    paced_sync().ask(QStringLiteral("sync"));
 }
 
 int delete_show_files(const std::function<bool(const QString &file)> &chosen)

@@ -243,24 +243,27 @@ void TestAudioOutput::sinkRefusesFormatsItCannotPlay()
     QCOMPARE(sink.write("x", 1), -1);
 }
 
+// The mixer command runs beside the loop, at most once a second: each state is taken on a pass of
+// the window's loop within a second or so.
 void TestAudioOutput::deviceOpenAndCloseDriveTheMixer()
 {
     volume = 65;
+    const QString unmute = "amixer -c 0 sset Headphone,0 65% unmute";
     QCOMPARE(open_audio_play_device(AFMT_S16_LE, 2, 48000), 0);
     QCOMPARE(p_dsp, 0);
     QCOMPARE(dsp_blocksize, PcAudioSink::kBlockBytes);
+    QTRY_COMPARE_WITH_TIMEOUT(commands(), QStringList{unmute}, 5000);
     QCOMPARE(close_audio_play_device(), 0);
     QCOMPARE(p_dsp, -1);
     QCOMPARE(close_audio_play_device(), -1);
     QCOMPARE(open_audio_play_device(0x1234, 2, 48000), -1);
-    QCOMPARE(commands(), (QStringList{"amixer -c 0 sset Headphone,0 65% unmute",
-                                      "amixer -c 0 sset Headphone,0 65% mute"}));
+    QTRY_COMPARE_WITH_TIMEOUT(commands(), (QStringList{unmute, "amixer -c 0 sset Headphone,0 65% mute"}), 5000);
 }
 
 void TestAudioOutput::volumeZeroIsALevel()
 {
     change_volume(0);
-    QCOMPARE(commands(), QStringList{"amixer -c 0 sset Headphone,0 0% unmute"});
+    QTRY_COMPARE_WITH_TIMEOUT(commands(), QStringList{"amixer -c 0 sset Headphone,0 0% unmute"}, 5000);
 }
 
 void TestAudioOutput::firstPieceAtOpening_data()
@@ -458,7 +461,13 @@ void TestAudioOutput::volumeSlider()
     QCOMPARE(label->text(), QString("30"));
     QVERIFY(QMetaObject::invokeMethod(window.data(), "on_horizontalSlider_autofire_volume_sliderReleased"));
 
-    QCOMPARE(commands(), (QStringList{"amixer -c 0 sset Headphone,0 30% unmute", "sync"}));
+    // The settings file is written and synced at once; the mixer follows beside the loop.
+    const auto ran = [this] {
+        QStringList lines = commands();
+        lines.sort();
+        return lines;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(ran(), (QStringList{"amixer -c 0 sset Headphone,0 30% unmute", "sync"}), 5000);
     QFile config(root->filePath("config"));
     QVERIFY(config.open(QIODevice::ReadOnly));
     QVERIFY(config.readAll().contains("\nvolume=30\n"));

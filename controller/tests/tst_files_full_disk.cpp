@@ -73,7 +73,9 @@ void TestFullDisk::programInstallKeepsOldProgram()
     const QByteArray old = file_bytes_or_missing(program);
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
-    QCOMPARE(install_program_file(upload, program), ProgramInstall::NotWritten);
+    QString why;
+    QCOMPARE(install_program_file(upload, program, &why), ProgramInstall::NotWritten);
+    QCOMPARE(why, QStringLiteral("cannot write ") + program);
     QCOMPARE(file_bytes_or_missing(program), old);
     QCOMPARE(QDir(full_Disk_Folder()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"filler", "Tessaron2", "Tessaron2_ftp", "Tessaron2_ftp.sig", "update_key.pem"}));   // no temporary copy left

@@ -15,6 +15,7 @@
 #include "libraryroot.h"
 #include "signing.h"
 #include "show/audio_output.h"
+#include "app/paced_command.h"
 #include "show/showtime.h"
 
 #include "link/command_port.h"
@@ -96,6 +97,12 @@ class TestTcpLink : public QObject
         QVERIFY(QFile::copy(kListScript, korval_path("autofire/readfilename")));
         QFile::setPermissions(korval_path("autofire/readfilename"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    /** Waits until the mixer and sync commands that the show's loading asked for have run. */
+    void settle_paced_commands()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!paced_sync().busy() && !paced_mixer().busy(), 5000);
     }
 
     void load_demo(bool ready)
@@ -183,6 +190,7 @@ private slots:
         load_demo(ready);
         auto_fire_mode = source;
         f.window->show_page(autofirePage ? MainWindow::PageAutoFire : MainWindow::PageHome);
+        settle_paced_commands();
         QFile::remove(CommandRunner::logPath());
         logged_lines().clear();
 
@@ -602,9 +610,12 @@ private slots:
         }
         if (signature.endsWith("no key on the controller"))
             QVERIFY(QFile::remove(updateKey));
-        QFile::remove(CommandRunner::logPath());
         f.window->show_page(MainWindow::PageHome);
+        settle_paced_commands();
+        QFile::remove(CommandRunner::logPath());
         send("\xF5\xAA");
+        // Read and checked beside the loop; the outcome follows on a later pass.
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().size(), 1, 10000);
         if (status.isEmpty()) {
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
             QCOMPARE(file_bytes_or_missing(program), kElf);
