@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -46,9 +47,10 @@ inline QString save_Temporary_Names()
  * Writes a file whole or not at all: a reader sees the old file or the new one, never a part.
  * The bytes go to the hidden temporary file ".NAME.XXXXXX.velmora-save" beside the target; commit()
  * puts them in place only when every byte reached the disk, renaming the temporary file over the
- * target (a link at the target's name is replaced, never written through). Until then, and after
- * any failure, the old file stays and errorString() says why; an uncommitted temporary file is
- * removed.
+ * target (a link at the target's name is replaced, never written through). The saved file keeps
+ * the mode of the file it replaces (and, saved by root, its owner), unless setPermissions() set
+ * others. Until then, and after any failure, the old file stays and errorString() says why; an
+ * uncommitted temporary file is removed.
  */
 class SaveFile : public QIODevice
 {
@@ -88,13 +90,16 @@ public:
             setErrorString(QStringLiteral("no free temporary name beside %1").arg(m_Name));
             return false;
         }
-        // The saved file keeps the permissions of the one it replaces.
-        if (target.exists() && !target.isSymLink())
-            m_Temporary.setPermissions(target.permissions());
+        m_Permissions_Set = false;
         return QIODevice::open(WriteOnly | (mode & (Unbuffered | Text)));
     }
 
-    bool setPermissions(QFileDevice::Permissions permissions) { return m_Temporary.setPermissions(permissions); }
+    /** The saved file's permissions, in place of the replaced file's. */
+    bool setPermissions(QFileDevice::Permissions permissions)
+    {
+        m_Permissions_Set = true;
+        return m_Temporary.setPermissions(permissions);
+    }
 
     /** Puts the written file in place: false (the old file kept, the reason in errorString()) when a
      *  write failed, the last buffered bytes did not fit, or the disk did not take the file. */
@@ -105,6 +110,9 @@ public:
         // Qt's file buffer reports a failed flush of its last bytes only here.
         if (m_Write_Failed || !m_Temporary.flush() || m_Temporary.error() != QFileDevice::NoError)
             return fail(m_Temporary.errorString());
+        // After the writes, which drop a set-user-ID bit of a file that its owner writes.
+        if (!m_Permissions_Set)
+            keep_Target_Mode();
         if (!sync_To_Disk())
             return fail(QStringLiteral("the disk did not take %1: %2").arg(m_Name, last_System_Error()));
         m_Temporary.close();
@@ -160,6 +168,12 @@ private:
     }
 
 #ifdef Q_OS_WIN
+    void keep_Target_Mode()
+    {
+        const QFileInfo target(m_Name);
+        if (target.exists() && !target.isSymLink())
+            m_Temporary.setPermissions(target.permissions());
+    }
     bool sync_To_Disk() { return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(m_Temporary.handle()))); }
     bool rename_Over_Target()
     {
@@ -169,6 +183,20 @@ private:
     }
     static QString last_System_Error() { return QString::number(GetLastError()); }
 #else
+    /** The replaced file's mode bits, set-ID bits included, as stat gives them (Qt's permissions
+     *  would give root every write bit and no set-ID bit); its owner first when root saves, since
+     *  a change of owner drops the set-ID bits. A link at the target's name passes nothing on. */
+    void keep_Target_Mode()
+    {
+        struct stat target {};
+        if (::lstat(QFile::encodeName(m_Name).constData(), &target) != 0 || !S_ISREG(target.st_mode))
+            return;
+        const int handle = m_Temporary.handle();
+        if (::geteuid() == 0 && ::fchown(handle, target.st_uid, target.st_gid) != 0)
+            qWarning().noquote() << "the owner of" << m_Name << "could not be kept:" << last_System_Error();
+        if (::fchmod(handle, target.st_mode & 07777) != 0)
+            qWarning().noquote() << "the mode of" << m_Name << "could not be kept:" << last_System_Error();
+    }
     bool sync_To_Disk() { return ::fsync(m_Temporary.handle()) == 0; }
     /** The rename, then the folder's entry to the disk (a folder that cannot be synced is no failure:
      *  the file is in place). */
@@ -199,7 +227,48 @@ private:
     const QString m_Name;
     QFile m_Temporary;
     bool m_Write_Failed = false;
+    bool m_Permissions_Set = false;
 };
+
+/**
+ * Copies source to target through SaveFile, renamed over target when every byte was read and
+ * written: target is the old file or the whole copy, and a copy cut short leaves only a temporary
+ * file that the clean-up of cut saves knows. Only a regular file is copied (a pipe or a device put
+ * where a file was listed would block the read). False, target kept and why set, when source could
+ * not be read whole or target not written.
+ */
+inline bool copy_File_Whole(const QString &source, const QString &target, QString *why)
+{
+    const auto fail = [why](const QString &reason) {
+        *why = reason;
+        return false;
+    };
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("no regular file"));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    SaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
+    QByteArray block;
+    qint64 copied = 0;
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            out.cancelWriting();
+            return fail(out.errorString());
+        }
+        copied += block.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size()) {
+        out.cancelWriting();
+        return fail(in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size"));
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
+}
 
 /** Where cut saves or uploads may have left temporary files: a folder and the whole names of such
  *  files there (regular expressions). */
@@ -217,12 +286,17 @@ inline Save_Leftovers save_File_Leftovers(const QString &folder)
 
 /**
  * Removes the regular files whose names match in their folder; links, folders, devices and every
- * other name stay. The removed files are logged in one line.
+ * other name stay. A folder that is itself a link is not followed: what it names is not this
+ * program's. The removed files are logged in one line.
  */
 inline void remove_Leftovers(const QVector<Save_Leftovers> &places)
 {
     QStringList removed;
     for (const Save_Leftovers &place : places) {
+        if (QFileInfo(place.folder).isSymLink()) {
+            qInfo().noquote() << "temporary files of cut saves not looked for in" << place.folder << ": a link";
+            continue;
+        }
         QVector<QRegularExpression> patterns;
         for (const QString &name : place.names)
             patterns << QRegularExpression(QRegularExpression::anchoredPattern(name));

@@ -3,7 +3,8 @@
 // started again. At that start it removes the temporary files that its own saves (and, on the
 // controller, the uploads into its show folder) left in its own folders, with one log line, and
 // nothing else: the saved files, the user's own files (backups named like the temporary files of
-// other programs), look-alike names, folders, links and the stick's files stay.
+// other programs), look-alike names, folders, links, what a folder linked elsewhere holds and the
+// stick's files stay.
 
 #include "filebytes.h"
 
@@ -175,6 +176,11 @@ private slots:
                                         "autofire/.demo.dot2.part", "autofire/.Song One.WAV.part", "autofire/.demo.csv.part"};
         for (const QString &name : leftByHand)
             QVERIFY(write_file(root.filePath(name), "cut"));
+        // A folder of the data root linked elsewhere: what lies there is not the program's.
+        QTemporaryDir elsewhere;
+        const QString notOurs = elsewhere.filePath(".p1.AsDfGh.velmora-save");
+        QVERIFY(write_file(notOurs, "not ours"));
+        QVERIFY(QFile::link(elsewhere.path(), root.filePath("picture1")));
         const QStringList before = names_below(root.path());
 
         QProcess next;
@@ -193,6 +199,7 @@ private slots:
             QVERIFY2(after.contains(name), qPrintable(name));
         for (const QString &name : backups)
             QCOMPARE(file_bytes_or_missing(root.filePath(name)), QByteArray("keep"));
+        QCOMPARE(file_bytes_or_missing(notOurs), QByteArray("not ours"));
     }
 
     // Velmora_Editor is killed while its start writes the link settings again (the saved ones are

@@ -5,6 +5,7 @@
 #include "savefile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
@@ -43,38 +44,13 @@ bool save_whole_executable(const QString &path, const QByteArray &data)
 
 bool copy_whole_file(const QString &source, const QString &target, QString *why)
 {
-    auto fail = [&](const QString &reason) {
-        qDebug().noquote() << "copy" << source << "to" << target << "failed:" << reason;
-        if (why)
-            *why = reason;
-        return false;
-    };
-    // Only a regular file: a pipe or device put where a file was listed would block the read.
-    if (!QFileInfo(source).isFile())
-        return fail(QStringLiteral("no regular file"));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    SaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
-    QByteArray block;
-    qint64 copied = 0;
-    while (!(block = in.read(1 << 20)).isEmpty()) {
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
-            return fail(out.errorString());
-        }
-        copied += block.size();
-    }
-    if (in.error() != QFileDevice::NoError || copied != in.size()) {
-        out.cancelWriting();
-        return fail(in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size"));
-    }
-    if (!out.commit())
-        return fail(out.errorString());
-    return true;
+    QString reason;
+    if (copy_File_Whole(source, target, &reason))
+        return true;
+    qDebug().noquote() << "copy" << source << "to" << target << "failed:" << reason;
+    if (why)
+        *why = reason;
+    return false;
 }
 
 bool save_and_sync(const QString &path, const QByteArray &data)
@@ -88,13 +64,18 @@ bool save_and_sync(const QString &path, const QByteArray &data)
 void remove_interrupted_saves()
 {
     // The folders this program saves whole files in; the show folder also takes uploads, each
-    // sent under ".NAME.part" and renamed when it arrived whole.
-    Save_Leftovers shows = save_File_Leftovers(korval_path(QStringLiteral("autofire")));
+    // sent under ".NAME.part" and renamed when it arrived whole. The data root may be given as a
+    // link; a folder in it that is a link is not followed.
+    const QString root = QDir(data_root()).canonicalPath();
+    if (root.isEmpty())
+        return;
+    const auto folder = [&root](const QString &name) { return root + QLatin1Char('/') + name; };
+    Save_Leftovers shows = save_File_Leftovers(folder(QStringLiteral("autofire")));
     shows.names << QStringLiteral("\\..+\\.(?i:dot2|csv|wav)\\.part");
-    QVector<Save_Leftovers> places = {save_File_Leftovers(data_root()), shows,
-                                      save_File_Leftovers(korval_path(QStringLiteral("manualfire")))};
+    QVector<Save_Leftovers> places = {save_File_Leftovers(root), shows,
+                                      save_File_Leftovers(folder(QStringLiteral("manualfire")))};
     constexpr int kScenes = 4;   // each with the folder of its key pictures
     for (int scene = 0; scene < kScenes; ++scene)
-        places << save_File_Leftovers(korval_path(QStringLiteral("picture%1").arg(scene)));
+        places << save_File_Leftovers(folder(QStringLiteral("picture%1").arg(scene)));
     remove_Leftovers(places);
 }

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Runs a program to its end; true for exit code 0.
@@ -53,6 +56,8 @@ private slots:
     void init();
     void listsOfAStickFolder();
     void listFilesWrittenWhole();
+    void wholeFileSaveKeepsTheMode_data();
+    void wholeFileSaveKeepsTheMode();
     void copyKeepsTheOldFileWhenItFails_data();
     void copyKeepsTheOldFileWhenItFails();
     void pictureArchives();
@@ -116,6 +121,43 @@ void TestUsbFiles::listFilesWrittenWhole()
     QVERIFY(write_usb_file_lists(QString()));
     for (const char *list : {"xml_file_list_usb", "scene_file_list_usb", "autofire_namelist_usb", "manualfire_namelist_usb"})
         QCOMPARE(file_bytes(root->filePath(list)), QByteArray());
+}
+
+void TestUsbFiles::wholeFileSaveKeepsTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("owner");   // user and group of the old file; -1: the test's own
+    QTest::newRow("read only") << 0444 << -1;
+    QTest::newRow("group may read") << 0640 << -1;
+    QTest::newRow("set-user-ID program") << 04755 << -1;
+    QTest::newRow("set-group-ID program") << 02750 << -1;
+    QTest::newRow("another user's file, saved by root") << 04750 << 65534;
+}
+
+// What a save replaces keeps its mode bits, set-ID bits included, and, saved by root, its owner.
+void TestUsbFiles::wholeFileSaveKeepsTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, owner);
+    if (owner >= 0 && ::geteuid() != 0)
+        QSKIP("only root saves other users' files");
+    const QString path = root->filePath("kept");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(write_file(path, "old"));
+    if (owner >= 0)
+        QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(owner)), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+
+    QVERIFY(save_whole_file(path, "new"));
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(file_bytes(path), QByteArray("new"));
+    QVERIFY(after.st_ino != before.st_ino);   // a new file took its place
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
 }
 
 void TestUsbFiles::copyKeepsTheOldFileWhenItFails_data()

@@ -2,6 +2,7 @@
 
 #include "savefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 void remove_Cut_Saves()
@@ -11,7 +12,11 @@ void remove_Cut_Saves()
 
 void remove_Cut_Project_Saves(const QString &projectFile)
 {
-    const QString folder = QFileInfo(projectFile).absolutePath();
+    // A project opened through a link is cleaned in its own folder; a folder in it that is a link
+    // is not followed.
+    const QString folder = QDir(QFileInfo(projectFile).absolutePath()).canonicalPath();
+    if (folder.isEmpty())
+        return;
     Save_Leftovers download = save_File_Leftovers(folder + QStringLiteral("/download"));
     // The download file's plain text, written beside it under the name with "temp" appended.
     download.names << QStringLiteral(".*\\.dot2temp");

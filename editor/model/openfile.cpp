@@ -4,6 +4,7 @@
 #include "filepicker.h"
 #include "globals.h"
 #include "messagepresenter.h"
+#include "savefile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -62,9 +63,11 @@ bool Open_File(int kind, QString &path, QWidget *parent)
     for (int n = 1; QFileInfo::exists(target) && !sameFile(chosen, target); ++n)
         target = numberedName(base, kind, n);
 
-    if (!QFileInfo::exists(target) && !QFile::copy(chosen, target)) {
+    // Copied as the saves write: a copy cut short leaves no file that the next opening keeps.
+    QString why;
+    if (!QFileInfo::exists(target) && !copy_File_Whole(chosen, target, &why)) {
         const QString text = QCoreApplication::translate("Open_File", "Copy %1 to %2 failed").arg(chosen, target);
-        LOG_ERR(text);
+        LOG_ERR(text + QStringLiteral(": ") + why);
         MessagePresenter::critical(parent, QStringLiteral("critical"), text);
         return false;
     }

@@ -1,3 +1,4 @@
+#include "model/cutsaves.h"
 #include "model/globals.h"
 #include "model/openfile.h"
 #include "testseams.h"
@@ -5,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,7 @@ private slots:
     void copiesIntoProject();
     void fileAlreadyInTargetFolderIsReused();
     void failedCopyIsReported();
+    void copyCutShortLeavesWhatTheNextOpeningRemoves();
 
 private:
     QString folder(int kind) const { return project_Folder() + "/" + file_Folder.at(kind); }
@@ -178,6 +181,45 @@ void TestOpenFile::failedCopyIsReported()
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.at(0).icon, QMessageBox::Critical);
     QVERIFY(presenter->shown.at(0).text.contains(picker->answer));
+}
+
+// The editor killed while it copies a chosen library into the project (at the copy's rename, as a
+// power cut or a kill leaves it, on storage that has no unnamed files; the test runs itself with
+// tests/support/kill_at_rename for that):
+// only a temporary file of the saves' own kind is left, and the next opening of the project
+// removes it.
+void TestOpenFile::copyCutShortLeavesWhatTheNextOpeningRemoves()
+{
+    const QString cutRoot = qEnvironmentVariable("OPEN_FILE_CUT_ROOT");
+    if (!cutRoot.isEmpty()) {   // the copy killed, in the test's own program run again
+        project_Dir = cutRoot + "/show/show.pro";
+        picker->answer = cutRoot + "/chosen/dev_USER_big.xml";
+        QString path;
+        Open_File(2, path, nullptr);
+        QFAIL("the copy was not cut short at its rename");
+    }
+    picker->answer = source + "/dev_USER_big.xml";
+    QVERIFY(write_file(picker->answer, QByteArray(3 << 20, 'x')));
+    QProcess cut;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", KILL_AT_RENAME);
+    environment.insert("KILL_AT_RENAME_OF", "dev_USER_big.xml");
+    environment.insert("KILL_AT_RENAME_NO_UNNAMED_FILES", "1");   // as on a FAT stick
+    environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+    environment.insert("OPEN_FILE_CUT_ROOT", root->path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    cut.setProcessEnvironment(environment);
+    cut.setProcessChannelMode(QProcess::ForwardedChannels);
+    cut.start(QCoreApplication::applicationFilePath(), {QStringLiteral("copyCutShortLeavesWhatTheNextOpeningRemoves")});
+    QVERIFY(cut.waitForFinished(60000));
+    QCOMPARE(cut.exitStatus(), QProcess::CrashExit);
+
+    const QStringList left = QDir(folder(2)).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(QRegularExpression("^\\.dev_USER_big\\.xml\\.[A-Za-z]{6}\\.velmora-save$").match(left.first()).hasMatch(),
+             qPrintable(left.first()));
+    remove_Cut_Project_Saves(project_Dir);
+    QCOMPARE(QDir(folder(2)).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestOpenFile)
