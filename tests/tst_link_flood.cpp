@@ -9,9 +9,16 @@
 
 #include "controller_rig.h"
 #include "e2e_show.h"
+#include "filebytes.h"
 #include "filehandles.h"
 #include "logrecorder.h"
+#include "loopmeter.h"
 #include "memorylimit.h"
+#include "signing.h"
+
+#include "app/debug_log.h"
+#include "app/log_rate.h"
+#include "files/program_update.h"
 
 #include "hw/board_clock.h"
 #include "hw/commandrunner.h"
@@ -20,6 +27,7 @@
 #include "show/showtime.h"
 
 #include <QEventLoop>
+#include <QSet>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpSocket>
@@ -148,6 +156,51 @@ qint64 cpu_ms()
 int logged(const QString &pattern)
 {
     return logged_lines().filter(QRegularExpression(pattern)).size();
+}
+
+/** The program's log file while a test keeps it: fed every line the test records. */
+DebugLog *program_log = nullptr;
+/** The places (file and line) that wrote the lines recorded while program_log was kept. */
+QSet<QString> &places_logged()
+{
+    static QSet<QString> places;
+    return places;
+}
+
+void record_and_keep_log(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    record_log_forwarding(type, context, text);
+    if (program_log) {
+        places_logged() << QString::fromLatin1(context.file ? context.file : "") + QLatin1Char(':') + QString::number(context.line);
+        program_log->write(type, context, text);
+    }
+}
+
+/** Lines of a log file that are of kind, written or counted in "... N more like this" lines. */
+int written_or_counted(const QStringList &lines, const QRegularExpression &kind)
+{
+    static const QRegularExpression counted(QStringLiteral("\\.\\.\\. (\\d+) more like this: (.*)$"));
+    int total = 0;
+    for (const QString &line : lines) {
+        const QString text = line.section(QLatin1Char(' '), 1);   // after the time stamp
+        const QRegularExpressionMatch count = counted.match(text);
+        if (count.hasMatch())
+            total += kind.match(count.captured(2)).hasMatch() ? count.captured(1).toInt() : 0;
+        else
+            total += kind.match(text).hasMatch();
+    }
+    return total;
+}
+
+/** The lines of the command log that run program, in order. */
+QStringList commands_of(const QString &program)
+{
+    return QString::fromUtf8(file_bytes_or_missing(CommandRunner::logPath())).split('\n').filter(QRegularExpression("^" + program + "( |$)"));
+}
+
+int commands_run(const QString &program)
+{
+    return commands_of(program).size();
 }
 
 /** A fire command as a module heard it: which channel, and when in show time. */
@@ -316,6 +369,12 @@ class TestLinkFlood : public QObject
     {
         QFile::remove(CommandRunner::logPath());
         logged_lines().clear();
+        // The program's log, as it writes it on the board, fed every line of the flood.
+        const QString logPath = korval_path(QStringLiteral("Tessaron2.log"));
+        QFile::remove(logPath);
+        std::optional<DebugLog> log(std::in_place, logPath);
+        places_logged().clear();
+        program_log = &*log;
         QElapsedTimer flooding;
         flooding.start();
         {
@@ -325,17 +384,30 @@ class TestLinkFlood : public QObject
         run_for(300);   // what the peers' connections still held is read
         QVERIFY(logged("^rev: \"\\\\xFA") > 100);
         QVERIFY(volume == 0x20 || volume == 0x32);
-        // Applied at once, written at most once a second, the last value last.
+        // Shown at once; the mixer set and the file written at most once a second, the last value last.
         const QByteArray last = "volume=" + QByteArray::number(volume) + '\n';
+        const QString lastMixer = QStringLiteral("amixer -c 0 sset Headphone,0 %1% unmute").arg(volume);
         QVERIFY(run_until([&] {
-            QFile config(korval_path(QStringLiteral("config")));
-            return config.open(QIODevice::ReadOnly) && config.readAll().contains(last);
+            return file_bytes_or_missing(korval_path(QStringLiteral("config"))).contains(last)
+                   && commands_of("amixer").value(commands_run("amixer") - 1) == lastMixer;
         }, 3000));
         const int seconds = int(flooding.elapsed() / 1000) + 2;
         QVERIFY2(logged("^write_config_file$") <= seconds, qPrintable(QString::number(logged("^write_config_file$"))));
-        QFile commands(CommandRunner::logPath());
-        QVERIFY(commands.open(QIODevice::ReadOnly));
-        QVERIFY(commands.readAll().count("sync\n") <= seconds);
+        QVERIFY2(commands_run("sync") <= seconds, qPrintable(QString::number(commands_run("sync"))));
+        QVERIFY2(commands_run("amixer") <= seconds, qPrintable(QString::number(commands_run("amixer"))));
+
+        // The log: every received message written or counted; a few lines a second from each place.
+        program_log = nullptr;
+        log.reset();   // as the program ends: the counts still open are written
+        const QStringList written = QString::fromUtf8(file_bytes_or_missing(logPath)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(written_or_counted(written, QRegularExpression("^rev: ")), logged("^rev: "));
+        const int bound = places_logged().size() * (LogRate::PlaceLinesPerSecond + LogRate::KindsPerPlace + 1) * seconds;
+        QVERIFY2(written.size() <= bound, qPrintable(QStringLiteral("%1 lines of %2 recorded from %3 places in %4 s")
+                                                         .arg(written.size()).arg(logged_lines().size())
+                                                         .arg(places_logged().size()).arg(seconds)));
+        qInfo().noquote() << QStringLiteral("volume flood: %1 bytes of log in %2 ms, %3 lines for %4 recorded")
+                                 .arg(QFileInfo(logPath).size()).arg(flooding.elapsed()).arg(written.size())
+                                 .arg(logged_lines().size());
     }
 
     void burst_of_fifty(quint16 port)
@@ -455,6 +527,30 @@ class TestLinkFlood : public QObject
         QCOMPARE(server()->held_connections(), 1);
     }
 
+    /** The loop's own passes while peers press on it: as many ran as were due, give or take what a
+     *  busy machine holds back, and none of the loop thread's work between two passes took more
+     *  than a few passes' time. */
+    static void check_loop(const LoopMeter &meter)
+    {
+        QVERIFY2(meter.passes_run() >= meter.passes_due() / 2, qPrintable(meter.describe()));
+        QVERIFY2(meter.longest_between_passes_cpu_ms() < 5 * kSlotMs / 4, qPrintable(meter.describe()));
+        qInfo().noquote() << meter.describe();
+    }
+
+    /** Four peers sending message while the show plays on; the loop watched meanwhile. */
+    static void flood_while_playing(quint16 port, const QByteArray &message)
+    {
+        logged_lines().clear();
+        LoopMeter meter;
+        meter.start();
+        {
+            Flood flood(port, 4, {message}, 1000);
+            run_until([] { return play_video_flag != 2; }, 30000);
+        }
+        run_for(300);   // what the peers' connections still held is read
+        check_loop(meter);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -468,7 +564,7 @@ private slots:
         QCOMPARE(builder.exitCode(), 0);
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", folder + "/readfilename"));
         QFile::setPermissions(folder + "/readfilename", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
+        forwarded_handler() = qInstallMessageHandler(record_and_keep_log);
         tcp_heartbeat_ms = kHeartbeatMs;
     }
 
@@ -513,6 +609,76 @@ private slots:
                  qPrintable(QStringLiteral("%1 ms without a DMX frame, alone %2 ms")
                                 .arg(pressed.longestDmxGapMs).arg(alone->longestDmxGapMs)));
         QVERIFY(boxes.isEmpty());
+    }
+
+    // Work that a peer's message brings, a program read and checked, a shell command, runs beside
+    // the loop: the loop's passes go on as before, every designed fire leaves, and each message is
+    // answered.
+    void peersWorkRunsBesideTheLoop_data()
+    {
+        QTest::addColumn<QString>("program");   // what lies at Tessaron2_ftp: "", or its size and signature
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("status");    // what every F5 AA is answered
+        const QString notSigned = QStringLiteral("Update file not signed");
+        QTest::newRow("200 MB without a signature, four peers installing") << "200 MB, none" << QByteArray("\xF5\xAA") << notSigned;
+        QTest::newRow("200 MB with another file's signature, four peers installing")
+            << "200 MB, another file's" << QByteArray("\xF5\xAA") << notSigned;
+        QTest::newRow("larger than an install may be, four peers installing")
+            << "the bound and a byte, none" << QByteArray("\xF5\xAA") << QStringLiteral("No valid program file, not installed!");
+        QTest::newRow("scenes and maker libraries cleared by four peers") << "" << QByteArray("\xF6\xFA") << "";
+    }
+    void peersWorkRunsBesideTheLoop()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, status);
+        if (!alone)
+            alone = play({});
+        const QString uploaded = korval_path(QStringLiteral("Tessaron2_ftp"));
+        if (!program.isEmpty()) {
+            QVERIFY(signing::make_key_pair(root.filePath("maker.pem"), korval_path(QStringLiteral("update_key.pem"))));
+            QFile file(uploaded);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray("\x7F" "ELF\x02\x01\x01", 7)) == 7);
+            // Sparse: its bytes cost the test nothing to write, the controller all to read.
+            QVERIFY(file.resize(program.startsWith("200 MB") ? qint64(200) << 20 : UPDATE_SIZE_MAX + 1));
+            file.close();
+            QFile::remove(uploaded + ".sig");
+            if (program.endsWith("another file's")) {
+                const QString other = root.filePath("other_program");
+                QVERIFY(write_file(other, "another program"));
+                QVERIFY(signing::sign(root.filePath("maker.pem"), other));
+                QVERIFY(QFile::rename(other + ".sig", uploaded + ".sig"));
+            }
+        }
+        QFile::remove(CommandRunner::logPath());
+        int received = 0;
+        QElapsedTimer flooding;
+        const Played pressed = play([&](quint16 port) {
+            flooding.start();
+            flood_while_playing(port, message);
+            received = logged("^rev: ");
+        });
+        const int seconds = int(flooding.elapsed() / 1000) + 2;
+        QCOMPARE(pressed.fires.size(), alone->fires.size());
+        QVERIFY2(received > 20, qPrintable(QString::number(received)));
+        QVERIFY(boxes.isEmpty());
+        if (!program.isEmpty()) {
+            // Every F5 AA answered; the unchanged file read once, or not at all.
+            QVERIFY(status_lines().contains(status));
+            QVERIFY(!status_lines().contains(QStringLiteral("TCP updata program,restart later.")));
+            QCOMPARE(logged("^program not installed: "), 1);
+            QCOMPARE(commands_run("reboot"), 0);
+            QVERIFY(!QFile::exists(korval_path(QStringLiteral("Tessaron2"))));
+            QFile::remove(uploaded);
+            QFile::remove(uploaded + ".sig");
+        } else {
+            // One sync a second at most, the libraries removed by the program itself.
+            QVERIFY2(commands_run("sync") <= seconds, qPrintable(QString::number(commands_run("sync"))));
+            QCOMPARE(commands_run("rm"), 0);
+            QCOMPARE(QDir(root.path()).entryList({"dev_KORVAL*.xml"}), QStringList());
+            QVERIFY(install_device_libraries(root.path()));
+        }
     }
 
     void reloadsFromFourPeersAreMerged()

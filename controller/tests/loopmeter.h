@@ -1,0 +1,74 @@
+#pragma once
+// The main loop judged by its own passes, as a busy machine cannot change them: how many passes
+// ran against the passes due in the time watched, the longest pass in the loop thread's CPU time,
+// and the most CPU time the loop's thread spent from one pass's start to the next (what a link
+// message, a box or a file read between two passes costs the loop). The window's loop timer is
+// known by its name, "loop_timer"; the application's timer events are watched, and the loop
+// timer's delivered here.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <time.h>
+
+class LoopMeter : public QObject
+{
+public:
+    LoopMeter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LoopMeter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    /** Starts counting anew from now. */
+    void start()
+    {
+        passes = 0;
+        longest_pass = longest_between = 0;
+        last_start = thread_cpu_ms();   // what comes before the first pass counts as well
+        watched.start();
+    }
+
+    int passes_run() const { return passes; }
+    /** Passes of 10 ms the time since start() holds. */
+    int passes_due() const { return int(watched.elapsed() / 10); }
+    double longest_pass_cpu_ms() const { return longest_pass; }
+    double longest_between_passes_cpu_ms() const { return longest_between; }
+
+    QString describe() const
+    {
+        return QStringLiteral("%1 passes run of %2 due; longest pass %3 ms of CPU, at most %4 ms of CPU from one pass to the next")
+            .arg(passes_run())
+            .arg(passes_due())
+            .arg(longest_pass, 0, 'f', 1)
+            .arg(longest_between, 0, 'f', 1);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer || !watched.isValid() || object->objectName() != QLatin1String("loop_timer"))
+            return false;
+        const double start_ms = thread_cpu_ms();
+        longest_between = std::max(longest_between, start_ms - last_start);
+        last_start = start_ms;
+        object->event(event);   // the pass
+        longest_pass = std::max(longest_pass, thread_cpu_ms() - start_ms);
+        ++passes;
+        return true;
+    }
+
+private:
+    static double thread_cpu_ms()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
+    QElapsedTimer watched;
+    int passes = 0;
+    double longest_pass = 0, longest_between = 0;
+    double last_start = 0;
+};
