@@ -27,9 +27,12 @@ void PacedCommand::start_when_due()
 
 void PacedCommand::finish()
 {
-    const bool wanted = waiting.take() || running;
-    // A command that began before the newest ask may not cover it: it is run anew and waited for.
+    int exit_code = 0;
+    if (running)
+        running->waitForEnd(exit_code);
     running.reset();
+    // What was asked after the running command began is not covered by it.
+    const bool wanted = waiting.take();
     waiting = PacedRequest(PaceMs);
     if (wanted)
         CommandRunner::instance().run(program, arguments);

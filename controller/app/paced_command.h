@@ -29,8 +29,8 @@ public:
     /** Once a pass: takes the end of the command that runs and starts the one that waits when due. */
     void pass();
 
-    /** Before the program ends or the board reboots: the newest command asked for, running or
-     *  waiting, runs to its end now; the next ask starts at once. */
+    /** Before the program ends or the board reboots: the command that runs is waited for, and the
+     *  newest one that waits runs now to its end; the next ask starts at once. */
     void finish();
 
     /** finish() with this command as the newest asked for. */

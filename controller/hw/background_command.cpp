@@ -82,3 +82,16 @@ bool BackgroundCommand::hasEnded(int &exitCode)
     exitCode = result;
     return true;
 }
+
+void BackgroundCommand::waitForEnd(int &exitCode)
+{
+    if (process && process->state() != QProcess::NotRunning)
+        process->waitForFinished(int(qMax<qint64>(0, deadlineMs - board_clock().nowMs())));
+    if (process && process->state() != QProcess::NotRunning) {
+        endedAtLimit = true;
+        qWarning().noquote() << "command still running after" << limitMs << "ms, ended: pid" << process->processId() << line;
+        endGroup();
+        process->waitForFinished(1000);
+    }
+    hasEnded(exitCode);
+}

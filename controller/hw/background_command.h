@@ -25,6 +25,10 @@ public:
      */
     bool hasEnded(int &exitCode);
 
+    /** Waits until the command has ended, at most until its limit (then it is ended), for the
+     *  last command before the program ends; its exit code as hasEnded gives it. */
+    void waitForEnd(int &exitCode);
+
 private:
     friend class CommandRunner;
     BackgroundCommand() = default;
