@@ -135,7 +135,7 @@ bool DmxBase::read_Product_Form(Devdata_t &type)
     else if (qMax(ui->passbox1->value(), qMax(ui->passbox2->value(), ui->passbox3->value())) > channels)
         error = tr("Pass value > channel num");
     if (!error.isEmpty()) {
-        MessagePresenter::critical(dmx_Dev, QStringLiteral("Error"), error);
+        MessagePresenter::critical(dmx_Dev, tr("Error"), error);
         return false;
     }
 
@@ -162,7 +162,7 @@ bool DmxBase::read_Effect_Form(Effect_t &effect)
 {
     Ui_DmxDev *ui = dmx_Dev->form();
     if (ui->effectline->text().isEmpty()) {
-        MessagePresenter::critical(dmx_Dev, QStringLiteral("Error"), tr("Effect name empty"));
+        MessagePresenter::critical(dmx_Dev, tr("Error"), tr("Effect name empty"));
         return false;
     }
     effect.effectName = ui->effectline->text();
@@ -188,15 +188,15 @@ bool DmxBase::get_Add_To_Dev(QTreeWidget *tree, const QVector<Devdata_t *> &type
     case PlaceResult::Placed:
         return true;
     case PlaceResult::BadStart:
-        MessagePresenter::critical(dmx_Dev, QStringLiteral("critical"), tr("Dmx start address must be 1 to 512"));
+        MessagePresenter::critical(dmx_Dev, tr("critical"), tr("Dmx start address must be 1 to 512"));
         return false;
     case PlaceResult::CrossLine:
-        MessagePresenter::critical(dmx_Dev, QStringLiteral("critical"), tr("Dmx cross the line"));
+        MessagePresenter::critical(dmx_Dev, tr("critical"), tr("Dmx cross the line"));
         LOG_ERR(QStringLiteral("Dmx cross the line"));
         return false;
     case PlaceResult::Overlap:
         LOG_ERR(QStringLiteral("DMX设置出错"));
-        MessagePresenter::critical(dmx_Dev, QStringLiteral("critical"), tr("Dmx set error"));
+        MessagePresenter::critical(dmx_Dev, tr("critical"), tr("Dmx set error"));
         return false;
     }
     return false;

@@ -178,7 +178,7 @@ void DmxDev::place_Dev_Run(QWidget *parent, const QVector<DevElement_t> &run, QV
         if (repeats > 0)
             report_Problem(problems, tr("Device \"%1\": %2 repeated DMX addresses left out").arg(type.name).arg(repeats));
         if (!allPlaced && warn) {
-            const int answer = MessagePresenter::current().ask(parent, QMessageBox::Warning, QStringLiteral("warning"),
+            const int answer = MessagePresenter::current().ask(parent, QMessageBox::Warning, tr("warning"),
                                                                clashes + QStringLiteral("dmx err"),
                                                                {QStringLiteral("OK"), tr("Ok don't show")});
             if (answer == 1)

@@ -75,7 +75,7 @@ void LibTree::read_Lib(bool fromDialog)
         QStringList lines = problems.mid(0, shown_Lines);
         if (problems.size() > shown_Lines)
             lines << tr("... and %1 more").arg(problems.size() - shown_Lines);
-        MessagePresenter::warning(main_Window(), QStringLiteral("warning"), lines.join(QLatin1Char('\n')));
+        MessagePresenter::warning(main_Window(), tr("warning"), lines.join(QLatin1Char('\n')));
     }
     if (!read)
         return;

@@ -80,7 +80,7 @@ void PyroBase::show_Save(const QString &name)
 bool PyroBase::read_Form(Pyrodata_t *article)
 {
     if (ui->pyroSetWidget->item(0, 3)->text().isEmpty()) {
-        MessagePresenter::critical(pyro_Dev, QStringLiteral("Error"), QStringLiteral("Name is empty"));
+        MessagePresenter::critical(pyro_Dev, tr("Error"), tr("Name is empty"));
         return false;
     }
     for (const FormCell &cell : formCells)
@@ -97,7 +97,7 @@ bool PyroBase::load_Pyro_Xlsx(const QString &path, QVector<Pyrodata_t *> &list)
     QVariant rows;
     int firstRow = 1;
     if (!pyro_Dev->excel_Base->read_Xlsx(path, rows, &firstRow)) {
-        MessagePresenter::warning(window, QStringLiteral("warning"), tr("%1 is not a readable workbook.").arg(path));
+        MessagePresenter::warning(window, tr("warning"), tr("%1 is not a readable workbook.").arg(path));
         return false;
     }
     QStringList refused;
@@ -105,7 +105,7 @@ bool PyroBase::load_Pyro_Xlsx(const QString &path, QVector<Pyrodata_t *> &list)
         const QString text = rows.toList().size() < 2
                                  ? tr("%1 holds no articles: the first sheet row must be the header.")
                                  : tr("%1 has no \"description\" column in its first row.");
-        MessagePresenter::warning(window, QStringLiteral("warning"), text.arg(path));
+        MessagePresenter::warning(window, tr("warning"), text.arg(path));
         return false;
     }
     if (!refused.isEmpty()) {
@@ -113,7 +113,7 @@ bool PyroBase::load_Pyro_Xlsx(const QString &path, QVector<Pyrodata_t *> &list)
         refused = refused.mid(0, shownRefusals);
         if (hidden > 0)
             refused.append(tr("and %1 more rows").arg(hidden));
-        MessagePresenter::warning(window, QStringLiteral("warning"),
+        MessagePresenter::warning(window, tr("warning"),
                                   tr("These rows of %1 were not read:\n%2").arg(path, refused.join('\n')));
     }
     return true;

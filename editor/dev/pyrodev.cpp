@@ -405,7 +405,7 @@ void PyroDev::save_Pyro_Lib()
     static const QString reserved = QStringLiteral("\\/:*?\"<>|");
     if (std::any_of(name.cbegin(), name.cend(),
                     [](QChar c) { return reserved.contains(c) || c.category() == QChar::Other_Control; })) {
-        MessagePresenter::critical(this, QStringLiteral("Error"),
+        MessagePresenter::critical(this, tr("Error"),
                                    tr("A file name must not contain any of %1").arg(reserved));
         return;
     }

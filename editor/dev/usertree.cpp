@@ -207,12 +207,12 @@ void User_Tree::save_User_Lib()
         text = QStringLiteral("empty");
     QWidget *dialog = dmx_Base->dmx();
     if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'))) {
-        MessagePresenter::critical(dialog, QStringLiteral("Error"), tr("A file name may not hold \"/\" or \"\\\""));
+        MessagePresenter::critical(dialog, tr("Error"), tr("A file name may not hold \"/\" or \"\\\""));
         return;
     }
     const QString path = project_Folder() + QStringLiteral("/xml/") + form->label_19->text() + text + form->label_20->text();
     if (!lib_Write_Xml(path, lib_Types)) {
-        MessagePresenter::critical(dialog, QStringLiteral("Error"), tr("Saving the user library as \"%1\" failed").arg(path));
+        MessagePresenter::critical(dialog, tr("Error"), tr("Saving the user library as \"%1\" failed").arg(path));
         return;
     }
     lib_Modified = false;

@@ -540,7 +540,7 @@ void AddCue::multi_Change_Cues(quint8 kind, bool can_Convert, const std::functio
         }
     }
     if (warning.size() > bare_Length)
-        MessagePresenter::warning(this, QStringLiteral("warning"), warning + QStringLiteral("err!"));
+        MessagePresenter::warning(this, tr("warning"), warning + QStringLiteral("err!"));
     emit cue_Change_Sig(sele_Cue_List, newdata, olddata);
     close();
 }

@@ -103,7 +103,7 @@ void AddDev::select_Same_Type(int first_column, int step)
     QTableWidget *table = add_Cue->ui->dmxWidget;
     const QList<QTableWidgetItem *> selected = table->selectedItems();
     if (selected.isEmpty()) {
-        MessagePresenter::critical(add_Cue, QStringLiteral("critical"), tr("Please select a device first"));
+        MessagePresenter::critical(add_Cue, tr("critical"), tr("Please select a device first"));
         return;
     }
     const QString key = selected.first()->data(keyRole).toString();

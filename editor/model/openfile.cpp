@@ -51,7 +51,7 @@ bool Open_File(int kind, QString &path, QWidget *parent)
         return false;
 
     const QString folder = project_Folder() + "/" + file_Folder.at(kind) + "/";
-    const QString chosen = FilePicker::current().openFileName(parent, QStringLiteral("Open_File"), folder,
+    const QString chosen = FilePicker::current().openFileName(parent, QCoreApplication::translate("Open_File", "Open_File"), folder,
                                                               file_Filter.at(kind));
     if (chosen.isEmpty())
         return false;
@@ -68,7 +68,7 @@ bool Open_File(int kind, QString &path, QWidget *parent)
     if (!QFileInfo::exists(target) && !copy_File_Whole(chosen, target, &why)) {
         const QString text = QCoreApplication::translate("Open_File", "Copy %1 to %2 failed").arg(chosen, target);
         LOG_ERR(text + QStringLiteral(": ") + why);
-        MessagePresenter::critical(parent, QStringLiteral("critical"), text);
+        MessagePresenter::critical(parent, QCoreApplication::translate("Open_File", "critical"), text);
         return false;
     }
     path = target;

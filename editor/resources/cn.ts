@@ -319,12 +319,32 @@
         <source>Err</source>
         <translation>错误</translation>
     </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Download successful</source>
+        <translation>下载成功</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
 </context>
 <context>
     <name>Open_File</name>
     <message>
         <source>Copy %1 to %2 failed</source>
         <translation>复制 %1 到 %2 失败</translation>
+    </message>
+    <message>
+        <source>Open_File</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
@@ -417,6 +437,10 @@
         <source>Device &quot;%1&quot;: %2 repeated DMX addresses left out</source>
         <translation>设备 &quot;%1&quot;: %2 个重复的DMX地址未读取</translation>
     </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
 </context>
 <context>
     <name>DmxBase</name>
@@ -456,6 +480,14 @@
         <source>%1 cue(s) use these devices; cues left without a device are deleted with them. Delete the devices?</source>
         <translation>%1 个效果使用这些设备；没有设备的效果将一并删除。确定删除这些设备吗？</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <translation>错误</translation>
+    </message>
 </context>
 <context>
     <name>LibTree</name>
@@ -486,6 +518,10 @@
     <message>
         <source>... and %1 more</source>
         <translation>……另有 %1 条</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
     </message>
 </context>
 <context>
@@ -545,6 +581,10 @@
         <source>Saving the user library as "%1" failed</source>
         <translation>用户库保存为“%1”失败</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
 </context>
 <context>
     <name>Dot</name>
@@ -554,7 +594,7 @@
     </message>
     <message>
         <source>Dot</source>
-        <translation>Dot</translation>
+        <translation>下载文件</translation>
     </message>
     <message>
         <source>name:</source>
@@ -652,6 +692,30 @@
         <source>The file carries %1 DMX channels: values beyond them were left out on lines %2</source>
         <translation>文件只有%1个DMX通道: 第%2行超出的值未写入</translation>
     </message>
+    <message>
+        <source>critical</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>成功,文件保存在</source>
+        <translation>成功,文件保存在</translation>
+    </message>
+    <message>
+        <source>Open_Csv</source>
+        <translation>打开 CSV 文件</translation>
+    </message>
+    <message>
+        <source>File conversion successful Path: </source>
+        <translation>文件转换成功，路径：</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ExcelBase</name>
@@ -662,6 +726,14 @@
     <message>
         <source>Fail,File storage failed</source>
         <translation>失败,文件存储失败</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
@@ -705,6 +777,10 @@
     <message>
         <source>%1: %2 repeated firing addresses left out</source>
         <translation>%1: %2 个重复的点火地址未读取</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
@@ -767,6 +843,18 @@ timecode:</source>
         <source>Entries of %1 were left out:</source>
         <translation>%1 中的以下条目未被读取:</translation>
     </message>
+    <message>
+        <source>Open_Pro</source>
+        <translation>打开项目</translation>
+    </message>
+    <message>
+        <source>Open Add Project</source>
+        <translation>添加项目</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
 </context>
 <context>
     <name>AddCue</name>
@@ -822,6 +910,18 @@ timecode:</source>
         <source>its events would run to %1, past the longest show, left out</source>
         <translation>其事件将持续到 %1,超过最长的演出,未读取</translation>
     </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Cue</source>
+        <translation>编辑 Cue</translation>
+    </message>
+    <message>
+        <source>烟花</source>
+        <translation>名字</translation>
+    </message>
 </context>
 <context>
     <name>AddDev</name>
@@ -836,6 +936,10 @@ timecode:</source>
     <message>
         <source>Prefire Err,Prefire must &gt;= 0.1 or = 0</source>
         <translation>提前触发错误,提前触发必须大于等于0.1或等于0</translation>
+    </message>
+    <message>
+        <source>critical</source>
+        <translation>错误</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1206,43 @@ timecode:</source>
     <message>
         <source>The files uploaded before it replaced their old ones: the show's files on the controller may not belong together.</source>
         <translation>在它之前上传的文件已替换旧文件：控制器上的节目文件可能不再配套。</translation>
+    </message>
+</context>
+<context>
+    <name>PyroBase</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Name is empty</source>
+        <translation>名称为空</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>%1 is not a readable workbook.</source>
+        <translation>%1 不是可以读取的工作簿。</translation>
+    </message>
+    <message>
+        <source>%1 holds no articles: the first sheet row must be the header.</source>
+        <translation>%1 中没有货品：工作表的第一行必须是表头。</translation>
+    </message>
+    <message>
+        <source>%1 has no &quot;description&quot; column in its first row.</source>
+        <translation>%1 的第一行没有 &quot;description&quot; 列。</translation>
+    </message>
+    <message>
+        <source>and %1 more rows</source>
+        <translation>以及另外 %1 行</translation>
+    </message>
+    <message>
+        <source>These rows of %1 were not read:
+%2</source>
+        <translation>%1 的以下行未被读取:
+%2</translation>
     </message>
 </context>
 </TS>

@@ -229,6 +229,10 @@
         <source>Nothing to download: the show drives no DMX channel and fires no address</source>
         <translation>Nothing to download: the show drives no DMX channel and fires no address</translation>
     </message>
+    <message>
+        <source>成功,文件保存在</source>
+        <translation>Success, saved in</translation>
+    </message>
 </context>
 <context>
     <name>PyroDev</name>

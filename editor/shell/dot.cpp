@@ -143,7 +143,7 @@ void Dot::show_File_Time()
 bool Dot::refuse(const QString &text)
 {
     LOG_ERR(text);
-    MessagePresenter::critical(this, QStringLiteral("critical"), text);
+    MessagePresenter::critical(this, tr("critical"), text);
     return false;
 }
 
@@ -298,8 +298,13 @@ bool Dot::build_Down_File(const QString &path)
     if (!write_Csv_Text(csv_Twin_Path(path), csv_Text()))
         return refuse(tr("Csv Save Err"));
     dot_Path = path;
-    qDebug().noquote() << QStringLiteral("成功,文件保存在") + path;
+    qDebug().noquote() << saved_In(path);
     return true;
+}
+
+QString Dot::saved_In(const QString &path)
+{
+    return tr("成功,文件保存在") + QLatin1Char(' ') + path;
 }
 
 QString Dot::default_Name() const

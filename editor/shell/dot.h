@@ -73,6 +73,8 @@ private:
     };
 
     bool build_Down_File(const QString &path);
+    /** The success line for a file written at path, in the window's language. */
+    static QString saved_In(const QString &path);
     /** "File Ver:" and the local time of the last download file, in the file version label. */
     void show_File_Time();
     /** The CSV twin's text: the header row and the cleaned device and pyro rows of the cue sheet. */

@@ -17,7 +17,7 @@
 
 void Dot::down_Csv_Finale()
 {
-    const QString input = FilePicker::current().openFileName(parentWidget(), QStringLiteral("Open_Csv"), project_Dir,
+    const QString input = FilePicker::current().openFileName(parentWidget(), tr("Open_Csv"), project_Dir,
                                                              QStringLiteral("(*.csv)"));
     if (input.isEmpty()) {
         refuse(tr("Path is Empty"));
@@ -69,10 +69,10 @@ void Dot::down_Csv_Finale()
         refuse(tr("Csv Save Err"));
         return;
     }
-    qDebug().noquote() << QStringLiteral("成功,文件保存在") + twinPath;
+    qDebug().noquote() << saved_In(twinPath);
     emit ftp_Down_Sig(dotPath);
 
-    QString text = QStringLiteral("File conversion successful Path: ") + dotPath;
+    QString text = tr("File conversion successful Path: ") + dotPath;
     if (!show.cut_Dmx_Lines().isEmpty()) {
         QStringList lines;
         for (int line : show.cut_Dmx_Lines())
@@ -81,6 +81,5 @@ void Dot::down_Csv_Finale()
                 + tr("The file carries %1 DMX channels: values beyond them were left out on lines %2")
                       .arg(header.channels).arg(lines.join(QStringLiteral(", ")));
     }
-    MessagePresenter::current().ask(nullptr, QMessageBox::Warning, QStringLiteral("success"), text,
-                                    {QStringLiteral("Close")});
+    MessagePresenter::current().ask(nullptr, QMessageBox::Warning, tr("success"), text, {tr("Close")});
 }

@@ -371,7 +371,7 @@ void MainWindow::set_Progress(qint64 sent, qint64 total)
 
 void MainWindow::download_Success()
 {
-    MessagePresenter::warning(nullptr, QStringLiteral("success"), QStringLiteral("Download successful"));
+    MessagePresenter::warning(nullptr, tr("success"), tr("Download successful"));
 }
 
 void MainWindow::show_Upload_Error(const UploadFailure &failure)
@@ -485,8 +485,10 @@ void MainWindow::change_Language(QAction *action)
 
 void MainWindow::load_Qt_Catalogue(QLocale::Language language)
 {
-    // Qt's own texts (dialog buttons, the file dialogs) come from Qt's catalogue of the language.
+    // Qt's own texts (dialog buttons, the file dialogs) come from Qt's catalogue of the language,
+    // and the dates the file dialogs show from its locale; English keeps the system's.
     QApplication::removeTranslator(qt_Translator);
+    QLocale::setDefault(language == QLocale::English ? QLocale::system() : QLocale(language));
     if (language == QLocale::English)
         return;
     const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
@@ -529,7 +531,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     enum { SaveExit, DontSaveExit, Cancel };
     const int answer = MessagePresenter::current().ask(
-        nullptr, QMessageBox::Question, QStringLiteral("Save"), tr("Save project?"),
+        nullptr, QMessageBox::Question, tr("Save"), tr("Save project?"),
         {tr("Save exit"), tr("Don't save exit"), tr("Cancel")});
     switch (answer) {
     case SaveExit:

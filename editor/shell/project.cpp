@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString open_Caption = QStringLiteral("Open_Pro");
+const char *const open_Caption = QT_TRANSLATE_NOOP("Project", "Open_Pro");
 const QString pro_Filter = QStringLiteral("(*.pro)");
 
 /** The project name typed on the name page; an empty field gives "empty". */
@@ -129,7 +129,7 @@ void Project::create_Project()
 void Project::open_Project()
 {
     const CueShift_t noShift;
-    read_Pro(FilePicker::current().openFileName(parentWidget(), open_Caption, project_Dir, pro_Filter), true,
+    read_Pro(FilePicker::current().openFileName(parentWidget(), tr(open_Caption), project_Dir, pro_Filter), true,
              &noShift);
 }
 
@@ -143,7 +143,7 @@ void Project::pick_Add_Pro()
 {
     ui->timeEdit->setTime(QTime(0, 0));
     ui->stackedWidget_2->setCurrentIndex(1);
-    add_Pro_Path = FilePicker::current().openFileName(parentWidget(), open_Caption, project_Dir, pro_Filter);
+    add_Pro_Path = FilePicker::current().openFileName(parentWidget(), tr(open_Caption), project_Dir, pro_Filter);
     QFile file(add_Pro_Path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "transaction xml file open failed";

@@ -5,9 +5,51 @@
 #include "model/filepicker.h"
 #include "model/messagepresenter.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QList>
 #include <QStringList>
+
+#include <algorithm>
+#include <functional>
+
+/** The language a test chose for the editor through its menu: while it is Chinese, every box
+ *  and dialog the editor shows must be titled in Chinese, and one titled without a Chinese
+ *  character, which reads English there, is reported. */
+class ShownTitles : public QObject
+{
+public:
+    /** The test chose Chinese, with what reports an English title, or English. */
+    static void chosen(bool chinese, const std::function<void(const QString &)> &report = {})
+    {
+        static ShownTitles dialogs;
+        if (chinese && !reported)
+            qApp->installEventFilter(&dialogs);
+        else if (!chinese && reported)
+            qApp->removeEventFilter(&dialogs);
+        reported = chinese ? report : nullptr;
+    }
+    /** A box or dialog, named what, was shown titled title. */
+    static void look_At(const QString &title, const QString &what)
+    {
+        const bool chinese = std::any_of(title.begin(), title.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+        if (reported && !chinese)
+            reported(QStringLiteral("%1 shown in Chinese with the English title \"%2\"").arg(what, title));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow())
+            look_At(dialog->windowTitle(), QStringLiteral("dialog ") + dialog->metaObject()->className());
+        return false;
+    }
+
+private:
+    static inline std::function<void(const QString &)> reported;
+};
 
 class RecordingPresenter : public MessagePresenter
 {
@@ -20,15 +62,22 @@ public:
     };
 
     RecordingPresenter() { MessagePresenter::install(this); }
-    ~RecordingPresenter() override { MessagePresenter::install(nullptr); }
+    /** The test's window goes, and with it the language it chose. */
+    ~RecordingPresenter() override
+    {
+        MessagePresenter::install(nullptr);
+        ShownTitles::chosen(false);
+    }
 
     void show(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text) override
     {
+        ShownTitles::look_At(title, QStringLiteral("box"));
         shown.append({icon, title, text, {}});
     }
     int ask(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text,
             const QStringList &buttonTexts) override
     {
+        ShownTitles::look_At(title, QStringLiteral("box"));
         shown.append({icon, title, text, buttonTexts});
         return answers.isEmpty() ? -1 : answers.takeFirst();
     }
@@ -52,16 +101,19 @@ public:
 
     QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
     {
+        ShownTitles::look_At(caption, QStringLiteral("file dialog"));
         requests.append({caption, dir, filter});
         return answer;
     }
     QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
     {
+        ShownTitles::look_At(caption, QStringLiteral("file dialog"));
         requests.append({caption, dir, filter});
         return answer;
     }
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override
     {
+        ShownTitles::look_At(caption, QStringLiteral("folder dialog"));
         requests.append({caption, dir, QString()});
         return answer;
     }

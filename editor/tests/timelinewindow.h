@@ -37,7 +37,8 @@ inline void choose_In_Menu_Bar(QMenuBar *bar, QMenu *menu, QAction *action)
 }
 
 /** Settings, Language, then the language's entry, clicked as a user does; returns once the
- *  menu bar has laid out its new titles (clicks before then miss). */
+ *  menu bar has laid out its new titles (clicks before then miss). Under Chinese, every box and
+ *  dialog shown from then on must be titled in Chinese (ShownTitles). */
 inline void choose_Language(QWidget *window, const char *actionName)
 {
     auto *bar = window->findChild<QMenuBar *>(QStringLiteral("menubar"));
@@ -50,6 +51,8 @@ inline void choose_Language(QWidget *window, const char *actionName)
     QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(action).center());
     QTRY_VERIFY(action->isChecked() && !settings->isVisible());
     QTRY_COMPARE(bar->height(), bar->actionGeometry(settings->menuAction()).height());
+    ShownTitles::chosen(qstrcmp(actionName, "actionChinese") == 0,
+                        [](const QString &found) { QTest::qFail(qPrintable(found), __FILE__, __LINE__); });
 }
 
 /** A cue's box on the timeline, in the timeline's pixels. */

@@ -2,6 +2,8 @@
 #include "jackserver.h"
 #include "timelinewindow.h"
 #include "testseams.h"
+#include "wavfixture.h"
+#include "windowproject.h"
 
 #include "model/globals.h"
 #include "gui/addcue.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QThread>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -66,6 +70,8 @@ private slots:
     void smpteMenuChoosesTheRate();
     void clearProjectEmptiesPathsAndLabels();
     void createDownloadFileReachesTheBuilder();
+    void fileDialogFollowsTheLanguage_data();
+    void fileDialogFollowsTheLanguage();
     void aboutBox();
     void closeFromStartPageNeverAsks();
     void projectDialogTexts();
@@ -434,6 +440,52 @@ void TestMainWindow::createDownloadFileReachesTheBuilder()
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.at(0).title, QStringLiteral("critical"));
     QCOMPARE(presenter->shown.at(0).text, QStringLiteral("Cue Empty"));
+}
+
+void TestMainWindow::fileDialogFollowsTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QLocale>("dates");
+    QTest::newRow("English") << QByteArray("actionEnglish") << "Open_File" << QLocale::system();
+    QTest::newRow("Chinese") << QByteArray("actionChinese") << "打开文件" << QLocale(QLocale::Chinese, QLocale::China);
+}
+
+void TestMainWindow::fileDialogFollowsTheLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, title);
+    QFETCH(QLocale, dates);
+    QTemporaryDir folder;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    new_Project_Through(window, folder.path(), [this] { QTest::mouseClick(child<QPushButton>("new_Pro_Btn"), Qt::LeftButton); });
+    const QString music = folder.filePath(QStringLiteral("download/song.wav"));
+    QVERIFY(write_Wav(music, WavSpec(), QByteArray(800, '\0')));
+    choose_Language(window, language.constData());
+
+    // Open Music brings up the real file dialog, which lists the music with its date.
+    QString date;
+    QString shown_Title;
+    when_Up([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+            [&](QWidget *dialog) {
+                shown_Title = dialog->windowTitle();
+                auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+                const auto row = [files] {
+                    const QModelIndex root = files->rootIndex();
+                    for (int at = 0; at < files->model()->rowCount(root); ++at)
+                        if (files->model()->index(at, 0, root).data().toString() == QLatin1String("song.wav"))
+                            return files->model()->index(at, 3, root);
+                    return QModelIndex();
+                };
+                QTRY_VERIFY(row().isValid());
+                date = row().data().toString();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+    QTest::mouseClick(child<QPushButton>("openMusicBtn"), Qt::LeftButton);
+    QTRY_VERIFY(!date.isEmpty());
+    QCOMPARE(shown_Title, title);
+    QCOMPARE(date, dates.toString(QFileInfo(music).lastModified(), QLocale::ShortFormat));
 }
 
 void TestMainWindow::aboutBox()

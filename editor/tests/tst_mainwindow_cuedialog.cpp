@@ -79,8 +79,9 @@ void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("firstLabel");
-    QTest::newRow("Chinese") << "actionChinese" << "设备" << "起始时间";
-    QTest::newRow("English") << "actionEnglish" << "DMX" << "Timecode";
+    QTest::addColumn<QString>("articleName");
+    QTest::newRow("Chinese") << "actionChinese" << "设备" << "起始时间" << "名字";
+    QTest::newRow("English") << "actionEnglish" << "DMX" << "Timecode" << "Name";
 }
 
 void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog()
@@ -92,6 +93,8 @@ void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog()
     window->change_Language(window->findChild<QAction *>(language));
     QCOMPARE(cue->findChild<QTabWidget *>("addsele")->tabText(0), tab);
     QCOMPARE(cue->findChild<QTableWidget *>("dmxSetWidget")->item(0, 0)->text(), firstLabel);
+    // The pyro page names the article's name field beside the button that shows it.
+    QTEST(cue->findChild<QTableWidget *>("pyroSetWidget")->item(5, 6)->text(), "articleName");
 }
 
 void TestMainWindowCueDialog::projectClearDeletesEveryCue()
