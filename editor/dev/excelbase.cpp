@@ -122,7 +122,7 @@ void ExcelBase::show_Result(bool saved, const QString &path)
     while (mainWindow && mainWindow->parentWidget())
         mainWindow = mainWindow->parentWidget();
     if (saved)
-        MessagePresenter::information(mainWindow, tr("success"), tr("Success,save in") + path);
+        MessagePresenter::information(mainWindow, tr("success"), tr("Success,save in") + QLatin1Char(' ') + path);
     else
         MessagePresenter::critical(mainWindow, tr("error"), tr("Fail,File storage failed"));
 }

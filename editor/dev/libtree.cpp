@@ -3,6 +3,7 @@
 #include "dmxbase.h"
 #include "dmxdev.h"
 #include "devlibxml.h"
+#include "librarypage.h"
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 #include "model/openfile.h"
@@ -81,6 +82,8 @@ void LibTree::read_Lib(bool fromDialog)
         return;
     fill_Dev_Tree(lib_Tree, lib_Types);
     lib_Tree->setHeaderLabels({lib_Path.mid(lib_Path.lastIndexOf(QLatin1Char('/')) + 1)});
+    if (fromDialog)
+        show_Library_Page(lib_Tree);
 }
 
 bool LibTree::close_Lib(bool confirm)

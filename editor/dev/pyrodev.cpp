@@ -3,6 +3,7 @@
 #include "excelbase.h"
 #include "cellpictures.h"
 #include "devtable.h"
+#include "librarypage.h"
 #include "pyrobase.h"
 #include "ui_pyrodev.h"
 
@@ -294,7 +295,11 @@ void PyroDev::open_Lib()
 {
     // The project records the path: it keeps naming the last workbook that did load.
     const QString loaded = pyro_Lib_Path;
-    if (Open_File(3, pyro_Lib_Path, parentWidget()) && !load_Lib())
+    if (!Open_File(3, pyro_Lib_Path, parentWidget()))
+        return;
+    if (load_Lib())
+        show_Library_Page(pyro_Tree);
+    else
         pyro_Lib_Path = loaded;
 }
 

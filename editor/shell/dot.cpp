@@ -334,8 +334,11 @@ QString Dot::download_Path(const QString &name) const
 void Dot::create_Down_File()
 {
     const QString name = default_Name();
-    if (check_Name(name))
-        build_Down_File(download_Path(name));
+    const QString path = download_Path(name);
+    // Nothing goes up to the controller: the designer is told where the files are.
+    if (check_Name(name) && build_Down_File(path))
+        MessagePresenter::information(parentWidget(), tr("success"),
+                                      saved_In(path) + QLatin1Char('\n') + csv_Twin_Path(path));
 }
 
 void Dot::open_Dot_Dialog()

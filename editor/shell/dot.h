@@ -45,7 +45,8 @@ public:
      *  failure path keeps what it held before. False after showing "Save Err". */
     bool write_Dot(const QString &path);
 
-    /** "Create Download File": builds the file under the default name, without upload. */
+    /** "Create Download File": builds the file under the default name, without upload, and
+     *  tells where it and its twin went. */
     void create_Down_File();
     /** "Download Dot": shows the dialog with the default name. */
     void open_Dot_Dialog();

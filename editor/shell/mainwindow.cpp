@@ -53,38 +53,38 @@ QString image_Button_Style(const QString &normal, const QString &hover, const QS
 QString about_Text(const QString &version)
 {
     static const char *const shortcuts[][2] = {
-        {"Enter:         ", QT_TRANSLATE_NOOP("MainWindow", "Add the device in Lib File to Scene device")},
-        {"Delete:        ", QT_TRANSLATE_NOOP("MainWindow", "Delete selected items")},
-        {"↑/↓:           ", QT_TRANSLATE_NOOP("MainWindow", "Up / down")},
-        {"← / →:         ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 10ms")},
-        {"Shift + ← / →: ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1s")},
-        {"Ctrl + ← / →:  ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1min")},
-        {"Alt + ← / →:   ", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1h")},
-        {"Ctrl + C:      ", QT_TRANSLATE_NOOP("MainWindow", "Copy selected Cue")},
-        {"Ctrl + V:      ", QT_TRANSLATE_NOOP("MainWindow", "Paste the copied Cue at current mouse position (can be pasted across projects)")},
+        {"Enter:", QT_TRANSLATE_NOOP("MainWindow", "Add the device in Lib File to Scene device")},
+        {"Delete:", QT_TRANSLATE_NOOP("MainWindow", "Delete selected items")},
+        {"↑/↓:", QT_TRANSLATE_NOOP("MainWindow", "Up / down")},
+        {"← / →:", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 10ms")},
+        {"Shift + ← / →:", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1s")},
+        {"Ctrl + ← / →:", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1min")},
+        {"Alt + ← / →:", QT_TRANSLATE_NOOP("MainWindow", "Cue moves backward / forward 1h")},
+        {"Ctrl + C:", QT_TRANSLATE_NOOP("MainWindow", "Copy selected Cue")},
+        {"Ctrl + V:", QT_TRANSLATE_NOOP("MainWindow", "Paste the copied Cue at current mouse position (can be pasted across projects)")},
         {nullptr, nullptr},
         {"Ctrl +shift +V:", QT_TRANSLATE_NOOP("MainWindow", "Paste the copied Cue at previous position (can be pasted across projects)")},
         {nullptr, nullptr},
-        {"Ctrl + A:      ", QT_TRANSLATE_NOOP("MainWindow", "Select all Cue")},
-        {"Space:         ", QT_TRANSLATE_NOOP("MainWindow", "When the red dot is enabled, click Space creates an empty Cue")},
+        {"Ctrl + A:", QT_TRANSLATE_NOOP("MainWindow", "Select all Cue")},
+        {"Space:", QT_TRANSLATE_NOOP("MainWindow", "When the red dot is enabled, click Space creates an empty Cue")},
         {nullptr, nullptr},
-        {"Ctrl:          ", QT_TRANSLATE_NOOP("MainWindow", "Hold Ctrl to select multi Cue")},
-        {"Shift:         ", QT_TRANSLATE_NOOP("MainWindow", "Move the Cue by hold the left mouse button and move the mouse when hold Shift")},
+        {"Ctrl:", QT_TRANSLATE_NOOP("MainWindow", "Hold Ctrl to select multi Cue")},
+        {"Shift:", QT_TRANSLATE_NOOP("MainWindow", "Move the Cue by hold the left mouse button and move the mouse when hold Shift")},
         {nullptr, nullptr},
-        {"Ctrl + Z:      ", QT_TRANSLATE_NOOP("MainWindow", "Undo the create, copy, move, delete and modify")},
-        {"Ctrl + Y:      ", QT_TRANSLATE_NOOP("MainWindow", "Redo the create, copy, move, delete and modify")},
+        {"Ctrl + Z:", QT_TRANSLATE_NOOP("MainWindow", "Undo the create, copy, move, delete and modify")},
+        {"Ctrl + Y:", QT_TRANSLATE_NOOP("MainWindow", "Redo the create, copy, move, delete and modify")},
     };
-    auto translated = [](const char *text) { return QCoreApplication::translate("MainWindow", text); };
-    // The key names stay as the keys read; the column is as wide as the longest of them.
-    const int keyColumn = int(qstrlen(shortcuts[0][0]));
-    QString text = translated("version:") + version + QLatin1Char('\n');
-    text += translated("Shortcut Key:").leftJustified(keyColumn) + QLatin1Char('\t') + translated("Function") + QLatin1Char('\n');
-    for (const auto &line : shortcuts) {
-        if (line[0])
-            text += QString::fromUtf8(line[0]) + QLatin1Char('\t') + translated(line[1]);
-        text += QLatin1Char('\n');
-    }
-    return text;
+    auto translated = [](const char *text) { return QCoreApplication::translate("MainWindow", text).toHtmlEscaped(); };
+    // A table keeps the functions in one column in either language, however the box wraps
+    // them; the key names stay as the keys read, unbroken.
+    const auto row = [](const QString &key, const QString &function) {
+        return QStringLiteral("<tr><td style=\"white-space:pre; padding-right:12px\">%1</td><td>%2</td></tr>").arg(key, function);
+    };
+    QString text = QStringLiteral("<p>") + translated("version:") + version.toHtmlEscaped() + QStringLiteral("</p><table cellspacing=\"2\">")
+                   + row(translated("Shortcut Key:"), translated("Function"));
+    for (const auto &line : shortcuts)
+        text += line[0] ? row(QString::fromUtf8(line[0]).toHtmlEscaped(), translated(line[1])) : row(QString(), QString());
+    return text + QStringLiteral("</table>");
 }
 
 /** Chinese texts are drawn by the WenQuanYi fonts that the set-up installs, ahead of any other

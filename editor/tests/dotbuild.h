@@ -19,8 +19,10 @@ inline QString build_Download_Files(const DotShow &show, const QString &folder, 
     Dot dot;
     dot.set_Show(&show.cues, &show.devices);
     dot.create_Down_File();
-    if (!messages.shown.isEmpty())
-        return QStringLiteral("the builder said: ") + messages.shown.constFirst().text;
+    // Told where the files went, or what went wrong.
+    for (const RecordingPresenter::Shown &box : qAsConst(messages.shown))
+        if (box.icon != QMessageBox::Information)
+            return QStringLiteral("the builder said: ") + box.text;
     for (const QString &extension : {QStringLiteral(".dot2"), QStringLiteral(".csv")}) {
         const QString target = folder + QLatin1Char('/') + name + extension;
         if (!QFile::copy(project.download(QStringLiteral("empty") + extension), target))

@@ -7,6 +7,18 @@
 #include <QTranslator>
 #include <QtTest>
 
+/** The English catalogue, installed as the editor installs it at start, while it lives. */
+struct EnglishCatalogue {
+    QTranslator english;
+    EnglishCatalogue()
+    {
+        Q_INIT_RESOURCE(editor_i18n);
+        if (english.load(QStringLiteral(":/i18n/en.qm")))
+            QCoreApplication::installTranslator(&english);
+    }
+    ~EnglishCatalogue() { QCoreApplication::removeTranslator(&english); }
+};
+
 class TestDotDialog : public QObject
 {
     Q_OBJECT
@@ -36,6 +48,8 @@ private slots:
 
         QVERIFY2(run.messageTexts().isEmpty(), qPrintable(run.messageTexts().join('|')));
         QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
+        // The dialog shows the extension the file is written with.
+        QVERIFY(dotFile.endsWith(run.dot.findChild<QLabel *>(QStringLiteral("label_8"))->text()));
         QCOMPARE(run.uploads.count(), 1);
         QCOMPARE(run.uploads.first().first().toString(), run.project.download(dotFile));
         QCOMPARE(dot_Path, run.project.download(dotFile));
@@ -70,21 +84,26 @@ private slots:
     {
         QTest::addColumn<QString>("music");
         QTest::addColumn<QString>("dotFile");
-        QTest::newRow("music file") << "C:/show/x/download/Finale.wav" << "Finale.dot2";
-        QTest::newRow("no music") << "" << "empty.dot2";
+        QTest::addColumn<QString>("csvFile");
+        QTest::newRow("music file") << "C:/show/x/download/Finale.wav" << "Finale.dot2" << "Finale.csv";
+        QTest::newRow("no music") << "" << "empty.dot2" << "empty.csv";
     }
     void createUsesTheMusicNameWithoutUpload()
     {
         QFETCH(QString, music);
         QFETCH(QString, dotFile);
+        QFETCH(QString, csvFile);
+        const EnglishCatalogue english;
         DotRun run;
         music_Path = music;
         fillShow(run.show);
         run.createDot.trigger();
 
-        QVERIFY(run.messageTexts().isEmpty());
-        QVERIFY(run.project.downloadFiles().contains(dotFile));
-        QCOMPARE(run.project.downloadFiles().size(), 2);
+        // Told where both files went, as the other commands that write files tell it.
+        QCOMPARE(run.messageTitles(), QStringList{"success"});
+        QCOMPARE(run.messageTexts(), QStringList{"Success, saved in " + run.project.download(dotFile) + '\n'
+                                                 + run.project.download(csvFile)});
+        QCOMPARE(run.project.downloadFiles(), QStringList({csvFile, dotFile}));
         QVERIFY(run.fileTime.text().startsWith(QLatin1String("File Ver:")));
         QCOMPARE(run.uploads.count(), 0);
     }
@@ -111,12 +130,11 @@ private slots:
         DotRun run;
         auto *ok = run.dot.findChild<QPushButton *>(QStringLiteral("okBtn"));
         QCOMPARE(ok->text(), QStringLiteral("确认"));
-        Q_INIT_RESOURCE(editor_i18n);
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(":/i18n/en.qm")));
-        QCoreApplication::installTranslator(&english);
-        run.dot.retranslate();
-        QCoreApplication::removeTranslator(&english);
+        {
+            const EnglishCatalogue english;
+            QVERIFY(!english.english.isEmpty());
+            run.dot.retranslate();
+        }
 
         QCOMPARE(ok->text(), QStringLiteral("Ok"));
         QCOMPARE(run.dot.findChild<QPushButton *>(QStringLiteral("cancelBtn"))->text(), QStringLiteral("Cancel"));

@@ -116,7 +116,7 @@ private slots:
         const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
-        QVERIFY(run.messageTexts().isEmpty());
+        QCOMPARE(run.messageTitles(), QStringList{"success"});
         QCOMPARE(int(d.slotCount), slotCount);
         QCOMPARE(d.plain.size(), size);
         const Expected e = readHexFixture(fixture);
@@ -161,7 +161,8 @@ private slots:
             dot.set_Show(&show.addCue->cue_List, &show.dmx->dev_List());
             dot.init(&createDot, &downloadDot, &downloadCsvFinale, &downloadBtn, &fileTime);
             createDot.trigger();
-            QCOMPARE(messages.shown.size(), 0);
+            QCOMPARE(messages.shown.size(), 1);
+            QCOMPARE(messages.shown.first().title, QStringLiteral("success"));
         } else {
             DotRun run;
             FakeFilePicker picker;
@@ -302,7 +303,7 @@ private slots:
         const Decoded d = build(run);
 
         QVERIFY2(d.error.isEmpty(), qPrintable(d.error));
-        QVERIFY(run.messageTexts().isEmpty());
+        QCOMPARE(run.messageTitles(), QStringList{"success"});
         QCOMPARE(int(d.slotCount), slotCount);
         QList<int> set;
         for (int slot = 0; slot < int(d.slotCount); ++slot)

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTreeView>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -495,12 +497,26 @@ void TestMainWindow::aboutBox()
     const RecordingPresenter::Shown &box = presenter->shown.at(0);
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.title, QStringLiteral("about"));
-    QVERIFY(box.text.startsWith(QStringLiteral("version:V2.240322\nShortcut Key:  \tFunction\n"
-                                               "Enter:         \tAdd the device in Lib File to Scene device\n")));
-    QVERIFY(box.text.contains(QStringLiteral("(can be pasted across projects)\n\nCtrl +shift +V:\t")));
-    QVERIFY(box.text.endsWith(QStringLiteral("Ctrl + Y:      \tRedo the create, copy, move, delete and modify\n")));
-    // 21 lines of the table (four of them empty) after the version line.
-    QCOMPARE(box.text.count(QLatin1Char('\n')), 22);
+    // The version, then the keys and their functions in the two columns of a table, however the
+    // box wraps them: a row a key, four rows left empty between the groups.
+    QTextDocument shown;
+    shown.setHtml(box.text);
+    QVERIFY2(shown.toPlainText().startsWith(QStringLiteral("version:V2.240322\n")), qPrintable(shown.toPlainText()));
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : shown.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 2);
+    QCOMPARE(table->rows(), 21);
+    const auto row = [table](int at) {
+        return QStringList{table->cellAt(at, 0).firstCursorPosition().block().text(),
+                           table->cellAt(at, 1).firstCursorPosition().block().text()};
+    };
+    QCOMPARE(row(0), (QStringList{"Shortcut Key:", "Function"}));
+    QCOMPARE(row(1), (QStringList{"Enter:", "Add the device in Lib File to Scene device"}));
+    QCOMPARE(row(10), (QStringList{"", ""}));
+    QCOMPARE(row(11), (QStringList{"Ctrl +shift +V:", "Paste the copied Cue at previous position (can be pasted across projects)"}));
+    QCOMPARE(row(20), (QStringList{"Ctrl + Y:", "Redo the create, copy, move, delete and modify"}));
 }
 
 void TestMainWindow::projectDialogTexts()

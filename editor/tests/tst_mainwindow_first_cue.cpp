@@ -1,8 +1,10 @@
 // A new project gets its first cue the way a designer makes it: a right-click on the timeline,
 // "Create" in the menu, an address and Ok on the cue dialog's "Pyro" tab. Only real events;
-// the cue is then drawn, listed in the cue table, saved and compiled into a download file.
+// the cue is then drawn, listed in the cue table, saved and compiled into a download file,
+// and the designer is told where that went, in the window's language.
 
 #include "timelinewindow.h"
+#include "windowproject.h"
 
 #include "model/globals.h"
 #include "shell/project.h"
@@ -18,7 +20,11 @@ class TestMainWindowFirstCue : public QObject
     Q_OBJECT
 
 private slots:
+    /** Each test makes a project of its own: the one before is gone with its window. */
+    void cleanup() { project_Dir.clear(); }
     void firstCueThroughTheMenu();
+    void downloadFileTellsWhereItWent_data();
+    void downloadFileTellsWhereItWent();
 };
 
 void TestMainWindowFirstCue::firstCueThroughTheMenu()
@@ -79,12 +85,52 @@ void TestMainWindowFirstCue::firstCueThroughTheMenu()
 
     choose_In_Menu_Bar(bar, window_Child<QMenu>(&editor.window, "menuFile"),
                        window_Child<QAction>(&editor.window, "actionCreate_Dot"));
-    QVERIFY2(editor.presenter.shown.isEmpty(), qPrintable(editor.presenter.shown.value(0).text));
     const QString download = folder.filePath(QStringLiteral("download/empty"));
+    QTRY_COMPARE(editor.presenter.shown.size(), 1);
+    QCOMPARE(editor.presenter.shown.first().text,
+             QStringLiteral("Success, saved in %1.dot2\n%1.csv").arg(download));
     QVERIFY(QFileInfo(download + ".dot2").size() > 0);
     QFile twin(download + ".csv");
     QVERIFY(twin.open(QIODevice::ReadOnly));
     QVERIFY(twin.readAll().contains("013"));
+}
+
+void TestMainWindowFirstCue::downloadFileTellsWhereItWent_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("saved_In");
+    QTest::newRow("English") << QByteArray("actionEnglish") << "success" << "Success, saved in ";
+    QTest::newRow("Chinese") << QByteArray("actionChinese") << "成功" << "成功,文件保存在 ";
+}
+
+void TestMainWindowFirstCue::downloadFileTellsWhereItWent()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, title);
+    QFETCH(QString, saved_In);
+    QTemporaryDir folder;
+    TimelineWindow editor;
+    editor.window.set_Window(1);
+    new_Project_Through(&editor.window, folder.path(), [&] {
+        QTest::mouseClick(window_Child<QPushButton>(&editor.window, "new_Pro_Btn"), Qt::LeftButton);
+    });
+    QCOMPARE(project_Dir, folder.filePath(QStringLiteral("show.pro")));
+    editor.add_Cue(2, 3000, 100, {}, {Addr_t{0, 1}});
+    choose_Language(&editor.window, language.constData());
+
+    auto *bar = window_Child<QMenuBar>(&editor.window, "menubar");
+    const QString download = folder.filePath(QStringLiteral("download/empty"));
+    // The debug log says it in the window's language too.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(saved_In + download + ".dot2"));
+    choose_In_Menu_Bar(bar, window_Child<QMenu>(&editor.window, "menuFile"),
+                       window_Child<QAction>(&editor.window, "actionCreate_Dot"));
+    QTRY_COMPARE(editor.presenter.shown.size(), 1);
+    QCOMPARE(editor.presenter.shown.first().icon, QMessageBox::Information);
+    QCOMPARE(editor.presenter.shown.first().title, title);
+    QCOMPARE(editor.presenter.shown.first().text, saved_In + download + ".dot2\n" + download + ".csv");
+    QVERIFY(QFileInfo(download + ".dot2").size() > 0);
+    QVERIFY(QFileInfo(download + ".csv").size() > 0);
 }
 
 QTEST_MAIN(TestMainWindowFirstCue)

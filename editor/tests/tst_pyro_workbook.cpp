@@ -259,7 +259,7 @@ void TestPyroWorkbook::exportReadsBackAsTheSameArticles()
     QVERIFY(pyro->pyro_Base->save_Pyro_Xlsx(path));
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.first().title, QStringLiteral("success"));
-    QCOMPARE(presenter->shown.first().text, QStringLiteral("Success,save in") + path);
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Success,save in ") + path);
     QCOMPARE(pyro->pyro_List.at(1)->name, QStringLiteral("Red. green peony"));
 
     QVector<Pyrodata_t *> list{new Pyrodata_t(pyro->default_Pyro)};

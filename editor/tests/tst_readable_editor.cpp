@@ -27,6 +27,11 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QAbstractTextDocumentLayout>
 #include <QTreeWidget>
 
 namespace {
@@ -123,6 +128,35 @@ QStringList hidden_Rows(const QTableWidget *table)
             found << QStringLiteral("%1: row %2 not shown whole").arg(screen::name_Of(table)).arg(row);
     }
     return found;
+}
+
+/** Where the help box's functions do not stand in one column right of every key, its text laid
+ *  out as its label lays it out. */
+QStringList unaligned_Functions(const QMessageBox *box)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QTextDocument laid_Out;
+    laid_Out.setDefaultFont(label->font());
+    laid_Out.setHtml(box->text());
+    laid_Out.setTextWidth(label->contentsRect().width());
+    QTextTable *table = nullptr;
+    for (QTextFrame *frame : laid_Out.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(frame);
+    if (!table || table->columns() != 2)
+        return {QStringLiteral("help: the keys and their functions stand in no table of two columns")};
+    QAbstractTextDocumentLayout *layout = laid_Out.documentLayout();
+    const auto block = [table](int row, int column) { return table->cellAt(row, column).firstCursorPosition().block(); };
+    double keys_Right = 0;
+    QSet<double> function_Lefts;
+    for (int row = 0; row < table->rows(); ++row) {
+        const QTextBlock key = block(row, 0);
+        keys_Right = qMax(keys_Right, layout->blockBoundingRect(key).left() + key.layout()->lineAt(0).naturalTextWidth());
+        if (!block(row, 1).text().isEmpty())
+            function_Lefts.insert(layout->blockBoundingRect(block(row, 1)).left());
+    }
+    if (function_Lefts.size() != 1 || *function_Lefts.begin() <= keys_Right)
+        return {QStringLiteral("help: the functions start at %1 columns, the first left of a key's end").arg(function_Lefts.size())};
+    return {};
 }
 
 } // namespace
@@ -278,7 +312,9 @@ private:
     void visit_Download_Dialog();
     void keep_Through_Language_Switch(bool chinese);
     void visit_Selected_Labels_On_Boxes();
-    void visit_Help(bool chinese, MessagePresenter *recording);
+    void visit_Help(bool chinese);
+    /** Runs open, which brings up a real message box, and visit on it. */
+    void through_Real_Box(const std::function<void()> &open, const std::function<void(QMessageBox *)> &visit);
 
     /** Runs open, which brings up a modal dialog of type T, and visit on it; fails when none came. */
     template <typename T> void through_Modal(const std::function<void()> &open, const std::function<void(T *)> &visit)
@@ -305,6 +341,7 @@ private:
     QPoint free_Point(double seconds) const;
 
     ScreenTour *tour = nullptr;
+    RecordingPresenter *presenter = nullptr;
     FakeFilePicker *picker = nullptr;
     MainWindow *window = nullptr;
     QTemporaryDir *folder = nullptr;
@@ -328,7 +365,8 @@ void TestReadableEditor::everyScreenReads()
     FakeHostNetwork host;
     FakeController controller;
     write_Local_Settings(controller.port());
-    RecordingPresenter presenter;
+    RecordingPresenter boxes;
+    presenter = &boxes;
     FakeFilePicker files;
     picker = &files;
     QTemporaryDir project_Folder;
@@ -358,7 +396,7 @@ void TestReadableEditor::everyScreenReads()
         [&] { visit_Project_Pages(); },
         [&] { visit_Download_Dialog(); },
         [&] { keep_Through_Language_Switch(chinese); },
-        [&] { visit_Help(chinese, &presenter); },
+        [&] { visit_Help(chinese); },
         [&] { visit_Selected_Labels_On_Boxes(); },
     };
     for (const auto &visit : visits) {
@@ -372,7 +410,7 @@ void TestReadableEditor::everyScreenReads()
     if (QTest::currentTestFailed())
         return;
 
-    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.shown.value(0).text));
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.value(0).text));
     QVERIFY(tour->screens >= 20);
     for (const QString &problem : qAsConst(tour->problems))
         qWarning().noquote() << problem;
@@ -446,11 +484,17 @@ void TestReadableEditor::open_Libraries()
 {
     auto *bar = child<QMenuBar>("menubar");
     picker->answer = samples + QStringLiteral("dev_USER_sample.xml");
+    // Each library opened comes to the front.
+    auto *libraries = child<QTabWidget>("tabWidget");
     choose_In_Menu_Bar(bar, child<QMenu>("menuDMX"), child<QAction>("actionOpen_User_Lib"));
     QTRY_COMPARE(child<QTreeWidget>("user_Tree")->topLevelItemCount(), 3);
+    QCOMPARE(libraries->currentWidget(), child<QWidget>("tab_2"));
     picker->answer = samples + QStringLiteral("pyro_KORVAL_sample.xlsx");
     choose_In_Menu_Bar(bar, child<QMenu>("menuPyro"), child<QAction>("actionOpen_Pyro_Lib"));
     QTRY_COMPARE(child<QTreeWidget>("pyro_Tree")->topLevelItemCount(), 7);
+    QCOMPARE(libraries->currentWidget(), child<QWidget>("tab_3"));
+    tour->check(window, "pyro library opened");
+    open_Tab(libraries, 0);
 }
 
 void TestReadableEditor::visit_Device_Dialog()
@@ -688,7 +732,17 @@ void TestReadableEditor::keep_Through_Language_Switch(bool chinese)
     click(open_Music);
     QTRY_COMPARE(open_Music->text(), QStringLiteral("song.wav"));
     QVERIFY(length->text() != QStringLiteral("00:00:00:00"));
-    choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>("actionCreate_Dot"));
+    // The box that tells where the download file went, as the designer reads it.
+    const QString made = folder->filePath(QStringLiteral("download/song"));
+    through_Real_Box(
+        [&] { choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuFile"), child<QAction>("actionCreate_Dot")); },
+        [&](QMessageBox *box) {
+            tour->check(box, "download file made");
+            QCOMPARE(box->windowTitle(), chinese ? QStringLiteral("成功") : QStringLiteral("success"));
+            QCOMPARE(box->text(), (chinese ? QStringLiteral("成功,文件保存在 ") : QStringLiteral("Success, saved in "))
+                                      + made + QStringLiteral(".dot2\n") + made + QStringLiteral(".csv"));
+            click(box->buttons().first());
+        });
     QTRY_VERIFY2(version->text().startsWith(chinese ? QStringLiteral("文件版本：") : QStringLiteral("File Ver:")),
                  qPrintable(version->text()));
     tour->check(window, "editing page with music and download file");
@@ -701,11 +755,23 @@ void TestReadableEditor::keep_Through_Language_Switch(bool chinese)
     QCOMPARE((QStringList{length->text(), version->text(), open_Music->text()}), shown);
 }
 
-void TestReadableEditor::visit_Help(bool chinese, MessagePresenter *recording)
+void TestReadableEditor::through_Real_Box(const std::function<void()> &open,
+                                          const std::function<void(QMessageBox *)> &visit)
 {
-    // The real box, whose Ok button is Qt's own, in the window's language.
+    // The real box, whose Ok button is Qt's own, in the window's language; a visit that failed
+    // before it clicked the box away leaves it to be closed here.
     MessagePresenter::install(nullptr);
-    through_Modal<QMessageBox>(
+    through_Modal<QMessageBox>(open, [&visit](QMessageBox *box) {
+        visit(box);
+        if (box->isVisible())
+            box->reject();
+    });
+    MessagePresenter::install(presenter);
+}
+
+void TestReadableEditor::visit_Help(bool chinese)
+{
+    through_Real_Box(
         [&] { choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuHelp"), child<QAction>("actionAbout")); },
         [&](QMessageBox *box) {
             tour->check(box, "help");
@@ -714,11 +780,11 @@ void TestReadableEditor::visit_Help(bool chinese, MessagePresenter *recording)
                      qPrintable(box->text()));
             QVERIFY2(box->text().contains(chinese ? QStringLiteral("选择全部 Cue") : QStringLiteral("Select all Cue")),
                      qPrintable(box->text()));
+            QVERIFY2(unaligned_Functions(box).isEmpty(), qPrintable(unaligned_Functions(box).join(' ')));
             QCOMPARE(box->buttons().size(), 1);
             QCOMPARE(box->buttons().first()->text(), chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
             click(box->buttons().first());
         });
-    MessagePresenter::install(recording);
 }
 
 void TestReadableEditor::visit_Selected_Labels_On_Boxes()
