@@ -29,6 +29,8 @@
 namespace {
 
 constexpr double strip_Value = 220;
+/** The plot's background, on which the waveform and the cues stand. */
+const QColor plot_Ground("#484d52");
 
 struct CueLook {
     QColor colour;     ///< read from its name once, not for every cue drawn
@@ -102,7 +104,7 @@ CueGui::CueGui(QWidget *parent)
 {
     load_Button_Pictures();
     // Debian's plotting library has no OpenGL: the plot draws in software.
-    setBackground(QBrush(QColor("#484d52")));
+    setBackground(QBrush(plot_Ground));
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     build_Waveform_Strip();
 
@@ -142,8 +144,10 @@ CueGui::CueGui(QWidget *parent)
 
     build_Cue_Area();
     labels = std::make_unique<CueLabels>();
-    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get());
-    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get());
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get(), plot_Ground);
+    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get(), plot_Ground);
+    // The unselected labels lie over the selected marks' lines and boxes too.
+    selected_Marks->lie_Over(main_Marks);
     // What the plot draws over the unselected marks (the axes, the legend, the selection
     // rectangle) moves onto their layer, after them: drawn in the same order, it needs no
     // picture of its own.
@@ -188,7 +192,7 @@ void CueGui::build_Waveform_Strip()
     }
     for (const auto &half : halves) {
         QCPGraph *graph = new WaveGraph(xAxis, half.value);
-        graph->setPen(QPen(QColor("#484d52"), 0));
+        graph->setPen(QPen(plot_Ground, 0));
         graph->setAdaptiveSampling(true);
         graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));
         graph->setLayer(QStringLiteral("wave"));

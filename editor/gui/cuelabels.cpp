@@ -12,8 +12,8 @@
 namespace {
 
 const int text_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
-/** What the pictures of one colour may hold: some thousands of labels. */
-constexpr int picture_Budget = 32 * 1024 * 1024;
+/** What the pictures of one colour and halo may hold: about a thousand labels. */
+constexpr int picture_Budget = 16 * 1024 * 1024;
 
 /** Whether every text of digits and colons has the width its length gives it in metrics. */
 bool digits_Share_Width(const QFontMetricsF &metrics)
@@ -49,6 +49,43 @@ bool is_Time_Line(const QChar *from, const QChar *to)
             return false;
     }
     return colon;
+}
+
+/** How far a label's halo reaches past its letters, in pixels: across the gaps between letters
+ *  and between lines, so that a line under a label stops short of its words. */
+constexpr int halo_Reach = 2;
+
+/** text (premultiplied) laid over its halo: each pixel takes halo as far as the text covers the
+ *  pixels around it, halo_Reach each way, then the text over it. */
+QImage with_Halo(const QImage &text, const QColor &halo)
+{
+    const int width = text.width();
+    const int height = text.height();
+    // The largest cover among each pixel's row neighbours, then among their column neighbours.
+    std::vector<int> across(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(text.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int cover = 0;
+            for (int near = std::max(0, x - halo_Reach); near <= std::min(width - 1, x + halo_Reach); ++near)
+                cover = std::max(cover, qAlpha(row[near]));
+            across[std::size_t(y) * std::size_t(width) + std::size_t(x)] = cover;
+        }
+    }
+    QImage image(text.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(text.devicePixelRatio());
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int cover = 0;
+            for (int near = std::max(0, y - halo_Reach); near <= std::min(height - 1, y + halo_Reach); ++near)
+                cover = std::max(cover, across[std::size_t(near) * std::size_t(width) + std::size_t(x)]);
+            row[x] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
+        }
+    }
+    QPainter painter(&image);
+    painter.drawImage(0, 0, text);
+    return image;
 }
 
 /** The smallest part of picture that holds all its pixels that are not clear. */
@@ -152,7 +189,8 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
     return true;
 }
 
-const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
+const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColor &colour, const QColor &halo,
+                                                qreal pixel_Ratio)
 {
     if (text.isEmpty())
         return none;
@@ -160,7 +198,8 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
         pictures.clear();
         picture_Ratio = pixel_Ratio;
     }
-    QCache<QString, Picture> &kept = pictures.try_emplace(colour.rgba(), picture_Budget).first->second;
+    QCache<QString, Picture> &kept =
+        pictures.try_emplace(std::make_pair(colour.rgba(), halo.rgba()), picture_Budget).first->second;
     if (const Picture *picture = kept.object(text))
         return *picture;
     const QSize size = size_Of(text);
@@ -172,6 +211,7 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
     painter.setPen(colour);
     painter.drawText(QRect(QPoint(0, 0), size), text_Flags, text);
     painter.end();
+    image = with_Halo(image, halo);
     const int cost = int(image.sizeInBytes());
     if (cost > kept.maxCost()) {
         unkept = {image, inked_Part(image)};

@@ -38,9 +38,10 @@ public:
     /** Whether a and b have one shape (as shape_Of makes it), so that size_Of gives both one
      *  size, walked once without building the shapes. */
     bool same_Size(const QString &a, const QString &b) const;
-    /** The picture of text in colour at pixel ratio, with a transparent background; null
-     *  for an empty text. */
-    const Picture &picture_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
+    /** The picture of text in colour at pixel ratio, each pixel within two of the text's
+     *  pixels laid on the halo (an opaque colour) as far as the text covers that one, the rest
+     *  transparent: a line under the label stops short of its words. Null for an empty text. */
+    const Picture &picture_Of(const QString &text, const QColor &colour, const QColor &halo, qreal pixel_Ratio);
 
 private:
     /** Makes shape text with the digits of its time lines (lines of digits and colons only)
@@ -54,8 +55,8 @@ private:
     QHash<QString, QSize> sizes;
     /** The shape of the text measured last. */
     QString shape;
-    /** Pictures by colour and text; a picture costs its bytes. */
-    std::map<QRgb, QCache<QString, Picture>> pictures;
+    /** Pictures by colour and halo, and by text; a picture costs its bytes. */
+    std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
     /** The last picture too large for the budget, and the empty picture. */
     Picture unkept;

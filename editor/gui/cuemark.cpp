@@ -273,7 +273,7 @@ bool CueLayer::Frame::operator==(const Frame &other) const
 }
 
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
-                   CueLabels *labels)
+                   CueLabels *labels, const QColor &ground)
     : QCPLayerable(plot, layer_Name)
     , cue_Area(cue_Area)
     , strip_Time(strip->axis(QCPAxis::atBottom))
@@ -281,6 +281,7 @@ CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *st
     , cue_Time(cue_Area->axis(QCPAxis::atBottom))
     , cue_Value(cue_Area->axis(QCPAxis::atLeft))
     , labels(labels)
+    , ground(ground)
 {
     // A whole replot paints every layer; a buffered layer painted alone is told by the timeline.
     connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);
@@ -708,6 +709,14 @@ void CueLayer::draw(QCPPainter *painter)
     const QSize device(painter->device()->width(), painter->device()->height());
     const Placement place = placement();
     const bool unscaled = painter->deviceTransform().isIdentity();
+    keep_Drawings(place, device, clip, unscaled);
+    gather_Labels(place, device, clip, unscaled);
+    if (!paint_Pixels(painter, clip))
+        paint_Pieces(painter, clip);
+}
+
+void CueLayer::keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
     enter_Frame(place, device, clip);
     // Where no mark came, went, moved or changed its look in the same frame since the last
     // paint, as on the play line's steps, what that paint kept is painted again.
@@ -717,8 +726,50 @@ void CueLayer::draw(QCPPainter *painter)
         kept_Placing = placing;
         kept_Unscaled = unscaled;
     }
-    if (!paint_Pixels(painter, clip))
-        paint_Pieces(painter, clip);
+}
+
+void CueLayer::gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
+    shown_Labels.clear();
+    if (under && !drawings.empty()) {
+        // The labels under this layer's lines and boxes, as the layer under it shows them in the
+        // same frame; a label this layer's marks do not meet is seen through this layer as it is.
+        under->keep_Drawings(place, device, clip, unscaled);
+        for (const Drawing &label : under->drawings) {
+            if (!label.label_Shown)
+                continue;
+            const QRect pixels = label.label.toAlignedRect();
+            const bool met = std::any_of(drawings.cbegin(), drawings.cend(), [&pixels](const Drawing &drawing) {
+                return (drawing.label_Shown && drawing.label.toAlignedRect().intersects(pixels)) ||
+                       std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces),
+                                   [&pixels](const QRect &piece) { return piece.intersects(pixels); });
+            });
+            if (met)
+                shown_Labels.push_back(&label);
+        }
+    }
+    if (under)
+        under_Revision_Painted = under->revision;
+    for (const Drawing &drawing : drawings)
+        if (drawing.label_Shown)
+            shown_Labels.push_back(&drawing);
+}
+
+QColor CueLayer::plate_Of(const CueMark *mark)
+{
+    if (mark->selected)
+        return selected_Label_Plate;
+    const QRgb fill = mark->fill.rgba();
+    for (const auto &known : plates)
+        if (known.first == fill)
+            return known.second;
+    // The box's fill over the ground, blended as the painter blends it: what the label stands
+    // on inside its box with nothing else there.
+    QImage blended(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blended.fill(ground);
+    QPainter(&blended).fillRect(blended.rect(), mark->fill);
+    plates.emplace_back(fill, QColor(blended.pixel(0, 0)));
+    return plates.back().second;
 }
 
 void CueLayer::enter_Frame(const Placement &place, const QSize &device, const QRect &clip)
@@ -811,7 +862,7 @@ void CueLayer::keep_Seen(const std::vector<int> &near, const Placement &place, c
     std::reverse(drawings.begin(), drawings.end());
 }
 
-void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip) const
+void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip)
 {
     for (const Drawing &drawing : drawings) {
         const CueMark *mark = drawing.mark;
@@ -819,9 +870,10 @@ void CueLayer::paint_Pieces(QCPPainter *painter, const QRect &clip) const
         for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
             if (!drawing.pieces[piece].isEmpty())
                 painter->fillRect(drawing.pieces[piece], piece == Drawing::Fill ? mark->fill : line_Colour);
-        if (drawing.label_Shown)
-            draw_Label(painter, drawing, clip);
     }
+    for (const bool plate : {true, false})
+        for (const Drawing *drawing : shown_Labels)
+            draw_Label_Part(painter, *drawing, clip, plate);
 }
 
 bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
@@ -866,19 +918,27 @@ bool CueLayer::paint_Pixels(QCPPainter *painter, const QRect &clip)
             if (!pixels.isEmpty())
                 strokes.push_back({pixels, piece == Drawing::Fill ? pixel_Of(mark->fill) : line, -1});
         }
-        if (!drawing.label_Shown)
-            continue;
+    }
+    // Where some of a label is seen: the selected labels' plates over every line and box, the
+    // texts, each on its halo, over every line, box and plate.
+    const auto seen = [&](const Drawing &drawing) {
+        const QRect whole = drawing.label.toRect();
+        return pixels_Shared(whole, clip.contains(whole) ? device_Rect : pixels_Shared(clip, device_Rect));
+    };
+    for (const Drawing *drawing : shown_Labels) {
+        const QRect label = seen(*drawing);
+        if (drawing->mark->selected && !label.isEmpty())
+            strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+    }
+    for (const Drawing *drawing : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
-        const QRect whole = drawing.label.toRect();
-        const QRect label = pixels_Shared(whole, clip.contains(whole) ? device_Rect : pixels_Shared(clip, device_Rect));
+        const QRect label = seen(*drawing);
         if (label.isEmpty())
             continue;
-        const CueLabels::Picture &picture = labels->picture_Of(mark->text, label_Colour, 1);
-        const QPoint at = whole.topLeft();
-        if (mark->selected)
-            strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
-        // The clear rows and margins around the text leave the pixels under them as they are.
+        const CueLabels::Picture &picture = labels->picture_Of(drawing->mark->text, label_Colour, plate_Of(drawing->mark), 1);
+        const QPoint at = drawing->label.toRect().topLeft();
+        // The clear rows and margins around the text and its halo leave what is under them as it is.
         const QRect inked = pixels_Shared(picture.inked.translated(at), label);
         if (inked.isEmpty())
             continue;
@@ -955,18 +1015,21 @@ void CueLayer::leave_Out_Painted_Over(Drawing &drawing)
     }
 }
 
-void CueLayer::draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const
+void CueLayer::draw_Label_Part(QCPPainter *painter, const Drawing &drawing, const QRect &clip, bool plate)
 {
-    const QImage &picture = labels->picture_Of(drawing.mark->text, label_Colour, painter->device()->devicePixelRatioF()).image;
-    if (picture.isNull())
+    if (plate && !drawing.mark->selected)
         return;
     const bool inside = clip.contains(drawing.label.toRect());
     if (!inside)
         painter->setClipRect(clip);
-    if (drawing.mark->selected)
-        painter->fillRect(QRectF(drawing.label.topLeft(), QSizeF(picture.size()) / picture.devicePixelRatioF()),
-                          selected_Label_Plate);
-    painter->drawImage(drawing.label.topLeft(), picture);
+    if (plate) {
+        painter->fillRect(drawing.label, selected_Label_Plate);
+    } else {
+        const QImage &picture = labels->picture_Of(drawing.mark->text, label_Colour, plate_Of(drawing.mark),
+                                                   painter->device()->devicePixelRatioF()).image;
+        if (!picture.isNull())
+            painter->drawImage(drawing.label.topLeft(), picture);
+    }
     if (!inside)
         painter->setClipping(false);
 }

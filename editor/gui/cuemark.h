@@ -79,17 +79,24 @@ private:
 /** A layerable of the timeline that paints every mark placed on its plot layer, culled to the
  *  visible time span, the later a mark came onto the layer the higher. Lines and boxes are
  *  drawn as pixel-aligned fills with the pixels a one-pixel pen gives them unsmoothed, labels
- *  as prepared pictures; what later marks paint over is left out. It refers to its marks
- *  without owning them and takes no mouse events itself. */
+ *  as prepared pictures; what later marks paint over is left out. Every label lies over every
+ *  line and box: the layer paints its marks' lines and boxes first, then the selected labels'
+ *  plates, then the texts, each on a halo of the colour it stands on inside its box (the plate
+ *  of a selected one), so that no line meets a letter and no plate hides a text. It refers to
+ *  its marks without owning them and takes no mouse events itself. */
 class CueLayer : public QCPLayerable
 {
     Q_OBJECT
 
 public:
     /** A layerable on the named layer of plot; strip and cue axes place the marks; labels
-     *  measures and pictures their texts (not owned). */
+     *  measures and pictures their texts (not owned); the labels' plates show their boxes'
+     *  fills over ground, the plot's background. */
     CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
-             CueLabels *labels);
+             CueLabels *labels, const QColor &ground);
+    /** The layer painted under this one (not owned): its labels that this layer's marks meet
+     *  are painted again here, under this layer's own labels and over its lines and boxes. */
+    void lie_Over(CueLayer *layer) { under = layer; }
     /** Moves mark onto this layer, over the marks on it (taking it off the one it was on, with
      *  what that layer still holds true of the mark's places, its selection read anew). */
     void add(CueMark *mark);
@@ -116,8 +123,12 @@ public:
         entries[mark->place].read_In = 0;
     }
     /** Marks came, went, moved or changed their look since the layer was last painted into
-     *  the plot's picture: what the screen shows of it is out of date. */
-    bool picture_Stale() const { return stale; }
+     *  the plot's picture, on it or on the layer under it, whose labels it paints again: what
+     *  the screen shows of it is out of date. */
+    bool picture_Stale() const
+    {
+        return stale || (under && entries.size() > gone_Count && under->revision != under_Revision_Painted);
+    }
     /** The layer's picture was painted anew from its marks as they are. */
     void picture_Drawn() { stale = false; }
     /** Drops what take() left behind, so that taken marks may be deleted. */
@@ -236,6 +247,14 @@ private:
     int count_Between(double from, double to) const;
     /** Counts up placing where place, device or clip differ from the frame's. */
     void enter_Frame(const Placement &place, const QSize &device, const QRect &clip);
+    /** Brings drawings up to the marks in view as place, device and clip put them. */
+    void keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** The drawings whose labels this paint shows, in the order they are painted: those of the
+     *  layer under this one that this layer's drawings meet, then this layer's own. */
+    void gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** The opaque colour mark's label stands on: a selected label's plate, another's box's
+     *  fill over the ground. Its text's halo has it. */
+    QColor plate_Of(const CueMark *mark);
     /** Places the marks in view and keeps in drawings what of them is seen. */
     void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
     /** Walks back from the last mark of near, keeping in drawings what is still seen. */
@@ -261,8 +280,10 @@ private:
     /** Paints the strokes into pixel_Painter's image of that many rows. */
     void paint_In_Bands(PixelPainter &pixel_Painter, int rows);
     /** Paints the drawings through painter, piece by piece. */
-    void paint_Pieces(QCPPainter *painter, const QRect &clip) const;
-    void draw_Label(QCPPainter *painter, const Drawing &drawing, const QRect &clip) const;
+    void paint_Pieces(QCPPainter *painter, const QRect &clip);
+    /** Paints a part of drawing's label, the plate of a selected one or the text on its halo,
+     *  cut to clip where it reaches past it. */
+    void draw_Label_Part(QCPPainter *painter, const Drawing &drawing, const QRect &clip, bool plate);
 
     QCPAxisRect *cue_Area = nullptr;
     /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
@@ -271,6 +292,13 @@ private:
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;
     CueLabels *labels = nullptr;
+    QColor ground;
+    CueLayer *under = nullptr;
+    /** under's revision when this layer was last painted with its labels. */
+    quint64 under_Revision_Painted = 0;
+    std::vector<const Drawing *> shown_Labels;  ///< of the last paint, kept for its room
+    /** What unselected labels stand on, by their boxes' fills: few kinds of cue, each once. */
+    std::vector<std::pair<QRgb, QColor>> plates;
     QVector<Entry> entries;     ///< in drawing order
     /** For each entry, whether its mark was taken off: it stays, left out of the time index,
      *  until compact(). */

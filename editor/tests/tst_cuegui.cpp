@@ -66,9 +66,9 @@ private:
     QImage bare_Plot(double from, double to);
     /** Cues of the four types, drawn, spread over the times in ms at every height, their labels empty. */
     void add_Unlabelled_Cues(int count, int from, int to);
-    /** image with the marks of cues painted over it by the painter, each mark's label (white
-     *  text on a clear picture, laid out about its box's middle) after its lines and box; then
-     *  the unlabelled marks of selected, each piece filled whole in the selected look. */
+    /** image with the marks of cues painted over it by the painter, then the unlabelled marks
+     *  of selected, each piece filled whole in the selected look; then the labels of cues (white
+     *  text on a halo of what it stands on in its box, laid out about its box's middle). */
     QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVector<Cuedata_t *> selected = {}) const;
     /** A label's font: the default at 12 pixels, its lines centred, one under the other. */
     static QFont label_Font()
@@ -419,8 +419,8 @@ void TestCueGui::layers_Find_Their_Marks_After_Any_Changes()
     // layer holds the marks that came last onto it, in the order they came.
     CueLabels labels;
     std::deque<CueMark> marks(40);
-    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
-    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
     const std::vector<CueLayer *> layers{&first, &second};
     std::map<CueLayer *, QVector<CueMark *>> held{{&first, {}}, {&second, {}}};
     std::mt19937 random(46);
@@ -478,8 +478,8 @@ void TestCueGui::mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There()
     // layer there. The view moves and only the other layer is painted again; then the second
     // mark goes onto it: what it was placed at in the old view does not hold in the new one.
     CueLabels labels;
-    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
-    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
     CueMark marks[2];
     for (int i = 0; i < 2; ++i) {
         CueMark &mark = marks[i];
@@ -613,7 +613,7 @@ void TestCueGui::layer_Measures_A_Mark_Moved_Since_It_Was_Painted()
     // A mark painted at 6 s, then moved to 12 s and not painted since: a hit test finds it at its
     // box's middle where it is now, and nothing where it was.
     CueLabels labels;
-    CueLayer layer(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels);
+    CueLayer layer(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
     CueMark mark;
     mark.left = 6;
     mark.time = 6;
@@ -791,16 +791,38 @@ QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVecto
         painter.setClipRect(timeline->cue_Rect->rect().translated(0, -1));
         painter.setBrush(mark->fill);
         painter.drawRect(box);
+    }
+    // The labels over every line and box: white text, each pixel within two of the text's laid
+    // first on what the label stands on inside its box (the fill over the ground) as far as the
+    // text covers that one.
+    for (const Cuedata_t *cue : qAsConst(cues)) {
+        const CueMark *mark = cue->mark;
         if (mark->text.isEmpty())
             continue;
+        QImage ground(1, 1, QImage::Format_ARGB32_Premultiplied);
+        ground.fill(QColor("#484d52"));
+        QPainter(&ground).fillRect(ground.rect(), mark->fill);
+        const QColor halo = ground.pixel(0, 0);
         const QSize size = label_Size(mark->text);
+        QImage text(size, QImage::Format_ARGB32_Premultiplied);
+        text.fill(Qt::transparent);
+        QPainter writing(&text);
+        writing.setFont(label_Font());
+        writing.setPen(Qt::white);
+        writing.drawText(text.rect(), label_Flags, mark->text);
+        writing.end();
         QImage label(size, QImage::Format_ARGB32_Premultiplied);
-        label.fill(Qt::transparent);
-        QPainter text(&label);
-        text.setFont(label_Font());
-        text.setPen(Qt::white);
-        text.drawText(label.rect(), label_Flags, mark->text);
-        text.end();
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                int cover = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        if (text.rect().contains(x + dx, y + dy))
+                            cover = qMax(cover, qAlpha(text.pixel(x + dx, y + dy)));
+                label.setPixel(x, y, qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover)));
+            }
+        }
+        QPainter(&label).drawImage(0, 0, text);
         const QPointF centre = area((mark->left + mark->end) / 2, (mark->top + mark->bottom) / 2);
         painter.drawImage(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), label);
     }
