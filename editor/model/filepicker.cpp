@@ -8,22 +8,28 @@
 
 namespace {
 
-/** The file dialog's files with their dates in the window's language: the file system model
- *  writes them in the system's, whatever language the editor shows. */
-class LocalDates : public QIdentityProxyModel
+/** The file dialog's files with their sizes and dates in the window's language: the file system
+ *  model writes them in the system's, whatever language the editor shows. */
+class LocalFileTexts : public QIdentityProxyModel
 {
 public:
-    explicit LocalDates(QObject *parent)
+    explicit LocalFileTexts(QObject *parent)
         : QIdentityProxyModel(parent)
     {
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
+        constexpr int size_Column = 1;
         constexpr int date_Column = 3;
         const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-        if (files && role == Qt::DisplayRole && index.column() == date_Column)
-            return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        if (!files || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == size_Column && !files->isDir(file))
+            return QLocale().formattedDataSize(files->size(file));
+        if (index.column() == date_Column)
+            return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
         return QIdentityProxyModel::data(index, role);
     }
 };
@@ -55,8 +61,8 @@ private:
         dialog.setFileMode(mode);
         dialog.setAcceptMode(accept);
         dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
-        // A native dialog shows the system's own dates and leaves the model alone.
-        dialog.setProxyModel(new LocalDates(&dialog));
+        // A native dialog shows the system's own sizes and dates and leaves the model alone.
+        dialog.setProxyModel(new LocalFileTexts(&dialog));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 };

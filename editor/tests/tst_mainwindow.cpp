@@ -448,7 +448,7 @@ void TestMainWindow::fileDialogFollowsTheLanguage_data()
 {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QLocale>("dates");
+    QTest::addColumn<QLocale>("locale");
     QTest::newRow("English") << QByteArray("actionEnglish") << "Open_File" << QLocale::system();
     QTest::newRow("Chinese") << QByteArray("actionChinese") << "打开文件" << QLocale(QLocale::Chinese, QLocale::China);
 }
@@ -457,7 +457,7 @@ void TestMainWindow::fileDialogFollowsTheLanguage()
 {
     QFETCH(QByteArray, language);
     QFETCH(QString, title);
-    QFETCH(QLocale, dates);
+    QFETCH(QLocale, locale);
     QTemporaryDir folder;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -466,28 +466,31 @@ void TestMainWindow::fileDialogFollowsTheLanguage()
     QVERIFY(write_Wav(music, WavSpec(), QByteArray(800, '\0')));
     choose_Language(window, language.constData());
 
-    // Open Music brings up the real file dialog, which lists the music with its date.
+    // Open Music brings up the real file dialog, which lists the music with its size and date.
+    QString size;
     QString date;
     QString shown_Title;
     when_Up([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
             [&](QWidget *dialog) {
                 shown_Title = dialog->windowTitle();
                 auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-                const auto row = [files] {
+                const auto cell = [files](int column) {
                     const QModelIndex root = files->rootIndex();
                     for (int at = 0; at < files->model()->rowCount(root); ++at)
                         if (files->model()->index(at, 0, root).data().toString() == QLatin1String("song.wav"))
-                            return files->model()->index(at, 3, root);
+                            return files->model()->index(at, column, root);
                     return QModelIndex();
                 };
-                QTRY_VERIFY(row().isValid());
-                date = row().data().toString();
+                QTRY_VERIFY(cell(0).isValid());
+                size = cell(1).data().toString();
+                date = cell(3).data().toString();
                 QTest::keyClick(dialog, Qt::Key_Escape);
             });
     QTest::mouseClick(child<QPushButton>("openMusicBtn"), Qt::LeftButton);
     QTRY_VERIFY(!date.isEmpty());
     QCOMPARE(shown_Title, title);
-    QCOMPARE(date, dates.toString(QFileInfo(music).lastModified(), QLocale::ShortFormat));
+    QCOMPARE(size, locale.formattedDataSize(QFileInfo(music).size()));
+    QCOMPARE(date, locale.toString(QFileInfo(music).lastModified(), QLocale::ShortFormat));
 }
 
 void TestMainWindow::aboutBox()
