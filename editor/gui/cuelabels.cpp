@@ -55,36 +55,46 @@ bool is_Time_Line(const QChar *from, const QChar *to)
  *  and between lines, so that a line under a label stops short of its words. */
 constexpr int halo_Reach = 2;
 
-/** text (premultiplied) laid over its halo: each pixel takes halo as far as the text covers the
- *  pixels around it, halo_Reach each way, then the text over it. */
-QImage with_Halo(const QImage &text, const QColor &halo)
+/** text (premultiplied), whose letters lie in inked, laid over its halo: each pixel takes halo
+ *  as far as the text covers the pixels around it, halo_Reach each way, then the text over it. */
+QImage with_Halo(const QImage &text, const QRect &inked, const QColor &halo)
 {
-    const int width = text.width();
-    const int height = text.height();
-    // The largest cover among each pixel's row neighbours, then among their column neighbours.
-    std::vector<int> across(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(text.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            int cover = 0;
-            for (int near = std::max(0, x - halo_Reach); near <= std::min(width - 1, x + halo_Reach); ++near)
-                cover = std::max(cover, qAlpha(row[near]));
-            across[std::size_t(y) * std::size_t(width) + std::size_t(x)] = cover;
-        }
-    }
     QImage image(text.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(text.devicePixelRatio());
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    image.fill(Qt::transparent);
+    if (inked.isEmpty())
+        return image;
+    // The halo's pixel for each cover, worked out once.
+    QRgb halo_Of[256];
+    for (int cover = 0; cover < 256; ++cover)
+        halo_Of[cover] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
+    // Only around the letters: the largest cover among each pixel's row neighbours, then among
+    // their column neighbours.
+    const QRect reached = pixels_Shared(inked.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), image.rect());
+    const int width = reached.width();
+    std::vector<uchar> across(std::size_t(width) * std::size_t(reached.height()), 0);
+    for (int y = inked.top(); y <= inked.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(text.constScanLine(y));
+        uchar *out = across.data() + std::size_t(y - reached.top()) * std::size_t(width);
+        for (int x = reached.left(); x <= reached.right(); ++x) {
             int cover = 0;
-            for (int near = std::max(0, y - halo_Reach); near <= std::min(height - 1, y + halo_Reach); ++near)
-                cover = std::max(cover, across[std::size_t(near) * std::size_t(width) + std::size_t(x)]);
-            row[x] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
+            for (int near = std::max(inked.left(), x - halo_Reach); near <= std::min(inked.right(), x + halo_Reach); ++near)
+                cover = std::max(cover, qAlpha(row[near]));
+            out[x - reached.left()] = uchar(cover);
         }
     }
-    QPainter painter(&image);
-    painter.drawImage(0, 0, text);
+    for (int y = reached.top(); y <= reached.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y)) + reached.left();
+        const int first = std::max(reached.top(), y - halo_Reach) - reached.top();
+        const int last = std::min(reached.bottom(), y + halo_Reach) - reached.top();
+        for (int x = 0; x < width; ++x) {
+            int cover = 0;
+            for (int near = first; near <= last; ++near)
+                cover = std::max(cover, int(across[std::size_t(near) * std::size_t(width) + std::size_t(x)]));
+            row[x] = halo_Of[cover];
+        }
+    }
+    PixelPainter(image).draw(QPoint(0, 0), text, image.rect());
     return image;
 }
 
@@ -211,7 +221,7 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
     painter.setPen(colour);
     painter.drawText(QRect(QPoint(0, 0), size), text_Flags, text);
     painter.end();
-    image = with_Halo(image, halo);
+    image = with_Halo(image, inked_Part(image), halo);
     const int cost = int(image.sizeInBytes());
     if (cost > kept.maxCost()) {
         unkept = {image, inked_Part(image)};
