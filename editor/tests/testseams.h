@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the editor's dialog seams: they record what the code shows and answer at once.
-// Each installs itself on construction and restores the real dialogs on destruction.
+// Each installs itself on construction and restores the real dialogs on destruction; a presenter
+// restores the one installed before it, so that a second window's goes with that window.
 
 #include "model/filepicker.h"
 #include "model/messagepresenter.h"
@@ -61,11 +62,11 @@ public:
         QStringList buttons;
     };
 
-    RecordingPresenter() { MessagePresenter::install(this); }
+    RecordingPresenter() : before(&MessagePresenter::current()) { MessagePresenter::install(this); }
     /** The test's window goes, and with it the language it chose. */
     ~RecordingPresenter() override
     {
-        MessagePresenter::install(nullptr);
+        MessagePresenter::install(before);
         ShownTitles::chosen(false);
     }
 
@@ -85,6 +86,9 @@ public:
     QList<Shown> shown;
     /** Button indexes that the next questions are answered with; -1 (closed) when empty. */
     QList<int> answers;
+
+private:
+    MessagePresenter *before;
 };
 
 class FakeFilePicker : public FilePicker

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
@@ -209,3 +210,125 @@ struct TimelineWindow
         [&] { QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle()); }();
     }
 };
+
+/** The pixels in which two pictures of one size differ, in words; empty when none do. */
+inline QString pixels_Apart(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("the pictures differ in size");
+    int count = 0;
+    QRect where;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (a[x] != b[x]) {
+                ++count;
+                where |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (count == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ, within %2,%3 to %4,%5")
+        .arg(count)
+        .arg(where.left())
+        .arg(where.top())
+        .arg(where.right())
+        .arg(where.bottom());
+}
+
+/** A show as its records hold it, with what the timeline shows of it besides: the cue records in
+ *  the order their marks lie on the timeline, lowest first (a mark that came onto a layer later
+ *  lies over the earlier ones), the devices they use, the waveform's points, the view, the play
+ *  line and the pointer line. Which mark lies over which is the one thing read of the marks. */
+struct ShowRecords
+{
+    struct Stacked {
+        Cuedata_t record;
+        bool upper;     ///< on the layer of the selected and just changed cues
+        bool selected;
+        quint64 order;  ///< on its layer
+    };
+    QVector<Stacked> stack;
+    QVector<QPair<Devdata_t, int>> devices;  ///< each type with its address
+    QVector<double> keys, values;            ///< the waveform's points
+    int play_Ms = 0;
+    QPointF pointer_From, pointer_To;
+    QCPRange time, strip;
+    int scrolled = 0;
+
+    /** Reads them off shown at once, without running the event loop. */
+    explicit ShowRecords(const TimelineWindow &shown)
+    {
+        const CueGui *drawn = shown.timeline;
+        const int lower_Layer = drawn->layer(QStringLiteral("main"))->index();
+        for (const Cuedata_t *cue : qAsConst(shown.cue_Dialog->cue_List)) {
+            stack.append({*cue, cue->mark->layer()->layer()->index() != lower_Layer, cue->mark->selected,
+                          cue->mark->order()});
+            stack.last().record.mark = nullptr;
+            for (const DmxDev_t *device : cue->devices) {
+                const auto placed = [device](const QPair<Devdata_t, int> &d) { return d.second == device->address; };
+                if (std::none_of(devices.cbegin(), devices.cend(), placed))
+                    devices.append({*device->devdata, device->address});
+            }
+        }
+        std::sort(stack.begin(), stack.end(), [](const Stacked &a, const Stacked &b) {
+            return std::make_pair(a.upper, a.order) < std::make_pair(b.upper, b.order);
+        });
+        for (const QCPGraphData &point : *drawn->graph(0)->data()) {
+            keys.append(point.key);
+            values.append(point.value);
+        }
+        play_Ms = drawn->play_Ms();
+        pointer_From = drawn->cursor_Line->start->pixelPosition();
+        pointer_To = drawn->cursor_Line->end->pixelPosition();
+        time = drawn->xAxis->range();
+        strip = drawn->yAxis->range();
+        scrolled = shown.window.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"))->value();
+    }
+};
+
+/** The timeline as a new window draws the show of records, nothing of another window's drawing
+ *  kept: a window of the same size, the devices placed anew, copies of the records put on its
+ *  timeline as a project opens them, then onto the upper layer in their order (the selected cues
+ *  selected), the waveform's points, the view and the lines. The records' rows are read with the
+ *  cue area scrolled to its top, where the cues were placed. */
+inline QImage fresh_Plot(const ShowRecords &records)
+{
+    TimelineWindow fresh;
+    CueGui *timeline = fresh.timeline;
+    for (const auto &device : records.devices)
+        fresh.dmx->place_Dev(device.first, device.second);
+    fresh.dmx->dmx_Base()->fill_Dev_Table(fresh.dmx->dev_Table());
+    QVector<Cuedata_t *> copies;
+    for (const ShowRecords::Stacked &stacked : records.stack) {
+        auto *copy = new Cuedata_t(stacked.record);
+        for (DmxDev_t *&device : copy->devices)
+            device = fresh.dmx->dmx_Base()->find_Dev(device->address);
+        copies.append(copy);
+    }
+    emit fresh.cue_Dialog->cue_Insert_Noundo_Sig(copies);
+    for (int i = 0; i < records.stack.size(); ++i) {
+        if (!records.stack.at(i).upper)
+            continue;
+        if (records.stack.at(i).selected) {
+            timeline->select_Cue(copies.at(i), true);
+        } else {
+            // Drawn there as changed, though not selected.
+            QVector<Cuedata_t *> changed{copies.at(i)};
+            QVector<Cuedata_t> same{*copies.at(i)};
+            timeline->change_Cues(changed, same);
+        }
+    }
+    timeline->set_Music_Data(new QVector<double>(records.keys), new QVector<double>(records.values), new QVector<double>);
+    timeline->set_Play_Line(records.play_Ms);
+    timeline->yAxis->setRange(records.strip);
+    timeline->xAxis->setRange(records.time);
+    window_Child<QScrollBar>(&fresh.window, "verticalScrollBar")->setValue(records.scrolled);
+    // Where the pointer line stands in pixels, once the axes stand as shown's.
+    timeline->cursor_Line->start->setPixelPosition(records.pointer_From);
+    timeline->cursor_Line->end->setPixelPosition(records.pointer_To);
+    timeline->replot();
+    return fresh.picture();
+}

@@ -1,6 +1,7 @@
 // What the timeline shows after each kind of edit, made through real events in the running
-// editor, is what a full replot of the same show shows, pixel for pixel: no mark is left
-// undrawn on a layer that the edit did not redraw, and none is drawn twice.
+// editor, is what a new window draws of the same show from its records, pixel for pixel: no mark
+// is left undrawn or drawn where it was on a layer that the edit did not redraw, and none is
+// drawn twice.
 
 #include "timelinewindow.h"
 #include "tonemusic.h"
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -32,33 +35,6 @@ const QHash<QString, Place> places{
 
 const QStringList whole_Show{"device", "pyro", "note"};
 
-/** The pixels in which two pictures of one size differ, in words; empty when none do. */
-QString pixels_Apart(const QImage &shown, const QImage &replotted)
-{
-    if (shown.size() != replotted.size())
-        return QStringLiteral("the pictures differ in size");
-    int count = 0;
-    QRect where;
-    for (int y = 0; y < shown.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(replotted.constScanLine(y));
-        for (int x = 0; x < shown.width(); ++x) {
-            if (a[x] != b[x]) {
-                ++count;
-                where |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    if (count == 0)
-        return QString();
-    return QStringLiteral("%1 pixels differ from a full replot, within %2,%3 to %4,%5")
-        .arg(count)
-        .arg(where.left())
-        .arg(where.top())
-        .arg(where.right())
-        .arg(where.bottom());
-}
-
 } // namespace
 
 class TestTimelineDrawnEdits : public QObject
@@ -69,9 +45,9 @@ private slots:
     void init();
     void cleanup();
 
-    void picture_Equals_A_Full_Replot_data();
-    void picture_Equals_A_Full_Replot();
-    void picture_Equals_A_Full_Replot_While_The_Music_Is_Read();
+    void picture_Equals_A_Fresh_Plot_data();
+    void picture_Equals_A_Fresh_Plot();
+    void picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read();
 
 private:
     void run_Step(const QString &step);
@@ -248,7 +224,7 @@ void TestTimelineDrawnEdits::run_Step(const QString &step)
     }
 }
 
-void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_data()
+void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("cue_Count");
@@ -275,7 +251,7 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_data()
     QTest::newRow("zoom and scroll") << whole_Show + QStringList{"click note", "zoom", "scroll"} << 3 << "note";
 }
 
-void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot()
+void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, cue_Count);
@@ -294,12 +270,11 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot()
     QCOMPARE(this->selected(), selected);
 
     const QImage shown = editor->picture();
-    editor->timeline->replot();
-    const QString apart = pixels_Apart(shown, editor->picture());
+    const QString apart = pixels_Apart(shown, fresh_Plot(ShowRecords(*editor)));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
-void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_While_The_Music_Is_Read()
+void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read()
 {
     for (const QString &step : whole_Show) {
         run_Step(step);
@@ -309,18 +284,21 @@ void TestTimelineDrawnEdits::picture_Equals_A_Full_Replot_While_The_Music_Is_Rea
     // Three pieces of a minute: the click comes once the first is on the timeline, before the
     // last; no replot has drawn the waveform's points yet.
     const ToneMusic music(150);
-    QString apart = QStringLiteral("no piece of the music came");
+    QImage shown;
+    std::optional<ShowRecords> records;
     QMetaObject::Connection first_Piece;
     first_Piece = connect(editor->window.findChild<WaveFile *>(), &WaveFile::set_Music_Data_Sig, this, [&] {
         disconnect(first_Piece);
         run_Step(QStringLiteral("click pyro"));
-        const QImage shown = editor->picture();
-        editor->timeline->replot();
-        apart = pixels_Apart(shown, editor->picture());
+        shown = editor->picture();
+        records.emplace(*editor);
     });
     music.open(&editor->window);
     QTRY_VERIFY(!first_Piece);
+    QVERIFY2(records, "no piece of the music came");
     QCOMPARE(selected(), QStringLiteral("pyro"));
+    QVERIFY(!records->keys.isEmpty());
+    const QString apart = pixels_Apart(shown, fresh_Plot(*records));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 

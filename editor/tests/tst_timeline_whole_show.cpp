@@ -1,7 +1,8 @@
 // A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
-// holds several cues: every box that no other box overlaps still shows, and a click at any cue's
-// box selects that cue. Where a box belongs comes from the cue's times and height as made and the
-// axes, never from what the timeline drew.
+// holds several cues: every box that no other box overlaps still shows, a click at any cue's box
+// selects that cue, and cues moved by keys are drawn as a new window draws the show from its
+// records. Where a box belongs comes from the cue's times and height as made and the axes, never
+// from what the timeline drew.
 
 #include "timelinewindow.h"
 
@@ -42,6 +43,7 @@ private slots:
 
     void every_Box_Shows();
     void a_Click_At_A_Box_Selects_Its_Cue();
+    void moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
 
 private:
     /** The cues whose whole box lies in the cue area at each end of the canvas, by scroll value. */
@@ -157,6 +159,33 @@ void TestTimelineWholeShow::a_Click_At_A_Box_Selects_Its_Cue()
         QCOMPARE(wrong, QStringList());
     }
     QCOMPARE(clicked.size(), cues.size());
+}
+
+void TestTimelineWholeShow::moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
+{
+    // The records' rows are those of the cue area scrolled to its top.
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
+    // Two cues of the top lane, each moved by keys, then another clicked: the moved marks go back
+    // under the others, where an edit that redraws only what changed must draw them anew.
+    const Made &first = cues.at((lane_Count - 1) * cues_Per_Lane + 100);
+    const Made &second = cues.at((lane_Count - 1) * cues_Per_Lane + 300);
+    const int first_Time = first.cue->timecode;
+    for (const Made *moved : {&first, &second}) {
+        const QRectF box = box_Of(*moved);
+        editor->click(QPointF(box.left(), box.center().y()));
+        QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{moved->cue});
+        for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+            editor->key(key);
+        QTest::qWait(20);
+    }
+    QVERIFY(first.cue->timecode > first_Time);
+    const QRectF elsewhere = box_Of(cues.at((lane_Count - 1) * cues_Per_Lane + 400));
+    editor->click(QPointF(elsewhere.left(), elsewhere.center().y()));
+    QTest::qWait(20);
+
+    const QImage shown = editor->picture();
+    const QString apart = pixels_Apart(shown, fresh_Plot(ShowRecords(*editor)));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
 QTEST_MAIN(TestTimelineWholeShow)
