@@ -9,6 +9,7 @@
 #include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
+#include "pictureeditortouch.h"
 #include "simboard_fixture.h"
 
 #include <QApplication>
@@ -18,12 +19,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-const QPoint kCanvasAt(90, 70);
-
-} // namespace
 
 class TestPictureEditorWindow : public QObject
 {
@@ -53,35 +48,7 @@ class TestPictureEditorWindow : public QObject
         return {};
     }
 
-    /** The picture editor shown over the window, or none. */
-    my_icon *shownEditor() const
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *editor = qobject_cast<my_icon *>(widget);
-            if (editor && editor->isVisible())
-                return editor;
-        }
-        return nullptr;
-    }
-
-    /** Holds key 3 until the key timer opens the editor; the release then meets the modal editor. */
-    my_icon *longTouch()
-    {
-        const QPoint at = key3()->mapTo(window.data(), key3()->rect().center());
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::qWaitFor([this] { return shownEditor() != nullptr; }, 3000);
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
-        return shownEditor();
-    }
-
-    void drawStroke(my_icon *editor) const
-    {
-        QWindow *surface = editor->windowHandle();
-        QTest::mousePress(surface, Qt::LeftButton, {}, kCanvasAt + QPoint(99, 99));
-        for (int x = 100; x <= 300; x += 10)
-            QTest::mouseMove(surface, kCanvasAt + QPoint(x, 100));
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, kCanvasAt + QPoint(300, 100));
-    }
+    my_icon *longTouch() { return long_touch(window.data(), key3()); }
 
 private slots:
     void initTestCase() { qInstallMessageHandler(record_log); }
@@ -124,7 +91,7 @@ private slots:
         QVERIFY(key3()->styleSheet().startsWith(window->style_cue_key_editing));
         QVERIFY(button(window.data(), "pushButton_key3_2")->styleSheet().startsWith(window->style_cue_key_editing));
 
-        drawStroke(editor);
+        draw_stroke(editor);
         click(editor, "pushButton_ok");
         QVERIFY(!editor->isVisible());
         const QString picture = rootFile("picture1/p2");
@@ -161,7 +128,7 @@ private slots:
         QVERIFY(QDir().mkpath(rootFile(blocked)));
         my_icon *editor = longTouch();
         QVERIFY(editor);
-        drawStroke(editor);
+        draw_stroke(editor);
         click(editor, "pushButton_ok");
         QVERIFY(status_lines().contains("Picture save failed!"));
         QCOMPARE(cue[2][0].picture_path.isEmpty(), pathKept);
