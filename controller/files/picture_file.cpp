@@ -1,13 +1,13 @@
 #include "files/picture_file.h"
 
+#include "files/picture_data.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
-
-#include <algorithm>
 
 namespace {
 
@@ -19,91 +19,30 @@ bool measured_format(const QByteArray &format)
     return formats.contains(format.toLower());
 }
 
-// The bytes of a device from its start, read in pieces; the device is left where it was.
-class ByteWalk
-{
-public:
-    explicit ByteWalk(QIODevice *device) : device(device), resume(device->pos()) { device->seek(0); }
-    ~ByteWalk() { device->seek(resume); }
-    ByteWalk(const ByteWalk &) = delete;
-    ByteWalk &operator=(const ByteWalk &) = delete;
-
-    /** The next byte, or -1 at the end. */
-    int next()
-    {
-        if (at == piece.size()) {
-            piece = device->read(64 * 1024);
-            at = 0;
-            if (piece.isEmpty())
-                return -1;
-        }
-        return quint8(piece.at(at++));
-    }
-
-    void skip(int count)
-    {
-        const int inPiece = std::min(count, int(piece.size()) - at);
-        at += inPiece;
-        if (count > inPiece)
-            device->skip(count - inPiece);
-    }
-
-private:
-    QIODevice *device;
-    const qint64 resume;
-    QByteArray piece;
-    int at = 0;
-};
-
-// The next marker's code: 0xFF, any fill bytes 0xFF, then a code other than 0x00 (a stuffed 0xFF
-// of coded data) and the restart markers 0xD0-0xD7 that coded data holds; -1 at the end.
-int next_jpeg_marker(ByteWalk &bytes)
-{
-    for (int byte = bytes.next(); byte >= 0; byte = bytes.next()) {
-        if (byte != 0xFF)
-            continue;
-        int code = bytes.next();
-        while (code == 0xFF)
-            code = bytes.next();
-        if (code != 0x00 && !(code >= 0xD0 && code <= 0xD7))
-            return code;
-    }
-    return -1;
-}
-
-// The scans (start-of-scan segments) of a JPEG, counted up to one more than limit. A progressive
-// decoder goes over the whole picture once per scan, so their number, not the file's size, is what
-// its decoding costs: one scan repeated 20,000 times is 242 KB.
-int jpeg_scans(QIODevice *device, int limit)
-{
-    ByteWalk bytes(device);
-    int scans = 0;
-    for (int code = next_jpeg_marker(bytes); code >= 0 && code != 0xD9; code = next_jpeg_marker(bytes)) {
-        if (code == 0xD8 || code == 0x01)   // start of image, TEM: no segment
-            continue;
-        const int high = bytes.next();
-        const int low = bytes.next();
-        if (low < 0 || (high << 8 | low) < 2)
-            break;
-        if (code == 0xDA && ++scans > limit)
-            break;
-        bytes.skip((high << 8 | low) - 2);
-    }
-    return scans;
-}
-
 QString reader_refusal(QImageReader &reader, const QSize &bound)
 {
     if (!measured_format(reader.format()))
         return QStringLiteral("not a picture of a known kind");
-    const QSize size = reader.size();
+    QIODevice *device = reader.device();
+    // Beyond what the largest picture of the place takes, reading alone would cost what decoding
+    // does; within it, the data walks below read no more than that.
+    const qint64 bytesMax = picture_bytes_max(bound);
+    if (device->size() > bytesMax)
+        return QStringLiteral("%1 bytes, above %2").arg(device->size()).arg(bytesMax);
+    const QByteArray format = reader.format().toLower();
+    const bool png = format == "png";
+    // Qt's own reading of a PNG's header already inflates the texts before its data.
+    const QSize size = png ? png_size(device) : reader.size();
     if (!size.isValid())
         return QStringLiteral("no size in its header");
     if (size.width() > bound.width() || size.height() > bound.height())
         return QStringLiteral("%1 x %2 pixels, above %3 x %4")
             .arg(size.width()).arg(size.height()).arg(bound.width()).arg(bound.height());
-    const QByteArray format = reader.format().toLower();
-    if ((format == "jpeg" || format == "jpg") && jpeg_scans(reader.device(), JPEG_SCANS_MAX) > JPEG_SCANS_MAX)
+    if (png)
+        return png_data_refusal(device, PICTURE_EXTRA_MAX);
+    if (format == "gif")
+        return gif_data_refusal(device, bound);
+    if ((format == "jpeg" || format == "jpg") && jpeg_scans(device, JPEG_SCANS_MAX) > JPEG_SCANS_MAX)
         return QStringLiteral("more than %1 scans").arg(JPEG_SCANS_MAX);
     return {};
 }
