@@ -46,6 +46,9 @@ public:
         return bytes;
     }
 
+    /** The bytes after those walked. */
+    qint64 left() const { return device->size() - device->pos() + (piece.size() - at); }
+
     void skip(qint64 count)
     {
         const int inPiece = int(std::min<qint64>(count, piece.size() - at));
@@ -119,7 +122,7 @@ struct PngHeader
     bool interlaced = false;
 };
 
-// A chunk's length and kind; false at the end of the data or at a length a decoder refuses.
+// A chunk's length and kind; false at the end of the data.
 bool next_chunk(ByteWalk &bytes, qint64 *length, QByteArray *kind)
 {
     const QByteArray head = bytes.read(8);
@@ -127,7 +130,7 @@ bool next_chunk(ByteWalk &bytes, qint64 *length, QByteArray *kind)
         return false;
     *length = qFromBigEndian<quint32>(head.constData());
     *kind = head.mid(4);
-    return *length <= 0x7FFFFFFF;
+    return true;
 }
 
 // The samples a pixel of a colour type holds, and the depths that type takes.
@@ -378,6 +381,9 @@ QString png_data_refusal(QIODevice *device, qint64 textBytesMax)
     QByteArray kind;
     // To the end chunk, as the decoder reads them: it inflates the texts after the data too.
     while (next_chunk(bytes, &length, &kind) && kind != "IEND") {
+        // The decoder takes room for a chunk as its length says, before it reads it.
+        if (length + 4 > bytes.left())
+            return QStringLiteral("a chunk of %1 bytes past the end of its data").arg(length);
         if (kind == "IDAT") {
             if (!data.inflate(bytes, length, dataBytes))
                 return QStringLiteral("data inflating beyond the %1 bytes of its %2 x %3 pixels")

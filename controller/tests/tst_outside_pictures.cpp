@@ -199,6 +199,8 @@ void TestOutsidePictures::checkedLoader_data()
     QTest::newRow("PNG zTXt one byte over") << made("ztxt_over.png") << texts;
     QTest::newRow("PNG iTXt one byte over") << made("itxt_over.png") << texts;
     QTest::newRow("PNG iCCP one byte over") << made("iccp_over.png") << texts;
+    QTest::newRow("PNG chunk past the end") << made("chunk_past_end.png")
+                                           << "a chunk of 1845494808 bytes past the end of its data";
     const QString gifData = QStringLiteral("a frame's data decoding beyond its 16 x 16 pixels");
     QTest::newRow("GIF codes its frame needs") << made("gif_fits.gif") << "";
     QTest::newRow("GIF codes one pixel more") << made("gif_one_pixel_over.gif") << gifData;
