@@ -4,6 +4,9 @@
 #   bash scripts/fuzz.sh TARGET [SECONDS]     e.g. bash scripts/fuzz.sh fuzz_project 600
 # The targets are the fuzz_* programs of tests/fuzz/CMakeLists.txt (default run: 60 s). The run
 # starts from the committed corpus; inputs that reach new code are kept in build-fuzz/corpus/TARGET.
+# Inputs are as long as libFuzzer chooses from the corpus, except where a reader takes files whose
+# cost lies in their length: pictures up to 4 MiB (an archive's largest member), so that data that
+# inflate or decode beyond their size can be found.
 # A crash leaves its input as build-fuzz/crash-*: once the reader is mended, commit that input to
 # tests/fuzz/crashers/TARGET so that every test run replays it. Leaks that system libraries keep
 # for good are left out by tests/fuzz/lsan.supp; every other leak stops the run.
@@ -25,5 +28,9 @@ mkdir -p "$corpus"
 cp -n tests/fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-fuzz
+max_len=0   # libFuzzer's own choice
+case "$target" in
+  fuzz_pictures) max_len=$((4 << 20)) ;;
+esac
 QT_QPA_PLATFORM=offscreen "./tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  "corpus/$target"
+  -max_len="$max_len" "corpus/$target"

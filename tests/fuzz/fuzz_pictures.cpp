@@ -1,5 +1,6 @@
-// The checked picture loader on any bytes: measured in memory, then from a file and decoded when
-// it fits a button.
+// The checked picture loader on any bytes: measured in memory for a key and for the screen, then
+// from a file and decoded when it fits a key. Inputs run to megabytes (scripts/fuzz.sh): a key's
+// picture may have 3 MiB, and its data may inflate or decode to far more.
 
 #include "fuzzinput.h"
 
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray bytes = fuzz_Bytes(data, size);
     QBuffer memory(&bytes);
     memory.open(QIODevice::ReadOnly);
-    picture_refusal(&memory, BUTTON_PICTURE_MAX);
+    for (const QSize &bound : {BUTTON_PICTURE_MAX, SCREEN_PICTURE_MAX})
+        picture_refusal(&memory, bound);
     const FuzzFile picture(data, size, QStringLiteral("p0"));
     load_picture(picture.path, BUTTON_PICTURE_MAX);
     return 0;

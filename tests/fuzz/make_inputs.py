@@ -18,6 +18,7 @@ SCRAMBLE = 0x9E3779B9
 
 sys.path.insert(0, os.path.join(ROOT, "controller", "tests", "fixtures", "archives"))
 from make_picture_archives import png, png_chunk  # noqa: E402
+from make_picture_bombs import gif_bomb, pictures as costly_pictures, png_bomb  # noqa: E402
 from PIL import Image  # noqa: E402
 
 
@@ -104,6 +105,11 @@ put("corpus", "fuzz_pictures", "drawing.svg",
 put("corpus", "fuzz_pictures", "30000x30000_cut_off.png",
     b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 30000, 30000, 1, 0, 0, 0, 0))
     + struct.pack(">I", 150000) + b"IDAT")
+costly = costly_pictures()
+for name in ("interlaced_fits.png", "texts_fit.png", "ztxt_over.png", "gif_fits.gif", "gif_damaged.gif"):
+    put("corpus", "fuzz_pictures", name, costly[name])
+put("corpus", "fuzz_pictures", "16x16_inflating_to_4_mib.png", png_bomb(4))
+put("corpus", "fuzz_pictures", "16x16_gif_codes_for_8_million_pixels.gif", gif_bomb(4000))
 copy("fuzz_theme", os.path.join(ROOT, "tools", "sample_root", "config_color"))
 put("corpus", "fuzz_theme", "pictures",
     b"$p=background-image: url(:/lock.png);\nlabel_info=$p + color:red;\n"
@@ -128,6 +134,9 @@ put("crashers", "fuzz_project", "times_past_32_bits.pro",
     project(CUE % (2000000000, 2000000000, 2000000000, 99, DEVICE % "1,3")))
 put("crashers", "fuzz_project", "address_repeated.pro", project(CUE % (500, 500, 500, 99, DEVICE % ",".join(["1"] * 20000))))
 put("crashers", "fuzz_pictures", "key_of_30000x30000.png", png(30000, 30000))
+put("crashers", "fuzz_pictures", "16x16_inflating_to_400_mib.png", png_bomb(400))
+put("crashers", "fuzz_pictures", "text_chunk_of_1.8_gb_in_a_small_file.png", costly_pictures()["chunk_past_end.png"])
+put("crashers", "fuzz_pictures", "16x16_gif_codes_for_260_million_pixels.gif", gif_bomb(100 * 1000))
 put("crashers", "fuzz_theme", "doubled_to_5_gb", doubling_theme(29, "pushButton_back=$v29\n"))
 put("crashers", "fuzz_theme", "past_the_theme_bound", doubling_theme(12, "r=$v12\n" * 30))
 put("crashers", "fuzz_device_library", "effect_without_values.xml",
