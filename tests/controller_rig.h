@@ -14,6 +14,7 @@
 #include "sim/panel_simulator.h"
 #include "simboard_fixture.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
 #include <QtTest>
@@ -87,6 +88,19 @@ struct ControllerRig
             QThread::usleep(500);
             panel->readDmxLink();
         }
+    }
+
+    /** Passes, as pass() runs them, until the show selected was read beside the loop and taken;
+     *  false when it was not within 30 s of real time. */
+    bool pass_until_show_loaded()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (window->show_load_under_way() && waited.elapsed() < 30000) {
+            QThread::msleep(1);
+            pass();
+        }
+        return !window->show_load_under_way();
     }
 
     /** A status frame from the panel, waited for until the controller's end of the link has it,

@@ -204,6 +204,7 @@ private slots:
     void linkPlaysPausesRepositionsAndStops()
     {
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        QVERIFY(rig.pass_until_show_loaded());
         QVERIFY(dot_row > 0);
         QVERIFY(!no_wav_file);
         rig.sendStatus(kArms);

@@ -219,6 +219,7 @@ class TestLinkFlood : public QObject
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        run_until([this] { return !rig.window->show_load_under_way(); }, 30000);
         if (dot_row <= 0) {
             rig.stop();
             return played;

@@ -108,6 +108,7 @@ class TestLinkReload : public QObject
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+        QVERIFY(run_until([this] { return !rig.window->show_load_under_way(); }, 30000));
         QVERIFY(dot_row > 0);
         rig.panel->setKeyWord(kArms);
         QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
@@ -217,7 +218,7 @@ private slots:
 
         // A later reload starts and ends under the box, and says its word in it.
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([] { return reloads_finished() == 2; }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 2 && !rig.window->show_load_under_way(); }, 10000));
         QCOMPARE(status_lines().count("TCP updata file."), 2);
         QCOMPARE(status_lines().count(error), 2);
         QCOMPARE(open_boxes(), QList<QMessageBox *>{box});
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(auto_fire_mode, 1);
 
         listing.release();
-        QVERIFY(run_until([] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_load_under_way(); }, 10000));
         QVERIFY(!status_lines().contains(QStringLiteral("Reset first!")));
         QVERIFY(dot_row > 0);
         QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));

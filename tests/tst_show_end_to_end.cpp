@@ -174,6 +174,7 @@ void TestShowEndToEnd::openShow(const QString &name)
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), (QFile::exists(built + "/" + name + ".wav") ? "[W]" : "") + name);
     window->findChild<QPushButton *>("pushButton_main_autofire")->click();
+    QVERIFY(rig.pass_until_show_loaded());
     QVERIFY(dot_row > 0);
     QVERIFY(boxes.isEmpty());
 }
@@ -868,6 +869,7 @@ void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
     QCOMPARE(list->currentItem(), found.first());
+    QVERIFY(rig.pass_until_show_loaded());
     QCOMPARE(dot_row, 0);
     QVERIFY2(status_lines().endsWith(status), qPrintable(status_lines().join(" | ")));
 

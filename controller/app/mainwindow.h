@@ -7,6 +7,7 @@
 #include "app/paced_config_write.h"
 #include "files/background_program_install.h"
 #include "app/style_sheet.h"
+#include "show/showload.h"
 #include "show/showplayer.h"
 
 #include <QAbstractSocket>
@@ -27,7 +28,6 @@ class BackgroundCommand;
 class custom_effect;
 class dev_disable;
 class dev_ready;
-class DotFireSpans;
 class emergency_stop2;
 class my_icon;
 class PolledDevices;
@@ -105,6 +105,9 @@ public:
     int check_slave_page_open(bool open, int return_page);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    /** True from the selection of a show until the loop has taken its files, read beside it. */
+    bool show_load_under_way() const { return show_load.under_way(); }
 
     // Panel keys (mainwindow_keys.cpp)
     /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
@@ -571,16 +574,18 @@ private:
     void set_widget_style(const char *name, const QString &style);
 
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-    /** Opens the show's music; gives the length its header gives when the file ends before, else 0. */
-    int load_show_music(const QString &name);
-    /** How loading a show's download file ended: loaded, missing, or refused for its start bytes,
-     *  its header or a length that is not the whole file. */
-    enum class DownloadFileLoad { Loaded, Missing, StartError, HeaderError, NotWhole };
-    DownloadFileLoad load_show_download_file(const QString &name, DotFireSpans &fires);
-    bool scan_show_slots(DotFireSpans &fires);
+    /** Once a pass: takes the show whose files were read beside the loop, when its reading ended. */
+    void take_show_load();
+    /** Makes read the loaded show: music, download file and cue list, and says what was wrong. */
+    void take_loaded_show(ShowRead &read);
+    /** The show's music on the audio device; gives the length its header gives when the file ends
+     *  before, else 0. */
+    int take_show_music(ShowRead &read);
+    /** True when the show's download file was loaded. */
+    bool take_show_download_file(ShowRead &read);
+    /** True when the show's cue list was read. */
+    bool take_show_cue_list(ShowRead &read);
     void unload_show_download_file();
-    bool load_show_cue_list(const QString &name);
-    bool cue_list_matches(const DotFireSpans &fires);
     void empty_show_cue_list();
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
@@ -736,7 +741,8 @@ private:
     void tcp_info(const QString &text);
     /** Runs what peers asked for over the link, merged and paced, after the loop's own work. */
     void run_link_requests();
-    /** True from a reload asked over the link until its new show list was read and a show selected. */
+    /** True from a reload asked over the link until its new show list was read and the selected
+     *  show loaded, and while any selected show loads. */
     bool show_reload_under_way() const;
     /** While a reload is under way play waits for the new show: says so and returns true. */
     bool refuse_play_during_reload();
@@ -854,4 +860,5 @@ private:
     PacedConfigWrite link_config_write;
     BackgroundProgramInstall program_install;
     bool program_install_asked_again = false;   // F5 AA came while an install was under way
+    ShowLoad show_load;   // the selected show's files, read beside the loop
 };

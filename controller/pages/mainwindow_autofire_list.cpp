@@ -172,6 +172,7 @@ void MainWindow::on_pushButton_setup_clean_autofire_clicked()
 
 void MainWindow::show_no_project()
 {
+    show_load.drop();
     ui->label_play_name->setText(tr("No project"));
     QTableWidget *table = ui->tableWidget_auto_dot;
     for (int row = 0; row < table->rowCount(); ++row) {

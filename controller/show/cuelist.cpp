@@ -1,8 +1,8 @@
 #include "show/cuelist.h"
 
 #include "show/dotreader.h"
+#include "show/showlog.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QTextStream>
 
@@ -71,12 +71,12 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
 {
     const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() < kFieldsRead) {
-        qDebug() << "csv line with" << fields.size() << "fields skipped:" << line;
+        ShowLog() << "csv line with" << fields.size() << "fields skipped:" << line;
         return false;
     }
     const QStringList clock = fields.at(2).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (clock.size() < 4) {
-        qDebug() << "csv line without a time code skipped:" << line;
+        ShowLog() << "csv line without a time code skipped:" << line;
         return false;
     }
     const qint64 time = clock_to_ms(clock);
@@ -84,7 +84,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
     const qint64 tri = seconds_to_ms(fields.at(8));
     const qint64 cycle = seconds_to_ms(fields.at(9));
     if (time < 0 || duration < 0 || tri < 0 || cycle < 0) {
-        qDebug() << "csv line with a time out of range skipped:" << line;
+        ShowLog() << "csv line with a time out of range skipped:" << line;
         return false;
     }
     cue = autofire_cue();
@@ -94,7 +94,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
     const int count = qMax(1, int(fields.at(3).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
     int times = fields.at(10).toInt();
     if (times < 1) {
-        qDebug() << "Tc<1";
+        ShowLog() << "Tc<1";
         times = 1;
     }
     if (cue.text[4] == QStringLiteral("→←"))
@@ -103,7 +103,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
         cue.text[4] = dir_str.at(4);
     const qint64 end = end_time(time, int(dir_str.indexOf(cue.text[4])), duration, tri, cycle, times, count);
     if (end > kLongestShowMs) {
-        qDebug() << "csv line ending past the longest show skipped:" << line;
+        ShowLog() << "csv line ending past the longest show skipped:" << line;
         return false;
     }
     cue.time = int(time);
@@ -111,23 +111,24 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
     return true;
 }
 
-bool read_autofire_cue_list(const QString &path, const std::function<void()> &many_rows)
+bool read_autofire_cue_list(const QString &path, QList<autofire_cue> &cues, const std::function<void()> &many_rows,
+                            const std::function<bool()> &stopped)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "can't find" << path;
+        ShowLog() << "can't find" << path;
         return false;
     }
     QTextStream in(&file);
     in.setCodec("UTF-8");
     in.readLine();   // the header, in the editor's language
-    autofire_cue_list.clear();
-    while (!in.atEnd()) {
+    cues.clear();
+    while (!in.atEnd() && !(stopped && stopped())) {
         autofire_cue cue;
         if (!parse_autofire_cue(in.readLine(), cue))
             continue;
-        autofire_cue_list.append(cue);
-        if (autofire_cue_list.size() == kManyRows && many_rows)
+        cues.append(cue);
+        if (cues.size() == kManyRows && many_rows)
             many_rows();
     }
     return true;

@@ -1,6 +1,7 @@
 #include "show/dotreader.h"
 
 #include "dotformat.h"
+#include "show/showlog.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,8 +11,6 @@
 #include <cstring>
 
 namespace {
-
-qint64 xor_counter = 0;   // file offset after the last byte dot_xor_process descrambled
 
 constexpr qint64 kMaxSlots = 3600000;
 constexpr int kMaxFireBytes = int(sizeof data_fire_last);
@@ -24,16 +23,17 @@ quint32 big_endian(const u8 *bytes, int size)
     return value;
 }
 
-qint64 records_start()
-{
-    return dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * dot_row;
-}
-
-bool read_at(QFile &file, QDataStream &in, qint64 offset, u8 *buffer, int length)
+// A read that goes on where the last one ended does not seek: a seek drops the file's read buffer.
+bool read_at(QFile &file, qint64 offset, u8 *buffer, int length)
 {
     if (file.pos() != offset && !file.seek(offset))
         return false;
-    return in.readRawData(reinterpret_cast<char *>(buffer), length) == length;
+    return file.read(reinterpret_cast<char *>(buffer), length) == length;
+}
+
+DotSlotReader loaded_show_slots()
+{
+    return DotSlotReader(dot_file, dot_file_index, dot_xor, dot_row, dot_dmx_col, dot_fire_col);
 }
 
 } // namespace
@@ -51,14 +51,6 @@ void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key)
         if (position >= dotformat::GROUP_SIZE)
             buffer[i] ^= key[position % dotformat::GROUP_SIZE];
     }
-}
-
-void dot_xor_process(u8 *buffer, int length, qint64 start)
-{
-    if (start >= 0)
-        xor_counter = start;
-    dot_xor_bytes(buffer, length, xor_counter, dot_xor);
-    xor_counter += length;
 }
 
 DotHeaderValues dot_header_values(const u8 *header)
@@ -93,7 +85,7 @@ QString dot_time_stamp_text(qint64 sec)
     constexpr qint64 kFirstSecond = -62135596800LL;
     constexpr qint64 kLastSecond = 253402300799LL;
     if (sec < kFirstSecond || sec > kLastSecond) {
-        qDebug() << "dot file time stamp out of range:" << sec;
+        ShowLog() << "dot file time stamp out of range:" << sec;
         return QString();
     }
     return QDateTime::fromMSecsSinceEpoch(sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -157,38 +149,59 @@ void dot_forget_show()
 
 bool dot_read_rest_values()
 {
-    if (!read_at(dot_file, dot_in, dotformat::HEADER_SIZE, dot_data_s, dot_dmx_col))
+    if (!read_at(dot_file, dotformat::HEADER_SIZE, dot_data_s, dot_dmx_col))
         return false;
-    dot_xor_process(dot_data_s, dot_dmx_col, dotformat::HEADER_SIZE);
+    dot_xor_bytes(dot_data_s, dot_dmx_col, dotformat::HEADER_SIZE, dot_xor);
+    return true;
+}
+
+DotSlotReader::DotSlotReader(QFile &records, QFile &index, const u8 *key, qint64 slot_count, int dmx_col,
+                             int fire_col)
+    : records(records), index(index), key(key), slot_count(slot_count), dmx_col(dmx_col), fire_col(fire_col)
+{
+}
+
+qint64 DotSlotReader::records_start() const
+{
+    return dotformat::index_Pos(dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * slot_count;
+}
+
+quint32 DotSlotReader::index_entry(int slot, u8 *raw)
+{
+    const qint64 offset = dotformat::index_Pos(dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * slot;
+    if (!read_at(index, offset, raw, dotformat::INDEX_ENTRY_SIZE))
+        return 0;
+    dot_xor_bytes(raw, dotformat::INDEX_ENTRY_SIZE, offset, key);
+    return big_endian(raw, dotformat::INDEX_ENTRY_SIZE);
+}
+
+bool DotSlotReader::record(quint32 entry, u8 *line)
+{
+    const int length = dmx_col + fire_col;
+    std::memset(line, 0, size_t(length));
+    if (entry == 0)
+        return true;
+    if (entry < records_start() || entry + qint64(length) > records.size()) {
+        ShowLog() << "Dot file not complete: record at" << entry << "outside the file";
+        return false;
+    }
+    if (!read_at(records, entry, line, length)) {
+        ShowLog() << "bug" << entry << length;
+        std::memset(line, 0, size_t(length));
+        return false;
+    }
+    dot_xor_bytes(line, length, entry, key);
     return true;
 }
 
 quint32 dot_read_index_entry(int slot)
 {
-    const qint64 offset = dotformat::index_Pos(dot_dmx_col) + qint64(dotformat::INDEX_ENTRY_SIZE) * slot;
-    if (!read_at(dot_file_index, dot_in_index, offset, dot_data_r, sizeof dot_data_r))
-        return 0;
-    dot_xor_process(dot_data_r, sizeof dot_data_r, offset);
-    return big_endian(dot_data_r, 4);
+    return loaded_show_slots().index_entry(slot, dot_data_r);
 }
 
 bool dot_read_record(quint32 entry, u8 *line)
 {
-    const int length = dot_dmx_col + dot_fire_col;
-    std::memset(line, 0, size_t(length));
-    if (entry == 0)
-        return true;
-    if (entry < records_start() || entry + qint64(length) > dot_file.size()) {
-        qDebug() << "Dot file not complete: record at" << entry << "outside the file";
-        return false;
-    }
-    if (!read_at(dot_file, dot_in, entry, line, length)) {
-        qDebug() << "bug" << entry << length;
-        std::memset(line, 0, size_t(length));
-        return false;
-    }
-    dot_xor_process(line, length, entry);
-    return true;
+    return loaded_show_slots().record(entry, line);
 }
 
 bool dot_load_block(u8 (*buffer)[1024], int block)

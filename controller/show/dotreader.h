@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFile;
+
 /** The longest show the player can step through: the clock, the music offset and the show
  *  length share an int of milliseconds. Times read from a show's files stay within it. */
 constexpr qint64 kLongestShowMs = 0x7FFFFFFF / 2;
@@ -27,9 +29,6 @@ struct DotHeaderValues
 void dot_key_from(const u8 *head, u8 *key);
 /** XORs length bytes read from file offset start with key (bytes 0-3 of the file stay as they are). */
 void dot_xor_bytes(u8 *buffer, int length, qint64 start, const u8 *key);
-/** Descrambles length bytes read from file offset start with dot_xor; start -1 continues after the
- *  previous call's last byte. */
-void dot_xor_process(u8 *buffer, int length, qint64 start);
 
 /** The values of a descrambled 28-byte header. */
 DotHeaderValues dot_header_values(const u8 *header);
@@ -44,16 +43,43 @@ QString dot_time_stamp_text(qint64 sec);
 /** True when path is a readable download file whose header passes the checks (version 2 included). */
 bool check_dot_file(const QString &path);
 
+/** Reads the slot index entries and slot records of one download file, descrambled with its key,
+ *  through two handles on it: one for the index, one for the records, so that a pass over every
+ *  slot reads both sequentially. */
+class DotSlotReader
+{
+public:
+    /** The handles stay the caller's; key is the file's four key bytes. */
+    DotSlotReader(QFile &records, QFile &index, const u8 *key, qint64 slot_count, int dmx_col, int fire_col);
+
+    /** Offset of the first slot record: after the header, the rest values and the index. */
+    qint64 records_start() const;
+    /** The index entry of slot, its descrambled bytes in raw (4 bytes); 0 for an empty slot or
+     *  when it cannot be read. */
+    quint32 index_entry(int slot, u8 *raw);
+    /** Reads the record at file offset entry into line (N + F bytes); an empty slot (entry 0) gives
+     *  zeros. False, and logged, when the record lies outside the file's record area or could not
+     *  be read whole; line is then zeros. */
+    bool record(quint32 entry, u8 *line);
+
+private:
+    QFile &records;
+    QFile &index;
+    const u8 *key;
+    qint64 slot_count;
+    int dmx_col;
+    int fire_col;
+};
+
 /** Takes values into the loaded show's globals (dot_row, dot_dmx_col, ... dot_len_max). */
 void dot_take_header(const DotHeaderValues &values);
 /** Forgets the loaded show: no slots, no channels; Play then refuses. */
 void dot_forget_show();
 /** Reads the rest values of the loaded show into dot_data_s; false on a short read. */
 bool dot_read_rest_values();
-/** Reads the index entry of slot (descrambled); 0 for an empty slot or when it cannot be read. */
+/** The loaded show's index entry of slot (descrambled into dot_data_r), as DotSlotReader. */
 quint32 dot_read_index_entry(int slot);
-/** Reads the record at file offset entry into line (N + F bytes); an empty slot (entry 0) or a
- *  record outside the file's record area gives zeros. False when the record could not be read whole. */
+/** The loaded show's record at file offset entry, as DotSlotReader. */
 bool dot_read_record(quint32 entry, u8 *line);
 /** Loads the slots of block (16 slots, up to dot_row) into buffer; false when a record was short. */
 bool dot_load_block(u8 (*buffer)[1024], int block);

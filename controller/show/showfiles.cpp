@@ -4,6 +4,7 @@
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "savefile.h"
+#include "show/showlog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -41,20 +42,26 @@ QString show_file_path(const QString &name, const QString &extension)
     return korval_path(QStringLiteral("autofire/") + name + extension);
 }
 
-void write_current_proj()
+bool save_current_proj(const QString &entry)
 {
     SaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "no current_proj file!";
-        return;
+        ShowLog() << "no current_proj file!";
+        return false;
     }
-    file.write(autofire_current_proj_name.toUtf8());
+    file.write(entry.toUtf8());
     if (!file.commit()) {
-        qDebug() << "no current_proj file!" << file.errorString();
-        return;
+        ShowLog() << "no current_proj file!" << file.errorString();
+        return false;
     }
+    return true;
+}
+
+void write_current_proj()
+{
     // A reload from the link writes it again: the sync runs beside the loop, paced.
-    paced_sync().ask(QStringLiteral("sync"));
+    if (save_current_proj(autofire_current_proj_name))
+        paced_sync().ask(QStringLiteral("sync"));
 }
 
 int delete_show_files(const std::function<bool(const QString &file)> &chosen)

@@ -12,6 +12,9 @@ bool plain_show_name(const QString &name);
 QString show_file_path(const QString &name, const QString &extension);
 /** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
 void write_current_proj();
+/** Writes entry into "autofire/current_proj", without the "sync" that puts it on storage; false,
+ *  and logged, when it could not. */
+bool save_current_proj(const QString &entry);
 /** The project name of a show list entry: the entry without its "[W]" mark. */
 QString show_project_name(const QString &entry);
 /** The project entries of the show list text ("autofire/namelist"): one per line, trimmed; empty

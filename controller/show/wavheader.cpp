@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "show/dotreader.h"
+#include "show/showlog.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -42,69 +43,83 @@ WavHeaderReading read_wav_header(QIODevice &file)
     WavHeaderReading reading;
     const QByteArray header = file.read(kCanonicalHeader);
     if (header.size() < kCanonicalHeader)
-        no_wav_file = true;
+        reading.playable = false;
     const int channels = le16(header, 22);
     const quint32 rate = le32(header, 24);
     const quint32 byteRate = le32(header, 28);
-    wav_bits = le16(header, 34);
-    if (format_in_range(channels, rate, byteRate, wav_bits)) {
-        wav_channels = channels;
-        wav_sample_rate = int(rate);
-        wav_bitrate = int(byteRate);
+    reading.bits = le16(header, 34);
+    if (format_in_range(channels, rate, byteRate, reading.bits)) {
+        reading.channels = channels;
+        reading.sample_rate = int(rate);
+        reading.bitrate = int(byteRate);
     } else {
-        qDebug() << "wav format out of range: channels" << channels << "rate" << rate << "byte rate" << byteRate
-                 << "bits" << wav_bits;
-        wav_channels = wav_sample_rate = wav_bitrate = 0;
-        no_wav_file = true;
+        ShowLog() << "wav format out of range: channels" << channels << "rate" << rate << "byte rate" << byteRate
+                  << "bits" << reading.bits;
+        reading.playable = false;
     }
 
-    if (wav_bits == 16) {
-        wav_format = kAfmtS16Le;
-        wav_buffer_size = wav_channels * wav_sample_rate * 2 / 25;
-    } else if (wav_bits == 8) {
-        wav_format = kAfmtU8;
-        wav_buffer_size = wav_channels * wav_sample_rate / 25;
+    if (reading.bits == 16) {
+        reading.format = kAfmtS16Le;
+        reading.buffer_size = reading.channels * reading.sample_rate * 2 / 25;
+        reading.sample_size_known = true;
+    } else if (reading.bits == 8) {
+        reading.format = kAfmtU8;
+        reading.buffer_size = reading.channels * reading.sample_rate / 25;
+        reading.sample_size_known = true;
     } else {
-        qDebug() << "---------------------Error: wav_bits!=16 and wav_bits!=8 ------------------------------";
-        no_wav_file = true;
+        ShowLog() << "---------------------Error: wav_bits!=16 and wav_bits!=8 ------------------------------";
+        reading.playable = false;
     }
 
     qint64 data_length = 0;
     if (header.mid(36, 4) == "data") {
         data_length = le32(header, 40);
-        wav_head_length = kCanonicalHeader;
+        reading.head_length = kCanonicalHeader;
         reading.data_found = true;
     } else {
         const QByteArray more = header.size() == kCanonicalHeader ? file.read(kTagSearch) : QByteArray();
         const int tag = more.indexOf("data");
         if (tag >= 0 && more.size() >= tag + 8) {
             data_length = le32(more, tag + 4);
-            wav_head_length = kCanonicalHeader + tag + 8;
+            reading.head_length = kCanonicalHeader + tag + 8;
             reading.data_found = true;
         }
     }
-    if (!reading.data_found) {
-        wav_head_length = 0;
-        no_wav_file = true;
-    }
-    const qint64 in_file = qMax<qint64>(0, file.size() - wav_head_length);
+    if (!reading.data_found)
+        reading.playable = false;
+    const qint64 in_file = qMax<qint64>(0, file.size() - reading.head_length);
     // Writers of streamed music leave the largest size for "up to the end": nothing is missing then.
     const qint64 header_length = data_length == kUnknownDataLength ? in_file : data_length;
     if (data_length > in_file) {
-        qDebug() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
+        ShowLog() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
         data_length = in_file;
     }
     // A header that would make the feed divide by zero or read nothing is no music.
-    if (wav_bitrate <= 0 || wav_buffer_size <= 0 || wav_buffer_size > int(sizeof wav_buffer))
-        no_wav_file = true;
-    const qint64 length_ms = wav_bitrate > 0 ? data_length * 1000 / wav_bitrate : 0;
+    if (reading.bitrate <= 0 || reading.buffer_size <= 0 || reading.buffer_size > int(sizeof wav_buffer))
+        reading.playable = false;
+    const qint64 length_ms = reading.bitrate > 0 ? data_length * 1000 / reading.bitrate : 0;
     if (length_ms > kLongestShowMs) {
-        qDebug() << "wav music of" << length_ms << "ms is longer than a show";
-        no_wav_file = true;
+        ShowLog() << "wav music of" << length_ms << "ms is longer than a show";
+        reading.playable = false;
     }
-    wav_time_max = int(qMin(length_ms, kLongestShowMs));
-    const qint64 header_ms = wav_bitrate > 0 ? header_length * 1000 / wav_bitrate : 0;
-    if (header_ms > wav_time_max)
+    reading.time_max = int(qMin(length_ms, kLongestShowMs));
+    const qint64 header_ms = reading.bitrate > 0 ? header_length * 1000 / reading.bitrate : 0;
+    if (header_ms > reading.time_max)
         reading.cut_from_ms = int(qMin(header_ms, kLongestShowMs));
     return reading;
+}
+
+void take_wav_header(const WavHeaderReading &reading)
+{
+    wav_channels = reading.channels;
+    wav_sample_rate = reading.sample_rate;
+    wav_bitrate = reading.bitrate;
+    wav_bits = reading.bits;
+    if (reading.sample_size_known) {
+        wav_format = reading.format;
+        wav_buffer_size = reading.buffer_size;
+    }
+    wav_head_length = reading.head_length;
+    wav_time_max = reading.time_max;
+    no_wav_file = !reading.playable;
 }

@@ -134,13 +134,22 @@ struct ShowFixture
         return root.path() + QStringLiteral("/autofire/") + name + extension;
     }
 
-    /** Selects the list entry text as the operator would. */
+    /** Selects the list entry text as the operator would, and runs passes until the loop has taken
+     *  the show read beside it. */
     QTreeWidgetItem *select(const QString &text)
     {
         auto *list = window->findChild<QTreeWidget *>(QStringLiteral("treeWidget_autofire_list"));
         auto *item = new QTreeWidgetItem(list, QStringList{text});
         window->on_treeWidget_autofire_list_currentItemChanged(item, nullptr);
+        wait_for_load();
         return item;
+    }
+
+    /** Runs passes until no selected show is loading (within 30 s). */
+    void wait_for_load()
+    {
+        if (!board.run_passes_while(*window, [this] { return window->show_load_under_way(); }))
+            QTest::qFail("the show's load did not end", __FILE__, __LINE__);
     }
 
     QString text(const char *label) const

@@ -71,6 +71,20 @@ struct SimBoardFixture
         run_passes(window, count, [] {});
     }
 
+    /** Passes as run_passes() while busy() holds, the threads beside the loop given a breath
+     *  between two; false when it still holds after 30 s of real time. */
+    template <typename Window, typename Busy>
+    bool run_passes_while(Window &window, Busy busy)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (busy() && waited.elapsed() < 30000) {
+            QThread::msleep(1);
+            run_passes(window, 1);
+        }
+        return !busy();
+    }
+
     /** A packet of an outside transmitter with the header id, put on the air of band (433 or 868
      *  MHz) now, on the channel the program uses. */
     void putOnAir(int bandMHz, const QByteArray &data, quint16 id)

@@ -227,6 +227,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
     QCOMPARE(autofire_current_proj_name, QString("[W]it's a show"));
 
     window->findChild<QPushButton *>("pushButton_auto_delect")->click();
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_load_under_way(); }));
 
     QCOMPARE(asked.value(0), QString("Delete it's a show?"));
     QCOMPARE(showFolder(), (QStringList{"current_proj", "it's a show.dot2.bak", "it's a showtime.dot2", "namelist",

@@ -592,9 +592,10 @@ private slots:
         const QString path = f.show_path(QStringLiteral("many"), QStringLiteral(".csv"));
         QVERIFY(write_file(path, csv));
         int waits = 0;
-        QVERIFY(read_autofire_cue_list(path, [&waits] { ++waits; }));
+        QList<autofire_cue> cues;
+        QVERIFY(read_autofire_cue_list(path, cues, [&waits] { ++waits; }));
         QCOMPARE(waits, 1);
-        QCOMPARE(autofire_cue_list.size(), 2001);
+        QCOMPARE(cues.size(), 2001);
     }
 
     void wavHeaders_data()
@@ -635,16 +636,14 @@ private slots:
         QFETCH(int, cutFromMs);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        no_wav_file = false;
-        wav_head_length = 0;
         const WavHeaderReading reading = read_wav_header(buffer);
-        QCOMPARE(!no_wav_file, playable);
+        QCOMPARE(reading.playable, playable);
         QCOMPARE(reading.data_found, head > 0);
-        QCOMPARE(wav_head_length, head);
-        QCOMPARE(wav_time_max, timeMax);
+        QCOMPARE(reading.head_length, head);
+        QCOMPARE(reading.time_max, timeMax);
         if (playable) {
-            QCOMPARE(wav_buffer_size, 2 * 44100 * 2 / 25);
-            QCOMPARE(wav_format, kAfmtS16Le);
+            QCOMPARE(reading.buffer_size, 2 * 44100 * 2 / 25);
+            QCOMPARE(reading.format, kAfmtS16Le);
             QCOMPARE(reading.cut_from_ms, cutFromMs);
         }
     }
@@ -673,6 +672,7 @@ private slots:
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", lister));
         f.window = std::make_unique<MainWindow>();
         f.click("pushButton_main_autofire");
+        f.wait_for_load();
         QFile::remove(lister);
         QFile::remove(music);
 

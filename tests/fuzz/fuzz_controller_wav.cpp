@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray bytes = fuzz_Bytes(data, size);
     QBuffer music(&bytes);
     music.open(QIODevice::ReadOnly);
-    no_wav_file = false;
-    read_wav_header(music);
+    take_wav_header(read_wav_header(music));
     return 0;
 }

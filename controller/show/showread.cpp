@@ -1,0 +1,169 @@
+#include "show/showread.h"
+
+#include "dotformat.h"
+#include "show/cuelist.h"
+#include "show/dotfirespans.h"
+#include "show/showfiles.h"
+#include "show/showlog.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace {
+
+// Slots between two looks at whether the reading was superseded.
+constexpr int kSlotsBetweenStopChecks = 4096;
+
+void read_music(ShowRead &read)
+{
+    QFile music(show_file_path(read.name, QStringLiteral(".wav")));
+    if (read.name.isEmpty() || !music.open(QIODevice::ReadOnly))
+        return;
+    read.music_opened = true;
+    read.music = read_wav_header(music);
+    if (read.music.playable)
+        read.music.playable = read.music_file.keep(music);
+}
+
+// One pass over the slots for the channel map, the position bar and the fires; false when the file
+// is not the whole file its header and index describe: each record where the one before it ends,
+// then the padding to a multiple of 4 and nothing more.
+bool scan_slots(ShowRead &read, DotSlotReader &reader, qint64 fileSize, DotFireSpans &fires,
+                const std::function<bool()> &stopped)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = int(read.header.row);
+    const int dmxCol = read.header.dmx_col;
+    const int fireCol = read.header.fire_col;
+    const float slotsPerBucket = float(rows) / 1000.0f;
+    const int bucketCount = int(sizeof read.have);
+    qint64 nextRecord = reader.records_start();
+    u8 raw[dotformat::INDEX_ENTRY_SIZE];
+    u8 line[1024];
+    for (int slot = 0; slot < rows; ++slot) {
+        if (slot % kSlotsBetweenStopChecks == 0 && stopped())
+            return false;
+        const int bucket = std::min(bucketCount - 1, int(float(slot) / slotsPerBucket));
+        const quint32 entry = reader.index_entry(slot, raw);
+        if (entry != 0 && entry != nextRecord) {
+            ShowLog() << "Dot file not complete: the record of slot" << slot << "is at" << entry << "not at" << nextRecord;
+            return false;
+        }
+        if (!reader.record(entry, line))
+            return false;   // logged by the reader
+        if (entry != 0)
+            nextRecord += dmxCol + fireCol;
+        for (int c = 0; c < dmxCol; ++c) {
+            if (line[c])
+                read.have[bucket] = 1;
+        }
+        for (int k = 0; k < fireCol; ++k) {
+            const u8 bits = line[dmxCol + k];
+            if (!bits)
+                continue;
+            read.fire_map[k / 2] |= u16(bits << (8 * (k % 2)));
+            read.have[bucket] = 1;
+        }
+        fires.take_slot(slot, line + dmxCol, fireCol);
+    }
+    fires.finish(rows);
+    const qint64 length = (nextRecord + dotformat::GROUP_SIZE - 1) / dotformat::GROUP_SIZE * dotformat::GROUP_SIZE;
+    if (fileSize != length) {
+        ShowLog() << "Dot file not complete:" << fileSize << "bytes, its header and index describe" << length;
+        return false;
+    }
+    ShowLog() << "qtime=" << timer.elapsed();
+    return true;
+}
+
+} // namespace
+
+DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
+                                const std::function<bool()> &stopped)
+{
+    QFile records(path);
+    QFile index(path);
+    if (path.isEmpty() || !records.open(QIODevice::ReadOnly)) {
+        ShowLog() << "can't find" << path;
+        return DownloadRead::Missing;
+    }
+    if (!index.open(QIODevice::ReadOnly)) {
+        ShowLog() << "can't open the index of" << path;
+        return DownloadRead::Missing;
+    }
+    u8 header[dotformat::HEADER_SIZE] = {};
+    if (records.read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header))
+        return DownloadRead::StartError;
+    dot_key_from(header, read.key);
+    dot_xor_bytes(header + 4, dotformat::HEADER_SIZE - 4, 4, read.key);
+    read.header = dot_header_values(header);
+    if (!read.header.marker_ok)
+        return DownloadRead::StartError;
+    read.time_stamp = dot_time_stamp_text(read.header.sec);
+    if (!dot_header_playable(read.header))
+        return DownloadRead::HeaderError;
+    DotSlotReader reader(records, index, read.key, read.header.row, read.header.dmx_col, read.header.fire_col);
+    if (records.size() < reader.records_start()) {
+        ShowLog() << "Dot file not complete:" << records.size() << "bytes, its index ends at" << reader.records_start();
+        return DownloadRead::NotWhole;
+    }
+    if (!scan_slots(read, reader, records.size(), fires, stopped))
+        return DownloadRead::NotWhole;
+    if (!read.dot_records.keep(records) || !read.dot_index.keep(index))
+        return DownloadRead::Missing;
+    return DownloadRead::Loaded;
+}
+
+HandedFile::~HandedFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool HandedFile::keep(const QFile &file)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = file.handle() >= 0 ? ::dup(file.handle()) : -1;
+    return fd >= 0;
+}
+
+bool HandedFile::open_into(QFile &target)
+{
+    target.close();
+    if (fd < 0 || !target.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return false;
+    fd = -1;   // the target's now
+    return target.seek(0);
+}
+
+std::unique_ptr<ShowRead> read_show_files(const QString &entry, const QString &name,
+                                          const std::function<bool()> &stopped,
+                                          const std::function<void()> &many_rows)
+{
+    auto read = std::make_unique<ShowRead>();
+    KeptShowLog log;
+    read->current_proj_saved = save_current_proj(entry);
+    read->name = name;
+    read_music(*read);
+    DotFireSpans fires;
+    read->download = read_download_file(name.isEmpty() ? QString() : show_file_path(name, QStringLiteral(".dot2")),
+                                        *read, fires, stopped);
+    read->cues_read = !name.isEmpty()
+                      && read_autofire_cue_list(show_file_path(name, QStringLiteral(".csv")), read->cues, many_rows,
+                                                stopped);
+    if (read->download == DownloadRead::Loaded && read->cues_read) {
+        const QString difference = fires.difference(read->cues, read->header.ratio);
+        if (!difference.isEmpty()) {
+            ShowLog().noquote() << "cue list and download file differ:" << difference;
+            read->cues_match = false;
+        }
+    }
+    read->log = log.lines;
+    return read;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A show project's files read beside the main loop: the music's header, the download file's header
+// and its pass over every slot (the channel map, the position bar, the fires), and the cue list of
+// its CSV twin, checked against the download file. Nothing of the loaded show is touched; the loop
+// takes the result into the show's globals in a pass of its own.
+
+#include "app/globals.h"
+#include "show/dotreader.h"
+#include "show/wavheader.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+
+/** A handle on a file opened beside the loop, handed to one of the loop's file objects, so that the
+ *  loop reads the very file that was checked, whatever an upload renamed over its name since. */
+class HandedFile
+{
+public:
+    HandedFile() = default;
+    ~HandedFile();
+    Q_DISABLE_COPY(HandedFile)
+
+    /** Keeps a handle of its own on the open file; false when none could be had. */
+    bool keep(const QFile &file);
+    /** Opens target read-only on the kept handle, at the file's start; false when none is kept. */
+    bool open_into(QFile &target);
+
+private:
+    int fd = -1;
+};
+
+/** How reading a show's download file ended: loaded, missing, or refused for its start bytes, its
+ *  header or a length that is not the whole file. */
+enum class DownloadRead { Loaded, Missing, StartError, HeaderError, NotWhole };
+
+/** What reading a show's files found. */
+struct ShowRead
+{
+    QString name;                  ///< the project name; empty when the entry names no file
+    bool current_proj_saved = false;
+
+    bool music_opened = false;     ///< the ".wav" was there to read
+    WavHeaderReading music;
+    HandedFile music_file;         ///< when the music is playable
+
+    DownloadRead download = DownloadRead::Missing;
+    DotHeaderValues header;        ///< read when header.marker_ok
+    QString time_stamp;            ///< the header's creation time as "File Ver" shows it
+    u8 key[4] = {};
+    u16 fire_map[256] = {};        ///< fire_dev_ch_used of the show
+    u8 have[1000] = {};            ///< the position bar's event map
+    HandedFile dot_records;        ///< dot_file and dot_file_index, when loaded
+    HandedFile dot_index;
+
+    bool cues_read = false;        ///< the CSV twin was read into cues
+    QList<autofire_cue> cues;
+    bool cues_match = true;        ///< false: the twin lists other fires than the download file
+
+    QStringList log;               ///< lines the reading logged, for the loop to log
+};
+
+class DotFireSpans;
+
+/** Reads the download file at path into read (header, key, maps, handles) and its fires; stops
+ *  early once stopped says so. */
+DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
+                                const std::function<bool()> &stopped);
+
+/**
+ * Saves entry as the current project ("autofire/current_proj", without its "sync"), then reads the
+ * files of project name in the show folder. A reading stopped early (stopped() said so) is of no
+ * use. many_rows is called once the cue list holds 2000 rows. Runs on a thread beside the loop.
+ */
+std::unique_ptr<ShowRead> read_show_files(const QString &entry, const QString &name,
+                                          const std::function<bool()> &stopped,
+                                          const std::function<void()> &many_rows);
