@@ -749,6 +749,10 @@ private:
 
     // Settings page
     void setup_settings_page();
+    /** Starts the touch calibration program beside the loop, unless it runs. */
+    void start_touch_calibration();
+    /** Once a pass while the calibration runs: takes its end. */
+    void take_touch_calibration_end();
     void show_global_safe_channel();
     void show_backlight();
     bool factory_reset();
@@ -825,6 +829,7 @@ private:
     // The stick command of the detection that runs beside the loop, and which one it is; one at a time.
     std::unique_ptr<BackgroundCommand> usb_command;
     UsbCommand usb_command_kind = UsbCommand::Plug;
+    std::unique_ptr<BackgroundCommand> touch_calibration;   // the calibration program while it runs
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     bool module_request_late = false;   // the radios listened only after the last request's answers could come

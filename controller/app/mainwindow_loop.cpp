@@ -90,6 +90,9 @@ void MainWindow::timer_out0()
     else if (current_page() == PageUsb && system_tick % 1000 == 0)
         usb_disk_detect();
 
+    if (touch_calibration)
+        take_touch_calibration_end();
+
     // 13
     if (current_page() == PageCheckSlave)
         poll_module();

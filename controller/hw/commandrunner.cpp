@@ -101,14 +101,15 @@ std::unique_ptr<BackgroundCommand> CommandRunner::start(const QString &program, 
     return BackgroundCommand::start(program, arguments, limitMs);
 }
 
-int CommandRunner::runOnBoardOnly(const QString &program, const QStringList &arguments)
+std::unique_ptr<BackgroundCommand> CommandRunner::startOnBoardOnly(const QString &program, const QStringList &arguments,
+                                                                   int limitMs)
 {
     if (on_board())
-        return run(program, arguments);
+        return start(program, arguments, limitMs);
     const QString line = commandLine(program, arguments);
     qDebug() << "command:" << line;
     record(line);
-    return 0;
+    return BackgroundCommand::ended(0);
 }
 
 bool CommandRunner::writeControlFile(const QString &path, const QString &text)

@@ -35,9 +35,10 @@ public:
      *  pass, and ends it once it has run limitMs. A command only recorded has ended with 0. */
     std::unique_ptr<BackgroundCommand> start(const QString &program, const QStringList &arguments, int limitMs);
 
-    /** Runs program only on the board, for programs of the data root that act on the machine itself
-     *  (the touch calibration); off the board it is only recorded and gives 0. */
-    int runOnBoardOnly(const QString &program, const QStringList &arguments = {});
+    /** As start(), only on the board, for programs of the data root that act on the machine itself
+     *  (the touch calibration); off the board it is only recorded and has ended with 0. */
+    std::unique_ptr<BackgroundCommand> startOnBoardOnly(const QString &program, const QStringList &arguments,
+                                                        int limitMs);
 
     /**
      * Writes text into a kernel control file (sysfs) on the board; off the board only records it

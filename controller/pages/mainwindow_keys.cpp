@@ -3,8 +3,6 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "hw/commandrunner.h"
-#include "hw/dataroot.h"
 #include "app/emergency_stop2.h"
 #include "link/key_lamps.h"
 #include "link/panel_keys.h"
@@ -53,7 +51,7 @@ void MainWindow::key_process(u16 key)
     // Only a fresh press of the combination starts the calibration, never beside a playing show.
     if (page == PageHome && (key & kCalibration) == kCalibration && (key_old & kCalibration) != kCalibration
         && play_video_flag != 2)
-        CommandRunner::instance().run(korval_path(QStringLiteral("touch_calibrate")));
+        start_touch_calibration();
 
     // The super DMX and simple DMX pages act on the keys here, before the manual fire page.
     if (page == PageSuperDmx || page == PageDeviceGrid || superdmx_page_on) {

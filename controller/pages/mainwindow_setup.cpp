@@ -267,5 +267,28 @@ void MainWindow::on_comboBox_setup_language_currentIndexChanged(int index)
 void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()
 {
     if (message_yes_no(tr("calibrate and reboot?")))
-        CommandRunner::instance().runOnBoardOnly(korval_path(QStringLiteral("touch_calibrate")));
+        start_touch_calibration();
+}
+
+// The calibration runs beside the loop: the clock, the keys and the emergency stop, DMX and the link
+// go on while the operator touches its marks. One at a time.
+void MainWindow::start_touch_calibration()
+{
+    if (touch_calibration)
+        take_touch_calibration_end();
+    if (touch_calibration) {
+        qDebug() << "touch calibration still running";
+        return;
+    }
+    touch_calibration = CommandRunner::instance().startOnBoardOnly(korval_path(QStringLiteral("touch_calibrate")), {},
+                                                                   CommandRunner::TimeoutMs);
+}
+
+void MainWindow::take_touch_calibration_end()
+{
+    int exit_code = 0;
+    if (!touch_calibration->hasEnded(exit_code))
+        return;
+    touch_calibration.reset();
+    qDebug() << "touch_calibrate=" << exit_code;
 }

@@ -164,7 +164,9 @@ void TestCommandRunner::boardOnlyProgramsAreOnlyRecorded()
 {
     const QString marker = root->filePath("ran");
     const QString script = writeScript(root->path(), "touch_calibrate", marker);
-    QCOMPARE(CommandRunner::instance().runOnBoardOnly(script), 0);
+    int exitCode = -1;
+    QVERIFY(CommandRunner::instance().startOnBoardOnly(script, {}, CommandRunner::TimeoutMs)->hasEnded(exitCode));
+    QCOMPARE(exitCode, 0);
     QVERIFY(!QFile::exists(marker));
     QCOMPARE(logLines(), QStringList{script});
 }
