@@ -7,6 +7,7 @@
 #include "link/key_lamps.h"
 #include "app/emergency_stop2.h"
 #include "show/showtime.h"
+#include "filebytes.h"
 #include "showfixture.h"
 
 #include <QtTest>
@@ -222,16 +223,25 @@ private slots:
         QTest::newRow("READY alone") << words({kReady}) << 1 << 0;
         QTest::newRow("beside a playing show") << words({kReady | kCue8}) << 2 << 0;
     }
+    // Off the board the calibration program of the data root is only recorded, never run: it
+    // would take the screen of the machine the tests run on.
     void touchCalibrationOnAFreshPress()
     {
         QFETCH(QList<int>, sequence);
         QFETCH(int, playState);
         QFETCH(int, runs);
+        const QString program = f.root.filePath(QStringLiteral("touch_calibrate"));
+        const QString ran = f.root.filePath(QStringLiteral("calibrated"));
+        QFile::remove(ran);
+        QVERIFY(write_file(program, "#!/bin/sh\ntouch \"$(dirname \"$0\")/calibrated\"\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         f.window->show_page(MainWindow::PageHome);
         play_video_flag = playState;
         press(sequence);
         play_video_flag = 1;
+        f.run(2);
         QCOMPARE(commandLog().filter(QStringLiteral("touch_calibrate")).size(), runs);
+        QVERIFY(!QFile::exists(ran));
     }
 
     // The demo show through the 10 ms loop: module 0 channel 3 and module 2 channel 10 at 1000 ms,
