@@ -84,6 +84,18 @@ void fill_e2e(DotShow &show)
         show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, 200);
 }
 
+void fill_long(DotShow &show)
+{
+    fill_e2e(show);
+    DmxDev_t *wash = show.addDevice(e2e::kLongWashAddress, 3, values(e2e::kFirstBeamRest), kEffects);
+    show.addDeviceCue({wash}, e2e::kLongWashFromMs, e2e::kLongShowMs - e2e::kLongWashFromMs);
+}
+
+QByteArray silence()
+{
+    return QByteArray(e2e::kMusicRate * 2 / 1000 * e2e::kLongMusicMs, '\0');
+}
+
 void fill_salvo(DotShow &show)
 {
     show.addPyroCue(whole_modules(0, e2e::kSalvoModules), e2e::kSalvoMs, 200);
@@ -154,8 +166,9 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
     static const QMap<QString, std::function<void(DotShow &)>> shows{
         {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
         {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"train", fill_train},
-        {"addressless", fill_addressless}, {"demo", fill_demo}, {"orders", fill_orders}};
-    static const QMap<QString, std::function<QByteArray()>> music{{"e2e", numbered_pieces}, {"demo", scale_tune}};
+        {"addressless", fill_addressless}, {"demo", fill_demo}, {"orders", fill_orders}, {"long", fill_long}};
+    static const QMap<QString, std::function<QByteArray()>> music{
+        {"e2e", numbered_pieces}, {"demo", scale_tune}, {"long", silence}};
     if (!shows.contains(name))
         return QStringLiteral("no show called %1; the shows are %2").arg(name, QStringList(shows.keys()).join(QStringLiteral(", ")));
     DotShow show;

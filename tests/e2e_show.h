@@ -57,17 +57,24 @@ constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kT
  *  apart, each cue fired 250 ms before its time code at 1 s + m x 1 s. */
 constexpr int kOrderAddresses = 5;
 
+/** "long": the "e2e" show's beams and fires, then a wash (DMX 9-11) that runs the effect to the end
+ *  of ten hours: 900,000 slots, each with a record to read, over a minute of silent music. */
+constexpr int kLongShowMs = 10 * 3600 * 1000;
+constexpr int kLongWashAddress = 9;
+constexpr int kLongWashFromMs = 2000;
+constexpr int kLongMusicMs = 60000;
+
 /** Every show, by name. */
 inline QVector<QString> showNames()
 {
-    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo", "orders"};
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo", "orders", "long"};
 }
 
 } // namespace e2e
 
 /**
  * Builds the show called name into folder as name.dot2 and name.csv with the editor's builder,
- * and for "e2e" and "demo" their music name.wav ("e2e": every 40 ms piece filled with its own
- * number). Returns an empty text, or what went wrong (the builder's refusal, or an unknown name).
+ * and for "e2e", "demo" and "long" their music name.wav ("e2e": every 40 ms piece filled with its
+ * own number). Returns an empty text, or what went wrong (the builder's refusal, or an unknown name).
  */
 QString build_end_to_end_show(const QString &folder, const QString &name);

@@ -3,13 +3,15 @@
 // frames, a peer on 127.0.0.1 sends F4 FF. A show that cannot be played raises its box, and the loop
 // goes on under the box: EMERGENCY STOP pressed on the panel acts, DMX frames keep coming, a later
 // reload starts. READY+FIRE while a reload is under way plays nothing; the new show then loads and
-// plays.
+// plays. A ten-hour show is read beside the loop: no pass does more than a pass's own work while it
+// loads, nothing plays until the loop took it, and a show selected meanwhile is the one that loads.
 
 #include "controller_rig.h"
 #include "e2e_show.h"
 #include "filebytes.h"
 #include "heldscript.h"
 #include "logrecorder.h"
+#include "passcpuclock.h"
 
 #include "app/emergency_stop2.h"
 #include "hw/board_clock.h"
@@ -18,14 +20,18 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <functional>
+
+#include <stdio.h>
 
 namespace {
 
@@ -93,11 +99,27 @@ class TestLinkReload : public QObject
 
     QTemporaryDir root;
     QStringList boxes;   // texts of the controller's boxes, left open for the test to answer
-    QByteArray download; // the show's download file as the editor built it
     ControllerRig rig;
     QTcpSocket peer;
 
     QString show_file(const QString &suffix) const { return root.filePath("autofire/" + kShow + suffix); }
+
+    /** The files of the built show uploaded as project (the listed show by default), as the
+     *  editor's upload puts them: each whole under a name of its own, then renamed over the old one. */
+    bool upload(const QString &show, const QString &project = kShow) const
+    {
+        for (const QString &suffix : {".dot2", ".csv", ".wav"}) {
+            const QString arriving = root.filePath("autofire/.arriving" + suffix);
+            const QString target = root.filePath("autofire/" + project + suffix);
+            QFile::remove(arriving);
+            if (!QFile::copy(root.filePath("built/" + show + suffix), arriving)
+                || ::rename(QFile::encodeName(arriving).constData(), QFile::encodeName(target).constData()) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    bool loading() const { return rig.window->show_load_under_way(); }
 
     /** The controller on the autofire page with the show loaded, armed, and a peer on its link. */
     void start()
@@ -150,13 +172,14 @@ private slots:
             boxes << static_cast<QMessageBox &>(dialog).text();
             return DialogLeftOpen;
         });
-        QVERIFY(QDir().mkpath(root.filePath("autofire")));
-        QProcess builder;
-        builder.start(QStringLiteral(SHOW_BUILDER), {root.filePath("autofire"), kShow});
-        QVERIFY(builder.waitForFinished(60000));
-        QCOMPARE(builder.exitCode(), 0);
-        download = file_bytes(show_file(".dot2"));
-        QVERIFY(download.size() > 100);
+        QVERIFY(QDir().mkpath(root.filePath("autofire")) && QDir().mkpath(root.filePath("built")));
+        for (const QString &show : {kShow, QStringLiteral("long")}) {
+            QProcess builder;
+            builder.start(QStringLiteral(SHOW_BUILDER), {root.filePath("built"), show});
+            QVERIFY(builder.waitForFinished(60000));
+            QCOMPARE(builder.exitCode(), 0);
+        }
+        QVERIFY(upload(kShow));
         forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
     }
 
@@ -166,7 +189,10 @@ private slots:
     {
         if (rig.window)
             stop();
-        QVERIFY(write_file(show_file(".dot2"), download));
+        QVERIFY(upload(kShow));
+        for (const QString &suffix : {".dot2", ".csv", ".wav"})
+            QFile::remove(root.filePath("autofire/other" + suffix));
+        QFile::remove(root.filePath("autofire/current_proj"));
     }
 
     void init()
@@ -271,6 +297,90 @@ private slots:
         QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_load_under_way(); }, 10000));
         QVERIFY(!status_lines().contains(QStringLiteral("Reset first!")));
         QVERIFY(dot_row > 0);
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
+        QVERIFY(run_until([] { return play_video_flag != 2; }, 30000));
+        QCOMPARE(fires_heard(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // The ten-hour show uploaded over the playing one and reloaded: its 900,000 slots are read
+    // beside the loop. Meanwhile every pass is a pass's own work, the passes keep up with the clock,
+    // and READY+FIRE plays neither the old show nor the new one until the loop has taken it.
+    void longShowLoadsBesideTheLoop()
+    {
+        start();
+        PassCpuClock passes;
+        QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
+        passes.restart();
+        const LoopWatch playing(*rig.panel);
+        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
+        const double playingLongestUs = passes.longestUs();
+        const double playingShare = playing.share();
+
+        QVERIFY(upload(QStringLiteral("long")));
+        const QString refusal = QStringLiteral("Show list reloading, wait");
+        passes.restart();
+        const LoopWatch loadingWatch(*rig.panel);
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([this] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(loading());
+        const int firesBefore = fires_heard();
+        rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
+        QVERIFY(run_until([&] { return status_lines().contains(refusal) || play_video_flag != 1; }, 10000));
+        rig.panel->setKeyWord(kArms);
+        QVERIFY(run_until([this] { return !loading(); }, 60000));
+        const double loadingLongestUs = passes.longestUs();
+        const QString loaded = loadingWatch.describe();
+
+        // The refusal came after the new list was read: while the show loaded.
+        const QStringList lines = logged_lines();
+        QVERIFY(lines.indexOf(QRegularExpression("^current_node_fire")) < lines.indexOf("info: " + refusal));
+        QCOMPARE(status_lines().count(refusal), 1);
+        QCOMPARE(play_video_flag, 1);
+        QVERIFY(dot_len_max >= e2e::kLongShowMs);
+        QVERIFY(run_until([&] { return loadingWatch.passesDue() >= 100; }, 10000));
+        QCOMPARE(fires_heard(), firesBefore);
+        qInfo().noquote() << QStringLiteral("longest pass playing %1 us, loading %2 us; playing %3, loading %4")
+                                 .arg(playingLongestUs).arg(loadingLongestUs).arg(playing.describe(), loaded);
+        QVERIFY2(loadingLongestUs <= std::max(4 * playingLongestUs, 10000.0),
+                 qPrintable(QStringLiteral("longest pass %1 us while the show loaded, %2 us playing")
+                                .arg(loadingLongestUs).arg(playingLongestUs)));
+        QVERIFY2(loadingWatch.share() >= playingShare / 2,
+                 qPrintable("loading " + loadingWatch.describe() + QStringLiteral(", playing %1 passes a pass due").arg(playingShare)));
+        QVERIFY(boxes.isEmpty());
+    }
+
+    // A show the operator selects while a reload's ten-hour show loads supersedes it: the selected
+    // show is the one that loads and plays, and the ten-hour one is never taken, not even for a pass.
+    void selectionWhileAReloadLoadsGivesTheSelectedShow()
+    {
+        QVERIFY(upload(kShow, QStringLiteral("other")));
+        start();
+        bool longTaken = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { longTaken = longTaken || dot_len_max >= e2e::kLongShowMs; });
+        watch.start(1);
+
+        QVERIFY(upload(QStringLiteral("long")));
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([this] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(loading());
+        auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
+        const QList<QTreeWidgetItem *> other = list->findItems("[W]other", Qt::MatchExactly);
+        QCOMPARE(other.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other.first()).center());
+        QCOMPARE(list->currentItem(), other.first());
+        QVERIFY(run_until([this] { return !loading(); }, 60000));
+        watch.stop();
+
+        // Nor was the reading it stopped taken for a show that is not whole.
+        QVERIFY(!longTaken);
+        QVERIFY(!status_lines().contains(QStringLiteral("Dot file not complete")));
+        QCOMPARE(logged_lines().filter(QRegularExpression("^show load superseded:")).size(), 1);
+        QCOMPARE(rig.window->findChild<QLabel *>("label_play_name")->text(), QStringLiteral("other"));
+        QCOMPARE(file_bytes(root.filePath("autofire/current_proj")), QByteArray("[W]other"));
+        QVERIFY(dot_len_max < e2e::kLongShowMs);
         QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
         QVERIFY(run_until([] { return play_video_flag != 2; }, 30000));
