@@ -598,6 +598,18 @@ private slots:
         QCOMPARE(cues.size(), 2001);
     }
 
+    // Selected, a show with a long list says "wait..." once while it loads beside the loop.
+    void manyRowsSayWaitWhileTheShowLoads()
+    {
+        QByteArray csv("header\n");
+        for (int i = 0; i < 2001; ++i)
+            csv += QStringLiteral("Dmx,B,00:00:%1:000,1,↑↑↑,E,1.00,0.00,0.00,0.00,1\n").arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        QVERIFY(write_file(f.show_path(QStringLiteral("many"), QStringLiteral(".csv")), csv));
+        f.select(QStringLiteral("many"));
+        QCOMPARE(f.statusLines().count(QStringLiteral("wait...")), 1);
+        QCOMPARE(autofire_cue_list.size(), 2001);
+    }
+
     void wavHeaders_data()
     {
         QTest::addColumn<QByteArray>("bytes");
