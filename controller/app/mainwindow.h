@@ -7,6 +7,7 @@
 #include "app/paced_config_write.h"
 #include "files/background_program_install.h"
 #include "app/style_sheet.h"
+#include "show/currentprojectfile.h"
 #include "show/showload.h"
 #include "show/showplayer.h"
 
@@ -181,6 +182,9 @@ public:
     std::unique_ptr<BackgroundCommand> start_autofire_list_script();
     /** Rebuilds the project list from the list the script wrote; loads nothing. */
     void read_autofire_list();
+    /** Saves autofire_current_proj_name as the current project, then "sync"; from a pass of the main
+     *  loop beside it. */
+    void write_current_proj();
     /** Fills the list widget from autofirelist, the current entry selected. */
     void update_treeWidget_autofire_list();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
@@ -865,5 +869,6 @@ private:
     PacedConfigWrite link_config_write;
     BackgroundProgramInstall program_install;
     bool program_install_asked_again = false;   // F5 AA came while an install was under way
+    CurrentProjectFile current_project_file;
     ShowLoad show_load;   // the selected show's files, read beside the loop
 };

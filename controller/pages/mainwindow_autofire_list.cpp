@@ -7,6 +7,7 @@
 
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "app/dialogexec.h"
 #include "app/emergency_stop2.h"
 #include "show/showfiles.h"
 #include "show/timecode.h"
@@ -99,6 +100,15 @@ void MainWindow::read_autofire_list()
         }
     }
     update_treeWidget_autofire_list();
+}
+
+void MainWindow::write_current_proj()
+{
+    // A pass never waits for storage; a touch's own handler and the start-up may.
+    if (main_loop_pass_running())
+        current_project_file.save(autofire_current_proj_name);
+    else
+        current_project_file.save_now(autofire_current_proj_name);
 }
 
 void MainWindow::update_treeWidget_autofire_list()

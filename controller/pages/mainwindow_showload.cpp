@@ -68,19 +68,21 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
     ui->label_play_name->setText(name);
     ui->label_check_which_proj->setText(name);
     autofire_current_proj_name = current->text(0);
+    write_current_proj();
     current_node_fire = ui->treeWidget_autofire_list->indexOfTopLevelItem(current);
 
     if (!plain_show_name(name)) {
         qDebug() << "show name is not a file name:" << name;
         name.clear();
     }
-    // The files are read, and the project saved, beside the loop; a later pass takes the show, and
-    // play waits for it meanwhile.
-    show_load.ask(autofire_current_proj_name, name);
+    // The files are read beside the loop; a later pass takes the show, and play waits for it
+    // meanwhile.
+    show_load.ask(name);
 }
 
 void MainWindow::take_show_load()
 {
+    current_project_file.pass();
     if (show_load.take_many_rows())
         write_info(tr("wait..."), 0xFFFFFF, 5);
     if (std::unique_ptr<ShowRead> read = show_load.take_read())

@@ -1,6 +1,5 @@
 #include "show/showfiles.h"
 
-#include "app/paced_command.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "savefile.h"
@@ -55,13 +54,6 @@ bool save_current_proj(const QString &entry)
         return false;
     }
     return true;
-}
-
-void write_current_proj()
-{
-    // A reload from the link writes it again: the sync runs beside the loop, paced.
-    if (save_current_proj(autofire_current_proj_name))
-        paced_sync().ask(QStringLiteral("sync"));
 }
 
 int delete_show_files(const std::function<bool(const QString &file)> &chosen)

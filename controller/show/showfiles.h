@@ -10,8 +10,6 @@
 bool plain_show_name(const QString &name);
 /** The path of name's file with extension (".dot2", ".csv", ".wav") in the show folder. */
 QString show_file_path(const QString &name, const QString &extension);
-/** Saves autofire_current_proj_name into "autofire/current_proj", then "sync". */
-void write_current_proj();
 /** Writes entry into "autofire/current_proj", without the "sync" that puts it on storage; false,
  *  and logged, when it could not. */
 bool save_current_proj(const QString &entry);

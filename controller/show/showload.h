@@ -2,10 +2,8 @@
 // Loading a show beside the main loop: the selected project's files are read on a thread of their
 // own (show/showread.h), one reading at a time, and the loop takes the result in a later pass. A
 // selection made while one is read supersedes it: that reading is stopped and its result dropped,
-// so the newest selection is the show that loads. The current project's "sync" runs beside the
-// loop too, once its reading was taken.
+// so the newest selection is the show that loads.
 
-#include "hw/background_command.h"
 #include "show/showread.h"
 
 #include <QString>
@@ -21,9 +19,9 @@ public:
     /** A reading under way is stopped and waited for. */
     ~ShowLoad();
 
-    /** Reads the show list entry's files (project name) beside the loop; a reading asked or under
-     *  way before is superseded. */
-    void ask(const QString &entry, const QString &name);
+    /** Reads the files of project name beside the loop; a reading asked or under way before is
+     *  superseded. */
+    void ask(const QString &name);
 
     /** No show is to load: what was asked and what is read is dropped. */
     void drop();
@@ -39,15 +37,10 @@ public:
     bool take_many_rows();
 
 private:
-    struct Request
-    {
-        QString entry;
-        QString name;
-    };
     /** One reading and what the loop and the thread share of it. */
     struct Reading
     {
-        Request request;
+        QString name;
         std::atomic_bool stopped{false};   // superseded or dropped: its result is not taken
         std::atomic_bool many_rows{false};
         bool many_rows_told = false;
@@ -55,12 +48,8 @@ private:
         std::unique_ptr<QThread> thread;
     };
 
-    void start(Request request);
-    void take_sync_end();
-    void sync_saved_project();
+    void start(const QString &name);
 
-    std::optional<Request> asked;       // the newest selection, waiting for the reading before
+    std::optional<QString> asked;       // the newest selection, waiting for the reading before
     std::unique_ptr<Reading> reading;   // the reading under way
-    std::unique_ptr<BackgroundCommand> sync;
-    bool sync_again = false;            // saved again while a sync that began before ran
 };

@@ -142,13 +142,11 @@ bool HandedFile::open_into(QFile &target)
     return target.seek(0);
 }
 
-std::unique_ptr<ShowRead> read_show_files(const QString &entry, const QString &name,
-                                          const std::function<bool()> &stopped,
+std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::function<bool()> &stopped,
                                           const std::function<void()> &many_rows)
 {
     auto read = std::make_unique<ShowRead>();
     KeptShowLog log;
-    read->current_proj_saved = save_current_proj(entry);
     read->name = name;
     read_music(*read);
     DotFireSpans fires;

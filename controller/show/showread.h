@@ -43,7 +43,6 @@ enum class DownloadRead { Loaded, Missing, StartError, HeaderError, NotWhole };
 struct ShowRead
 {
     QString name;                  ///< the project name; empty when the entry names no file
-    bool current_proj_saved = false;
 
     bool music_opened = false;     ///< the ".wav" was there to read
     WavHeaderReading music;
@@ -73,10 +72,9 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
                                 const std::function<bool()> &stopped);
 
 /**
- * Saves entry as the current project ("autofire/current_proj", without its "sync"), then reads the
- * files of project name in the show folder. A reading stopped early (stopped() said so) is of no
- * use. many_rows is called once the cue list holds 2000 rows. Runs on a thread beside the loop.
+ * Reads the files of project name in the show folder. A reading stopped early (stopped() said so)
+ * is of no use. many_rows is called once the cue list holds 2000 rows. Runs on a thread beside the
+ * loop.
  */
-std::unique_ptr<ShowRead> read_show_files(const QString &entry, const QString &name,
-                                          const std::function<bool()> &stopped,
+std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::function<bool()> &stopped,
                                           const std::function<void()> &many_rows);

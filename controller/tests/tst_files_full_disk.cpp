@@ -44,14 +44,12 @@ void TestFullDisk::currentProjectKeepsOldFile()
     qputenv("TESSARON_ROOT", full_Disk_Folder().toUtf8());
     QVERIFY(QDir(full_Disk_Folder()).mkpath(QStringLiteral("autofire")));
     const QString path = full_Disk_Folder() + QStringLiteral("/autofire/current_proj");
-    autofire_current_proj_name = QStringLiteral("first show");
-    write_current_proj();
+    QVERIFY(save_current_proj(QStringLiteral("first show")));
     QCOMPARE(file_bytes_or_missing(path), QByteArray("first show"));
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
-    autofire_current_proj_name = QStringLiteral("second show");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^no current_proj file!")));
-    write_current_proj();
+    QVERIFY(!save_current_proj(QStringLiteral("second show")));
     QCOMPARE(file_bytes_or_missing(path), QByteArray("first show"));
 }
 
