@@ -114,8 +114,6 @@ QFile dot_file;
 QFile dot_file_index;
 QFile wav_file;
 QFile csv_file;
-QDataStream dot_in;
-QDataStream dot_in_index;
 QDataStream wav_in;
 QDataStream csv_in;
 u8 have[1000] = {};

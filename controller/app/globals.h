@@ -216,8 +216,6 @@ extern QFile dot_file;
 extern QFile dot_file_index;
 extern QFile wav_file;
 extern QFile csv_file;
-extern QDataStream dot_in;
-extern QDataStream dot_in_index;
 extern QDataStream wav_in;
 extern QDataStream csv_in;
 extern u8 have[1000];
