@@ -1,5 +1,7 @@
 #include "panelconsole.h"
 
+#include "hw/board_clock.h"
+
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -27,6 +29,8 @@ PanelConsole::PanelConsole(PanelSimulator &sim, QObject *parent)
     m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_input, &QSocketNotifier::activated, this, &PanelConsole::readStdin);
     connect(&m_report, &QTimer::timeout, this, &PanelConsole::report);
+    m_timeCode.setSingleShot(true);
+    m_timeCode.setTimerType(Qt::PreciseTimer);
     connect(&m_timeCode, &QTimer::timeout, this, &PanelConsole::sendRunningTimeCode);
     m_report.start(1000);
     // The program flushes its input when it opens the link: repeat the version.
@@ -95,33 +99,38 @@ bool PanelConsole::command(const QString &line)
     return true;
 }
 
-// Status frames then follow the time code frames only: a repeated frame number reads as stopped.
+// Status frames then follow the time code's frames only, each sent when its frame is due: a
+// repeated frame number reads as stopped.
 void PanelConsole::startRunningTimeCode(bool midi, int rate)
 {
-    if (!m_timeCode.isActive())
+    if (!m_run)
         m_statusMs = m_sim.statusPeriodMs();
     m_sim.setStatusPeriodMs(0);
-    m_midi = midi;
-    m_rate = rate;
-    m_clock.start();
-    const int fps = midi ? PanelTimeCode::midiFramesPerSecond(rate) : rate;
-    m_timeCode.start(1000 / fps);
+    const qint64 now = board_clock().nowUs();
+    m_run = midi ? TimeCodeRun::midi(rate, now) : TimeCodeRun::ltc(rate, now);
+    m_nextFrame = 0;
     sendRunningTimeCode();
 }
 
 void PanelConsole::stopRunningTimeCode()
 {
-    if (!m_timeCode.isActive())
+    if (!m_run)
         return;
+    m_run.reset();
     m_timeCode.stop();
     m_sim.setStatusPeriodMs(m_statusMs);
 }
 
 void PanelConsole::sendRunningTimeCode()
 {
-    const qint64 ms = m_clock.elapsed();
-    m_sim.setTimeCode(m_midi ? PanelTimeCode::midiAt(ms, m_rate) : PanelTimeCode::ltcAt(ms, m_rate));
+    // The frame decoded by now; frames the timer came too late for are passed over, as a panel
+    // reports the time it has.
+    m_nextFrame = qMax(m_nextFrame, m_run->frameAt(board_clock().nowUs()));
+    m_sim.setTimeCode(m_run->fields(m_nextFrame));
     m_sim.sendStatusFrame();
+    ++m_nextFrame;
+    const qint64 waitUs = m_run->dueUs(m_nextFrame) - board_clock().nowUs();
+    m_timeCode.start(int(qMax<qint64>(0, (waitUs + 999) / 1000)));
 }
 
 void PanelConsole::report()

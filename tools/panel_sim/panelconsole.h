@@ -3,10 +3,12 @@
 // the panel's fields, and a summary of the DMX frames is printed every second.
 
 #include "sim/panel_simulator.h"
+#include "sim/timecode_run.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <optional>
 
 class QSocketNotifier;
 
@@ -32,10 +34,9 @@ private:
     QTimer m_report;
     QTimer m_version;
     int m_reported = 0;
-    // A running time code: one status frame per time code frame, the time from m_clock.
+    // A running time code: one status frame per frame, sent when the frame is due.
     QTimer m_timeCode;
-    QElapsedTimer m_clock;
-    bool m_midi = true;
-    int m_rate = 1;
+    std::optional<TimeCodeRun> m_run;
+    qint64 m_nextFrame = 0;
     int m_statusMs = 0;
 };
