@@ -132,7 +132,6 @@ private:
         time_offset = 0;
         time_midi = MIDI_TIME();
         time_ltc = LTC();
-        time_ltc_next = LTC();
         time_midi_frame_previous = -1;
         time_midi_frame_same_count = 0;
         time_frame = 25;
@@ -143,3 +142,4 @@ private:
         std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
     }
 };
+

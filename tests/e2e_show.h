@@ -44,11 +44,12 @@ constexpr Fire kFireAtZero = {1, 5, 0};
 constexpr Fire kShortFire = {1, 7, 1041};
 constexpr int kShortFireMs = 38;
 
-/** "train": 60 fires 200 ms apart from 400 ms, each 100 ms long, fire i on module i / 16 channel i % 16. */
+/** "train": 60 fires 120 ms apart from 400 ms, each 80 ms long, fire i on module i / 16 channel i % 16;
+ *  120 ms meets the frames of 24, 25 and 30 frames a second at changing points. */
 constexpr int kTrainFires = 60;
 constexpr int kTrainFirstMs = 400;
-constexpr int kTrainGapMs = 200;
-constexpr int kTrainFireMs = 100;
+constexpr int kTrainGapMs = 120;
+constexpr int kTrainFireMs = 80;
 constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kTrainGapMs}; }
 
 /** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */

@@ -7,13 +7,12 @@
 // or PYRO ARM off until the show plays again under PYRO ARM; the commands a pause (FIRE, or the PC
 // link) held back leave when the show plays on, unless a stop or PYRO ARM off dropped them; every
 // designed fire reaches the air (at 0 ms, shorter than a slot, many in the last slots, after a stall
-// of the loop, and a train of fires on MIDI time code and LTC while the board stalls), never before
-// LTC of a rate not known yet has reached it; every show the builder accepts loads on the
-// controller; and a download file cut short or beside another show's cue list, uploaded and
-// reloaded, is listed but never played.
+// of the loop); every show the builder accepts loads on the controller; and a download file cut
+// short or beside another show's cue list, uploaded and reloaded, is listed but never played. The
+// fire train on time code has tests of its own (tst_time_code_end_to_end).
 
-#include "controller_rig.h"
 #include "e2e_show.h"
+#include "endtoendshows.h"
 #include "logrecorder.h"
 
 #include "link/key_lamps.h"
@@ -39,7 +38,6 @@ const QString kShow = QStringLiteral("e2e");
 constexpr int kModules = 10;   // the firing modules on the air, 0 to 9
 
 using Channel = QPair<int, int>;   // module, channel
-using Stall = QPair<int, int>;     // time code ms at which the board stalls, and for how long
 
 const QByteArray kLinkPause("\xF2\xEC", 2);
 const QByteArray kLinkStop("\xF0\xEB", 2);
@@ -84,10 +82,6 @@ private slots:
     void everyDesignedFireReachesTheAir_data();
     void everyDesignedFireReachesTheAir();
     void stalledLoopCatchesUp();
-    void timeCodeRunsOnThroughStalls_data();
-    void timeCodeRunsOnThroughStalls();
-    void noFireBeforeItsTimeCode_data();
-    void noFireBeforeItsTimeCode();
     void everyShowTheBuilderAcceptsLoads_data();
     void everyShowTheBuilderAcceptsLoads();
     void builderNamesTheShowsItKnows();
@@ -105,19 +99,13 @@ private:
     void connectLink();
     void sendLink(const QByteArray &message, int playState);
     void pauseSalvoWhileItLeaves();
-    void playTrainOnTimeCode(int source, const QString &sourceButton, int fps, const QVector<Stall> &stalls,
-                             QVector<qint64> *passes, qint64 *startMs);
-    void checkTrainHeard(qint64 startMs, QVector<QVector<qint64>> *train);
-    void hearTrainOnTimeCode(int source, const QString &sourceButton, int fps, const QVector<Stall> &stalls,
-                             QVector<qint64> *passes, QVector<QVector<qint64>> *heard);
     QVector<int> dmxAt(qint64 fromMs, qint64 toMs, int first, int last) const;
     QVector<int> recordedPieces() const;
     int firePacketsSince(qint64 ms) const;
     QVector<qint64> heard(const Channel &channel) const;
 
     QTemporaryDir root;
-    QString built;   // the folder the builder wrote every show into
-    QMap<QString, QString> refusals;   // the builder's refusal, by show
+    EndToEndShows shows;
     QStringList boxes;   // message boxes the controller showed
     ControllerRig rig;
     SimBoardFixture &board = rig.board;
@@ -132,20 +120,7 @@ void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     ControllerRig::use_root(root.path(), &boxes);
-    const QString folder = root.filePath("autofire");
-    built = root.filePath("built");
-    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(built));
-    for (const QString &name : e2e::showNames()) {
-        QProcess builder;
-        builder.start(QStringLiteral(SHOW_BUILDER), {built, name});
-        QVERIFY(builder.waitForFinished(60000));
-        QVERIFY(builder.exitStatus() == QProcess::NormalExit);
-        if (builder.exitCode() != 0)
-            refusals.insert(name, QString::fromUtf8(builder.readAllStandardError()).trimmed());
-    }
-    const QString script = folder + "/readfilename";
-    QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", script));
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    shows.build(root.path(), e2e::showNames());
     forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
 }
 
@@ -154,28 +129,12 @@ void TestShowEndToEnd::init()
     boxes.clear();
     rig.start(root.filePath("played.pcm"), kModules);
     showZeroMs = -1;
-    QDir folder(root.filePath("autofire"));
-    for (const QString &file : folder.entryList({"*.dot2", "*.csv", "*.wav", "namelist"}, QDir::Files))
-        QVERIFY(folder.remove(file));
+    shows.clear();
 }
 
-// The show is copied into the show folder, the controller starts and the operator opens the
-// autofire page: the list script finds the show and it is loaded.
 void TestShowEndToEnd::openShow(const QString &name)
 {
-    for (const QString &extension : {".dot2", ".csv", ".wav"}) {
-        const QString source = built + "/" + name + extension;
-        if (QFile::exists(source))
-            QVERIFY(QFile::copy(source, root.filePath("autofire/" + name + extension)));
-    }
-    rig.open_window();
-    QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
-    auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-    QCOMPARE(list->topLevelItemCount(), 1);
-    QCOMPARE(list->topLevelItem(0)->text(0), (QFile::exists(built + "/" + name + ".wav") ? "[W]" : "") + name);
-    window->findChild<QPushButton *>("pushButton_main_autofire")->click();
-    QVERIFY(rig.pass_until_show_loaded());
-    QVERIFY(dot_row > 0);
+    shows.open(rig, name);
     QVERIFY(boxes.isEmpty());
 }
 
@@ -321,7 +280,8 @@ void TestShowEndToEnd::showPlays()
         sendStatus(arms);
         QCOMPARE(play_video_flag, 2);
     }
-    for (int i = 0; i < 1000 && (play_video_flag == 2 || (timeCode && timeCodeStartMs < 0)); ++i) {
+    // LTC starts the show on the second of two frames in sequence.
+    for (int i = 0; i < 1000 && (play_video_flag == 2 || (timeCode && showZeroMs < 0)); ++i) {
         if (timeCode && system_tick % kSlotMs == 0) {
             // One time code frame (25 fps) in each status frame, every 40 ms.
             if (timeCodeStartMs < 0)
@@ -635,150 +595,6 @@ void TestShowEndToEnd::stalledLoopCatchesUp()
         QCOMPARE(heard(channel).size(), 4);
 }
 
-// The train of 60 fires played on time code (25 fps) while the board stalls: every fire is on the
-// air once, in its order, not before the time code has reached it and as soon as the loop runs
-// again after the time code passed it.
-void TestShowEndToEnd::timeCodeRunsOnThroughStalls_data()
-{
-    QTest::addColumn<int>("source");   // auto_fire_mode: 2 MIDI, 3 LTC
-    QTest::addColumn<QString>("sourceButton");
-    QTest::addColumn<QVector<Stall>>("stalls");
-    const QVector<Stall> three{{1930, 300}, {6010, 300}, {9470, 300}};
-    QVector<Stall> busy;   // a board whose passes come late all through the show
-    for (int at = 500, k = 0; at < 12500; at += 130 + 40 * (k % 3), ++k)
-        busy << Stall(at, 20 + 10 * (k % 6));
-    QTest::newRow("MIDI, three 300 ms stalls") << 2 << "pushButton_auto_midi" << three;
-    QTest::newRow("LTC 25 fps, three 300 ms stalls") << 3 << "pushButton_auto_ltc" << three;
-    QTest::newRow("MIDI, late passes") << 2 << "pushButton_auto_midi" << busy;
-    QTest::newRow("LTC 25 fps, late passes") << 3 << "pushButton_auto_ltc" << busy;
-}
-
-void TestShowEndToEnd::timeCodeRunsOnThroughStalls()
-{
-    QFETCH(int, source);
-    QFETCH(QString, sourceButton);
-    QFETCH(QVector<Stall>, stalls);
-    QVector<qint64> passes;
-    QVector<QVector<qint64>> heard;
-    hearTrainOnTimeCode(source, sourceButton, 25, stalls, &passes, &heard);
-    if (QTest::currentTestFailed())
-        return;
-    for (int i = 0; i < e2e::kTrainFires; ++i) {
-        // The tick comes within four passes of the time code passing it, the command on one of the
-        // passes after the tick.
-        const e2e::Fire fire = e2e::trainFire(i);
-        const int readPast = int(std::lower_bound(passes.begin(), passes.end(), qint64(fire.timeMs)) - passes.begin());
-        const qint64 latest = passes.at(qMin(readPast + 7, passes.size() - 1)) + 10;
-        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms, first pass after it at %4 ms")
-                                 .arg(i).arg(fire.timeMs).arg(heard.at(i).last()).arg(passes.at(readPast));
-        QVERIFY2(heard.at(i).last() < latest, qPrintable(what));
-    }
-}
-
-// LTC from the show's start at a rate the controller has not seen yet (it starts at 25), chosen on
-// the page: no fire leaves before the time code has reached it, none long after.
-void TestShowEndToEnd::noFireBeforeItsTimeCode_data()
-{
-    QTest::addColumn<int>("fps");
-    QTest::newRow("LTC 30 fps") << 30;
-    QTest::newRow("LTC 24 fps") << 24;
-}
-
-void TestShowEndToEnd::noFireBeforeItsTimeCode()
-{
-    QFETCH(int, fps);
-    QVector<qint64> passes;
-    QVector<QVector<qint64>> heard;
-    hearTrainOnTimeCode(3, "pushButton_auto_ltc", fps, {}, &passes, &heard);
-    if (QTest::currentTestFailed())
-        return;
-    // A frame, a tick and the radios' time for the commands.
-    constexpr int kLateMs = 100;
-    for (int i = 0; i < e2e::kTrainFires; ++i) {
-        const e2e::Fire fire = e2e::trainFire(i);
-        QVERIFY2(heard.at(i).last() < fire.timeMs + kLateMs,
-                 qPrintable(QStringLiteral("fire %1 of %2 ms heard at %3 ms").arg(i).arg(fire.timeMs).arg(heard.at(i).last())));
-    }
-}
-
-// The train played on time code (fps frames a second, a status frame with each new frame; LTC read
-// at fps as chosen on the page) while the board stalls (no pass of the main loop runs, the panel's time code frames wait on the link,
-// as when a busy board's program is held still). Gives the time code ms of every pass that ran
-// and the board time at which the time code started.
-void TestShowEndToEnd::playTrainOnTimeCode(int source, const QString &sourceButton, int fps,
-                                           const QVector<Stall> &stalls, QVector<qint64> *passes, qint64 *startMs)
-{
-    openShow("train");
-    QTest::mouseClick(window->findChild<QPushButton *>(sourceButton), Qt::LeftButton);
-    QCOMPARE(auto_fire_mode, source);
-    if (source == 3)
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pushButton_auto_f%1").arg(fps)), Qt::LeftButton);
-    sendStatus(kPyroArm);
-    QVERIFY(safe_ch_key_flag);
-    board.board->air().clearLog();
-
-    // Board time 10 ms steps from startMs, at which the time code starts.
-    *startMs = board.clock.nowMs() / 10 * 10 + 10;
-    const auto frame = [fps](qint64 code) { return code < 0 ? -1 : code * fps / 1000; };
-    bool started = false;
-    for (int step = 0; step < 2000 && !(started && play_video_flag == 1); ++step) {
-        const qint64 code = board.clock.nowMs() / 10 * 10 + 10 - *startMs;
-        if (frame(code) != frame(code - 10))
-            rig.queueStatus(kPyroArm, source == 2 ? PanelTimeCode::midiAt(code, 1) : PanelTimeCode::ltcAt(code, fps));
-        const bool stalled = std::any_of(stalls.begin(), stalls.end(), [code](const Stall &stall) {
-            return code >= stall.first && code < stall.first + stall.second;
-        });
-        if (stalled) {
-            board.clock.set(*startMs + code);
-            continue;
-        }
-        pass();
-        *passes << code;
-        started = started || play_video_flag == 2;
-    }
-    QVERIFY(started);
-    QCOMPARE(play_video_flag, 1);
-}
-
-// The train played on time code as playTrainOnTimeCode does, and the time code ms at which each of
-// its fires was heard, checked as checkTrainHeard does.
-void TestShowEndToEnd::hearTrainOnTimeCode(int source, const QString &sourceButton, int fps,
-                                           const QVector<Stall> &stalls, QVector<qint64> *passes,
-                                           QVector<QVector<qint64>> *heard)
-{
-    qint64 startMs = 0;
-    playTrainOnTimeCode(source, sourceButton, fps, stalls, passes, &startMs);
-    if (QTest::currentTestFailed())
-        return;
-    checkTrainHeard(startMs, heard);
-}
-
-// The time code ms at which each fire of the train played from startMs was heard, checked: every
-// fire on the air once (one command, sent twice on both radios), in its order, none before the
-// time code reached it.
-void TestShowEndToEnd::checkTrainHeard(qint64 startMs, QVector<QVector<qint64>> *train)
-{
-    int heardInAll = 0;
-    for (int module = 0; module < kModules; ++module)
-        heardInAll += board.board->air().module(quint8(module))->fires().size();
-    QCOMPARE(heardInAll, 4 * e2e::kTrainFires);
-    qint64 previous = -1;
-    for (int i = 0; i < e2e::kTrainFires; ++i) {
-        const e2e::Fire fire = e2e::trainFire(i);
-        QVector<qint64> heard;
-        for (const ModuleFire &received : board.board->air().module(quint8(fire.module))->fires())
-            if (received.channel == fire.channel)
-                heard << received.timeMs - startMs;
-        QCOMPARE(heard.size(), 4);
-        const QString what = QStringLiteral("fire %1 of %2 ms heard at %3 ms").arg(i).arg(fire.timeMs).arg(heard.first());
-        QVERIFY2(heard.first() > previous, qPrintable(what));
-        QVERIFY2(heard.first() >= fire.timeMs, qPrintable(what));
-        previous = heard.first();
-        *train << heard;
-    }
-    QCOMPARE(board.board->air().cutPackets(), 0);
-}
-
 // A show the builder accepts loads on the controller; one it refuses is not written.
 void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads_data()
 {
@@ -790,10 +606,10 @@ void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads_data()
 void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads()
 {
     QFETCH(QString, show);
-    const QString dot = built + "/" + show + ".dot2";
-    if (refusals.contains(show)) {
+    const QString dot = shows.built + "/" + show + ".dot2";
+    if (shows.refusals.contains(show)) {
         QCOMPARE(show, QStringLiteral("addressless"));
-        QVERIFY2(refusals.value(show).contains("Nothing to download"), qPrintable(refusals.value(show)));
+        QVERIFY2(shows.refusals.value(show).contains("Nothing to download"), qPrintable(shows.refusals.value(show)));
         QVERIFY(!QFile::exists(dot));
         return;
     }
@@ -804,14 +620,14 @@ void TestShowEndToEnd::everyShowTheBuilderAcceptsLoads()
 // The README's demo comes with its music; a name the builder does not know fails.
 void TestShowEndToEnd::builderNamesTheShowsItKnows()
 {
-    QCOMPARE(QFileInfo(built + "/demo.wav").size(), 44 + qint64(e2e::kDemoMs) * e2e::kMusicRate * 2 / 1000);
+    QCOMPARE(QFileInfo(shows.built + "/demo.wav").size(), 44 + qint64(e2e::kDemoMs) * e2e::kMusicRate * 2 / 1000);
     QProcess builder;
-    builder.start(QStringLiteral(SHOW_BUILDER), {built, "nosuch"});
+    builder.start(QStringLiteral(SHOW_BUILDER), {shows.built, "nosuch"});
     QVERIFY(builder.waitForFinished(60000));
     QCOMPARE(builder.exitCode(), 1);
     const QString said = QString::fromUtf8(builder.readAllStandardError());
     QVERIFY2(said.contains("no show called nosuch; the shows are ") && said.contains("demo"), qPrintable(said));
-    QVERIFY(!QFile::exists(built + "/nosuch.dot2"));
+    QVERIFY(!QFile::exists(shows.built + "/nosuch.dot2"));
 }
 
 // The editor's reload command after an upload, on the window's command port.
@@ -850,7 +666,7 @@ void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()
     QFETCH(QString, logged);
     openShow("cue_at_zero");
     const QString uploaded = root.filePath("autofire/half");
-    QFile whole(built + "/" + dot + ".dot2");
+    QFile whole(shows.built + "/" + dot + ".dot2");
     QVERIFY(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
     QVERIFY(keptBytes < bytes.size());
@@ -858,8 +674,8 @@ void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()
     QVERIFY(cut.open(QIODevice::WriteOnly));
     QCOMPARE(cut.write(keptBytes > 0 ? bytes.left(keptBytes) : bytes), qint64(keptBytes > 0 ? keptBytes : bytes.size()));
     cut.close();
-    QVERIFY(QFile::copy(built + "/" + dot + ".wav", uploaded + ".wav"));
-    QVERIFY(QFile::copy(built + "/" + csv + ".csv", uploaded + ".csv"));
+    QVERIFY(QFile::copy(shows.built + "/" + dot + ".wav", uploaded + ".wav"));
+    QVERIFY(QFile::copy(shows.built + "/" + csv + ".csv", uploaded + ".csv"));
     logged_lines().clear();
 
     reload();

@@ -80,7 +80,6 @@ bool have_ex_ready_key = false;
 bool safe_ch_key_flag = false;
 int manual_key_timer = 0;
 LTC time_ltc;
-LTC time_ltc_next;
 MIDI_TIME time_midi;
 int time_frame = 25;
 u8 table_midi_frame[4] = {24, 25, 30, 30};

@@ -180,7 +180,6 @@ extern bool have_ex_ready_key;
 extern bool safe_ch_key_flag;
 extern int manual_key_timer;
 extern LTC time_ltc;
-extern LTC time_ltc_next;
 extern MIDI_TIME time_midi;
 extern int time_frame;
 extern u8 table_midi_frame[4];

@@ -8,6 +8,7 @@
 #include "files/background_program_install.h"
 #include "app/style_sheet.h"
 #include "show/currentprojectfile.h"
+#include "show/ltcrate.h"
 #include "show/showload.h"
 #include "show/showplayer.h"
 
@@ -157,6 +158,11 @@ public:
     // Show player (mainwindow_showplayer.cpp)
     /** One 40 ms step of the show. */
     void send_dmx_auto_fire();
+    /** Whether fresh time code came in that reaches a slot the playing show has not played. */
+    bool time_code_step_due() const;
+    /** The step of a pass that brought fresh time code: the slots it reaches leave in this pass,
+     *  not at the next 40 ms step. */
+    void step_on_time_code();
     /** Stops the show and returns it to position 0; the arguments are only logged. */
     void play_video_finished(int exit_code, int exit_status);
     /** Loads the slot buffers for the show time clock + offset after a move of either. */
@@ -572,6 +578,7 @@ private:
     void ltc_frame_process(const u8 *frame);
     void midi_frame_process(const u8 *frame);
     void start_show_by_time_code(const char *source);
+    bool fires_wait_for_time_code() const;
 
     template <typename T>
     T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
@@ -594,12 +601,13 @@ private:
     void show_cue_window();
     void show_cue_state(int row, const QColor &background);
     bool slot_due_between_ticks() const;
+    void play_show_step();
     int play_due_slots(int t, int lastDue);
     void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
-    void follow_external_time(qint64 now);
-    void sync_to_external_time();
+    void follow_external_time(bool tick);
+    void sync_to_external_time(int ms);
     void reposition_show(int t, bool restart);
     void choose_time_source(int mode);
     void step_time_offset(int step);
@@ -823,7 +831,9 @@ private:
     std::array<QLabel *, 8> label_cue_value{};
 
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
-    qint64 time_code_moved_ms = -1;   // board time at which time code last moved the playing show's clock
+    LtcRate ltc_rate;             // the rate LTC tells by its frames
+    int ltc_chosen_rate = 25;     // the rate chosen on the page, for LTC that cannot tell its own
+    int ltc_reading_rate = 0;     // the rate LTC's last time was read at
     bool painting_position_bar = false;
     const char *play_state = QT_TR_NOOP("Stop");   // the source text the Play/Stop box shows
     u32 info_fg = 0xFFFFFF;

@@ -70,8 +70,14 @@ void MainWindow::timer_out0()
         // now, and the steps begin at this pass.
         if (system_tick % 40 != 0 && slot_due_between_ticks())
             system_tick -= system_tick % 40;
-        if (system_tick % 40 == 0) {
-            send_dmx_auto_fire();
+        // Under time code the slots that the time read in this pass reaches leave in this pass
+        // too; the 40 ms steps go on beside them (the code's loss is counted in those).
+        const bool tick = system_tick % 40 == 0;
+        if (tick || time_code_step_due()) {
+            if (tick)
+                send_dmx_auto_fire();
+            else
+                step_on_time_code();
             if (autofire_change_page)
                 rewrite_autofire_row();
         } else if (pyroarm_key_flag) {

@@ -10,7 +10,6 @@
 #include "app/dialogexec.h"
 #include "app/emergency_stop2.h"
 #include "show/showfiles.h"
-#include "show/timecode.h"
 
 #include <QDebug>
 #include <QDir>
@@ -243,13 +242,13 @@ void MainWindow::on_pushButton_auto_f30_clicked()
     choose_frame_rate(30);
 }
 
-// LTC is read at the chosen rate until a wrap of its frames has shown its own (the frames before
-// it read at too low a rate would run the show, and its fires, ahead of the code); a rate the
-// time code shows is kept.
+// The chosen rate reads LTC that has wrapped without telling its own; until LTC tells it (or that
+// wrap), its button shows the choice.
 void MainWindow::choose_frame_rate(int fps)
 {
-    const bool shown = time_midi.present || (time_ltc.present && ltc_rate_from_highest_frame(time_ltc.frame_max_wrap) > 0);
-    if (!shown)
+    ltc_chosen_rate = fps;
+    const bool told = time_midi.present || (time_ltc.present && ltc_rate.rate(0) > 0);
+    if (!told)
         time_frame = fps;
     select_frame_rate_button(time_frame);
 }

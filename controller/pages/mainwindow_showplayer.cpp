@@ -36,7 +36,27 @@ void MainWindow::send_dmx_auto_fire()
     if (dot_row <= 0)
         return;   // no show loaded: nothing to step, no slot length to divide by
     if (auto_fire_mode != 1)
-        follow_external_time(now);
+        follow_external_time(true);
+    play_show_step();
+}
+
+bool MainWindow::time_code_step_due() const
+{
+    if (auto_fire_mode == 1 || play_video_flag != 2 || dot_row <= 0)
+        return false;
+    const bool fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
+    const ShowTime &time = show_time();
+    return fresh && (time.externalStartWaits() || time.external() / dot_ratio != time.lastPlayedSlot());
+}
+
+void MainWindow::step_on_time_code()
+{
+    follow_external_time(false);
+    play_show_step();
+}
+
+void MainWindow::play_show_step()
+{
     ShowTime &time = show_time();
     if (play_video_flag != 2) {
         time.stopInternalClock();
@@ -58,9 +78,11 @@ void MainWindow::send_dmx_auto_fire()
     if (!no_wav_file && t > dot_wav_delay)
         pcm_data_process(t - dot_wav_delay);
 
-    release_reached_fires();
     const int due = t / dot_ratio;
-    if (play_due_slots(t, qMin(due, dot_row - 1)) == 0 && due >= dot_row && time.nextSlot() >= dot_row)
+    const int played = play_due_slots(t, qMin(due, dot_row - 1));
+    if (!fires_wait_for_time_code())
+        release_reached_fires();
+    if (played == 0 && due >= dot_row && time.nextSlot() >= dot_row)
         pass_end_of_show(t);
 }
 
@@ -144,11 +166,15 @@ void MainWindow::advance_cue_states(int t)
     }
 }
 
-// Under time code the show clock is the time code's last time: it never runs ahead of it, and
-// where the time code ran on while the board stalled or its frames paused, the slots in between
-// play in order. A third tick in a row without time code is a loss: the show pauses
-// (timecode_stop_firing_stop) or the clock runs on by itself until the time code comes back.
-void MainWindow::follow_external_time(qint64 now)
+// Under time code the show clock is the time code's last time: it never runs ahead of it, and a
+// code a little behind it (less than the sync limit) is waited for rather than followed back over
+// slots already played. Where the code ran on while the board stalled or its frames were held up
+// on their way, the clock follows it and the slots in between play in order; a code that leaps
+// further ahead of the board clock than it has run, or goes back beyond the limit, is a jump:
+// the show synchronises to it by the jump rule. A third 40 ms tick in a row without fresh time
+// code is a loss: the show pauses (timecode_stop_firing_stop) or the clock runs on by itself, on
+// the board clock, until the code comes back.
+void MainWindow::follow_external_time(bool tick)
 {
     ShowTime &time = show_time();
     if (play_video_flag == 2) {
@@ -157,8 +183,12 @@ void MainWindow::follow_external_time(qint64 now)
         if (fresh) {
             fresh = false;
             stale = 0;
+            time.stopInternalClock();
+        } else if (!tick) {
+            return;
         } else if (stale <= 1) {
             ++stale;
+            return;
         } else if (timecode_stop_firing_stop) {
             stale = 0;
             qDebug() << "timeout";
@@ -168,38 +198,43 @@ void MainWindow::follow_external_time(qint64 now)
             if (auto_fire_mode == 3)
                 clear_autofire_abnormal();
             led_key2();
+            return;
         } else {
-            time.setExternal(time.clock() + dotformat::SLOT_MS);
-        }
-    }
-
-    const int step = time.external() - time.clock();
-    const bool starts = time.takeExternalStart();
-    if (starts || qAbs(step) > kSyncLimitMs)
-        qDebug() << "sync" << time.external() << time.clock();
-    if (play_video_flag == 2) {
-        // The time code may have run on for as long as the clock stood still.
-        const qint64 ran = starts || time_code_moved_ms < 0 ? 0 : now - time_code_moved_ms;
-        if (starts || step != 0)
-            time_code_moved_ms = now;
-        if (step >= 0 && step <= ran + kSyncLimitMs) {
-            time.followExternal();
+            time.readInternalClock();
             return;
         }
-    } else if (!starts && qAbs(step) <= kSyncLimitMs) {
+    }
+
+    if (time.takeExternalStart()) {
+        qDebug() << "sync" << time.external() << time.clock();
+        sync_to_external_time(time.external());
         return;
     }
-    // A jump of the time code. Going back, the slots already played queue their fires no more.
-    if (step < 0)
-        time.holdFiresThrough(time.lastPlayedSlot());
-    sync_to_external_time();
+    if (play_video_flag != 2) {
+        if (qAbs(time.external() - time.clock()) > kSyncLimitMs) {
+            qDebug() << "sync" << time.external() << time.clock();
+            sync_to_external_time(time.external());
+        }
+        return;
+    }
+    const int difference = time.external() - time.clock();
+    const bool back = difference < -kSyncLimitMs;
+    if (back || (difference > kSyncLimitMs && time.externalLeapsAhead(kSyncLimitMs))) {
+        qDebug() << "sync" << time.external() << time.clock();
+        // Going back, the slots already played queue their fires no more.
+        if (back)
+            time.holdFiresThrough(time.lastPlayedSlot());
+        sync_to_external_time(time.external());
+        return;
+    }
+    time.followExternal();
 }
 
-// The show repositioned to the time code's time: its slot plays next, by the jump rule.
-void MainWindow::sync_to_external_time()
+// The show repositioned to the time code's time ms: its slot plays next, by the jump rule.
+void MainWindow::sync_to_external_time(int ms)
 {
-    show_time().followExternal();
-    const int t = show_time().clock() + time_offset;
+    show_time().syncToExternal(ms);
+    const int t = ms + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     load_block_for_slot(qMax(0, t) / dot_ratio);
     queue_group_at(t, false);

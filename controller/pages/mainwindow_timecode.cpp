@@ -1,6 +1,8 @@
 // LTC and MIDI time code from the panel's status frames on the autofire page: the two time
 // displays, the frame rate, the stop of a MIDI clock, the external time for the show player and
-// the start of the show when the time code starts running.
+// the start of the show when the time code starts running. MIDI frames carry their rate; LTC tells
+// its own by its frames (LtcRate): until it has, LTC is read at the highest rate it still allows,
+// never ahead of itself, and the show's fires wait.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -9,6 +11,7 @@
 #include "show/showplayer.h"
 #include "show/showtime.h"
 #include "show/timecode.h"
+#include "hw/board_clock.h"
 
 #include <QDebug>
 #include <QTreeWidget>
@@ -50,6 +53,7 @@ void MainWindow::time_code_process(const u8 *frame)
     } else {
         time_ltc.frame_max = 0;
         time_ltc.frame_max_wrap = 0;
+        ltc_rate.forget();
     }
     if (time_midi.present)
         midi_frame_process(frame);
@@ -68,19 +72,33 @@ void MainWindow::ltc_frame_process(const u8 *frame)
     if (time_ltc.frame == 0 && time_ltc.frame_max != time_ltc.frame_max_wrap) {
         time_ltc.frame_max_wrap = time_ltc.frame_max;
         const int rate = ltc_rate_from_highest_frame(time_ltc.frame_max);
-        if (rate > 0) {
-            time_frame = rate;
-            select_frame_rate_button(rate);
-        }
+        if (rate > 0)
+            ltc_rate.wrapShows(rate);
+    }
+    const LtcRate::Arrival arrival = ltc_rate.take(time_ltc, board_clock().nowUs());
+    const int told = ltc_rate.rate(ltc_chosen_rate);
+    if (told > 0 && told != time_frame) {
+        time_frame = told;
+        select_frame_rate_button(told);
     }
 
-    if (auto_fire_mode == 3 && dot_row > 0 && same_time_code(time_ltc, time_ltc_next)) {
+    if (auto_fire_mode == 3 && dot_row > 0 && arrival == LtcRate::Arrival::New) {
         time_ltc.fresh = true;
-        show_time().setExternal(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame,
-                                                 time_frame));
+        const int reading = ltc_rate.readingRate(ltc_chosen_rate);
+        const int ms = external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading);
+        if (reading == ltc_reading_rate)
+            show_time().setExternal(ms);
+        else
+            show_time().rereadExternal(ms);
+        ltc_reading_rate = reading;
         start_show_by_time_code("Ltc_start");
     }
-    time_ltc_next = next_ltc_frame(time_ltc, time_frame);
+}
+
+// Fires wait while the LTC the show follows has not told its rate.
+bool MainWindow::fires_wait_for_time_code() const
+{
+    return auto_fire_mode == 3 && ltc_rate.rate(ltc_chosen_rate) == 0;
 }
 
 void MainWindow::midi_frame_process(const u8 *frame)
@@ -108,9 +126,10 @@ void MainWindow::midi_frame_process(const u8 *frame)
         time_midi.fresh = true;
     }
 
+    // The frames carry their rate: the time is known from the first.
     if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
         show_time().setExternal(external_time_ms(time_midi.hour, time_midi.minute, time_midi.second,
-                                                 time_midi.frame, time_frame));
+                                                 time_midi.frame, rate));
         start_show_by_time_code("Midi_start");
     }
 }

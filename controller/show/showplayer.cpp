@@ -136,7 +136,6 @@ void play_slot_output(int slot)
         data_fire_last[j] = fire[j];
     }
     show_time().slotPlayed(slot);
-    release_reached_fires();
 }
 
 void release_reached_fires()

@@ -30,9 +30,10 @@ void rewind_show_buffers();
 /** The buffer part of a move to slot: its block is loaded into the buffer of its parity, the
  *  next tick loads the following block, and slot is the next slot to play. */
 void load_block_for_slot(int slot);
-/** Writes slot's DMX values into the frame and queues the fire bits that rose since the last
- *  processed slot (none for a held slot); slot becomes the last processed slot and slot + 1 the
- *  next. The commands leave behind the held ones, as release_reached_fires() allows. */
+/** Writes slot's DMX values into the frame and holds a fire command for each fire bit that rose
+ *  since the last processed slot (none for a slot whose fires were held through); slot becomes the
+ *  last processed slot and slot + 1 the next. The commands leave, in their order, once
+ *  release_reached_fires() hands them to fire_queue. */
 void play_slot_output(int slot);
 /** The held fire commands of the slots the show has reached go to fire_queue in their order:
  *  after a pause, those of the slots already played. */

@@ -23,7 +23,22 @@ void ShowTime::rewind()
 {
     auto_fire_timer = 0;
     auto_fire_timer_ext = 0;
+    auto_fire_timer_sync = false;
+    m_steadyLeadMs = kNoLead;
     internal.stop();
+}
+
+void ShowTime::setExternal(int ms)
+{
+    auto_fire_timer_ext = ms;
+    m_arrivalLeadMs = ms - board_clock().nowMs();
+}
+
+void ShowTime::rereadExternal(int ms)
+{
+    setExternal(ms);
+    if (m_steadyLeadMs != kNoLead)
+        m_steadyLeadMs = m_arrivalLeadMs;
 }
 
 bool ShowTime::takeExternalStart()
@@ -31,6 +46,18 @@ bool ShowTime::takeExternalStart()
     const bool starts = auto_fire_timer_sync;
     auto_fire_timer_sync = false;
     return starts;
+}
+
+void ShowTime::syncToExternal(int ms)
+{
+    auto_fire_timer = ms;
+    m_steadyLeadMs = m_arrivalLeadMs;
+}
+
+void ShowTime::followExternal()
+{
+    auto_fire_timer = qMax(auto_fire_timer, auto_fire_timer_ext);
+    m_steadyLeadMs = qMax(m_steadyLeadMs, m_arrivalLeadMs);
 }
 
 void ShowTime::slotPlayed(int slot)

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <limits>
+
 /** The internal show clock: the board's monotonic clock while the show plays, so that show time
  *  keeps up with real time however late the loop's passes come, and never runs ahead of it. */
 class ShowClock
@@ -49,17 +51,29 @@ public:
     /** The show no longer plays on the internal clock. */
     void stopInternalClock() { internal.stop(); }
 
-    /** The external time code's time on the 40 ms grid, in ms; -1 before any. */
+    /** The external time code's time in ms, as the code says it; -1 before any. */
     int external() const { return auto_fire_timer_ext; }
-    void setExternal(int ms) { auto_fire_timer_ext = ms; }
+    /** The time code's time ms arrived now. */
+    void setExternal(int ms);
+    /** As setExternal, with the code read at another rate than its last time: the step between
+     *  the two is the reading's, not a jump of the code. */
+    void rereadExternal(int ms);
     /** The time code starts the show: the player's next step takes its time as the clock. */
     void startOnExternal() { auto_fire_timer_sync = true; }
     /** Whether the time code started the show and the player has not taken its time yet. */
     bool externalStartWaits() const { return auto_fire_timer_sync; }
     /** Whether the time code started the show since the last call; the start is taken. */
     bool takeExternalStart();
-    /** The show clock takes the external time. */
-    void followExternal() { auto_fire_timer = auto_fire_timer_ext; }
+    /** The show clock takes ms, by a synchronisation to the time code: how far the code leads the
+     *  board clock is taken afresh. */
+    void syncToExternal(int ms);
+    /** The show clock follows the time code up to its time; a code a little behind it is waited
+     *  for, never followed back over slots already played. */
+    void followExternal();
+    /** Whether the time code leads the board clock by more than limitMs beyond its lead since the
+     *  last synchronisation: it jumped ahead, rather than ran on while the board or its frames
+     *  were held up (those arrive late, with less lead). */
+    bool externalLeapsAhead(int limitMs) const { return m_arrivalLeadMs > m_steadyLeadMs + limitMs; }
 
     /** The last slot the player processed, -1 after a load, stop or rewind. */
     int lastPlayedSlot() const { return slot_last; }
@@ -81,6 +95,11 @@ private:
     int auto_fire_timer = 0;
     int auto_fire_timer_ext = -1;
     bool auto_fire_timer_sync = false;
+    // The time code's time less the board time, at the last arrival and at its most since the last
+    // synchronisation: frames held up on their way arrive with less.
+    qint64 m_arrivalLeadMs = 0;
+    qint64 m_steadyLeadMs = kNoLead;
+    static constexpr qint64 kNoLead = std::numeric_limits<qint64>::min() / 2;
     ShowClock internal;
     int slot_last = -1;
     int slot_next = 0;

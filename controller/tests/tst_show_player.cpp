@@ -529,53 +529,69 @@ private slots:
     }
 
     // The show under MIDI time code started at 0 and run to 920 ms (slot 23), then the ticks of
-    // the row: the clock never runs ahead of the time code, a stall or late frames play every
-    // slot the time code passed, a jump fires by the jump rule, and going back over fired slots
-    // fires nothing again. fired: the commands queued from the start on.
+    // the row: the clock never runs ahead of the time code it has had, a stall, late frames or a
+    // faster code play every slot the time code passed, a jump fires by the jump rule, going back
+    // over fired slots fires nothing again, and a code a little behind the clock is waited for
+    // rather than followed back. fired: the commands queued from the start on; syncs: the player's
+    // synchronisations after the start.
     void timeCodeMovesTheShow_data()
     {
         QTest::addColumn<QVector<Tick>>("ticks");
         QTest::addColumn<int>("clock");   // after the last tick
         QTest::addColumn<QList<Command>>("fired");
+        QTest::addColumn<int>("syncs");
         const QList<Command> all{{0, 3}, {2, 10}, {0, 0}};
-        QTest::newRow("a 300 ms stall: the slots in between play") << QVector<Tick>{{340, 1240}} << 1240 << all;
+        QTest::newRow("a 300 ms stall: the slots in between play") << QVector<Tick>{{340, 1240}} << 1240 << all << 0;
         QTest::newRow("frames two ticks late: the clock waits for them")
-            << QVector<Tick>{{40, -1}, {40, -1}, {40, 1040}} << 1040 << all.mid(0, 2);
-        QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, 1240}} << 1240 << all.mid(2);
+            << QVector<Tick>{{40, -1}, {40, -1}, {40, 1040}} << 1040 << all.mid(0, 2) << 0;
+        QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, 1240}} << 1240 << all.mid(2) << 1;
         QTest::newRow("back over fired slots and on: each fire once")
-            << running(920, 1080) + QVector<Tick>{{40, 800}} + running(800, 1360) << 1360 << all;
+            << running(920, 1080) + QVector<Tick>{{40, 800}} + running(800, 1360) << 1360 << all << 1;
         QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, 1000}} + running(1000, 1360)
-                                                   << 1360 << all;
+                                                   << 1360 << all << 1;
+        QTest::newRow("120 ms back: the clock waits for the code") << running(920, 1160) + QVector<Tick>{{40, 1040}}
+            + running(1040, 1360) << 1360 << all << 0;
+        QVector<Tick> faster, slower;
+        for (int code = 980; code <= 1400; code += 60)
+            faster << Tick(40, code);
+        for (int code = 940; code <= 1360; code += 20)
+            slower << Tick(40, code);
+        QTest::newRow("the code at 1.5 times its speed") << faster << 1400 << all << 0;
+        QTest::newRow("the code at half its speed") << slower << 1360 << all << 0;
     }
     void timeCodeMovesTheShow()
     {
         QFETCH(QVector<Tick>, ticks);
         QFETCH(int, clock);
         QFETCH(QList<Command>, fired);
+        QFETCH(int, syncs);
         loadDemo();
         f.window->on_pushButton_auto_midi_clicked();
         QCOMPARE(auto_fire_mode, 2);
         QList<Command> queued;
-        int code = -1;
+        int furthest = -1;
         for (const Tick &step : running(-40, 920) + ticks) {
+            f.board.clock.advance(step.first);
             if (step.second >= 0) {
-                code = step.second;
-                const QByteArray frame = midiStatusFrame(code);
+                const QByteArray frame = midiStatusFrame(step.second);
                 f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
+                // Back beyond the limit the show goes back with the code.
+                furthest = step.second < furthest - 159 ? step.second : qMax(furthest, step.second);
             }
-            queued += tick(step.first);
-            QVERIFY2(show_time().clock() <= code + 40, qPrintable(QString::number(show_time().clock())));
+            queued += tick(0);
+            QVERIFY2(show_time().clock() <= furthest, qPrintable(QString::number(show_time().clock())));
             QCOMPARE(play_video_flag, 2);
         }
         QCOMPARE(show_time().clock(), clock);
         QCOMPARE(queued, fired);
+        QCOMPARE(logged_lines().filter(QRegularExpression("^sync ")).size(), 1 + syncs);
     }
 
     void timeCodeThatStopsPauses_data()
     {
         QTest::addColumn<bool>("stopFiring");
         QTest::newRow("pause when it stops") << true;
-        QTest::newRow("run on by the clock") << false;
+        QTest::newRow("run on by the board clock") << false;
     }
     void timeCodeThatStopsPauses()
     {
@@ -598,6 +614,12 @@ private slots:
         if (stopFiring) {
             QCOMPARE(f.text("label_auto_play"), QStringLiteral("Paused"));
             QVERIFY(!fire_key_flag);
+        } else {
+            // Running on by itself the clock keeps the board's time, however late the ticks come.
+            const int from = show_time().clock();
+            for (int i = 0; i < 5; ++i)
+                tick(70);
+            QCOMPARE(show_time().clock(), from + 5 * 70);
         }
         timecode_stop_firing_stop = false;
     }

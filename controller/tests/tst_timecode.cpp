@@ -1,10 +1,12 @@
-// Time code input on the autofire page: the external time on the 40 ms grid, the LTC frame
-// sequence and rate, the MIDI rate and stop detection, the start of a loaded show by LTC or
-// MIDI, and the page and emergency-stop gating of status frames read by the main loop over ptys.
+// Time code input on the autofire page: the external time to the millisecond, never ahead of the
+// code, the LTC frame sequence and the rate LTC tells by its new times' period and its wrap, the
+// MIDI rate and stop detection, the start of a loaded show by LTC or MIDI, and the page and
+// emergency-stop gating of status frames read by the main loop over ptys.
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "sim/panel_simulator.h"
+#include "sim/timecode_run.h"
 #include "hw/serial_link.h"
 #include "libraryroot.h"
 #include "show/showtime.h"
@@ -24,10 +26,17 @@ namespace {
 // The chosen button of a group: the highlight of the form's button colour while no theme is read.
 const QString selectedColour = QStringLiteral("rgb(189,165,150)");
 
+// A status frame with the time code fields of code.
+QByteArray panelFrame(const PanelTimeCode &code)
+{
+    PanelSimulator panel;
+    panel.setTimeCode(code);
+    return panel.statusFrame();
+}
+
 // A status frame with LTC h:m:s:f (when ltc) and MIDI at rate code with h:m:s:f (when midi).
 QByteArray frame(const int *ltc, const int *midi, int rateCode = 1)
 {
-    PanelSimulator panel;
     PanelTimeCode code;
     if (ltc) {
         code.flags |= 0x01;
@@ -40,8 +49,7 @@ QByteArray frame(const int *ltc, const int *midi, int rateCode = 1)
             code.midi[i] = quint8(midi[i]);
         code.midiRateFrames = quint8(rateCode << 6 | (midi[3] & 0x1F));
     }
-    panel.setTimeCode(code);
-    return panel.statusFrame();
+    return panelFrame(code);
 }
 
 QByteArray ltcFrame(int h, int m, int s, int f)
@@ -67,14 +75,13 @@ private slots:
     void cleanup();
     void externalTime_data();
     void externalTime();
-    void nextLtcFrame_data();
-    void nextLtcFrame();
     void simulatorTimeCodeReadsBack_data();
     void simulatorTimeCodeReadsBack();
     void midiRateAndDisplay();
     void midiStopDetection();
     void ltcRateFromTheWrap();
-    void ltcRateChosenOnThePage();
+    void ltcTellsItsRate_data();
+    void ltcTellsItsRate();
     void ltcStartsOnTheSecondFrameInSequence();
     void midiStartsTheShow();
     void nothingLeftToPlayStartsNothing();
@@ -101,7 +108,6 @@ void TestTimeCode::init()
     init_data_paths();
     board.setUp();
     time_ltc = LTC();
-    time_ltc_next = LTC();
     time_midi = MIDI_TIME();
     time_frame = 25;
     time_midi_frame_previous = -1;
@@ -136,10 +142,10 @@ void TestTimeCode::externalTime_data()
     QTest::addColumn<QVector<int>>("code");   // h, m, s, frames, fps
     QTest::addColumn<int>("ms");
     QTest::newRow("MIDI 25 fps 00:01:02:12") << QVector<int>{0, 1, 2, 12, 25} << 62480;
-    QTest::newRow("30 fps, one frame") << QVector<int>{0, 0, 0, 1, 30} << 40;
-    QTest::newRow("20 ms rounds down") << QVector<int>{0, 0, 0, 20, 1000} << 0;
-    QTest::newRow("21 ms rounds up") << QVector<int>{0, 0, 0, 21, 1000} << 40;
-    QTest::newRow("hours") << QVector<int>{2, 0, 0, 23, 24} << 7200960;
+    QTest::newRow("30 fps, one frame: 33.3 ms") << QVector<int>{0, 0, 0, 1, 30} << 33;
+    QTest::newRow("30 fps, two frames: 66.7 ms") << QVector<int>{0, 0, 0, 2, 30} << 66;
+    QTest::newRow("24 fps, the last frame") << QVector<int>{0, 0, 0, 23, 24} << 958;
+    QTest::newRow("hours") << QVector<int>{2, 0, 0, 23, 24} << 7200958;
     QTest::newRow("no rate") << QVector<int>{0, 0, 1, 5, 0} << 1000;
 }
 
@@ -148,31 +154,6 @@ void TestTimeCode::externalTime()
     QFETCH(QVector<int>, code);
     QFETCH(int, ms);
     QCOMPARE(external_time_ms(code[0], code[1], code[2], code[3], code[4]), ms);
-}
-
-void TestTimeCode::nextLtcFrame_data()
-{
-    QTest::addColumn<QVector<int>>("now");
-    QTest::addColumn<int>("fps");
-    QTest::addColumn<QVector<int>>("next");
-    QTest::newRow("within a second") << QVector<int>{0, 0, 3, 7} << 25 << QVector<int>{0, 0, 3, 8};
-    QTest::newRow("second wraps at 25") << QVector<int>{0, 0, 59, 24} << 25 << QVector<int>{0, 1, 0, 0};
-    QTest::newRow("hour at 30") << QVector<int>{0, 59, 59, 29} << 30 << QVector<int>{1, 0, 0, 0};
-    QTest::newRow("hours do not wrap") << QVector<int>{23, 59, 59, 23} << 24 << QVector<int>{24, 0, 0, 0};
-}
-
-void TestTimeCode::nextLtcFrame()
-{
-    QFETCH(QVector<int>, now);
-    QFETCH(int, fps);
-    QFETCH(QVector<int>, next);
-    LTC code;
-    code.hour = u8(now[0]);
-    code.minute = u8(now[1]);
-    code.second = u8(now[2]);
-    code.frame = u8(now[3]);
-    const LTC after = next_ltc_frame(code, fps);
-    QCOMPARE((QVector<int>{after.hour, after.minute, after.second, after.frame}), next);
 }
 
 // The panel simulator's running time code, read as the controller reads it, gives its time back
@@ -184,8 +165,8 @@ void TestTimeCode::simulatorTimeCodeReadsBack_data()
     QTest::addColumn<qint64>("ms");
     QTest::addColumn<int>("expected");
     QTest::newRow("MIDI 25 fps") << true << 1 << qint64(62480) << 62480;
-    QTest::newRow("MIDI 24 fps, between frames") << true << 0 << qint64(3725100) << 3725080;
-    QTest::newRow("LTC 30 fps") << false << 30 << qint64(1999) << 1960;
+    QTest::newRow("MIDI 24 fps, between frames") << true << 0 << qint64(3725100) << 3725083;
+    QTest::newRow("LTC 30 fps") << false << 30 << qint64(1999) << 1966;
 }
 
 void TestTimeCode::simulatorTimeCodeReadsBack()
@@ -252,27 +233,62 @@ void TestTimeCode::ltcRateFromTheWrap()
     QCOMPARE(int(time_ltc.frame_max), 0);
 }
 
-// The rate chosen on the page reads LTC until a wrap of the code shows its own rate, which a click
-// no longer changes.
-void TestTimeCode::ltcRateChosenOnThePage()
+// LTC tells its rate by the period of its new times (each arriving in the first 10 ms pass after
+// the frame's time and how late it was held up) or by its frames' wrap, whatever the page shows;
+// until it has, it is read at the highest rate its frames and arrivals still allow.
+void TestTimeCode::ltcTellsItsRate_data()
 {
-    loadShow(60000, 3);
-    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_f30"), Qt::LeftButton);
-    QCOMPARE(time_frame, 30);
-    QVERIFY(style("pushButton_auto_f30").contains(selectedColour));
-    QVERIFY(!style("pushButton_auto_f25").contains(selectedColour));
-    process(ltcFrame(0, 0, 0, 14));
-    process(ltcFrame(0, 0, 0, 15));
-    QCOMPARE(show_time().external(), 480);   // 500 ms on the 40 ms grid
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<int>("firstFrame");   // of the code, its frames numbered at fps
+    QTest::addColumn<int>("frames");       // sent
+    QTest::addColumn<int>("chosen");       // clicked on the page; 0 for none (25 from start-up)
+    QTest::addColumn<QVector<int>>("heldUpMs");   // how late each frame arrives, repeated
+    QTest::addColumn<QVector<int>>("told");       // after each frame: time_frame
+    QTest::addColumn<QVector<int>>("reading");    // after each frame but the first: the rate its time was read at
 
-    for (int f = 0; f < 25; ++f)
-        process(ltcFrame(0, 0, 1, f));
-    process(ltcFrame(0, 0, 2, 0));
-    QCOMPARE(time_frame, 25);
-    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_f30"), Qt::LeftButton);
-    QCOMPARE(time_frame, 25);
-    QVERIFY(style("pushButton_auto_f25").contains(selectedColour));
-    QVERIFY(!style("pushButton_auto_f30").contains(selectedColour));
+    QTest::newRow("30 fps, the page at 25: the period tells 30 on the fifth frame")
+        << 30 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
+    QTest::newRow("25 fps, 30 chosen: the period rules out 30, then 24")
+        << 25 << 0 << 10 << 30 << QVector<int>{0} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 30, 25, 25}
+        << QVector<int>{30, 25, 25, 25, 25, 25, 25, 25, 25};
+    QTest::newRow("24 fps from frame 20: the wrap tells 24 before the period")
+        << 24 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{25, 25, 25, 24};
+    QTest::newRow("25 fps held up on its way: the arrivals tell nothing, the wrap tells 25")
+        << 25 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
+        << QVector<int>{30, 30, 30, 30, 30, 30, 25};
+}
+
+void TestTimeCode::ltcTellsItsRate()
+{
+    QFETCH(int, fps);
+    QFETCH(int, firstFrame);
+    QFETCH(int, frames);
+    QFETCH(int, chosen);
+    QFETCH(QVector<int>, heldUpMs);
+    QFETCH(QVector<int>, told);
+    QFETCH(QVector<int>, reading);
+    loadShow(600000, 3);
+    if (chosen > 0)
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pushButton_auto_f%1").arg(chosen)), Qt::LeftButton);
+    const TimeCodeRun code = TimeCodeRun::ltc(fps, board.clock.nowUs(), firstFrame);
+    QVector<int> toldAfter;
+    QVector<int> readMs;
+    QVector<int> expectedMs;
+    for (int i = 0; i < frames; ++i) {
+        // Read in the first pass of the loop's 10 ms grid after its time and its hold-up.
+        const qint64 arrives = code.dueUs(firstFrame + i) + heldUpMs.at(i % heldUpMs.size()) * 1000;
+        board.clock.setUs((arrives + 9999) / 10000 * 10000);
+        const PanelTimeCode fields = code.fields(firstFrame + i);
+        process(panelFrame(fields));
+        toldAfter << time_frame;
+        if (i > 0) {
+            readMs << show_time().external();
+            expectedMs << fields.ltc[2] * 1000 + fields.ltc[3] * 1000 / reading.at(i - 1);
+        }
+    }
+    QCOMPARE(toldAfter, told);
+    QVERIFY(style(qPrintable(QStringLiteral("pushButton_auto_f%1").arg(told.last()))).contains(selectedColour));
+    QCOMPARE(readMs, expectedMs);
 }
 
 void TestTimeCode::ltcStartsOnTheSecondFrameInSequence()
@@ -289,7 +305,7 @@ void TestTimeCode::ltcStartsOnTheSecondFrameInSequence()
 
     QCOMPARE(play_video_flag, 2);
     QVERIFY(time_ltc.fresh);
-    QCOMPARE(show_time().external(), 10240);
+    QCOMPARE(show_time().external(), 10200);   // read at 30 frames a second until LTC tells its rate
     QVERIFY(show_time().externalStartWaits());
     QCOMPARE(system_tick, qint64(1200));
     QCOMPARE(label("label_auto_play")->text(), QString("Play"));

@@ -1,0 +1,56 @@
+#pragma once
+// The frame rate of an LTC code, as the code itself tells it. The panel delivers each new time as
+// it decodes the frame, so the times at which new times in sequence arrive show the period of the
+// frames (33.3 ms at 30 frames a second, 40 ms at 25, 41.7 ms at 24): once the arrivals fit one
+// of the three rates and no other, that is the rate. The frame numbers' wrap (the highest number
+// before frame 0) confirms it, and where the two differ the wrap holds. A code that has wrapped
+// without telling its rate is read at the rate chosen on the page. Until the rate is known the
+// code is read at the highest rate it still allows: read at too low a rate it would run ahead of
+// itself, read too high it only lags.
+
+#include "app/globals.h"
+
+#include <array>
+
+class LtcRate
+{
+public:
+    /** How a status frame's LTC time stands to the one before. */
+    enum class Arrival {
+        New,      ///< the next frame, or frame 0 of the next second
+        Repeat,   ///< the same time again
+        Jump      ///< anything else: a new run of frames starts here
+    };
+
+    /** The LTC time of a status frame that arrived at board time us. */
+    Arrival take(const LTC &code, qint64 us);
+    /** The frame numbers' wrap showed rate (24, 25 or 30). */
+    void wrapShows(int rate) { m_wrapRate = rate; }
+    /** The rate the code told, or chosen once it has wrapped without telling (and has no frame
+     *  number beyond it); 0 while unknown. */
+    int rate(int chosen) const;
+    /** The rate to read the code at: rate(chosen), or while that is unknown the highest rate the
+     *  code's frames and arrivals still allow. */
+    int readingRate(int chosen) const;
+    /** LTC is gone: what the code told is forgotten, a code that comes back tells its rate anew. */
+    void forget() { *this = LtcRate(); }
+
+private:
+    void startRun(qint64 us);
+    void measure(qint64 us);
+
+    static constexpr std::array<int, 3> kRates{24, 25, 30};
+
+    bool m_any = false;
+    LTC m_last;
+    qint64 m_runStartUs = 0;
+    int m_runFrames = 0;   // new times in sequence since the run's first
+    int m_highestFrame = 0;   // since LTC appeared
+    // Per rate, the earliest and latest arrival against that rate's frame grid from the run's start.
+    std::array<qint64, 3> m_earliestUs{};
+    std::array<qint64, 3> m_latestUs{};
+    int m_periodRate = 0;
+    int m_highestFitting = kRates.back();
+    int m_wrapRate = 0;
+    bool m_wrapped = false;
+};
