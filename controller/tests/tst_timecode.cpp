@@ -239,6 +239,7 @@ void TestTimeCode::ltcRateFromTheWrap()
 void TestTimeCode::ltcTellsItsRate_data()
 {
     QTest::addColumn<int>("fps");
+    QTest::addColumn<double>("speed");     // of the code against its rate
     QTest::addColumn<int>("firstFrame");   // of the code, its frames numbered at fps
     QTest::addColumn<int>("frames");       // sent
     QTest::addColumn<int>("chosen");       // clicked on the page; 0 for none (25 from start-up)
@@ -247,20 +248,26 @@ void TestTimeCode::ltcTellsItsRate_data()
     QTest::addColumn<QVector<int>>("reading");    // after each frame but the first: the rate its time was read at
 
     QTest::newRow("30 fps, the page at 25: the period tells 30 on the fifth frame")
-        << 30 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
+        << 30 << 1.0 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
     QTest::newRow("25 fps, 30 chosen: the period rules out 30, then 24")
-        << 25 << 0 << 10 << 30 << QVector<int>{0} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 30, 25, 25}
+        << 25 << 1.0 << 0 << 10 << 30 << QVector<int>{0} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 30, 25, 25}
         << QVector<int>{30, 25, 25, 25, 25, 25, 25, 25, 25};
     QTest::newRow("24 fps from frame 20: the wrap tells 24 before the period")
-        << 24 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{25, 25, 25, 24};
+        << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{25, 25, 25, 24};
     QTest::newRow("25 fps held up on its way: the arrivals tell nothing, the wrap tells 25")
-        << 25 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
+        << 25 << 1.0 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
         << QVector<int>{30, 30, 30, 30, 30, 30, 25};
+    // A code running slow looks like a lower rate until a frame number that rate does not have.
+    QTest::newRow("30 fps at 0.8 speed looks like 24 until its frame 24; its wrap tells 30")
+        << 30 << 0.8 << 10 << 22 << 0 << QVector<int>{0}
+        << (QVector<int>(7, 25) + QVector<int>(13, 24) + QVector<int>(2, 30))
+        << (QVector<int>(6, 25) + QVector<int>(7, 24) + QVector<int>(8, 30));
 }
 
 void TestTimeCode::ltcTellsItsRate()
 {
     QFETCH(int, fps);
+    QFETCH(double, speed);
     QFETCH(int, firstFrame);
     QFETCH(int, frames);
     QFETCH(int, chosen);
@@ -270,7 +277,7 @@ void TestTimeCode::ltcTellsItsRate()
     loadShow(600000, 3);
     if (chosen > 0)
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("pushButton_auto_f%1").arg(chosen)), Qt::LeftButton);
-    const TimeCodeRun code = TimeCodeRun::ltc(fps, board.clock.nowUs(), firstFrame);
+    const TimeCodeRun code = TimeCodeRun::ltc(fps, board.clock.nowUs(), firstFrame, speed);
     QVector<int> toldAfter;
     QVector<int> readMs;
     QVector<int> expectedMs;
