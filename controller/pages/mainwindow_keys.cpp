@@ -139,7 +139,8 @@ void MainWindow::key_process_autofire(u16 key, u16 changed)
     if (changed & kKeyPyroArm) {
         if (pyroarm_key_flag) {
             send_power_on();
-            drop_fire_queue("PYRO ARM on");
+            // What came due while the arm was off never leaves: the arm going off dropped it.
+            drop_fire_queue("PYRO ARM off");
         } else {
             send_power_off_twice();
         }

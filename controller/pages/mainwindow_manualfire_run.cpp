@@ -73,7 +73,7 @@ void MainWindow::key_process_manualfire(u16 key, u16 changed)
                 stop_manual_fire_clock();
                 manual_run = false;
             }
-            drop_fire_queue("PYRO ARM on");
+            drop_fire_queue("PYRO ARM off");
         } else {
             send_power_off_twice();
             stop_manual_fire_clock();

@@ -327,7 +327,8 @@ private slots:
     }
 
     // A queued fire command leaves only while the show plays and PYRO ARM is on: the emergency
-    // stop and PYRO ARM off from the panel empty the queue (logged), a paused show holds it back.
+    // stop and PYRO ARM off from the panel empty the queue (logged), a paused show holds it back;
+    // commands queued while PYRO ARM was off are dropped when it comes on, for the arm that was off.
     void nothingFiresOutsideAPlayingShowUnderPyroArm_data()
     {
         QTest::addColumn<QList<int>>("keys");     // key words the panel sends in turn
@@ -336,6 +337,7 @@ private slots:
         QTest::newRow("emergency stop held and released")
             << QList<int>{kKeyPyroArm, kKeyPyroArm | kKeyEmergency, kKeyPyroArm} << 2 << "emergency stop";
         QTest::newRow("PYRO ARM off") << QList<int>{kKeyPyroArm, 0} << 2 << "PYRO ARM off";
+        QTest::newRow("queued while PYRO ARM was off, then PYRO ARM on") << QList<int>{0, kKeyPyroArm} << 2 << "PYRO ARM off";
         QTest::newRow("paused show") << QList<int>{kKeyPyroArm} << 3 << "";
     }
     void nothingFiresOutsideAPlayingShowUnderPyroArm()
