@@ -1,9 +1,11 @@
 // Builds the 60-minute show of hourshow.h with the editor's "Create Download File" for the
 // controller's loop benchmark, which cannot link the editor (both programs have a MainWindow):
-//   hour_show_builder <folder> <name>
-// writes <name>.dot2, <name>.csv and 60 minutes of music, <name>.wav (22,050 Hz, 16-bit mono).
+//   hour_show_builder <folder> <name> [--train]
+// writes <name>.dot2, <name>.csv and 60 minutes of music, <name>.wav (22,050 Hz, 16-bit mono);
+// with --train the fire train of trainshow.h instead, without music.
 
 #include "hourshow.h"
+#include "trainshow.h"
 #include "tests/dotbuild.h"
 
 #include <QApplication>
@@ -36,9 +38,19 @@ QString write_Music(const QString &path)
     return out.status() == QDataStream::Ok && file.flush() ? QString() : QStringLiteral("cannot write ") + path;
 }
 
-QString build(const QString &folder, const QString &name)
+void fill_Train(DotShow &show)
+{
+    for (int i = 0; i < train_Fires; ++i)
+        show.addPyroCue({Addr_t{quint8(train_Module(i)), quint8(train_Channel(i))}}, train_Fire_Time(i), train_Fire_Ms);
+}
+
+QString build(const QString &folder, const QString &name, bool train)
 {
     DotShow show;
+    if (train) {
+        fill_Train(show);
+        return build_Download_Files(show, folder, name);
+    }
     fill_Hour_Show(show);
     const QString error = build_Download_Files(show, folder, name);
     return error.isEmpty() ? write_Music(folder + QLatin1Char('/') + name + QStringLiteral(".wav")) : error;
@@ -50,11 +62,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 3) {
-        QTextStream(stderr) << "usage: hour_show_builder <folder> <name>\n";
+    const bool train = argc == 4 && QByteArray(argv[3]) == "--train";
+    if (argc != 3 && !train) {
+        QTextStream(stderr) << "usage: hour_show_builder <folder> <name> [--train]\n";
         return 2;
     }
-    const QString error = build(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const QString error = build(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), train);
     if (!error.isEmpty()) {
         QTextStream(stderr) << error << '\n';
         return 1;
