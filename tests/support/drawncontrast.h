@@ -1,7 +1,9 @@
 #pragma once
 // Whether the texts of a screen read on their ground, measured on the pixels drawn: the screen is
-// drawn once with its texts and once without, and only the pixels that differ are the text's, each
-// read against the pixel it covers. A picture beside a text never stands in for it.
+// drawn once with its texts, once without and once with every text marked (each of its pixels
+// set apart from the ground it covers, whatever the text's colour). The marked pixels are the
+// text's, each read in the first picture against the pixel it covers in the second: a text drawn
+// in its ground's colour is found, at 1:1. A picture beside a text never stands in for it.
 // Shared by the screens tests of both programs.
 
 #include <QAbstractButton>
@@ -43,12 +45,15 @@ inline double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-/** Passes every drawing on to a raster painter on its image, the texts too or not. Both pictures
- *  of a comparison go through it, so that they differ in the texts' pixels only. */
+/** How a picture of a comparison draws the texts. */
+enum class Texts { Drawn, Left_Out, Marked };
+
+/** Passes every drawing on to a raster painter on its image, the texts as told. Every picture of
+ *  a comparison goes through it, so that they differ in the texts' pixels only. */
 class TextSwitchEngine : public QPaintEngine
 {
 public:
-    TextSwitchEngine(QImage *image, bool texts) : QPaintEngine(AllFeatures), image(image), texts(texts) {}
+    TextSwitchEngine(QImage *image, Texts texts) : QPaintEngine(AllFeatures), image(image), texts(texts) {}
 
     bool begin(QPaintDevice *) override { return painter.begin(image); }
     bool end() override { return painter.end(); }
@@ -109,21 +114,30 @@ public:
     }
     void drawTextItem(const QPointF &at, const QTextItem &text) override
     {
-        if (texts)
+        if (texts == Texts::Drawn) {
             painter.drawTextItem(at, text);
+        } else if (texts == Texts::Marked) {
+            // White's difference from any ground is another colour: every glyph pixel stands out.
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Difference);
+            painter.setOpacity(1);
+            painter.setPen(Qt::white);
+            painter.drawTextItem(at, text);
+            painter.restore();
+        }
     }
 
 private:
     QImage *image;
-    bool texts;
+    Texts texts;
     QPainter painter;
 };
 
-/** An image that a widget renders into, with or without its texts. */
+/** An image that a widget renders into, its texts drawn as told. */
 class TextSwitchImage : public QPaintDevice
 {
 public:
-    TextSwitchImage(const QSize &size, bool texts) : image(size, QImage::Format_ARGB32_Premultiplied), engine(&image, texts) {}
+    TextSwitchImage(const QSize &size, Texts texts) : image(size, QImage::Format_ARGB32_Premultiplied), engine(&image, texts) {}
     QPaintEngine *paintEngine() const override { return &engine; }
     QImage image;
 protected:
@@ -252,54 +266,67 @@ inline QList<DrawnText> drawn_Texts(QWidget *widget)
     return texts;
 }
 
-/** The contrast of a text with what it covers: of the pixels of area that differ between the
- *  pictures with and without the texts, the one that stands out most from the pixel it covers
- *  (smoothing pales a glyph's edges only, its stems keep the text's colour). text is invalid
- *  when no pixel differs. */
-inline double drawn_Contrast(const QImage &with, const QImage &without, const QRect &area, QColor &text, QColor &ground)
+/** The contrast of a text with what it covers, at the pixels of area where marked differs from
+ *  without (the text's own pixels as the window shows them): the one of them that stands out most
+ *  in with from the pixel it covers (smoothing pales a glyph's edges only, its stems keep the
+ *  text's colour); 1 where none stands out. False when no pixel of the text is shown there. */
+inline bool drawn_Contrast(const QImage &with, const QImage &without, const QImage &marked, const QRect &area,
+                           double &ratio, QColor &text, QColor &ground)
 {
-    double best = 1;
-    text = ground = QColor();
+    bool shown = false;
+    ratio = 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb drawn = with.pixel(x, y) | 0xff000000u;
             const QRgb covered = without.pixel(x, y) | 0xff000000u;
-            if (drawn == covered)
+            if ((marked.pixel(x, y) | 0xff000000u) == covered)
                 continue;
-            const double ratio = contrast(QColor(drawn), QColor(covered));
-            if (ratio > best || !text.isValid()) {
-                best = std::max(best, ratio);
+            const QRgb drawn = with.pixel(x, y) | 0xff000000u;
+            const double contrast_Here = contrast(QColor(drawn), QColor(covered));
+            if (!shown || contrast_Here > ratio) {
+                ratio = contrast_Here;
                 text = QColor(drawn);
                 ground = QColor(covered);
             }
+            shown = true;
         }
     }
-    return best;
+    return shown;
 }
 
-/** Of texts, drawn by widget in the pictures of its window with and without the texts, those that
- *  contrast less than 4.5:1 with what they cover. */
-inline void find_Faint(const QImage &with, const QImage &without, QWidget *widget, const QList<DrawnText> &texts,
+/** A window drawn three times: with its texts, without them and with them marked. */
+struct TextPictures
+{
+    QImage with, without, marked;
+};
+
+/** Of texts, drawn by widget in the pictures of its window, those that contrast less than 4.5:1
+ *  with what they cover, and those not found in the drawing where nothing covers them. */
+inline void find_Faint(const TextPictures &pictures, QWidget *widget, const QList<DrawnText> &texts,
                        QStringList &found)
 {
-    const qreal scale = with.devicePixelRatio();
+    const qreal scale = pictures.with.devicePixelRatio();
     const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    const QRegion unobscured = widget->visibleRegion();
     for (const DrawnText &drawn : texts) {
-        const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale) & with.rect();
+        const QRect area = QRect((drawn.area.topLeft() + origin) * scale, drawn.area.size() * scale) & pictures.with.rect();
         if (area.isEmpty())
             continue;
+        double ratio;
         QColor text;
         QColor ground;
-        const double ratio = drawn_Contrast(with, without, area, text, ground);
-        // Nothing differs where another widget covers the text: there is nothing to read.
-        if (text.isValid() && ratio < 4.5)
+        if (!drawn_Contrast(pictures.with, pictures.without, pictures.marked, area, ratio, text, ground)) {
+            // Where another widget covers the text there is nothing to read.
+            if (unobscured.intersects(drawn.area))
+                found << QStringLiteral("%1: not found in the drawing").arg(drawn.name);
+        } else if (ratio < 4.5) {
             found << QStringLiteral("%1: %2 on %3 is %4:1")
                          .arg(drawn.name, text.name(), ground.name()).arg(ratio, 0, 'f', 2);
+        }
     }
 }
 
-/** The window as it draws itself now, with its texts or without. */
-inline QImage window_Picture(QWidget *window, bool texts)
+/** The window as it draws itself now, its texts drawn as told. */
+inline QImage window_Picture(QWidget *window, Texts texts)
 {
     TextSwitchImage picture(window->size(), texts);
     picture.image.fill(Qt::transparent);
@@ -307,9 +334,16 @@ inline QImage window_Picture(QWidget *window, bool texts)
     return picture.image;
 }
 
+inline TextPictures window_Pictures(QWidget *window)
+{
+    return {window_Picture(window, Texts::Drawn), window_Picture(window, Texts::Left_Out),
+            window_Picture(window, Texts::Marked)};
+}
+
 /** Texts that widget draws at the areas of texts (its own coordinates), as its window shows them
  *  now and as show_Texts(false) leaves it without them, that contrast less than 4.5:1 with what
- *  they cover; for a widget that draws its texts as pictures of its own (a plot). */
+ *  they cover or are not found; for a widget that draws its texts as pictures of its own (a plot),
+ *  where a text's pixels are those that differ between the two. */
 inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts,
                                const std::function<void(bool shown)> &show_Texts)
 {
@@ -318,31 +352,30 @@ inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts,
     show_Texts(false);
     const QImage without = widget->window()->grab().toImage();
     show_Texts(true);
-    find_Faint(with, without, widget, texts, found);
+    find_Faint({with, without, with}, widget, texts, found);
     return found;
 }
 
 /** Texts that widget draws at the areas of texts (its own coordinates), as its window draws them
- *  now, that contrast less than 4.5:1 with what they cover. */
+ *  now, that contrast less than 4.5:1 with what they cover or are not found. */
 inline QStringList faint_Texts(QWidget *widget, const QList<DrawnText> &texts)
 {
     QStringList found;
-    QWidget *window = widget->window();
-    find_Faint(window_Picture(window, true), window_Picture(window, false), widget, texts, found);
+    find_Faint(window_Pictures(widget->window()), widget, texts, found);
     return found;
 }
 
 /** Texts of root and the widgets on it, as the window draws them now, that contrast less than
- *  4.5:1 with what they cover; only the widgets that pass the filter are looked at. */
+ *  4.5:1 with what they cover or are not found in the drawing; only the widgets that pass the
+ *  filter are looked at. */
 inline QStringList faint_Texts(QWidget *root, const std::function<bool(QWidget *)> &filter = {})
 {
     QStringList found;
     QWidget *window = root->window();
-    const QImage with = window_Picture(window, true);
-    const QImage without = window_Picture(window, false);
+    const TextPictures pictures = window_Pictures(window);
     for (QWidget *widget : shown_Widgets(root))
         if (widget->window() == window && (!filter || filter(widget)))
-            find_Faint(with, without, widget, drawn_Texts(widget), found);
+            find_Faint(pictures, widget, drawn_Texts(widget), found);
     return found;
 }
 
