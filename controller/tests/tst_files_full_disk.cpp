@@ -79,5 +79,5 @@ void TestFullDisk::programInstallKeepsOldProgram()
              QStringList({"filler", "Tessaron2", "Tessaron2_ftp", "Tessaron2_ftp.sig", "update_key.pem"}));   // no temporary copy left
 }
 
-QTEST_MAIN(TestFullDisk)
+FULL_DISK_TEST_MAIN(TestFullDisk)
 #include "tst_files_full_disk.moc"

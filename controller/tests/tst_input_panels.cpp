@@ -110,8 +110,7 @@ public:
     explicit ScreenWindow(const std::function<void(const QString &root)> &prepare = {})
     {
         qputenv("TESSARON_ROOT", root.path().toUtf8());
-        if (!install_device_libraries(root.path()))
-            qWarning("device libraries not installed");
+        [this] { QVERIFY2(install_device_libraries(root.path()), "device libraries not installed"); }();
         init_data_paths();
         if (prepare)
             prepare(root.path());

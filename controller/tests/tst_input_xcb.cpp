@@ -250,9 +250,10 @@ private:
 
 void TestInputXcb::initTestCase()
 {
+    // The set-up installs both: a machine without them has not run it, which is a failure here.
     for (const char *tool : {"Xvfb", "xdotool"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(QString("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool)));
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QString("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool)));
 
     // Xvfb picks a free display and writes its number to the given descriptor.
     xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});

@@ -154,5 +154,5 @@ void TestFullDisk::saveKeepsOldFile()
     }
 }
 
-QTEST_MAIN(TestFullDisk)
+FULL_DISK_TEST_MAIN(TestFullDisk)
 #include "tst_saves_full_disk.moc"

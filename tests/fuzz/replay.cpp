@@ -39,5 +39,6 @@ int main(int argc, char **argv)
         }
     }
     std::printf("%d inputs replayed\n", replayed);
-    return 0;
+    // No input is no test: the committed corpus was not found.
+    return replayed > 0 ? 0 : 1;
 }
