@@ -3,9 +3,12 @@
 // simulator on ptys sending status frames and reading the DMX link: once alone, and once for each
 // way peers can press on the port: bytes streamed as fast as the system takes them, valid commands
 // from four peers, a burst of connections, a shortage of file handles, peers too slow to send a
-// whole message. None of it changes what the air and the panel see: every fire command leaves in the
-// same order and within its slot of the show as it did without the peers, and a DMX frame leaves
-// every tick. Meanwhile the port keeps its bounds and serves the editor.
+// whole message. None of it changes what the loop does, judged by its own passes, which a busy
+// machine makes late but not different: every fire command leaves in the same order as without the
+// peers, within a few passes of the pass that played its slot and never before it, every 40 ms
+// step's DMX frame reaches the panel, and no pass waits for a peer or works longer on its thread's
+// CPU clock than without them. Meanwhile the port keeps its bounds and serves the editor. How late
+// the frames and fires come on the real clock is measured by bench_controller_link_flood.
 
 #include "commandflood.h"
 #include "controller_rig.h"
@@ -14,6 +17,7 @@
 #include "filehandles.h"
 #include "logrecorder.h"
 #include "loopmeter.h"
+#include "looppasses.h"
 #include "memorylimit.h"
 #include "signing.h"
 
@@ -25,9 +29,9 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "link/command_port.h"
+#include "link/panel_link.h"
 #include "show/showtime.h"
 
-#include <QEventLoop>
 #include <QSet>
 #include <QProcess>
 #include <QPushButton>
@@ -44,7 +48,6 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <thread>
 
@@ -55,23 +58,15 @@ constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
 /** The window's heartbeat in these tests: a connection without a whole message for two is closed. */
 constexpr int kHeartbeatMs = 500;
-
-/** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
-bool run_until(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
+/** How long a wait for what the window does may last: no busy machine takes that long, and the
+ *  condition, not the bound, ends the wait. */
+constexpr int kWaitMs = 30000;
+/** What a peer's request may add to a pass's own work, on the thread's CPU clock. */
+constexpr qint64 kPassWorkMarginUs = 2000;
+/** The longest a pass may sleep: as long as a write synced to a busy disk takes, not as long as a
+ *  peer's answer or a script's run on a busy machine (a pass that waited for the list scripts
+ *  slept for most of a second). */
+constexpr qint64 kLongestSleepUs = 50000;
 
 void run_for(int ms)
 {
@@ -140,57 +135,81 @@ int commands_run(const QString &program)
     return commands_of(program).size();
 }
 
-/** A fire command as a module heard it: which channel, and when in show time. */
+/** A fire command as a module heard it: which channel, the pass of the loop that sent it and when
+ *  on the board clock. */
 struct Heard
 {
     int module;
     int channel;
+    int pass;
     qint64 atMs;
-    qint64 slot() const { return atMs / kSlotMs; }
 };
 
 QString describe(const QVector<Heard> &fires)
 {
     QStringList texts;
     for (const Heard &heard : fires)
-        texts << QStringLiteral("%1/%2 at %3 ms").arg(heard.module).arg(heard.channel).arg(heard.atMs);
+        texts << QStringLiteral("%1/%2 in pass %3").arg(heard.module).arg(heard.channel).arg(heard.pass);
     return texts.join(QStringLiteral(", "));
 }
 
-/**
- * True when pressed has every fire of alone, in the same order, each in the slot it left in alone
- * or one next to it: a slot's commands leave one a pass after its 40 ms step, and on a busy machine
- * a pass that comes 10 to 20 ms late carries the second or third of them into the next slot in
- * one run and not in the other.
- */
+/** Whether pressed has every fire of alone, in the same order. */
 bool same_fires(const QVector<Heard> &pressed, const QVector<Heard> &alone)
 {
-    if (pressed.size() != alone.size())
-        return false;
-    for (int i = 0; i < alone.size(); ++i) {
-        if (pressed.at(i).module != alone.at(i).module || pressed.at(i).channel != alone.at(i).channel
-            || qAbs(pressed.at(i).slot() - alone.at(i).slot()) > 1)
-            return false;
-    }
-    return true;
+    return std::equal(pressed.cbegin(), pressed.cend(), alone.cbegin(), alone.cend(), [](const Heard &a, const Heard &b) {
+        return a.module == b.module && a.channel == b.channel;
+    });
 }
 
-/** A frame at least every two slots, or as often as without the peers; a busy machine may hold up
- *  the whole process for a few slots more, with or without them (a reload that waited for its list
- *  scripts held the frames for most of a second). */
-qint64 longest_dmx_gap_allowed(qint64 withoutPeersMs)
-{
-    return qMax<qint64>(2 * kSlotMs, withoutPeersMs) + 3 * kSlotMs;
-}
-
-/** What the air and the panel saw of one play of the show. */
+/** What the air and the panel saw of one play of the show, and the loop's passes meanwhile. */
 struct Played
 {
     QVector<Heard> fires;   // in the order the modules heard them
-    int dmxFrames = 0;      // while the show played
-    qint64 longestDmxGapMs = 0;
-    int steps = 0;          // 40 ms steps the show's length holds
+    QVector<LoopPasses::Pass> passes;   // every pass of the window
+    int steps = 0;          // passes that were 40 ms steps
+    int dmxFrames = 0;      // the step frames the panel read of the window's (not its power reading)
 };
+
+/** The fires of played that did not leave at their slot by the loop's own count: before the pass
+ *  that played the slot of their designed time, or more than two passes a command of the show
+ *  after it (a slot's commands leave one a pass, with the 40 ms steps between them; a late pass
+ *  that plays several slots queues their commands together). */
+QStringList fires_off_their_slots(const Played &played)
+{
+    QStringList off;
+    for (const Heard &heard : played.fires) {
+        const e2e::Fire *designed = std::find_if(std::begin(e2e::kFires), std::end(e2e::kFires), [&](const e2e::Fire &fire) {
+            return fire.module == heard.module && fire.channel == heard.channel;
+        });
+        if (designed == std::end(e2e::kFires)) {
+            off << QStringLiteral("%1/%2 is no fire of the show").arg(heard.module).arg(heard.channel);
+            continue;
+        }
+        int due = 0;
+        while (due < played.passes.size() && played.passes.at(due).slotAfter < designed->timeMs / kSlotMs)
+            ++due;
+        if (heard.pass < due || heard.pass > due + 2 * int(std::size(e2e::kFires)))
+            off << QStringLiteral("%1/%2 left in pass %3, its slot played in pass %4")
+                       .arg(heard.module).arg(heard.channel).arg(heard.pass).arg(due);
+    }
+    return off;
+}
+
+/** Of passes, the longest on its thread's CPU clock of those that sent nothing on the air (one that
+ *  does waits on its thread for the radio's air time), and the longest asleep, in µs. */
+QPair<qint64, qint64> longest_working_and_asleep(const QVector<LoopPasses::Pass> &passes)
+{
+    qint64 working = 0;
+    qint64 asleep = 0;
+    int airPackets = 0;
+    for (const LoopPasses::Pass &pass : passes) {
+        if (pass.airPacketsAfter == airPackets)
+            working = qMax(working, pass.cpuUs);
+        airPackets = pass.airPacketsAfter;
+        asleep = qMax(asleep, pass.asleepUs);
+    }
+    return {working, asleep};
+}
 
 /** What peers do while the show plays: given the port, it runs the event loop as long as it needs,
  *  a few seconds, and checks what the port did. */
@@ -215,6 +234,13 @@ class TestLinkFlood : public QObject
         Played played;
         rig.start(root.filePath("played.pcm"), 3);
         set_board_clock(nullptr);   // the real clock, read by the loop, the air and the panel
+        const auto air_fires = [this] {
+            int count = 0;
+            for (int module = 0; module < 3; ++module)
+                count += rig.board.board->air().module(quint8(module))->fires().size();
+            return count;
+        };
+        LoopPasses loop(air_fires, [this] { return rig.board.board->air().log().size(); });
         rig.open_window();
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
@@ -226,41 +252,38 @@ class TestLinkFlood : public QObject
         }
 
         rig.panel->setKeyWord(kArms);
-        run_until([] { return safe_ch_key_flag; }, 5000);
+        run_until([] { return safe_ch_key_flag; }, 30000);
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
-        run_until([] { return play_video_flag == 2; }, 5000);
+        run_until([] { return play_video_flag == 2; }, 30000);
         rig.panel->setKeyWord(kArms);
-        // Board time at which the show started: each look after a step gives it plus the time since
-        // that step, the smallest the closest. The looks go on while the peers run the loop. The
-        // show ends at the last look that saw it play: what the peers check after it, on this
-        // thread, holds the loop and is no gap of the show's.
-        qint64 showZeroMs = std::numeric_limits<qint64>::max();
-        qint64 showEndMs = 0;
-        QTimer look;
-        look.setTimerType(Qt::PreciseTimer);
-        connect(&look, &QTimer::timeout, this, [&] {
-            if (play_video_flag != 2)
-                return;
-            showEndMs = board_clock().nowMs();
-            if (show_time().clock() > 0)
-                showZeroMs = qMin(showZeroMs, showEndMs - show_time().clock());
-        });
-        look.start(1);
         if (peers)
             peers(server()->serverPort());
-        run_until([] { return play_video_flag != 2; }, 30000);
-        look.stop();
-        played.steps = int((showEndMs - showZeroMs) / 40);
+        run_until([] { return play_video_flag != 2; }, 60000);
+
+        // The loop stops with its window; the panel then reads what the last passes wrote.
+        rig.window.reset();
+        played.passes = loop.passes();
+        for (const LoopPasses::Pass &pass : qAsConst(played.passes))
+            played.steps += pass.step;
+        const auto step_frames = [this] {
+            const QVector<ReceivedDmxFrame> &frames = rig.panel->dmxFrames();
+            return int(std::count_if(frames.cbegin(), frames.cend(),
+                                     [](const ReceivedDmxFrame &frame) { return frame.command() != kDmxReadPower; }));
+        };
+        run_until([&] { return step_frames() >= played.steps; }, 10000);
+        played.dmxFrames = step_frames();
 
         for (int module = 0; module < 3; ++module) {
             for (const ModuleFire &fire : rig.board.board->air().module(quint8(module))->fires())
-                played.fires << Heard{module, fire.channel, fire.timeMs - showZeroMs};
+                played.fires << Heard{module, fire.channel, 0, fire.timeMs};
         }
         std::stable_sort(played.fires.begin(), played.fires.end(),
                          [](const Heard &a, const Heard &b) { return a.atMs < b.atMs; });
-        for (const ReceivedDmxFrame &frame : rig.panel->dmxFrames())
-            played.dmxFrames += frame.timeMs >= showZeroMs && frame.timeMs <= showEndMs;
-        played.longestDmxGapMs = longest_dmx_gap(rig.panel->dmxFrames(), showZeroMs, showEndMs);
+        for (int i = 0, pass = 0; i < played.fires.size(); ++i) {
+            while (pass < played.passes.size() && played.passes.at(pass).airFiresAfter <= i)
+                ++pass;
+            played.fires[i].pass = pass;
+        }
         rig.stop();
         return played;
     }
@@ -270,11 +293,11 @@ class TestLinkFlood : public QObject
     {
         if (editor.state() != QAbstractSocket::ConnectedState)
             editor.connectToHost(QHostAddress::LocalHost, port);
-        if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, 5000))
+        if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, kWaitMs))
             return false;
         editor.readAll();
         editor.write("heartbeat");
-        return run_until([&] { return editor.bytesAvailable() >= 9; }, 5000) && editor.readAll() == "heartbeat";
+        return run_until([&] { return editor.bytesAvailable() >= 9; }, kWaitMs) && editor.readAll() == "heartbeat";
     }
 
     // The ways peers press on the port, each with what the port must do meanwhile.
@@ -283,7 +306,7 @@ class TestLinkFlood : public QObject
     {
         logged_lines().clear();
         Flood flood(port, 1, {QByteArray(64 * 1024, 'f')}, 0);
-        run_until([] { return play_video_flag != 2; }, 30000);
+        run_until([] { return play_video_flag != 2; }, 60000);
         // The flood went on meanwhile, and none of it was logged or taken as a message.
         QVERIFY(flood.sent() > (256 << 10));
         QCOMPARE(logged("^rev:"), 0);
@@ -303,9 +326,10 @@ class TestLinkFlood : public QObject
         flooding.start();
         {
             Flood flood(port, 4, {QByteArray("\xFA\x20"), QByteArray("\xFA\x32")}, 200);
-            run_until([] { return play_video_flag != 2; }, 30000);
+            run_until([] { return play_video_flag != 2; }, 60000);
         }
-        run_for(300);   // what the peers' connections still held is read
+        // What the peers' connections still held is read once the port has closed them.
+        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, kWaitMs));
         QVERIFY(logged("^rev: \"\\\\xFA") > 100);
         QVERIFY(volume == 0x20 || volume == 0x32);
         // Shown at once; the mixer set and the file written at most once a second, the last value last.
@@ -314,7 +338,7 @@ class TestLinkFlood : public QObject
         QVERIFY(run_until([&] {
             return file_bytes_or_missing(korval_path(QStringLiteral("config"))).contains(last)
                    && commands_of("amixer").value(commands_run("amixer") - 1) == lastMixer;
-        }, 3000));
+        }, kWaitMs));
         const int seconds = int(flooding.elapsed() / 1000) + 2;
         QVERIFY2(logged("^write_config_file$") <= seconds, qPrintable(QString::number(logged("^write_config_file$"))));
         QVERIFY2(commands_run("sync") <= seconds, qPrintable(QString::number(commands_run("sync"))));
@@ -343,7 +367,7 @@ class TestLinkFlood : public QObject
         for (int i = 0; i < 50; ++i)
             burst << connect_to_port(port, false);
         QVERIFY(!burst.contains(-1));
-        QVERIFY(run_until([] { return logged("^info=") == 50; }, 5000));
+        QVERIFY(run_until([] { return logged("^info=") == 50; }, kWaitMs));
         // Four held, every other one closed: the process holds the burst's ends and four more.
         QCOMPARE(server()->held_connections(), TCP_CONNECTIONS_MAX);
         QVERIFY2(open_file_handles() <= handlesBefore + 50 + TCP_CONNECTIONS_MAX + 1,
@@ -351,8 +375,9 @@ class TestLinkFlood : public QObject
 
         // 100 MB offered through the burst's connections once the fires are out (the streams are
         // this process's own work): what a connection takes is bounded.
-        QVERIFY(run_until([] { return show_time().clock() > 1300; }, 5000));
+        QVERIFY(run_until([] { return show_time().clock() > 1300; }, kWaitMs));
         std::atomic<qint64> offered{0};
+        std::atomic<bool> offering{true};
         std::thread streams([&] {
             const QByteArray chunk(64 * 1024, 's');
             QElapsedTimer streaming;
@@ -361,8 +386,9 @@ class TestLinkFlood : public QObject
                 for (int socket : qAsConst(burst))
                     offered += qMax<ssize_t>(0, ::send(socket, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT));
             }
+            offering = false;
         });
-        run_for(1600);
+        run_until([&] { return !offering; }, kWaitMs);
         streams.join();
         QVERIFY2(resident_bytes() - residentBefore < (32 << 20),
                  qPrintable(QStringLiteral("resident %1 MB, before %2 MB, %3 MB taken")
@@ -374,9 +400,8 @@ class TestLinkFlood : public QObject
         QTimer beat;
         connect(&beat, &QTimer::timeout, &editor, [&] { editor.write("heartbeat"); });
         beat.start(kHeartbeatMs / 3);
-        QVERIFY(run_until([&] { return server()->held_connections() == 1; }, 4 * kHeartbeatMs));
+        QVERIFY(run_until([&] { return server()->held_connections() == 1; }, kWaitMs));
         beat.stop();
-        run_for(kHeartbeatMs / 5);
         QVERIFY(heartbeat_answered(editor, port));
         for (int socket : qAsConst(burst))
             ::close(socket);
@@ -396,7 +421,7 @@ class TestLinkFlood : public QObject
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             for (int socket : qAsConst(waiting))
                 ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-            QVERIFY(run_until([] { return logged("^TCP accept failed") > 0; }, 5000));
+            QVERIFY(run_until([] { return logged("^TCP accept failed") > 0; }, kWaitMs));
             // The port pauses: the loop goes on and the process takes no more time than that.
             const qint64 cpuBefore = cpu_ms();
             QElapsedTimer paused;
@@ -412,7 +437,7 @@ class TestLinkFlood : public QObject
             QVERIFY2(heartbeat_answered(editor, port), qPrintable(QString::number(peer)));
             const int obeyed = logged("^info: TCP change volume to");
             editor.write(QByteArray("\xFA") + char(40 + peer));
-            QVERIFY(run_until([&] { return logged("^info: TCP change volume to") > obeyed; }, 5000));
+            QVERIFY(run_until([&] { return logged("^info: TCP change volume to") > obeyed; }, kWaitMs));
             QCOMPARE(volume, 40 + peer);
         }
         QVERIFY(logged("^TCP accept works again") >= 1);
@@ -429,22 +454,34 @@ class TestLinkFlood : public QObject
             slow.push_back(std::make_unique<QTcpSocket>());
             slow.back()->connectToHost(QHostAddress::LocalHost, port);
         }
-        QVERIFY(run_until([] { return logged("^info=") == TCP_CONNECTIONS_MAX; }, 5000));
+        QVERIFY(run_until([] { return logged("^info=") == TCP_CONNECTIONS_MAX; }, kWaitMs));
         // A byte now and then is no message: it keeps neither the place nor the connection.
         QTimer byte;
+        int bytes = 0;
         connect(&byte, &QTimer::timeout, this, [&] {
             for (const auto &peer : slow)
                 peer->write("x");
+            ++bytes;
         });
         byte.start(kHeartbeatMs / 3);
-        run_for(kHeartbeatMs / 2);
+        QVERIFY(run_until([&] { return bytes > 0; }, kWaitMs));
         QTcpSocket editor;
         QVERIFY(heartbeat_answered(editor, port));
         QVERIFY(logged("takes its place$") == 1);
-        for (int beat = 0; beat < 4; ++beat) {
-            run_for(kHeartbeatMs);
-            QVERIFY(heartbeat_answered(editor, port));
-        }
+        // The editor's heartbeats keep it for more than two heartbeats, while the bytes keep no
+        // slow peer.
+        QTimer beat;
+        connect(&beat, &QTimer::timeout, &editor, [&] { editor.write("heartbeat"); });
+        beat.start(kHeartbeatMs / 3);
+        const qint64 fromMs = board_clock().nowMs();
+        QVERIFY(run_until([&] {
+            return board_clock().nowMs() - fromMs > 4 * kHeartbeatMs
+                   && std::all_of(slow.cbegin(), slow.cend(), [](const auto &peer) {
+                          return peer->state() == QAbstractSocket::UnconnectedState;
+                      });
+        }, kWaitMs));
+        beat.stop();
+        QVERIFY(heartbeat_answered(editor, port));
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
         for (const auto &peer : slow)
             QCOMPARE(peer->state(), QAbstractSocket::UnconnectedState);
@@ -462,16 +499,17 @@ class TestLinkFlood : public QObject
     }
 
     /** Four peers sending message while the show plays on; the loop watched meanwhile. */
-    static void flood_while_playing(quint16 port, const QByteArray &message)
+    void flood_while_playing(quint16 port, const QByteArray &message)
     {
         logged_lines().clear();
         LoopMeter meter;
         meter.start();
         {
             Flood flood(port, 4, {message}, 1000);
-            run_until([] { return play_video_flag != 2; }, 30000);
+            run_until([] { return play_video_flag != 2; }, 60000);
         }
-        run_for(300);   // what the peers' connections still held is read
+        // What the peers' connections still held is read once the port has closed them.
+        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, kWaitMs));
         check_loop(meter);
     }
 
@@ -522,16 +560,20 @@ private slots:
 
         QVERIFY2(same_fires(pressed.fires, alone->fires),
                  qPrintable("with the peers: " + describe(pressed.fires) + "\nalone: " + describe(alone->fires)));
-        // A pass the peers held up would have lost its frame. A step that had to catch up with a
-        // slot sends a frame of its own, so the run alone may have a few more than one a step; a
-        // busy machine holds up a few passes in any run.
-        const int framesDue = qMin(alone->dmxFrames, pressed.steps);
-        QVERIFY2(pressed.dmxFrames >= framesDue - 2 - framesDue / 20,
-                 qPrintable(QStringLiteral("%1 DMX frames in %2 steps, alone %3")
-                                .arg(pressed.dmxFrames).arg(pressed.steps).arg(alone->dmxFrames)));
-        QVERIFY2(pressed.longestDmxGapMs <= longest_dmx_gap_allowed(alone->longestDmxGapMs),
-                 qPrintable(QStringLiteral("%1 ms without a DMX frame, alone %2 ms")
-                                .arg(pressed.longestDmxGapMs).arg(alone->longestDmxGapMs)));
+        const QStringList late = fires_off_their_slots(pressed);
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(QStringLiteral("; "))));
+        // Every step's frame, none lost to the peers; the panel reads them all.
+        QVERIFY2(pressed.dmxFrames == pressed.steps,
+                 qPrintable(QStringLiteral("%1 DMX frames in %2 steps").arg(pressed.dmxFrames).arg(pressed.steps)));
+        // No pass waits for a peer, nor does a peer's work lengthen a pass much past what the
+        // loop's own work takes without peers.
+        const auto [workingAloneUs, asleepAloneUs] = longest_working_and_asleep(alone->passes);
+        const auto [workingUs, asleepUs] = longest_working_and_asleep(pressed.passes);
+        const QString passes = QStringLiteral("longest pass %1 us of CPU (alone %2 us), longest asleep %3 us (alone %4 us)")
+                                   .arg(workingUs).arg(workingAloneUs).arg(asleepUs).arg(asleepAloneUs);
+        qInfo("%s", qPrintable(passes));
+        QVERIFY2(workingUs <= 2 * workingAloneUs + kPassWorkMarginUs, qPrintable(passes));
+        QVERIFY2(asleepUs <= kLongestSleepUs, qPrintable(passes));
         QVERIFY(boxes.isEmpty());
     }
 
@@ -609,37 +651,42 @@ private slots:
     {
         rig.start(root.filePath("played.pcm"), 3);
         set_board_clock(nullptr);
+        LoopPasses loop([] { return 0; }, [this] { return rig.board.board->air().log().size(); });
         rig.open_window();
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
-        const qint64 quietFromMs = board_clock().nowMs();
-        run_for(1500);
+        QVERIFY(run_until([] { return !autofirelist.isEmpty(); }, kWaitMs));
+        // Reloads asked for by four peers, for so many of the loop's passes.
+        const auto passes_on = [&](int count) {
+            const int until = loop.passes().size() + count;
+            QVERIFY(run_until([&] { return loop.passes().size() >= until; }, kWaitMs));
+        };
+        const int floodFrom = loop.passes().size();
         const qint64 floodFromMs = board_clock().nowMs();
         logged_lines().clear();
         {
             Flood flood(server()->serverPort(), 4, {QByteArray("\xF4\xFF")}, 1000);
-            run_for(1500);
+            passes_on(150);
             // A show that arrives while reloads are asked for is in the list after the last of them.
             for (const char *suffix : {".dot2", ".csv", ".wav"})
                 QVERIFY(QFile::copy(root.filePath("autofire/" + kShow + suffix), root.filePath(QStringLiteral("autofire/late") + suffix)));
-            run_for(1500);
+            passes_on(150);
         }
+        const int floodTo = loop.passes().size();
         const qint64 floodToMs = board_clock().nowMs();
-        QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, 3000),
+        QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, kWaitMs),
                  qPrintable(autofirelist.join(QStringLiteral(", "))));
-        const QVector<ReceivedDmxFrame> frames = rig.panel->dmxFrames();
         const int reloads = status_lines().count(QStringLiteral("TCP updata file."));
         const int asked = logged("^rev: \"\\\\xF4\\\\xFF");
         rig.stop();
         for (const char *suffix : {".dot2", ".csv", ".wav"})
             QFile::remove(root.filePath(QStringLiteral("autofire/late") + suffix));
 
-        const qint64 quietGapMs = longest_dmx_gap(frames, quietFromMs, floodFromMs);
-        const qint64 floodGapMs = longest_dmx_gap(frames, floodFromMs, floodToMs);
-        QVERIFY2(floodGapMs <= longest_dmx_gap_allowed(quietGapMs),
-                 qPrintable(QStringLiteral("%1 ms without a DMX frame during the reloads, %2 ms before")
-                                .arg(floodGapMs).arg(quietGapMs)));
+        // The list scripts run beside the loop: no pass waits for them.
+        const auto [floodUs, floodAsleepUs] = longest_working_and_asleep(loop.passes().mid(floodFrom, floodTo - floodFrom));
+        qInfo("longest pass %lld us of CPU during the reloads, longest asleep %lld us", floodUs, floodAsleepUs);
+        QVERIFY2(floodAsleepUs <= kLongestSleepUs, qPrintable(QStringLiteral("a pass asleep %1 us").arg(floodAsleepUs)));
         // At most one reload a second, however many are asked for.
         const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
         QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds,
