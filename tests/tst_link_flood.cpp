@@ -20,6 +20,7 @@
 #include "looppasses.h"
 #include "memorylimit.h"
 #include "signing.h"
+#include "waitfor.h"
 
 #include "app/debug_log.h"
 #include "app/log_rate.h"
@@ -58,9 +59,6 @@ constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
 /** The window's heartbeat in these tests: a connection without a whole message for two is closed. */
 constexpr int kHeartbeatMs = 500;
-/** How long a wait for what the window does may last: no busy machine takes that long, and the
- *  condition, not the bound, ends the wait. */
-constexpr int kWaitMs = 30000;
 /** What a peer's request may add to a pass's own work, on the thread's CPU clock. */
 constexpr qint64 kPassWorkMarginUs = 2000;
 /** The longest a pass may sleep: as long as a write synced to a busy disk takes, not as long as a
@@ -293,11 +291,11 @@ class TestLinkFlood : public QObject
     {
         if (editor.state() != QAbstractSocket::ConnectedState)
             editor.connectToHost(QHostAddress::LocalHost, port);
-        if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, kWaitMs))
+        if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, generous_Wait_Ms))
             return false;
         editor.readAll();
         editor.write("heartbeat");
-        return run_until([&] { return editor.bytesAvailable() >= 9; }, kWaitMs) && editor.readAll() == "heartbeat";
+        return run_until([&] { return editor.bytesAvailable() >= 9; }, generous_Wait_Ms) && editor.readAll() == "heartbeat";
     }
 
     // The ways peers press on the port, each with what the port must do meanwhile.
@@ -329,7 +327,7 @@ class TestLinkFlood : public QObject
             run_until([] { return play_video_flag != 2; }, 60000);
         }
         // What the peers' connections still held is read once the port has closed them.
-        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, kWaitMs));
+        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, generous_Wait_Ms));
         QVERIFY(logged("^rev: \"\\\\xFA") > 100);
         QVERIFY(volume == 0x20 || volume == 0x32);
         // Shown at once; the mixer set and the file written at most once a second, the last value last.
@@ -338,7 +336,7 @@ class TestLinkFlood : public QObject
         QVERIFY(run_until([&] {
             return file_bytes_or_missing(korval_path(QStringLiteral("config"))).contains(last)
                    && commands_of("amixer").value(commands_run("amixer") - 1) == lastMixer;
-        }, kWaitMs));
+        }, generous_Wait_Ms));
         const int seconds = int(flooding.elapsed() / 1000) + 2;
         QVERIFY2(logged("^write_config_file$") <= seconds, qPrintable(QString::number(logged("^write_config_file$"))));
         QVERIFY2(commands_run("sync") <= seconds, qPrintable(QString::number(commands_run("sync"))));
@@ -367,7 +365,7 @@ class TestLinkFlood : public QObject
         for (int i = 0; i < 50; ++i)
             burst << connect_to_port(port, false);
         QVERIFY(!burst.contains(-1));
-        QVERIFY(run_until([] { return logged("^info=") == 50; }, kWaitMs));
+        QVERIFY(run_until([] { return logged("^info=") == 50; }, generous_Wait_Ms));
         // Four held, every other one closed: the process holds the burst's ends and four more.
         QCOMPARE(server()->held_connections(), TCP_CONNECTIONS_MAX);
         QVERIFY2(open_file_handles() <= handlesBefore + 50 + TCP_CONNECTIONS_MAX + 1,
@@ -375,7 +373,7 @@ class TestLinkFlood : public QObject
 
         // 100 MB offered through the burst's connections once the fires are out (the streams are
         // this process's own work): what a connection takes is bounded.
-        QVERIFY(run_until([] { return show_time().clock() > 1300; }, kWaitMs));
+        QVERIFY(run_until([] { return show_time().clock() > 1300; }, generous_Wait_Ms));
         std::atomic<qint64> offered{0};
         std::atomic<bool> offering{true};
         std::thread streams([&] {
@@ -388,7 +386,7 @@ class TestLinkFlood : public QObject
             }
             offering = false;
         });
-        run_until([&] { return !offering; }, kWaitMs);
+        run_until([&] { return !offering; }, generous_Wait_Ms);
         streams.join();
         QVERIFY2(resident_bytes() - residentBefore < (32 << 20),
                  qPrintable(QStringLiteral("resident %1 MB, before %2 MB, %3 MB taken")
@@ -400,7 +398,7 @@ class TestLinkFlood : public QObject
         QTimer beat;
         connect(&beat, &QTimer::timeout, &editor, [&] { editor.write("heartbeat"); });
         beat.start(kHeartbeatMs / 3);
-        QVERIFY(run_until([&] { return server()->held_connections() == 1; }, kWaitMs));
+        QVERIFY(run_until([&] { return server()->held_connections() == 1; }, generous_Wait_Ms));
         beat.stop();
         QVERIFY(heartbeat_answered(editor, port));
         for (int socket : qAsConst(burst))
@@ -421,7 +419,7 @@ class TestLinkFlood : public QObject
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             for (int socket : qAsConst(waiting))
                 ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-            QVERIFY(run_until([] { return logged("^TCP accept failed") > 0; }, kWaitMs));
+            QVERIFY(run_until([] { return logged("^TCP accept failed") > 0; }, generous_Wait_Ms));
             // The port pauses: the loop goes on and the process takes no more time than that.
             const qint64 cpuBefore = cpu_ms();
             QElapsedTimer paused;
@@ -437,7 +435,7 @@ class TestLinkFlood : public QObject
             QVERIFY2(heartbeat_answered(editor, port), qPrintable(QString::number(peer)));
             const int obeyed = logged("^info: TCP change volume to");
             editor.write(QByteArray("\xFA") + char(40 + peer));
-            QVERIFY(run_until([&] { return logged("^info: TCP change volume to") > obeyed; }, kWaitMs));
+            QVERIFY(run_until([&] { return logged("^info: TCP change volume to") > obeyed; }, generous_Wait_Ms));
             QCOMPARE(volume, 40 + peer);
         }
         QVERIFY(logged("^TCP accept works again") >= 1);
@@ -454,7 +452,7 @@ class TestLinkFlood : public QObject
             slow.push_back(std::make_unique<QTcpSocket>());
             slow.back()->connectToHost(QHostAddress::LocalHost, port);
         }
-        QVERIFY(run_until([] { return logged("^info=") == TCP_CONNECTIONS_MAX; }, kWaitMs));
+        QVERIFY(run_until([] { return logged("^info=") == TCP_CONNECTIONS_MAX; }, generous_Wait_Ms));
         // A byte now and then is no message: it keeps neither the place nor the connection.
         QTimer byte;
         int bytes = 0;
@@ -464,7 +462,7 @@ class TestLinkFlood : public QObject
             ++bytes;
         });
         byte.start(kHeartbeatMs / 3);
-        QVERIFY(run_until([&] { return bytes > 0; }, kWaitMs));
+        QVERIFY(run_until([&] { return bytes > 0; }, generous_Wait_Ms));
         QTcpSocket editor;
         QVERIFY(heartbeat_answered(editor, port));
         QVERIFY(logged("takes its place$") == 1);
@@ -479,7 +477,7 @@ class TestLinkFlood : public QObject
                    && std::all_of(slow.cbegin(), slow.cend(), [](const auto &peer) {
                           return peer->state() == QAbstractSocket::UnconnectedState;
                       });
-        }, kWaitMs));
+        }, generous_Wait_Ms));
         beat.stop();
         QVERIFY(heartbeat_answered(editor, port));
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
@@ -509,7 +507,7 @@ class TestLinkFlood : public QObject
             run_until([] { return play_video_flag != 2; }, 60000);
         }
         // What the peers' connections still held is read once the port has closed them.
-        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, kWaitMs));
+        QVERIFY(run_until([this] { return server()->held_connections() == 0; }, generous_Wait_Ms));
         check_loop(meter);
     }
 
@@ -656,11 +654,11 @@ private slots:
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
-        QVERIFY(run_until([] { return !autofirelist.isEmpty(); }, kWaitMs));
+        QVERIFY(run_until([] { return !autofirelist.isEmpty(); }, generous_Wait_Ms));
         // Reloads asked for by four peers, for so many of the loop's passes.
         const auto passes_on = [&](int count) {
             const int until = loop.passes().size() + count;
-            QVERIFY(run_until([&] { return loop.passes().size() >= until; }, kWaitMs));
+            QVERIFY(run_until([&] { return loop.passes().size() >= until; }, generous_Wait_Ms));
         };
         const int floodFrom = loop.passes().size();
         const qint64 floodFromMs = board_clock().nowMs();
@@ -675,7 +673,7 @@ private slots:
         }
         const int floodTo = loop.passes().size();
         const qint64 floodToMs = board_clock().nowMs();
-        QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, kWaitMs),
+        QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, generous_Wait_Ms),
                  qPrintable(autofirelist.join(QStringLiteral(", "))));
         const int reloads = status_lines().count(QStringLiteral("TCP updata file."));
         const int asked = logged("^rev: \"\\\\xF4\\\\xFF");

@@ -8,6 +8,7 @@
 #include "ftpstandin.h"
 #include "linkfixture.h"
 #include "timelinewindow.h"
+#include "waitfor.h"
 
 #include "model/globals.h"
 #include "shell/project.h"
@@ -23,6 +24,54 @@
 namespace {
 
 const QByteArray reload = "\xF4\xFF";
+
+/** The link's indicator and upload commands as they stood after each change of any of them, in
+ *  order: a state the window passes through quickly is seen however late the test looks. */
+class LinkStates : public QObject
+{
+public:
+    struct State {
+        bool connected;
+        bool commands;  ///< every upload command enabled
+        bool no_Command;  ///< every upload command disabled
+    };
+
+    LinkStates(QLabel *indicator, const QList<QWidget *> &buttons, const QList<QAction *> &actions)
+        : indicator(indicator), buttons(buttons), actions(actions)
+    {
+        indicator->installEventFilter(this);
+        for (QWidget *button : buttons)
+            button->installEventFilter(this);
+        for (QAction *action : actions)
+            connect(action, &QAction::changed, this, &LinkStates::keep);
+    }
+
+    QVector<State> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+            keep();
+        return false;
+    }
+
+private:
+    void keep()
+    {
+        int enabled = 0;
+        for (QWidget *button : buttons)
+            enabled += button->isEnabled();
+        for (QAction *action : actions)
+            enabled += action->isEnabled();
+        seen.append({indicator->styleSheet().contains(":/icon/icon/6.png"), enabled == buttons.size() + actions.size(),
+                     enabled == 0});
+    }
+
+    QLabel *indicator;
+    QList<QWidget *> buttons;
+    QList<QAction *> actions;
+};
 
 } // namespace
 
@@ -115,20 +164,28 @@ private slots:
     void commandsFollowTheConnection()
     {
         QVERIFY(!child<QPushButton>("downloadmusicBtn")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
+        WAIT_VERIFY(connected());
         QVERIFY(child<QPushButton>("downloadmusicBtn")->isEnabled());
         QVERIFY(child<QPushButton>("downloaddotBtn")->isEnabled());
 
+        // The window connects again at once: the indicator and the commands go off and come back,
+        // in that order.
+        const LinkStates states(child<QLabel>("server_info"),
+                                {child<QPushButton>("downloadmusicBtn"), child<QPushButton>("downloaddotBtn")},
+                                {child<QAction>("actionDownload_Music"), child<QAction>("actionDownload_Dot")});
         controller.current->abort();
-        QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>("server_info")->styleSheet().contains(":/icon/icon/7.1.png"), 5000);
-        QVERIFY(!child<QPushButton>("downloadmusicBtn")->isEnabled());
-        QVERIFY(!child<QAction>("actionDownload_Dot")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
+        const auto off = [&states] {
+            return std::find_if(states.seen.cbegin(), states.seen.cend(),
+                                [](const LinkStates::State &state) { return !state.connected && state.no_Command; });
+        };
+        WAIT_VERIFY(off() != states.seen.cend());
+        WAIT_VERIFY(std::any_of(off(), states.seen.cend(),
+                                [](const LinkStates::State &state) { return state.connected && state.commands; }));
     }
 
     void musicAndDownloadFileReachTheShowFolder()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
+        WAIT_VERIFY(connected());
         new_Project();
         controller.received.clear();
         music_Path = projectFolder.filePath("download/song.wav");
@@ -138,9 +195,9 @@ private slots:
         music.close();
 
         QTest::mouseClick(child<QPushButton>("downloadmusicBtn"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(boxes(), (QList<QStringList>{{"success", "Download successful"}}), 10000);
+        WAIT_COMPARE(boxes(), (QList<QStringList>{{"success", "Download successful"}}));
         QCOMPARE(presenter->shown.first().icon, QMessageBox::Warning);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
+        WAIT_COMPARE(controller.commands(), reload);
         QCOMPARE(QFileInfo(served.filePath("korval/autofire/song.wav")).size(), 70000);
         QVERIFY(child<QPushButton>("downloadmusicBtn")->isEnabled());
         QCOMPARE(child<QProgressBar>("progressBar")->value(), child<QProgressBar>("progressBar")->maximum());
@@ -154,9 +211,9 @@ private slots:
                     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okBtn")), Qt::LeftButton);
                 });
         choose_In_File_Menu("actionDownload_Dot");
-        QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
+        WAIT_COMPARE(presenter->shown.size(), 2);
         QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload + reload, 5000);
+        WAIT_COMPARE(controller.commands(), reload + reload);
         for (const char *name : {"Finale.dot2", "Finale.csv"}) {
             QFile uploaded(served.filePath(QStringLiteral("korval/autofire/") + name));
             QFile built(projectFolder.filePath(QStringLiteral("download/") + name));
@@ -188,7 +245,7 @@ private slots:
         QFETCH(QByteArray, language);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        QTRY_VERIFY_WITH_TIMEOUT(connected(), 5000);
+        WAIT_VERIFY(connected());
         choose_Language(window, language.constData());
         const QStringList before = show_Folder();
         const QByteArray oldSong = file_bytes_or_missing(show_File("song.wav"));
@@ -210,13 +267,13 @@ private slots:
 
         choose_In_File_Menu("actionDownload_Music");
         if (failure == "killed") {
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(show_File(".song.wav.part")).size() > 0, 10000);
+            WAIT_VERIFY(QFileInfo(show_File(".song.wav.part")).size() > 0);
             ftp.stop();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 1, 30000);
+        WAIT_COMPARE(presenter->shown.size(), 1);
         QCOMPARE(boxes(), (QList<QStringList>{{title, text}}));
         QCOMPARE(presenter->shown.first().icon, QMessageBox::Critical);
-        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>("downloadmusicBtn")->isEnabled(), 5000);
+        WAIT_VERIFY(child<QPushButton>("downloadmusicBtn")->isEnabled());
         QTest::qWait(700);
         QCOMPARE(presenter->shown.size(), 1);
         QVERIFY(!controller.received.contains(reload));
@@ -232,7 +289,7 @@ private slots:
             setup.throttle = 0;
             QVERIFY(ftp.start(served.path(), setup));
             choose_In_File_Menu("actionDownload_Music");
-            QTRY_COMPARE_WITH_TIMEOUT(presenter->shown.size(), 2, 10000);
+            WAIT_COMPARE(presenter->shown.size(), 2);
             QCOMPARE(boxes().last(), (QStringList{"success", "Download successful"}));
             QCOMPARE(file_bytes_or_missing(show_File("song.wav")), newSong);
             QVERIFY(write_file(show_File("song.wav"), oldSong));

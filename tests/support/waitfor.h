@@ -1,0 +1,21 @@
+#pragma once
+// Waits for what a program does, with a bound generous enough for a busy machine: the condition,
+// not the bound, ends the wait. Unlike QTRY_VERIFY_WITH_TIMEOUT, a wait that fails costs its bound
+// once (QTRY waits twice as long again to report the bound it would have needed).
+
+#include <QtTest>
+
+/** The bound of a wait for what a program does: no busy machine takes that long. */
+constexpr int generous_Wait_Ms = 30000;
+
+/** Runs the event loop until condition holds; fails the test when it does not within the bound. */
+#define WAIT_VERIFY(condition)                                                                          \
+    QVERIFY2(QTest::qWaitFor([&] { return bool(condition); }, generous_Wait_Ms),                        \
+             "not within the bound: " #condition)
+
+/** Runs the event loop until actual equals expected, then compares them. */
+#define WAIT_COMPARE(actual, expected)                                                                  \
+    do {                                                                                                \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, generous_Wait_Ms);                \
+        QCOMPARE(actual, expected);                                                                     \
+    } while (false)
