@@ -20,6 +20,7 @@
 #include "hw/dataroot.h"
 #include "link/command_port.h"
 #include "show/showtime.h"
+#include "waitfor.h"
 
 #include <QDirIterator>
 #include <functional>
@@ -84,7 +85,7 @@ class TestLinkEndToEnd : public QObject
         const auto before = received();
         peer.write(message);
         QVERIFY(peer.waitForBytesWritten(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(received(), before + 1, 5000);
+        WAIT_COMPARE(received(), before + 1);
     }
 
     /** One pass; the first that moves the show clock on from startMs tells when it read 0. */
@@ -122,9 +123,9 @@ class TestLinkEndToEnd : public QObject
     /** Waits until every reload the uploads asked for has run: one asked while another runs follows it a second later. */
     void wait_for_reloads()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(reloads_asked() >= 1, 5000);
+        WAIT_VERIFY(reloads_asked() >= 1);
         QTest::qWait(1500);
-        QTRY_COMPARE_WITH_TIMEOUT(reloads_finished(), reloads_asked(), 5000);
+        WAIT_COMPARE(reloads_finished(), reloads_asked());
     }
 
     /** Puts the editor's show on the controller through a stand-in of its own, and waits until it is loaded. */
@@ -176,7 +177,7 @@ private slots:
     void cleanup()
     {
         ftp.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(reloads_finished() >= reloads_asked(), 5000);
+        WAIT_VERIFY(reloads_finished() >= reloads_asked());
     }
 
     void uploadReachesTheControllersShowFolder()
@@ -195,7 +196,7 @@ private slots:
             return;
         QVERIFY(status_lines().count("TCP updata file.") <= 2);
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
+        WAIT_COMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
         QVERIFY(!editorOutput.contains(kPassword.toUtf8()));
         QVERIFY(!ftp.output().contains(kPassword.toUtf8()));
@@ -326,9 +327,9 @@ private slots:
         // Told to reload all the same, the controller lists the show with its music: a temporary
         // file that the killed service could not have removed is not a show.
         send("\xF4\xFF");
-        QTRY_COMPARE_WITH_TIMEOUT(status_lines().count("TCP updata file."), 1, 5000);
+        WAIT_COMPARE(status_lines().count("TCP updata file."), 1);
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 5000);
+        WAIT_COMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(list->topLevelItem(0)->text(0), "[W]" + kShow);
         if (failure == "killed")
             QVERIFY(QFile::remove(temporary));
@@ -345,9 +346,9 @@ private slots:
     {
         auto *server = rig.window->findChild<CommandServer *>();
         // The four places go to the editor and three busy peers.
-        QTRY_COMPARE_WITH_TIMEOUT(server->held_connections(), 1, 5000);
+        WAIT_COMPARE(server->held_connections(), 1);
         peer.abort();
-        QTRY_COMPARE_WITH_TIMEOUT(server->held_connections(), 0, 5000);
+        WAIT_COMPARE(server->held_connections(), 0);
         logged_lines().clear();
         const auto accepted = [] { return logged_lines().filter(QRegularExpression("^info=")); };
         QProcess editor;
@@ -357,10 +358,10 @@ private slots:
         editor.setWorkingDirectory(editorFolder.path());
         editor.setProcessChannelMode(QProcess::MergedChannels);
         editor.start(QStringLiteral(VELMORA_EDITOR), QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(accepted().size(), 1, 30000);
+        WAIT_COMPARE(accepted().size(), 1);
         const QString editorName = accepted().first().section('"', 1, 1);
         // Its heartbeat comes on connecting, not a minute later.
-        QTRY_COMPARE_WITH_TIMEOUT(logged_lines().count("rev: \"heartbeat\""), 1, 5000);
+        WAIT_COMPARE(logged_lines().count("rev: \"heartbeat\""), 1);
 
         std::vector<std::unique_ptr<QTcpSocket>> busy;
         QStringList busyNames;
@@ -373,18 +374,18 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             busy.push_back(std::make_unique<QTcpSocket>());
             busy.back()->connectToHost(QHostAddress::LocalHost, server->serverPort());
-            QTRY_COMPARE_WITH_TIMEOUT(accepted().size(), 2 + i, 5000);
+            WAIT_COMPARE(accepted().size(), 2 + i);
             busyNames << "127.0.0.1:" + QString::number(busy.back()->localPort());
         }
         const auto commands = [] { return logged_lines().filter(QRegularExpression("^rev: \"\\\\xFA")).size(); };
-        QTRY_VERIFY_WITH_TIMEOUT(commands() > 10, 5000);
+        WAIT_VERIFY(commands() > 10);
         QTcpSocket newcomer;
         newcomer.connectToHost(QHostAddress::LocalHost, server->serverPort());
         const QRegularExpression madeRoom("^closing (\\S+): .* takes its place$");
-        QTRY_COMPARE_WITH_TIMEOUT(logged_lines().filter(madeRoom).size(), 1, 5000);
+        WAIT_COMPARE(logged_lines().filter(madeRoom).size(), 1);
         // The busy peers go on a while after the newcomer came in.
         const int commandsBefore = commands();
-        QTRY_VERIFY_WITH_TIMEOUT(commands() > commandsBefore + 20, 5000);
+        WAIT_VERIFY(commands() > commandsBefore + 20);
         volume.stop();
 
         const QString left = madeRoom.match(logged_lines().filter(madeRoom).first()).captured(1);

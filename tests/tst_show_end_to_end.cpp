@@ -19,6 +19,7 @@
 #include "show/dotreader.h"
 #include "show/showplayer.h"
 #include "show/showtime.h"
+#include "waitfor.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -174,7 +175,7 @@ void TestShowEndToEnd::sendLink(const QByteArray &message, int playState)
 {
     link.write(message);
     QVERIFY(link.waitForBytesWritten(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(play_video_flag, playState, 5000);
+    WAIT_COMPARE(play_video_flag, playState);
 }
 
 // One pass of the main loop (or one status frame and its pass); the first pass of the playing
@@ -680,7 +681,7 @@ void TestShowEndToEnd::uploadThatMustNotPlayIsNeverPlayed()
 
     reload();
     auto *list = window->findChild<QTreeWidget *>("treeWidget_autofire_list");
-    QTRY_COMPARE(list->topLevelItemCount(), 2);
+    WAIT_COMPARE(list->topLevelItemCount(), 2);
     const QList<QTreeWidgetItem *> found = list->findItems("[W]half", Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());

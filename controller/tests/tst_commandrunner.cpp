@@ -7,6 +7,7 @@
 #include "hw/commandrunner.h"
 #include "hw/platform.h"
 #include "processstate.h"
+#include "waitfor.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -205,7 +206,7 @@ void TestCommandRunner::startedCommandEnds()
     int ended = -2;
     const bool recorded = program == "mount";
     QCOMPARE(command->hasEnded(ended), recorded);
-    QTRY_VERIFY_WITH_TIMEOUT(command->hasEnded(ended), 20000);
+    WAIT_VERIFY(command->hasEnded(ended));
     QCOMPARE(ended, exitCode);
     QCOMPARE(QFile::exists(script + ".done"), exitCode == 3);
     QCOMPARE(logLines(), QStringList{CommandRunner::commandLine(program, arguments)});
@@ -217,7 +218,7 @@ void TestCommandRunner::hungScriptIsEndedAtItsLimit()
     QVERIFY(!script.isEmpty());
 
     const auto command = CommandRunner::instance().start("/bin/sh", {script}, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(script + ".sleeper").size() > 0, 20000);
+    WAIT_VERIFY(QFile(script + ".sleeper").size() > 0);
     QFile shell(script + ".shell"), sleeper(script + ".sleeper");
     QVERIFY(shell.open(QIODevice::ReadOnly));
     QVERIFY(sleeper.open(QIODevice::ReadOnly));
@@ -232,9 +233,9 @@ void TestCommandRunner::hungScriptIsEndedAtItsLimit()
     QTest::ignoreMessage(QtWarningMsg, qPrintable("command still running after 5000 ms, ended: pid " + shellPid
                                                   + " /bin/sh " + script));
     QVERIFY(!command->hasEnded(ended));
-    QTRY_VERIFY_WITH_TIMEOUT(command->hasEnded(ended), 20000);
+    WAIT_VERIFY(command->hasEnded(ended));
     QCOMPARE(ended, -1);
-    QTRY_VERIFY_WITH_TIMEOUT(process_ended(sleeperPid), 20000);
+    WAIT_VERIFY(process_ended(sleeperPid));
     QVERIFY(process_ended(shellPid));
 }
 

@@ -3,9 +3,10 @@
 // an application-modal dialog.
 //
 // The program is both the test and, with INPUT_XCB_WINDOW set, the window it drives: the window side
-// reports on standard output what the test checks ("panel", "key", "hidden", "text", "finished", "active",
-// "selected", "typed", "commit") and, asked "where <name>" or "where cell <row> <column>" on standard input,
-// where a widget or a manual fire cell lies ("at"); asked "read <name>", what a field shows ("reads").
+// reports on standard output what the test checks ("panel", "key", "keys shown", "hidden", "text",
+// "finished", "active", "selected", "typed", "commit") and, asked "where <name>" or "where cell <row>
+// <column>" on standard input, where a widget or a manual fire cell lies ("at"); asked "read <name>",
+// what a field shows ("reads").
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -15,6 +16,7 @@
 #include "input/softkeyboard.h"
 #include "input/softkeyboardcontext.h"
 #include "libraryroot.h"
+#include "waitfor.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -57,6 +59,7 @@ public:
                 const QPoint centre = panel->geometry().topLeft() + key->mapTo(panel, key->rect().center());
                 report(QStringLiteral("key %1 %2 %3").arg(key->objectName()).arg(centre.x()).arg(centre.y()));
             }
+            report(QStringLiteral("keys shown"));
         } else if (panel && event->type() == QEvent::Hide) {
             report(QStringLiteral("hidden %1").arg(panel->objectName()));
         }
@@ -217,7 +220,7 @@ private slots:
 
 private:
     /** Waits for a window line starting with `prefix` after those already read; returns it. */
-    QString waitFor(const QString &prefix, int timeoutMs = 5000);
+    QString waitFor(const QString &prefix, int timeoutMs = generous_Wait_Ms);
     /** Waits for the panel `name` and the centres of its keys. */
     void waitForPanel(const QString &name);
     void touch(const QString &key);
@@ -257,8 +260,8 @@ void TestInputXcb::initTestCase()
 
     // Xvfb picks a free display and writes its number to the given descriptor.
     xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    QVERIFY(xvfb.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
+    QVERIFY(xvfb.waitForStarted(generous_Wait_Ms));
+    WAIT_VERIFY(xvfb.canReadLine());
     display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
 
     qputenv("TESSARON_ROOT", root.path().toUtf8());
@@ -277,8 +280,8 @@ void TestInputXcb::initTestCase()
             lines << QString::fromUtf8(window.readLine()).trimmed();
     });
     window.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(window.waitForStarted(5000));
-    waitFor("ready", 15000);
+    QVERIFY(window.waitForStarted(generous_Wait_Ms));
+    waitFor("ready");
 }
 
 void TestInputXcb::cleanupTestCase()
@@ -300,7 +303,7 @@ void TestInputXcb::cleanupTestCase()
 QString TestInputXcb::waitFor(const QString &prefix, int timeoutMs)
 {
     QString found;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         for (; readUpTo < lines.size(); ++readUpTo) {
             if (lines.at(readUpTo).startsWith(prefix)) {
                 found = lines.at(readUpTo++);
@@ -318,8 +321,9 @@ void TestInputXcb::waitForPanel(const QString &name)
 {
     QCOMPARE(waitFor("panel "), "panel " + name);
     keys.clear();
-    QTest::qWait(100);
-    for (const QString &line : linesSince(readUpTo)) {
+    const int from = readUpTo;
+    QCOMPARE(waitFor("keys shown"), QString("keys shown"));
+    for (const QString &line : linesSince(from)) {
         const QStringList parts = line.split(' ');
         if (parts.size() == 4 && parts.at(0) == "key")
             keys.insert(parts.at(1), QPoint(parts.at(2).toInt(), parts.at(3).toInt()));
@@ -342,7 +346,7 @@ void TestInputXcb::tap(const QString &what)
 {
     // The window may not have shown it yet: the touch that shows it can still be on its way.
     QString at;
-    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, 5000),
+    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, generous_Wait_Ms),
              qPrintable(what + " is not shown"));
     const QStringList parts = at.split(' ');
     tapAt(QPoint(parts.at(0).toInt(), parts.at(1).toInt()));
@@ -352,17 +356,17 @@ void TestInputXcb::goHome()
 {
     if (whereIs("pushButton_back") != "none")
         tap("pushButton_back");
-    QTRY_VERIFY_WITH_TIMEOUT(whereIs("pushButton_main_superdmx") != "none", 5000);
+    WAIT_VERIFY(whereIs("pushButton_main_superdmx") != "none");
 }
 
 void TestInputXcb::holdUntilShown(const QString &what, const QString &shown)
 {
     QString at;
-    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, 5000),
+    QVERIFY2(QTest::qWaitFor([&] { at = whereIs(what); return !at.isEmpty() && at != "none"; }, generous_Wait_Ms),
              qPrintable(what + " is not shown"));
     const QStringList parts = at.split(' ');
     xdotool({"mousemove", parts.at(0), parts.at(1), "mousedown", "1"});
-    const bool appeared = QTest::qWaitFor([&] { return whereIs(shown) != "none"; }, 10000);
+    const bool appeared = QTest::qWaitFor([&] { return whereIs(shown) != "none"; }, generous_Wait_Ms);
     xdotool({"mouseup", "1"});
     QVERIFY2(appeared, qPrintable(shown + " is not shown"));
 }
@@ -379,7 +383,7 @@ void TestInputXcb::xdotool(const QStringList &arguments)
     env.insert("DISPLAY", display);
     xdotool.setProcessEnvironment(env);
     xdotool.start("xdotool", arguments);
-    QVERIFY(xdotool.waitForFinished(5000));
+    QVERIFY(xdotool.waitForFinished(generous_Wait_Ms));
     QCOMPARE(xdotool.exitCode(), 0);
 }
 
@@ -390,7 +394,7 @@ bool TestInputXcb::waitForText(const QString &name, const QString &text)
         window.write(("read " + name + "\n").toUtf8());
         last = waitFor("reads " + name + " ");
         return last == "reads " + name + " " + text;
-    }, 5000);
+    }, generous_Wait_Ms);
     if (!read)
         qWarning() << "last" << last;
     return read;
@@ -405,7 +409,7 @@ bool TestInputXcb::waitForCommand(const QString &line)
         const QStringList lines = QString::fromUtf8(log.readAll()).split('\n');
         log.close();
         return lines.contains(line);
-    }, 5000);
+    }, generous_Wait_Ms);
 }
 
 void TestInputXcb::keypadTypesIntoTheFocusedField()
@@ -514,7 +518,7 @@ void TestInputXcb::keyboardLeavesWithThePictureEditor()
     const int from = readUpTo;
     tap("pushButton_ok");
     QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
-    QTRY_COMPARE_WITH_TIMEOUT(whereIs("lineEdit_icon"), QString("none"), 5000);
+    WAIT_COMPARE(whereIs("lineEdit_icon"), QString("none"));
     QCOMPARE(whereIs("SoftKeyBoard"), QString("none"));
     for (const QString &line : linesSince(from))
         QVERIFY2(!line.startsWith("panel "), qPrintable(line));

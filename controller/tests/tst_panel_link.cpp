@@ -5,6 +5,7 @@
 #include "link/panel_link.h"
 #include "sim/panel_simulator.h"
 #include "hw/serial_link.h"
+#include "waitfor.h"
 
 #include <QtTest>
 #include <unistd.h>
@@ -77,10 +78,10 @@ private slots:
         sim->setSupplyMillivolts(11250);
         const QByteArray status = sim->statusFrame();
         sim->sendRaw(status.left(7));
-        QTRY_VERIFY(filled == 7 || (pass(), filled == 7));
+        WAIT_VERIFY(filled == 7 || (pass(), filled == 7));
         QVERIFY(frames.isEmpty());
         sim->sendRaw(status.mid(7));
-        QTRY_COMPARE((pass(), frames.size()), 1);
+        WAIT_COMPARE((pass(), frames.size()), 1);
         QCOMPARE(frames.at(0), status);
         QCOMPARE(filled, 0);
     }
@@ -99,7 +100,7 @@ private slots:
         QFETCH(int, framesFound);
         sim->setVersion(23);
         sim->sendRaw(before + sim->versionFrame() + sim->statusFrame());
-        QTRY_COMPARE((pass(), frames.size()), framesFound);
+        WAIT_COMPARE((pass(), frames.size()), framesFound);
         QCOMPARE(quint8(frames.at(0).at(0)), kPanelVersionFrame);
         QCOMPARE(version_text(quint8(frames.at(0).at(13))), QStringLiteral("V2.3"));
         QCOMPARE(quint8(frames.at(1).at(0)), kPanelStatusFrame);
@@ -117,7 +118,7 @@ private slots:
         code.midiRateFrames = 0x40 | 12;
         sim->setTimeCode(code);
         sim->sendStatusFrame();
-        QTRY_COMPARE((pass(), frames.size()), 1);
+        WAIT_COMPARE((pass(), frames.size()), 1);
         const QByteArray f = frames.at(0);
         QCOMPARE(f.toHex(), QByteArray("7e2bf221000301000018000" "03b4c0d0a"));
     }
@@ -128,13 +129,13 @@ private slots:
         writeDmx(kDmxPlain, 5);
         writeDmx(kDmxPoll, 5);
         writeDmx(kDmxPoll, 6);
-        QTRY_COMPARE((sim->readDmxLink(), sim->dmxFrames().size()), 3);
+        WAIT_COMPARE((sim->readDmxLink(), sim->dmxFrames().size()), 3);
         QCOMPARE(sim->dmxFrames().at(1).command(), kDmxPoll);
         quint8 buf[kLinkBufferBytes];
         int len = 0;
         QVector<QPair<int, int>> replies;
         const auto apply = [&](quint8 address, int value) { replies.append({address, value}); };
-        QTRY_VERIFY((read_link(dmxFd, buf, &len), len >= 3));
+        WAIT_VERIFY((read_link(dmxFd, buf, &len), len >= 3));
         scan_device_replies(buf, &len, apply);
         QCOMPARE(replies, (QVector<QPair<int, int>>{{5, 100}}));   // applied once complete
         QCOMPARE(len, 0);   // nothing of an applied reply is kept to be read again

@@ -9,6 +9,7 @@
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 #include "app/startup.h"
+#include "waitfor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -240,7 +241,7 @@ void TestStartup::panelLinksOpenTheNamedDevices()
             arrived += byte;
         return arrived;
     };
-    QTRY_COMPARE(readMaster(), QByteArray("\xFA"));
+    WAIT_COMPARE(readMaster(), QByteArray("\xFA"));
 
     for (int *fd : {&fd_stm32_uart2, &fd_stm32_uart3}) {
         ::close(*fd);

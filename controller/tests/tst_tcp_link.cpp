@@ -19,6 +19,7 @@
 #include "show/showtime.h"
 
 #include "link/command_port.h"
+#include "waitfor.h"
 
 #include <QRandomGenerator>
 #include <QSlider>
@@ -70,7 +71,7 @@ class TestTcpLink : public QObject
         const int before = received_messages();
         editor.write(message);
         QVERIFY(editor.waitForBytesWritten(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(received_messages(), before + 1, 5000);
+        WAIT_COMPARE(received_messages(), before + 1);
     }
 
     /** Connects peer to the window's server and waits until the server has taken it. */
@@ -81,7 +82,7 @@ class TestTcpLink : public QObject
         const int before = count();
         peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
         QVERIFY(peer.waitForConnected(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(count(), before + 1, 5000);
+        WAIT_COMPARE(count(), before + 1);
     }
 
     QStringList commands() const
@@ -195,11 +196,11 @@ private slots:
         logged_lines().clear();
 
         send(message);
-        QTest::qWait(50);
         QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
+        WAIT_VERIFY(editor.bytesAvailable() >= reply.size());
         QCOMPARE(editor.readAll(), reply);
         // The mixer and the settings file follow on the loop's next pass after a frame.
-        QTRY_COMPARE_WITH_TIMEOUT(this->commands(), commands, 2000);
+        WAIT_COMPARE(this->commands(), commands);
         QCOMPARE(play_video_flag, playState);
         QCOMPARE(volume, volumeAfter);
         if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
@@ -214,14 +215,14 @@ private slots:
         const int before = server()->findChildren<QTcpSocket *>().size();
         QCOMPARE(before, 1);
         send("quit");
-        QTRY_COMPARE_WITH_TIMEOUT(editor.state(), QAbstractSocket::UnconnectedState, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
+        WAIT_COMPARE(editor.state(), QAbstractSocket::UnconnectedState);
+        WAIT_COMPARE(server()->findChildren<QTcpSocket *>().size(), 0);
 
         // A peer that closes its end is freed as well.
         connect_editor();
         QCOMPARE(server()->findChildren<QTcpSocket *>().size(), 1);
         editor.disconnectFromHost();
-        QTRY_COMPARE_WITH_TIMEOUT(server()->findChildren<QTcpSocket *>().size(), 0, 5000);
+        WAIT_COMPARE(server()->findChildren<QTcpSocket *>().size(), 0);
         QVERIFY(f.wasLogged(QStringLiteral("onServerDisconnected")));
     }
 
@@ -278,10 +279,11 @@ private slots:
         const QRegularExpression expected(logged);
         const auto followed = [&] { return logged_lines().indexOf(expected) >= 0; };
         // The editor talks meanwhile: its connection is never silent for long.
-        for (int waited = 0; waited < 5000 && !followed(); waited += 100) {
-            editor.write("ok");
-            QTest::qWait(100);
-        }
+        QTimer talk;
+        connect(&talk, &QTimer::timeout, &editor, [this] { editor.write("ok"); });
+        talk.start(100);
+        WAIT_VERIFY(followed());
+        talk.stop();
         QVERIFY2(followed(), qPrintable(logged_lines().join('\n')));
         if (others + 2 > TCP_CONNECTIONS_MAX) {   // one of the others, which sent no message, makes room
             const QString address = QStringLiteral(R"(127\.0\.0\.1:\d+)");
@@ -292,7 +294,7 @@ private slots:
                     return other->state() == QAbstractSocket::UnconnectedState;
                 });
             };
-            QTRY_COMPARE_WITH_TIMEOUT(closed_others(), 1L, 5000);
+            WAIT_COMPARE(closed_others(), 1L);
         }
         QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
         QCOMPARE(commands().contains("reboot"), !status.isEmpty());
@@ -300,19 +302,19 @@ private slots:
         for (const QString &line : qAsConst(logged_lines()))
             QVERIFY2(line.size() < 200, qPrintable(line.left(200)));
         if (closed) {
-            QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, 5000);
+            WAIT_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
             if (held.empty())
                 return;
             // A place set free is taken again.
             held.front()->disconnectFromHost();
-            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("onServerDisconnected"), 5000);
+            WAIT_VERIFY(f.wasLogged("onServerDisconnected"));
             connect_peer(peer);
         }
         // The connection reads the peer's next message as a command.
         editor.readAll();
         peer.readAll();
         peer.write("heartbeat");
-        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
+        WAIT_COMPARE(peer.bytesAvailable(), qint64(9));
         QCOMPARE(peer.readAll(), QByteArray("heartbeat"));
     }
 
@@ -324,14 +326,14 @@ private slots:
             FileHandleShortage shortage(1);   // the one for the peer's end; none for the controller's
             peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
             QVERIFY(peer.waitForConnected(5000));
-            QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept failed: Too many open files"), 5000);
+            WAIT_VERIFY(f.wasLogged("TCP accept failed: Too many open files"));
             QTest::qWait(3 * TCP_ACCEPT_RETRY_MS);   // tried again meanwhile, not logged again
             QCOMPARE(logged_lines().filter("TCP accept failed").size(), 1);
             QVERIFY(!f.wasLogged("info="));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged("TCP accept works again"), 5000);
+        WAIT_VERIFY(f.wasLogged("TCP accept works again"));
         peer.write("heartbeat");
-        QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(9), 5000);
+        WAIT_COMPARE(peer.bytesAvailable(), qint64(9));
     }
 
     void pauseFollowsOnlyTheLinksOwnPlay()
@@ -365,7 +367,7 @@ private slots:
         logged_lines().clear();
         send(QByteArray("\xF1\xEA\xFF\xFF\xFF\xFF", 6));
         // The show starts at its end, and the next step of the player ends it.
-        QTRY_COMPARE_WITH_TIMEOUT(play_video_flag, 1, 2000);
+        WAIT_COMPARE(play_video_flag, 1);
         QVERIFY(f.wasLogged(QStringLiteral("play_video_finished")));
         QVERIFY(!f.wasLogged(QStringLiteral("Unsupported")));
     }
@@ -386,10 +388,10 @@ private slots:
         QFile::remove(CommandRunner::logPath());
 
         send("\xF4\xFF\x00");
-        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().value(0), QStringLiteral("TCP updata file."), 2000);
+        WAIT_COMPARE(f.statusLines().value(0), QStringLiteral("TCP updata file."));
         QCOMPARE(play_video_flag, 1);   // the server stops a running show first
         // The list scripts run beside the loop; the show is loaded after the second has ended.
-        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("current_node_fire")), 10000);
+        WAIT_VERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
         QVERIFY2(commands().value(0) == korval_path("read_local_sh"), qPrintable(commands().join("|")));
         const auto rows = [this](const char *table) {
             QStringList names;
@@ -686,8 +688,8 @@ private slots:
         f.window = std::make_unique<MainWindow>();
         f.window->show_page(MainWindow::PageAutoFire);
         QVERIFY(!server());
-        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(heard.startsWith("heartbeat"), 5000);
+        WAIT_COMPARE(links.size(), 1);
+        WAIT_VERIFY(heard.startsWith("heartbeat"));
         QVERIFY(network_flag);
         QVERIFY(f.statusLines().contains("Connected!"));
 
@@ -695,27 +697,28 @@ private slots:
         load_demo(true);
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
+        // One message at a time, each read before the next is sent.
         for (const QByteArray &message : {QByteArray("heartbeat"), QByteArray("quit"), QByteArray("\xF4\xFF")}) {
+            const int read = logged_lines().filter(QRegularExpression(QStringLiteral("^rev: "))).size();
             links.first()->write(message);
-            QTest::qWait(50);
+            WAIT_VERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^rev: "))).size() > read);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(f.statusLines().contains("TCP updata file."), 5000);
+        WAIT_VERIFY(f.statusLines().contains("TCP updata file."));
         QVERIFY(f.wasLogged("rev: \"quit\""));
         QCOMPARE(links.first()->state(), QAbstractSocket::ConnectedState);
         QVERIFY(!f.wasLogged("send heartbeat"));
         QCOMPARE(play_video_flag, 2);
 
         // Echoed heartbeats keep the connection; silence breaks it and the controller connects anew.
-        QTest::qWait(1200);
+        WAIT_VERIFY(heard.count("heartbeat") >= 3);
         QCOMPARE(links.size(), 1);
-        QVERIFY(heard.count("heartbeat") >= 3);
         QVERIFY(network_flag);
         echo = false;
-        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 2, 5000);
+        WAIT_COMPARE(links.size(), 2);
         QVERIFY(f.statusLines().contains("Connect broken!"));
         QVERIFY(f.wasLogged("tcp overtime"));
         echo = true;
-        QTRY_VERIFY_WITH_TIMEOUT(network_flag, 5000);
+        WAIT_VERIFY(network_flag);
     }
 
     void listeningAddress_data()

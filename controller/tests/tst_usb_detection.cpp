@@ -11,6 +11,7 @@
 #include "panellinks.h"
 #include "processstate.h"
 #include "sim/panel_simulator.h"
+#include "waitfor.h"
 
 #include <QElapsedTimer>
 
@@ -158,15 +159,15 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
     }
     QVERIFY(f.logged("command still running after 5000 ms, ended: pid"));
     QCOMPARE(f.commands(), QStringList{plugScript});
-    QTRY_VERIFY_WITH_TIMEOUT(f.logged("run usb_disk_plug= -1"), 20000);
+    WAIT_VERIFY(f.logged("run usb_disk_plug= -1"));
     QVERIFY(!have_usb_disk);
     const QByteArray firstSleeper = f.bytes("sleepers").trimmed();
-    QTRY_VERIFY_WITH_TIMEOUT(process_ended(firstSleeper), 20000);
+    WAIT_VERIFY(process_ended(firstSleeper));
 
     // The next second asks again; once the script answers, the stick is there with its files.
     f.runToNextSecond();
     QCOMPARE(f.commands(), (QStringList{plugScript, plugScript}));
-    QTRY_COMPARE_WITH_TIMEOUT(f.bytes("sleepers").count('\n'), 2, 20000);
+    WAIT_COMPARE(f.bytes("sleepers").count('\n'), 2);
     QVERIFY(QFile::copy(sampleRoot + "usb_disk_plug", f.path("usb_disk_plug.quick")));
     QVERIFY(QFile::remove(f.path("usb_disk_plug")));
     QVERIFY(QFile::rename(f.path("usb_disk_plug.quick"), f.path("usb_disk_plug")));
@@ -175,7 +176,7 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
     QCOMPARE(f.statusLines().last(), QString("USB in"));
     const QList<QByteArray> sleepers = f.bytes("sleepers").trimmed().split('\n');
     QCOMPARE(sleepers.size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(process_ended(sleepers.last()), 20000);
+    WAIT_VERIFY(process_ended(sleepers.last()));
 }
 
 QTEST_MAIN(TestUsbDetection)

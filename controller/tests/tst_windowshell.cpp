@@ -9,6 +9,7 @@
 #include "link/panel_link.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
+#include "waitfor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -399,7 +400,7 @@ void TestWindowShell::eventFilter()
     edit->show();
     QApplication::setActiveWindow(window.data());
     edit->setFocus();
-    QTRY_COMPARE(edit->selectedText(), QString("9175"));
+    WAIT_COMPARE(edit->selectedText(), QString("9175"));
 }
 
 void TestWindowShell::languageChangeRetranslates()
@@ -435,7 +436,7 @@ void TestWindowShell::screensaverGesture()
     // A touch in its first second does not close it; one after it does.
     QTest::mouseClick(saver, Qt::LeftButton);
     QVERIFY(saver->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(saver->closes_on_touch(), 3000);
+    WAIT_VERIFY(saver->closes_on_touch());
     // Closing it shows the state again: here the READY lamp and the first cue key's lamp.
     ready_light = true;
     current_cue_page = 0;

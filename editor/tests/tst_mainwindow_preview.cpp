@@ -16,6 +16,7 @@
 #include "gui/cuegui.h"
 #include "gui/mytablewidget.h"
 #include "model/globals.h"
+#include "waitfor.h"
 
 #include <QAction>
 #include <QLabel>
@@ -126,13 +127,13 @@ void TestMainWindowPreview::playLineLabelsAndCellsFollow()
     QCOMPARE(row_States(), QStringList{"Queued"});
 
     click("MusicPlayBtn");
-    QTRY_VERIFY(timeline->play_Ms() > 50);
-    QTRY_VERIFY(next->text() != QStringLiteral("00:00:00:00"));
-    QTRY_COMPARE(lit_Cells(), 1);
+    WAIT_VERIFY(timeline->play_Ms() > 50);
+    WAIT_VERIFY(next->text() != QStringLiteral("00:00:00:00"));
+    WAIT_COMPARE(lit_Cells(), 1);
     QCOMPARE(row_States(), QStringList{"Active"});
-    QTRY_VERIFY(current->text() >= QStringLiteral("00:00:00:40"));
-    QTRY_COMPARE(lit_Cells(), 0);  // the cue's length has passed
-    QTRY_COMPARE(row_States(), QStringList{"Done"});
+    WAIT_VERIFY(current->text() >= QStringLiteral("00:00:00:40"));
+    WAIT_COMPARE(lit_Cells(), 0);  // the cue's length has passed
+    WAIT_COMPARE(row_States(), QStringList{"Done"});
 
     click("MusicPauseBtn");
     QTest::qWait(50);
@@ -141,9 +142,9 @@ void TestMainWindowPreview::playLineLabelsAndCellsFollow()
     QCOMPARE(timeline->play_Ms(), paused_At);
 
     click("MusicStopBtn");
-    QTRY_COMPARE(timeline->play_Ms(), 0);
+    WAIT_COMPARE(timeline->play_Ms(), 0);
     QCOMPARE(current->text(), QStringLiteral("00:00:00:00"));
-    QTRY_COMPARE(next->text(), QStringLiteral("00:00:00:30"));
+    WAIT_COMPARE(next->text(), QStringLiteral("00:00:00:30"));
     QCOMPARE(row_States(), QStringList{"Queued"});
 }
 
@@ -168,10 +169,10 @@ void TestMainWindowPreview::stopDarkensADeviceLitByOverlappingEvents()
     QTableWidgetItem *cell = child<QTableWidget>("dmxWidget")->item(0, 0);
 
     click("MusicPlayBtn");
-    QTRY_VERIFY(cell->data(DmxDev::use_Count_Role).toInt() >= 2);
+    WAIT_VERIFY(cell->data(DmxDev::use_Count_Role).toInt() >= 2);
     QCOMPARE(cell->background().color(), QColor(Qt::red));
     click("MusicStopBtn");
-    QTRY_COMPARE(cell->data(DmxDev::use_Count_Role).toInt(), 0);
+    WAIT_COMPARE(cell->data(DmxDev::use_Count_Role).toInt(), 0);
     QCOMPARE(cell->background().color(), QColor(QStringLiteral("#484d52")));
 }
 
@@ -198,8 +199,8 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
 
     // Stop ends every worker: no cell stays lit, and the rows show the start again.
     click("MusicStopBtn");
-    QTRY_COMPARE(timeline->play_Ms(), 0);
-    QTRY_COMPARE(lit_Cells(), 0);
+    WAIT_COMPARE(timeline->play_Ms(), 0);
+    WAIT_COMPARE(lit_Cells(), 0);
     const QStringList states = row_States();
     QCOMPARE(states.size(), cue_Dialog->cue_List.size());
     QVERIFY(states.contains("Queued"));
@@ -208,7 +209,7 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
 
     // Playing again, then a new project while the workers run.
     click("MusicPlayBtn");
-    QTRY_VERIFY(lit_Cells() > 0);
+    WAIT_VERIFY(lit_Cells() > 0);
     const QString second = project_Folder->filePath(QStringLiteral("second"));
     QVERIFY(QDir().mkpath(second));
     presenter->answers = {0};  // discard the unsaved show
@@ -226,7 +227,7 @@ void TestMainWindowPreview::editsWhilePlayingThenNewProject()
     tabs->setCurrentIndex(0);
     insert_Pyro_Cues(1, 100, 0);
     click("MusicPlayBtn");
-    QTRY_COMPARE(lit_Cells(), 1);
+    WAIT_COMPARE(lit_Cells(), 1);
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(row_States(), QStringList{"Active"});
 }
@@ -238,7 +239,7 @@ void TestMainWindowPreview::openAddProjectStopsThePreview()
     const QString saved = project_Dir;
     insert_Pyro_Cues(16, 0, 0);
     click("MusicPlayBtn");
-    QTRY_COMPARE(lit_Cells(), 16);
+    WAIT_COMPARE(lit_Cells(), 16);
 
     FakeFilePicker picker;
     picker.answer = saved;
@@ -249,7 +250,7 @@ void TestMainWindowPreview::openAddProjectStopsThePreview()
     QCOMPARE(cue_Dialog->cue_List.size(), 18);
     QCOMPARE(int(play_State), 3);
     QVERIFY(child<QPushButton>("MusicPlayBtn")->isEnabled());
-    QTRY_COMPARE(lit_Cells(), 0);
+    WAIT_COMPARE(lit_Cells(), 0);
     QTest::qWait(50);
     QCOMPARE(lit_Cells(), 0);
 }
@@ -262,7 +263,7 @@ void TestMainWindowPreview::movedCuesReachThePreview()
     QTest::keyClick(timeline, Qt::Key_Right, Qt::ShiftModifier);  // one second later
     QCOMPARE(cue_Dialog->cue_List.first()->timecode, 1300);
     click("MusicStopBtn");
-    QTRY_COMPARE(child<QLabel>("label_nex")->text(), QStringLiteral("00:00:01:30"));
+    WAIT_COMPARE(child<QLabel>("label_nex")->text(), QStringLiteral("00:00:01:30"));
 }
 
 void TestMainWindowPreview::nextCueCloseByReads()
@@ -271,8 +272,8 @@ void TestMainWindowPreview::nextCueCloseByReads()
     auto *next = child<QLabel>("label_nex");
     const QColor calm = next->palette().color(QPalette::WindowText);
     click("MusicStopBtn");
-    QTRY_COMPARE(next->text(), QStringLiteral("00:00:00:05"));
-    QTRY_VERIFY(next->palette().color(QPalette::WindowText) != calm);  // the cue is close: the clock warns
+    WAIT_COMPARE(next->text(), QStringLiteral("00:00:00:05"));
+    WAIT_VERIFY(next->palette().color(QPalette::WindowText) != calm);  // the cue is close: the clock warns
     QVERIFY2(screen::faint_Texts(next).isEmpty(), qPrintable(screen::faint_Texts(next).join('\n')));
 }
 

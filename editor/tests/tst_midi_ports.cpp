@@ -9,6 +9,7 @@
 
 #include "gui/cuegui.h"
 #include "model/globals.h"
+#include "waitfor.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -146,7 +147,7 @@ void TestMidiPorts::choose(QMenu *menu, const QString &port)
     menu->popup(QPoint(0, 0));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    QTRY_VERIFY(!menu->isVisible());
+    WAIT_VERIFY(!menu->isVisible());
 }
 
 void TestMidiPorts::writeSendsQuarterFramesOfThePreview()
@@ -221,7 +222,7 @@ void TestMidiPorts::readFollowsTheTimeCodeOfThePeer()
     QVERIFY2(line >= 3723000 && line <= 3723000 + 12 * 40 + 300, qPrintable(QString::number(line)));
 
     // The time code stops: Pause, once.
-    QTRY_COMPARE(paused.count(), 1);
+    WAIT_COMPARE(paused.count(), 1);
     QTest::qWait(200);
     QCOMPARE(paused.count(), 1);
     QCOMPARE(int(play_State), 2);

@@ -9,6 +9,7 @@
 
 #include "shell/network.h"
 #include "shell/uploadfailure.h"
+#include "waitfor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,8 +70,8 @@ class TestNetworkFtp : public QObject
         link = std::make_unique<NetWork>();
         link->init(nullptr, nullptr);
         link->thread_Init();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.current && controller.current->state() == QAbstractSocket::ConnectedState, 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_VERIFY(controller.current && controller.current->state() == QAbstractSocket::ConnectedState);
         QTest::qWait(50);
         success = std::make_unique<QSignalSpy>(link.get(), &NetWork::download_Success_Sig);
         failed = std::make_unique<QSignalSpy>(link.get(), &NetWork::upload_Failed_Sig);
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(!progress.isEmpty());
         const qlonglong total = dot.size() + csv.size();
         QCOMPARE(progress.last(), (QList<QVariant>{total, total}));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
+        WAIT_COMPARE(controller.commands(), reload);
         QVERIFY(failed->isEmpty());
 
         // The music keeps its own name; no music file, no upload.
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(wait_For_Completion(10000));
         QCOMPARE(file_bytes_or_missing(show_File(song)), music);
         QCOMPARE(success->size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload + reload, 5000);
+        WAIT_COMPARE(controller.commands(), reload + reload);
         icons->clear();
         link->down_Music(QString());
         QTest::qWait(100);
@@ -187,7 +188,7 @@ private slots:
         QVERIFY(wait_For_Completion(20000));
         QCOMPARE(success->size(), 1);
         QCOMPARE(storedAtSuccess, dot);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.commands(), reload, 5000);
+        WAIT_COMPARE(controller.commands(), reload);
     }
 
     void failedUploadKeepsTheOldFiles_data()
@@ -242,7 +243,7 @@ private slots:
             link->ftp_Down(download.filePath("show.dot2"));
         }
         if (failure == "killed") {
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(show_File(".show.dot2.part")).size() > 0, 10000);
+            WAIT_VERIFY(QFileInfo(show_File(".show.dot2.part")).size() > 0);
             ftp.stop();
         }
         QVERIFY(wait_For_Completion(20000));

@@ -4,6 +4,7 @@
 #include "linkfixture.h"
 
 #include "shell/network.h"
+#include "waitfor.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,7 +61,7 @@ private slots:
     void cleanup()
     {
         link.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.closed, controller.accepted, 5000);
+        WAIT_COMPARE(controller.closed, controller.accepted);
     }
 
     void connectsAfterOneAnswerPeriodAndEnablesTheCommands()
@@ -69,8 +70,8 @@ private slots:
         QSignalSpy icon(link.get(), &NetWork::set_Icon);
         QTest::qWait(answer_Ms / 2);
         QCOMPARE(controller.accepted, 0);   // the first attempt waits one period
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(icons(icon), (QList<Icon>{{1, true}, {2, true}, {3, true}}), 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_COMPARE(icons(icon), (QList<Icon>{{1, true}, {2, true}, {3, true}}));
     }
 
     void firstHeartbeatGoesOnConnecting()
@@ -80,16 +81,16 @@ private slots:
         NetWork::default_Options().heartbeat_Ms = 600000;
         controller.answer = QByteArray();
         start_Link();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeat"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.accepted >= 2, 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_COMPARE(controller.received, QByteArray("heartbeat"));
+        WAIT_VERIFY(controller.accepted >= 2);
     }
 
     void heartbeatAnsweredKeepsTheConnection()
     {
         start_Link();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeatheartbeat"), 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_COMPARE(controller.received, QByteArray("heartbeatheartbeat"));
         QCOMPARE(controller.accepted, 1);
         QCOMPARE(controller.closed, 0);
     }
@@ -108,12 +109,12 @@ private slots:
         controller.answer = answer;
         start_Link();
         QSignalSpy icon(link.get(), &NetWork::set_Icon);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.received.startsWith("heartbeat"), 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_VERIFY(controller.received.startsWith("heartbeat"));
         // One answer period after the heartbeat the link gives up and connects anew.
-        QTRY_VERIFY_WITH_TIMEOUT(controller.accepted >= 2, 5000);
+        WAIT_VERIFY(controller.accepted >= 2);
         QVERIFY(controller.closed >= 1);
-        QTRY_VERIFY_WITH_TIMEOUT(icons(icon).size() >= 9, 5000);
+        WAIT_VERIFY(icons(icon).size() >= 9);
         QCOMPARE(icons(icon).mid(0, 9), (QList<Icon>{{1, true}, {2, true}, {3, true}, {1, false}, {2, false},
                                                      {3, false}, {1, true}, {2, true}, {3, true}}));
     }
@@ -122,7 +123,7 @@ private slots:
     {
         controller.answer = QByteArray("heartbeat\0tail", 14);
         start_Link();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.received, QByteArray("heartbeatheartbeat"), 5000);
+        WAIT_COMPARE(controller.received, QByteArray("heartbeatheartbeat"));
         QCOMPARE(controller.accepted, 1);
     }
 
@@ -130,24 +131,24 @@ private slots:
     {
         start_Link();
         QSignalSpy icon(link.get(), &NetWork::set_Icon);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 3, 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_COMPARE(icon.size(), 3);
         controller.current->abort();
-        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 6, 5000);
+        WAIT_COMPARE(icon.size(), 6);
         QCOMPARE(icons(icon).mid(3), (QList<Icon>{{1, false}, {2, false}, {3, false}}));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 2, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(icon.size(), 9, 5000);
+        WAIT_COMPARE(controller.accepted, 2);
+        WAIT_COMPARE(icon.size(), 9);
     }
 
     void sendDropsBytesOnlyWhileUnconnected()
     {
         start_Link();
         link->tcp_Send("dropped");   // unconnected: lost without notice
-        QTRY_COMPARE_WITH_TIMEOUT(controller.accepted, 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller.current, 5000);
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_VERIFY(controller.current);
         QTest::qWait(20);
         link->tcp_Send("\xF4\xFF");
-        QTRY_VERIFY_WITH_TIMEOUT(controller.commands().startsWith("\xF4\xFF"), 5000);
+        WAIT_VERIFY(controller.commands().startsWith("\xF4\xFF"));
         QVERIFY(!controller.received.contains("dropped"));
     }
 

@@ -10,6 +10,7 @@
 #include "shell/showthread.h"
 #include "shell/timecodefollower.h"
 #include "wavfixture.h"
+#include "waitfor.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -401,7 +402,7 @@ void TestPreview::pause_Keeps_Worker_Positions()
     run("tick 1001");
     QCOMPARE(preview->worker_Count(), 1);
     const Showbase *worker = preview->workers().first();
-    QTRY_VERIFY(worker->elapsed() > 30);
+    WAIT_VERIFY(worker->elapsed() > 30);
 
     run("pause");
     QTest::qWait(50);  // the worker's thread has stopped its tick
@@ -412,7 +413,7 @@ void TestPreview::pause_Keeps_Worker_Positions()
     QCOMPARE(running.load(), 1);
 
     run("play 0");
-    QTRY_VERIFY(worker->elapsed() > paused_At + 20);
+    WAIT_VERIFY(worker->elapsed() > paused_At + 20);
 }
 
 void TestPreview::follower_data()

@@ -7,6 +7,7 @@
 #include "tonemusic.h"
 
 #include "gui/wavefile.h"
+#include "waitfor.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -294,7 +295,7 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read
         records.emplace(*editor);
     });
     music.open(&editor->window);
-    QTRY_VERIFY(!first_Piece);
+    WAIT_VERIFY(!first_Piece);
     QVERIFY2(records, "no piece of the music came");
     QCOMPARE(selected(), QStringLiteral("pyro"));
     QVERIFY(!records->keys.isEmpty());

@@ -8,6 +8,7 @@
 #include "recordingplayer.h"
 #include "testseams.h"
 #include "wavfixture.h"
+#include "waitfor.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -449,7 +450,7 @@ void TestWaveFile::new_Computation_Drops_Old_Pieces()
     QSignalSpy done(track, &WaveFile::cue_Show_Sig);
     spin_Box.setValue(3);  // recomputes at gain 3 while the first workers run
     QVERIFY(done.wait(30000));
-    QTRY_COMPARE_WITH_TIMEOUT(track->worker_Count(), 0, 10000);
+    WAIT_COMPARE(track->worker_Count(), 0);
     QCOMPARE(done.count(), 1);
     QCOMPARE(wave.pieces, 21);
     QCOMPARE(wave.x.size(), 20 * 60 * 100);
@@ -515,7 +516,7 @@ void TestWaveFile::cleared_While_Computing()
     QVERIFY(track->worker_Count() > 0);
     track->clear_Music();
     QCOMPARE(track->music_Length(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(track->worker_Count(), 0, 10000);
+    WAIT_COMPARE(track->worker_Count(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(timeline->graph(0)->dataCount(), 0);
     QCOMPARE(done.count(), 0);
@@ -591,7 +592,7 @@ void TestWaveFile::open_Music_Button()
     QVERIFY(!buttons[2].isEnabled());
     QVERIFY(done.wait(10000));
     QCOMPARE(track->music_Length(), 2000);
-    QTRY_COMPARE(player->calls.last(), "media:" + copy);
+    WAIT_COMPARE(player->calls.last(), "media:" + copy);
 
     // Cancelling keeps the music that was open.
     picker.answer.clear();
@@ -620,7 +621,7 @@ void TestWaveFile::player_Loads_Music_After_Its_Waveform()
     QVERIFY(track->worker_Count() > 0);
     QCOMPARE(player->calls, QStringList{"stop"});
     QVERIFY(done.wait(10000));
-    QTRY_COMPARE(player->calls, (QStringList{"stop", "media:" + music_Path}));
+    WAIT_COMPARE(player->calls, (QStringList{"stop", "media:" + music_Path}));
 
     // Played while its waveform is computed: loaded first, and only once.
     picker.answer = dir.filePath("second.wav");

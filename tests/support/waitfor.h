@@ -8,14 +8,16 @@
 /** The bound of a wait for what a program does: no busy machine takes that long. */
 constexpr int generous_Wait_Ms = 30000;
 
-/** Runs the event loop until condition holds; fails the test when it does not within the bound. */
+/** Unless condition holds, runs the event loop until it does; fails the test when it does not
+ *  within the bound. */
 #define WAIT_VERIFY(condition)                                                                          \
-    QVERIFY2(QTest::qWaitFor([&] { return bool(condition); }, generous_Wait_Ms),                        \
+    QVERIFY2(bool(condition) || QTest::qWaitFor([&] { return bool(condition); }, generous_Wait_Ms),     \
              "not within the bound: " #condition)
 
-/** Runs the event loop until actual equals expected, then compares them. */
+/** Unless actual equals expected, runs the event loop until it does; then compares them. */
 #define WAIT_COMPARE(actual, expected)                                                                  \
     do {                                                                                                \
-        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, generous_Wait_Ms);                \
+        if (!((actual) == (expected)))                                                                  \
+            (void)QTest::qWaitFor([&] { return (actual) == (expected); }, generous_Wait_Ms);            \
         QCOMPARE(actual, expected);                                                                     \
     } while (false)
