@@ -61,10 +61,6 @@ const QString kShow = QStringLiteral("e2e");
 constexpr int kHeartbeatMs = 500;
 /** What a peer's request may add to a pass's own work, on the thread's CPU clock. */
 constexpr qint64 kPassWorkMarginUs = 2000;
-/** The longest a pass may sleep: as long as a write synced to a busy disk takes, not as long as a
- *  peer's answer or a script's run on a busy machine (a pass that waited for the list scripts
- *  slept for most of a second). */
-constexpr qint64 kLongestSleepUs = 50000;
 
 void run_for(int ms)
 {
@@ -193,22 +189,6 @@ QStringList fires_off_their_slots(const Played &played)
     return off;
 }
 
-/** Of passes, the longest on its thread's CPU clock of those that sent nothing on the air (one that
- *  does waits on its thread for the radio's air time), and the longest asleep, in µs. */
-QPair<qint64, qint64> longest_working_and_asleep(const QVector<LoopPasses::Pass> &passes)
-{
-    qint64 working = 0;
-    qint64 asleep = 0;
-    int airPackets = 0;
-    for (const LoopPasses::Pass &pass : passes) {
-        if (pass.airPacketsAfter == airPackets)
-            working = qMax(working, pass.cpuUs);
-        airPackets = pass.airPacketsAfter;
-        asleep = qMax(asleep, pass.asleepUs);
-    }
-    return {working, asleep};
-}
-
 /** What peers do while the show plays: given the port, it runs the event loop as long as it needs,
  *  a few seconds, and checks what the port did. */
 using Peers = std::function<void(quint16 port)>;
@@ -261,8 +241,7 @@ class TestLinkFlood : public QObject
         // The loop stops with its window; the panel then reads what the last passes wrote.
         rig.window.reset();
         played.passes = loop.passes();
-        for (const LoopPasses::Pass &pass : qAsConst(played.passes))
-            played.steps += pass.step;
+        played.steps = loop.steps();
         const auto step_frames = [this] {
             const QVector<ReceivedDmxFrame> &frames = rig.panel->dmxFrames();
             return int(std::count_if(frames.cbegin(), frames.cend(),
@@ -565,13 +544,13 @@ private slots:
                  qPrintable(QStringLiteral("%1 DMX frames in %2 steps").arg(pressed.dmxFrames).arg(pressed.steps)));
         // No pass waits for a peer, nor does a peer's work lengthen a pass much past what the
         // loop's own work takes without peers.
-        const auto [workingAloneUs, asleepAloneUs] = longest_working_and_asleep(alone->passes);
-        const auto [workingUs, asleepUs] = longest_working_and_asleep(pressed.passes);
+        const auto [workingAloneUs, asleepAloneUs] = LoopPasses::longest_working_and_asleep(alone->passes);
+        const auto [workingUs, asleepUs] = LoopPasses::longest_working_and_asleep(pressed.passes);
         const QString passes = QStringLiteral("longest pass %1 us of CPU (alone %2 us), longest asleep %3 us (alone %4 us)")
                                    .arg(workingUs).arg(workingAloneUs).arg(asleepUs).arg(asleepAloneUs);
         qInfo("%s", qPrintable(passes));
         QVERIFY2(workingUs <= 2 * workingAloneUs + kPassWorkMarginUs, qPrintable(passes));
-        QVERIFY2(asleepUs <= kLongestSleepUs, qPrintable(passes));
+        QVERIFY2(asleepUs <= LoopPasses::longest_sleep_us, qPrintable(passes));
         QVERIFY(boxes.isEmpty());
     }
 
@@ -682,9 +661,9 @@ private slots:
             QFile::remove(root.filePath(QStringLiteral("autofire/late") + suffix));
 
         // The list scripts run beside the loop: no pass waits for them.
-        const auto [floodUs, floodAsleepUs] = longest_working_and_asleep(loop.passes().mid(floodFrom, floodTo - floodFrom));
+        const auto [floodUs, floodAsleepUs] = LoopPasses::longest_working_and_asleep(loop.passes().mid(floodFrom, floodTo - floodFrom));
         qInfo("longest pass %lld us of CPU during the reloads, longest asleep %lld us", floodUs, floodAsleepUs);
-        QVERIFY2(floodAsleepUs <= kLongestSleepUs, qPrintable(QStringLiteral("a pass asleep %1 us").arg(floodAsleepUs)));
+        QVERIFY2(floodAsleepUs <= LoopPasses::longest_sleep_us, qPrintable(QStringLiteral("a pass asleep %1 us").arg(floodAsleepUs)));
         // At most one reload a second, however many are asked for.
         const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
         QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds,

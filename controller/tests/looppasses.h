@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -25,6 +26,11 @@
 class LoopPasses : public QObject
 {
 public:
+    /** The longest a pass may sleep: as long as a write synced to a busy disk takes, not as long
+     *  as a peer's answer or a script's run on a busy machine (a pass that waited for the list
+     *  scripts slept for most of a second). */
+    static constexpr qint64 longest_sleep_us = 50000;
+
     struct Pass
     {
         qint64 cpuUs;
@@ -36,8 +42,9 @@ public:
     };
 
     /** Watches every pass from now on; airFires counts the fire commands the air carried so far,
-     *  airPackets all its packets. */
-    LoopPasses(std::function<int()> airFires, std::function<int()> airPackets)
+     *  airPackets all its packets (none where not given). */
+    explicit LoopPasses(std::function<int()> airFires = [] { return 0; },
+                        std::function<int()> airPackets = [] { return 0; })
         : count_air_fires(std::move(airFires)), count_air_packets(std::move(airPackets)), schedstat(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
     {
         qApp->installEventFilter(this);
@@ -49,6 +56,26 @@ public:
     }
 
     const QVector<Pass> &passes() const { return kept; }
+    int steps() const
+    {
+        return int(std::count_if(kept.cbegin(), kept.cend(), [](const Pass &pass) { return pass.step; }));
+    }
+
+    /** Of passes, the longest on its thread's CPU clock of those that sent nothing on the air (one
+     *  that does waits on its thread for the radio's air time), and the longest asleep, in µs. */
+    static QPair<qint64, qint64> longest_working_and_asleep(const QVector<Pass> &passes)
+    {
+        qint64 working = 0;
+        qint64 asleep = 0;
+        int airPackets = 0;
+        for (const Pass &pass : passes) {
+            if (pass.airPacketsAfter == airPackets)
+                working = qMax(working, pass.cpuUs);
+            airPackets = pass.airPacketsAfter;
+            asleep = qMax(asleep, pass.asleepUs);
+        }
+        return {working, asleep};
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -1,19 +1,19 @@
 // The stick detection of the USB page beside the 10 ms loop. A slow stick's plug script is plugged
 // and pulled while the window's own loop runs on the real clock and the panel simulator reads the
-// DMX link: the frames keep coming as they do while nothing is detected, and the page shows the
-// stick and its files, then lets them go. A script that never ends is ended at its limit, by its
-// PID and with what it started, and no second detection starts while one runs.
+// DMX link: no pass waits for the script, every 40 ms step's frame reaches the panel, and the page
+// shows the stick and its files, then lets them go. A script that never ends is ended at its limit,
+// by its PID and with what it started, and no second detection starts while one runs.
 
 #include "usbpagetest.h"
 
 #include "hw/board_clock.h"
 #include "hw/serial_link.h"
+#include "link/panel_link.h"
+#include "looppasses.h"
 #include "panellinks.h"
 #include "processstate.h"
 #include "sim/panel_simulator.h"
 #include "waitfor.h"
-
-#include <QElapsedTimer>
 
 #include <functional>
 
@@ -34,14 +34,6 @@ const QByteArray kHungPlugScript = "cd \"$(dirname \"$0\")\" || exit 1\n"
                                    "echo $! >> sleepers\n"
                                    "wait\n";
 
-/** DMX frames the simulator read and the real time that passed, over a stretch of the loop. */
-struct Stretch
-{
-    int frames = 0;
-    qint64 ms = 0;
-    double perSecond() const { return ms > 0 ? frames * 1000.0 / ms : 0; }
-};
-
 } // namespace
 
 class TestUsbDetection : public UsbPageTest
@@ -50,25 +42,19 @@ class TestUsbDetection : public UsbPageTest
 
     std::unique_ptr<PanelSimulator> panel;
 
-    /** The window's own loop on the real clock for ms, as the program runs it. */
-    Stretch runFor(int ms)
+    /** The window's own loop on the real clock for count more of its passes, as the program runs it. */
+    void runPasses(const LoopPasses &loop, int count)
     {
-        const int before = panel->dmxFrames().size();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QTest::qWait(ms);
-        return {panel->dmxFrames().size() - before, elapsed.elapsed()};
+        const int until = loop.passes().size() + count;
+        WAIT_VERIFY(loop.passes().size() >= until);
     }
 
-    /** The window's own loop until done holds, at most 20 s. */
-    Stretch runUntil(const std::function<bool()> &done)
+    /** The DMX frames the simulator read that a step of the loop wrote. */
+    int stepFrames() const
     {
-        const int before = panel->dmxFrames().size();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!done() && elapsed.elapsed() < 20000)
-            QTest::qWait(20);
-        return {panel->dmxFrames().size() - before, elapsed.elapsed()};
+        const QVector<ReceivedDmxFrame> &frames = panel->dmxFrames();
+        return int(std::count_if(frames.cbegin(), frames.cend(),
+                                 [](const ReceivedDmxFrame &frame) { return frame.command() != kDmxReadPower; }));
     }
 
     QStringList stickRows()
@@ -104,9 +90,10 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     set_board_clock(nullptr);   // the real clock, as on the board
     panel->watchDmxLink();
 
-    // The loop's own pace on this machine, now: the page open, no stick, the quick plug script.
-    const Stretch alone = runFor(3000);
-    QVERIFY2(alone.frames > 0, "no DMX frame reached the panel");
+    // The page open, no stick, the quick plug script; then a slow stick, plugged and pulled.
+    const int framesBefore = stepFrames();
+    const LoopPasses loop;
+    runPasses(loop, 300);
 
     QVERIFY(f.write("usb_disk_plug", kSlowPlugScript));
     f.clearCommands();
@@ -115,15 +102,13 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QVERIFY(f.write("mnt/usb/show.wav", "x"));
     QVERIFY(f.write("mnt/usb/dev_USER_a.xml", "x"));
     const QStringList files{"dev_USER_a.xml", "show.dot2", "show.wav"};
-    const Stretch detected = runUntil([&] { return stickRows() == files; });
-    QCOMPARE(stickRows(), files);
+    WAIT_COMPARE(stickRows(), files);
     QVERIFY(f.statusLines().contains("USB in"));
     QVERIFY(f.widget("label_usb")->isVisibleTo(f.window.get()));
-    const Stretch mounted = runFor(4000);
+    runPasses(loop, 400);
 
     QVERIFY(QDir(stick()).removeRecursively());
-    const Stretch pulled = runUntil([&] { return !have_usb_disk; });
-    QVERIFY(!have_usb_disk);
+    WAIT_VERIFY(!have_usb_disk);
     QCOMPARE(f.statusLines().last(), QString("USB out"));
     QCOMPARE(stickRows(), QStringList());
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
@@ -131,17 +116,12 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QCOMPARE(f.commands().filter(QRegularExpression("mount")),
              (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount, "umount -l " + mount}));
 
-    // Every tick of the stretch gave its frame as without a stick, the quick script back in place:
-    // a loop held by the script once a second would have lost a fifth of them. A tick that came late
-    // on a busy machine now and then is allowed for: a tenth of them, and two.
-    const Stretch slow{detected.frames + mounted.frames + pulled.frames, detected.ms + mounted.ms + pulled.ms};
-    QVERIFY(QFile::remove(f.path("usb_disk_plug")));
-    QVERIFY(QFile::copy(sampleRoot + "usb_disk_plug", f.path("usb_disk_plug")));
-    const Stretch after = runFor(3000);
-    const double expected = (alone.perSecond() + after.perSecond()) / 2 * slow.ms / 1000;
-    QVERIFY2(slow.frames >= int(expected * 0.9) - 2,
-             qPrintable(QStringLiteral("%1 DMX frames in %2 ms; alone %3 in %4 ms, afterwards %5 in %6 ms")
-                            .arg(slow.frames).arg(slow.ms).arg(alone.frames).arg(alone.ms).arg(after.frames).arg(after.ms)));
+    // The scripts ran beside the loop: no pass waited for one (a loop held by the slow script once
+    // a second lost a fifth of its frames), and every step's frame reached the panel.
+    const int steps = loop.steps();
+    const qint64 asleepUs = LoopPasses::longest_working_and_asleep(loop.passes()).second;
+    QVERIFY2(asleepUs <= LoopPasses::longest_sleep_us, qPrintable(QStringLiteral("a pass asleep %1 us").arg(asleepUs)));
+    WAIT_VERIFY(stepFrames() - framesBefore >= steps);
 }
 
 void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()

@@ -3,6 +3,7 @@
 // in for the stick, with the page's tables read and touched as the operator sees them.
 
 #include "filebytes.h"
+#include "waitfor.h"
 #include "windowfixture.h"
 
 #include <QLabel>
@@ -82,15 +83,12 @@ protected:
         waitForDetection(true);
     }
 
-    /** Once-a-second passes until the stick is (or is no longer) mounted; at most 20 seconds. */
+    /** Once-a-second passes, the event loop running between them, until the stick is (or is no
+     *  longer) mounted: the plug and mount scripts run beside the loop, as long as a busy machine
+     *  takes. */
     void waitForDetection(bool mounted)
     {
-        for (int second = 0; second < 20 && have_usb_disk != mounted; ++second) {
-            f.runToNextSecond();
-            if (have_usb_disk != mounted)
-                QTest::qWait(100);   // a script left running ends meanwhile
-        }
-        QCOMPARE(have_usb_disk, mounted);
+        WAIT_VERIFY((f.runToNextSecond(), have_usb_disk == mounted));
     }
 
     void putShow(const QString &folder, const QString &name, bool wav = true) const
