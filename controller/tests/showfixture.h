@@ -61,6 +61,7 @@ struct ShowFixture
     void init()
     {
         board.setUp();
+        board.quick_delays();
         custom_id = 0x1234;   // the window starts the radios with it
         rf22_channel = 0;
         key_old = 0;

@@ -3,6 +3,7 @@
 // radio-bus and lamp pins set up as at start-up, and a clock the test sets.
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "hw/board_clock.h"
 #include "link/gpio.h"
 #include "hw/gpio_backend.h"
@@ -52,6 +53,13 @@ struct SimBoardFixture
         }
         for (unsigned pin : {0u, 8u, 9u})
             GPIO_ConfigPin(PC, pin, INPUT);
+    }
+
+    /** delay_ms advances the board clock instead of waiting on the real one, until the runner is
+     *  set again (set_delay_runner({}) restores the waits). */
+    void quick_delays()
+    {
+        set_delay_runner([this](unsigned int ms) { clock.advance(ms); });
     }
 
     /** count main loop passes of window, each 10 ms of board time after the one before;

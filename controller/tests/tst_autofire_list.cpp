@@ -86,6 +86,7 @@ void TestAutofireList::init()
     statusLines.clear();
     answerBoxes(QMessageBox::Yes);
     board.setUp();
+    board.quick_delays();
     qInstallMessageHandler(collectStatusLines);
 }
 
@@ -94,6 +95,7 @@ void TestAutofireList::cleanup()
     window.reset();
     qInstallMessageHandler(nullptr);
     stop_answering_dialogs();
+    set_delay_runner({});
     board.tearDown();
 }
 

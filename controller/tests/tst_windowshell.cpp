@@ -86,6 +86,7 @@ void TestWindowShell::init()
     manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = manual_run = false;
     screensaver_click_times = 0;
     board.setUp();
+    board.quick_delays();
     window.reset(new MainWindow);
     qApp->installEventFilter(window.data());
 }
