@@ -27,6 +27,7 @@ private slots:
 
     void draws_Cue_data();
     void draws_Cue();
+    void time_Axis_Lies_Over_Unselected_Marks_Only();
     void cue_Length_From_Events();
     void label_Size_Follows_Text_data();
     void label_Size_Follows_Text();
@@ -118,6 +119,32 @@ void TestCueGui::cleanup()
     cue_List.clear();
     sele_Cue_List.clear();
     devices.clear();
+}
+
+// The strip's time axis lies over the unselected cues' marks and under the selected ones, as the
+// plot's layers stack them: where a cue's tie line crosses the axis, the axis's colour shows until
+// the cue is selected.
+void TestCueGui::time_Axis_Lies_Over_Unselected_Marks_Only()
+{
+    Cuedata_t *cue = make_Cue(2, 5000, row_Of(100), {}, {Addr_t{1, 0}});
+    cue_List.append(cue);
+    timeline->draw_Cue(cue, true);
+    timeline->replot();
+    const QColor axis = timeline->xAxis->basePen().color();
+    const int axis_Row = timeline->xAxis->axisRect()->bottom();
+    QImage picture = timeline->grab().toImage();
+    // The tie line's column, found a few rows above the axis, where nothing else is drawn.
+    int line = -1;
+    for (int column = qFloor(column_Of(5)) - 1; column <= qCeil(column_Of(5)) + 1 && line < 0; ++column)
+        if (picture.pixelColor(column, axis_Row - 3) == cue->mark->colour)
+            line = column;
+    QVERIFY(line >= 0);
+    QCOMPARE(picture.pixelColor(line, axis_Row), axis);
+
+    timeline->select_Cue(cue, true);
+    timeline->replot();
+    picture = timeline->grab().toImage();
+    QVERIFY(picture.pixelColor(line, axis_Row) != axis);
 }
 
 void TestCueGui::draws_Cue_data()

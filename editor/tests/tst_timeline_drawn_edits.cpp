@@ -30,9 +30,12 @@ struct Place {
 };
 
 /** The cues of the show by kind, each made where a designer would: the device cue in the upper
- *  part of the cue area, the pyro cue further down, the note overlapping the device cue's box. */
-const QHash<QString, Place> places{
-    {"device", {1.137, 40, 1.2, 80}}, {"pyro", {5.27, 200, 5.5, 227}}, {"note", {1.5, 10, 2.4, 20}}};
+ *  part of the cue area, the pyro cue further down, the note overlapping the device cue's box;
+ *  and a place where no cue is. */
+const QHash<QString, Place> places{{"device", {1.137, 40, 1.2, 80}},
+                                   {"pyro", {5.27, 200, 5.5, 227}},
+                                   {"note", {1.5, 10, 2.4, 20}},
+                                   {"nothing", {9, 400, 9, 420}}};
 
 const QStringList whole_Show{"device", "pyro", "note"};
 
@@ -247,6 +250,7 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_data()
         << whole_Show + QStringList{"click pyro", "remove device 2"} << 3 << "pyro";
     QTest::newRow("multi-change") << whole_Show + QStringList{"ctrl+a", "multi"} << 3 << "device note pyro";
     QTest::newRow("rubber band") << whole_Show + QStringList{"click device", "band pyro"} << 3 << "pyro";
+    QTest::newRow("rubber band around no cue") << whole_Show + QStringList{"band nothing"} << 3 << "";
     QTest::newRow("right-click on another cue") << whole_Show + QStringList{"click device", "menu pyro"} << 3 << "pyro";
     QTest::newRow("language switch") << whole_Show + QStringList{"click device", "chinese", "english"} << 3 << "device";
     QTest::newRow("zoom and scroll") << whole_Show + QStringList{"click note", "zoom", "scroll"} << 3 << "note";
