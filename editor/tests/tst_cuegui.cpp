@@ -595,13 +595,14 @@ void TestCueGui::click_Finds_Label_Reaching_Past_Its_Box()
 void TestCueGui::click_Reaches_A_Part_Within_The_Tolerance_data()
 {
     QTest::addColumn<QString>("part");
-    QTest::addColumn<int>("beyond");  // pixels past the selection tolerance, negative inside it
+    QTest::addColumn<double>("beyond");  // pixels past the selection tolerance, negative inside it
     QTest::addColumn<bool>("selects");
 
     for (const QString part : {"line above the box", "box's right edge", "box's bottom edge", "line in the strip",
                                "label past the box"}) {
-        QTest::newRow(qPrintable(part + ", a pixel within")) << part << -1 << true;
-        QTest::newRow(qPrintable(part + ", a pixel beyond")) << part << 1 << false;
+        QTest::newRow(qPrintable(part + ", a pixel within")) << part << -1.0 << true;
+        QTest::newRow(qPrintable(part + ", half a pixel within")) << part << -0.5 << true;
+        QTest::newRow(qPrintable(part + ", a pixel beyond")) << part << 1.0 << false;
     }
 }
 
@@ -610,7 +611,7 @@ void TestCueGui::click_Reaches_A_Part_Within_The_Tolerance()
     // A note of four seconds from 10 s, its box from cue-area value 100 to 155, 20 s in view;
     // its label, two lines about the box's middle, reaches past the box at 1300 s in view.
     QFETCH(QString, part);
-    QFETCH(int, beyond);
+    QFETCH(double, beyond);
     QFETCH(bool, selects);
 
     Cuedata_t *note = make_Cue(3, 10000, row_Of(100));
