@@ -10,6 +10,7 @@
 #include "show/showfiles.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,5 +80,5 @@ void TestFullDisk::programInstallKeepsOldProgram()
              QStringList({"filler", "Tessaron2", "Tessaron2_ftp", "Tessaron2_ftp.sig", "update_key.pem"}));   // no temporary copy left
 }
 
-FULL_DISK_TEST_MAIN(TestFullDisk)
+SKIPPABLE_TEST_MAIN(TestFullDisk, QApplication)
 #include "tst_files_full_disk.moc"

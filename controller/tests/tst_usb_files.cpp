@@ -10,6 +10,7 @@
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
 #include "signing.h"
+#include "skippedrun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -140,7 +141,7 @@ void TestUsbFiles::wholeFileSaveKeepsTheMode()
     QFETCH(int, mode);
     QFETCH(int, owner);
     if (owner >= 0 && ::geteuid() != 0)
-        QSKIP("only root saves other users' files");
+        SKIP_HERE("only root saves other users' files");
     const QString path = root->filePath("kept");
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(write_file(path, "old"));
@@ -285,5 +286,5 @@ void TestUsbFiles::updateSignature()
     }
 }
 
-QTEST_GUILESS_MAIN(TestUsbFiles)
+SKIPPABLE_TEST_MAIN(TestUsbFiles, QCoreApplication)
 #include "tst_usb_files.moc"

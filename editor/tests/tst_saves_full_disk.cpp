@@ -12,6 +12,7 @@
 #include "shell/dotfile.h"
 #include "shell/network.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -154,5 +155,5 @@ void TestFullDisk::saveKeepsOldFile()
     }
 }
 
-FULL_DISK_TEST_MAIN(TestFullDisk)
+SKIPPABLE_TEST_MAIN(TestFullDisk, QApplication)
 #include "tst_saves_full_disk.moc"

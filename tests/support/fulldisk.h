@@ -2,27 +2,19 @@
 // Saving onto a full disk, for real: the test function runs again in a child process inside a
 // private mount namespace (unshare, as root) over a small tmpfs that the child fills before it
 // saves. Where no mount namespace can be had (not root), the test is skipped with the reason, and
-// the run ends with full_Disk_Skip_Code, which ctest shows as a skipped test, not a passed one.
+// ctest shows it as skipped (skippedrun.h).
 //
 // Use: the first line of a test function is FULL_DISK_TEST(kilobytes); below it the function runs
-// in the child, with the tmpfs at full_Disk_Folder(). The test's main is FULL_DISK_TEST_MAIN(Class),
-// and its ctest property SKIP_RETURN_CODE is full_Disk_Skip_Code.
+// in the child, with the tmpfs at full_Disk_Folder(). The test's main is
+// SKIPPABLE_TEST_MAIN(Class, QApplication), and its ctest property SKIP_RETURN_CODE is 77.
 
-#include <QApplication>
+#include "skippedrun.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-/** The exit code of a run in which a full-disk case could not run here and none failed. */
-constexpr int full_Disk_Skip_Code = 77;
-
-/** Whether a full-disk case of this run was skipped. */
-inline bool &full_Disk_Skipped()
-{
-    static bool skipped = false;
-    return skipped;
-}
 
 /** The tmpfs folder in the child; empty in the parent. */
 inline QString full_Disk_Folder()
@@ -52,11 +44,9 @@ inline void run_On_Full_Disk(int kilobytes)
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
     QVERIFY2(probe.waitForFinished(60000), qPrintable("unshare --mount did not finish: " + probe.errorString()));
-    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        full_Disk_Skipped() = true;
-        QSKIP(qPrintable(QStringLiteral("no private mount namespace here (unshare --mount: %1)")
-                             .arg(QString::fromLocal8Bit(probe.readAll()).trimmed() + probe.errorString())));
-    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        SKIP_HERE(qPrintable(QStringLiteral("no private mount namespace here (unshare --mount: %1)")
+                                 .arg(QString::fromLocal8Bit(probe.readAll()).trimmed() + probe.errorString())));
 
     QTemporaryDir mountPoint;
     QVERIFY(mountPoint.isValid());
@@ -76,10 +66,8 @@ inline void run_On_Full_Disk(int kilobytes)
                  QCoreApplication::applicationFilePath(), function});
     QVERIFY2(child.waitForFinished(60000), "the full-disk child did not finish");
     const QString output = QString::fromLocal8Bit(child.readAll());
-    if (child.exitCode() == refused) {
-        full_Disk_Skipped() = true;
-        QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted: %1").arg(output.trimmed())));
-    }
+    if (child.exitCode() == refused)
+        SKIP_HERE(qPrintable(QStringLiteral("no tmpfs could be mounted: %1").arg(output.trimmed())));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
 }
 
@@ -90,16 +78,3 @@ inline void run_On_Full_Disk(int kilobytes)
             return;                                                                                     \
         }                                                                                               \
     } while (false)
-
-/** QTEST_MAIN's main, but a run that skipped a full-disk case and failed none ends with
- *  full_Disk_Skip_Code. */
-#define FULL_DISK_TEST_MAIN(TestObject)                                                                 \
-    int main(int argc, char *argv[])                                                                    \
-    {                                                                                                   \
-        QApplication app(argc, argv);                                                                   \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                        \
-        TestObject test;                                                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                      \
-        const int failed = QTest::qExec(&test, argc, argv);                                             \
-        return failed == 0 && full_Disk_Skipped() ? full_Disk_Skip_Code : failed;                       \
-    }
