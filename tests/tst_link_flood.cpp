@@ -230,13 +230,13 @@ class TestLinkFlood : public QObject
         }
 
         rig.panel->setKeyWord(kArms);
-        run_until([] { return safe_ch_key_flag; }, 30000);
+        run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms);
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
-        run_until([] { return play_video_flag == 2; }, 30000);
+        run_until([] { return play_video_flag == 2; }, generous_Wait_Ms);
         rig.panel->setKeyWord(kArms);
         if (peers)
             peers(server()->serverPort());
-        run_until([] { return play_video_flag != 2; }, 60000);
+        run_until([] { return play_video_flag != 2; }, generous_Wait_Ms);
 
         // The loop stops with its window; the panel then reads what the last passes wrote.
         rig.window.reset();
@@ -247,7 +247,7 @@ class TestLinkFlood : public QObject
             return int(std::count_if(frames.cbegin(), frames.cend(),
                                      [](const ReceivedDmxFrame &frame) { return frame.command() != kDmxReadPower; }));
         };
-        run_until([&] { return step_frames() >= played.steps; }, 10000);
+        run_until([&] { return step_frames() >= played.steps; }, generous_Wait_Ms);
         played.dmxFrames = step_frames();
 
         for (int module = 0; module < 3; ++module) {
@@ -283,7 +283,7 @@ class TestLinkFlood : public QObject
     {
         logged_lines().clear();
         Flood flood(port, 1, {QByteArray(64 * 1024, 'f')}, 0);
-        run_until([] { return play_video_flag != 2; }, 60000);
+        run_until([] { return play_video_flag != 2; }, generous_Wait_Ms);
         // The flood went on meanwhile, and none of it was logged or taken as a message.
         QVERIFY(flood.sent() > (256 << 10));
         QCOMPARE(logged("^rev:"), 0);
@@ -303,7 +303,7 @@ class TestLinkFlood : public QObject
         flooding.start();
         {
             Flood flood(port, 4, {QByteArray("\xFA\x20"), QByteArray("\xFA\x32")}, 200);
-            run_until([] { return play_video_flag != 2; }, 60000);
+            run_until([] { return play_video_flag != 2; }, generous_Wait_Ms);
         }
         // What the peers' connections still held is read once the port has closed them.
         QVERIFY(run_until([this] { return server()->held_connections() == 0; }, generous_Wait_Ms));
@@ -483,7 +483,7 @@ class TestLinkFlood : public QObject
         meter.start();
         {
             Flood flood(port, 4, {message}, 1000);
-            run_until([] { return play_video_flag != 2; }, 60000);
+            run_until([] { return play_video_flag != 2; }, generous_Wait_Ms);
         }
         // What the peers' connections still held is read once the port has closed them.
         QVERIFY(run_until([this] { return server()->held_connections() == 0; }, generous_Wait_Ms));
