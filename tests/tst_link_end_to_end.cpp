@@ -262,7 +262,7 @@ private slots:
             pass();
             return file_bytes_or_missing(CommandRunner::logPath()).contains("amixer -c 0 sset Headphone,0 50% unmute\n");
         };
-        QTRY_VERIFY_WITH_TIMEOUT(mixed(), 5000);
+        WAIT_VERIFY(mixed());
     }
 
     void stoppedFtpServiceIsToldOncePerUpload()

@@ -59,7 +59,7 @@ constexpr int kSlotMs = ControllerRig::kSlotMs;
 const QString kShow = QStringLiteral("e2e");
 /** The window's heartbeat in these tests: a connection without a whole message for two is closed. */
 constexpr int kHeartbeatMs = 500;
-/** What a peer's request may add to a pass's own work, on the thread's CPU clock. */
+/** What a peer's requests may add to the passes' own work, on the thread's CPU clock. */
 constexpr qint64 kPassWorkMarginUs = 2000;
 
 void run_for(int ms)
@@ -203,6 +203,8 @@ class TestLinkFlood : public QObject
     QStringList boxes;
     ControllerRig rig;
     std::optional<Played> alone;
+    /** The loop of the show playing now, while play() runs. */
+    LoopPasses *watching = nullptr;
 
     CommandServer *server() const { return rig.window->findChild<CommandServer *>(); }
 
@@ -219,6 +221,7 @@ class TestLinkFlood : public QObject
             return count;
         };
         LoopPasses loop(air_fires, [this] { return rig.board.board->air().log().size(); });
+        watching = &loop;
         rig.open_window();
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
@@ -226,6 +229,7 @@ class TestLinkFlood : public QObject
         run_until([this] { return !rig.window->show_load_under_way(); }, 30000);
         if (dot_row <= 0) {
             rig.stop();
+            watching = nullptr;
             return played;
         }
 
@@ -262,6 +266,7 @@ class TestLinkFlood : public QObject
             played.fires[i].pass = pass;
         }
         rig.stop();
+        watching = nullptr;
         return played;
     }
 
@@ -355,6 +360,7 @@ class TestLinkFlood : public QObject
         QVERIFY(run_until([] { return show_time().clock() > 1300; }, generous_Wait_Ms));
         std::atomic<qint64> offered{0};
         std::atomic<bool> offering{true};
+        watching->set_test_busy(true);
         std::thread streams([&] {
             const QByteArray chunk(64 * 1024, 's');
             QElapsedTimer streaming;
@@ -367,6 +373,7 @@ class TestLinkFlood : public QObject
         });
         run_until([&] { return !offering; }, generous_Wait_Ms);
         streams.join();
+        watching->set_test_busy(false);
         QVERIFY2(resident_bytes() - residentBefore < (32 << 20),
                  qPrintable(QStringLiteral("resident %1 MB, before %2 MB, %3 MB taken")
                                 .arg(resident_bytes() >> 20).arg(residentBefore >> 20).arg(offered >> 20)));
@@ -542,15 +549,15 @@ private slots:
         // Every step's frame, none lost to the peers; the panel reads them all.
         QVERIFY2(pressed.dmxFrames == pressed.steps,
                  qPrintable(QStringLiteral("%1 DMX frames in %2 steps").arg(pressed.dmxFrames).arg(pressed.steps)));
-        // No pass waits for a peer, nor does a peer's work lengthen a pass much past what the
+        // No pass waits for a peer, nor does a peer's work lengthen the passes much past what the
         // loop's own work takes without peers.
-        const auto [workingAloneUs, asleepAloneUs] = LoopPasses::longest_working_and_asleep(alone->passes);
-        const auto [workingUs, asleepUs] = LoopPasses::longest_working_and_asleep(pressed.passes);
-        const QString passes = QStringLiteral("longest pass %1 us of CPU (alone %2 us), longest asleep %3 us (alone %4 us)")
-                                   .arg(workingUs).arg(workingAloneUs).arg(asleepUs).arg(asleepAloneUs);
+        const LoopPasses::Work aloneWork = LoopPasses::work_of(alone->passes);
+        const LoopPasses::Work work = LoopPasses::work_of(pressed.passes);
+        const QString passes = QStringLiteral("most passes within %1 us of CPU (alone %2 us), longest asleep %3 us (alone %4 us)")
+                                   .arg(work.mostUs).arg(aloneWork.mostUs).arg(work.longestAsleepUs).arg(aloneWork.longestAsleepUs);
         qInfo("%s", qPrintable(passes));
-        QVERIFY2(workingUs <= 2 * workingAloneUs + kPassWorkMarginUs, qPrintable(passes));
-        QVERIFY2(asleepUs <= LoopPasses::longest_sleep_us, qPrintable(passes));
+        QVERIFY2(work.mostUs <= 2 * aloneWork.mostUs + kPassWorkMarginUs, qPrintable(passes));
+        QVERIFY2(work.longestAsleepUs <= LoopPasses::longest_sleep_us, qPrintable(passes));
         QVERIFY(boxes.isEmpty());
     }
 
@@ -661,9 +668,10 @@ private slots:
             QFile::remove(root.filePath(QStringLiteral("autofire/late") + suffix));
 
         // The list scripts run beside the loop: no pass waits for them.
-        const auto [floodUs, floodAsleepUs] = LoopPasses::longest_working_and_asleep(loop.passes().mid(floodFrom, floodTo - floodFrom));
-        qInfo("longest pass %lld us of CPU during the reloads, longest asleep %lld us", floodUs, floodAsleepUs);
-        QVERIFY2(floodAsleepUs <= LoopPasses::longest_sleep_us, qPrintable(QStringLiteral("a pass asleep %1 us").arg(floodAsleepUs)));
+        const LoopPasses::Work work = LoopPasses::work_of(loop.passes().mid(floodFrom, floodTo - floodFrom));
+        qInfo("most passes within %lld us of CPU during the reloads, longest asleep %lld us", work.mostUs, work.longestAsleepUs);
+        QVERIFY2(work.longestAsleepUs <= LoopPasses::longest_sleep_us,
+                 qPrintable(QStringLiteral("a pass asleep %1 us").arg(work.longestAsleepUs)));
         // At most one reload a second, however many are asked for.
         const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
         QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds,

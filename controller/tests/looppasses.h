@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <time.h>
@@ -39,13 +40,16 @@ public:
         int slotAfter;
         int airFiresAfter;
         int airPacketsAfter;
+        bool testBusy;   ///< the test's own threads loaded the machine meanwhile
     };
 
     /** Watches every pass from now on; airFires counts the fire commands the air carried so far,
      *  airPackets all its packets (none where not given). */
     explicit LoopPasses(std::function<int()> airFires = [] { return 0; },
                         std::function<int()> airPackets = [] { return 0; })
-        : count_air_fires(std::move(airFires)), count_air_packets(std::move(airPackets)), schedstat(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+        : count_air_fires(std::move(airFires))
+        , count_air_packets(std::move(airPackets))
+        , schedstat(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
     {
         qApp->installEventFilter(this);
     }
@@ -56,25 +60,41 @@ public:
     }
 
     const QVector<Pass> &passes() const { return kept; }
+    /** The test's own threads load the machine from now (busy) or no longer: the kernel's work
+     *  for them, a stream of 100 MB through loopback say, is charged to whichever thread it
+     *  interrupts, a pass too, whose CPU time is then not its own. */
+    void set_test_busy(bool busy) { test_busy = busy; }
     int steps() const
     {
         return int(std::count_if(kept.cbegin(), kept.cend(), [](const Pass &pass) { return pass.step; }));
     }
 
-    /** Of passes, the longest on its thread's CPU clock of those that sent nothing on the air (one
-     *  that does waits on its thread for the radio's air time), and the longest asleep, in µs. */
-    static QPair<qint64, qint64> longest_working_and_asleep(const QVector<Pass> &passes)
+    /** What passes took: most of them, on their thread's CPU clock (the 90th percentile of those
+     *  that sent nothing on the air, since one that does waits on its thread for the radio's air
+     *  time, while the test's own threads were quiet; a busy machine lengthens a pass now and then,
+     *  a peer's work every pass it has some), and the longest asleep, in µs. */
+    struct Work
     {
-        qint64 working = 0;
-        qint64 asleep = 0;
+        qint64 mostUs = 0;
+        qint64 longestAsleepUs = 0;
+    };
+    static Work work_of(const QVector<Pass> &passes)
+    {
+        Work work;
+        std::vector<qint64> working;
         int airPackets = 0;
         for (const Pass &pass : passes) {
-            if (pass.airPacketsAfter == airPackets)
-                working = qMax(working, pass.cpuUs);
+            if (pass.airPacketsAfter == airPackets && !pass.testBusy)
+                working.push_back(pass.cpuUs);
             airPackets = pass.airPacketsAfter;
-            asleep = qMax(asleep, pass.asleepUs);
+            work.longestAsleepUs = qMax(work.longestAsleepUs, pass.asleepUs);
         }
-        return {working, asleep};
+        if (!working.empty()) {
+            const auto most = working.begin() + working.size() * 9 / 10;
+            std::nth_element(working.begin(), most, working.end());
+            work.mostUs = *most;
+        }
+        return work;
     }
 
 protected:
@@ -90,7 +110,7 @@ protected:
         const qint64 cpuUs = after.cpuUs - before.cpuUs;
         const qint64 readyUs = after.readyUs - before.readyUs;
         kept.append({cpuUs, after.clockUs - before.clockUs - cpuUs - readyUs, system_tick % 40 == 0,
-                     show_time().lastPlayedSlot(), count_air_fires(), count_air_packets()});
+                     show_time().lastPlayedSlot(), count_air_fires(), count_air_packets(), test_busy});
         return true;
     }
 
@@ -119,6 +139,7 @@ private:
 
     std::function<int()> count_air_fires;
     std::function<int()> count_air_packets;
+    bool test_busy = false;
     int schedstat;
     QVector<Pass> kept;
 };

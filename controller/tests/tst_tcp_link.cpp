@@ -103,7 +103,7 @@ class TestTcpLink : public QObject
     /** Waits until the mixer and sync commands that the show's loading asked for have run. */
     void settle_paced_commands()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!paced_sync().busy() && !paced_mixer().busy(), 5000);
+        WAIT_VERIFY(!paced_sync().busy() && !paced_mixer().busy());
     }
 
     void load_demo(bool ready)
@@ -422,7 +422,7 @@ private slots:
         const QString error = QStringLiteral("Dot file start error!");
 
         send("\xF4\xFF");
-        QTRY_COMPARE_WITH_TIMEOUT(f.openBoxes().size(), 1, 10000);
+        WAIT_COMPARE(f.openBoxes().size(), 1);
         QMessageBox *box = f.openBoxes().first();
         QCOMPARE(box->text(), error);
         QVERIFY(box->isModal());
@@ -431,10 +431,10 @@ private slots:
         QCOMPARE(dot_row, 0);
         // Each pass counts 10 ms on the loop's own tick.
         const qint64 tickBefore = system_tick;
-        QTRY_VERIFY_WITH_TIMEOUT(system_tick >= tickBefore + 100 * 10, 20000);
+        WAIT_VERIFY(system_tick >= tickBefore + 100 * 10);
 
         send("\xF4\xFF");
-        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().count(error), 2, 10000);
+        WAIT_COMPARE(f.statusLines().count(error), 2);
         QCOMPARE(f.statusLines().count("TCP updata file."), 2);
         QCOMPARE(f.openBoxes(), QList<QMessageBox *>{box});
         QCOMPARE(f.messages, QStringList{error});   // one box was opened
@@ -466,7 +466,7 @@ private slots:
         send("\xF4\xFF");
         QCOMPARE(play_video_flag, 1);   // the server stops the old show at once
         QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
-        QTRY_VERIFY_WITH_TIMEOUT(commands().contains(korval_path("autofire/readfilename")), 5000);
+        WAIT_VERIFY(commands().contains(korval_path("autofire/readfilename")));
         send("\xF2\xEC");   // the link's own play was stopped: nothing to pause
         send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
         QCOMPARE(play_video_flag, 1);
@@ -475,9 +475,10 @@ private slots:
         QCOMPARE(autofire_cue_list.size(), 4);   // still the old show's list, not played
 
         listing.release();
-        QTRY_VERIFY_WITH_TIMEOUT(f.wasLogged(QStringLiteral("current_node_fire")), 10000);
+        WAIT_VERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
         QVERIFY(!f.statusLines().contains("Reset first!"));
-        QCOMPARE(autofire_cue_list.size(), newCues);
+        // The show is read beside the loop, and a later pass takes it.
+        WAIT_COMPARE(autofire_cue_list.size(), newCues);
         send(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
         QCOMPARE(play_video_flag, 2);
     }
@@ -617,7 +618,7 @@ private slots:
         QFile::remove(CommandRunner::logPath());
         send("\xF5\xAA");
         // Read and checked beside the loop; the outcome follows on a later pass.
-        QTRY_COMPARE_WITH_TIMEOUT(f.statusLines().size(), 1, 10000);
+        WAIT_COMPARE(f.statusLines().size(), 1);
         if (status.isEmpty()) {
             QCOMPARE(f.statusLines(), QStringList{"TCP updata program,restart later."});
             QCOMPARE(file_bytes_or_missing(program), kElf);

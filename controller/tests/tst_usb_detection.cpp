@@ -119,7 +119,7 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     // The scripts ran beside the loop: no pass waited for one (a loop held by the slow script once
     // a second lost a fifth of its frames), and every step's frame reached the panel.
     const int steps = loop.steps();
-    const qint64 asleepUs = LoopPasses::longest_working_and_asleep(loop.passes()).second;
+    const qint64 asleepUs = LoopPasses::work_of(loop.passes()).longestAsleepUs;
     QVERIFY2(asleepUs <= LoopPasses::longest_sleep_us, qPrintable(QStringLiteral("a pass asleep %1 us").arg(asleepUs)));
     WAIT_VERIFY(stepFrames() - framesBefore >= steps);
 }
