@@ -60,18 +60,19 @@ public:
     }
 
     const QVector<Pass> &passes() const { return kept; }
-    /** The test's own threads load the machine from now (busy) or no longer: the kernel's work
+    /** The test's own threads load the process from now (busy) or no longer: the kernel's work
      *  for them, a stream of 100 MB through loopback say, is charged to whichever thread it
-     *  interrupts, a pass too, whose CPU time is then not its own. */
+     *  interrupts, a pass too, whose CPU time is then not its own, and the process's memory
+     *  they take in turn can keep a pass waiting for it. */
     void set_test_busy(bool busy) { test_busy = busy; }
     int steps() const
     {
         return int(std::count_if(kept.cbegin(), kept.cend(), [](const Pass &pass) { return pass.step; }));
     }
 
-    /** What passes took: most of them, on their thread's CPU clock (the 90th percentile of those
-     *  that sent nothing on the air, since one that does waits on its thread for the radio's air
-     *  time, while the test's own threads were quiet; a busy machine lengthens a pass now and then,
+    /** What passes took while the test's own threads were quiet: most of them, on their thread's
+     *  CPU clock (the 90th percentile of those that sent nothing on the air, since one that does
+     *  waits on its thread for the radio's air time; a busy machine lengthens a pass now and then,
      *  a peer's work every pass it has some), and the longest asleep, in µs. */
     struct Work
     {
@@ -84,10 +85,12 @@ public:
         std::vector<qint64> working;
         int airPackets = 0;
         for (const Pass &pass : passes) {
-            if (pass.airPacketsAfter == airPackets && !pass.testBusy)
-                working.push_back(pass.cpuUs);
+            if (!pass.testBusy) {
+                if (pass.airPacketsAfter == airPackets)
+                    working.push_back(pass.cpuUs);
+                work.longestAsleepUs = qMax(work.longestAsleepUs, pass.asleepUs);
+            }
             airPackets = pass.airPacketsAfter;
-            work.longestAsleepUs = qMax(work.longestAsleepUs, pass.asleepUs);
         }
         if (!working.empty()) {
             const auto most = working.begin() + working.size() * 9 / 10;
