@@ -23,18 +23,32 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
+#include <array>
 #include <cmath>
 #include <functional>
 
 namespace screen {
 
+/** A colour channel of 0 to 255 made linear, as WCAG's relative luminance takes it: worked out
+ *  once for each value, for the pictures' pixels are many. */
+inline double linear_Channel(int value)
+{
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            const double share = v / 255.0;
+            table[size_t(v)] = share <= 0.03928 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return linear[size_t(value)];
+}
+
 /** WCAG relative luminance of a colour. */
 inline double luminance(const QColor &colour)
 {
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    return 0.2126 * linear_Channel(colour.red()) + 0.7152 * linear_Channel(colour.green())
+           + 0.0722 * linear_Channel(colour.blue());
 }
 
 /** WCAG contrast ratio of two colours, 1 to 21. */
