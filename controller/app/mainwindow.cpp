@@ -238,6 +238,7 @@ void MainWindow::retranslate_keeping_program_texts()
     translate_cue_states();
     translate_manual_fire_states();
     show_play_state(play_state);
+    show_project_list_title(project_list_title);
     show_cue_window();
 }
 

@@ -617,6 +617,7 @@ private:
     void pause_show(const char *state);
     /** Shows the show's state (a source text: "Stop", "Play", "Pause", "Paused") in the Play/Stop box. */
     void show_play_state(const char *state);
+    void show_project_list_title(const char *title);
     void key_process_autofire(u16 key, u16 changed);
     void key_process_autofire_emergency(u16 changed);
     void key_autofire_fire(u16 key);
@@ -836,6 +837,7 @@ private:
     int ltc_reading_rate = 0;     // the rate LTC's last time was read at
     bool painting_position_bar = false;
     const char *play_state = QT_TR_NOOP("Stop");   // the source text the Play/Stop box shows
+    const char *project_list_title = QT_TR_NOOP("Autofire_proj");   // the source text of the project list's header
     u32 info_fg = 0xFFFFFF;
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;

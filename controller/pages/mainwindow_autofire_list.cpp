@@ -116,7 +116,7 @@ void MainWindow::update_treeWidget_autofire_list()
     const bool blocked = tree->blockSignals(true);
     tree->setHeaderHidden(false);
     tree->header()->setVisible(true);
-    tree->headerItem()->setText(0, tr("Autofire_proj"));
+    show_project_list_title(QT_TR_NOOP("Autofire_proj"));
     tree->clear();
     for (const QString &entry : qAsConst(autofirelist))
         tree->addTopLevelItem(new QTreeWidgetItem(tree, QStringList{entry}));

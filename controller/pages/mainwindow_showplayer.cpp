@@ -276,6 +276,12 @@ void MainWindow::show_play_state(const char *state)
     ui->label_auto_play->setText(tr(state));
 }
 
+void MainWindow::show_project_list_title(const char *title)
+{
+    project_list_title = title;
+    ui->treeWidget_autofire_list->headerItem()->setText(0, tr(title));
+}
+
 void MainWindow::on_pushButton_auto_play_clicked()
 {
     if (auto_fire_mode != 1 || dot_row < 1)
@@ -284,7 +290,7 @@ void MainWindow::on_pushButton_auto_play_clicked()
     case 1:
         play_video_flag = 2;
         show_play_state(QT_TR_NOOP("Play"));
-        ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
+        show_project_list_title(QT_TR_NOOP("Autofire_proj   LOCK"));
         break;
     case 2:
         pause_show(QT_TR_NOOP("Pause"));
@@ -317,7 +323,7 @@ void MainWindow::play_video_finished(int exit_code, int exit_status)
     play_video_flag_n = 1;   // a drag of the position slider that outlives the stop resumes nothing
     auto_fire_init_dmx_data();
     show_play_state(QT_TR_NOOP("Stop"));
-    ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj"));
+    show_project_list_title(QT_TR_NOOP("Autofire_proj"));
     slider_to_start();
     ui->label_time_now->setText(time_process_ms(0));
     have[0] = 2;

@@ -147,7 +147,7 @@ void MainWindow::start_show_by_time_code(const char *source)
     time.startOnExternal();
     // The main loop's 40 ms slots begin on this pass's grid.
     system_tick = system_tick / 40 * 40;
-    ui->treeWidget_autofire_list->headerItem()->setText(0, tr("Autofire_proj   LOCK"));
+    show_project_list_title(QT_TR_NOOP("Autofire_proj   LOCK"));
     fire_key_flag = true;
     autofire_abnormal_proc();
     led_key2();

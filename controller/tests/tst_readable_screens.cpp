@@ -817,8 +817,8 @@ void TestReadableScreens::switchLanguageByTouch(const QString &shot)
     touch("pushButton_back");
 }
 
-// The Auto Fire page's state box tells the stopped show from the page's first visit on, and after
-// a language switch in the new language.
+// The Auto Fire page's state box and project list header tell the stopped show from the page's
+// first visit on, and after a language switch in the new language.
 void TestReadableScreens::autoFireStateFollowsTheLanguage()
 {
     QFETCH(QString, language);
@@ -826,14 +826,19 @@ void TestReadableScreens::autoFireStateFollowsTheLanguage()
     const QString other = otherLanguage();
     const QHash<QString, QString> stop{{QStringLiteral("English"), QStringLiteral("Stop")},
                                        {QStringLiteral("Chinese"), QStringLiteral("停止")}};
+    const QHash<QString, QString> projects{{QStringLiteral("English"), QStringLiteral("Autofire_proj")},
+                                           {QStringLiteral("Chinese"), QStringLiteral("自动点火工程")}};
     auto *state = f.widget<QLabel>("label_auto_play");
+    QTreeWidgetItem *header = f.widget<QTreeWidget>("treeWidget_autofire_list")->headerItem();
     touch("pushButton_main_autofire");
     QCOMPARE(state->text(), stop.value(language));
+    QCOMPARE(header->text(0), projects.value(language));
     save_screen(f.window.get(), language + QStringLiteral("_autofire_first_visit"));
     touch("pushButton_back");
     switchLanguageByTouch(language + QStringLiteral("_language_list_from_autofire"));
     touch("pushButton_main_autofire");
     QCOMPARE(state->text(), stop.value(other));
+    QCOMPARE(header->text(0), projects.value(other));
     save_screen(f.window.get(), language + QStringLiteral("_autofire_switched"));
 }
 
