@@ -21,9 +21,6 @@
 #include "show/showtime.h"
 #include "sim/sim_board.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -164,21 +161,6 @@ int press_On_The_Port()
     return 0;
 }
 
-/** The show of the cross-program tests' builder, with its music, in the data root's show folder. */
-bool build_Show(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QProcess builder;
-    builder.start(QStringLiteral(SHOW_BUILDER), {folder, show_Name});
-    if (!builder.waitForFinished(60000) || builder.exitStatus() != QProcess::NormalExit || builder.exitCode() != 0) {
-        std::fprintf(stderr, "e2e_show_builder: %s\n", builder.readAllStandardError().constData());
-        return false;
-    }
-    const QString script = folder + QStringLiteral("/readfilename");
-    return QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename"), script)
-           && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,6 +168,6 @@ int main(int argc, char **argv)
     qInstallMessageHandler(keep_log_lines);
     return with_window(
         argc, argv, "00,01,02",
-        [](const QString &root) { return build_Show(QDir(root).filePath(QStringLiteral("autofire"))); },
+        [](const QString &root) { return build_show_in_root(root, QStringLiteral(SHOW_BUILDER), {show_Name}); },
         [] { return press_On_The_Port(); });
 }

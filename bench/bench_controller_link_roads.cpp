@@ -167,9 +167,7 @@ bool prepare_root(const QString &root, const QString &show_folder, const QString
         if (!QFile::link(show_folder + QLatin1Char('/') + name, shows + QLatin1Char('/') + name))
             return false;
     }
-    const QString script = shows + QStringLiteral("/readfilename");
-    if (!QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename"), script)
-        || !QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!install_list_script(shows))
         return false;
     if (!write_file(root + QStringLiteral("/config"), "server_port=" + QByteArray::number(unused_port()) + '\n'))
         return false;
@@ -520,12 +518,8 @@ int run_all(int argc, char **argv, double seconds)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir show_folder;
-    QProcess builder;
-    builder.start(QStringLiteral(HOUR_SHOW_BUILDER), {show_folder.path(), kShowName});
-    if (!builder.waitForFinished(300000) || builder.exitCode() != 0) {
-        std::fprintf(stderr, "hour_show_builder: %s\n", builder.readAllStandardError().constData());
+    if (!run_show_builder(QStringLiteral(HOUR_SHOW_BUILDER), show_folder.path(), {kShowName}))
         return 1;
-    }
     QProcess uptime;
     uptime.start(QStringLiteral("uptime"), QStringList());
     uptime.waitForFinished(5000);

@@ -21,9 +21,6 @@
 #include "sim/sim_board.h"
 #include "link/radio_messages.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -214,22 +211,6 @@ int play_Hour_Show(double play_Seconds)
     return 0;
 }
 
-/** The show of the editor's builder, with its music, in the data root's show folder. */
-bool build_Show(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QProcess builder;
-    builder.start(QStringLiteral(HOUR_SHOW_BUILDER), {folder, show_Name});
-    if (!builder.waitForFinished(300000) || builder.exitStatus() != QProcess::NormalExit || builder.exitCode() != 0) {
-        std::fprintf(stderr, "hour_show_builder: %s\n", builder.readAllStandardError().constData());
-        return false;
-    }
-    const QString script = folder + QStringLiteral("/readfilename");
-    return QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename"), script)
-           && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -238,6 +219,6 @@ int main(int argc, char **argv)
     const double play_Seconds = run_seconds(argc, argv, 600);
     return with_window(
         argc, argv, "03,80",
-        [](const QString &root) { return build_Show(QDir(root).filePath(QStringLiteral("autofire"))); },
+        [](const QString &root) { return build_show_in_root(root, QStringLiteral(HOUR_SHOW_BUILDER), {show_Name}); },
         [&] { return play_Hour_Show(play_Seconds); });
 }

@@ -26,9 +26,7 @@
 #include "sim/sim_board.h"
 #include "sim/timecode_run.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -342,20 +340,6 @@ int play_train(double seconds, int argc, char **argv)
     return 0;
 }
 
-bool build_train(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QProcess builder;
-    builder.start(QStringLiteral(HOUR_SHOW_BUILDER), {folder, kShowName, QStringLiteral("--train")});
-    if (!builder.waitForFinished(300000) || builder.exitStatus() != QProcess::NormalExit || builder.exitCode() != 0) {
-        std::fprintf(stderr, "hour_show_builder: %s\n", builder.readAllStandardError().constData());
-        return false;
-    }
-    const QString script = folder + QStringLiteral("/readfilename");
-    return QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename"), script)
-           && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -364,6 +348,8 @@ int main(int argc, char **argv)
     const double seconds = run_seconds(argc, argv, 180);
     return with_window(
         argc, argv, "00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F",
-        [](const QString &root) { return build_train(QDir(root).filePath(QStringLiteral("autofire"))); },
+        [](const QString &root) {
+            return build_show_in_root(root, QStringLiteral(HOUR_SHOW_BUILDER), {kShowName, QStringLiteral("--train")});
+        },
         [&] { return play_train(seconds, argc, argv); });
 }

@@ -12,11 +12,16 @@
 #include "tests/libraryroot.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 namespace controller_bench {
@@ -57,6 +62,36 @@ inline void report_against_home_floor(benchmark::State &state, std::chrono::nano
     state.counters["budget_ratio"] = budget;
     state.counters["floor_ratio"] = floor;
     state.counters["ratio"] = budget / floor;
+}
+
+/** Runs a show builder, a program of its own, to write its show into folder (arguments after the
+ *  folder); false, with the builder's own words, when it did not. */
+inline bool run_show_builder(const QString &builder, const QString &folder, const QStringList &arguments)
+{
+    QDir().mkpath(folder);
+    QProcess process;
+    process.start(builder, QStringList{folder} + arguments);
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(builder).fileName()), process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+/** The sample data root's list script, which the program runs to list the shows, in folder. */
+inline bool install_list_script(const QString &folder)
+{
+    const QString script = folder + QStringLiteral("/readfilename");
+    return QFile::copy(QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename"), script)
+           && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+/** The builder's show (arguments after the folder) with the list script, in the data root's show
+ *  folder: a prepare_root for with_window. */
+inline bool build_show_in_root(const QString &root, const QString &builder, const QStringList &arguments)
+{
+    const QString folder = QDir(root).filePath(QStringLiteral("autofire"));
+    return run_show_builder(builder, folder, arguments) && install_list_script(folder);
 }
 
 /** Starts the window (with the simulated firing modules named, hexadecimal and comma-separated,
