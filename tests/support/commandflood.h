@@ -4,11 +4,10 @@
 // event loop run meanwhile, as the controller's own runs it; and the longest gap between the DMX
 // frames the panel simulator read.
 
+#include "rununtil.h"
 #include "sim/panel_simulator.h"
 
 #include <QByteArray>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVector>
 
 #include <arpa/inet.h>
@@ -22,23 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <thread>
-
-/** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
-inline bool run_until(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 /** A socket connecting to 127.0.0.1:port; with wait false the connection is under way. */
 inline int connect_to_port(quint16 port, bool wait)
