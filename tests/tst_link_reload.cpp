@@ -11,7 +11,8 @@
 #include "filebytes.h"
 #include "heldscript.h"
 #include "logrecorder.h"
-#include "passcpuclock.h"
+#include "loopmeter.h"
+#include "rununtil.h"
 
 #include "app/emergency_stop2.h"
 #include "hw/board_clock.h"
@@ -19,7 +20,6 @@
 #include "hw/dataroot.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -37,22 +37,6 @@ namespace {
 
 constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
 const QString kShow = QStringLiteral("e2e");
-
-/** Runs the event loop, as the controller's own does, until done() holds or timeoutMs passed. */
-bool run_until(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 /** The message boxes on the screen. */
 QList<QMessageBox *> open_boxes()
@@ -310,17 +294,17 @@ private slots:
     void longShowLoadsBesideTheLoop()
     {
         start();
-        PassCpuClock passes;
+        LoopMeter meter;
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
-        passes.restart();
+        meter.start();
         const LoopWatch playing(*rig.panel);
         QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
-        const double playingLongestUs = passes.longestUs();
+        const double playingLongestUs = meter.longest_pass_cpu_ms() * 1000;
         const double playingShare = playing.share();
 
         QVERIFY(upload(QStringLiteral("long")));
         const QString refusal = QStringLiteral("Show list reloading, wait");
-        passes.restart();
+        meter.start();
         const LoopWatch loadingWatch(*rig.panel);
         peer.write("\xF4\xFF");
         QVERIFY(run_until([this] { return reloads_finished() == 1; }, 10000));
@@ -330,7 +314,7 @@ private slots:
         QVERIFY(run_until([&] { return status_lines().contains(refusal) || play_video_flag != 1; }, 10000));
         rig.panel->setKeyWord(kArms);
         QVERIFY(run_until([this] { return !loading(); }, 60000));
-        const double loadingLongestUs = passes.longestUs();
+        const double loadingLongestUs = meter.longest_pass_cpu_ms() * 1000;
         const QString loaded = loadingWatch.describe();
 
         // The refusal came after the new list was read: while the show loaded.
