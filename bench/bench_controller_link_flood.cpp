@@ -117,7 +117,7 @@ int press_On_The_Port()
     }
     simulator->watchDmxLink();
     simulator->setStatusPeriodMs(20);
-    window->findChild<QPushButton *>(QStringLiteral("pushButton_main_autofire"))->click();
+    open_auto_fire_page();
     if (dot_row <= 0) {
         std::fprintf(stderr, "the show was not loaded\n");
         return 1;

@@ -306,8 +306,6 @@ private:
 
     QString status_text() const { return window->findChild<QLabel *>(QStringLiteral("label_info"))->text(); }
 
-    void click(const char *button) { window->findChild<QPushButton *>(QLatin1String(button))->click(); }
-
     /** Waits on the shown window, the panel's frames going on, until done() or seconds passed. */
     bool wait_for(const std::function<bool()> &done, double seconds)
     {

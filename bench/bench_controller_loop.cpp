@@ -38,11 +38,6 @@ constexpr int show_Modules = 64;
 constexpr u16 module_Id = 0x0102;   // the simulated modules' customer ID
 const QString show_Name = QStringLiteral("hour");
 
-void click(const char *button)
-{
-    window->findChild<QPushButton *>(QLatin1String(button))->click();
-}
-
 /** The panel peer: a status frame with the keys (and the time code, while it runs) every 40 ms;
  *  the DMX frames the program wrote meanwhile are read and dropped. */
 class PanelPeer
@@ -170,7 +165,7 @@ int play_Hour_Show(double play_Seconds)
     const auto note = [&peer] { return pass_Note(peer); };
 
     const ShownRun home = app.run_shown(*window, floor_Seconds, frame, note);
-    click("pushButton_main_autofire");
+    open_auto_fire_page();
     if (dot_row <= 0 || no_wav_file) {
         std::fprintf(stderr, "the show and its music were not loaded\n");
         return 1;

@@ -48,11 +48,6 @@ using namespace controller_bench;
 constexpr u16 kPyroArm = 0x0100, kFire = 0x0400, kReady = 0x2000;
 const QString kShowName = QStringLiteral("train");
 
-void click(const char *button)
-{
-    window->findChild<QPushButton *>(QLatin1String(button))->click();
-}
-
 QString load_average()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -312,7 +307,7 @@ int play_train(double seconds, int argc, char **argv)
     Air &air = SimBoard::instance().air();
     for (int module = 0; module < train_Modules; ++module)
         air.module(quint8(module))->setRecording(true);
-    click("pushButton_main_autofire");
+    open_auto_fire_page();
     if (dot_row <= 0) {
         std::fprintf(stderr, "the train was not loaded\n");
         return 1;

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "rununtil.h"
 #include "shownloop.h"
 #include "sim/panel_simulator.h"
 #include "tests/libraryroot.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -62,6 +64,20 @@ inline void report_against_home_floor(benchmark::State &state, std::chrono::nano
     state.counters["budget_ratio"] = budget;
     state.counters["floor_ratio"] = floor;
     state.counters["ratio"] = budget / floor;
+}
+
+/** Clicks the window's button of that name. */
+inline void click(const char *button)
+{
+    window->findChild<QPushButton *>(QLatin1String(button))->click();
+}
+
+/** Opens the automatic firing page and runs the event loop until the show it lists has loaded:
+ *  the show is read beside the loop, and a later pass takes it. */
+inline void open_auto_fire_page()
+{
+    click("pushButton_main_autofire");
+    run_until([] { return !window->show_load_under_way(); }, 300000);
 }
 
 /** Runs a show builder, a program of its own, to write its show into folder (arguments after the
