@@ -21,6 +21,7 @@
 #include "memorylimit.h"
 #include "signing.h"
 #include "waitfor.h"
+#include "writtenlog.h"
 
 #include "app/debug_log.h"
 #include "app/log_rate.h"
@@ -100,22 +101,6 @@ void record_and_keep_log(QtMsgType type, const QMessageLogContext &context, cons
         places_logged() << QString::fromLatin1(context.file ? context.file : "") + QLatin1Char(':') + QString::number(context.line);
         program_log->write(type, context, text);
     }
-}
-
-/** Lines of a log file that are of kind, written or counted in "... N more like this" lines. */
-int written_or_counted(const QStringList &lines, const QRegularExpression &kind)
-{
-    static const QRegularExpression counted(QStringLiteral("\\.\\.\\. (\\d+) more like this: (.*)$"));
-    int total = 0;
-    for (const QString &line : lines) {
-        const QString text = line.section(QLatin1Char(' '), 1);   // after the time stamp
-        const QRegularExpressionMatch count = counted.match(text);
-        if (count.hasMatch())
-            total += kind.match(count.captured(2)).hasMatch() ? count.captured(1).toInt() : 0;
-        else
-            total += kind.match(text).hasMatch();
-    }
-    return total;
 }
 
 /** The lines of the command log that run program, in order. */
@@ -329,7 +314,7 @@ class TestLinkFlood : public QObject
         // The log: every received message written or counted; a few lines a second from each place.
         program_log = nullptr;
         log.reset();   // as the program ends: the counts still open are written
-        const QStringList written = QString::fromUtf8(file_bytes_or_missing(logPath)).split('\n', Qt::SkipEmptyParts);
+        const QStringList written = log_texts(logPath);
         QCOMPARE(written_or_counted(written, QRegularExpression("^rev: ")), logged("^rev: "));
         const int bound = places_logged().size() * (LogRate::PlaceLinesPerSecond + LogRate::KindsPerPlace + 1) * seconds;
         QVERIFY2(written.size() <= bound, qPrintable(QStringLiteral("%1 lines of %2 recorded from %3 places in %4 s")

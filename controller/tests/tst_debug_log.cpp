@@ -4,7 +4,7 @@
 
 #include "app/debug_log.h"
 #include "app/log_rate.h"
-#include "filebytes.h"
+#include "writtenlog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,15 +22,6 @@ struct Line {
     QString text;
 };
 
-/** The lines of a log file without their time stamps. */
-QStringList texts_of(const QString &path)
-{
-    QStringList texts;
-    for (const QString &line : QString::fromUtf8(file_bytes_or_missing(path)).split('\n', Qt::SkipEmptyParts))
-        texts << line.section(QLatin1Char(' '), 1);
-    return texts;
-}
-
 /** The lines repeats times from place at ms, their texts numbered from first. */
 QVector<Line> numbered(qint64 atMs, const QString &place, const QString &text, int first, int repeats)
 {
@@ -38,22 +29,6 @@ QVector<Line> numbered(qint64 atMs, const QString &place, const QString &text, i
     for (int i = 0; i < repeats; ++i)
         lines << Line{atMs, place, text.arg(first + i)};
     return lines;
-}
-
-/** What texts counts: its written lines of kind and the counts of its "... N more like this" lines
- *  whose last line is of that kind. */
-int written_or_counted(const QStringList &texts, const QRegularExpression &kind)
-{
-    static const QRegularExpression counted(QStringLiteral("^(?:info )?\\.\\.\\. (\\d+) more like this: (.*)$"));
-    int total = 0;
-    for (const QString &text : texts) {
-        const QRegularExpressionMatch count = counted.match(text);
-        if (count.hasMatch())
-            total += kind.match(count.captured(2)).hasMatch() ? count.captured(1).toInt() : 0;
-        else
-            total += kind.match(text).hasMatch();
-    }
-    return total;
 }
 
 } // namespace
@@ -140,13 +115,13 @@ private slots:
         QVERIFY(QFileInfo(path + ".1").size() <= kMax);
         QVERIFY(QFileInfo(path + ".1").size() > kMax / 2);
         QVERIFY(!QFile::exists(path + ".2"));
-        QVERIFY(texts_of(path).last().endsWith(QLatin1String("line 399 of its own place")));
+        QVERIFY(log_texts(path).last().endsWith(QLatin1String("line 399 of its own place")));
         // Taken up where it ended at the next start.
         {
             DebugLog log(path, nullptr, kMax);
             log.write(QtWarningMsg, QMessageLogContext("debug_log_test.cpp", 1000, "test", "default"), "next start");
         }
-        QCOMPARE(texts_of(path).last(), QStringLiteral("warning next start"));
+        QCOMPARE(log_texts(path).last(), QStringLiteral("warning next start"));
     }
 
     void floodsFromThreadsAreCountedWhole()
@@ -168,7 +143,7 @@ private slots:
                 thread.join();
             log.flush();
         }
-        const QStringList texts = texts_of(path);
+        const QStringList texts = log_texts(path);
         QCOMPARE(written_or_counted(texts, QRegularExpression("^rev: ")), kThreads * kLines);
         // Two places, a few seconds at most: a few lines each a second.
         QVERIFY2(texts.size() < 100, qPrintable(QString::number(texts.size())));
@@ -185,7 +160,7 @@ private slots:
                 qDebug() << "TCP change volume to" << i;
         }
         qDebug() << "after the log";
-        const QStringList texts = texts_of(path);
+        const QStringList texts = log_texts(path);
         QCOMPARE(texts.mid(0, 3), (QStringList{"TCP change volume to 0", "TCP change volume to 1", "TCP change volume to 2"}));
         QCOMPARE(written_or_counted(texts, QRegularExpression("^TCP change volume to \\d+$")), 50);
         QVERIFY(texts.last().endsWith(QLatin1String("TCP change volume to 49")));
