@@ -65,31 +65,22 @@ Open real_open(const char *name)
 
 } // namespace
 
-#define KILL_AT_RENAME_OPEN(name)                                                                     \
-    extern "C" int name(const char *path, int flags, ...)                                            \
+// Each of the C library's opens, whose leading parameters (in parentheses, as the arguments passed
+// on) come before the flags.
+#define KILL_AT_RENAME_LIST(...) __VA_ARGS__
+#define KILL_AT_RENAME_OPEN(name, parameters, arguments)                                               \
+    extern "C" int name(KILL_AT_RENAME_LIST parameters, int flags, ...)                                \
     {                                                                                                 \
-        va_list arguments;                                                                            \
-        va_start(arguments, flags);                                                                   \
-        const mode_t mode = mode_of(flags, arguments);                                                \
-        va_end(arguments);                                                                            \
+        va_list more;                                                                                 \
+        va_start(more, flags);                                                                        \
+        const mode_t mode = mode_of(flags, more);                                                     \
+        va_end(more);                                                                                 \
         if (unnamed_refused(flags))                                                                   \
             return -1;                                                                                \
-        static const auto real = real_open<int (*)(const char *, int, ...)>(#name);                   \
-        return real(path, flags, mode);                                                               \
+        static const auto real = real_open<decltype(&name)>(#name);                                   \
+        return real(KILL_AT_RENAME_LIST arguments, flags, mode);                                      \
     }
-#define KILL_AT_RENAME_OPENAT(name)                                                                   \
-    extern "C" int name(int folder, const char *path, int flags, ...)                                \
-    {                                                                                                 \
-        va_list arguments;                                                                            \
-        va_start(arguments, flags);                                                                   \
-        const mode_t mode = mode_of(flags, arguments);                                                \
-        va_end(arguments);                                                                            \
-        if (unnamed_refused(flags))                                                                   \
-            return -1;                                                                                \
-        static const auto real = real_open<int (*)(int, const char *, int, ...)>(#name);              \
-        return real(folder, path, flags, mode);                                                       \
-    }
-KILL_AT_RENAME_OPEN(open)
-KILL_AT_RENAME_OPEN(open64)
-KILL_AT_RENAME_OPENAT(openat)
-KILL_AT_RENAME_OPENAT(openat64)
+KILL_AT_RENAME_OPEN(open, (const char *path), (path))
+KILL_AT_RENAME_OPEN(open64, (const char *path), (path))
+KILL_AT_RENAME_OPEN(openat, (int folder, const char *path), (folder, path))
+KILL_AT_RENAME_OPEN(openat64, (int folder, const char *path), (folder, path))
