@@ -31,6 +31,8 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 namespace {
 
 /** The on-screen panel shown, or none. */
@@ -135,6 +137,10 @@ class TestReadableScreens : public QObject
     /** From the home page, chooses the other language on the Settings page's list by touch and
      *  comes back; shot names the picture of the list. */
     void switchLanguageByTouch(const QString &shot);
+    /** The page's state texts, read by shownTexts, in the window's language at the page's first
+     *  visit and, after a switch by touch, in the other: words holds them in each. */
+    void stateFollowsTheLanguage(const char *page, const std::function<QStringList()> &shownTexts,
+                                 const QHash<QString, QStringList> &words);
     /** Touches the keys of the shown keypad named by characters ('b' back, 'e' Enter). */
     void touchKeypad(QWidget *keypad, const QString &characters) const;
     /** The text Qt's own catalogue gives source in context, as the language of the window reads. */
@@ -780,19 +786,12 @@ void TestReadableScreens::qtDialogsInTheLanguage()
 // fire table's states follow at once, as the auto fire table's do.
 void TestReadableScreens::manualFireStatesFollowTheLanguage()
 {
-    QFETCH(QString, language);
-    start(language);
-    const QString other = otherLanguage();
-    const QHash<QString, QString> ready{{QStringLiteral("English"), QStringLiteral("Ready")},
-                                        {QStringLiteral("Chinese"), QStringLiteral("就绪")}};
-    touch("pushButton_main_manualfire");
-    auto *table = f.widget<QTableWidget>("tableWidget_manual_fire");
-    QCOMPARE(table->item(0, 2)->text(), ready.value(language));
-    touch("pushButton_back");
-    switchLanguageByTouch(language + QStringLiteral("_language_list"));
-    touch("pushButton_main_manualfire");
-    QCOMPARE(table->item(0, 2)->text(), ready.value(other));
-    save_screen(f.window.get(), language + QStringLiteral("_manualfire_switched"));
+    const auto firstState = [this] {
+        return QStringList{f.widget<QTableWidget>("tableWidget_manual_fire")->item(0, 2)->text()};
+    };
+    stateFollowsTheLanguage("manualfire", firstState,
+                            {{QStringLiteral("English"), {QStringLiteral("Ready")}},
+                             {QStringLiteral("Chinese"), {QStringLiteral("就绪")}}});
 }
 
 void TestReadableScreens::switchLanguageByTouch(const QString &shot)
@@ -821,25 +820,31 @@ void TestReadableScreens::switchLanguageByTouch(const QString &shot)
 // first visit on, and after a language switch in the new language.
 void TestReadableScreens::autoFireStateFollowsTheLanguage()
 {
+    const auto stateAndHeader = [this] {
+        return QStringList{f.widget<QLabel>("label_auto_play")->text(),
+                           f.widget<QTreeWidget>("treeWidget_autofire_list")->headerItem()->text(0)};
+    };
+    stateFollowsTheLanguage("autofire", stateAndHeader,
+                            {{QStringLiteral("English"), {QStringLiteral("Stop"), QStringLiteral("Autofire_proj")}},
+                             {QStringLiteral("Chinese"), {QStringLiteral("停止"), QStringLiteral("自动点火工程")}}});
+}
+
+void TestReadableScreens::stateFollowsTheLanguage(const char *page, const std::function<QStringList()> &shownTexts,
+                                                  const QHash<QString, QStringList> &words)
+{
     QFETCH(QString, language);
     start(language);
     const QString other = otherLanguage();
-    const QHash<QString, QString> stop{{QStringLiteral("English"), QStringLiteral("Stop")},
-                                       {QStringLiteral("Chinese"), QStringLiteral("停止")}};
-    const QHash<QString, QString> projects{{QStringLiteral("English"), QStringLiteral("Autofire_proj")},
-                                           {QStringLiteral("Chinese"), QStringLiteral("自动点火工程")}};
-    auto *state = f.widget<QLabel>("label_auto_play");
-    QTreeWidgetItem *header = f.widget<QTreeWidget>("treeWidget_autofire_list")->headerItem();
-    touch("pushButton_main_autofire");
-    QCOMPARE(state->text(), stop.value(language));
-    QCOMPARE(header->text(0), projects.value(language));
-    save_screen(f.window.get(), language + QStringLiteral("_autofire_first_visit"));
+    const QByteArray button = QByteArray("pushButton_main_") + page;
+    const QString shot = language + QLatin1Char('_') + QLatin1String(page);
+    touch(button.constData());
+    QCOMPARE(shownTexts(), words.value(language));
+    save_screen(f.window.get(), shot + QStringLiteral("_first_visit"));
     touch("pushButton_back");
-    switchLanguageByTouch(language + QStringLiteral("_language_list_from_autofire"));
-    touch("pushButton_main_autofire");
-    QCOMPARE(state->text(), stop.value(other));
-    QCOMPARE(header->text(0), projects.value(other));
-    save_screen(f.window.get(), language + QStringLiteral("_autofire_switched"));
+    switchLanguageByTouch(language + QStringLiteral("_language_list_from_") + QLatin1String(page));
+    touch(button.constData());
+    QCOMPARE(shownTexts(), words.value(other));
+    save_screen(f.window.get(), shot + QStringLiteral("_switched"));
 }
 
 // After a show the auto fire page's clock line shows every digit again, and the Rewind and Forward
