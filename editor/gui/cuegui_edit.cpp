@@ -4,13 +4,13 @@
 #include "cuegui.h"
 
 #include "addcue.h"
-#include "cuemark.h"
 #include "dogui.h"
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
 #include "model/messagepresenter.h"
 #include "model/timeformat.h"
 #include "model/xmltext.h"
+#include "timeline/cuemark.h"
 
 #include <QApplication>
 #include <QClipboard>

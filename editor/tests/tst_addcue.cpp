@@ -18,7 +18,7 @@
 #include <QTimeEdit>
 #include <QTranslator>
 #include <QTreeWidget>
-#include "gui/cuemark.h"
+#include "gui/timeline/cuemark.h"
 #include <qcustomplot.h>
 
 #include <memory>

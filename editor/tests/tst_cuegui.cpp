@@ -3,9 +3,9 @@
 #include "cuefixture.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
-#include "gui/cuelabels.h"
-#include "gui/cuemark.h"
-#include "gui/cuepixels.h"
+#include "gui/timeline/cuelabels.h"
+#include "gui/timeline/cuemark.h"
+#include "gui/timeline/cuepixels.h"
 #include "model/timeformat.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
 // label is kept where it shares no area with the labels kept before it, on the device or past it.
 
-#include "gui/cuelabels.h"
-#include "gui/cuepixels.h"
+#include "gui/timeline/cuelabels.h"
+#include "gui/timeline/cuepixels.h"
 
 #include <QImage>
 #include <QPainter>
