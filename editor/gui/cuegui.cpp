@@ -8,7 +8,7 @@
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
 #include "timeline/cuelabels.h"
-#include "timeline/cuemark.h"
+#include "timeline/cuelayer.h"
 #include "timeline/imagepaintbuffer.h"
 #include "wavefile.h"
 #include "wavegraph.h"

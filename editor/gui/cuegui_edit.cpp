@@ -10,7 +10,7 @@
 #include "model/messagepresenter.h"
 #include "model/timeformat.h"
 #include "model/xmltext.h"
-#include "timeline/cuemark.h"
+#include "timeline/cuelayer.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -13,7 +13,7 @@
 #include "dev/pyrodev.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
-#include "gui/timeline/cuemark.h"
+#include "gui/timeline/cuelayer.h"
 #include "gui/mytab.h"
 #include "gui/mytablewidget.h"
 #include "shell/mainwindow.h"

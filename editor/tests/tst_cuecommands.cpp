@@ -3,7 +3,7 @@
 #include "cuefixture.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
-#include "gui/timeline/cuemark.h"
+#include "gui/timeline/cuelayer.h"
 
 #include <QRegularExpression>
 #include <QUndoStack>

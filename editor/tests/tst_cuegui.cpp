@@ -4,8 +4,8 @@
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
 #include "gui/timeline/cuelabels.h"
-#include "gui/timeline/cuemark.h"
-#include "gui/timeline/cuepixels.h"
+#include "gui/timeline/cuelayer.h"
+#include "gui/timeline/penpixels.h"
 #include "model/timeformat.h"
 
 #include <algorithm>

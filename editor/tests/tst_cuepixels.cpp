@@ -2,8 +2,10 @@
 // line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
 // label is kept where it shares no area with the labels kept before it, on the device or past it.
 
-#include "gui/timeline/cuelabels.h"
-#include "gui/timeline/cuepixels.h"
+#include "gui/timeline/labelcover.h"
+#include "gui/timeline/penpixels.h"
+#include "gui/timeline/pixelcover.h"
+#include "gui/timeline/pixelpainter.h"
 
 #include <QImage>
 #include <QPainter>

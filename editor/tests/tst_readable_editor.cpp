@@ -16,7 +16,7 @@
 #include "wavfixture.h"
 
 #include "gui/cuegui.h"
-#include "gui/timeline/cuemark.h"
+#include "gui/timeline/cuelayer.h"
 #include "model/globals.h"
 #include "shell/dot.h"
 #include "shell/project.h"

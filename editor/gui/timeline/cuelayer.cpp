@@ -1,0 +1,186 @@
+#include "cuelayer.h"
+
+#include "markhittest.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+/** Labels reach this far past their box's edges at most, in pixels, when the view is culled. */
+constexpr double label_Reach = 400;
+
+} // namespace
+
+CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
+                   CueLabels *labels, const QColor &ground)
+    : QCPLayerable(plot, layer_Name)
+    , cue_Area(cue_Area)
+    , strip_Time(strip->axis(QCPAxis::atBottom))
+    , strip_Value(strip->axis(QCPAxis::atLeft))
+    , cue_Time(cue_Area->axis(QCPAxis::atBottom))
+    , cue_Value(cue_Area->axis(QCPAxis::atLeft))
+    , painter(labels, ground)
+{
+    // A whole replot paints every layer; a buffered layer painted alone is told by the timeline.
+    connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);
+}
+
+void CueLayer::add(CueMark *mark)
+{
+    if (mark->layer() == this)
+        return;
+    CueLayer *from = mark->layer();
+    marks.append(mark, from ? &from->marks : nullptr);
+    if (from)
+        from->take(mark);
+    marks.settle(mark);
+    index.came();
+    marks_Changed();
+}
+
+void CueLayer::take(CueMark *mark)
+{
+    if (mark->layer() != this)
+        return;
+    marks.let_Go(mark);
+    index.taken_Off();
+    marks_Changed();
+}
+
+void CueLayer::compact()
+{
+    if (marks.gone_Count() == 0)
+        return;
+    index.drop_Taken(marks);
+    // The time index refers to entries by their place: it follows them as the taken ones go.
+    index.renumber(marks.compact());
+}
+
+void CueLayer::prepare()
+{
+    index.prepare(marks);
+    // Taken entries are kept while they are fewer than the marks: a click costs no copy of them all.
+    if (marks.gone_Count() > marks.size() / 2)
+        compact();
+}
+
+QVector<CueMark *> CueLayer::marks_Between(double from, double to)
+{
+    prepare();
+    const std::vector<int> &positions = index.positions_Between(marks, from, to);
+    QVector<CueMark *> found;
+    found.reserve(int(positions.size()));
+    for (const int position : positions)
+        found.append(marks.at(position).mark);
+    return found;
+}
+
+Placement CueLayer::placement() const
+{
+    return Placement::of(strip_Time, strip_Value, cue_Time, cue_Value);
+}
+
+QRectF CueLayer::label_Rect(const CueMark *mark) const
+{
+    return ::label_Rect(mark->text_Size, placement().cue(mark->label_Key(), mark->label_Value()));
+}
+
+void CueLayer::measure_Between(double from, double to, const QPointF &pos,
+                               const std::function<void(CueMark *, const double *)> &take)
+{
+    prepare();
+    const Placement place = placement();
+    const MarkHitTest test(place, strip_Time, strip_Value, cue_Time, cue_Value, cue_Area->rect(), pos,
+                           mParentPlot->selectionTolerance());
+    // Walked through the time index as it stands, not gathered in drawing order: the caller
+    // tells drawing order by each mark's own.
+    index.each_Between(from, to, [&](int position) {
+        // A copy still true is read beside its entry, not from the mark apart in memory.
+        const Entry &entry = marks.at(position);
+        const Copy mark = marks.copy_Holds(entry) ? entry.copy : copy_Of(*entry.mark);
+        double distance[CueMark::Part_Count];
+        if (test.measure(mark, distance))
+            take(entry.mark, distance);
+    });
+}
+
+void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aeItems);
+}
+
+void CueLayer::draw(QCPPainter *painter)
+{
+    // Unsmoothed, the plot's painter stops shifting by half a pixel: plot pixels are device
+    // pixels again where the device is not scaled.
+    painter->setAntialiasing(false);
+    painter->setClipping(false);
+    // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
+    const QRect clip = cue_Area->rect().translated(0, -1);
+    const QSize device(painter->device()->width(), painter->device()->height());
+    const Placement place = placement();
+    const bool unscaled = painter->deviceTransform().isIdentity();
+    keep_Drawings(place, device, clip, unscaled);
+    gather_Labels(place, device, clip, unscaled);
+    this->painter.paint(painter, clip, seen.drawings(), shown_Labels);
+}
+
+void CueLayer::keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
+    marks.enter_Frame(place.frame(device, clip));
+    // Where no mark came, went, moved or changed its look in the same frame since the last
+    // paint, as on the play line's steps, what that paint kept is painted again.
+    if (revision != kept_Revision || marks.placing_Count() != kept_Placing || unscaled != kept_Unscaled) {
+        keep_Marks_In_View(place, device, clip, unscaled);
+        kept_Revision = revision;
+        kept_Placing = marks.placing_Count();
+        kept_Unscaled = unscaled;
+    }
+}
+
+void CueLayer::gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
+    shown_Labels.clear();
+    const std::vector<Drawing> &drawings = seen.drawings();
+    if (under && !drawings.empty()) {
+        // The labels under this layer's lines and boxes, as the layer under it shows them in the
+        // same frame; a label this layer's marks do not meet is seen through this layer as it is.
+        under->keep_Drawings(place, device, clip, unscaled);
+        for (const Drawing &label : under->seen.drawings()) {
+            if (!label.label_Shown)
+                continue;
+            const QRect pixels = label.label.toAlignedRect();
+            const bool met = std::any_of(drawings.cbegin(), drawings.cend(), [&pixels](const Drawing &drawing) {
+                return (drawing.label_Shown && drawing.label.toAlignedRect().intersects(pixels)) ||
+                       std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces),
+                                   [&pixels](const QRect &piece) { return piece.intersects(pixels); });
+            });
+            if (met)
+                shown_Labels.push_back(&label);
+        }
+    }
+    if (under)
+        under_Revision_Painted = under->revision;
+    for (const Drawing &drawing : drawings)
+        if (drawing.label_Shown)
+            shown_Labels.push_back(&drawing);
+}
+
+void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+{
+    const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
+    const QCPRange view = cue_Time->range();
+    const double margin = label_Reach * seconds_Per_Pixel;
+    prepare();
+    const std::vector<int> &near = index.positions_Between(marks, view.lower - margin, view.upper + margin);
+    // Packed tighter than two pixels a mark, labels cover each other: walking back from the
+    // last mark, only the labels still seen are kept. Where the marks in view outnumber the
+    // pixel columns, their lines share columns and most of what is drawn is painted over
+    // again: what later marks paint over is left out. Fewer, the cover costs more than the
+    // few pixels it saves, as a wide box's edges cross many columns.
+    const int width = cue_Area->rect().width();
+    const bool dense = int(near.size()) > width / 2;
+    const bool packed = dense && index.count_Between(view.lower, view.upper) > width;
+    seen.find(near, marks, place, device, clip, view, cue_Area->rect(), dense, packed && unscaled);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// How the timeline draws cues: one mark per cue (its box, label, the lines to its time code and
+// the span bar in the waveform strip), painted by one layerable per plot layer in the order the
+// marks came onto it, culled to the visible time span through a time-sorted index, so that a
+// replot and a hit test cost what is in view, not the show.
+
+#include "cuelabels.h"
+#include "cuemark.h"
+#include "layermarks.h"
+#include "layerpainter.h"
+#include "marktimeindex.h"
+#include "seenmarks.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+#include <qcustomplot.h>
+
+#include <functional>
+#include <vector>
+
+/** A layerable of the timeline that paints every mark placed on its plot layer, culled to the
+ *  visible time span, the later a mark came onto the layer the higher; what later marks paint
+ *  over is left out. It refers to its marks without owning them and takes no mouse events
+ *  itself. */
+class CueLayer : public QCPLayerable
+{
+    Q_OBJECT
+
+public:
+    /** A layerable on the named layer of plot; strip and cue axes place the marks; labels
+     *  measures and pictures their texts (not owned); the labels' plates show their boxes'
+     *  fills over ground, the plot's background. */
+    CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
+             CueLabels *labels, const QColor &ground);
+    /** The layer painted under this one (not owned): its labels that this layer's marks meet
+     *  are painted again here, under this layer's own labels and over its lines and boxes. */
+    void lie_Over(CueLayer *layer) { under = layer; }
+    /** Moves mark onto this layer, over the marks on it (taking it off the one it was on, with
+     *  what that layer still holds true of the mark's places, its selection read anew). */
+    void add(CueMark *mark);
+    /** Makes room at once for count marks more: a layer that all of a large show comes onto
+     *  grows once, not step by step. */
+    void reserve(int count) { marks.reserve(count); }
+    /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
+    void take(CueMark *mark);
+    /** The marks moved: their times are read again once, before the index is next used, and
+     *  they are placed anew. */
+    void invalidate()
+    {
+        index.marks_Moved();
+        marks.marks_Moved();
+        marks_Changed();
+    }
+    /** mark, on this layer, changed its look (selection, text) without moving: its copy alone
+     *  is read again. */
+    void restyled(const CueMark *mark)
+    {
+        stale = true;
+        ++revision;
+        marks.restyled(mark);
+    }
+    /** Marks came, went, moved or changed their look since the layer was last painted into
+     *  the plot's picture, on it or on the layer under it, whose labels it paints again: what
+     *  the screen shows of it is out of date. */
+    bool picture_Stale() const
+    {
+        return stale || (under && marks.size() > marks.gone_Count() && under->revision != under_Revision_Painted);
+    }
+    /** The layer's picture was painted anew from its marks as they are. */
+    void picture_Drawn() { stale = false; }
+    /** Drops what take() left behind, so that taken marks may be deleted. */
+    void compact();
+
+    /** The marks whose span from the firing start to the end reaches into [from, to] seconds,
+     *  in drawing order. */
+    QVector<CueMark *> marks_Between(double from, double to);
+    int mark_Count() const { return marks.size() - marks.gone_Count(); }
+
+    /** The pixel rectangle of mark's label. */
+    QRectF label_Rect(const CueMark *mark) const;
+    /** Hands take each mark whose span from the firing start to the end reaches into [from, to]
+     *  seconds and of which some part lies near pos (widget pixels), in no set order, with the
+     *  pixel distances from pos to its parts, Part_Count in the parts' order, as the plot's
+     *  items measure them (a filled box or a label counts as near inside it; -1 where the part
+     *  is clipped away at pos, and for a part that lies well beyond the selection tolerance).
+     *  The axes are read once. */
+    void measure_Between(double from, double to, const QPointF &pos,
+                         const std::function<void(CueMark *, const double *)> &take);
+
+    double selectTest(const QPointF &, bool, QVariant * = nullptr) const override { return -1; }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override;
+    void draw(QCPPainter *painter) override;
+
+private:
+    Placement placement() const;
+    void marks_Changed()
+    {
+        stale = true;
+        ++revision;
+    }
+    /** Brings the time index up to date with the marks that came, went or moved. */
+    void prepare();
+    /** Brings the seen marks up to the marks in view as place, device and clip put them. */
+    void keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** The drawings whose labels this paint shows, in the order they are painted: those of the
+     *  layer under this one that this layer's drawings meet, then this layer's own. */
+    void gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** Places the marks in view and keeps in seen what of them is seen. */
+    void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+
+    QCPAxisRect *cue_Area = nullptr;
+    /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
+    QCPAxis *strip_Time = nullptr;
+    QCPAxis *strip_Value = nullptr;
+    QCPAxis *cue_Time = nullptr;
+    QCPAxis *cue_Value = nullptr;
+    CueLayer *under = nullptr;
+    /** under's revision when this layer was last painted with its labels. */
+    quint64 under_Revision_Painted = 0;
+    std::vector<const Drawing *> shown_Labels;  ///< of the last paint, kept for its room
+    LayerMarks marks{this};
+    MarkTimeIndex index;
+    SeenMarks seen;
+    LayerPainter painter;
+    /** Counted up whenever a mark comes, goes, moves or changes its look; seen was kept at
+     *  kept_Revision, with its marks placed at kept_Placing, on an unscaled device or not. */
+    quint64 revision = 0;
+    quint64 kept_Revision = 0;
+    quint64 kept_Placing = 0;
+    bool kept_Unscaled = false;
+    bool stale = true;
+};

@@ -1,0 +1,206 @@
+#include "layerpainter.h"
+
+#include "pixelpainter.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+const QColor selected_Colour(Qt::blue);
+// A selected cue's label stands on a dark blue plate: no text colour reads at 4.5:1 both on the
+// cue area and on the lightest boxes, white on the plate reads on all of them.
+const QColor selected_Label_Plate(0, 0, 160);
+const QColor label_Colour(Qt::white);
+/** Rows painted together: a band of a wide image stays in the cache. */
+constexpr int band_Rows = 32;
+
+} // namespace
+
+LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground)
+    : labels(labels)
+    , ground(ground)
+{
+}
+
+void LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
+                         const std::vector<const Drawing *> &shown_Labels)
+{
+    if (!paint_Pixels(painter, clip, drawings, shown_Labels))
+        paint_Pieces(painter, clip, drawings, shown_Labels);
+}
+
+QColor LayerPainter::plate_Of(const CueMark *mark)
+{
+    if (mark->selected)
+        return selected_Label_Plate;
+    const QRgb fill = mark->fill.rgba();
+    for (const auto &known : plates)
+        if (known.first == fill)
+            return known.second;
+    // The box's fill over the ground, blended as the painter blends it: what the label stands
+    // on inside its box with nothing else there.
+    QImage blended(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blended.fill(ground);
+    QPainter(&blended).fillRect(blended.rect(), mark->fill);
+    plates.emplace_back(fill, QColor(blended.pixel(0, 0)));
+    return plates.back().second;
+}
+
+void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
+                                const std::vector<const Drawing *> &shown_Labels)
+{
+    for (const Drawing &drawing : drawings) {
+        const CueMark *mark = drawing.mark;
+        const QColor &line_Colour = mark->selected ? selected_Colour : mark->colour;
+        for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
+            if (!drawing.pieces[piece].isEmpty())
+                painter->fillRect(drawing.pieces[piece], piece == Drawing::Fill ? mark->fill : line_Colour);
+    }
+    for (const bool plate : {true, false})
+        for (const Drawing *drawing : shown_Labels)
+            draw_Label_Part(painter, *drawing, clip, plate);
+}
+
+bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
+                                const std::vector<const Drawing *> &shown_Labels)
+{
+    if (!painter->deviceTransform().isIdentity())
+        return false;
+    // An image is painted in place; a pixmap through a copy of its pixels, put back at once.
+    QPaintDevice *device = painter->device();
+    QImage copy;
+    QImage *pixels = nullptr;
+    if (device->devType() == QInternal::Image) {
+        pixels = static_cast<QImage *>(device);
+    } else if (device->devType() == QInternal::Pixmap) {
+        copy = static_cast<QPixmap *>(device)->toImage();
+        copy.detach();
+        pixels = &copy;
+    }
+    if (!pixels || !PixelPainter::paints_On(*pixels))
+        return false;
+
+    PixelPainter pixel_Painter(*pixels);
+    // The few colours of a show, each asked of the painter once.
+    QVarLengthArray<QPair<QRgb, QRgb>, 8> known;
+    const auto pixel_Of = [&known](const QColor &colour) {
+        const QRgb rgba = colour.rgba();
+        for (const auto &pair : known)
+            if (pair.first == rgba)
+                return pair.second;
+        known.append({rgba, PixelPainter::fill_Pixel(colour)});
+        return known.last().second;
+    };
+    const QRect device_Rect(0, 0, device->width(), device->height());
+    // Every selected mark draws in the same colour, without a fill: its own colours are not read.
+    const QRgb selected_Line = pixel_Of(selected_Colour);
+    strokes.clear();
+    label_Pictures.clear();
+    for (const Drawing &drawing : drawings) {
+        const CueMark *mark = drawing.mark;
+        const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
+        for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
+            const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
+            if (!pixels.isEmpty())
+                strokes.push_back({pixels, piece == Drawing::Fill ? pixel_Of(mark->fill) : line, -1});
+        }
+    }
+    // Where some of a label is seen: the selected labels' plates over every line and box, the
+    // texts, each on its halo, over every line, box and plate.
+    const auto seen = [&](const Drawing &drawing) {
+        const QRect whole = drawing.label.toRect();
+        return pixels_Shared(whole, clip.contains(whole) ? device_Rect : pixels_Shared(clip, device_Rect));
+    };
+    for (const Drawing *drawing : shown_Labels) {
+        const QRect label = seen(*drawing);
+        if (drawing->mark->selected && !label.isEmpty())
+            strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+    }
+    for (const Drawing *drawing : shown_Labels) {
+        // A label's picture is made only where some of it is seen: one clipped away whole, as
+        // under a scrolled cue area, costs no text drawn.
+        const QRect label = seen(*drawing);
+        if (label.isEmpty())
+            continue;
+        const CueLabels::Picture &picture = labels->picture_Of(drawing->mark->text, label_Colour, plate_Of(drawing->mark), 1);
+        const QPoint at = drawing->label.toRect().topLeft();
+        // The clear rows and margins around the text and its halo leave what is under them as it is.
+        const QRect inked = pixels_Shared(picture.inked.translated(at), label);
+        if (inked.isEmpty())
+            continue;
+        strokes.push_back({inked, 0, int(label_Pictures.size())});
+        label_Pictures.push_back({picture.image, at});
+    }
+    paint_In_Bands(pixel_Painter, device_Rect.height());
+    const QRect painted = pixel_Painter.painted();
+    if (pixels == &copy && !painted.isEmpty()) {
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(painted.topLeft(), copy, painted);
+        painter->restore();
+    }
+    return true;
+}
+
+void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
+{
+    // Lines are columns of pixels a whole image row apart: painted one band of rows after the
+    // other, each band's strokes in drawing order, the rows of a band stay in the cache. Each
+    // stroke is listed in the bands it reaches once, and cut to a band's rows as it is painted.
+    const int bands = (rows + band_Rows - 1) / band_Rows;
+    band_Starts.assign(std::size_t(bands) + 1, 0);
+    const auto band_Span = [bands](const QRect &rect) {
+        return std::make_pair(qBound(0, rect.top() / band_Rows, bands), qBound(0, rect.bottom() / band_Rows + 1, bands));
+    };
+    for (const Stroke &stroke : strokes) {
+        const auto span = band_Span(stroke.rect);
+        for (int band = span.first; band < span.second; ++band)
+            ++band_Starts[std::size_t(band) + 1];
+        pixel_Painter.take_Painted(stroke.rect);
+    }
+    std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
+    band_Parts.resize(std::size_t(band_Starts.back()));
+    band_Next.assign(band_Starts.begin(), band_Starts.end() - 1);
+    for (int place = 0; place < int(strokes.size()); ++place) {
+        const auto span = band_Span(strokes[std::size_t(place)].rect);
+        for (int band = span.first; band < span.second; ++band)
+            band_Parts[std::size_t(band_Next[std::size_t(band)]++)] = place;
+    }
+    for (int band = 0; band < bands; ++band) {
+        const int top = band * band_Rows;
+        const int bottom = top + band_Rows - 1;
+        for (int part = band_Starts[std::size_t(band)]; part < band_Starts[std::size_t(band) + 1]; ++part) {
+            const Stroke &stroke = strokes[std::size_t(band_Parts[std::size_t(part)])];
+            QRect rect = stroke.rect;
+            rect.setTop(qMax(rect.top(), top));
+            rect.setBottom(qMin(rect.bottom(), bottom));
+            if (stroke.picture < 0) {
+                pixel_Painter.fill_Inside(rect, stroke.pixel);
+            } else {
+                const Label_Picture &label = label_Pictures[std::size_t(stroke.picture)];
+                pixel_Painter.draw(label.at, label.picture, rect);
+            }
+        }
+    }
+}
+
+void LayerPainter::draw_Label_Part(QCPPainter *painter, const Drawing &drawing, const QRect &clip, bool plate)
+{
+    if (plate && !drawing.mark->selected)
+        return;
+    const bool inside = clip.contains(drawing.label.toRect());
+    if (!inside)
+        painter->setClipRect(clip);
+    if (plate) {
+        painter->fillRect(drawing.label, selected_Label_Plate);
+    } else {
+        const QImage &picture = labels->picture_Of(drawing.mark->text, label_Colour, plate_Of(drawing.mark),
+                                                   painter->device()->devicePixelRatioF()).image;
+        if (!picture.isNull())
+            painter->drawImage(drawing.label.topLeft(), picture);
+    }
+    if (!inside)
+        painter->setClipping(false);
+}

@@ -1,0 +1,71 @@
+#include "pixelpainter.h"
+
+#include "pixelblend.h"
+
+#include <QHash>
+#include <QPainter>
+
+PixelPainter::PixelPainter(QImage &image)
+{
+    if (!paints_On(image))
+        return;
+    bits = image.bits();
+    bytes_Per_Line = image.bytesPerLine();
+    bounds = image.rect();
+}
+
+bool PixelPainter::paints_On(const QImage &image)
+{
+    return (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32) &&
+           image.isDetached();
+}
+
+QRgb PixelPainter::fill_Pixel(const QColor &colour)
+{
+    // Asked of the painter once per colour: over a transparent pixel its fill leaves the very
+    // pixel it blends with.
+    static QHash<QRgb, QRgb> known;
+    const auto found = known.constFind(colour.rgba());
+    if (found != known.constEnd())
+        return *found;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter(&probe).fillRect(probe.rect(), colour);
+    const QRgb pixel = reinterpret_cast<const QRgb *>(probe.constScanLine(0))[0];
+    known.insert(colour.rgba(), pixel);
+    return pixel;
+}
+
+void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel)
+{
+    const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
+    const int width = seen.width();
+    if (qAlpha(pixel) < 255) {
+        pixel_Blend().fill_Over(first, stride, seen.height(), width, pixel);
+        return;
+    }
+    if (width == 2) {
+        // The two columns of a selected cue's lines: two pixels a row.
+        for (int rows = seen.height(); rows > 0; --rows, first += stride) {
+            first[0] = pixel;
+            first[1] = pixel;
+        }
+        return;
+    }
+    for (int rows = seen.height(); rows > 0; --rows, first += stride)
+        std::fill(first, first + width, pixel);
+}
+
+void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
+{
+    const QRect seen = pixels_Shared(pixels_Shared(QRect(at, picture.size()), clip), bounds);
+    if (seen.isEmpty() || !bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    touched = pixels_Joined(touched, seen);
+    const PixelBlend &blend = pixel_Blend();
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
+        const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());
+        blend.picture_Over(row, source, seen.width());
+    }
+}
