@@ -76,9 +76,9 @@ QVector<CueMark *> CueLayer::marks_Between(double from, double to)
     return found;
 }
 
-Placement CueLayer::placement() const
+MarkPlacement CueLayer::placement() const
 {
-    return Placement::of(strip_Time, strip_Value, cue_Time, cue_Value);
+    return MarkPlacement::of(strip_Time, strip_Value, cue_Time, cue_Value);
 }
 
 QRectF CueLayer::label_Rect(const CueMark *mark) const
@@ -90,18 +90,18 @@ void CueLayer::measure_Between(double from, double to, const QPointF &pos,
                                const std::function<void(CueMark *, const double *)> &take)
 {
     prepare();
-    const Placement place = placement();
+    const MarkPlacement place = placement();
     const MarkHitTest test(place, strip_Time, strip_Value, cue_Time, cue_Value, cue_Area->rect(), pos,
                            mParentPlot->selectionTolerance());
     // Walked through the time index as it stands, not gathered in drawing order: the caller
     // tells drawing order by each mark's own.
     index.each_Between(from, to, [&](int position) {
         // A copy still true is read beside its entry, not from the mark apart in memory.
-        const Entry &entry = marks.at(position);
-        const Copy mark = marks.copy_Holds(entry) ? entry.copy : copy_Of(*entry.mark);
+        const KeptMark &kept = marks.at(position);
+        const MarkValues mark = marks.values_Hold(kept) ? kept.values : values_Of(*kept.mark);
         double distance[CueMark::Part_Count];
         if (test.measure(mark, distance))
-            take(entry.mark, distance);
+            take(kept.mark, distance);
     });
 }
 
@@ -119,14 +119,14 @@ void CueLayer::draw(QCPPainter *painter)
     // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
     const QRect clip = cue_Area->rect().translated(0, -1);
     const QSize device(painter->device()->width(), painter->device()->height());
-    const Placement place = placement();
+    const MarkPlacement place = placement();
     const bool unscaled = painter->deviceTransform().isIdentity();
-    keep_Drawings(place, device, clip, unscaled);
+    keep_Seen_Marks(place, device, clip, unscaled);
     gather_Labels(place, device, clip, unscaled);
-    this->painter.paint(painter, clip, seen.drawings(), shown_Labels);
+    this->painter.paint(painter, clip, seen.all(), shown_Labels);
 }
 
-void CueLayer::keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
 {
     marks.enter_Frame(place.frame(device, clip));
     // Where no mark came, went, moved or changed its look in the same frame since the last
@@ -139,21 +139,21 @@ void CueLayer::keep_Drawings(const Placement &place, const QSize &device, const 
     }
 }
 
-void CueLayer::gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
 {
     shown_Labels.clear();
-    const std::vector<Drawing> &drawings = seen.drawings();
-    if (under && !drawings.empty()) {
+    const std::vector<SeenMark> &own = seen.all();
+    if (under && !own.empty()) {
         // The labels under this layer's lines and boxes, as the layer under it shows them in the
         // same frame; a label this layer's marks do not meet is seen through this layer as it is.
-        under->keep_Drawings(place, device, clip, unscaled);
-        for (const Drawing &label : under->seen.drawings()) {
+        under->keep_Seen_Marks(place, device, clip, unscaled);
+        for (const SeenMark &label : under->seen.all()) {
             if (!label.label_Shown)
                 continue;
             const QRect pixels = label.label.toAlignedRect();
-            const bool met = std::any_of(drawings.cbegin(), drawings.cend(), [&pixels](const Drawing &drawing) {
-                return (drawing.label_Shown && drawing.label.toAlignedRect().intersects(pixels)) ||
-                       std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces),
+            const bool met = std::any_of(own.cbegin(), own.cend(), [&pixels](const SeenMark &over) {
+                return (over.label_Shown && over.label.toAlignedRect().intersects(pixels)) ||
+                       std::any_of(std::begin(over.pieces), std::end(over.pieces),
                                    [&pixels](const QRect &piece) { return piece.intersects(pixels); });
             });
             if (met)
@@ -162,12 +162,12 @@ void CueLayer::gather_Labels(const Placement &place, const QSize &device, const 
     }
     if (under)
         under_Revision_Painted = under->revision;
-    for (const Drawing &drawing : drawings)
-        if (drawing.label_Shown)
-            shown_Labels.push_back(&drawing);
+    for (const SeenMark &mark : own)
+        if (mark.label_Shown)
+            shown_Labels.push_back(&mark);
 }
 
-void CueLayer::keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled)
+void CueLayer::keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
 {
     const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
     const QCPRange view = cue_Time->range();

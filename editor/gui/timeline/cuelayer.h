@@ -96,7 +96,7 @@ protected:
     void draw(QCPPainter *painter) override;
 
 private:
-    Placement placement() const;
+    MarkPlacement placement() const;
     void marks_Changed()
     {
         stale = true;
@@ -105,12 +105,12 @@ private:
     /** Brings the time index up to date with the marks that came, went or moved. */
     void prepare();
     /** Brings the seen marks up to the marks in view as place, device and clip put them. */
-    void keep_Drawings(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
-    /** The drawings whose labels this paint shows, in the order they are painted: those of the
-     *  layer under this one that this layer's drawings meet, then this layer's own. */
-    void gather_Labels(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    void keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** The seen marks whose labels this paint shows, in the order they are painted: those of the
+     *  layer under this one that this layer's marks meet, then this layer's own. */
+    void gather_Labels(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
     /** Places the marks in view and keeps in seen what of them is seen. */
-    void keep_Marks_In_View(const Placement &place, const QSize &device, const QRect &clip, bool unscaled);
+    void keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
 
     QCPAxisRect *cue_Area = nullptr;
     /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
@@ -121,7 +121,7 @@ private:
     CueLayer *under = nullptr;
     /** under's revision when this layer was last painted with its labels. */
     quint64 under_Revision_Painted = 0;
-    std::vector<const Drawing *> shown_Labels;  ///< of the last paint, kept for its room
+    std::vector<const SeenMark *> shown_Labels;  ///< of the last paint, kept for its room
     LayerMarks marks{this};
     MarkTimeIndex index;
     SeenMarks seen;

@@ -49,7 +49,7 @@ struct CueMark
     double label_Key() const { return label_Key_Of(*this); }
     double label_Value() const { return label_Value_Of(*this); }
     CueLayer *layer() const { return owner; }
-    /** Drawing order on its layer: a mark drawn later lies over the marks drawn before it. */
+    /** SeenMark order on its layer: a mark drawn later lies over the marks drawn before it. */
     quint64 order() const { return arrival; }
     /** Asks ahead for what a move onto another layer reads of the mark: its selection and its
      *  layer's bookkeeping. */

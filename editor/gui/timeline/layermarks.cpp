@@ -14,36 +14,36 @@ inline bool LayerMarks::same_Frame_As(const LayerMarks &other)
 void LayerMarks::append(CueMark *mark, LayerMarks *from)
 {
     if (!from) {
-        entries.append(Entry{mark, 0, 0, {}, {}});
+        marks.append(KeptMark{mark, 0, 0, {}, {}});
         return;
     }
     // A mark that changes layers where it stands, as a selection moves it, keeps what the
-    // layer it leaves read and placed of it: only its selection is taken anew. Its entry is
-    // copied once, straight onto the end of this layer's.
-    entries.append(from->entries.at(mark->place));
-    Entry &entry = entries.last();
-    if (entry.read_In == from->reading) {
-        entry.read_In = reading;
-        entry.copy.selected = mark->selected;
+    // layer it leaves read and placed of it: only its selection is taken anew. It is copied
+    // once, straight onto the end of this layer's.
+    marks.append(from->marks.at(mark->place));
+    KeptMark &kept = marks.last();
+    if (kept.read_In == from->reading) {
+        kept.read_In = reading;
+        kept.values.selected = mark->selected;
     } else {
-        entry.read_In = 0;
+        kept.read_In = 0;
     }
-    entry.placed_In = entry.placed_In == from->placing && same_Frame_As(*from) ? placing : 0;
+    kept.placed_In = kept.placed_In == from->placing && same_Frame_As(*from) ? placing : 0;
 }
 
 void LayerMarks::settle(CueMark *mark)
 {
     mark->owner = layer;
-    mark->place = entries.size() - 1;
+    mark->place = marks.size() - 1;
     mark->arrival = ++arrivals;
     gone.push_back(false);
 }
 
 void LayerMarks::reserve(int count)
 {
-    const int wanted = entries.size() + count;
-    if (wanted > entries.capacity())
-        entries.reserve(qMax(wanted, 2 * entries.capacity()));
+    const int wanted = marks.size() + count;
+    if (wanted > marks.capacity())
+        marks.reserve(qMax(wanted, 2 * marks.capacity()));
 }
 
 void LayerMarks::let_Go(CueMark *mark)
@@ -55,34 +55,34 @@ void LayerMarks::let_Go(CueMark *mark)
 
 std::vector<int> LayerMarks::compact()
 {
-    std::vector<int> place(std::size_t(entries.size()), -1);
+    std::vector<int> place(std::size_t(marks.size()), -1);
     int kept = 0;
-    for (int i = 0; i < entries.size(); ++i) {
+    for (int i = 0; i < marks.size(); ++i) {
         if (gone[std::size_t(i)])
             continue;
         place[std::size_t(i)] = kept;
         if (kept != i) {
-            entries[kept] = entries.at(i);
-            entries[kept].mark->place = kept;
+            marks[kept] = marks.at(i);
+            marks[kept].mark->place = kept;
         }
         ++kept;
     }
-    entries.resize(kept);
+    marks.resize(kept);
     gone.assign(std::size_t(kept), false);
     gone_Marks = 0;
     return place;
 }
 
-void LayerMarks::read(Entry &entry) const
+void LayerMarks::read(KeptMark &kept) const
 {
-    const CueMark *mark = entry.mark;
-    if (mark->text_Size != entry.copy.text_Size)
-        entry.placed_In = 0;
-    entry.copy = copy_Of(*mark);
-    entry.read_In = reading;
+    const CueMark *mark = kept.mark;
+    if (mark->text_Size != kept.values.text_Size)
+        kept.placed_In = 0;
+    kept.values = values_Of(*mark);
+    kept.read_In = reading;
 }
 
-void LayerMarks::enter_Frame(const Frame &now)
+void LayerMarks::enter_Frame(const PlacementFrame &now)
 {
     if (!(now == frame)) {
         frame = now;

@@ -24,11 +24,11 @@ LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground)
 {
 }
 
-void LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-                         const std::vector<const Drawing *> &shown_Labels)
+void LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                         const std::vector<const SeenMark *> &shown_Labels)
 {
-    if (!paint_Pixels(painter, clip, drawings, shown_Labels))
-        paint_Pieces(painter, clip, drawings, shown_Labels);
+    if (!paint_Pixels(painter, clip, seen_Marks, shown_Labels))
+        paint_Pieces(painter, clip, seen_Marks, shown_Labels);
 }
 
 QColor LayerPainter::plate_Of(const CueMark *mark)
@@ -48,23 +48,23 @@ QColor LayerPainter::plate_Of(const CueMark *mark)
     return plates.back().second;
 }
 
-void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-                                const std::vector<const Drawing *> &shown_Labels)
+void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                                const std::vector<const SeenMark *> &shown_Labels)
 {
-    for (const Drawing &drawing : drawings) {
-        const CueMark *mark = drawing.mark;
+    for (const SeenMark &seen : seen_Marks) {
+        const CueMark *mark = seen.mark;
         const QColor &line_Colour = mark->selected ? selected_Colour : mark->colour;
-        for (int piece = 0; piece < Drawing::Piece_Count; ++piece)
-            if (!drawing.pieces[piece].isEmpty())
-                painter->fillRect(drawing.pieces[piece], piece == Drawing::Fill ? mark->fill : line_Colour);
+        for (int piece = 0; piece < SeenMark::Piece_Count; ++piece)
+            if (!seen.pieces[piece].isEmpty())
+                painter->fillRect(seen.pieces[piece], piece == SeenMark::Fill ? mark->fill : line_Colour);
     }
     for (const bool plate : {true, false})
-        for (const Drawing *drawing : shown_Labels)
-            draw_Label_Part(painter, *drawing, clip, plate);
+        for (const SeenMark *seen : shown_Labels)
+            draw_Label_Part(painter, *seen, clip, plate);
 }
 
-bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-                                const std::vector<const Drawing *> &shown_Labels)
+bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                                const std::vector<const SeenMark *> &shown_Labels)
 {
     if (!painter->deviceTransform().isIdentity())
         return false;
@@ -97,41 +97,41 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     // Every selected mark draws in the same colour, without a fill: its own colours are not read.
     const QRgb selected_Line = pixel_Of(selected_Colour);
     strokes.clear();
-    label_Pictures.clear();
-    for (const Drawing &drawing : drawings) {
-        const CueMark *mark = drawing.mark;
+    placed_Labels.clear();
+    for (const SeenMark &seen : seen_Marks) {
+        const CueMark *mark = seen.mark;
         const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
-        for (int piece = 0; piece < Drawing::Piece_Count; ++piece) {
-            const QRect pixels = pixels_Shared(drawing.pieces[piece], device_Rect);
+        for (int piece = 0; piece < SeenMark::Piece_Count; ++piece) {
+            const QRect pixels = pixels_Shared(seen.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                strokes.push_back({pixels, piece == Drawing::Fill ? pixel_Of(mark->fill) : line, -1});
+                strokes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
         }
     }
     // Where some of a label is seen: the selected labels' plates over every line and box, the
     // texts, each on its halo, over every line, box and plate.
-    const auto seen = [&](const Drawing &drawing) {
-        const QRect whole = drawing.label.toRect();
+    const auto label_Seen = [&](const SeenMark &seen) {
+        const QRect whole = seen.label.toRect();
         return pixels_Shared(whole, clip.contains(whole) ? device_Rect : pixels_Shared(clip, device_Rect));
     };
-    for (const Drawing *drawing : shown_Labels) {
-        const QRect label = seen(*drawing);
-        if (drawing->mark->selected && !label.isEmpty())
+    for (const SeenMark *seen : shown_Labels) {
+        const QRect label = label_Seen(*seen);
+        if (seen->mark->selected && !label.isEmpty())
             strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
     }
-    for (const Drawing *drawing : shown_Labels) {
+    for (const SeenMark *seen : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
-        const QRect label = seen(*drawing);
+        const QRect label = label_Seen(*seen);
         if (label.isEmpty())
             continue;
-        const CueLabels::Picture &picture = labels->picture_Of(drawing->mark->text, label_Colour, plate_Of(drawing->mark), 1);
-        const QPoint at = drawing->label.toRect().topLeft();
+        const CueLabels::Picture &picture = labels->picture_Of(seen->mark->text, label_Colour, plate_Of(seen->mark), 1);
+        const QPoint at = seen->label.toRect().topLeft();
         // The clear rows and margins around the text and its halo leave what is under them as it is.
         const QRect inked = pixels_Shared(picture.inked.translated(at), label);
         if (inked.isEmpty())
             continue;
-        strokes.push_back({inked, 0, int(label_Pictures.size())});
-        label_Pictures.push_back({picture.image, at});
+        strokes.push_back({inked, 0, int(placed_Labels.size())});
+        placed_Labels.push_back({picture.image, at});
     }
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
@@ -179,27 +179,27 @@ void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
             if (stroke.picture < 0) {
                 pixel_Painter.fill_Inside(rect, stroke.pixel);
             } else {
-                const Label_Picture &label = label_Pictures[std::size_t(stroke.picture)];
+                const PlacedLabel &label = placed_Labels[std::size_t(stroke.picture)];
                 pixel_Painter.draw(label.at, label.picture, rect);
             }
         }
     }
 }
 
-void LayerPainter::draw_Label_Part(QCPPainter *painter, const Drawing &drawing, const QRect &clip, bool plate)
+void LayerPainter::draw_Label_Part(QCPPainter *painter, const SeenMark &seen, const QRect &clip, bool plate)
 {
-    if (plate && !drawing.mark->selected)
+    if (plate && !seen.mark->selected)
         return;
-    const bool inside = clip.contains(drawing.label.toRect());
+    const bool inside = clip.contains(seen.label.toRect());
     if (!inside)
         painter->setClipRect(clip);
     if (plate) {
-        painter->fillRect(drawing.label, selected_Label_Plate);
+        painter->fillRect(seen.label, selected_Label_Plate);
     } else {
-        const QImage &picture = labels->picture_Of(drawing.mark->text, label_Colour, plate_Of(drawing.mark),
+        const QImage &picture = labels->picture_Of(seen.mark->text, label_Colour, plate_Of(seen.mark),
                                                    painter->device()->devicePixelRatioF()).image;
         if (!picture.isNull())
-            painter->drawImage(drawing.label.topLeft(), picture);
+            painter->drawImage(seen.label.topLeft(), picture);
     }
     if (!inside)
         painter->setClipping(false);

@@ -25,34 +25,34 @@ public:
     /** A painter whose labels measures and pictures their texts (not owned); the labels'
      *  plates show their boxes' fills over ground, the plot's background. */
     LayerPainter(CueLabels *labels, const QColor &ground);
-    /** Paints the pieces of drawings, then the labels of shown_Labels, in their orders,
+    /** Paints the pieces of seen_Marks, then the labels of shown_Labels, in their orders,
      *  boxes and labels cut to clip: straight into the device's pixels where they can be
      *  reached, through painter otherwise. */
-    void paint(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-               const std::vector<const Drawing *> &shown_Labels);
+    void paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+               const std::vector<const SeenMark *> &shown_Labels);
 
 private:
     /** The opaque colour mark's label stands on: a selected label's plate, another's box's
      *  fill over the ground. Its text's halo has it. */
     QColor plate_Of(const CueMark *mark);
-    /** Paints the drawings straight into the device's pixels, as the painter would; false
+    /** Paints the seen_Marks straight into the device's pixels, as the painter would; false
      *  where they cannot be reached (a scaled or vector device). */
-    bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-                      const std::vector<const Drawing *> &shown_Labels);
+    bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                      const std::vector<const SeenMark *> &shown_Labels);
     /** Paints the strokes into pixel_Painter's image of that many rows. */
     void paint_In_Bands(PixelPainter &pixel_Painter, int rows);
-    /** Paints the drawings through painter, piece by piece. */
-    void paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<Drawing> &drawings,
-                      const std::vector<const Drawing *> &shown_Labels);
-    /** Paints a part of drawing's label, the plate of a selected one or the text on its halo,
-     *  cut to clip where it reaches past it. */
-    void draw_Label_Part(QCPPainter *painter, const Drawing &drawing, const QRect &clip, bool plate);
+    /** Paints the seen_Marks through painter, piece by piece. */
+    void paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                      const std::vector<const SeenMark *> &shown_Labels);
+    /** Paints a part of seen's label, the plate of a selected one or the text on its halo, cut
+     *  to clip where it reaches past it. */
+    void draw_Label_Part(QCPPainter *painter, const SeenMark &seen, const QRect &clip, bool plate);
 
     CueLabels *labels;
     QColor ground;
     /** What unselected labels stand on, by their boxes' fills: few kinds of cue, each once. */
     std::vector<std::pair<QRgb, QColor>> plates;
-    /** A solid rectangle, or the picture of that place in label_Pictures clipped to rect: small,
+    /** A solid rectangle, or the picture of that place in placed_Labels clipped to rect: small,
      *  for thousands are copied into the bands and read in order. */
     struct Stroke {
         QRect rect;
@@ -61,12 +61,12 @@ private:
     };
     /** A label's picture with its top left at at. The picture is held, shared, for the labels
      *  made later may push it out of the labels' cache. */
-    struct Label_Picture {
+    struct PlacedLabel {
         QImage picture;
         QPoint at;
     };
     std::vector<Stroke> strokes;    ///< of the last paint, in drawing order, kept for their room
-    std::vector<Label_Picture> label_Pictures;  ///< of the last paint
+    std::vector<PlacedLabel> placed_Labels;  ///< of the last paint
     std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
     std::vector<int> band_Next;     ///< where the next part of each band goes, kept for its room
     std::vector<int> band_Parts;    ///< the places in strokes of each band's strokes, band by band

@@ -28,7 +28,7 @@ double line_Distance(const QPointF &from, const QPointF &to, const QPointF &pos)
 
 } // namespace
 
-MarkHitTest::MarkHitTest(const Placement &place, const QCPAxis *strip_Time, const QCPAxis *strip_Value,
+MarkHitTest::MarkHitTest(const MarkPlacement &place, const QCPAxis *strip_Time, const QCPAxis *strip_Value,
                          const QCPAxis *cue_Time, const QCPAxis *cue_Value, const QRect &cue_Area, const QPointF &pos,
                          double tolerance)
     : place(place)
@@ -41,13 +41,13 @@ MarkHitTest::MarkHitTest(const Placement &place, const QCPAxis *strip_Time, cons
     , cue_Values(cue_Value, pos.y(), beyond)
     , strip_Times(strip_Time, pos.x(), beyond)
     , strip_Values(strip_Value, pos.y(), beyond)
-    , strip_Tie_Reached(strip_Values.meets(Placement::strip_Bottom, Placement::strip_Top))
+    , strip_Tie_Reached(strip_Values.meets(MarkPlacement::strip_Bottom, MarkPlacement::strip_Top))
     // Box and label are clipped to the cue area: outside it they are not there.
     , in_Cue_Area(cue_Area.contains(pos.toPoint()))
 {
 }
 
-bool MarkHitTest::measure(const Copy &mark, double *distance) const
+bool MarkHitTest::measure(const MarkValues &mark, double *distance) const
 {
     std::fill(distance, distance + CueMark::Part_Count, -1.0);
     bool near = false;
@@ -55,8 +55,8 @@ bool MarkHitTest::measure(const Copy &mark, double *distance) const
         distance[part] = measured;
         near = true;
     };
-    constexpr double strip_Bottom = Placement::strip_Bottom;
-    constexpr double strip_Top = Placement::strip_Top;
+    constexpr double strip_Bottom = MarkPlacement::strip_Bottom;
+    constexpr double strip_Top = MarkPlacement::strip_Top;
     if (cue_Times.holds(mark.time) && cue_Values.meets(strip_Bottom, mark.top))
         take(CueMark::Line1, line_Distance(place.cue(mark.time, strip_Bottom), place.cue(mark.time, mark.top), pos));
     if (strip_Tie_Reached && strip_Times.holds(mark.time))

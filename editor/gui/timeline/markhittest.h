@@ -33,15 +33,15 @@ class MarkHitTest
 public:
     /** A test of pos (widget pixels) with the selection tolerance, the marks placed by place on
      *  the axes given; boxes and labels are clipped to the cue area. */
-    MarkHitTest(const Placement &place, const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
+    MarkHitTest(const MarkPlacement &place, const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
                 const QCPAxis *cue_Value, const QRect &cue_Area, const QPointF &pos, double tolerance);
     /** Writes the distances from the point to mark's parts to distance, Part_Count in the parts'
      *  order (-1 where the part is clipped away at the point, and for a part that lies well
      *  beyond the tolerance); whether any part was measured. */
-    bool measure(const Copy &mark, double *distance) const;
+    bool measure(const MarkValues &mark, double *distance) const;
 
 private:
-    const Placement &place;
+    const MarkPlacement &place;
     QPointF pos;
     double tolerance;
     /** What an axis places a pixel more than the tolerance away from pos lies beyond the

@@ -1,9 +1,9 @@
 #include "markplacement.h"
 
-Placement Placement::of(const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
+MarkPlacement MarkPlacement::of(const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
                         const QCPAxis *cue_Value)
 {
-    Placement place{AxisPixels(strip_Time), AxisPixels(strip_Value), AxisPixels(cue_Time), AxisPixels(cue_Value)};
+    MarkPlacement place{AxisPixels(strip_Time), AxisPixels(strip_Value), AxisPixels(cue_Time), AxisPixels(cue_Value)};
     place.strip_Bottom_In_Strip = place.strip_Value(strip_Bottom);
     place.strip_Top_In_Strip = place.strip_Value(strip_Top);
     place.strip_Bottom_In_Cue_Area = place.cue_Value(strip_Bottom);
@@ -15,9 +15,9 @@ Placement Placement::of(const QCPAxis *strip_Time, const QCPAxis *strip_Value, c
     return place;
 }
 
-Frame Placement::frame(const QSize &device, const QRect &clip) const
+PlacementFrame MarkPlacement::frame(const QSize &device, const QRect &clip) const
 {
-    Frame now;
+    PlacementFrame now;
     double *number = now.numbers;
     for (const AxisPixels *axis : {&strip_Time, &strip_Value, &cue_Time, &cue_Value}) {
         axis->describe(number);

@@ -22,25 +22,24 @@
 /** Where a mark's times and values land on the pixels, each placed once though several
  *  points share it: its tie in both areas, its box in the cue area, its span bar and end
  *  mark in the strip, its label's centre in the cue area. */
-struct Spot {
+struct MarkCoordinates {
     double time_In_Cue_Area, time_In_Strip, end_In_Strip;
     double left, end, top, bottom;
     double bar, end_From, end_To;
     double label_X, label_Y;
 };
 
-/** The pixels a one-pixel pen draws the places of a mark's spot at, in the order of Spot's
+/** The pixels a one-pixel pen draws a mark's coordinates at, in the order of MarkCoordinates'
  *  members, and its label's top left: what the walk tests against the covers. */
-struct Pixels {
+struct MarkPixels {
     int time_In_Cue_Area, time_In_Strip, end_In_Strip;
     int left, end, top, bottom;
     int bar, end_From, end_To;
     QPoint label;
 };
 
-/** What the walk over the marks reads of a mark, copied beside its entry: the marks lie
- *  apart in memory, their copies in drawing order. */
-struct Copy {
+/** What placing reads of a mark: its times, its values, its label's size and its selection. */
+struct MarkValues {
     double left, time, end, top, bottom, bar, end_From, end_To;
     QSize text_Size;
     bool selected;
@@ -49,8 +48,8 @@ struct Copy {
     double label_Value() const { return label_Value_Of(*this); }
 };
 
-/** What the walk reads of mark. */
-inline Copy copy_Of(const CueMark &mark)
+/** What placing reads of mark. */
+inline MarkValues values_Of(const CueMark &mark)
 {
     return {mark.left, mark.time,   mark.end,      mark.top,       mark.bottom,
             mark.bar,  mark.end_From, mark.end_To, mark.text_Size, mark.selected};
@@ -64,9 +63,9 @@ inline QRectF label_Rect(const QSize &size, const QPointF &centre)
 
 /** The axes, the device and the clip a replot places the marks in: while they stay, the
  *  marks that stay land on the same pixels. */
-struct Frame {
+struct PlacementFrame {
     double numbers[4 * 7 + 6];
-    bool operator==(const Frame &other) const
+    bool operator==(const PlacementFrame &other) const
     {
         // Alike to the bit, the same numbers place every mark on the same pixels; compared in one
         // sweep, as a selection of the whole show compares the frames of both layers for each mark.
@@ -75,16 +74,16 @@ struct Frame {
 };
 
 /** The four axes that place the marks, read once for all the marks of a replot. */
-struct Placement {
+struct MarkPlacement {
     /** The strip values line2 reaches and line1 and line2 start at. */
     static constexpr double strip_Top = 500;
     static constexpr double strip_Bottom = -220;
 
     /** The placement of the axes as they stand. */
-    static Placement of(const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
+    static MarkPlacement of(const QCPAxis *strip_Time, const QCPAxis *strip_Value, const QCPAxis *cue_Time,
                         const QCPAxis *cue_Value);
     /** The frame of these axes on a device of that size, clipped to clip. */
-    Frame frame(const QSize &device, const QRect &clip) const;
+    PlacementFrame frame(const QSize &device, const QRect &clip) const;
 
     AxisPixels strip_Time;
     AxisPixels strip_Value;
@@ -101,22 +100,22 @@ struct Placement {
     int strip_Bottom_Row_In_Cue_Area = 0;
     /** The strip and the cue area place times alike, as they stand one over the other. */
     bool times_Alike = false;
-    /** Every axis is linear: a spot's numbers are placed side by side, in the order of Spot's
-     *  members, each with its axis's arithmetic, several at once. */
+    /** Every axis is linear: a mark's coordinates are placed side by side, in the order of
+     *  MarkCoordinates' members, each with its axis's arithmetic, several at once. */
     bool all_Linear = false;
-    static constexpr int spot_Numbers = sizeof(Spot) / sizeof(double);
-    double base[spot_Numbers]{}, size[spot_Numbers]{}, extent[spot_Numbers]{}, origin[spot_Numbers]{};
+    static constexpr int coordinate_Count = sizeof(MarkCoordinates) / sizeof(double);
+    double base[coordinate_Count]{}, size[coordinate_Count]{}, extent[coordinate_Count]{}, origin[coordinate_Count]{};
     void take_Arithmetic();
-    // Inline in the walk over every mark in view: a call and a spot passed through memory cost
+    // Inline in the walk over every mark in view: a call and coordinates passed through memory cost
     // as much as the arithmetic.
-    Q_ALWAYS_INLINE Spot spot_Of(const Copy &mark) const;
-    Q_ALWAYS_INLINE static Pixels pixels_Of(const Spot &spot, const QSize &text_Size);
-    /** pixels_Of(spot_Of(mark), mark.text_Size), the numbers placed two at a time where every
+    Q_ALWAYS_INLINE MarkCoordinates coordinates_Of(const MarkValues &mark) const;
+    Q_ALWAYS_INLINE static MarkPixels pixels_Of(const MarkCoordinates &at, const QSize &text_Size);
+    /** pixels_Of(coordinates_Of(mark), mark.text_Size), the numbers placed two at a time where every
      *  axis is linear. */
-    Q_ALWAYS_INLINE Pixels pixels_Of(const Copy &mark) const;
+    Q_ALWAYS_INLINE MarkPixels pixels_Of(const MarkValues &mark) const;
 };
 
-inline void Placement::take_Arithmetic()
+inline void MarkPlacement::take_Arithmetic()
 {
     all_Linear = strip_Time.is_Linear() && strip_Value.is_Linear() && cue_Time.is_Linear() && cue_Value.is_Linear();
     int at = 0;
@@ -129,20 +128,20 @@ inline void Placement::take_Arithmetic()
     }
 }
 
-inline Spot Placement::spot_Of(const Copy &mark) const
+inline MarkCoordinates MarkPlacement::coordinates_Of(const MarkValues &mark) const
 {
     if (all_Linear) {
-        static_assert(sizeof(Spot) == spot_Numbers * sizeof(double), "a spot holds its numbers alone");
-        const double values[spot_Numbers] = {mark.time,     mark.time,   mark.end,
+        static_assert(sizeof(MarkCoordinates) == coordinate_Count * sizeof(double), "coordinates hold their numbers alone");
+        const double values[coordinate_Count] = {mark.time,     mark.time,   mark.end,
                                              mark.left,     mark.end,    mark.top,
                                              mark.bottom,   mark.bar,    mark.end_From,
                                              mark.end_To,   mark.label_Key(), mark.label_Value()};
-        double placed[spot_Numbers];
-        for (int i = 0; i < spot_Numbers; ++i)
+        double placed[coordinate_Count];
+        for (int i = 0; i < coordinate_Count; ++i)
             placed[i] = origin[i] + (values[i] - base[i]) / size[i] * extent[i];
-        Spot spot;
-        std::memcpy(&spot, placed, sizeof spot);
-        return spot;
+        MarkCoordinates coordinates;
+        std::memcpy(&coordinates, placed, sizeof coordinates);
+        return coordinates;
     }
     const double time = cue_Time(mark.time);
     const double end = cue_Time(mark.end);
@@ -160,34 +159,34 @@ inline Spot Placement::spot_Of(const Copy &mark) const
             cue_Value(mark.label_Value())};
 }
 
-inline Pixels Placement::pixels_Of(const Spot &spot, const QSize &text_Size)
+inline MarkPixels MarkPlacement::pixels_Of(const MarkCoordinates &at, const QSize &text_Size)
 {
     // The pen's numbers lead both structs in the same order: converted side by side.
-    constexpr int pen_Numbers = offsetof(Pixels, label) / sizeof(int);
-    static_assert(offsetof(Spot, label_X) == pen_Numbers * sizeof(double), "a spot's pen numbers come first");
-    double at[pen_Numbers];
-    std::memcpy(at, &spot, sizeof at);
+    constexpr int pen_Numbers = offsetof(MarkPixels, label) / sizeof(int);
+    static_assert(offsetof(MarkCoordinates, label_X) == pen_Numbers * sizeof(double), "the pen's numbers come first");
+    double pen_At[pen_Numbers];
+    std::memcpy(pen_At, &at, sizeof pen_At);
     int pen[pen_Numbers];
-    pen_Pixels(at, pen, pen_Numbers);
-    Pixels pixels;
+    pen_Pixels(pen_At, pen, pen_Numbers);
+    MarkPixels pixels;
     std::memcpy(static_cast<void *>(&pixels), pen, sizeof pen);
-    pixels.label = label_Rect(text_Size, QPointF(spot.label_X, spot.label_Y)).topLeft().toPoint();
+    pixels.label = label_Rect(text_Size, QPointF(at.label_X, at.label_Y)).topLeft().toPoint();
     return pixels;
 }
 
-inline Pixels Placement::pixels_Of(const Copy &mark) const
+inline MarkPixels MarkPlacement::pixels_Of(const MarkValues &mark) const
 {
 #ifdef __SSE2__
     if (all_Linear) {
-        // The pairs of a spot's numbers in the order of its members, each placed with its axes'
-        // arithmetic, in the order of spot_Of's.
+        // The pairs of a mark's coordinates in the order of their members, each placed with its axes'
+        // arithmetic, in the order of coordinates_Of's.
         const auto placed = [this](int at, __m128d values) {
             const __m128d part = _mm_div_pd(_mm_sub_pd(values, _mm_loadu_pd(base + at)), _mm_loadu_pd(size + at));
             return _mm_add_pd(_mm_loadu_pd(origin + at), _mm_mul_pd(part, _mm_loadu_pd(extent + at)));
         };
-        Pixels pixels;
-        static_assert(offsetof(Pixels, time_In_Cue_Area) == 0 && offsetof(Pixels, label) == 10 * sizeof(int),
-                      "a mark's pen pixels lead its pixels, in the order of its spot");
+        MarkPixels pixels;
+        static_assert(offsetof(MarkPixels, time_In_Cue_Area) == 0 && offsetof(MarkPixels, label) == 10 * sizeof(int),
+                      "a mark's pen pixels lead its pixels, in the order of its coordinates");
         auto *pen = reinterpret_cast<int *>(&pixels);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(pen),
                          pen_Pixels(placed(0, _mm_set1_pd(mark.time)), placed(2, _mm_setr_pd(mark.end, mark.left))));
@@ -204,5 +203,5 @@ inline Pixels Placement::pixels_Of(const Copy &mark) const
         return pixels;
     }
 #endif
-    return pixels_Of(spot_Of(mark), mark.text_Size);
+    return pixels_Of(coordinates_Of(mark), mark.text_Size);
 }

@@ -72,11 +72,11 @@ void MarkTimeIndex::prepare(const LayerMarks &marks)
             continue;
         // A mark that came with its copy still true, as a selection moves it, is read from the
         // copy beside its entry, not from the mark apart in memory.
-        const Entry &entry = marks.at(position);
-        if (marks.copy_Holds(entry))
-            joining.push_back({entry.copy.left, entry.copy.end, position});
+        const KeptMark &kept = marks.at(position);
+        if (marks.values_Hold(kept))
+            joining.push_back({kept.values.left, kept.values.end, position});
         else
-            joining.push_back({entry.mark->left, entry.mark->end, position});
+            joining.push_back({kept.mark->left, kept.mark->end, position});
     }
     const auto earlier = [](const Indexed &a, const Indexed &b) { return a.left < b.left; };
     // Marks mostly come in time order, as a selection of the whole show does: already sorted.

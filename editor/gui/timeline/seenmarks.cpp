@@ -5,39 +5,39 @@
 #include <algorithm>
 #include <iterator>
 
-void SeenMarks::place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
+void SeenMarks::place_Pieces(SeenMark &seen, const MarkCoordinates &at, bool selected, const MarkPlacement &place,
                              const QSize &device, const QRect &clip) const
 {
     // Chosen inline for each line, not called through a pointer: both are a few instructions.
     const auto line = [selected](const QPointF &from, const QPointF &to) {
         return selected ? wide_Line_Pixels(from, to) : pen_Line_Pixels(from, to);
     };
-    QRect *pieces = drawing.pieces;
-    const QRect line1 = line(QPointF(spot.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
-                             QPointF(spot.time_In_Cue_Area, spot.top));
-    const QRect line2 = line(QPointF(spot.time_In_Strip, place.strip_Bottom_In_Strip),
-                             QPointF(spot.time_In_Strip, place.strip_Top_In_Strip));
+    QRect *pieces = seen.pieces;
+    const QRect line1 = line(QPointF(at.time_In_Cue_Area, place.strip_Bottom_In_Cue_Area),
+                             QPointF(at.time_In_Cue_Area, at.top));
+    const QRect line2 = line(QPointF(at.time_In_Strip, place.strip_Bottom_In_Strip),
+                             QPointF(at.time_In_Strip, place.strip_Top_In_Strip));
     if (line1.left() == line2.left() && line1.width() == line2.width() && line1.top() <= line2.bottom() + 1 &&
         line2.top() <= line1.bottom() + 1) {
-        pieces[Drawing::Tie] = pixels_Joined(line1, line2);
+        pieces[SeenMark::Tie] = pixels_Joined(line1, line2);
     } else {
-        pieces[Drawing::Tie] = line1;
-        pieces[Drawing::Tie_Apart] = line2;
+        pieces[SeenMark::Tie] = line1;
+        pieces[SeenMark::Tie_Apart] = line2;
     }
-    const QRectF box = QRectF(QPointF(spot.left, spot.top), QPointF(spot.end, spot.bottom)).normalized();
-    QRect *outline = pieces + Drawing::Outline;
+    const QRectF box = QRectF(QPointF(at.left, at.top), QPointF(at.end, at.bottom)).normalized();
+    QRect *outline = pieces + SeenMark::Outline;
     // A selected box is drawn with its two-pixel pen and without its fill.
     if (selected)
         wide_Box_Outline_Pixels(box, outline);
     else
-        pieces[Drawing::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
-    for (QRect *piece = pieces + Drawing::Fill; piece < pieces + Drawing::Bar; ++piece)
+        pieces[SeenMark::Fill] = box_Fill_Pixels(box, outline, box_Outline_Pixels(box, device, outline));
+    for (QRect *piece = pieces + SeenMark::Fill; piece < pieces + SeenMark::Bar; ++piece)
         *piece = pixels_Shared(*piece, clip);
-    pieces[Drawing::Bar] = line(QPointF(spot.time_In_Strip, spot.bar), QPointF(spot.end_In_Strip, spot.bar));
-    pieces[Drawing::End_Mark] = line(QPointF(spot.end_In_Strip, spot.end_From), QPointF(spot.end_In_Strip, spot.end_To));
+    pieces[SeenMark::Bar] = line(QPointF(at.time_In_Strip, at.bar), QPointF(at.end_In_Strip, at.bar));
+    pieces[SeenMark::End_Mark] = line(QPointF(at.end_In_Strip, at.end_From), QPointF(at.end_In_Strip, at.end_To));
 }
 
-bool SeenMarks::hidden_Under_Cover(const Pixels &pixels, bool selected, const Placement &place, const QRect &clip) const
+bool SeenMarks::hidden_Under_Cover(const MarkPixels &pixels, bool selected, const MarkPlacement &place, const QRect &clip) const
 {
     // Under a dense view's later marks most columns are covered from the strip's top down past
     // the boxes: the pixels that hold all of a mark's pieces are tested at once, and each piece
@@ -59,7 +59,7 @@ bool SeenMarks::hidden_Under_Cover(const Pixels &pixels, bool selected, const Pl
            pieces_Hidden(pixels, place, clip);
 }
 
-bool SeenMarks::pieces_Hidden(const Pixels &pixels, const Placement &place, const QRect &clip) const
+bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const
 {
     // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
     // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
@@ -75,10 +75,10 @@ bool SeenMarks::pieces_Hidden(const Pixels &pixels, const Placement &place, cons
            cover.hides(pixels_Shared(box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom)), clip));
 }
 
-void SeenMarks::leave_Out_Painted_Over(Drawing &drawing)
+void SeenMarks::leave_Out_Painted_Over(SeenMark &seen)
 {
-    for (int piece = Drawing::Piece_Count - 1; piece >= 0; --piece) {
-        QRect &pixels = drawing.pieces[piece];
+    for (int piece = SeenMark::Piece_Count - 1; piece >= 0; --piece) {
+        QRect &pixels = seen.pieces[piece];
         if (pixels.isEmpty())
             continue;
         if (cover.hides(pixels)) {
@@ -87,49 +87,49 @@ void SeenMarks::leave_Out_Painted_Over(Drawing &drawing)
         }
         const QRect whole = pixels;
         pixels = cover.trimmed(pixels);
-        if (piece != Drawing::Fill)
+        if (piece != SeenMark::Fill)
             cover.add(whole);
     }
 }
 
-void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Placement &place, const QSize &device,
+void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
                      const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces)
 {
     if (leave_Out_Pieces)
         cover.reset(device);
     if (dense)
         kept_Labels.reset(device);
-    kept.clear();
-    Entry *const walked = marks.data();
+    seen_Marks.clear();
+    KeptMark *const walked = marks.data();
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
-        Entry &entry = walked[*at];
+        KeptMark &kept = walked[*at];
         // Marks that did not move nor change their look are not read again, as on a zoom step.
-        if (!marks.copy_Holds(entry))
-            marks.read(entry);
-        const Copy &mark = entry.copy;
+        if (!marks.values_Hold(kept))
+            marks.read(kept);
+        const MarkValues &mark = kept.values;
         // Marks that did not move keep their pixels while the frame stays, as on a click.
-        if (!marks.pixels_Hold(entry))
-            marks.place(entry, place);
-        const Pixels &pixels = entry.pixels;
+        if (!marks.pixels_Hold(kept))
+            marks.place(kept, place);
+        const MarkPixels &pixels = kept.pixels;
         const QRect label(pixels.label, mark.text_Size);
         // Away from the visible span only a long label can still reach into view.
         if (!((mark.end >= view.lower && mark.left <= view.upper) || label.intersects(cue_View)))
             continue;
-        // Most marks of a dense view lie under later ones: their spots are not placed, nor their
-        // drawings made.
+        // Most marks of a dense view lie under later ones: their coordinates are not placed, nor their
+        // seen marks made.
         const bool hidden = leave_Out_Pieces && hidden_Under_Cover(pixels, mark.selected, place, clip);
         const bool label_Shown = !dense || kept_Labels.keep(label);
         if (hidden && !label_Shown)
             continue;
-        Drawing drawing{entry.mark, {}, label, label_Shown};
+        SeenMark seen{kept.mark, {}, label, label_Shown};
         if (!hidden) {
-            place_Pieces(drawing, place.spot_Of(mark), mark.selected, place, device, clip);
+            place_Pieces(seen, place.coordinates_Of(mark), mark.selected, place, device, clip);
             if (leave_Out_Pieces)
-                leave_Out_Painted_Over(drawing);
+                leave_Out_Painted_Over(seen);
         }
-        if (drawing.label_Shown ||
-            std::any_of(std::begin(drawing.pieces), std::end(drawing.pieces), [](const QRect &piece) { return !piece.isEmpty(); }))
-            kept.push_back(drawing);
+        if (seen.label_Shown ||
+            std::any_of(std::begin(seen.pieces), std::end(seen.pieces), [](const QRect &piece) { return !piece.isEmpty(); }))
+            seen_Marks.push_back(seen);
     }
-    std::reverse(kept.begin(), kept.end());
+    std::reverse(seen_Marks.begin(), seen_Marks.end());
 }

@@ -14,7 +14,7 @@
 /** A mark as it lands on the device's pixels: its pieces in the order they are painted
  *  (the tie lines, one run where line1 and line2 join; the box's fill and outline; the
  *  span bar and the end mark), each empty where nothing of it is seen, then its label. */
-struct Drawing {
+struct SeenMark {
     enum Piece { Tie, Tie_Apart, Fill, Outline, Bar = Outline + 4, End_Mark, Piece_Count };
     const CueMark *mark;
     QRect pieces[Piece_Count];
@@ -32,28 +32,28 @@ public:
      *  still seen of them as place puts them on a device of that size, boxes and labels clipped
      *  to clip; the marks away from view (seconds) are seen only where their labels reach into
      *  cue_View. Labels are left out under later ones where dense, pieces where leave_Out_Pieces. */
-    void find(const std::vector<int> &near, LayerMarks &marks, const Placement &place, const QSize &device,
+    void find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
               const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces);
     /** What the last find() kept, in drawing order. */
-    const std::vector<Drawing> &drawings() const { return kept; }
+    const std::vector<SeenMark> &all() const { return seen_Marks; }
 
 private:
-    /** The pieces of the mark at spot, selected or not as its copy says, placed by place on a
+    /** The pieces of seen's mark at coordinates at, selected or not, placed by place on a
      *  device of that size, its box clipped to clip. */
-    void place_Pieces(Drawing &drawing, const Spot &spot, bool selected, const Placement &place,
+    void place_Pieces(SeenMark &seen, const MarkCoordinates &at, bool selected, const MarkPlacement &place,
                       const QSize &device, const QRect &clip) const;
     /** Whether the cover hides every pixel the mark at pixels paints, selected or not, its box
-     *  clipped to clip, tested before its spot is placed and its drawing made. */
-    Q_ALWAYS_INLINE bool hidden_Under_Cover(const Pixels &pixels, bool selected, const Placement &place,
+     *  clipped to clip, tested before its coordinates are placed and what is seen of it made. */
+    Q_ALWAYS_INLINE bool hidden_Under_Cover(const MarkPixels &pixels, bool selected, const MarkPlacement &place,
                                             const QRect &clip) const;
     /** Whether the cover hides each of the pieces of hidden_Under_Cover, tested one by one. */
-    bool pieces_Hidden(const Pixels &pixels, const Placement &place, const QRect &clip) const;
-    /** Empties the pieces of drawing that later opaque pieces cover whole and trims the rows
-     *  they cover at a piece's ends; the later drawings' pieces are in the cover, and this
-     *  drawing's opaque pieces join it. Plot pixels are device pixels. */
-    void leave_Out_Painted_Over(Drawing &drawing);
+    bool pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const;
+    /** Empties the pieces of seen that later opaque pieces cover whole and trims the rows
+     *  they cover at a piece's ends; the later seen marks' pieces are in the cover, and this
+     *  mark's opaque pieces join it. Plot pixels are device pixels. */
+    void leave_Out_Painted_Over(SeenMark &seen);
 
-    std::vector<Drawing> kept;  ///< of the last find, kept for their room
+    std::vector<SeenMark> seen_Marks;  ///< of the last find, kept for their room
     PixelCover cover;           ///< of the last find, kept for its room
     LabelCover kept_Labels;     ///< of the last find, kept for its room
 };
