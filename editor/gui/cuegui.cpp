@@ -560,7 +560,7 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
     // A new mark is read and placed as it comes onto its layer; the marks already there stay
     // where they are, as a paste leaves them.
     if (!made)
-        mark->layer()->invalidate();
+        mark->layer()->moved(mark);
     cue->x = xAxis->coordToPixel(mark->time);
 }
 

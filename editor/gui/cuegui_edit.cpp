@@ -36,7 +36,7 @@ void shift_Drawing(CueMark *mark, double e, double g)
     mark->end += e;
     mark->top += g;
     mark->bottom += g;
-    mark->layer()->invalidate();
+    mark->layer()->moved(mark);
 }
 
 /** The shift of g units that keeps a box from top to bottom inside the canvas. */

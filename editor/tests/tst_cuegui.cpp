@@ -481,7 +481,7 @@ void TestCueGui::layers_Find_Their_Marks_After_Any_Changes()
             mark->left += shift;
             mark->end += shift;
             if (owner)
-                owner->invalidate();
+                owner->moved(mark);
             break;
         }
         default:
@@ -535,7 +535,8 @@ void TestCueGui::mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There()
     painted->replot();
     const QImage drawn = timeline->grab().toImage();
     // Read again and placed anew in the same view.
-    second.invalidate();
+    for (const CueMark &mark : marks)
+        second.moved(&mark);
     painted->replot();
     QCOMPARE(drawn, timeline->grab().toImage());
 }
@@ -652,7 +653,7 @@ void TestCueGui::layer_Measures_A_Mark_Moved_Since_It_Was_Painted()
     timeline->replot();
     mark.left = mark.time = 12;
     mark.end = 14;
-    layer.invalidate();
+    layer.moved(&mark);
     const auto box_Hit = [&](double seconds) {
         bool hit = false;
         layer.measure_Between(0, 20, QPointF(column_Of(seconds), row_Of(75)), [&](CueMark *measured, const double *distances) {

@@ -36,7 +36,6 @@ void CueLayer::add(CueMark *mark)
         from->take(mark);
     marks.settle(mark);
     index.came();
-    marks_Changed();
 }
 
 void CueLayer::take(CueMark *mark)
@@ -45,7 +44,6 @@ void CueLayer::take(CueMark *mark)
         return;
     marks.let_Go(mark);
     index.taken_Off();
-    marks_Changed();
 }
 
 void CueLayer::compact()
@@ -98,7 +96,7 @@ void CueLayer::measure_Between(double from, double to, const QPointF &pos,
     index.each_Between(from, to, [&](int position) {
         // A copy still true is read beside its entry, not from the mark apart in memory.
         const KeptMark &kept = marks.at(position);
-        const MarkValues mark = marks.values_Hold(kept) ? kept.values : values_Of(*kept.mark);
+        const MarkValues mark = LayerMarks::values_Now(kept);
         double distance[CueMark::Part_Count];
         if (test.measure(mark, distance))
             take(kept.mark, distance);
@@ -131,11 +129,10 @@ void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, 
     marks.enter_Frame(place.frame(device, clip));
     // Where no mark came, went, moved or changed its look in the same frame since the last
     // paint, as on the play line's steps, what that paint kept is painted again.
-    if (revision != kept_Revision || marks.placing_Count() != kept_Placing || unscaled != kept_Unscaled) {
+    const SeenIn now{marks.changes(), marks.frame(), unscaled};
+    if (!(now == seen_In)) {
         keep_Marks_In_View(place, device, clip, unscaled);
-        kept_Revision = revision;
-        kept_Placing = marks.placing_Count();
-        kept_Unscaled = unscaled;
+        seen_In = now;
     }
 }
 
@@ -160,8 +157,6 @@ void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, co
                 shown_Labels.push_back(&label);
         }
     }
-    if (under)
-        under_Revision_Painted = under->revision;
     for (const SeenMark &mark : own)
         if (mark.label_Shown)
             shown_Labels.push_back(&mark);

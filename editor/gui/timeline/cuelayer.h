@@ -45,31 +45,26 @@ public:
     void reserve(int count) { marks.reserve(count); }
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
-    /** The marks moved: their times are read again once, before the index is next used, and
-     *  they are placed anew. */
-    void invalidate()
+    /** mark, on this layer, moved: it is read again and placed anew, and the time index
+     *  reads its times again before it is next used. */
+    void moved(const CueMark *mark)
     {
+        marks.changed(mark);
         index.marks_Moved();
-        marks.marks_Moved();
-        marks_Changed();
     }
-    /** mark, on this layer, changed its look (selection, text) without moving: its copy alone
-     *  is read again. */
-    void restyled(const CueMark *mark)
-    {
-        stale = true;
-        ++revision;
-        marks.restyled(mark);
-    }
+    /** mark, on this layer, changed its look (selection, text) without moving: it is read
+     *  again. */
+    void restyled(const CueMark *mark) { marks.changed(mark); }
     /** Marks came, went, moved or changed their look since the layer was last painted into
      *  the plot's picture, on it or on the layer under it, whose labels it paints again: what
      *  the screen shows of it is out of date. */
     bool picture_Stale() const
     {
-        return stale || (under && marks.size() > marks.gone_Count() && under->revision != under_Revision_Painted);
+        return marks.changes() != painted.changes ||
+               (under && mark_Count() > 0 && under->marks.changes() != painted.under_Changes);
     }
     /** The layer's picture was painted anew from its marks as they are. */
-    void picture_Drawn() { stale = false; }
+    void picture_Drawn() { painted = {marks.changes(), under ? under->marks.changes() : 0}; }
     /** Drops what take() left behind, so that taken marks may be deleted. */
     void compact();
 
@@ -97,11 +92,6 @@ protected:
 
 private:
     MarkPlacement placement() const;
-    void marks_Changed()
-    {
-        stale = true;
-        ++revision;
-    }
     /** Brings the time index up to date with the marks that came, went or moved. */
     void prepare();
     /** Brings the seen marks up to the marks in view as place, device and clip put them. */
@@ -119,18 +109,25 @@ private:
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;
     CueLayer *under = nullptr;
-    /** under's revision when this layer was last painted with its labels. */
-    quint64 under_Revision_Painted = 0;
     std::vector<const SeenMark *> shown_Labels;  ///< of the last paint, kept for its room
     LayerMarks marks{this};
     MarkTimeIndex index;
     SeenMarks seen;
     LayerPainter painter;
-    /** Counted up whenever a mark comes, goes, moves or changes its look; seen was kept at
-     *  kept_Revision, with its marks placed at kept_Placing, on an unscaled device or not. */
-    quint64 revision = 0;
-    quint64 kept_Revision = 0;
-    quint64 kept_Placing = 0;
-    bool kept_Unscaled = false;
-    bool stale = true;
+    /** The changes of this layer's marks and of the layer under it when its picture was last
+     *  painted. */
+    struct {
+        quint64 changes = 0;
+        quint64 under_Changes = 0;
+    } painted;
+    /** What seen was found in: the changes of the marks, the frame, an unscaled device or not. */
+    struct SeenIn {
+        quint64 changes;
+        quint64 frame;
+        bool unscaled;
+        bool operator==(const SeenIn &other) const
+        {
+            return changes == other.changes && frame == other.frame && unscaled == other.unscaled;
+        }
+    } seen_In{0, 0, false};
 };

@@ -1,34 +1,18 @@
 #include "layermarks.h"
 
-inline bool LayerMarks::same_Frame_As(const LayerMarks &other)
-{
-    // A frame changes only with a count of placing: while neither layer's count moved, the last
-    // answer stands, and a selection of the whole show compares the frames once, not per mark.
-    // Inline in append(), which asks it for every mark.
-    if (&other != frame_Compared.with || other.placing != frame_Compared.their_Placing ||
-        placing != frame_Compared.my_Placing)
-        frame_Compared = {&other, other.placing, placing, other.frame == frame};
-    return frame_Compared.same;
-}
-
 void LayerMarks::append(CueMark *mark, LayerMarks *from)
 {
     if (!from) {
-        marks.append(KeptMark{mark, 0, 0, {}, {}});
+        marks.append(KeptMark{mark, false, 0, {}, {}});
+        ++change_Count;
         return;
     }
     // A mark that changes layers where it stands, as a selection moves it, keeps what the
     // layer it leaves read and placed of it: only its selection is taken anew. It is copied
     // once, straight onto the end of this layer's.
     marks.append(from->marks.at(mark->place));
-    KeptMark &kept = marks.last();
-    if (kept.read_In == from->reading) {
-        kept.read_In = reading;
-        kept.values.selected = mark->selected;
-    } else {
-        kept.read_In = 0;
-    }
-    kept.placed_In = kept.placed_In == from->placing && same_Frame_As(*from) ? placing : 0;
+    marks.last().values.selected = mark->selected;
+    ++change_Count;
 }
 
 void LayerMarks::settle(CueMark *mark)
@@ -51,6 +35,7 @@ void LayerMarks::let_Go(CueMark *mark)
     mark->owner = nullptr;
     gone[std::size_t(mark->place)] = true;
     ++gone_Marks;
+    ++change_Count;
 }
 
 std::vector<int> LayerMarks::compact()
@@ -71,21 +56,4 @@ std::vector<int> LayerMarks::compact()
     gone.assign(std::size_t(kept), false);
     gone_Marks = 0;
     return place;
-}
-
-void LayerMarks::read(KeptMark &kept) const
-{
-    const CueMark *mark = kept.mark;
-    if (mark->text_Size != kept.values.text_Size)
-        kept.placed_In = 0;
-    kept.values = values_Of(*mark);
-    kept.read_In = reading;
-}
-
-void LayerMarks::enter_Frame(const PlacementFrame &now)
-{
-    if (!(now == frame)) {
-        frame = now;
-        ++placing;
-    }
 }

@@ -13,16 +13,16 @@ class CueLayer;
  *  in memory, the kept marks in drawing order), and the pixels it was placed at. */
 struct KeptMark {
     CueMark *mark;
-    /** The mark's pixels, placed at that count of placing (0: not yet). */
+    /** values holds what the mark is: false from when it moves or changes its look. */
+    bool values_Read = false;
+    /** The number of the frame pixels were placed in from values (0: not since they were read). */
     quint64 placed_In = 0;
-    /** The mark's values, read at that count of reading (0: not yet). */
-    quint64 read_In = 0;
     MarkValues values;
     MarkPixels pixels;
 };
 
-/** The marks on one layer in the order they came onto it, each kept beside what the walk reads
- *  of it and the pixels it was last placed at. It refers to the marks without owning them. */
+/** The marks on one layer in the order they came onto it, each kept with its values and its
+ *  pixels under one rule (keep_Up()). It refers to the marks without owning them. */
 class LayerMarks
 {
 public:
@@ -30,7 +30,8 @@ public:
     explicit LayerMarks(CueLayer *layer) : layer(layer) {}
 
     /** Appends a kept mark for mark, which from keeps (null: no layer), with what from still
-     *  holds true of it; the mark is this layer's once from let it go and settle() took it. */
+     *  holds true of it, its selection read anew; the mark is this layer's once from let it go
+     *  and settle() took it. */
     void append(CueMark *mark, LayerMarks *from);
     /** mark, whose kept mark was appended last, is on this layer now, over the others. */
     void settle(CueMark *mark);
@@ -38,9 +39,39 @@ public:
     void reserve(int count);
     /** Lets mark go: its kept mark stays, marked gone, until compact(). */
     void let_Go(CueMark *mark);
-    /** Drops the kept marks of the marks let go; gives the new place of each old one (-1 where it
-     *  was dropped). */
+    /** Drops the kept marks of the marks let go; gives the new place of each old one (-1 where
+     *  it was dropped). */
     std::vector<int> compact();
+
+    /** mark, on this layer, moved or changed its look: its values are read again. */
+    void changed(const CueMark *mark)
+    {
+        marks[mark->place].values_Read = false;
+        ++change_Count;
+    }
+    /** The one rule of what a layer keeps of a mark: its values hold until the mark moves or
+     *  changes its look, its pixels while they were placed from those values in the frame the
+     *  layer last entered. Brings kept up to that, placing by place. */
+    void keep_Up(KeptMark &kept, const MarkPlacement &place) const
+    {
+        if (!kept.values_Read) {
+            kept.values = values_Of(*kept.mark);
+            kept.values_Read = true;
+            kept.placed_In = 0;
+        }
+        if (kept.placed_In != frame_Number) {
+            kept.pixels = place.pixels_Of(kept.values);
+            kept.placed_In = frame_Number;
+        }
+    }
+    /** What kept's mark is now, from its kept values while they hold. */
+    static MarkValues values_Now(const KeptMark &kept) { return kept.values_Read ? kept.values : values_Of(*kept.mark); }
+    /** The layer is painted in frame from now on. */
+    void enter_Frame(const PlacementFrame &frame) { frame_Number = frame.number(); }
+    /** The number of the frame entered last. */
+    quint64 frame() const { return frame_Number; }
+    /** Counted up whenever a mark comes, goes, moves or changes its look. */
+    quint64 changes() const { return change_Count; }
 
     int size() const { return marks.size(); }
     int gone_Count() const { return gone_Marks; }
@@ -49,53 +80,13 @@ public:
     const KeptMark &at(int position) const { return marks.at(position); }
     KeptMark *data() { return marks.data(); }
 
-    /** The marks moved: their values are read again and every mark placed anew. */
-    void marks_Moved()
-    {
-        ++placing;
-        ++reading;
-    }
-    /** mark changed its look without moving: its values alone are read again. */
-    void restyled(const CueMark *mark) { marks[mark->place].read_In = 0; }
-    /** Whether kept's values still hold what its mark is. */
-    bool values_Hold(const KeptMark &kept) const { return kept.read_In == reading; }
-    /** Whether kept's pixels are still where its mark lands in the frame that stands. */
-    bool pixels_Hold(const KeptMark &kept) const { return kept.placed_In == placing; }
-    /** Reads kept's values from its mark; a label whose size changed is placed again. */
-    void read(KeptMark &kept) const;
-    /** Places kept's mark by place in the frame that stands. */
-    void place(KeptMark &kept, const MarkPlacement &place) const
-    {
-        kept.pixels = place.pixels_Of(kept.values);
-        kept.placed_In = placing;
-    }
-    /** Counts up placing where now differs from the frame the marks were placed in. */
-    void enter_Frame(const PlacementFrame &now);
-    /** The count of placing: it changes whenever the frame changes or marks move. */
-    quint64 placing_Count() const { return placing; }
-
 private:
-    /** Whether other's frame is this layer's. */
-    bool same_Frame_As(const LayerMarks &other);
-
     CueLayer *layer;
     QVector<KeptMark> marks;  ///< in drawing order
     /** For each kept mark, whether its mark was let go: it stays until compact(). */
     std::vector<char> gone;
     int gone_Marks = 0;
     quint64 arrivals = 0;
-    PlacementFrame frame{};  ///< the marks were last placed in
-    /** The last comparison of frames: with which layer, at which counts of placing, its answer. */
-    struct {
-        const LayerMarks *with = nullptr;
-        quint64 their_Placing = 0;
-        quint64 my_Placing = 0;
-        bool same = false;
-    } frame_Compared;
-    /** Counted up whenever the frame changes or marks move: the pixels of marks placed at
-     *  another count are out of date. */
-    quint64 placing = 1;
-    /** Counted up whenever marks move: the values of marks read at another count are out of
-     *  date. */
-    quint64 reading = 1;
+    quint64 frame_Number = 0;
+    quint64 change_Count = 1;
 };

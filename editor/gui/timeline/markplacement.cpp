@@ -27,3 +27,15 @@ PlacementFrame MarkPlacement::frame(const QSize &device, const QRect &clip) cons
         *number++ = value;
     return now;
 }
+
+quint64 PlacementFrame::number() const
+{
+    static PlacementFrame last{};
+    static quint64 count = 0;
+    // Alike to the bit, the same numbers place every mark on the same pixels.
+    if (count == 0 || std::memcmp(numbers, last.numbers, sizeof numbers) != 0) {
+        last = *this;
+        ++count;
+    }
+    return count;
+}

@@ -65,12 +65,10 @@ inline QRectF label_Rect(const QSize &size, const QPointF &centre)
  *  marks that stay land on the same pixels. */
 struct PlacementFrame {
     double numbers[4 * 7 + 6];
-    bool operator==(const PlacementFrame &other) const
-    {
-        // Alike to the bit, the same numbers place every mark on the same pixels; compared in one
-        // sweep, as a selection of the whole show compares the frames of both layers for each mark.
-        return std::memcmp(numbers, other.numbers, sizeof numbers) == 0;
-    }
+    /** The number of this frame. Frames are numbered in the order layers enter them, one number
+     *  while the frame stays, for all layers alike: a mark placed in a frame on one layer keeps
+     *  its pixels on another painted in it. */
+    quint64 number() const;
 };
 
 /** The four axes that place the marks, read once for all the marks of a replot. */

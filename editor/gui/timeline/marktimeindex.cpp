@@ -73,7 +73,7 @@ void MarkTimeIndex::prepare(const LayerMarks &marks)
         // A mark that came with its copy still true, as a selection moves it, is read from the
         // copy beside its entry, not from the mark apart in memory.
         const KeptMark &kept = marks.at(position);
-        if (marks.values_Hold(kept))
+        if (kept.values_Read)
             joining.push_back({kept.values.left, kept.values.end, position});
         else
             joining.push_back({kept.mark->left, kept.mark->end, position});

@@ -103,13 +103,10 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     KeptMark *const walked = marks.data();
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
         KeptMark &kept = walked[*at];
-        // Marks that did not move nor change their look are not read again, as on a zoom step.
-        if (!marks.values_Hold(kept))
-            marks.read(kept);
+        // Marks that did not move nor change their look are not read again, as on a zoom step,
+        // and keep their pixels while the frame stays, as on a click.
+        marks.keep_Up(kept, place);
         const MarkValues &mark = kept.values;
-        // Marks that did not move keep their pixels while the frame stays, as on a click.
-        if (!marks.pixels_Hold(kept))
-            marks.place(kept, place);
         const MarkPixels &pixels = kept.pixels;
         const QRect label(pixels.label, mark.text_Size);
         // Away from the visible span only a long label can still reach into view.
