@@ -11,7 +11,6 @@
 
 #include "cuewindow.h"
 
-#include "gui/timeline/cuemark.h"
 #include "gui/mytab.h"
 #include "gui/mytablewidget.h"
 #include "model/cueexpand.h"

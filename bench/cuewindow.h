@@ -13,10 +13,13 @@
 
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
+#include "gui/wavefile.h"
 #include "shell/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,14 +56,17 @@ struct CueWindow : QObject
     }
     ~CueWindow() override { timeline->removeEventFilter(this); }
 
-    /** Milliseconds of a replot in which every mark is placed and painted anew: the view is moved
-     *  by a millisecond, back and forth, so nothing the last replot kept of the marks' pixels fits. */
+    /** Milliseconds of a replot in which every mark and label is placed and painted anew: the view
+     *  moves by seven and a half pixel columns, back and forth, so that nothing the last replot kept
+     *  of the marks' pixels fits and other labels hide each other (their pictures, made once per
+     *  text, are kept from the move before). */
     double replot_Anew_Ms()
     {
-        nudge = -nudge;
+        moved_Away = !moved_Away;
         return painted_Ms([this] {
             const QCPRange range = timeline->xAxis->range();
-            timeline->xAxis->setRange(range.lower + nudge, range.upper + nudge);
+            const double shift = range.size() * 7.5 / timeline->axisRect()->width();
+            timeline->xAxis->setRange(range + (moved_Away ? shift : -shift));
             timeline->replot();
         });
     }
@@ -78,6 +84,21 @@ struct CueWindow : QObject
             std::fprintf(stderr, "the project opened with %d cues of %d\n", int(cue_Dialog->cue_List.size()), count);
         window.set_Window(0);
         return ms;
+    }
+
+    /** Opens the music at path with Open Music, as a designer does; returns once its waveform is
+     *  read whole and the window has painted it. */
+    void open_Music(const QString &path)
+    {
+        picker.answer = path;
+        auto *track = window.findChild<WaveFile *>();
+        QEventLoop read;
+        connect(track, &WaveFile::cue_Show_Sig, &read, &QEventLoop::quit);
+        painted_Ms([&] {
+            window.findChild<QAbstractButton *>(QStringLiteral("openMusicBtn"))->click();
+            if (track->worker_Count() > 0)
+                read.exec();
+        });
     }
 
     void view(double from, double to)
@@ -169,7 +190,7 @@ private:
     int sequence = 0;
     int painted = 0;
     int replotted = 0;
-    double nudge = 0.001;   ///< seconds the view moves for a replot anew, its sign turned each time
+    bool moved_Away = false;  ///< the last replot anew moved the view away (the next moves it back)
 };
 
 /** Median of runs of a figure. */
@@ -180,4 +201,37 @@ template <typename Figure> double median_Of(int runs, Figure figure)
         values.append(figure());
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+/** A figure taken many times: its median and how far the runs spread about it. */
+struct Spread {
+    double median = 0;
+    double lower_Quartile = 0;
+    double upper_Quartile = 0;
+    double least = 0;
+    double most = 0;
+    int runs = 0;
+
+    /** "1.2 ms (median of 41 runs; middle half 1.1-1.4 ms, all 0.9-3.0 ms)" */
+    QByteArray text() const
+    {
+        return QStringLiteral("%1 ms (median of %2 runs; middle half %3-%4 ms, all %5-%6 ms)")
+            .arg(median, 0, 'f', 2)
+            .arg(runs)
+            .arg(lower_Quartile, 0, 'f', 2)
+            .arg(upper_Quartile, 0, 'f', 2)
+            .arg(least, 0, 'f', 2)
+            .arg(most, 0, 'f', 2)
+            .toUtf8();
+    }
+};
+
+/** The spread of runs of a figure. */
+template <typename Figure> Spread spread_Of(int runs, Figure figure)
+{
+    QVector<double> values;
+    for (int i = 0; i < runs; ++i)
+        values.append(figure());
+    std::sort(values.begin(), values.end());
+    return {values.at(runs / 2), values.at(runs / 4), values.at(runs - 1 - runs / 4), values.first(), values.last(), runs};
 }
