@@ -1,6 +1,7 @@
 // The timeline widget: how cues are drawn, the play line, the pointer and the mouse.
 
 #include "cuefixture.h"
+#include "labelpicture.h"
 #include "gui/addcue.h"
 #include "gui/cuegui.h"
 #include "gui/timeline/cuelabels.h"
@@ -71,18 +72,6 @@ private:
      *  of selected, each piece filled whole in the selected look; then the labels of cues (white
      *  text on a halo of what it stands on in its box, laid out about its box's middle). */
     QImage painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVector<Cuedata_t *> selected = {}) const;
-    /** A label's font: the default at 12 pixels, its lines centred, one under the other. */
-    static QFont label_Font()
-    {
-        QFont font;
-        font.setPixelSize(12);
-        return font;
-    }
-    static constexpr int label_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
-    static QSize label_Size(const QString &text)
-    {
-        return QFontMetrics(label_Font()).boundingRect(0, 0, 0, 0, label_Flags, text).size();
-    }
 
     CueGui *timeline = nullptr;
     QScrollBar *scroll_Bar = nullptr;
@@ -831,27 +820,8 @@ QImage TestCueGui::painted_Whole(QImage image, QVector<Cuedata_t *> cues, QVecto
         QImage ground(1, 1, QImage::Format_ARGB32_Premultiplied);
         ground.fill(QColor("#484d52"));
         QPainter(&ground).fillRect(ground.rect(), mark->fill);
-        const QColor halo = ground.pixel(0, 0);
-        const QSize size = label_Size(mark->text);
-        QImage text(size, QImage::Format_ARGB32_Premultiplied);
-        text.fill(Qt::transparent);
-        QPainter writing(&text);
-        writing.setFont(label_Font());
-        writing.setPen(Qt::white);
-        writing.drawText(text.rect(), label_Flags, mark->text);
-        writing.end();
-        QImage label(size, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < size.height(); ++y) {
-            for (int x = 0; x < size.width(); ++x) {
-                int cover = 0;
-                for (int dy = -2; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx)
-                        if (text.rect().contains(x + dx, y + dy))
-                            cover = qMax(cover, qAlpha(text.pixel(x + dx, y + dy)));
-                label.setPixel(x, y, qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover)));
-            }
-        }
-        QPainter(&label).drawImage(0, 0, text);
+        const QImage label = label_Picture(mark->text, ground.pixel(0, 0));
+        const QSize size = label.size();
         const QPointF centre = area((mark->left + mark->end) / 2, (mark->top + mark->bottom) / 2);
         painter.drawImage(QPointF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0).toPoint(), label);
     }

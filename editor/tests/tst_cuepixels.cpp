@@ -1,7 +1,10 @@
 // The pixels the timeline fills for a line or a box are the pixels Qt's painter gives the same
 // line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
-// label is kept where it shares no area with the labels kept before it, on the device or past it.
+// label is kept where it shares no area with the labels kept before it, on the device or past it;
+// a label's picture is its text as the painter draws it, on its halo.
 
+#include "labelpicture.h"
+#include "gui/timeline/cuelabels.h"
 #include "gui/timeline/labelcover.h"
 #include "gui/timeline/penpixels.h"
 #include "gui/timeline/pixelcover.h"
@@ -54,6 +57,8 @@ private slots:
     void label_Cover_Keeps_Labels_Clear_Of_The_Kept();
     void pixel_Painter_Paints_As_The_Painter_data();
     void pixel_Painter_Paints_As_The_Painter();
+    void label_Picture_Is_The_Painters_Text_On_Its_Halo_data();
+    void label_Picture_Is_The_Painters_Text_On_Its_Halo();
 };
 
 void TestCuePixels::line_Is_What_A_Pen_Draws()
@@ -303,6 +308,50 @@ void TestCuePixels::pixel_Painter_Paints_As_The_Painter()
     painter.end();
     QCOMPARE(drawn, painted);
     QCOMPARE(pixels.painted(), QRect(QPoint(0, 0), device));
+}
+
+void TestCuePixels::label_Picture_Is_The_Painters_Text_On_Its_Halo_data()
+{
+    QTest::addColumn<QStringList>("texts");  // made in turn by one set of labels
+
+    // Lines that labels share (names, effects, modes) in labels of odd and even widths, times of
+    // every digit, shapes of time that differ.
+    QTest::newRow("names, times and modes") << QStringList{
+        "Beam 0\n00:01:02:003\nSweep 1\n→", "Comet 35 mm red 12\n00:59:59:999\n↑↑↑",
+        "Beam 0\n10:00:00:000\nWide Flame Jet effect\n→←", "Beam 0\n00:45:67:891\nSweep 1\n→",
+        "Note 7\n00:00:00:000", "Note 12345\n01:23:45:678", "Sweep 1\n123:04:05:060\nBeam 0", "12:30\n:1:"};
+    // Descenders and underscores of one line reach into the next one's rows.
+    QTest::newRow("letters past their lines")
+        << QStringList{"Jgpq\nÅÉ\n_y_", "i\n_i_", ".\n_", "x_", "|", "gjy\nTÅ\ngjy\nÅÉ"};
+    QTest::newRow("empty and spaced lines")
+        << QStringList{"a\n\nb", " lead\ntrail \n  ", "\nfirst empty", "last empty\n", " ", "\n"};
+    // Characters of other fonts, read right to left, tabs, mnemonics, surrogates, combining marks.
+    QTest::newRow("other fonts and scripts")
+        << QStringList{"烟花 红\n00:00:01:000\n←→", "Ünïcödé\nÅ", "עברית\n00:00:01:000", "عربي 12\nabc",
+                       "tab\there", "a&b\n&&", "fire 🎆\n00:00:01:000", "combining e\u0301", "一\n二三\n四五六"};
+}
+
+void TestCuePixels::label_Picture_Is_The_Painters_Text_On_Its_Halo()
+{
+    QFETCH(QStringList, texts);
+    // Each text on the halo of a box over the plot, then on a selected label's plate: the second
+    // picture of a text is made from what the first made of it.
+    CueLabels labels;
+    for (const QColor &halo : {QColor(83, 96, 108), QColor(0, 0, 160)}) {
+        for (const QString &text : qAsConst(texts)) {
+            const QString what = QStringLiteral("\"%1\" on %2").arg(text, halo.name());
+            QCOMPARE(labels.size_Of(text), label_Size(text));
+            const CueLabels::Picture &picture = labels.picture_Of(text, Qt::white, halo, 1);
+            const QImage expected = label_Picture(text, halo);
+            QVERIFY2(picture.image == expected, qPrintable(what));
+            QRect inked;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    if (expected.pixel(x, y) != 0)
+                        inked |= QRect(x, y, 1, 1);
+            QVERIFY2(picture.inked == inked, qPrintable(what));
+        }
+    }
 }
 
 QTEST_MAIN(TestCuePixels)

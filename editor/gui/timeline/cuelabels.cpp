@@ -13,9 +13,18 @@
 
 namespace {
 
-const int text_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
 /** What the pictures of one colour and halo may hold: about a thousand labels. */
 constexpr int picture_Budget = 16 * 1024 * 1024;
+/** What the drawn texts of one colour may hold, with their halos' covers. */
+constexpr int ink_Budget = 20 * 1024 * 1024;
+
+/** The label font: the default font at 12 pixels. */
+QFont font_Of_Labels()
+{
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
 
 /** Whether every text of digits and colons has the width its length gives it in metrics. */
 bool digits_Share_Width(const QFontMetricsF &metrics)
@@ -35,106 +44,74 @@ bool digits_Share_Width(const QFontMetricsF &metrics)
     return true;
 }
 
-bool is_Digit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-/** Whether the characters from to to are a time line: digits and colons, a colon among them. */
-bool is_Time_Line(const QChar *from, const QChar *to)
-{
-    bool colon = false;
-    for (; from != to; ++from) {
-        if (*from == QLatin1Char(':'))
-            colon = true;
-        else if (!is_Digit(*from))
-            return false;
-    }
-    return colon;
-}
-
 /** How far a label's halo reaches past its letters, in pixels: across the gaps between letters
  *  and between lines, so that a line under a label stops short of its words. */
 constexpr int halo_Reach = 2;
 
-/** text (premultiplied), whose letters lie in inked, laid over its halo: each pixel takes halo
- *  as far as the text covers the pixels around it, halo_Reach each way, then the text over it. */
-QImage with_Halo(const QImage &text, const QRect &inked, const QColor &halo)
+/** out[i], i below count, takes the most of from[i + k * step] for k from 0 to 4: five rows or
+ *  columns side by side, reduced in pairs (pairs holds count + 3 * step bytes). */
+void most_Of_Five(const uchar *from, std::ptrdiff_t step, std::ptrdiff_t count, uchar *pairs, uchar *out)
 {
-    QImage image(text.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(text.devicePixelRatio());
-    image.fill(Qt::transparent);
-    if (inked.isEmpty())
-        return image;
-    // The halo's pixel for each cover, worked out once.
-    QRgb halo_Of[256];
-    for (int cover = 0; cover < 256; ++cover)
-        halo_Of[cover] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
-    // Only around the letters: the largest cover among each pixel's row neighbours, then among
-    // their column neighbours.
-    const QRect reached = pixels_Shared(inked.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), image.rect());
-    const int width = reached.width();
-    std::vector<uchar> across(std::size_t(width) * std::size_t(reached.height()), 0);
-    for (int y = inked.top(); y <= inked.bottom(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(text.constScanLine(y));
-        uchar *out = across.data() + std::size_t(y - reached.top()) * std::size_t(width);
-        for (int x = reached.left(); x <= reached.right(); ++x) {
-            int cover = 0;
-            for (int near = std::max(inked.left(), x - halo_Reach); near <= std::min(inked.right(), x + halo_Reach); ++near)
-                cover = std::max(cover, qAlpha(row[near]));
-            out[x - reached.left()] = uchar(cover);
-        }
-    }
-    for (int y = reached.top(); y <= reached.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y)) + reached.left();
-        const int first = std::max(reached.top(), y - halo_Reach) - reached.top();
-        const int last = std::min(reached.bottom(), y + halo_Reach) - reached.top();
-        for (int x = 0; x < width; ++x) {
-            int cover = 0;
-            for (int near = first; near <= last; ++near)
-                cover = std::max(cover, int(across[std::size_t(near) * std::size_t(width) + std::size_t(x)]));
-            row[x] = halo_Of[cover];
-        }
-    }
-    PixelPainter(image).draw(QPoint(0, 0), text, image.rect());
-    return image;
-}
-
-/** The smallest part of picture that holds all its pixels that are not clear. */
-QRect inked_Part(const QImage &picture)
-{
-    const auto row_Of = [&picture](int y) { return reinterpret_cast<const QRgb *>(picture.constScanLine(y)); };
-    const auto inked = [](QRgb pixel) { return pixel != 0; };
-    const int width = picture.width();
-    const auto has_Ink = [&](int y) { return std::any_of(row_Of(y), row_Of(y) + width, inked); };
-    int top = 0;
-    while (top < picture.height() && !has_Ink(top))
-        ++top;
-    if (top == picture.height())
-        return QRect();
-    int bottom = picture.height() - 1;
-    while (!has_Ink(bottom))
-        --bottom;
-    // Row by row only the pixels left and right of the part found so far can widen it.
-    int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const QRgb *row = row_Of(y);
-        left = int(std::find_if(row, row + left, inked) - row);
-        const QRgb *from = row + std::max(right + 1, left);
-        const auto last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(from), inked);
-        if (last.base() != from)
-            right = int(last.base() - row) - 1;
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    for (std::ptrdiff_t i = 0; i < count + 3 * step; ++i)
+        pairs[i] = std::max(from[i], from[i + step]);
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        out[i] = std::max(std::max(pairs[i], pairs[i + 2 * step]), from[i + 4 * step]);
 }
 
 } // namespace
 
-CueLabels::CueLabels()
+void CueLabels::take_Halo(Ink &ink)
 {
-    label_Font.setPixelSize(12);
-    times_Share_Width = digits_Share_Width(QFontMetricsF(label_Font));
+    // Each pixel's cover is the most its letters cover any pixel within the halo's reach, each
+    // way: the most along the rows, then along the columns, of alphas held with a margin of
+    // clear pixels around them; only about the letters.
+    const int width = ink.text.width();
+    const int height = ink.text.height();
+    const int padded_Width = width + 2 * halo_Reach;
+    alphas.assign(std::size_t(padded_Width) * std::size_t(height + 2 * halo_Reach), 0);
+    ink.letters = QRect();
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(ink.text.constScanLine(y));
+        uchar *into = alphas.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            into[x] = uchar(qAlpha(row[x]));
+            if (into[x]) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        if (last >= 0)
+            ink.letters = pixels_Joined(ink.letters, QRect(QPoint(first, y), QPoint(last, y)));
+    }
+    ink.cover.assign(std::size_t(width) * std::size_t(height), 0);
+    ink.reached = QRect();
+    if (ink.letters.isEmpty())
+        return;
+    ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), ink.text.rect());
+    // Along the rows of the letters (padded by the reach above and below), over the columns the
+    // halo reaches, then down those columns.
+    const int columns = ink.reached.width();
+    const int rows = ink.reached.height() + 2 * halo_Reach;
+    across.assign(std::size_t(columns) * std::size_t(rows), 0);
+    pairs.resize(std::size_t(padded_Width) * std::size_t(rows) + std::size_t(3 * columns));
+    for (int y = ink.letters.top(); y <= ink.letters.bottom(); ++y)
+        most_Of_Five(alphas.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + std::size_t(ink.reached.left()),
+                     1, columns, pairs.data(),
+                     across.data() + std::size_t(y + halo_Reach - ink.reached.top()) * std::size_t(columns));
+    down.resize(std::size_t(columns) * std::size_t(ink.reached.height()));
+    most_Of_Five(across.data(), columns, std::ptrdiff_t(down.size()), pairs.data(), down.data());
+    for (int y = 0; y < ink.reached.height(); ++y)
+        std::copy_n(down.data() + std::size_t(y) * std::size_t(columns), columns,
+                    ink.cover.data() + std::size_t(y + ink.reached.top()) * std::size_t(width) + std::size_t(ink.reached.left()));
+}
+
+CueLabels::CueLabels()
+    : label_Font(font_Of_Labels())
+    , times_Share_Width(digits_Share_Width(QFontMetricsF(label_Font)))
+    , lines(label_Font, times_Share_Width)
+{
 }
 
 void CueLabels::shape_Of(const QString &text)
@@ -154,7 +131,7 @@ void CueLabels::shape_Of(const QString &text)
         const int to = int(end - in);
         const bool time_Line = is_Time_Line(in + line, end);
         for (int i = line; i < to; ++i)
-            out[i] = time_Line && is_Digit(in[i]) ? QLatin1Char('0') : in[i];
+            out[i] = time_Line && is_Time_Digit(in[i]) ? QLatin1Char('0') : in[i];
         if (to < size)
             out[to] = QLatin1Char('\n');
         line = to + 1;
@@ -169,7 +146,7 @@ QSize CueLabels::size_Of(const QString &text)
     auto known = sizes.constFind(shape);
     if (known != sizes.constEnd())
         return *known;
-    const QSize size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, text_Flags, shape).size();
+    const QSize size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, label_Text_Flags, shape).size();
     sizes.insert(shape, size);
     return size;
 }
@@ -193,12 +170,42 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
             differs = false;
         }
         if (i < a.size() && x[i] != y[i]) {
-            if (!is_Digit(x[i]) || !is_Digit(y[i]))
+            if (!is_Time_Digit(x[i]) || !is_Time_Digit(y[i]))
                 return false;
             differs = true;
         }
     }
     return true;
+}
+
+const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
+{
+    QCache<QString, Ink> &kept = inks.try_emplace(colour.rgba(), ink_Budget).first->second;
+    if (const Ink *ink = kept.object(text))
+        return *ink;
+    const QSize size = size_Of(text);
+    auto *ink = new Ink;
+    ink->text = QImage(size * pixel_Ratio, QImage::Format_ARGB32_Premultiplied);
+    ink->text.fill(Qt::transparent);
+    // From its lines laid out once where that gives the painter's pixels; the whole text
+    // otherwise.
+    const bool put_Together = pixel_Ratio == 1 && !size.isEmpty() && lines.draw(text, colour, ink->text);
+    ink->text.setDevicePixelRatio(pixel_Ratio);
+    if (!put_Together && !size.isEmpty()) {
+        QPainter painter(&ink->text);
+        painter.setFont(label_Font);
+        painter.setPen(colour);
+        painter.drawText(QRect(QPoint(0, 0), size), label_Text_Flags, text);
+    }
+    take_Halo(*ink);
+    const int cost = int(ink->text.sizeInBytes()) + int(ink->cover.size());
+    if (cost > kept.maxCost()) {
+        unkept_Ink = std::move(*ink);
+        delete ink;
+        return unkept_Ink;
+    }
+    kept.insert(text, ink, cost);
+    return *ink;
 }
 
 const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColor &colour, const QColor &halo,
@@ -208,28 +215,40 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
         return none;
     if (pixel_Ratio != picture_Ratio) {
         pictures.clear();
+        inks.clear();
         picture_Ratio = pixel_Ratio;
     }
     QCache<QString, Picture> &kept =
         pictures.try_emplace(std::make_pair(colour.rgba(), halo.rgba()), picture_Budget).first->second;
     if (const Picture *picture = kept.object(text))
         return *picture;
-    const QSize size = size_Of(text);
-    QImage image(size * pixel_Ratio, QImage::Format_ARGB32_Premultiplied);
+    const Ink &ink = ink_Of(text, colour, pixel_Ratio);
+    // Each pixel takes the halo as far as the text covers the pixels around it, then the text
+    // over it. The halo's pixel for each cover is worked out once.
+    if (!halo_Known || halo.rgba() != halo_Colour) {
+        for (int cover = 0; cover < 256; ++cover)
+            halo_Of[cover] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
+        halo_Colour = halo.rgba();
+        halo_Known = true;
+    }
+    QImage image(ink.text.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixel_Ratio);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setFont(label_Font);
-    painter.setPen(colour);
-    painter.drawText(QRect(QPoint(0, 0), size), text_Flags, text);
-    painter.end();
-    image = with_Halo(image, inked_Part(image), halo);
+    const int width = image.width();
+    for (int y = ink.reached.top(); y <= ink.reached.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const uchar *cover = ink.cover.data() + std::size_t(y) * std::size_t(width);
+        for (int x = ink.reached.left(); x <= ink.reached.right(); ++x)
+            row[x] = halo_Of[cover[x]];
+    }
+    PixelPainter(image).draw(QPoint(0, 0), ink.text, ink.letters);
+    // What is not clear is what the halo covers: the letters lie within it.
     const int cost = int(image.sizeInBytes());
     if (cost > kept.maxCost()) {
-        unkept = {image, inked_Part(image)};
+        unkept = {image, ink.reached};
         return unkept;
     }
-    auto *picture = new Picture{image, inked_Part(image)};
+    auto *picture = new Picture{image, ink.reached};
     kept.insert(text, picture, cost);
     return *picture;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The timeline's cue labels as prepared pictures: a label's size is measured once per shape of
-// its text, and its picture is made once per text and colour and reused while the pictures fit
-// a budget, so that a replot lays out no text and a move of many cues measures none.
+// its text, its text drawn once per colour (from lines drawn once where they stand alone) and
+// its picture made from that once per halo, and reused while they fit a budget, so that a
+// replot lays out no text, a move of many cues measures none and a selection draws no text.
+
+#include "labellines.h"
 
 #include <QCache>
 #include <QColor>
@@ -13,6 +16,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 class CueLabels
 {
@@ -41,21 +45,48 @@ public:
     const Picture &picture_Of(const QString &text, const QColor &colour, const QColor &halo, qreal pixel_Ratio);
 
 private:
+    /** A label's text drawn in its colour, and how far its halo covers each of its pixels: its
+     *  pictures on every halo are made from it. */
+    struct Ink {
+        QImage text;
+        /** Row by row, a byte a pixel: the most the letters cover a pixel within the halo's
+         *  reach. */
+        std::vector<uchar> cover;
+        /** The pixels the letters cover, and those the halo covers, the letters among them. */
+        QRect letters;
+        QRect reached;
+    };
+
     /** Makes shape text with the digits of its time lines (lines of digits and colons only)
      *  as zeros. */
     void shape_Of(const QString &text);
+    /** text drawn in colour at pixel ratio, with its halo's cover. */
+    const Ink &ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
+    /** Works out ink's cover, letters and reach from its text. */
+    void take_Halo(Ink &ink);
 
     QFont label_Font;
     /** Every time text has one width in the label font: its digits share one advance and
      *  kern neither with each other nor with the colon. */
     bool times_Share_Width = false;
+    LabelLines lines;
     QHash<QString, QSize> sizes;
     /** The shape of the text measured last. */
     QString shape;
-    /** Pictures by colour and halo, and by text; a picture costs its bytes. */
+    /** Drawn texts by colour, and by text; pictures by colour and halo, and by text; each costs
+     *  its bytes. */
+    std::map<QRgb, QCache<QString, Ink>> inks;
     std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
-    /** The last picture too large for the budget, and the empty picture. */
+    /** The halo's pixel for each cover, of halo_Colour. */
+    QRgb halo_Of[256]{};
+    QRgb halo_Colour = 0;
+    bool halo_Known = false;
+    /** Room of take_Halo's steps, kept: the text's alphas with a margin, the most along rows,
+     *  the most of pairs, the most down columns. */
+    std::vector<uchar> alphas, across, pairs, down;
+    /** The last drawn text and picture too large for the budget, and the empty picture. */
+    Ink unkept_Ink;
     Picture unkept;
     const Picture none;
 };

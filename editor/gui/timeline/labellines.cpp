@@ -1,0 +1,148 @@
+#include "labellines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+/** What a line laid out alone costs kept: about its glyphs. */
+int glyph_Count(const QList<QGlyphRun> &runs)
+{
+    int count = 1;
+    for (const QGlyphRun &run : runs)
+        count += run.glyphIndexes().size();
+    return count;
+}
+
+/** What the kept lines may hold: some tens of thousands of lines. */
+constexpr int line_Budget = 400000;
+
+} // namespace
+
+bool is_Time_Line(const QChar *from, const QChar *to)
+{
+    bool colon = false;
+    for (; from != to; ++from) {
+        if (*from == QLatin1Char(':'))
+            colon = true;
+        else if (!is_Time_Digit(*from))
+            return false;
+    }
+    return colon;
+}
+
+LabelLines::LabelLines(const QFont &font, bool times_Share_Width)
+    : font(font)
+    , leading(QFontMetricsF(font).leading())
+    , times_Share_Width(times_Share_Width)
+    , lines(line_Budget)
+{
+    const QString digits = QStringLiteral("0123456789");
+    const Line laid = line_Of(digits);
+    if (laid.runs.size() == 1 && laid.runs.first().glyphIndexes().size() == digits.size())
+        digit_Glyphs = laid.runs.first().glyphIndexes();
+}
+
+bool LabelLines::stands_Alone(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n'))
+            continue;
+        // A line's spaces at either end are measured by what follows them in the whole text.
+        const bool line_End = i == 0 || i + 1 == text.size() || text.at(i - 1) == QLatin1Char('\n') ||
+                              text.at(i + 1) == QLatin1Char('\n');
+        if (line_End && c.isSpace())
+            return false;
+        // Characters read right to left are ordered by the direction of the whole text; tabs,
+        // other separators and control characters are laid out by what stands around them.
+        switch (c.category()) {
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+            return false;
+        default:
+            break;
+        }
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+        case QChar::DirB:
+        case QChar::DirS:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+LabelLines::Line LabelLines::line_Of(const QString &text)
+{
+    if (const Line *known = lines.object(text))
+        return *known;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    auto *laid = new Line{layout.glyphRuns(), line.horizontalAdvance(), line.height()};
+    // Held as a copy: a line kept later may push this one out.
+    const Line held = *laid;
+    lines.insert(text, laid, glyph_Count(held.runs));
+    return held;
+}
+
+LabelLines::Line LabelLines::time_Line_Of(const QString &text)
+{
+    time_Shape.resize(text.size());
+    for (int i = 0; i < text.size(); ++i)
+        time_Shape[i] = is_Time_Digit(text.at(i)) ? QLatin1Char('0') : text.at(i);
+    Line laid = line_Of(time_Shape);
+    // Every time of the shape has the same glyphs at the same places but for its digits'.
+    if (laid.runs.size() != 1 || laid.runs.first().glyphIndexes().size() != text.size())
+        return line_Of(text);
+    QVector<quint32> glyphs = laid.runs.first().glyphIndexes();
+    for (int i = 0; i < text.size(); ++i)
+        if (is_Time_Digit(text.at(i)))
+            glyphs[i] = digit_Glyphs.at(text.at(i).unicode() - '0');
+    laid.runs.first().setGlyphIndexes(glyphs);
+    return laid;
+}
+
+bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image)
+{
+    if (!stands_Alone(text))
+        return false;
+    QPainter painter(&image);
+    painter.setPen(colour);
+    // As the painter sets the lines of a text: each a line's height and the leading below the
+    // one before, centred on the label's width.
+    qreal top = 0;
+    for (int from = 0; from <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.mid(from, end - from);
+        const bool time = times_Share_Width && !digit_Glyphs.isEmpty() && is_Time_Line(line.constBegin(), line.constEnd());
+        const Line laid = time ? time_Line_Of(line) : line_Of(line);
+        const QPointF at((image.width() - laid.advance) / 2, top);
+        for (const QGlyphRun &run : laid.runs)
+            painter.drawGlyphRun(at, run);
+        top += laid.height + leading;
+        from = end + 1;
+    }
+    return true;
+}

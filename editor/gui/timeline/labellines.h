@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCache>
+#include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+/** How the timeline lays out a label's text, as the plot lays out a text item: lines centred,
+ *  one under the other, from the top. */
+constexpr int label_Text_Flags = Qt::TextDontClip | Qt::AlignTop | Qt::AlignHCenter;
+
+/** Whether c is a digit of a time. */
+inline bool is_Time_Digit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+/** Whether the characters from to to are a time line: digits and colons, a colon among them. */
+bool is_Time_Line(const QChar *from, const QChar *to);
+
+/** The lines of the timeline's cue labels, each laid out once and kept as runs of glyphs, and a
+ *  time's line put in the glyphs of its digits: a label's text is drawn from its lines with the
+ *  very pixels the painter draws the whole text with, without laying out again what it shares
+ *  with other labels (a device's name, an effect, a mode) or the digits of its time. */
+class LabelLines
+{
+public:
+    /** Lines of font, laid out as the timeline's labels lay out theirs: centred, one under the
+     *  other; times_Share_Width tells that every time has one width, its digits one advance. */
+    LabelLines(const QFont &font, bool times_Share_Width);
+
+    /** Draws text in colour into image (transparent, the label's size, one pixel a device pixel)
+     *  as the painter draws the whole text into it. False, with nothing drawn, where a line is
+     *  not laid out alike alone: a space at a line's end, a character read right to left, a tab,
+     *  another separator or a control character. */
+    bool draw(const QString &text, const QColor &colour, QImage &image);
+
+private:
+    /** A line laid out alone: its glyphs at their places from its top left, its advance and its
+     *  height. */
+    struct Line {
+        QList<QGlyphRun> runs;
+        qreal advance = 0;
+        qreal height = 0;
+    };
+    /** Whether every character of text is laid out alike on its line alone. */
+    static bool stands_Alone(const QString &text);
+    /** text laid out alone, kept. */
+    Line line_Of(const QString &text);
+    /** A time's line: the line of its shape (every digit a zero) with its own digits' glyphs. */
+    Line time_Line_Of(const QString &text);
+
+    QFont font;
+    qreal leading;
+    bool times_Share_Width;
+    /** The glyph of each digit, in the font's one run of "0123456789"; empty where the digits
+     *  are not laid out one glyph each. */
+    QVector<quint32> digit_Glyphs;
+    /** Lines by text; a line costs its glyphs. */
+    QCache<QString, Line> lines;
+    /** The shape of the time line drawn last, kept for its room. */
+    QString time_Shape;
+};
