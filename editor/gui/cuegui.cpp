@@ -524,8 +524,10 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
 {
     const bool made = create || !cue->mark;
-    if (made)
-        cue->mark = new_Mark(cue);
+    if (made) {
+        cue->mark = new CueMark;
+        cue->mark->cue = cue;
+    }
     CueMark *mark = cue->mark;
 
     QCPAxis *value = cue_Value_Axis();
@@ -557,19 +559,13 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
     mark->end = (cue->timecode + cue_Span(cue)) / 1000.0;
     mark->top = top;
     mark->bottom = value->pixelToCoord(cue->y + box_Height);
-    // A new mark is read and placed as it comes onto its layer; the marks already there stay
-    // where they are, as a paste leaves them.
-    if (!made)
+    // A new mark is read as it comes onto "main", drawn in full, while the records are read; the
+    // marks already there stay where they are, as a paste leaves them.
+    if (made)
+        main_Marks->add(mark);
+    else
         mark->layer()->moved(mark);
     cue->x = xAxis->coordToPixel(mark->time);
-}
-
-CueMark *CueGui::new_Mark(Cuedata_t *cue)
-{
-    auto *mark = new CueMark;
-    mark->cue = cue;
-    main_Marks->add(mark);
-    return mark;
 }
 
 void CueGui::set_Mark_Text(Cuedata_t *cue)
@@ -584,7 +580,9 @@ void CueGui::set_Mark_Text(Cuedata_t *cue)
         widest_Label = qMax(widest_Label, mark->text_Size.width());
     }
     mark->text = text;
-    mark->layer()->restyled(mark);
+    // A mark not yet on a layer is read as it comes onto one.
+    if (CueLayer *layer = mark->layer())
+        layer->restyled(mark);
 }
 
 void CueGui::select_Cue(Cuedata_t *cue, bool selected)

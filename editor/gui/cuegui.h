@@ -163,8 +163,6 @@ private:
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
     void set_Mark_Text(Cuedata_t *cue);
-    /** A new mark for cue, owned by the timeline, on "main". */
-    CueMark *new_Mark(Cuedata_t *cue);
     /** Deletes marks already taken off their layers. */
     void bury_Marks(const QVector<CueMark *> &gone);
     /** An undoable move of cues to new places from old ones; nothing for no cue. */

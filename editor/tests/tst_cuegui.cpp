@@ -773,6 +773,7 @@ void TestCueGui::add_Unlabelled_Cues(int count, int from, int to)
         timeline->draw_Cue(cue, true);
         cue->mark->text.clear();
         cue->mark->text_Size = QSize(0, 0);
+        cue->mark->layer()->restyled(cue->mark);
     }
 }
 
@@ -872,6 +873,7 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks()
             timeline->draw_Cue(cue, false);
             cue->mark->text.clear();
             cue->mark->text_Size = QSize(0, 0);
+            cue->mark->layer()->restyled(cue->mark);
         }
         drawn = bare_Plot(100, 1100);
     }
@@ -956,6 +958,7 @@ void TestCueGui::labels_Paint_As_Their_Text()
         timeline->draw_Cue(cue, true);
         cue->mark->text = texts[i % 4];
         cue->mark->text_Size = label_Size(texts[i % 4]);
+        cue->mark->layer()->restyled(cue->mark);
     }
     const QImage drawn = bare_Plot(100, 140);
     const QImage expected = painted_Whole(background, cue_List);

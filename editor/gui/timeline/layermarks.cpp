@@ -3,7 +3,8 @@
 void LayerMarks::append(CueMark *mark, LayerMarks *from)
 {
     if (!from) {
-        marks.append(KeptMark{mark, false, 0, {}, {}});
+        // Read as it comes, while it is at hand, not apart from the others at the first paint.
+        marks.append(KeptMark{mark, true, 0, values_Of(*mark), {}});
         ++change_Count;
         return;
     }

@@ -29,9 +29,9 @@ public:
     /** The marks of layer. */
     explicit LayerMarks(CueLayer *layer) : layer(layer) {}
 
-    /** Appends a kept mark for mark, which from keeps (null: no layer), with what from still
-     *  holds true of it, its selection read anew; the mark is this layer's once from let it go
-     *  and settle() took it. */
+    /** Appends a kept mark for mark, which from keeps (null: no layer, mark read now), with what
+     *  from still holds true of it, its selection read anew; the mark is this layer's once from
+     *  let it go and settle() took it. */
     void append(CueMark *mark, LayerMarks *from);
     /** mark, whose kept mark was appended last, is on this layer now, over the others. */
     void settle(CueMark *mark);
