@@ -146,7 +146,10 @@ QSize CueLabels::size_Of(const QString &text)
     auto known = sizes.constFind(shape);
     if (known != sizes.constEnd())
         return *known;
-    const QSize size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, label_Text_Flags, shape).size();
+    // Measured from its lines, laid out once and kept for drawing, where they stand alone.
+    QSize size;
+    if (!lines.measure(shape, &size))
+        size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, label_Text_Flags, shape).size();
     sizes.insert(shape, size);
     return size;
 }

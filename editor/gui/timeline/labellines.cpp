@@ -98,7 +98,7 @@ LabelLines::Line LabelLines::line_Of(const QString &text)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    auto *laid = new Line{layout.glyphRuns(), line.horizontalAdvance(), line.height()};
+    auto *laid = new Line{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(), line.height()};
     // Held as a copy: a line kept later may push this one out.
     const Line held = *laid;
     lines.insert(text, laid, glyph_Count(held.runs));
@@ -122,6 +122,19 @@ LabelLines::Line LabelLines::time_Line_Of(const QString &text)
     return laid;
 }
 
+template <typename Take> void LabelLines::each_Line(const QString &text, Take take)
+{
+    for (int from = 0; from <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.mid(from, end - from);
+        const bool time = times_Share_Width && !digit_Glyphs.isEmpty() && is_Time_Line(line.constBegin(), line.constEnd());
+        take(time ? time_Line_Of(line) : line_Of(line));
+        from = end + 1;
+    }
+}
+
 bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image)
 {
     if (!stands_Alone(text))
@@ -131,18 +144,27 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image)
     // As the painter sets the lines of a text: each a line's height and the leading below the
     // one before, centred on the label's width.
     qreal top = 0;
-    for (int from = 0; from <= text.size();) {
-        int end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0)
-            end = text.size();
-        const QString line = text.mid(from, end - from);
-        const bool time = times_Share_Width && !digit_Glyphs.isEmpty() && is_Time_Line(line.constBegin(), line.constEnd());
-        const Line laid = time ? time_Line_Of(line) : line_Of(line);
-        const QPointF at((image.width() - laid.advance) / 2, top);
-        for (const QGlyphRun &run : laid.runs)
+    each_Line(text, [&](const Line &line) {
+        const QPointF at((image.width() - line.advance) / 2, top);
+        for (const QGlyphRun &run : line.runs)
             painter.drawGlyphRun(at, run);
-        top += laid.height + leading;
-        from = end + 1;
-    }
+        top += line.height + leading;
+    });
+    return true;
+}
+
+bool LabelLines::measure(const QString &text, QSize *size)
+{
+    if (!stands_Alone(text))
+        return false;
+    // The text's width is its widest line's, its height its lines' and the leadings between
+    // them; the rectangle is centred on no width and taken to whole pixels.
+    qreal width = 0;
+    qreal height = -leading;
+    each_Line(text, [&](const Line &line) {
+        width = qMax(width, line.width);
+        height += leading + line.height;
+    });
+    *size = QRectF(-width / 2, 0, width, height).toAlignedRect().size();
     return true;
 }

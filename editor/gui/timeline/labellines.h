@@ -37,15 +37,23 @@ public:
      *  not laid out alike alone: a space at a line's end, a character read right to left, a tab,
      *  another separator or a control character. */
     bool draw(const QString &text, const QColor &colour, QImage &image);
+    /** Writes to size the size the painter measures text with (as its bounding rectangle about
+     *  no width, centred), from its lines laid out alone; false, with size as it was, where they
+     *  are not laid out alike alone. The lines are kept for drawing. */
+    bool measure(const QString &text, QSize *size);
 
 private:
-    /** A line laid out alone: its glyphs at their places from its top left, its advance and its
-     *  height. */
+    /** A line laid out alone: its glyphs at their places from its top left, its advance, the
+     *  width of its text and its height. */
     struct Line {
         QList<QGlyphRun> runs;
         qreal advance = 0;
+        qreal width = 0;
         qreal height = 0;
     };
+    /** Calls take(line laid out, its number) for each line of text, a time's line put in the
+     *  glyphs of its digits. */
+    template <typename Take> void each_Line(const QString &text, Take take);
     /** Whether every character of text is laid out alike on its line alone. */
     static bool stands_Alone(const QString &text);
     /** text laid out alone, kept. */
