@@ -7,6 +7,7 @@
 #include "gui/timeline/cuelabels.h"
 #include "gui/timeline/labelcover.h"
 #include "gui/timeline/penpixels.h"
+#include "gui/timeline/pixelblend.h"
 #include "gui/timeline/pixelcover.h"
 #include "gui/timeline/pixelpainter.h"
 
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,8 @@ private slots:
     void label_Cover_Keeps_Labels_Clear_Of_The_Kept();
     void pixel_Painter_Paints_As_The_Painter_data();
     void pixel_Painter_Paints_As_The_Painter();
+    void blending_Back_Ends_Paint_Alike_data();
+    void blending_Back_Ends_Paint_Alike();
     void label_Picture_Is_The_Painters_Text_On_Its_Halo_data();
     void label_Picture_Is_The_Painters_Text_On_Its_Halo();
 };
@@ -308,6 +313,65 @@ void TestCuePixels::pixel_Painter_Paints_As_The_Painter()
     painter.end();
     QCOMPARE(drawn, painted);
     QCOMPARE(pixels.painted(), QRect(QPoint(0, 0), device));
+}
+
+void TestCuePixels::blending_Back_Ends_Paint_Alike_data()
+{
+    QTest::addColumn<int>("back_End");  // 0: four at a time, 1: eight at a time
+    QTest::newRow("SSE2") << 0;
+    QTest::newRow("AVX2") << 1;
+}
+
+void TestCuePixels::blending_Back_Ends_Paint_Alike()
+{
+    // Rows of every length up to a few of the widest steps, at every start, of random pixels,
+    // premultiplied, clear and opaque ones among them; each back end paints them as the plain one.
+    QFETCH(int, back_End);
+    const PixelBlend *blend = back_End == 0 ? sse2_Pixel_Blend() : avx2_Pixel_Blend();
+    if (!blend)
+        QSKIP("this processor or build has no such back end");
+    const PixelBlend &plain = plain_Pixel_Blend();
+    QRandomGenerator random(back_End + 66);
+    const auto random_Pixel = [&random] {
+        const quint32 kind = random.bounded(4);
+        if (kind == 0)
+            return 0u;
+        const quint32 alpha = kind == 1 ? 255u : random.bounded(256u);
+        return qPremultiply(qRgba(random.bounded(256), random.bounded(256), random.bounded(256), int(alpha)));
+    };
+    for (int width = 0; width < 40; ++width) {
+        for (int start = 0; start < 3; ++start) {
+            std::vector<quint32> under(96), source(96);
+            std::vector<uchar> alphas(96);
+            for (std::size_t i = 0; i < under.size(); ++i) {
+                under[i] = random_Pixel();
+                source[i] = random_Pixel();
+                alphas[i] = uchar(random.bounded(256));
+            }
+            const QString what = QStringLiteral("%1 pixels from %2").arg(width).arg(start);
+            const quint32 see_Through = qPremultiply(qRgba(153, 204, 255, 75));
+            const quint32 halo = qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+            // Two rows 40 pixels apart for a fill, one row for a picture and for a halo.
+            std::vector<quint32> expected = under, painted = under;
+            plain.fill_Over(expected.data() + start, 40, 2, width, see_Through);
+            blend->fill_Over(painted.data() + start, 40, 2, width, see_Through);
+            QVERIFY2(painted == expected, qPrintable("fill: " + what));
+            expected = painted = under;
+            plain.picture_Over(expected.data() + start, source.data() + start, width);
+            blend->picture_Over(painted.data() + start, source.data() + start, width);
+            QVERIFY2(painted == expected, qPrintable("picture: " + what));
+            expected = painted = under;
+            plain.alpha_Fill(expected.data() + start, alphas.data() + start, width, halo);
+            blend->alpha_Fill(painted.data() + start, alphas.data() + start, width, halo);
+            QVERIFY2(painted == expected, qPrintable("halo: " + what));
+        }
+    }
+    // The plain back end paints as Qt's painter: a halo pixel is the colour premultiplied at its
+    // alpha, a see-through fill over a pixel is the painter's fill of it.
+    quint32 halo_Pixel = 0;
+    const uchar alpha = 77;
+    plain.alpha_Fill(&halo_Pixel, &alpha, 1, qRgb(10, 200, 30));
+    QCOMPARE(halo_Pixel, qPremultiply(qRgba(10, 200, 30, 77)));
 }
 
 void TestCuePixels::label_Picture_Is_The_Painters_Text_On_Its_Halo_data()

@@ -1,6 +1,7 @@
 #include "cuelabels.h"
 
 #include "penpixels.h"
+#include "pixelblend.h"
 #include "pixelpainter.h"
 
 #include <QFontMetrics>
@@ -60,36 +61,52 @@ void most_Of_Five(const uchar *from, std::ptrdiff_t step, std::ptrdiff_t count, 
 
 } // namespace
 
-void CueLabels::take_Halo(Ink &ink)
+void CueLabels::take_In(const QImage &drawn, const QSize &size, Ink &ink)
 {
-    // Each pixel's cover is the most its letters cover any pixel within the halo's reach, each
-    // way: the most along the rows, then along the columns, of alphas held with a margin of
-    // clear pixels around them; only about the letters.
-    const int width = ink.text.width();
-    const int height = ink.text.height();
+    const int width = size.width();
+    const int height = size.height();
+    ink.size = size;
+    // The letters' alphas, held with a margin of clear pixels around them for the halo; a text
+    // whose every pixel is grey at its alpha, as white text is, is kept by its alphas alone.
     const int padded_Width = width + 2 * halo_Reach;
-    alphas.assign(std::size_t(padded_Width) * std::size_t(height + 2 * halo_Reach), 0);
+    padded.assign(std::size_t(padded_Width) * std::size_t(height + 2 * halo_Reach), 0);
+    quint32 not_Grey = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(drawn.constScanLine(y));
+        uchar *into = padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = row[x];
+            into[x] = uchar(pixel >> 24);
+            // Grey where its four bytes are alike.
+            not_Grey |= (pixel ^ (pixel >> 8)) & 0x00ffffffu;
+        }
+    }
+    const bool grey = not_Grey == 0;
     ink.letters = QRect();
     for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(ink.text.constScanLine(y));
-        uchar *into = alphas.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
-        int first = width;
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            into[x] = uchar(qAlpha(row[x]));
-            if (into[x]) {
-                first = std::min(first, x);
-                last = x;
-            }
-        }
-        if (last >= 0)
-            ink.letters = pixels_Joined(ink.letters, QRect(QPoint(first, y), QPoint(last, y)));
+        const uchar *row = padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
+        const uchar *first = std::find_if(row, row + width, [](uchar alpha) { return alpha != 0; });
+        if (first == row + width)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first),
+                                       [](uchar alpha) { return alpha != 0; });
+        ink.letters = pixels_Joined(ink.letters, QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y)));
     }
+    if (grey) {
+        ink.alphas.resize(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::copy_n(padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach, width,
+                        ink.alphas.data() + std::size_t(y) * std::size_t(width));
+    } else {
+        ink.text = drawn.copy(QRect(QPoint(0, 0), size));
+    }
+    // Each pixel's cover is the most its letters cover any pixel within the halo's reach, each
+    // way: the most along the rows, then along the columns; only about the letters.
     ink.cover.assign(std::size_t(width) * std::size_t(height), 0);
     ink.reached = QRect();
     if (ink.letters.isEmpty())
         return;
-    ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), ink.text.rect());
+    ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), QRect(QPoint(0, 0), size));
     // Along the rows of the letters (padded by the reach above and below), over the columns the
     // halo reaches, then down those columns.
     const int columns = ink.reached.width();
@@ -97,7 +114,7 @@ void CueLabels::take_Halo(Ink &ink)
     across.assign(std::size_t(columns) * std::size_t(rows), 0);
     pairs.resize(std::size_t(padded_Width) * std::size_t(rows) + std::size_t(3 * columns));
     for (int y = ink.letters.top(); y <= ink.letters.bottom(); ++y)
-        most_Of_Five(alphas.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + std::size_t(ink.reached.left()),
+        most_Of_Five(padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + std::size_t(ink.reached.left()),
                      1, columns, pairs.data(),
                      across.data() + std::size_t(y + halo_Reach - ink.reached.top()) * std::size_t(columns));
     down.resize(std::size_t(columns) * std::size_t(ink.reached.height()));
@@ -186,22 +203,28 @@ const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colou
     QCache<QString, Ink> &kept = inks.try_emplace(colour.rgba(), ink_Budget).first->second;
     if (const Ink *ink = kept.object(text))
         return *ink;
+    // Drawn into room kept for it, at the label's size, and taken in from there.
     const QSize size = size_Of(text);
-    auto *ink = new Ink;
-    ink->text = QImage(size * pixel_Ratio, QImage::Format_ARGB32_Premultiplied);
-    ink->text.fill(Qt::transparent);
+    const QSize device_Size = size * pixel_Ratio;
+    if (drawn.width() < device_Size.width() || drawn.height() < device_Size.height())
+        drawn = QImage(device_Size.expandedTo(drawn.size()), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(1);
+    for (int y = 0; y < device_Size.height(); ++y)
+        std::fill_n(reinterpret_cast<quint32 *>(drawn.scanLine(y)), device_Size.width(), 0u);
     // From its lines laid out once where that gives the painter's pixels; the whole text
-    // otherwise.
-    const bool put_Together = pixel_Ratio == 1 && !size.isEmpty() && lines.draw(text, colour, ink->text);
-    ink->text.setDevicePixelRatio(pixel_Ratio);
+    // otherwise, each kept to the label's part.
+    const bool put_Together = pixel_Ratio == 1 && !size.isEmpty() && lines.draw(text, colour, drawn, size);
+    drawn.setDevicePixelRatio(pixel_Ratio);
     if (!put_Together && !size.isEmpty()) {
-        QPainter painter(&ink->text);
+        QPainter painter(&drawn);
+        painter.setClipRect(QRect(QPoint(0, 0), size));
         painter.setFont(label_Font);
         painter.setPen(colour);
         painter.drawText(QRect(QPoint(0, 0), size), label_Text_Flags, text);
     }
-    take_Halo(*ink);
-    const int cost = int(ink->text.sizeInBytes()) + int(ink->cover.size());
+    auto *ink = new Ink;
+    take_In(drawn, device_Size, *ink);
+    const int cost = int(ink->alphas.size() + ink->cover.size() + std::size_t(ink->text.sizeInBytes()));
     if (cost > kept.maxCost()) {
         unkept_Ink = std::move(*ink);
         delete ink;
@@ -227,24 +250,34 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
         return *picture;
     const Ink &ink = ink_Of(text, colour, pixel_Ratio);
     // Each pixel takes the halo as far as the text covers the pixels around it, then the text
-    // over it. The halo's pixel for each cover is worked out once.
-    if (!halo_Known || halo.rgba() != halo_Colour) {
-        for (int cover = 0; cover < 256; ++cover)
-            halo_Of[cover] = qPremultiply(qRgba(halo.red(), halo.green(), halo.blue(), cover));
-        halo_Colour = halo.rgba();
-        halo_Known = true;
-    }
-    QImage image(ink.text.size(), QImage::Format_ARGB32_Premultiplied);
+    // over it.
+    QImage image(ink.size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixel_Ratio);
     image.fill(Qt::transparent);
-    const int width = image.width();
-    for (int y = ink.reached.top(); y <= ink.reached.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const uchar *cover = ink.cover.data() + std::size_t(y) * std::size_t(width);
-        for (int x = ink.reached.left(); x <= ink.reached.right(); ++x)
-            row[x] = halo_Of[cover[x]];
+    const PixelBlend &blend = pixel_Blend();
+    const int width = ink.size.width();
+    const int reached = ink.reached.width();
+    // Row by row through the image's own pointer: a row asked of the image checks its sharing.
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto row_Of = [bits, stride](int y, int x) { return reinterpret_cast<quint32 *>(bits + y * stride) + x; };
+    const quint32 halo_Pixel = halo.rgba();
+    for (int y = ink.reached.top(); y <= ink.reached.bottom(); ++y)
+        blend.alpha_Fill(row_Of(y, ink.reached.left()),
+                         ink.cover.data() + std::size_t(y) * std::size_t(width) + std::size_t(ink.reached.left()), reached,
+                         halo_Pixel);
+    if (ink.text.isNull()) {
+        const int letters = ink.letters.width();
+        grey.resize(std::size_t(letters));
+        for (int y = ink.letters.top(); y <= ink.letters.bottom(); ++y) {
+            const uchar *alphas = ink.alphas.data() + std::size_t(y) * std::size_t(width) + std::size_t(ink.letters.left());
+            for (int x = 0; x < letters; ++x)
+                grey[std::size_t(x)] = alphas[x] * 0x01010101u;
+            blend.picture_Over(row_Of(y, ink.letters.left()), grey.data(), letters);
+        }
+    } else {
+        PixelPainter(image).draw(QPoint(0, 0), ink.text, ink.letters);
     }
-    PixelPainter(image).draw(QPoint(0, 0), ink.text, ink.letters);
     // What is not clear is what the halo covers: the letters lie within it.
     const int cost = int(image.sizeInBytes());
     if (cost > kept.maxCost()) {

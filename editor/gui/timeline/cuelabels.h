@@ -48,11 +48,16 @@ private:
     /** A label's text drawn in its colour, and how far its halo covers each of its pixels: its
      *  pictures on every halo are made from it. */
     struct Ink {
+        /** Row by row, a byte a pixel: the letters' alphas, where every drawn pixel is grey at
+         *  its alpha as white text is; the drawn text itself otherwise. */
+        std::vector<uchar> alphas;
         QImage text;
         /** Row by row, a byte a pixel: the most the letters cover a pixel within the halo's
          *  reach. */
         std::vector<uchar> cover;
-        /** The pixels the letters cover, and those the halo covers, the letters among them. */
+        /** The size in device pixels, the pixels the letters cover, and those the halo covers,
+         *  the letters among them. */
+        QSize size;
         QRect letters;
         QRect reached;
     };
@@ -62,8 +67,9 @@ private:
     void shape_Of(const QString &text);
     /** text drawn in colour at pixel ratio, with its halo's cover. */
     const Ink &ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
-    /** Works out ink's cover, letters and reach from its text. */
-    void take_Halo(Ink &ink);
+    /** Takes the text of ink drawn at the top left of drawn, size device pixels, in: its alphas
+     *  where it is grey, its letters, its halo's cover and reach. */
+    void take_In(const QImage &drawn, const QSize &size, Ink &ink);
 
     QFont label_Font;
     /** Every time text has one width in the label font: its digits share one advance and
@@ -78,13 +84,12 @@ private:
     std::map<QRgb, QCache<QString, Ink>> inks;
     std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
-    /** The halo's pixel for each cover, of halo_Colour. */
-    QRgb halo_Of[256]{};
-    QRgb halo_Colour = 0;
-    bool halo_Known = false;
-    /** Room of take_Halo's steps, kept: the text's alphas with a margin, the most along rows,
-     *  the most of pairs, the most down columns. */
-    std::vector<uchar> alphas, across, pairs, down;
+    /** Room of take_In's steps, kept: the text drawn (at the top left of a picture as large as
+     *  the largest label, whose paint engine is kept with it), its alphas with a margin, the most
+     *  along rows, the most of pairs, the most down columns, a row of grey letters. */
+    QImage drawn;
+    std::vector<uchar> padded, across, pairs, down;
+    std::vector<quint32> grey;
     /** The last drawn text and picture too large for the budget, and the empty picture. */
     Ink unkept_Ink;
     Picture unkept;

@@ -135,17 +135,18 @@ template <typename Take> void LabelLines::each_Line(const QString &text, Take ta
     }
 }
 
-bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image)
+bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, const QSize &label)
 {
     if (!stands_Alone(text))
         return false;
     QPainter painter(&image);
+    painter.setClipRect(QRect(QPoint(0, 0), label));
     painter.setPen(colour);
     // As the painter sets the lines of a text: each a line's height and the leading below the
     // one before, centred on the label's width.
     qreal top = 0;
     each_Line(text, [&](const Line &line) {
-        const QPointF at((image.width() - line.advance) / 2, top);
+        const QPointF at((label.width() - line.advance) / 2, top);
         for (const QGlyphRun &run : line.runs)
             painter.drawGlyphRun(at, run);
         top += line.height + leading;

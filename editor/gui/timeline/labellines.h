@@ -32,11 +32,12 @@ public:
      *  other; times_Share_Width tells that every time has one width, its digits one advance. */
     LabelLines(const QFont &font, bool times_Share_Width);
 
-    /** Draws text in colour into image (transparent, the label's size, one pixel a device pixel)
-     *  as the painter draws the whole text into it. False, with nothing drawn, where a line is
+    /** Draws text in colour into the part of image of the label's size at its top left (clear,
+     *  one pixel a device pixel) as the painter draws the whole text into an image of that
+     *  size. False, with nothing drawn, where a line is
      *  not laid out alike alone: a space at a line's end, a character read right to left, a tab,
      *  another separator or a control character. */
-    bool draw(const QString &text, const QColor &colour, QImage &image);
+    bool draw(const QString &text, const QColor &colour, QImage &image, const QSize &label);
     /** Writes to size the size the painter measures text with (as its bounding rectangle about
      *  no width, centred), from its lines laid out alone; false, with size as it was, where they
      *  are not laid out alike alone. The lines are kept for drawing. */

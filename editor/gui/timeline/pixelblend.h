@@ -12,6 +12,9 @@ struct PixelBlend {
     /** Paints the width pixels of source (premultiplied) over those of row: a clear one leaves
      *  its pixel, an opaque one replaces it. */
     void (*picture_Over)(quint32 *row, const quint32 *source, int width);
+    /** Writes to row the width pixels colour (opaque) takes at each alpha of alphas,
+     *  premultiplied as Qt premultiplies: a label's halo. */
+    void (*alpha_Fill)(quint32 *row, const uchar *alphas, int width, quint32 colour);
 };
 
 /** The kernels of the widest instructions this processor has. */

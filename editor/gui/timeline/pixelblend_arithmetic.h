@@ -24,6 +24,12 @@ inline quint32 over(quint32 source, quint32 destination)
     return source + byte_Mul(destination, 255 - qAlpha(source));
 }
 
+/** colour (opaque) at alpha, premultiplied as Qt premultiplies it. */
+inline quint32 at_Alpha(quint32 colour, quint32 alpha)
+{
+    return qPremultiply((colour & 0x00ffffffu) | (alpha << 24));
+}
+
 /** A picture's pixel painted over destination: an opaque one replaces it, a clear one leaves it. */
 inline quint32 picture_Over(quint32 pixel, quint32 destination)
 {

@@ -67,7 +67,8 @@ const PixelBlend *avx2_Pixel_Blend()
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    static const PixelBlend blend{fill_Over, picture_Over};
+    // A halo's pixels are written, not blended: four at a time keep up with the memory.
+    static const PixelBlend blend{fill_Over, picture_Over, sse2_Pixel_Blend()->alpha_Fill};
     return supported ? &blend : nullptr;
 }
 #else
