@@ -1,7 +1,8 @@
 // The pixels the timeline fills for a line or a box are the pixels Qt's painter gives the same
 // line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
 // label is kept where it shares no area with the labels kept before it, on the device or past it;
-// a label's picture is its text as the painter draws it, on its halo.
+// rectangles filed by tiles meet what any of them meets; every blending back end paints as the
+// plain one; a label's picture is its text as the painter draws it, on its halo.
 
 #include "labelpicture.h"
 #include "gui/timeline/cuelabels.h"
@@ -10,6 +11,7 @@
 #include "gui/timeline/pixelblend.h"
 #include "gui/timeline/pixelcover.h"
 #include "gui/timeline/pixelpainter.h"
+#include "gui/timeline/tiledrects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -58,6 +60,7 @@ private slots:
     void cover_Hides_And_Trims();
     void cover_Tells_What_Its_Pixels_Tell();
     void label_Cover_Keeps_Labels_Clear_Of_The_Kept();
+    void tiled_Rects_Meet_As_Any_Of_Them_Does();
     void pixel_Painter_Paints_As_The_Painter_data();
     void pixel_Painter_Paints_As_The_Painter();
     void blending_Back_Ends_Paint_Alike_data();
@@ -263,6 +266,43 @@ void TestCuePixels::label_Cover_Keeps_Labels_Clear_Of_The_Kept()
                                                                 .arg(label.width()).arg(label.height())));
             if (clear)
                 kept.append(label);
+        }
+    }
+}
+
+void TestCuePixels::tiled_Rects_Meet_As_Any_Of_Them_Does()
+{
+    // Lines a pixel wide and long, boxes, empty rectangles, on the device, across its edges and far
+    // past them, filed and looked up in turns.
+    QRandomGenerator random(47);
+    TiledRects tiled;
+    for (int replot = 0; replot < 3; ++replot) {
+        tiled.reset(device);
+        QVector<QRect> filed;
+        const auto random_Rect = [&random] {
+            const int kind = random.bounded(4);
+            const QPoint at(random.bounded(-300, 300), random.bounded(-300, 300));
+            if (kind == 0)
+                return QRect(at, QSize(1, random.bounded(0, 200)));
+            if (kind == 1)
+                return QRect(at, QSize(random.bounded(0, 200), 1));
+            return QRect(at, QSize(random.bounded(0, 90), random.bounded(0, 60)));
+        };
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int i = 0; i < 60; ++i) {
+                filed.append(random_Rect());
+                tiled.add(filed.last());
+            }
+            for (int i = 0; i < 300; ++i) {
+                const QRect rect = random_Rect();
+                // Sharing a pixel: an empty rectangle shares none.
+                const bool met = std::any_of(filed.cbegin(), filed.cend(), [&rect](const QRect &other) {
+                    return !rect.isEmpty() && !other.isEmpty() && other.intersects(rect);
+                });
+                QVERIFY2(tiled.meets(rect) == met, qPrintable(QStringLiteral("rectangle %1,%2 %3x%4")
+                                                                  .arg(rect.left()).arg(rect.top())
+                                                                  .arg(rect.width()).arg(rect.height())));
+            }
         }
     }
 }

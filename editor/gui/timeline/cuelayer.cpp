@@ -144,18 +144,18 @@ void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, co
         // The labels under this layer's lines and boxes, as the layer under it shows them in the
         // same frame; a label this layer's marks do not meet is seen through this layer as it is.
         under->keep_Seen_Marks(place, device, clip, unscaled);
-        for (const SeenMark &label : under->seen.all()) {
-            if (!label.label_Shown)
-                continue;
-            const QRect pixels = label.label.toAlignedRect();
-            const bool met = std::any_of(own.cbegin(), own.cend(), [&pixels](const SeenMark &over) {
-                return (over.label_Shown && over.label.toAlignedRect().intersects(pixels)) ||
-                       std::any_of(std::begin(over.pieces), std::end(over.pieces),
-                                   [&pixels](const QRect &piece) { return piece.intersects(pixels); });
-            });
-            if (met)
-                shown_Labels.push_back(&label);
+        // Each of its labels is tested against the lines, boxes and labels of this layer that
+        // share its tiles alone.
+        met_Pixels.reset(device);
+        for (const SeenMark &over : own) {
+            if (over.label_Shown)
+                met_Pixels.add(over.label.toAlignedRect());
+            for (const QRect &piece : over.pieces)
+                met_Pixels.add(piece);
         }
+        for (const SeenMark &label : under->seen.all())
+            if (label.label_Shown && met_Pixels.meets(label.label.toAlignedRect()))
+                shown_Labels.push_back(&label);
     }
     for (const SeenMark &mark : own)
         if (mark.label_Shown)

@@ -10,6 +10,7 @@
 #include "layerpainter.h"
 #include "marktimeindex.h"
 #include "seenmarks.h"
+#include "tiledrects.h"
 
 #include <QColor>
 #include <QRectF>
@@ -110,6 +111,7 @@ private:
     QCPAxis *cue_Value = nullptr;
     CueLayer *under = nullptr;
     std::vector<const SeenMark *> shown_Labels;  ///< of the last paint, kept for its room
+    TiledRects met_Pixels;  ///< this layer's lines, boxes and labels of the last paint, kept for its room
     LayerMarks marks{this};
     MarkTimeIndex index;
     SeenMarks seen;
