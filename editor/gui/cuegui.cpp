@@ -190,8 +190,10 @@ void CueGui::build_Waveform_Strip()
         value->setRange(-strip_Value, strip_Value);
         value->setVisible(false);
     }
+    // Both halves draw the same points, whose peaks are kept once.
+    const auto peaks = std::make_shared<WavePeaks>();
     for (const auto &half : halves) {
-        QCPGraph *graph = new WaveGraph(xAxis, half.value);
+        QCPGraph *graph = new WaveGraph(xAxis, half.value, peaks);
         graph->setPen(QPen(plot_Ground, 0));
         graph->setAdaptiveSampling(true);
         graph->setBrush(QBrush(wave_Gradient(half.from, half.to, half.first, half.second)));

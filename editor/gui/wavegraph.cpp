@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, valueAxis)
+WaveGraph::WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis, std::shared_ptr<WavePeaks> peaks)
+    : QCPGraph(keyAxis, valueAxis)
+    , peaks(std::move(peaks))
 {
 }
 
@@ -14,6 +16,8 @@ void WaveGraph::clear_Points(int room)
     // piece finds its memory ready (a cleared vector keeps its room).
     points.resize(room);
     points.clear();
+    peaks->clear();
+    peaks_Taken = 0;
 }
 
 void WaveGraph::append_Points(const QVector<double> &keys, const QVector<double> &values)
@@ -27,8 +31,14 @@ void WaveGraph::append_Points(const QVector<double> &keys, const QVector<double>
     QCPGraphData *appended = points.data() + held;
     for (int i = 0; i < count; ++i)
         appended[i] = QCPGraphData(keys.at(i), values.at(i));
-    if (held > 0 && count > 0 && points.at(held).key < points.at(held - 1).key)
+    // Points merged in among those held change the peaks of blocks before them: all are taken
+    // in anew then.
+    if (held > 0 && count > 0 && points.at(held).key < points.at(held - 1).key) {
         std::inplace_merge(points.begin(), points.begin() + held, points.end(), qcpLessThanSortKey<QCPGraphData>);
+        peaks_Taken = 0;
+    }
+    peaks->take_In(points.constData(), peaks_Taken, points.size());
+    peaks_Taken = points.size();
     data()->set(points, true);
 }
 
@@ -49,17 +59,28 @@ void WaveGraph::draw(QCPPainter *painter)
     const double pixels_Per_Value = valueAxis()->coordToPixel(1) - zero;
     QVector<QRectF> bars;
     bars.reserve(int(keyAxis()->axisRect()->width()) + 2);
+    // The points both halves draw, and the peaks the upper half took in of them.
+    const QCPGraphData *const held = data()->constBegin();
+    const bool peaks_Held = peaks && data()->size() == peaks->size();
+    const auto key_Below = [](const QCPGraphData &point, double key) { return point.key < key; };
     for (auto point = begin; point != end;) {
         // The column's floor without the library's floor, which is a call on every point: points
         // left of the axis (negative pixels) round down as well.
         const double pixel = key_Zero + point->key * pixels_Per_Key;
         const int column = int(pixel) - (pixel < int(pixel));
         const double next_Column_Key = (column + 1 - key_Zero) / pixels_Per_Key;
+        // The column's points run to the first at the next column's key; their peak is the first
+        // of those farthest from zero.
+        const auto next = std::lower_bound(point + 1, end, next_Column_Key, key_Below);
         double top = point->value;
-        for (++point; point != end && point->key < next_Column_Key; ++point) {
-            if (std::abs(point->value) > std::abs(top))
-                top = point->value;
+        if (peaks_Held) {
+            top = held[peaks->peak_Of(held, int(point - held), int(next - held))].value;
+        } else {
+            for (auto at = point + 1; at != next; ++at)
+                if (std::abs(at->value) > std::abs(top))
+                    top = at->value;
         }
+        point = next;
         const double peak = zero + top * pixels_Per_Value;
         if (peak != zero)
             bars.append(QRectF(column, qMin(zero, peak), 1, std::abs(peak - zero)));

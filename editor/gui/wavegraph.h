@@ -1,17 +1,24 @@
 #pragma once
 
+#include "wavepeaks.h"
+
 #include <qcustomplot.h>
+
+#include <memory>
 
 /** One half of the waveform strip. Where the music has more points in view than the strip has
  *  pixel columns, each column is drawn as one bar from the zero line to the column's peak: the
  *  shape the filled polygon through every point has, without a polygon of thousands of zig-zag
- *  edges, whose fill costs a scan over all of them on every pixel row. Sparser points are drawn
- *  as the graph draws them. The bars of all columns are filled in one call. */
+ *  edges, whose fill costs a scan over all of them on every pixel row; each column's peak is
+ *  found from the kept peaks of blocks of points. Sparser points are drawn as the graph draws
+ *  them. The bars of all columns are filled in one call. */
 class WaveGraph : public QCPGraph
 {
     Q_OBJECT
 public:
-    WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
+    /** A half of the strip on the axes, drawing points whose peaks are kept in peaks, which the
+     *  other half draws too. */
+    WaveGraph(QCPAxis *keyAxis, QCPAxis *valueAxis, std::shared_ptr<WavePeaks> peaks);
 
     /** Empties the graph, with room for points more to come. */
     void clear_Points(int room);
@@ -26,4 +33,8 @@ protected:
 private:
     /** The graph's points, shared with its data between appends. */
     QVector<QCPGraphData> points;
+    /** The peaks of the points both halves draw, taken in as they are appended. */
+    std::shared_ptr<WavePeaks> peaks;
+    /** How many points peaks holds. */
+    int peaks_Taken = 0;
 };

@@ -7,6 +7,7 @@
 #include "gui/timeline/cuelabels.h"
 #include "gui/timeline/cuelayer.h"
 #include "gui/timeline/penpixels.h"
+#include "gui/wavepeaks.h"
 #include "model/timeformat.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ private slots:
     void scroll_Bar_Scrolls_Cue_Area();
     void red_Dot_Toggles();
     void waveform_Pieces_Fit_Time_Axis();
+    void wave_Peaks_Are_The_First_Points_Farthest_From_Zero();
     void waveform_Reaches_Each_Peak_data();
     void waveform_Reaches_Each_Peak();
     void dense_View_Paints_As_Whole_Marks_data();
@@ -709,6 +711,32 @@ void TestCueGui::waveform_Pieces_Fit_Time_Axis()
     QCOMPARE(timeline->graph(0)->dataCount(), 0);
     QCOMPARE(timeline->xAxis->range(), QCPRange(5, 125));
     QCOMPARE(timeline->yAxis->range(), QCPRange(-220, 220));
+}
+
+void TestCueGui::wave_Peaks_Are_The_First_Points_Farthest_From_Zero()
+{
+    // Points taken in piece by piece, of a few values either side of zero so that many lie as far
+    // as each other; every run of them, short and long, across blocks and within one.
+    std::mt19937 random(66);
+    QVector<QCPGraphData> points;
+    WavePeaks peaks;
+    for (int piece = 0; piece < 6; ++piece) {
+        const int held = points.size();
+        const int count = 1 + int(random() % 300);
+        for (int i = 0; i < count; ++i)
+            points.append(QCPGraphData(points.size(), int(random() % 9) - 4));
+        peaks.take_In(points.constData(), held, points.size());
+        for (int run = 0; run < 2000; ++run) {
+            const int from = int(random() % unsigned(points.size()));
+            const int to = from + 1 + int(random() % unsigned(qMin(points.size() - from, run % 2 ? 70 : points.size())));
+            int expected = from;
+            for (int i = from + 1; i < to; ++i)
+                if (std::abs(points.at(i).value) > std::abs(points.at(expected).value))
+                    expected = i;
+            QVERIFY2(peaks.peak_Of(points.constData(), from, to) == expected,
+                     qPrintable(QStringLiteral("points %1 to %2 of %3").arg(from).arg(to).arg(points.size())));
+        }
+    }
 }
 
 void TestCueGui::waveform_Reaches_Each_Peak_data()
