@@ -1,5 +1,7 @@
 #include "wavegraph.h"
 
+#include "timeline/pixelblend_arithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,8 +87,42 @@ void WaveGraph::draw(QCPPainter *painter)
         if (peak != zero)
             bars.append(QRectF(column, qMin(zero, peak), 1, std::abs(peak - zero)));
     }
+    // Unsmoothed, the plot's painter stops shifting by half a pixel.
     painter->setAntialiasing(false);
+    if (fill_Bars_In_Pixels(painter, bars))
+        return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(brush());
     painter->drawRects(bars.constData(), bars.size());
+}
+
+bool WaveGraph::fill_Bars_In_Pixels(QCPPainter *painter, const QVector<QRectF> &bars)
+{
+    QPaintDevice *device = painter->device();
+    if (!painter->deviceTransform().isIdentity() || device->devType() != QInternal::Image)
+        return false;
+    QImage &image = *static_cast<QImage *>(device);
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+        return false;
+    // The brush's colour in each pixel row, as the painter fills a column with it: the strip's
+    // gradient runs down the rows, alike across them.
+    if (column.height() != image.height())
+        column = QImage(1, image.height(), QImage::Format_ARGB32_Premultiplied);
+    column.fill(Qt::transparent);
+    QPainter(&column).fillRect(column.rect(), brush());
+    // Each bar cut to the clip the plot sets.
+    const QRect device_Rect = image.rect();
+    const QRect clip = painter->hasClipping() ? painter->clipBoundingRect().toRect() & device_Rect : device_Rect;
+    const auto *colours = reinterpret_cast<const quint32 *>(column.constBits());
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRectF &bar : bars) {
+        const QRect pixels = bar_Pixels(bar) & clip;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                row[x] = pixel_arithmetic::over(colours[y], row[x]);
+        }
+    }
+    return true;
 }

@@ -6,6 +6,13 @@
 
 #include <memory>
 
+/** The pixels the painter fills for bar, unsmoothed and without a pen: those whose centres lie
+ *  inside it. */
+inline QRect bar_Pixels(const QRectF &bar)
+{
+    return QRect(QPoint(qRound(bar.left()), qRound(bar.top())), QPoint(qRound(bar.right()) - 1, qRound(bar.bottom()) - 1));
+}
+
 /** One half of the waveform strip. Where the music has more points in view than the strip has
  *  pixel columns, each column is drawn as one bar from the zero line to the column's peak: the
  *  shape the filled polygon through every point has, without a polygon of thousands of zig-zag
@@ -31,10 +38,16 @@ protected:
     void draw(QCPPainter *painter) override;
 
 private:
+    /** Fills bars straight into the pixels of an unscaled image, as the painter fills them with
+     *  the brush; false where the device's pixels cannot be reached. */
+    bool fill_Bars_In_Pixels(QCPPainter *painter, const QVector<QRectF> &bars);
+
     /** The graph's points, shared with its data between appends. */
     QVector<QCPGraphData> points;
     /** The peaks of the points both halves draw, taken in as they are appended. */
     std::shared_ptr<WavePeaks> peaks;
     /** How many points peaks holds. */
     int peaks_Taken = 0;
+    /** The brush's colour in each pixel row of the device last painted, kept for its room. */
+    QImage column;
 };

@@ -7,6 +7,7 @@
 #include "gui/timeline/cuelabels.h"
 #include "gui/timeline/cuelayer.h"
 #include "gui/timeline/penpixels.h"
+#include "gui/wavegraph.h"
 #include "gui/wavepeaks.h"
 #include "model/timeformat.h"
 
@@ -53,6 +54,7 @@ private slots:
     void red_Dot_Toggles();
     void waveform_Pieces_Fit_Time_Axis();
     void wave_Peaks_Are_The_First_Points_Farthest_From_Zero();
+    void waveform_Bars_Are_What_The_Painter_Fills();
     void waveform_Reaches_Each_Peak_data();
     void waveform_Reaches_Each_Peak();
     void dense_View_Paints_As_Whole_Marks_data();
@@ -737,6 +739,42 @@ void TestCueGui::wave_Peaks_Are_The_First_Points_Farthest_From_Zero()
                      qPrintable(QStringLiteral("points %1 to %2 of %3").arg(from).arg(to).arg(points.size())));
         }
     }
+}
+
+void TestCueGui::waveform_Bars_Are_What_The_Painter_Fills()
+{
+    // Bars a column wide from fractions of a pixel to fractions of a pixel, halves among them,
+    // either way from the zero line: the pixels the strip fills are those the painter fills.
+    std::mt19937 random(23);
+    QImage filled(40, 120, QImage::Format_ARGB32_Premultiplied);
+    QImage painted = filled;
+    for (int bar = 0; bar < 3000; ++bar) {
+        const double zero = 60 + int(random() % 9) / 4.0;
+        const double peak = int(random() % 480) / 4.0;
+        const QRectF drawn(int(random() % 40), qMin(zero, peak), 1, std::abs(peak - zero));
+        filled.fill(Qt::black);
+        painted.fill(Qt::black);
+        QPainter(&filled).fillRect(bar_Pixels(drawn), Qt::white);
+        QPainter painter(&painted);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRects(&drawn, 1);
+        painter.end();
+        QVERIFY2(filled == painted, qPrintable(QStringLiteral("bar at %1 from %2 to %3").arg(drawn.left())
+                                                   .arg(drawn.top()).arg(drawn.bottom())));
+    }
+    // The strip's gradient runs down the rows: a column filled with it has the colours every
+    // column of a wide fill has.
+    QLinearGradient gradient(0, 20, 0, 65);
+    gradient.setColorAt(0, QColor("#4BC0C8"));
+    gradient.setColorAt(1, QColor("#C779D0"));
+    QImage column(1, 120, QImage::Format_ARGB32_Premultiplied);
+    column.fill(Qt::transparent);
+    QPainter(&column).fillRect(column.rect(), gradient);
+    painted.fill(Qt::transparent);
+    QPainter(&painted).fillRect(painted.rect(), gradient);
+    for (int x = 0; x < painted.width(); ++x)
+        QCOMPARE(painted.copy(x, 0, 1, painted.height()), column);
 }
 
 void TestCueGui::waveform_Reaches_Each_Peak_data()
