@@ -729,6 +729,8 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
         cue_List->append(cue);
     }
     redraw_Marks();
+    // Room for a selection of every cue, made as they are read.
+    selected_Marks->prepare_Room(mark_Count());
     // Every edit leaves the list in time order: the new cues are merged in where they fall.
     merge_Tail(cue_List->begin(), cue_List->end() - cues.size(), cue_List->end(), comp_Cue_Time);
     emit cue_Insert_Table_Sig(cues);

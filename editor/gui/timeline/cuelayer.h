@@ -44,6 +44,13 @@ public:
     /** Makes room at once for count marks more: a layer that all of a large show comes onto
      *  grows once, not step by step. */
     void reserve(int count) { marks.reserve(count); }
+    /** Prepares room for count marks at once, ready for use: a selection of a whole show just
+     *  read moves every mark onto the selected layer into room made while it was read. */
+    void prepare_Room(int count)
+    {
+        marks.prepare_Room(count);
+        index.prepare_Room(count);
+    }
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);
     /** mark, on this layer, moved: it is read again and placed anew, and the time index

@@ -31,6 +31,17 @@ void LayerMarks::reserve(int count)
         marks.reserve(qMax(wanted, 2 * marks.capacity()));
 }
 
+void LayerMarks::prepare_Room(int count)
+{
+    if (count <= marks.capacity())
+        return;
+    const int held = marks.size();
+    marks.resize(count);
+    marks.resize(held);
+    gone.reserve(std::size_t(count));
+    new_Places.reserve(std::size_t(count));
+}
+
 void LayerMarks::let_Go(CueMark *mark)
 {
     mark->owner = nullptr;
@@ -39,9 +50,10 @@ void LayerMarks::let_Go(CueMark *mark)
     ++change_Count;
 }
 
-std::vector<int> LayerMarks::compact()
+const std::vector<int> &LayerMarks::compact()
 {
-    std::vector<int> place(std::size_t(marks.size()), -1);
+    std::vector<int> &place = new_Places;
+    place.assign(std::size_t(marks.size()), -1);
     int kept = 0;
     for (int i = 0; i < marks.size(); ++i) {
         if (gone[std::size_t(i)])

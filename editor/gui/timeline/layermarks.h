@@ -37,11 +37,13 @@ public:
     void settle(CueMark *mark);
     /** Makes room at once for count marks more. */
     void reserve(int count);
+    /** Makes room for count marks in all, written over once so that the memory is at hand. */
+    void prepare_Room(int count);
     /** Lets mark go: its kept mark stays, marked gone, until compact(). */
     void let_Go(CueMark *mark);
     /** Drops the kept marks of the marks let go; gives the new place of each old one (-1 where
      *  it was dropped). */
-    std::vector<int> compact();
+    const std::vector<int> &compact();
 
     /** mark, on this layer, moved or changed its look: its values are read again. */
     void changed(const CueMark *mark)
@@ -86,6 +88,8 @@ private:
     /** For each kept mark, whether its mark was let go: it stays until compact(). */
     std::vector<char> gone;
     int gone_Marks = 0;
+    /** Where compact() puts each kept mark, kept for its room. */
+    std::vector<int> new_Places;
     quint64 arrivals = 0;
     quint64 frame_Number = 0;
     quint64 change_Count = 1;

@@ -29,6 +29,24 @@ void MarkTimeIndex::drop_Taken(const LayerMarks &marks)
     taken = false;
 }
 
+void MarkTimeIndex::prepare_Room(int count)
+{
+    if (count <= by_Left.capacity())
+        return;
+    const int held = by_Left.size();
+    for (QVector<double> *values : {&lefts, &ends, &reach}) {
+        values->resize(count);
+        values->resize(held);
+    }
+    by_Left.resize(count);
+    by_Left.resize(held);
+    const std::size_t joined = joining.size();
+    joining.resize(std::size_t(count));
+    joining.resize(joined);
+    found.resize(std::size_t(count));
+    found.clear();
+}
+
 void MarkTimeIndex::renumber(const std::vector<int> &place)
 {
     // The entries before indexed are in the index or gone: the kept ones stay so.

@@ -26,6 +26,8 @@ public:
         dirty = true;
         moved = true;
     }
+    /** Makes room for count marks, written over once so that the memory is at hand. */
+    void prepare_Room(int count);
     /** Brings the index up to date with the marks of the layer. */
     void prepare(const LayerMarks &marks);
     /** Takes the places of the marks taken off the layer out of the index. */
