@@ -68,60 +68,53 @@ void CueLabels::take_In(const QImage &drawn, const QSize &size, Ink &ink)
     ink.size = size;
     // The letters' alphas, held with a margin of clear pixels around them for the halo; a text
     // whose every pixel is grey at its alpha, as white text is, is kept by its alphas alone.
-    const int padded_Width = width + 2 * halo_Reach;
-    padded.assign(std::size_t(padded_Width) * std::size_t(height + 2 * halo_Reach), 0);
+    const std::size_t stride = std::size_t(width + 2 * halo_Reach);
+    ink.alphas.resize(stride * std::size_t(height + 2 * halo_Reach));
+    uchar *const alphas = ink.alphas.data();
+    std::fill_n(alphas, stride * halo_Reach, uchar(0));
+    std::fill_n(alphas + stride * std::size_t(height + halo_Reach), stride * halo_Reach, uchar(0));
     quint32 not_Grey = 0;
+    ink.letters = QRect();
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const quint32 *>(drawn.constScanLine(y));
-        uchar *into = padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
+        uchar *into = alphas + std::size_t(y + halo_Reach) * stride;
+        std::fill_n(into, halo_Reach, uchar(0));
+        std::fill_n(into + halo_Reach + width, halo_Reach, uchar(0));
+        into += halo_Reach;
         for (int x = 0; x < width; ++x) {
             const quint32 pixel = row[x];
             into[x] = uchar(pixel >> 24);
             // Grey where its four bytes are alike.
             not_Grey |= (pixel ^ (pixel >> 8)) & 0x00ffffffu;
         }
-    }
-    const bool grey = not_Grey == 0;
-    ink.letters = QRect();
-    for (int y = 0; y < height; ++y) {
-        const uchar *row = padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach;
-        const uchar *first = std::find_if(row, row + width, [](uchar alpha) { return alpha != 0; });
-        if (first == row + width)
+        const uchar *row_Alphas = into;
+        const uchar *first = std::find_if(row_Alphas, row_Alphas + width, [](uchar alpha) { return alpha != 0; });
+        if (first == row_Alphas + width)
             continue;
-        const auto last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(first),
+        const auto last = std::find_if(std::make_reverse_iterator(row_Alphas + width), std::make_reverse_iterator(first),
                                        [](uchar alpha) { return alpha != 0; });
-        ink.letters = pixels_Joined(ink.letters, QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y)));
+        ink.letters = pixels_Joined(ink.letters, QRect(QPoint(int(first - row_Alphas), y),
+                                                       QPoint(int(last.base() - row_Alphas) - 1, y)));
     }
-    if (grey) {
-        ink.alphas.resize(std::size_t(width) * std::size_t(height));
-        for (int y = 0; y < height; ++y)
-            std::copy_n(padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + halo_Reach, width,
-                        ink.alphas.data() + std::size_t(y) * std::size_t(width));
-    } else {
-        ink.text = drawn.copy(QRect(QPoint(0, 0), size));
-    }
+    ink.text = not_Grey == 0 ? QImage() : drawn.copy(QRect(QPoint(0, 0), size));
     // Each pixel's cover is the most its letters cover any pixel within the halo's reach, each
-    // way: the most along the rows, then along the columns; only about the letters.
-    ink.cover.assign(std::size_t(width) * std::size_t(height), 0);
+    // way, kept for the pixels the halo reaches: the most along the rows of the letters (with the
+    // reach's clear rows above and below), over the columns the halo reaches, then down those
+    // columns.
     ink.reached = QRect();
+    ink.cover.clear();
     if (ink.letters.isEmpty())
         return;
     ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), QRect(QPoint(0, 0), size));
-    // Along the rows of the letters (padded by the reach above and below), over the columns the
-    // halo reaches, then down those columns.
     const int columns = ink.reached.width();
     const int rows = ink.reached.height() + 2 * halo_Reach;
     across.assign(std::size_t(columns) * std::size_t(rows), 0);
-    pairs.resize(std::size_t(padded_Width) * std::size_t(rows) + std::size_t(3 * columns));
+    pairs.resize(std::size_t(columns) * std::size_t(rows) + std::size_t(3 * columns) + stride);
     for (int y = ink.letters.top(); y <= ink.letters.bottom(); ++y)
-        most_Of_Five(padded.data() + std::size_t(y + halo_Reach) * std::size_t(padded_Width) + std::size_t(ink.reached.left()),
-                     1, columns, pairs.data(),
-                     across.data() + std::size_t(y + halo_Reach - ink.reached.top()) * std::size_t(columns));
-    down.resize(std::size_t(columns) * std::size_t(ink.reached.height()));
-    most_Of_Five(across.data(), columns, std::ptrdiff_t(down.size()), pairs.data(), down.data());
-    for (int y = 0; y < ink.reached.height(); ++y)
-        std::copy_n(down.data() + std::size_t(y) * std::size_t(columns), columns,
-                    ink.cover.data() + std::size_t(y + ink.reached.top()) * std::size_t(width) + std::size_t(ink.reached.left()));
+        most_Of_Five(alphas + std::size_t(y + halo_Reach) * stride + std::size_t(ink.reached.left()), 1, columns,
+                     pairs.data(), across.data() + std::size_t(y + halo_Reach - ink.reached.top()) * std::size_t(columns));
+    ink.cover.resize(std::size_t(columns) * std::size_t(ink.reached.height()));
+    most_Of_Five(across.data(), columns, std::ptrdiff_t(ink.cover.size()), pairs.data(), ink.cover.data());
 }
 
 CueLabels::CueLabels()
@@ -253,24 +246,33 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
     // over it.
     QImage image(ink.size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixel_Ratio);
-    image.fill(Qt::transparent);
     const PixelBlend &blend = pixel_Blend();
     const int width = ink.size.width();
-    const int reached = ink.reached.width();
+    const QRect &reached = ink.reached;
     // Row by row through the image's own pointer: a row asked of the image checks its sharing.
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const auto row_Of = [bits, stride](int y, int x) { return reinterpret_cast<quint32 *>(bits + y * stride) + x; };
+    // Clear where the halo does not reach, the halo's colour at its cover where it does.
     const quint32 halo_Pixel = halo.rgba();
-    for (int y = ink.reached.top(); y <= ink.reached.bottom(); ++y)
-        blend.alpha_Fill(row_Of(y, ink.reached.left()),
-                         ink.cover.data() + std::size_t(y) * std::size_t(width) + std::size_t(ink.reached.left()), reached,
+    for (int y = 0; y < ink.size.height(); ++y) {
+        if (y < reached.top() || y > reached.bottom()) {
+            std::fill_n(row_Of(y, 0), width, 0u);
+            continue;
+        }
+        std::fill_n(row_Of(y, 0), reached.left(), 0u);
+        blend.alpha_Fill(row_Of(y, reached.left()),
+                         ink.cover.data() + std::size_t(y - reached.top()) * std::size_t(reached.width()), reached.width(),
                          halo_Pixel);
+        std::fill_n(row_Of(y, reached.right() + 1), width - 1 - reached.right(), 0u);
+    }
     if (ink.text.isNull()) {
         const int letters = ink.letters.width();
+        const std::size_t alpha_Stride = std::size_t(width + 2 * halo_Reach);
         grey.resize(std::size_t(letters));
         for (int y = ink.letters.top(); y <= ink.letters.bottom(); ++y) {
-            const uchar *alphas = ink.alphas.data() + std::size_t(y) * std::size_t(width) + std::size_t(ink.letters.left());
+            const uchar *alphas =
+                ink.alphas.data() + std::size_t(y + halo_Reach) * alpha_Stride + std::size_t(halo_Reach + ink.letters.left());
             for (int x = 0; x < letters; ++x)
                 grey[std::size_t(x)] = alphas[x] * 0x01010101u;
             blend.picture_Over(row_Of(y, ink.letters.left()), grey.data(), letters);

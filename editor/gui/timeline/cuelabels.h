@@ -48,12 +48,13 @@ private:
     /** A label's text drawn in its colour, and how far its halo covers each of its pixels: its
      *  pictures on every halo are made from it. */
     struct Ink {
-        /** Row by row, a byte a pixel: the letters' alphas, where every drawn pixel is grey at
-         *  its alpha as white text is; the drawn text itself otherwise. */
+        /** Row by row, a byte a pixel, with a clear margin of the halo's reach around them: the
+         *  letters' alphas, which tell the text where every drawn pixel is grey at its alpha as
+         *  white text is; the drawn text itself otherwise. */
         std::vector<uchar> alphas;
         QImage text;
-        /** Row by row, a byte a pixel: the most the letters cover a pixel within the halo's
-         *  reach. */
+        /** Row by row over the pixels the halo reaches, a byte a pixel: the most the letters
+         *  cover a pixel within the halo's reach. */
         std::vector<uchar> cover;
         /** The size in device pixels, the pixels the letters cover, and those the halo covers,
          *  the letters among them. */
@@ -85,10 +86,10 @@ private:
     std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
     /** Room of take_In's steps, kept: the text drawn (at the top left of a picture as large as
-     *  the largest label, whose paint engine is kept with it), its alphas with a margin, the most
-     *  along rows, the most of pairs, the most down columns, a row of grey letters. */
+     *  the largest label, whose paint engine is kept with it), the most along rows, the most of
+     *  pairs, a row of grey letters. */
     QImage drawn;
-    std::vector<uchar> padded, across, pairs, down;
+    std::vector<uchar> across, pairs;
     std::vector<quint32> grey;
     /** The last drawn text and picture too large for the budget, and the empty picture. */
     Ink unkept_Ink;

@@ -40,8 +40,11 @@ LabelLines::LabelLines(const QFont &font, bool times_Share_Width)
 {
     const QString digits = QStringLiteral("0123456789");
     const Line laid = line_Of(digits);
-    if (laid.runs.size() == 1 && laid.runs.first().glyphIndexes().size() == digits.size())
+    if (laid.runs.size() == 1 && laid.runs.first().glyphIndexes().size() == digits.size()) {
         digit_Glyphs = laid.runs.first().glyphIndexes();
+        line_Font = laid.runs.first().rawFont();
+        one_Text.setRawFont(line_Font);
+    }
 }
 
 bool LabelLines::stands_Alone(const QString &text)
@@ -139,18 +142,39 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, 
 {
     if (!stands_Alone(text))
         return false;
+    // As the painter sets the lines of a text: each a line's height and the leading below the
+    // one before, centred on the label's width. Glyphs of one font, without decorations, are
+    // drawn in one run, in the lines' order.
+    qreal top = 0;
+    placed.clear();
+    bool one_Run = true;
+    each_Line(text, [&](const Line &line) {
+        const QPointF at((label.width() - line.advance) / 2, top);
+        for (const QGlyphRun &run : line.runs) {
+            one_Run &= run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == line_Font;
+            placed.push_back({run, at});
+        }
+        top += line.height + leading;
+    });
     QPainter painter(&image);
     painter.setClipRect(QRect(QPoint(0, 0), label));
     painter.setPen(colour);
-    // As the painter sets the lines of a text: each a line's height and the leading below the
-    // one before, centred on the label's width.
-    qreal top = 0;
-    each_Line(text, [&](const Line &line) {
-        const QPointF at((label.width() - line.advance) / 2, top);
-        for (const QGlyphRun &run : line.runs)
-            painter.drawGlyphRun(at, run);
-        top += line.height + leading;
-    });
+    if (!one_Run) {
+        for (const Placed &run : placed)
+            painter.drawGlyphRun(run.at, run.run);
+        return true;
+    }
+    glyphs.clear();
+    positions.clear();
+    for (const Placed &run : placed) {
+        glyphs += run.run.glyphIndexes();
+        for (const QPointF &position : run.run.positions())
+            positions.append(position + run.at);
+    }
+    one_Text.setGlyphIndexes(glyphs);
+    one_Text.setPositions(positions);
+    if (!glyphs.isEmpty())
+        painter.drawGlyphRun(QPointF(0, 0), one_Text);
     return true;
 }
 

@@ -6,7 +6,10 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QList>
+#include <QRawFont>
 #include <QString>
+
+#include <vector>
 
 /** How the timeline lays out a label's text, as the plot lays out a text item: lines centred,
  *  one under the other, from the top. */
@@ -72,4 +75,16 @@ private:
     QCache<QString, Line> lines;
     /** The shape of the time line drawn last, kept for its room. */
     QString time_Shape;
+    /** The font the label font lays digits out in, most lines in it too, and the glyphs of a
+     *  label's lines in it, drawn as one run; kept for their room. */
+    QRawFont line_Font;
+    QGlyphRun one_Text;
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    /** A line's run at its place, kept for its room. */
+    struct Placed {
+        QGlyphRun run;
+        QPointF at;
+    };
+    std::vector<Placed> placed;
 };

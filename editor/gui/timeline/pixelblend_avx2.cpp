@@ -58,6 +58,31 @@ __attribute__((target("avx2"))) void picture_Over(quint32 *row, const quint32 *s
     sse2_Pixel_Blend()->picture_Over(row + x, source + x, width - x);
 }
 
+/** Each 16-bit lane of channels times that of alpha, rounded as qPremultiply rounds it. */
+__attribute__((target("avx2"))) inline __m256i times_Alpha(__m256i channels, __m256i alpha)
+{
+    const __m256i product = _mm256_mullo_epi16(channels, alpha);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(product, _mm256_srli_epi16(product, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+/** Eight pixels at once, each channel times its pixel's alpha in a 16-bit lane; the alpha lane
+ *  takes 255 times the alpha, which rounds to the alpha. */
+__attribute__((target("avx2"))) void alpha_Fill(quint32 *row, const uchar *alphas, int width, quint32 colour)
+{
+    const __m256i red_Blue = _mm256_set1_epi32(int(colour & 0x00ff00ffu));
+    const __m256i green_Alpha = _mm256_set1_epi32(int(((colour >> 8) & 0xffu) | 0x00ff0000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        // Each pixel's alpha in both 16-bit lanes of its 32 bits.
+        const __m256i alpha = _mm256_mullo_epi32(
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(alphas + x))), _mm256_set1_epi32(0x00010001));
+        const __m256i pixels =
+            _mm256_or_si256(times_Alpha(red_Blue, alpha), _mm256_slli_epi16(times_Alpha(green_Alpha, alpha), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + x), pixels);
+    }
+    sse2_Pixel_Blend()->alpha_Fill(row + x, alphas + x, width - x, colour);
+}
+
 } // namespace
 
 const PixelBlend *avx2_Pixel_Blend()
@@ -67,8 +92,7 @@ const PixelBlend *avx2_Pixel_Blend()
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    // A halo's pixels are written, not blended: four at a time keep up with the memory.
-    static const PixelBlend blend{fill_Over, picture_Over, sse2_Pixel_Blend()->alpha_Fill};
+    static const PixelBlend blend{fill_Over, picture_Over, alpha_Fill};
     return supported ? &blend : nullptr;
 }
 #else
