@@ -2,7 +2,8 @@
 // line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
 // label is kept where it shares no area with the labels kept before it, on the device or past it;
 // rectangles filed by tiles meet what any of them meets; every blending back end paints as the
-// plain one; a label's picture is its text as the painter draws it, on its halo.
+// plain one; a label's picture is its text as the painter draws it, on its halo; labels that differ
+// only in a time's digits are known to share a size.
 
 #include "labelpicture.h"
 #include "gui/timeline/cuelabels.h"
@@ -13,11 +14,13 @@
 #include "gui/timeline/pixelpainter.h"
 #include "gui/timeline/tiledrects.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,6 +70,8 @@ private slots:
     void blending_Back_Ends_Paint_Alike();
     void label_Picture_Is_The_Painters_Text_On_Its_Halo_data();
     void label_Picture_Is_The_Painters_Text_On_Its_Halo();
+    void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ_data();
+    void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ();
 };
 
 void TestCuePixels::line_Is_What_A_Pen_Draws()
@@ -456,6 +461,44 @@ void TestCuePixels::label_Picture_Is_The_Painters_Text_On_Its_Halo()
             QVERIFY2(picture.inked == inked, qPrintable(what));
         }
     }
+}
+
+void TestCuePixels::labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("alike");  // where every digit has one advance
+
+    QTest::newRow("one text") << "Beam 0\n00:01:02:003\nSweep 1" << "Beam 0\n00:01:02:003\nSweep 1" << true;
+    QTest::newRow("no text") << "" << "" << true;
+    QTest::newRow("a time's digits") << "Beam 0\n00:01:02:003\nSweep 1" << "Beam 0\n00:59:12:993\nSweep 1" << true;
+    QTest::newRow("the last line's time") << "Note\n00:00:01:000" << "Note\n00:00:09:000" << true;
+    QTest::newRow("two times") << "00:00:01:000\n00:00:02:000" << "10:00:01:000\n00:00:02:009" << true;
+    QTest::newRow("the first and last characters") << "1:2" << "3:4" << true;
+    QTest::newRow("a name's digit") << "Beam 0\n00:01:02:003" << "Beam 1\n00:01:02:003" << false;
+    QTest::newRow("a name's digit and a time's") << "Beam 0\n00:01:02:003" << "Beam 1\n00:01:02:004" << false;
+    QTest::newRow("digits without a colon") << "123\n00:00:01:000" << "124\n00:00:01:000" << false;
+    QTest::newRow("a letter") << "Beam 0\n00:01:02:003\nSweep" << "Beam 0\n00:01:02:003\nSwoop" << false;
+    QTest::newRow("a colon for a digit") << "00:01\nx" << "00101\nx" << false;
+    QTest::newRow("a line break for a digit") << "1:2\n3:4" << "1:253:4" << false;
+    QTest::newRow("lengths") << "Beam\n00:01" << "Beam\n00:011" << false;
+}
+
+void TestCuePixels::labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, alike);
+    const QFontMetricsF metrics(label_Font());
+    const QString digits = QStringLiteral("0123456789");
+    const bool digits_Alike = std::all_of(digits.begin(), digits.end(), [&](QChar digit) {
+        return metrics.horizontalAdvance(digit) == metrics.horizontalAdvance(QLatin1Char('0'));
+    });
+    const CueLabels labels;
+    QCOMPARE(labels.same_Size(a, b), digits_Alike ? alike : a == b);
+    QCOMPARE(labels.same_Size(b, a), digits_Alike ? alike : a == b);
+    if (labels.same_Size(a, b))
+        QCOMPARE(label_Size(a), label_Size(b));
 }
 
 QTEST_MAIN(TestCuePixels)

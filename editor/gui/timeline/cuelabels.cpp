@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -57,6 +58,41 @@ void most_Of_Five(const uchar *from, std::ptrdiff_t step, std::ptrdiff_t count, 
         pairs[i] = std::max(from[i], from[i + step]);
     for (std::ptrdiff_t i = 0; i < count; ++i)
         out[i] = std::max(std::max(pairs[i], pairs[i + 2 * step]), from[i + 4 * step]);
+}
+
+// Four characters read as one number hold the first in its low bits.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "characters are compared four at a time as on a little-endian machine");
+
+/** How many characters from the start of x and y are alike, of count; read four at a time. */
+int alike_From_Start(const QChar *x, const QChar *y, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        quint64 a, b;
+        std::memcpy(&a, x + i, sizeof a);
+        std::memcpy(&b, y + i, sizeof b);
+        if (a != b)
+            return i + __builtin_ctzll(a ^ b) / 16;
+    }
+    while (i < count && x[i] == y[i])
+        ++i;
+    return i;
+}
+
+/** How many characters from the end of x and y are alike, of count; read four at a time. */
+int alike_From_End(const QChar *x, const QChar *y, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        quint64 a, b;
+        std::memcpy(&a, x + count - i - 4, sizeof a);
+        std::memcpy(&b, y + count - i - 4, sizeof b);
+        if (a != b)
+            return i + __builtin_clzll(a ^ b) / 16;
+    }
+    while (i < count && x[count - 1 - i] == y[count - 1 - i])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -170,25 +206,37 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
         return false;
     if (!times_Share_Width)
         return a == b;
-    // In one pass, line by line: a line may differ only in the digits of a time.
-    const QChar *x = a.constData();
-    const QChar *y = b.constData();
-    int line = 0;
+    // A moved cue's labels differ in a few digits of one line: only the lines between the first
+    // and the last character that differ are walked, line by line: a line may differ only in the
+    // digits of a time.
+    const QChar *const x_Begin = a.constData();
+    const QChar *const y_Begin = b.constData();
+    const int size = a.size();
+    const int first = alike_From_Start(x_Begin, y_Begin, size);
+    if (first == size)
+        return true;
+    const int last = size - 1 - alike_From_End(x_Begin + first, y_Begin + first, size - first);
+    const QChar *const x_End = x_Begin + size;
+    const QChar *line = std::find(std::make_reverse_iterator(x_Begin + first), std::make_reverse_iterator(x_Begin),
+                                  QLatin1Char('\n')).base();
+    const QChar *const span_End = std::find(x_Begin + last + 1, x_End, QLatin1Char('\n'));
     bool differs = false;
-    for (int i = 0; i <= a.size(); ++i) {
-        if (i == a.size() || x[i] == QLatin1Char('\n')) {
-            if (differs && !is_Time_Line(x + line, x + i))
+    for (const QChar *x = line;; ++x) {
+        if (x == span_End || *x == QLatin1Char('\n')) {
+            if (differs && !is_Time_Line(line, x))
                 return false;
-            line = i + 1;
+            if (x == span_End)
+                return true;
+            line = x + 1;
             differs = false;
         }
-        if (i < a.size() && x[i] != y[i]) {
-            if (!is_Time_Digit(x[i]) || !is_Time_Digit(y[i]))
+        const QChar y = y_Begin[x - x_Begin];
+        if (*x != y) {
+            if (!is_Time_Digit(*x) || !is_Time_Digit(y))
                 return false;
             differs = true;
         }
     }
-    return true;
 }
 
 const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
