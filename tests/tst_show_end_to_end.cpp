@@ -285,8 +285,11 @@ void TestShowEndToEnd::showPlays()
     for (int i = 0; i < 1000 && (play_video_flag == 2 || (timeCode && showZeroMs < 0)); ++i) {
         if (timeCode && system_tick % kSlotMs == 0) {
             // One time code frame (25 fps) in each status frame, every 40 ms.
+            // The code's frame 0 at a point of the passes' 10 ms grid, where the clock stands after
+            // a pass (it can stand a few ms past it before the first), so that each frame number
+            // comes in the same pass whatever went before.
             if (timeCodeStartMs < 0)
-                timeCodeStartMs = board.clock.nowMs();
+                timeCodeStartMs = board.clock.nowMs() / 10 * 10;
             const qint64 ms = board.clock.nowMs() - timeCodeStartMs;
             sendStatus(arms, source == 2 ? PanelTimeCode::midiAt(ms, 1) : PanelTimeCode::ltcAt(ms, 25));
         } else {
