@@ -3,10 +3,12 @@
 // label is kept where it shares no area with the labels kept before it, on the device or past it;
 // rectangles filed by tiles meet what any of them meets; every blending back end paints as the
 // plain one; a label's picture is its text as the painter draws it, on its halo; labels that differ
-// only in a time's digits are known to share a size.
+// only in a time's digits are known to share a size; glyphs laid from their kept alphas are the
+// painter's white glyphs.
 
 #include "labelpicture.h"
 #include "gui/timeline/cuelabels.h"
+#include "gui/timeline/glyphalphas.h"
 #include "gui/timeline/labelcover.h"
 #include "gui/timeline/penpixels.h"
 #include "gui/timeline/pixelblend.h"
@@ -15,9 +17,11 @@
 #include "gui/timeline/tiledrects.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -72,6 +76,8 @@ private slots:
     void label_Picture_Is_The_Painters_Text_On_Its_Halo();
     void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ_data();
     void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ();
+    void glyph_Alphas_Lay_The_Painters_White_Glyphs_data();
+    void glyph_Alphas_Lay_The_Painters_White_Glyphs();
 };
 
 void TestCuePixels::line_Is_What_A_Pen_Draws()
@@ -503,3 +509,64 @@ void TestCuePixels::labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ()
 
 QTEST_MAIN(TestCuePixels)
 #include "tst_cuepixels.moc"
+
+void TestCuePixels::glyph_Alphas_Lay_The_Painters_White_Glyphs_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QVector<QPointF>>("positions");  // one a letter
+
+    const qreal eighth = 1.0 / 128;  // half of the painter's step
+    // Each place across a pixel, at the edges of its quarters and on the device's left edge
+    // itself; whole rows, half rows and their edges; glyphs over each other, cut by every edge.
+    QVector<QPointF> across;
+    for (int step = 0; step < 128; ++step)
+        across.append(QPointF(3 + step * eighth, 14));
+    QTest::newRow("every place across a pixel") << QString(across.size(), QLatin1Char('W')) << across;
+    QTest::newRow("on the left edge") << QStringLiteral("AjW")
+                                      << QVector<QPointF>{{0, 12}, {0, 25}, {eighth, 38}};
+    QVector<QPointF> down;
+    for (int step = 0; step < 128; ++step)
+        down.append(QPointF(4 + (step % 8) * 4, 12 + step * eighth));
+    QTest::newRow("every place down a row") << QString(down.size(), QLatin1Char('g')) << down;
+    QTest::newRow("over each other") << QStringLiteral("AVWg_|")
+                                     << QVector<QPointF>{{5.3, 14}, {7.1, 14}, {6.6, 15.5}, {8, 13}, {8.2, 13.2}, {9, 12}};
+    QTest::newRow("cut by the edges") << QStringLiteral("QjWgAy")
+                                      << QVector<QPointF>{{-4.6, 12}, {-0.25, 20}, {35.7, 12}, {20, 44.5}, {12, 5}, {-3, 50}};
+}
+
+void TestCuePixels::glyph_Alphas_Lay_The_Painters_White_Glyphs()
+{
+    QFETCH(QString, letters);
+    QFETCH(QVector<QPointF>, positions);
+    QTextLayout layout(letters, label_Font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QGlyphRun laid = layout.glyphRuns().constFirst();
+    QCOMPARE(laid.glyphIndexes().size(), positions.size());
+    const QSize size(40, 48);
+
+    QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QGlyphRun run = laid;
+    run.setPositions(positions);
+    QPainter painter(&painted);
+    painter.setPen(Qt::white);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.end();
+
+    // Twice, the second from the glyphs kept by the first; rows wider than the size.
+    GlyphAlphas glyphs(laid.rawFont());
+    const int stride = size.width() + 3;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uchar> alphas(std::size_t(stride * size.height()), 0);
+        glyphs.lay(laid.glyphIndexes().constData(), positions.constData(), positions.size(), alphas.data(), stride, size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QVERIFY2(alphas[std::size_t(y * stride + x)] == qAlpha(painted.pixel(x, y)),
+                         qPrintable(QStringLiteral("pass %1, pixel %2,%3").arg(pass).arg(x).arg(y)));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = size.width(); x < stride; ++x)
+                QCOMPARE(alphas[std::size_t(y * stride + x)], uchar(0));
+    }
+}

@@ -97,33 +97,40 @@ int alike_From_End(const QChar *x, const QChar *y, int count)
 
 } // namespace
 
+void CueLabels::clear_Alphas(const QSize &size, Ink &ink)
+{
+    ink.size = size;
+    ink.alphas.assign(std::size_t(size.width() + 2 * halo_Reach) * std::size_t(size.height() + 2 * halo_Reach), 0);
+}
+
 void CueLabels::take_In(const QImage &drawn, const QSize &size, Ink &ink)
 {
     const int width = size.width();
     const int height = size.height();
-    ink.size = size;
-    // The letters' alphas, held with a margin of clear pixels around them for the halo; a text
-    // whose every pixel is grey at its alpha, as white text is, is kept by its alphas alone.
+    // A text whose every pixel is grey at its alpha, as white text is, is kept by its alphas alone.
     const std::size_t stride = std::size_t(width + 2 * halo_Reach);
-    ink.alphas.resize(stride * std::size_t(height + 2 * halo_Reach));
-    uchar *const alphas = ink.alphas.data();
-    std::fill_n(alphas, stride * halo_Reach, uchar(0));
-    std::fill_n(alphas + stride * std::size_t(height + halo_Reach), stride * halo_Reach, uchar(0));
     quint32 not_Grey = 0;
-    ink.letters = QRect();
     for (int y = 0; y < height; ++y) {
         const auto *row = reinterpret_cast<const quint32 *>(drawn.constScanLine(y));
-        uchar *into = alphas + std::size_t(y + halo_Reach) * stride;
-        std::fill_n(into, halo_Reach, uchar(0));
-        std::fill_n(into + halo_Reach + width, halo_Reach, uchar(0));
-        into += halo_Reach;
+        uchar *into = ink.alphas.data() + std::size_t(y + halo_Reach) * stride + halo_Reach;
         for (int x = 0; x < width; ++x) {
             const quint32 pixel = row[x];
             into[x] = uchar(pixel >> 24);
             // Grey where its four bytes are alike.
             not_Grey |= (pixel ^ (pixel >> 8)) & 0x00ffffffu;
         }
-        const uchar *row_Alphas = into;
+    }
+    ink.text = not_Grey == 0 ? QImage() : drawn.copy(QRect(QPoint(0, 0), size));
+}
+
+void CueLabels::find_Reach(Ink &ink)
+{
+    const int width = ink.size.width();
+    const std::size_t stride = std::size_t(width + 2 * halo_Reach);
+    const uchar *const alphas = ink.alphas.data();
+    ink.letters = QRect();
+    for (int y = 0; y < ink.size.height(); ++y) {
+        const uchar *row_Alphas = alphas + std::size_t(y + halo_Reach) * stride + halo_Reach;
         const uchar *first = std::find_if(row_Alphas, row_Alphas + width, [](uchar alpha) { return alpha != 0; });
         if (first == row_Alphas + width)
             continue;
@@ -132,7 +139,6 @@ void CueLabels::take_In(const QImage &drawn, const QSize &size, Ink &ink)
         ink.letters = pixels_Joined(ink.letters, QRect(QPoint(int(first - row_Alphas), y),
                                                        QPoint(int(last.base() - row_Alphas) - 1, y)));
     }
-    ink.text = not_Grey == 0 ? QImage() : drawn.copy(QRect(QPoint(0, 0), size));
     // Each pixel's cover is the most its letters cover any pixel within the halo's reach, each
     // way, kept for the pixels the halo reaches: the most along the rows of the letters (with the
     // reach's clear rows above and below), over the columns the halo reaches, then down those
@@ -141,7 +147,8 @@ void CueLabels::take_In(const QImage &drawn, const QSize &size, Ink &ink)
     ink.cover.clear();
     if (ink.letters.isEmpty())
         return;
-    ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach), QRect(QPoint(0, 0), size));
+    ink.reached = pixels_Shared(ink.letters.adjusted(-halo_Reach, -halo_Reach, halo_Reach, halo_Reach),
+                                QRect(QPoint(0, 0), ink.size));
     const int columns = ink.reached.width();
     const int rows = ink.reached.height() + 2 * halo_Reach;
     across.assign(std::size_t(columns) * std::size_t(rows), 0);
@@ -239,13 +246,8 @@ bool CueLabels::same_Size(const QString &a, const QString &b) const
     }
 }
 
-const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
+void CueLabels::draw_Text(const QString &text, const QColor &colour, const QSize &size, qreal pixel_Ratio)
 {
-    QCache<QString, Ink> &kept = inks.try_emplace(colour.rgba(), ink_Budget).first->second;
-    if (const Ink *ink = kept.object(text))
-        return *ink;
-    // Drawn into room kept for it, at the label's size, and taken in from there.
-    const QSize size = size_Of(text);
     const QSize device_Size = size * pixel_Ratio;
     if (drawn.width() < device_Size.width() || drawn.height() < device_Size.height())
         drawn = QImage(device_Size.expandedTo(drawn.size()), QImage::Format_ARGB32_Premultiplied);
@@ -263,8 +265,27 @@ const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colou
         painter.setPen(colour);
         painter.drawText(QRect(QPoint(0, 0), size), label_Text_Flags, text);
     }
+}
+
+const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio)
+{
+    QCache<QString, Ink> &kept = inks.try_emplace(colour.rgba(), ink_Budget).first->second;
+    if (const Ink *ink = kept.object(text))
+        return *ink;
+    const QSize size = size_Of(text);
+    const QSize device_Size = size * pixel_Ratio;
     auto *ink = new Ink;
-    take_In(drawn, device_Size, *ink);
+    // White text from its lines is laid over its alphas straight from its glyphs' alphas; other
+    // text is drawn by the painter into room kept for it, at the label's size, and taken in.
+    clear_Alphas(device_Size, *ink);
+    const bool laid_White = pixel_Ratio == 1 && colour.rgba() == 0xffffffffu && !size.isEmpty() &&
+                            lines.lay_White(text, ink->alphas.data() + (size.width() + 2 * halo_Reach + 1) * halo_Reach,
+                                            size.width() + 2 * halo_Reach, size);
+    if (!laid_White) {
+        draw_Text(text, colour, size, pixel_Ratio);
+        take_In(drawn, device_Size, *ink);
+    }
+    find_Reach(*ink);
     const int cost = int(ink->alphas.size() + ink->cover.size() + std::size_t(ink->text.sizeInBytes()));
     if (cost > kept.maxCost()) {
         unkept_Ink = std::move(*ink);

@@ -68,9 +68,16 @@ private:
     void shape_Of(const QString &text);
     /** text drawn in colour at pixel ratio, with its halo's cover. */
     const Ink &ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
-    /** Takes the text of ink drawn at the top left of drawn, size device pixels, in: its alphas
-     *  where it is grey, its letters, its halo's cover and reach. */
-    void take_In(const QImage &drawn, const QSize &size, Ink &ink);
+    /** Sizes ink's alphas for size device pixels, all clear. */
+    static void clear_Alphas(const QSize &size, Ink &ink);
+    /** Draws text in colour at pixel ratio at the top left of drawn, the label's size, clear
+     *  around it. */
+    void draw_Text(const QString &text, const QColor &colour, const QSize &size, qreal pixel_Ratio);
+    /** Takes the text drawn at the top left of drawn, size device pixels, into ink (its alphas
+     *  cleared for that size): its alphas, and the text itself where it is not grey. */
+    static void take_In(const QImage &drawn, const QSize &size, Ink &ink);
+    /** Finds the pixels ink's letters cover, from its alphas, and its halo's cover and reach. */
+    void find_Reach(Ink &ink);
 
     QFont label_Font;
     /** Every time text has one width in the label font: its digits share one advance and
@@ -85,7 +92,7 @@ private:
     std::map<QRgb, QCache<QString, Ink>> inks;
     std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
-    /** Room of take_In's steps, kept: the text drawn (at the top left of a picture as large as
+    /** Room of draw_Text's and find_Reach's steps, kept: the text drawn (at the top left of a picture as large as
      *  the largest label, whose paint engine is kept with it), the most along rows, the most of
      *  pairs, a row of grey letters. */
     QImage drawn;

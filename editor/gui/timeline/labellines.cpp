@@ -45,6 +45,7 @@ LabelLines::LabelLines(const QFont &font, bool times_Share_Width)
         line_Font = laid.runs.first().rawFont();
         one_Text.setRawFont(line_Font);
     }
+    glyph_Alphas.emplace(line_Font);
 }
 
 bool LabelLines::stands_Alone(const QString &text)
@@ -138,13 +139,10 @@ template <typename Take> void LabelLines::each_Line(const QString &text, Take ta
     }
 }
 
-bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, const QSize &label)
+bool LabelLines::place(const QString &text, const QSize &label)
 {
-    if (!stands_Alone(text))
-        return false;
     // As the painter sets the lines of a text: each a line's height and the leading below the
-    // one before, centred on the label's width. Glyphs of one font, without decorations, are
-    // drawn in one run, in the lines' order.
+    // one before, centred on the label's width.
     qreal top = 0;
     placed.clear();
     bool one_Run = true;
@@ -156,6 +154,24 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, 
         }
         top += line.height + leading;
     });
+    if (!one_Run)
+        return false;
+    glyphs.clear();
+    positions.clear();
+    for (const Placed &run : placed) {
+        glyphs += run.run.glyphIndexes();
+        for (const QPointF &position : run.run.positions())
+            positions.append(position + run.at);
+    }
+    return true;
+}
+
+bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, const QSize &label)
+{
+    if (!stands_Alone(text))
+        return false;
+    // Glyphs of one font, without decorations, are drawn in one run, in the lines' order.
+    const bool one_Run = place(text, label);
     QPainter painter(&image);
     painter.setClipRect(QRect(QPoint(0, 0), label));
     painter.setPen(colour);
@@ -164,17 +180,18 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, 
             painter.drawGlyphRun(run.at, run.run);
         return true;
     }
-    glyphs.clear();
-    positions.clear();
-    for (const Placed &run : placed) {
-        glyphs += run.run.glyphIndexes();
-        for (const QPointF &position : run.run.positions())
-            positions.append(position + run.at);
-    }
     one_Text.setGlyphIndexes(glyphs);
     one_Text.setPositions(positions);
     if (!glyphs.isEmpty())
         painter.drawGlyphRun(QPointF(0, 0), one_Text);
+    return true;
+}
+
+bool LabelLines::lay_White(const QString &text, uchar *alphas, qsizetype stride, const QSize &label)
+{
+    if (!stands_Alone(text) || !place(text, label))
+        return false;
+    glyph_Alphas->lay(glyphs.constData(), positions.constData(), glyphs.size(), alphas, stride, label);
     return true;
 }
 

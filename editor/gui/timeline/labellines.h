@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glyphalphas.h"
+
 #include <QCache>
 #include <QColor>
 #include <QFont>
@@ -9,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 /** How the timeline lays out a label's text, as the plot lays out a text item: lines centred,
@@ -41,6 +44,10 @@ public:
      *  not laid out alike alone: a space at a line's end, a character read right to left, a tab,
      *  another separator or a control character. */
     bool draw(const QString &text, const QColor &colour, QImage &image, const QSize &label);
+    /** Lays text in white over alphas (a byte a pixel, rows of stride bytes, the label's size)
+     *  as the painter draws it in white over the pixels they give. False, with nothing laid, where
+     *  draw draws nothing or where a line holds glyphs of another font or decorations. */
+    bool lay_White(const QString &text, uchar *alphas, qsizetype stride, const QSize &label);
     /** Writes to size the size the painter measures text with (as its bounding rectangle about
      *  no width, centred), from its lines laid out alone; false, with size as it was, where they
      *  are not laid out alike alone. The lines are kept for drawing. */
@@ -58,6 +65,10 @@ private:
     /** Calls take(line laid out, its number) for each line of text, a time's line put in the
      *  glyphs of its digits. */
     template <typename Take> void each_Line(const QString &text, Take take);
+    /** Places text's lines on a label of its size, in placed; where they are all of the line
+     *  font without decorations, their glyphs and positions in glyphs and positions, one run,
+     *  and true. */
+    bool place(const QString &text, const QSize &label);
     /** Whether every character of text is laid out alike on its line alone. */
     static bool stands_Alone(const QString &text);
     /** text laid out alone, kept. */
@@ -87,4 +98,6 @@ private:
         QPointF at;
     };
     std::vector<Placed> placed;
+    /** The line font's glyphs as the painter draws them in white. */
+    std::optional<GlyphAlphas> glyph_Alphas;
 };
