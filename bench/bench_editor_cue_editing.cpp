@@ -361,8 +361,7 @@ BENCHMARK(BM_Wheel_And_Scroll)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    start_As_The_Editor();
     WorkFolder work;
     QApplication app(argc, argv);
     editor = std::make_unique<CueWindow>();

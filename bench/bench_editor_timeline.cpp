@@ -287,8 +287,7 @@ BENCHMARK(BM_Play_Line_Step)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], first_View_Flag) == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        start_As_The_Editor();
         WorkFolder work;
         QApplication app(argc, argv);
         return first_Steps(std::atoi(argv[2]));

@@ -315,6 +315,7 @@ BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    keep_Freed_Memory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     WorkFolder work;
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "model/messagepresenter.h"
 #include "savefile.h"
+#include "shell/freedmemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,11 +55,19 @@ private:
     QTemporaryDir folder;
 };
 
+/** What a benchmark process sets before its application, as the editor's own start does: the
+ *  editor's memory kept as it keeps it, the window offscreen unless QT_QPA_PLATFORM says otherwise. */
+inline void start_As_The_Editor()
+{
+    keep_Freed_Memory();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 /** Runs the registered benchmarks inside an offscreen application, in a working folder of their own. */
 inline int run_Editor_Benchmarks(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    start_As_The_Editor();
     WorkFolder work;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
