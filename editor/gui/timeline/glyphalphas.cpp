@@ -21,6 +21,7 @@ int place_Of(int x, int y)
     const int across = x == 0 ? 4 : (x & 63) >> 4;
     return across * 2 + ((y & 63) >> 5);
 }
+constexpr int place_Count = 10;
 
 /** Where a glyph of place is drawn from the top left of its pixel, in 64ths: just past the start
  *  of its quarter and half, or at the left edge itself. */
@@ -54,10 +55,11 @@ GlyphAlphas::GlyphAlphas(const QRawFont &font)
 
 const GlyphAlphas::Drawn &GlyphAlphas::drawn_Of(quint32 glyph, int place)
 {
-    const quint64 key = quint64(glyph) << 8 | quint64(place);
-    auto known = drawn.constFind(key);
-    if (known != drawn.constEnd())
-        return *known;
+    const std::size_t key = std::size_t(glyph) * place_Count + std::size_t(place);
+    if (key >= known.size())
+        known.resize(key + 1, 0);
+    if (known[key] != 0)
+        return drawn[known[key] - 1];
     const bool at_Edge = place / 2 == 4;
     const QPoint pixel(at_Edge ? 0 : room_Left, room_Baseline);
     const QPointF at = QPointF(pixel) + position_In_Pixel(place);
@@ -79,7 +81,9 @@ const GlyphAlphas::Drawn &GlyphAlphas::drawn_Of(quint32 glyph, int place)
             if (row[x] != 0)
                 inked |= QRect(x, y, 1, 1);
     }
-    Drawn &kept = drawn[key];
+    drawn.emplace_back();
+    known[key] = int(drawn.size());
+    Drawn &kept = drawn.back();
     kept.offset = inked.topLeft() - pixel;
     kept.size = inked.size();
     kept.alphas.resize(std::size_t(inked.width()) * std::size_t(std::max(0, inked.height())));
@@ -100,13 +104,16 @@ void GlyphAlphas::lay(const quint32 *glyphs, const QPointF *positions, int count
         const int y = in_64ths(positions[i].y());
         const Drawn &glyph = drawn_Of(glyphs[i], place_Of(x, y));
         // Cut to the size, as the painter cuts to its clip.
-        const QRect at(QPoint((x >> 6) + glyph.offset.x(), (y >> 6) + glyph.offset.y()), glyph.size);
-        const QRect laid = at & QRect(QPoint(0, 0), size);
-        for (int row = laid.top(); row <= laid.bottom(); ++row) {
-            uchar *into = alphas + row * stride + laid.left();
-            const uchar *from = glyph.alphas.data() + std::size_t(row - at.top()) * std::size_t(at.width()) +
-                                std::size_t(laid.left() - at.left());
-            for (int column = 0; column < laid.width(); ++column)
+        const int left = (x >> 6) + glyph.offset.x();
+        const int top = (y >> 6) + glyph.offset.y();
+        const int from_Column = std::max(0, -left);
+        const int to_Column = std::min(glyph.size.width(), size.width() - left);
+        const int from_Row = std::max(0, -top);
+        const int to_Row = std::min(glyph.size.height(), size.height() - top);
+        for (int row = from_Row; row < to_Row; ++row) {
+            uchar *into = alphas + (top + row) * stride + left;
+            const uchar *from = glyph.alphas.data() + std::size_t(row) * std::size_t(glyph.size.width());
+            for (int column = from_Column; column < to_Column; ++column)
                 into[column] = white_Over(into[column], from[column]);
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -34,9 +33,10 @@ private:
     const Drawn &drawn_Of(quint32 glyph, int place);
 
     QRawFont font;
-    /** Glyphs drawn by glyph and place; a font has a bounded number of glyphs, each drawn at a
-     *  few places. */
-    QHash<quint64, Drawn> drawn;
+    /** Glyphs drawn, and where each glyph at each place is among them (one past it; none
+     *  where not drawn yet): a font has a bounded number of glyphs, each drawn at a few places. */
+    std::vector<Drawn> drawn;
+    std::vector<int> known;
     /** Room for drawing one glyph, kept clear between glyphs. */
     QImage room;
 };
