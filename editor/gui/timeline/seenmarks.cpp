@@ -100,6 +100,11 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     if (dense)
         kept_Labels.reset(device);
     seen_Marks.clear();
+    // The first find makes room for every mark near the view at once, instead of growing it step
+    // by step, copying it and touching fresh memory at each step (a selection of a whole show
+    // fills the selected layer's for the first time).
+    if (seen_Marks.capacity() == 0)
+        seen_Marks.reserve(near.size());
     KeptMark *const walked = marks.data();
     for (auto at = near.crbegin(); at != near.crend(); ++at) {
         KeptMark &kept = walked[*at];
