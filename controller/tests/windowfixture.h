@@ -111,6 +111,7 @@ struct WindowFixture
         have_usb_disk = false;
         usb_opt_path = usb_mount_path();
         play_video_flag = 1;
+        auto_fire_mode = 0;   // as at start-up: the window chooses its time source and shows the choice
         dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = false;
         questions.clear();
         offers.clear();
