@@ -166,8 +166,8 @@ void TestTimelineDrawnEdits::remove_Placed_Device(int address)
 // Steps: "device", "pyro", "note" make that cue through the menu; "click <cue>" clicks inside its
 // box; "drag device" Shift-drags it; "menu pyro" right-clicks the pyro cue and closes the menu;
 // "band pyro" draws a rubber band around the pyro cue; "multi" changes the duration of the
-// selected device cues through "Multi Change"; "paste" pastes with the pointer at 12 s; "zoom"
-// turns the wheel over the timeline; "scroll" pages the cue area down with its scroll bar;
+// selected device cues through "Multi Change"; "paste" pastes with the pointer at 12 s, "paste
+// <cue>" with the pointer inside its box; "zoom" turns the wheel over the timeline; "scroll" pages the cue area down with its scroll bar;
 // "chinese", "english" switch the language; "remove device 2" deletes the placed device at
 // address 2, which the device cue uses; the rest are keys, sent to the timeline.
 void TestTimelineDrawnEdits::run_Step(const QString &step)
@@ -208,8 +208,8 @@ void TestTimelineDrawnEdits::run_Step(const QString &step)
         editor->right_Click(inside_Box(places.value("device")));
     } else if (what == "remove") {
         remove_Placed_Device(step.section(' ', -1).toInt());
-    } else if (step == "paste") {
-        QCursor::setPos(editor->timeline->mapToGlobal(point_At(12, 400)));
+    } else if (what == "paste") {
+        QCursor::setPos(editor->timeline->mapToGlobal(cue.isEmpty() ? point_At(12, 400) : inside_Box(places.value(cue))));
         editor->key(Qt::Key_V, Qt::ControlModifier);
     } else if (step == "zoom") {
         editor->wheel(point_At(3, 300), 1);
@@ -245,6 +245,8 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_data()
     QTest::newRow("copy and paste") << whole_Show + QStringList{"click note", "ctrl+c", "paste"} << 4 << "note";
     QTest::newRow("undo of a drag after another cue was selected")
         << whole_Show + QStringList{"drag device", "click pyro", "ctrl+z"} << 3 << "pyro";
+    QTest::newRow("paste under the selected cue")
+        << whole_Show + QStringList{"click device", "ctrl+c", "click note", "paste note"} << 4 << "note";
     QTest::newRow("undo and redo of cues made") << whole_Show + QStringList{"ctrl+z", "ctrl+z", "ctrl+y"} << 2 << "";
     QTest::newRow("a placed device the device cue uses deleted")
         << whole_Show + QStringList{"click pyro", "remove device 2"} << 3 << "pyro";

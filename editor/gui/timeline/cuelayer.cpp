@@ -26,6 +26,47 @@ CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *st
     connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);
 }
 
+bool CueLayer::picture_Stale()
+{
+    if (marks.changes() != painted.changes)
+        return true;
+    if (!under || mark_Count() == 0 || under->marks.changes() == painted.under_Changes)
+        return false;
+    // Of the layer under it the picture shows only the labels its own marks meet: while they
+    // are as they were painted, in the frame they were painted in, the picture holds.
+    const Drawn &drawn = painted.drawn;
+    if (drawn.device.isEmpty())
+        return true;
+    const MarkPlacement place = placement();
+    const QRect clip = cue_Area->rect().translated(0, -1);
+    keep_Seen_Marks(place, drawn.device, clip, drawn.unscaled);
+    gather_Labels(place, drawn.device, clip, drawn.unscaled);
+    if (!labels_Under_As_Painted())
+        return true;
+    painted.under_Changes = under->marks.changes();
+    return false;
+}
+
+void CueLayer::picture_Drawn()
+{
+    painted.changes = marks.changes();
+    painted.under_Changes = under ? under->marks.changes() : 0;
+    painted.drawn = last_Drawn;
+}
+
+bool CueLayer::labels_Under_As_Painted() const
+{
+    const std::vector<LabelUnder> &before = painted.drawn.labels_Under;
+    if (labels_Under_Count != before.size())
+        return false;
+    for (std::size_t i = 0; i < labels_Under_Count; ++i) {
+        const SeenMark &seen = *shown_Labels[i];
+        if (!(LabelUnder{seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected} == before[i]))
+            return false;
+    }
+    return true;
+}
+
 void CueLayer::add(CueMark *mark)
 {
     if (mark->layer() == this)
@@ -122,6 +163,13 @@ void CueLayer::draw(QCPPainter *painter)
     keep_Seen_Marks(place, device, clip, unscaled);
     gather_Labels(place, device, clip, unscaled);
     this->painter.paint(painter, clip, seen.all(), shown_Labels);
+    last_Drawn.device = device;
+    last_Drawn.unscaled = unscaled;
+    last_Drawn.labels_Under.clear();
+    for (std::size_t i = 0; i < labels_Under_Count; ++i) {
+        const SeenMark &seen = *shown_Labels[i];
+        last_Drawn.labels_Under.push_back({seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected});
+    }
 }
 
 void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
@@ -157,6 +205,7 @@ void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, co
             if (label.label_Shown && met_Pixels.meets(label.label.toAlignedRect()))
                 shown_Labels.push_back(&label);
     }
+    labels_Under_Count = shown_Labels.size();
     for (const SeenMark &mark : own)
         if (mark.label_Shown)
             shown_Labels.push_back(&mark);

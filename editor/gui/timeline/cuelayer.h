@@ -64,15 +64,11 @@ public:
      *  again. */
     void restyled(const CueMark *mark) { marks.changed(mark); }
     /** Marks came, went, moved or changed their look since the layer was last painted into
-     *  the plot's picture, on it or on the layer under it, whose labels it paints again: what
-     *  the screen shows of it is out of date. */
-    bool picture_Stale() const
-    {
-        return marks.changes() != painted.changes ||
-               (under && mark_Count() > 0 && under->marks.changes() != painted.under_Changes);
-    }
+     *  the plot's picture, or the labels of the layer under it that it paints again differ
+     *  from those it painted: what the screen shows of it is out of date. */
+    bool picture_Stale();
     /** The layer's picture was painted anew from its marks as they are. */
-    void picture_Drawn() { painted = {marks.changes(), under ? under->marks.changes() : 0}; }
+    void picture_Drawn();
     /** Drops what take() left behind, so that taken marks may be deleted. */
     void compact();
 
@@ -107,6 +103,9 @@ private:
     /** The seen marks whose labels this paint shows, in the order they are painted: those of the
      *  layer under this one that this layer's marks meet, then this layer's own. */
     void gather_Labels(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** Whether the labels of the layer under this one that shown_Labels starts with are those
+     *  this layer's picture was painted with. */
+    bool labels_Under_As_Painted() const;
     /** Places the marks in view and keeps in seen what of them is seen. */
     void keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
 
@@ -118,16 +117,37 @@ private:
     QCPAxis *cue_Value = nullptr;
     CueLayer *under = nullptr;
     std::vector<const SeenMark *> shown_Labels;  ///< of the last paint, kept for its room
+    std::size_t labels_Under_Count = 0;          ///< of shown_Labels, those of the layer under
     TiledRects met_Pixels;  ///< this layer's lines, boxes and labels of the last paint, kept for its room
     LayerMarks marks{this};
     MarkTimeIndex index;
     SeenMarks seen;
     LayerPainter painter;
+    /** A label of the layer under this one as this layer paints it again: where, what and on
+     *  what plate. */
+    struct LabelUnder {
+        QRectF place;
+        QString text;
+        QRgb fill;
+        bool selected;
+        bool operator==(const LabelUnder &other) const
+        {
+            return place == other.place && fill == other.fill && selected == other.selected && text == other.text;
+        }
+    };
+    /** What a paint drew: on what device, and the labels of the layer under this one. */
+    struct Drawn {
+        QSize device;
+        bool unscaled = false;
+        std::vector<LabelUnder> labels_Under;
+    };
+    Drawn last_Drawn;  ///< by the last draw(), into the plot's picture or not
     /** The changes of this layer's marks and of the layer under it when its picture was last
-     *  painted. */
+     *  painted, and what that paint drew. */
     struct {
         quint64 changes = 0;
         quint64 under_Changes = 0;
+        Drawn drawn;
     } painted;
     /** What seen was found in: the changes of the marks, the frame, an unscaled device or not. */
     struct SeenIn {
