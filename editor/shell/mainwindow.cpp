@@ -244,12 +244,19 @@ void MainWindow::set_Connect()
     connect(my_Tab, &MyTab::cue_Change_Sig, add_Cue, &AddCue::cue_Change_Sig);
 
     // The preview lives in its own thread: everything to and from it is queued. It plays a
-    // copy of the cue list, handed over at Play and after every change of the list.
+    // copy of the cue list, handed over at Play and after every change of the list while it
+    // plays; a change made while it stands is handed over before it next reads the list, at
+    // Stop or a move of the play position (each connected ahead of the preview's own slot).
     connect(ui->MusicPlayBtn, &QPushButton::clicked, this, [this] {
         ui->cueGui->setFocus(Qt::OtherFocusReason);
         hand_Cues();
+        preview_Plays = true;
         emit show_Thread->play_Sig(ui->cueGui->play_Ms());
     });
+    for (QPushButton *halt : {ui->MusicPauseBtn, ui->MusicStopBtn, ui->openMusicBtn})
+        connect(halt, &QPushButton::clicked, this, &MainWindow::preview_Halted);
+    connect(ui->actionOpen_Project, &QAction::triggered, this, &MainWindow::preview_Halted);
+    connect(ui->cueGui, &CueGui::doubleClick_Sig, this, &MainWindow::hand_Changed_Cues);
     connect(ui->MusicPauseBtn, &QPushButton::clicked, show_Thread, &Showthread::pause_Show);
     connect(ui->MusicStopBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
     connect(ui->cueGui, &CueGui::doubleClick_Sig, show_Thread, &Showthread::seek_Show);
@@ -267,7 +274,7 @@ void MainWindow::set_Connect()
     connect(ui->actionOpen_Project, &QAction::triggered, show_Thread, &Showthread::stop_Show);
     for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Sig,
                          &AddCue::cue_Delete_Table_Sig})
-        connect(add_Cue, changed, this, &MainWindow::hand_Cues);
+        connect(add_Cue, changed, this, &MainWindow::cues_Changed);
     connect(midi, &RtMidiTest::set_midi_state_Sig, this, &MainWindow::show_Midi_State);
     connect(midi, &RtMidiTest::set_midi_smpte_Sig, ui->midi_smpte_lineEdit, &QLineEdit::setText);
     connect(midi, &RtMidiTest::midi_read_Sig, time_Code_Follower, &TimeCodeFollower::follow);
@@ -298,11 +305,34 @@ void MainWindow::start_Net()
 
 void MainWindow::hand_Cues()
 {
+    cues_Unhanded = false;
     emit show_Thread->cues_Sig(show_Copy(add_Cue->cue_List));
+}
+
+void MainWindow::cues_Changed()
+{
+    // Copying the list reads every cue: while the preview stands, once before it reads it.
+    if (preview_Plays)
+        hand_Cues();
+    else
+        cues_Unhanded = true;
+}
+
+void MainWindow::hand_Changed_Cues()
+{
+    if (cues_Unhanded)
+        hand_Cues();
+}
+
+void MainWindow::preview_Halted()
+{
+    hand_Changed_Cues();
+    preview_Plays = false;
 }
 
 void MainWindow::stop_Preview()
 {
+    preview_Halted();
     wave_File->stop_Music();
     QMetaObject::invokeMethod(
         show_Thread,

@@ -71,7 +71,15 @@ private:
     void start_Net();
     void show_About();
     /** Hands the preview a copy of the cue list. */
+    /** Hands the preview a copy of the cue list. */
     void hand_Cues();
+    /** The cue list changed: handed over at once while the preview plays, later otherwise. */
+    void cues_Changed();
+    /** Hands over a change of the cue list that the preview has not been given yet. */
+    void hand_Changed_Cues();
+    /** The preview is paused or stopped: a change not handed over yet is handed now, and the
+     *  next ones wait until it reads the list. */
+    void preview_Halted();
     /** Stops the music and the preview; its workers have ended when this returns. */
     void stop_Preview();
     void show_Midi_State(const QString &state);
@@ -93,6 +101,8 @@ private:
     NetWork *net_Work = nullptr;
     QThread *net_Thread = nullptr;
     bool dev_Window_Auto = true;
+    bool preview_Plays = false;   ///< since Play, until Pause, Stop or another show
+    bool cues_Unhanded = false;   ///< the cue list changed since the preview was last handed it
     std::atomic<int> active_Cue_Count{0};
     QTranslator *language_Translator = nullptr;
     QTranslator *qt_Translator = nullptr;

@@ -41,6 +41,7 @@ private slots:
     void stopDarkensADeviceLitByOverlappingEvents();
     void editsWhilePlayingThenNewProject();
     void openAddProjectStopsThePreview();
+    void movedCuesReachThePreview_data();
     void movedCuesReachThePreview();
     void nextCueCloseByReads();
 
@@ -255,14 +256,27 @@ void TestMainWindowPreview::openAddProjectStopsThePreview()
     QCOMPARE(lit_Cells(), 0);
 }
 
+void TestMainWindowPreview::movedCuesReachThePreview_data()
+{
+    QTest::addColumn<bool>("stop");
+    // The preview stands meanwhile: it reads the moved cue when it is stopped or moved.
+    QTest::newRow("Stop") << true;
+    QTest::newRow("a double-click left of the show's start") << false;
+}
+
 void TestMainWindowPreview::movedCuesReachThePreview()
 {
+    QFETCH(bool, stop);
     insert_Pyro_Cues(1, 300, 0);
     timeline->setFocus();
     QTest::keyClick(timeline, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(timeline, Qt::Key_Right, Qt::ShiftModifier);  // one second later
     QCOMPARE(cue_Dialog->cue_List.first()->timecode, 1300);
-    click("MusicStopBtn");
+    if (stop)
+        click("MusicStopBtn");
+    else
+        QTest::mouseDClick(timeline, Qt::LeftButton, {},
+                           QPoint(int(timeline->xAxis->coordToPixel(0)) - 2, CueGui::strip_Rows / 2));
     WAIT_COMPARE(child<QLabel>("label_nex")->text(), QStringLiteral("00:00:01:30"));
 }
 
