@@ -2,6 +2,7 @@
 
 #include "dogui.h"
 
+#include <QThreadPool>
 #include <QVector>
 #include <algorithm>
 #include <functional>
@@ -15,10 +16,13 @@ CueCommand::~CueCommand()
 {
     if (!holds_Cues)
         return;
-    // Each cue once: side by side in a sorted copy, without a set built for the purpose.
-    QVector<Cuedata_t *> cues = do_Gui->cues;
-    std::sort(cues.begin(), cues.end(), std::less<Cuedata_t *>());
-    qDeleteAll(cues.begin(), std::unique(cues.begin(), cues.end()));
+    // The cues are this command's alone, out of the show: a large paste that a new edit drops
+    // from the redo history is freed beside the window instead of before its next paint.
+    QThreadPool::globalInstance()->start([cues = do_Gui->cues]() mutable {
+        // Each cue once: side by side in a sorted copy, without a set built for the purpose.
+        std::sort(cues.begin(), cues.end(), std::less<Cuedata_t *>());
+        qDeleteAll(cues.begin(), std::unique(cues.begin(), cues.end()));
+    });
 }
 
 void CueCommand::insert_Cues()

@@ -374,7 +374,12 @@ bool CueTableModel::times_Written_Alike(QVector<int> &times, int &in_Order) cons
     times.resize(cues.size());
     in_Order = cues.size();
     int last = 0;
+    // The cues lie apart in memory: each one's time is asked for some rows ahead, so that the
+    // reads of many overlap instead of waiting in turn.
+    constexpr int ahead = 8;
     for (int row = 0; row < cues.size(); ++row) {
+        if (row + ahead < cues.size())
+            __builtin_prefetch(&cues.at(row + ahead)->timecode);
         const int time = cues.at(row)->timecode;
         if (time < 0 || time >= widest)
             return false;
