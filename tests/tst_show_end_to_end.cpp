@@ -276,6 +276,7 @@ void TestShowEndToEnd::showPlays()
 
     // Start, then play until the show has ended (bounded: the music lasts 5 s).
     qint64 timeCodeStartMs = -1;
+    const qint64 pressMs = board.clock.nowMs();   // READY and FIRE, for the internal clock
     if (!timeCode) {
         sendStatus(arms | kReady | kFire);
         sendStatus(arms);
@@ -298,6 +299,17 @@ void TestShowEndToEnd::showPlays()
     }
     QCOMPARE(play_video_flag, 1);
     QVERIFY(showZeroMs > 0);
+    // The show's zero, read off the show clock, stands where the input puts it, so that the fires
+    // judged against it below are judged against the input: in one of the two passes after READY
+    // and FIRE; under time code at the code's zero or less than a slot behind it, never ahead.
+    const QString zero = QStringLiteral("the show clock read 0 at board %1 ms; READY and FIRE at %2 ms, the code's zero at %3 ms")
+                             .arg(showZeroMs).arg(pressMs).arg(timeCodeStartMs);
+    if (timeCode) {
+        QVERIFY2(showZeroMs >= timeCodeStartMs && showZeroMs < timeCodeStartMs + kSlotMs, qPrintable(zero));
+    } else {
+        const qint64 firstPassMs = pressMs / 10 * 10 + 10;
+        QVERIFY2(showZeroMs >= firstPassMs && showZeroMs <= firstPassMs + 10, qPrintable(zero));
+    }
     const qint64 endMs = board.clock.nowMs();
     QVERIFY(endMs - showZeroMs >= e2e::kMusicMs);   // the music outlasts the slots and ends the show
 
