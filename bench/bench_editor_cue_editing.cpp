@@ -39,12 +39,6 @@ QVector<Cuedata_t *> &cue_List()
     return editor->cue_Dialog->cue_List;
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 /** A full replot of the show, whole show in view, every mark placed anew: what one redraw of an
  *  action that changes marks costs. Each bench takes them between its actions, so that a
  *  machine whose speed drifts over the run, as a shared one does, moves an action and its goal

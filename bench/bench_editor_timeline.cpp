@@ -13,7 +13,7 @@
 // and label is placed anew) with the whole show and with one minute in view, at 5,000 and 50,000
 // cues, and a replot that changes nothing.
 // BM_Whole_Show_With_Music: the same whole-show replot at 50,000 cues with a 60-minute music open,
-// against the same without music (goal: at most 1.3 x).
+// against the same without music (goal: at most 1.3 x), in two windows replotted in turn.
 // BM_Wheel_Zoom_Step: one step of the mouse wheel at 10,000 cues with the whole show in view.
 // BM_Play_Line_Step: a 10 ms step of the play line with one minute in view.
 
@@ -213,20 +213,30 @@ void BM_Whole_Show_With_Music(benchmark::State &state)
             state.SkipWithError("the music cannot be written");
             return;
         }
-        CueWindow editor;
-        const Spread floor = whole_Show_Floor(editor);
-        editor.open_Show(cues, show_Ms);
-        editor.view_Whole_Show();
-        const double without_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
-        editor.open_Music(music);
-        const int points = editor.timeline->graph(0)->dataCount();
+        // The show without and with the music in two windows, replotted in turn: what the machine
+        // does meanwhile weighs on both alike. Each window's show is opened while its file picker
+        // is the one installed.
+        CueWindow without_Music;
+        const Spread floor = whole_Show_Floor(without_Music);
+        without_Music.open_Show(cues, show_Ms);
+        without_Music.view_Whole_Show();
+        CueWindow with_Music;
+        with_Music.open_Show(cues, show_Ms);
+        with_Music.open_Music(music);
+        const int points = with_Music.timeline->graph(0)->dataCount();
         if (points != minutes * 60 * 100) {
             std::fprintf(stderr, "the waveform holds %d points\n", points);
             state.SkipWithError("the music was not read whole");
             return;
         }
-        editor.view_Whole_Show();
-        const double with_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
+        with_Music.view_Whole_Show();
+        QVector<double> without, with;
+        for (int run = 0; run < runs; ++run) {
+            without << without_Music.replot_Anew_Ms();
+            with << with_Music.replot_Anew_Ms();
+        }
+        const double without_Ms = median(without);
+        const double with_Ms = median(with);
         report("full replot, every mark placed anew, whole show in view, no music", cues, without_Ms, floor);
         report("the same with a 60-minute music open", cues, with_Ms, floor);
         std::printf("with music against without: ratio %.2f (goal 1.3)\n", with_Ms / without_Ms);

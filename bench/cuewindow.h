@@ -193,14 +193,20 @@ private:
     bool moved_Away = false;  ///< the last replot anew moved the view away (the next moves it back)
 };
 
+/** Median of values, none empty. */
+inline double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 /** Median of runs of a figure. */
 template <typename Figure> double median_Of(int runs, Figure figure)
 {
     QVector<double> values;
     for (int i = 0; i < runs; ++i)
         values.append(figure());
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return median(values);
 }
 
 /** A figure taken many times: its median and how far the runs spread about it. */
