@@ -113,8 +113,7 @@ double median_Over(const QVector<FirstSteps> &samples, double FirstSteps::*figur
     QVector<double> values;
     for (const FirstSteps &sample : samples)
         values.append(sample.*figure);
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    return median(values);
 }
 
 /** "first 9.1 ms against 5.2 ms warm, ratio 1.75 (1.61-1.90); goal 2": the medians over the

@@ -59,11 +59,9 @@ bool CueLayer::labels_Under_As_Painted() const
     const std::vector<LabelUnder> &before = painted.drawn.labels_Under;
     if (labels_Under_Count != before.size())
         return false;
-    for (std::size_t i = 0; i < labels_Under_Count; ++i) {
-        const SeenMark &seen = *shown_Labels[i];
-        if (!(LabelUnder{seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected} == before[i]))
+    for (std::size_t i = 0; i < labels_Under_Count; ++i)
+        if (!(LabelUnder::of(*shown_Labels[i]) == before[i]))
             return false;
-    }
     return true;
 }
 
@@ -166,10 +164,8 @@ void CueLayer::draw(QCPPainter *painter)
     last_Drawn.device = device;
     last_Drawn.unscaled = unscaled;
     last_Drawn.labels_Under.clear();
-    for (std::size_t i = 0; i < labels_Under_Count; ++i) {
-        const SeenMark &seen = *shown_Labels[i];
-        last_Drawn.labels_Under.push_back({seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected});
-    }
+    for (std::size_t i = 0; i < labels_Under_Count; ++i)
+        last_Drawn.labels_Under.push_back(LabelUnder::of(*shown_Labels[i]));
 }
 
 void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)

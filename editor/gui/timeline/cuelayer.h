@@ -130,6 +130,10 @@ private:
         QString text;
         QRgb fill;
         bool selected;
+        static LabelUnder of(const SeenMark &seen)
+        {
+            return {seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected};
+        }
         bool operator==(const LabelUnder &other) const
         {
             return place == other.place && fill == other.fill && selected == other.selected && text == other.text;
