@@ -526,17 +526,28 @@ QString CueGui::cue_Label(const Cuedata_t *cue) const
 void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
 {
     const bool made = create || !cue->mark;
-    if (made) {
-        cue->mark = new CueMark;
-        cue->mark->cue = cue;
-    }
-    CueMark *mark = cue->mark;
+    if (made)
+        make_Mark(cue);
+    fit_Cue(cue);
+    if (made || relabel)
+        set_Mark_Text(cue);
+    place_Mark(cue, made);
+}
 
+void CueGui::make_Mark(Cuedata_t *cue)
+{
+    cue->mark = new CueMark;
+    cue->mark->cue = cue;
+}
+
+void CueGui::fit_Cue(Cuedata_t *cue)
+{
+    CueMark *mark = cue->mark;
     QCPAxis *value = cue_Value_Axis();
-    double top = value->pixelToCoord(cue->y);
-    if (top < 0 || top > canvas_Height) {
-        top = qBound(0.0, top, double(canvas_Height));
-        cue->y = value->coordToPixel(top);
+    mark->top = value->pixelToCoord(cue->y);
+    if (mark->top < 0 || mark->top > canvas_Height) {
+        mark->top = qBound(0.0, mark->top, double(canvas_Height));
+        cue->y = value->coordToPixel(mark->top);
     }
     if (cue->timecode < 1)
         cue->timecode = 0;
@@ -553,13 +564,15 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
         cue->length = cue->fire_Events.isEmpty() ? 0 : cue->fire_Events.constLast().end;
     else
         cue->length = 1000;
-    if (made || relabel)
-        set_Mark_Text(cue);
+}
 
+void CueGui::place_Mark(Cuedata_t *cue, bool made)
+{
+    CueMark *mark = cue->mark;
+    QCPAxis *value = cue_Value_Axis();
     mark->time = cue->timecode / 1000.0;
     mark->left = (cue->timecode - cue->prefire) / 1000.0;
     mark->end = (cue->timecode + cue_Span(cue)) / 1000.0;
-    mark->top = top;
     mark->bottom = value->pixelToCoord(cue->y + box_Height);
     // A new mark is read as it comes onto "main", drawn in full, while the records are read; the
     // marks already there stay where they are, as a paste leaves them.
@@ -568,6 +581,21 @@ void CueGui::draw_Cue(Cuedata_t *cue, bool create, bool relabel)
     else
         mark->layer()->moved(mark);
     cue->x = xAxis->coordToPixel(mark->time);
+}
+
+void CueGui::label_New_Marks(const QVector<Cuedata_t *> &cues)
+{
+    QVector<QString> texts;
+    texts.reserve(cues.size());
+    for (const Cuedata_t *cue : cues)
+        texts.append(cue_Label(cue));
+    const QVector<QSize> sizes = labels->sizes_Of(texts);
+    for (int i = 0; i < cues.size(); ++i) {
+        CueMark *mark = cues.at(i)->mark;
+        mark->text = texts.at(i);
+        mark->text_Size = sizes.at(i);
+        widest_Label = qMax(widest_Label, mark->text_Size.width());
+    }
 }
 
 void CueGui::set_Mark_Text(Cuedata_t *cue)
@@ -723,7 +751,12 @@ void CueGui::insert_Cues(QVector<Cuedata_t *> &cues)
     // "fastlayer" would vanish at that layer's next redraw.
     main_Marks->reserve(cues.size());
     for (Cuedata_t *cue : qAsConst(cues)) {
-        draw_Cue(cue, true);
+        make_Mark(cue);
+        fit_Cue(cue);
+    }
+    label_New_Marks(cues);
+    for (Cuedata_t *cue : qAsConst(cues)) {
+        place_Mark(cue, true);
         if (cue->type == 2)
             emit add_Cue_Addr_Sig(cue);
         cue_List->append(cue);

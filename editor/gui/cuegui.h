@@ -163,6 +163,16 @@ private:
     void scroll_Cue_Area(int value);
     void toggle_Space_Mode();
     void set_Mark_Text(Cuedata_t *cue);
+    /** Gives cue a new mark, not yet placed, labelled or on a layer. */
+    void make_Mark(Cuedata_t *cue);
+    /** Keeps cue within the cue area (its mark's top there) and after show time 0, gives its
+     *  mark the look of its kind and sets its length. */
+    void fit_Cue(Cuedata_t *cue);
+    /** Places cue's fitted mark at its time, onto "main" where it is made, and writes the
+     *  cue's x. */
+    void place_Mark(Cuedata_t *cue, bool made);
+    /** Labels the new marks of cues, their sizes looked up together. */
+    void label_New_Marks(const QVector<Cuedata_t *> &cues);
     /** Deletes marks already taken off their layers. */
     void bury_Marks(const QVector<CueMark *> &gone);
     /** An undoable move of cues to new places from old ones; nothing for no cue. */

@@ -76,6 +76,7 @@ private slots:
     void label_Picture_Is_The_Painters_Text_On_Its_Halo();
     void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ_data();
     void labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ();
+    void label_Sizes_Hold_Asked_Alone_And_Together();
     void glyph_Alphas_Lay_The_Painters_White_Glyphs_data();
     void glyph_Alphas_Lay_The_Painters_White_Glyphs();
 };
@@ -505,6 +506,33 @@ void TestCuePixels::labels_Are_Alike_In_Size_Where_Only_Time_Digits_Differ()
     QCOMPARE(labels.same_Size(b, a), digits_Alike ? alike : a == b);
     if (labels.same_Size(a, b))
         QCOMPARE(label_Size(a), label_Size(b));
+}
+
+void TestCuePixels::label_Sizes_Hold_Asked_Alone_And_Together()
+{
+    // Thousands of shapes, as a show's labels give them: names of many widths over times, texts
+    // of one shape but for their times' digits, empty texts; asked in batches that repeat texts,
+    // and then one by one, each against the painter's measure of it (an empty text takes no room).
+    const auto measured = [](const QString &text) { return text.isEmpty() ? QSize(0, 0) : label_Size(text); };
+    QVector<QString> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("Article %1 %2").arg(i).arg(QString(i % 17, QLatin1Char('W')));
+        texts << QStringLiteral("%1\n%2:%3:%4:%5\nSingle").arg(name).arg(i % 24, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60, 2, 10, QLatin1Char('0')).arg(i % 59, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0'));
+        if (i % 100 == 0)
+            texts << QString();
+    }
+    CueLabels labels;
+    for (int from = 0; from < texts.size(); from += 700) {
+        QVector<QString> batch = texts.mid(from, 700);
+        batch += texts.mid(from / 2, 50);
+        const QVector<QSize> sizes = labels.sizes_Of(batch);
+        QCOMPARE(sizes.size(), batch.size());
+        for (int i = 0; i < batch.size(); ++i)
+            QVERIFY2(sizes.at(i) == measured(batch.at(i)), qPrintable(batch.at(i)));
+    }
+    for (const QString &text : qAsConst(texts))
+        QVERIFY2(labels.size_Of(text) == measured(text), qPrintable(text));
 }
 
 QTEST_MAIN(TestCuePixels)

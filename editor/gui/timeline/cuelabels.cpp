@@ -167,18 +167,14 @@ CueLabels::CueLabels()
 {
 }
 
-void CueLabels::shape_Of(const QString &text)
+void CueLabels::write_Shape(const QString &text, QChar *out) const
 {
+    const int size = text.size();
+    const QChar *in = text.constData();
     if (!times_Share_Width) {
-        shape = text;
+        std::copy(in, in + size, out);
         return;
     }
-    // Written over the last shape in place, in one pass: most labels measured are known, and
-    // their shape costs no allocation.
-    const int size = text.size();
-    shape.resize(size);
-    const QChar *in = text.constData();
-    QChar *out = shape.data();
     for (int line = 0; line <= size;) {
         const QChar *end = std::find(in + line, in + size, QLatin1Char('\n'));
         const int to = int(end - in);
@@ -195,15 +191,54 @@ QSize CueLabels::size_Of(const QString &text)
 {
     if (text.isEmpty())
         return QSize(0, 0);
-    shape_Of(text);
-    auto known = sizes.constFind(shape);
-    if (known != sizes.constEnd())
+    // Written over the last shape in place: most labels measured are known, and their shape
+    // costs no allocation.
+    shape.resize(std::size_t(text.size()));
+    write_Shape(text, shape.data());
+    const QStringView written(shape.data(), text.size());
+    return size_Of_Shape(written, LabelSizes::hash_Of(written));
+}
+
+QVector<QSize> CueLabels::sizes_Of(const QVector<QString> &texts)
+{
+    // The shapes are written side by side and hashed, each one's entry asked for; then the
+    // characters each entry points to; the lookups then find both in the caches.
+    std::size_t length = 0;
+    for (const QString &text : texts)
+        length += std::size_t(text.size());
+    shape.resize(length);
+    std::vector<uint> hashes;
+    hashes.reserve(std::size_t(texts.size()));
+    std::size_t from = 0;
+    for (const QString &text : texts) {
+        write_Shape(text, shape.data() + from);
+        hashes.push_back(LabelSizes::hash_Of(QStringView(shape.data() + from, text.size())));
+        sizes.fetch_Entry(hashes.back());
+        from += std::size_t(text.size());
+    }
+    for (const uint hash : hashes)
+        sizes.fetch_Shape(hash);
+    QVector<QSize> found;
+    found.reserve(texts.size());
+    from = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        const int size = texts.at(i).size();
+        found.append(size == 0 ? QSize(0, 0) : size_Of_Shape(QStringView(shape.data() + from, size), hashes[std::size_t(i)]));
+        from += std::size_t(size);
+    }
+    return found;
+}
+
+QSize CueLabels::size_Of_Shape(QStringView shape_Text, uint hash)
+{
+    if (const QSize *known = sizes.find(shape_Text, hash))
         return *known;
     // Measured from its lines, laid out once and kept for drawing, where they stand alone.
+    const QString text = shape_Text.toString();
     QSize size;
-    if (!lines.measure(shape, &size))
-        size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, label_Text_Flags, shape).size();
-    sizes.insert(shape, size);
+    if (!lines.measure(text, &size))
+        size = QFontMetrics(label_Font).boundingRect(0, 0, 0, 0, label_Text_Flags, text).size();
+    sizes.insert(shape_Text, hash, size);
     return size;
 }
 

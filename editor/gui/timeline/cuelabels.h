@@ -5,15 +5,16 @@
 // replot lays out no text, a move of many cues measures none and a selection draws no text.
 
 #include "labellines.h"
+#include "labelsizes.h"
 
 #include <QCache>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 #include <map>
 #include <vector>
@@ -36,6 +37,9 @@ public:
      *  the other. Texts of one shape (the same but for the digits of a time line, where the
      *  font gives every time one width) are measured once. */
     QSize size_Of(const QString &text);
+    /** size_Of each of texts, looked up together: faster than one by one where the sizes are
+     *  not in the caches, as after reading the cues of a paste or a show. */
+    QVector<QSize> sizes_Of(const QVector<QString> &texts);
     /** Whether a and b have one shape (as shape_Of makes it), so that size_Of gives both one
      *  size, walked once without building the shapes. */
     bool same_Size(const QString &a, const QString &b) const;
@@ -63,9 +67,11 @@ private:
         QRect reached;
     };
 
-    /** Makes shape text with the digits of its time lines (lines of digits and colons only)
-     *  as zeros. */
-    void shape_Of(const QString &text);
+    /** Writes to out (room for text's characters) the shape of text: its time lines' digits
+     *  (lines of digits and colons only) as zeros. */
+    void write_Shape(const QString &text, QChar *out) const;
+    /** The size of shape_Text, whose LabelSizes::hash_Of is hash, measured if it is new. */
+    QSize size_Of_Shape(QStringView shape_Text, uint hash);
     /** text drawn in colour at pixel ratio, with its halo's cover. */
     const Ink &ink_Of(const QString &text, const QColor &colour, qreal pixel_Ratio);
     /** Sizes ink's alphas for size device pixels, all clear. */
@@ -84,9 +90,9 @@ private:
      *  kern neither with each other nor with the colon. */
     bool times_Share_Width = false;
     LabelLines lines;
-    QHash<QString, QSize> sizes;
-    /** The shape of the text measured last. */
-    QString shape;
+    LabelSizes sizes;
+    /** The shapes of the texts measured last, side by side. */
+    std::vector<QChar> shape;
     /** Drawn texts by colour, and by text; pictures by colour and halo, and by text; each costs
      *  its bytes. */
     std::map<QRgb, QCache<QString, Ink>> inks;
