@@ -235,7 +235,9 @@ void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
     cues += added;
     states.insert(states.end(), added.size(), quint8(Ready));
     row_Slots.reserve(cues.size());
+    row_Times.reserve(cues.size());
     for (const Cuedata_t *cue : added) {
+        row_Times.append(cue->timecode);
         int slot = slot_Rows.size();
         if (free_Slots.isEmpty())
             slot_Rows.append(-1);
@@ -286,6 +288,7 @@ void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
     }
     cues.erase(cues.begin() + first, cues.begin() + first + count);
     states.erase(states.begin() + first, states.begin() + first + count);
+    row_Times.erase(row_Times.begin() + first, row_Times.begin() + first + count);
     row_Slots.erase(row_Slots.begin() + first, row_Slots.begin() + first + count);
     index_Rows(first);
     endRemoveRows();
@@ -301,6 +304,7 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
         if (row < 0)
             continue;
         states[row] = Ready;
+        row_Times[row] = cue->timecode;
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -310,9 +314,8 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
 
 void CueTableModel::sort_By(int column)
 {
-    QVector<int> times;
     int in_Order = 0;
-    const bool by_Time = column == time_Column && times_Written_Alike(times, in_Order);
+    const bool by_Time = column == time_Column && times_Written_Alike(in_Order);
     // An edit mostly leaves the rows in time order: then nothing is sorted.
     if (by_Time && in_Order == cues.size())
         return;
@@ -320,9 +323,9 @@ void CueTableModel::sort_By(int column)
     std::iota(order.begin(), order.end(), 0);
     if (by_Time) {
         // The rows from the first out of order on, as an edit adds them at the end, are merged
-        // in on the times read once.
+        // in on their kept times.
         merge_Tail(order.begin(), order.begin() + in_Order, order.end(),
-                   [&times](int a, int b) { return times.at(a) < times.at(b); });
+                   [this](int a, int b) { return row_Times.at(a) < row_Times.at(b); });
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
@@ -346,12 +349,14 @@ void CueTableModel::move_Rows(const QVector<int> &order)
     const QVector<Cuedata_t *> old_Cues = cues.mid(first);
     const QVector<quint8> old_States = states.mid(first);
     const QVector<int> old_Slots = row_Slots.mid(first);
+    const QVector<int> old_Times = row_Times.mid(first);
     QVector<int> new_Row(old_Cues.size());
     for (int row = first; row < order.size(); ++row) {
         const int old_Row = order.at(row) - first;
         cues[row] = old_Cues.at(old_Row);
         states[row] = old_States.at(old_Row);
         row_Slots[row] = old_Slots.at(old_Row);
+        row_Times[row] = old_Times.at(old_Row);
         new_Row[old_Row] = row;
     }
     index_Rows(first);
@@ -366,26 +371,19 @@ void CueTableModel::move_Rows(const QVector<int> &order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool CueTableModel::times_Written_Alike(QVector<int> &times, int &in_Order) const
+bool CueTableModel::times_Written_Alike(int &in_Order) const
 {
     // From 0 to under 100 hours a time is written with the same number of digits. One pass
     // over the rows tells that and how far they keep the times' order.
     constexpr int widest = 100 * 3600 * 1000;
-    times.resize(cues.size());
-    in_Order = cues.size();
+    in_Order = row_Times.size();
     int last = 0;
-    // The cues lie apart in memory: each one's time is asked for some rows ahead, so that the
-    // reads of many overlap instead of waiting in turn.
-    constexpr int ahead = 8;
-    for (int row = 0; row < cues.size(); ++row) {
-        if (row + ahead < cues.size())
-            __builtin_prefetch(&cues.at(row + ahead)->timecode);
-        const int time = cues.at(row)->timecode;
+    for (int row = 0; row < row_Times.size(); ++row) {
+        const int time = row_Times.at(row);
         if (time < 0 || time >= widest)
             return false;
-        if (time < last && in_Order == cues.size())
+        if (time < last && in_Order == row_Times.size())
             in_Order = row;
-        times[row] = time;
         last = time;
     }
     return true;

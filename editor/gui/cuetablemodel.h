@@ -87,10 +87,10 @@ signals:
     void cell_Edited(const QModelIndex &index, const QString &text);
 
 private:
-    /** Whether every time code is written with as many digits as the others, so that the
-     *  times' order is their texts' order; times, each row's time code; in_Order, the count of
-     *  first rows that keep that order. */
-    bool times_Written_Alike(QVector<int> &times, int &in_Order) const;
+    /** Whether every row's time is written with as many digits as the others, so that the
+     *  times' order is their texts' order; in_Order, the count of first rows that keep that
+     *  order. */
+    bool times_Written_Alike(int &in_Order) const;
     /** Writes the rows from on into slot_Rows. */
     void index_Rows(int from);
     /** Puts the rows in order, order[new row] being the old row; selections and other kept
@@ -108,6 +108,9 @@ private:
     QVector<int> free_Slots;
     /** The state each row shows, by row. */
     QVector<quint8> states;
+    /** The time code of each row's cue as the rows were last told of it, by row: the cues lie
+     *  apart in memory, and a sort by time reads every row's. */
+    QVector<int> row_Times;
     QStringList titles;
     const QStringList *mode_Names = nullptr;
     QVector<QBrush> state_Brushes;

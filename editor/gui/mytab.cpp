@@ -320,7 +320,7 @@ void MyTab::follow_Time(int ms, bool scroll)
     int last_Changed = -1;
     // The cues lie apart in memory: each one's times are asked for some cues ahead, so that the
     // reads of many overlap instead of waiting in turn.
-    constexpr int ahead = 8;
+    constexpr int ahead = 20;
     for (int i = 0; i < cues.size(); ++i) {
         if (i + ahead < cues.size()) {
             const Cuedata_t *later = cues.at(i + ahead);

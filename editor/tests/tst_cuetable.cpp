@@ -28,6 +28,7 @@ private slots:
     void header_Sorts_By_Text();
     void time_Column_Sorts_As_Its_Texts_data();
     void time_Column_Sorts_As_Its_Texts();
+    void edited_Time_Moves_Its_Row();
     void follow_Time_data();
     void follow_Time();
     void preview_States_Of_A_Note();
@@ -245,6 +246,21 @@ void TestCueTable::time_Column_Sorts_As_Its_Texts()
         notes.append(editor->add_Cue(3, ms));
     for (int i = 0; i < notes.size(); ++i)
         QCOMPARE(editor->tab->cue_Row(notes.at(i)), rows.at(i));
+}
+
+void TestCueTable::edited_Time_Moves_Its_Row()
+{
+    Cuedata_t *first = editor->add_Cue(3, 1000);
+    Cuedata_t *second = editor->add_Cue(3, 2000);
+    Cuedata_t *third = editor->add_Cue(3, 3000);
+    QVERIFY(edit(first, 3, QStringLiteral("00:00:05:000")));
+    QCOMPARE(editor->tab->cue_Row(second), 0);
+    QCOMPARE(editor->tab->cue_Row(third), 1);
+    QCOMPARE(editor->tab->cue_Row(first), 2);
+    // Back before the others, and the rows follow again.
+    editor->timeline->undo_Stack->undo();
+    QCOMPARE(editor->tab->cue_Row(first), 0);
+    QCOMPARE(editor->tab->cue_Row(third), 2);
 }
 
 void TestCueTable::follow_Time_data()
