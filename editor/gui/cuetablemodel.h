@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cueslots.h"
 #include "model/records.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
-#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -100,7 +100,7 @@ private:
     QVector<Cuedata_t *> cues;
     /** Each cue's slot, kept while it has a row: rows that move are renumbered in slot_Rows, in
      *  one pass in memory order, without looking any cue up. */
-    QHash<const Cuedata_t *, int> cue_Slots;
+    CueSlots cue_Slots;
     /** The row of each slot; -1 for a free slot. */
     QVector<int> slot_Rows;
     /** The slot of each row's cue. */
