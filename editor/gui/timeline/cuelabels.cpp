@@ -206,13 +206,13 @@ QVector<QSize> CueLabels::sizes_Of(const QVector<QString> &texts)
     std::size_t length = 0;
     for (const QString &text : texts)
         length += std::size_t(text.size());
-    shape.resize(length);
+    std::vector<QChar> shapes(length);
     std::vector<uint> hashes;
     hashes.reserve(std::size_t(texts.size()));
     std::size_t from = 0;
     for (const QString &text : texts) {
-        write_Shape(text, shape.data() + from);
-        hashes.push_back(LabelSizes::hash_Of(QStringView(shape.data() + from, text.size())));
+        write_Shape(text, shapes.data() + from);
+        hashes.push_back(LabelSizes::hash_Of(QStringView(shapes.data() + from, text.size())));
         sizes.fetch_Entry(hashes.back());
         from += std::size_t(text.size());
     }
@@ -223,7 +223,7 @@ QVector<QSize> CueLabels::sizes_Of(const QVector<QString> &texts)
     from = 0;
     for (int i = 0; i < texts.size(); ++i) {
         const int size = texts.at(i).size();
-        found.append(size == 0 ? QSize(0, 0) : size_Of_Shape(QStringView(shape.data() + from, size), hashes[std::size_t(i)]));
+        found.append(size == 0 ? QSize(0, 0) : size_Of_Shape(QStringView(shapes.data() + from, size), hashes[std::size_t(i)]));
         from += std::size_t(size);
     }
     return found;

@@ -91,7 +91,7 @@ private:
     bool times_Share_Width = false;
     LabelLines lines;
     LabelSizes sizes;
-    /** The shapes of the texts measured last, side by side. */
+    /** The shape of the text measured last. */
     std::vector<QChar> shape;
     /** Drawn texts by colour, and by text; pictures by colour and halo, and by text; each costs
      *  its bytes. */
