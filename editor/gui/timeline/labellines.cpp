@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 /** What a line laid out alone costs kept: about its glyphs. */
@@ -109,21 +111,13 @@ LabelLines::Line LabelLines::line_Of(const QString &text)
     return held;
 }
 
-LabelLines::Line LabelLines::time_Line_Of(const QString &text)
+void LabelLines::put_Time_Digits(const QString &text, int from, quint32 *glyphs, int count) const
 {
-    time_Shape.resize(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        time_Shape[i] = is_Time_Digit(text.at(i)) ? QLatin1Char('0') : text.at(i);
-    Line laid = line_Of(time_Shape);
-    // Every time of the shape has the same glyphs at the same places but for its digits'.
-    if (laid.runs.size() != 1 || laid.runs.first().glyphIndexes().size() != text.size())
-        return line_Of(text);
-    QVector<quint32> glyphs = laid.runs.first().glyphIndexes();
-    for (int i = 0; i < text.size(); ++i)
-        if (is_Time_Digit(text.at(i)))
-            glyphs[i] = digit_Glyphs.at(text.at(i).unicode() - '0');
-    laid.runs.first().setGlyphIndexes(glyphs);
-    return laid;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text.at(from + i);
+        if (is_Time_Digit(c))
+            glyphs[i] = digit_Glyphs.at(c.unicode() - '0');
+    }
 }
 
 template <typename Take> void LabelLines::each_Line(const QString &text, Take take)
@@ -132,9 +126,25 @@ template <typename Take> void LabelLines::each_Line(const QString &text, Take ta
         int end = text.indexOf(QLatin1Char('\n'), from);
         if (end < 0)
             end = text.size();
-        const QString line = text.mid(from, end - from);
-        const bool time = times_Share_Width && !digit_Glyphs.isEmpty() && is_Time_Line(line.constBegin(), line.constEnd());
-        take(time ? time_Line_Of(line) : line_Of(line));
+        const QChar *const begin = text.constData() + from;
+        const int length = end - from;
+        bool time = times_Share_Width && !digit_Glyphs.isEmpty() && is_Time_Line(begin, begin + length);
+        if (time) {
+            // Every time of a shape (every digit a zero) has the same glyphs at the same places
+            // but for its digits'.
+            line_Text.resize(length);
+            std::transform(begin, begin + length, line_Text.data(),
+                           [](QChar c) { return is_Time_Digit(c) ? QChar(QLatin1Char('0')) : c; });
+            const Line shape = line_Of(line_Text);
+            time = shape.runs.size() == 1 && shape.runs.first().glyphIndexes().size() == length;
+            if (time)
+                take(shape, from, true);
+        }
+        if (!time) {
+            line_Text.resize(length);
+            std::copy(begin, begin + length, line_Text.data());
+            take(line_Of(line_Text), from, false);
+        }
         from = end + 1;
     }
 }
@@ -146,11 +156,11 @@ bool LabelLines::place(const QString &text, const QSize &label)
     qreal top = 0;
     placed.clear();
     bool one_Run = true;
-    each_Line(text, [&](const Line &line) {
+    each_Line(text, [&](const Line &line, int from, bool time) {
         const QPointF at((label.width() - line.advance) / 2, top);
         for (const QGlyphRun &run : line.runs) {
             one_Run &= run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == line_Font;
-            placed.push_back({run, at});
+            placed.push_back({run, at, time ? from : -1});
         }
         top += line.height + leading;
     });
@@ -159,7 +169,10 @@ bool LabelLines::place(const QString &text, const QSize &label)
     glyphs.clear();
     positions.clear();
     for (const Placed &run : placed) {
+        const int first = glyphs.size();
         glyphs += run.run.glyphIndexes();
+        if (run.time_From >= 0)
+            put_Time_Digits(text, run.time_From, glyphs.data() + first, glyphs.size() - first);
         for (const QPointF &position : run.run.positions())
             positions.append(position + run.at);
     }
@@ -176,8 +189,17 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, 
     painter.setClipRect(QRect(QPoint(0, 0), label));
     painter.setPen(colour);
     if (!one_Run) {
-        for (const Placed &run : placed)
-            painter.drawGlyphRun(run.at, run.run);
+        for (const Placed &run : placed) {
+            if (run.time_From < 0) {
+                painter.drawGlyphRun(run.at, run.run);
+                continue;
+            }
+            QGlyphRun time = run.run;
+            QVector<quint32> digits = time.glyphIndexes();
+            put_Time_Digits(text, run.time_From, digits.data(), digits.size());
+            time.setGlyphIndexes(digits);
+            painter.drawGlyphRun(run.at, time);
+        }
         return true;
     }
     one_Text.setGlyphIndexes(glyphs);
@@ -203,7 +225,7 @@ bool LabelLines::measure(const QString &text, QSize *size)
     // them; the rectangle is centred on no width and taken to whole pixels.
     qreal width = 0;
     qreal height = -leading;
-    each_Line(text, [&](const Line &line) {
+    each_Line(text, [&](const Line &line, int, bool) {
         width = qMax(width, line.width);
         height += leading + line.height;
     });

@@ -62,9 +62,13 @@ private:
         qreal width = 0;
         qreal height = 0;
     };
-    /** Calls take(line laid out, its number) for each line of text, a time's line put in the
-     *  glyphs of its digits. */
+    /** Calls take(line laid out, where it starts in text, whether it is a time's) for each line
+     *  of text; a time's line is the line of its shape (every digit a zero), whose glyphs
+     *  put_Time_Digits makes the time's own. */
     template <typename Take> void each_Line(const QString &text, Take take);
+    /** Puts the glyphs of the digits of the time line at from in text into glyphs, count of
+     *  them, the glyphs of its shape's line. */
+    void put_Time_Digits(const QString &text, int from, quint32 *glyphs, int count) const;
     /** Places text's lines on a label of its size, in placed; where they are all of the line
      *  font without decorations, their glyphs and positions in glyphs and positions, one run,
      *  and true. */
@@ -73,8 +77,6 @@ private:
     static bool stands_Alone(const QString &text);
     /** text laid out alone, kept. */
     Line line_Of(const QString &text);
-    /** A time's line: the line of its shape (every digit a zero) with its own digits' glyphs. */
-    Line time_Line_Of(const QString &text);
 
     QFont font;
     qreal leading;
@@ -84,8 +86,8 @@ private:
     QVector<quint32> digit_Glyphs;
     /** Lines by text; a line costs its glyphs. */
     QCache<QString, Line> lines;
-    /** The shape of the time line drawn last, kept for its room. */
-    QString time_Shape;
+    /** The line (or time line's shape) laid out last, kept for its room. */
+    QString line_Text;
     /** The font the label font lays digits out in, most lines in it too, and the glyphs of a
      *  label's lines in it, drawn as one run; kept for their room. */
     QRawFont line_Font;
@@ -96,6 +98,7 @@ private:
     struct Placed {
         QGlyphRun run;
         QPointF at;
+        int time_From;  ///< where its time starts in the text, -1 for a line of no time
     };
     std::vector<Placed> placed;
     /** The line font's glyphs as the painter draws them in white. */
