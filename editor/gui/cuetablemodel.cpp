@@ -237,7 +237,7 @@ void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
     row_Slots.reserve(cues.size());
     row_Times.reserve(cues.size());
     for (const Cuedata_t *cue : added) {
-        row_Times.append(cue->timecode);
+        row_Times.append(CueTimes::of(*cue));
         int slot = slot_Rows.size();
         if (free_Slots.isEmpty())
             slot_Rows.append(-1);
@@ -304,7 +304,7 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
         if (row < 0)
             continue;
         states[row] = Ready;
-        row_Times[row] = cue->timecode;
+        row_Times[row] = CueTimes::of(*cue);
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -325,7 +325,7 @@ void CueTableModel::sort_By(int column)
         // The rows from the first out of order on, as an edit adds them at the end, are merged
         // in on their kept times.
         merge_Tail(order.begin(), order.begin() + in_Order, order.end(),
-                   [this](int a, int b) { return row_Times.at(a) < row_Times.at(b); });
+                   [this](int a, int b) { return row_Times.at(a).timecode < row_Times.at(b).timecode; });
     } else {
         QVector<QString> keys(cues.size());
         for (int row = 0; row < cues.size(); ++row)
@@ -349,7 +349,7 @@ void CueTableModel::move_Rows(const QVector<int> &order)
     const QVector<Cuedata_t *> old_Cues = cues.mid(first);
     const QVector<quint8> old_States = states.mid(first);
     const QVector<int> old_Slots = row_Slots.mid(first);
-    const QVector<int> old_Times = row_Times.mid(first);
+    const QVector<CueTimes> old_Times = row_Times.mid(first);
     QVector<int> new_Row(old_Cues.size());
     for (int row = first; row < order.size(); ++row) {
         const int old_Row = order.at(row) - first;
@@ -379,7 +379,7 @@ bool CueTableModel::times_Written_Alike(int &in_Order) const
     in_Order = row_Times.size();
     int last = 0;
     for (int row = 0; row < row_Times.size(); ++row) {
-        const int time = row_Times.at(row);
+        const int time = row_Times.at(row).timecode;
         if (time < 0 || time >= widest)
             return false;
         if (time < last && in_Order == row_Times.size())

@@ -8,6 +8,15 @@
 #include <QStringList>
 #include <QVector>
 
+/** The times of a cue that decide its row's place and its state against the play position (ms). */
+struct CueTimes {
+    int timecode;
+    int prefire;
+    int length;
+
+    static CueTimes of(const Cuedata_t &cue) { return {cue.timecode, cue.prefire, cue.length}; }
+};
+
 /** The cue table's rows: one per cue of the show, 34 columns whose texts and colours are made
  *  from the cue when the view asks for them, so that a row costs the same whether the show has
  *  ten cues or fifty thousand. Each row also keeps the play state the preview gave it. An edit
@@ -66,6 +75,8 @@ public:
      *  selections and other kept indexes follow their rows. */
     void sort_By(int column);
 
+    /** The times of row's cue as the rows were last told of them (an existing row). */
+    const CueTimes &times_At(int row) const { return row_Times.at(row); }
     /** The row showing cue, -1 when it has none. */
     int row_Of(const Cuedata_t *cue) const
     {
@@ -108,9 +119,10 @@ private:
     QVector<int> free_Slots;
     /** The state each row shows, by row. */
     QVector<quint8> states;
-    /** The time code of each row's cue as the rows were last told of it, by row: the cues lie
-     *  apart in memory, and a sort by time reads every row's. */
-    QVector<int> row_Times;
+    /** The times of each row's cue as the rows were last told of them, by row: the cues lie
+     *  apart in memory, and a sort by time and the following of the play position read every
+     *  row's. */
+    QVector<CueTimes> row_Times;
     QStringList titles;
     const QStringList *mode_Names = nullptr;
     QVector<QBrush> state_Brushes;

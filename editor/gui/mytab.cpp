@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -313,40 +314,35 @@ void MyTab::follow_Time(int ms, bool scroll)
     cur_Cue_Row = 0;
     const QVector<Cuedata_t *> &cues = cue_Gui->add_Cue->cue_List;
     bool active_Found = false;
-    const Cuedata_t *queue_Head = nullptr;
+    std::optional<CueTimes> queue_Head;
     bool in_Queue = false;
     int last_Queued = -1;
     int first_Changed = rows->rowCount();
     int last_Changed = -1;
-    // The cues lie apart in memory: each one's times are asked for some cues ahead, so that the
-    // reads of many overlap instead of waiting in turn.
-    constexpr int ahead = 20;
     for (int i = 0; i < cues.size(); ++i) {
-        if (i + ahead < cues.size()) {
-            const Cuedata_t *later = cues.at(i + ahead);
-            __builtin_prefetch(&later->timecode);
-            __builtin_prefetch(&later->length);
-        }
         const Cuedata_t *cue = cues.at(i);
-        const qint64 start = qint64(cue->timecode) - cue->prefire;
+        // A cue with a row is read from what its row keeps of it, without reaching for the cue:
+        // the cues lie apart in memory.
+        const int row = rows->row_Of(cue, i);
+        const CueTimes times = row >= 0 ? rows->times_At(row) : CueTimes::of(*cue);
+        const qint64 start = qint64(times.timecode) - times.prefire;
         int state = Ready;
-        if (ms >= qint64(cue->timecode) + cue->length) {
+        if (ms >= qint64(times.timecode) + times.length) {
             state = Done;
             if (!active_Found)
                 cur_Cue_Row = i;
-        } else if (ms >= cue->timecode) {
+        } else if (ms >= times.timecode) {
             state = Active;
             active_Found = true;
         } else if (ms >= start) {
             state = Prefire;
-        } else if (!queue_Head || (in_Queue && cue->timecode == queue_Head->timecode &&
-                                   cue->prefire == queue_Head->prefire)) {
+        } else if (!queue_Head || (in_Queue && times.timecode == queue_Head->timecode &&
+                                   times.prefire == queue_Head->prefire)) {
             if (!queue_Head)
-                queue_Head = cue;
+                queue_Head = times;
             state = Queued;
         }
         in_Queue = state == Queued;
-        const int row = rows->row_Of(cue, i);
         if (row < 0)
             continue;
         if (rows->set_State(row, state)) {
