@@ -53,14 +53,10 @@ QDoubleSpinBox *makeSecondsBox(QWidget *parent)
     return box;
 }
 
-bool before(const AddrUse_t *use, const Addr_t &addr)
+/** addr as addr_Keys hold it: the module, then the channel (0-15). */
+quint16 key_Of(const Addr_t &addr)
 {
-    return use->module < addr.ex || (use->module == addr.ex && use->channel < addr.ch);
-}
-
-bool holds(const AddrUse_t *use, const Addr_t &addr)
-{
-    return use->module == addr.ex && use->channel == addr.ch;
+    return quint16(addr.ex << 4 | addr.ch);
 }
 
 /** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. Const,
@@ -437,27 +433,16 @@ bool PyroDev::find_Module_Row(int module, int &row) const
 
 AddrUse_t *PyroDev::use_At(const Addr_t &addr, int &place) const
 {
-    // A cue's addresses, and those of the cue after it, mostly lie side by side: the entries
-    // at the guess are tried before a search on the side of it where addr lies.
-    const auto begin = addr_Use.begin();
-    const auto end = addr_Use.end();
-    auto at = begin + qBound(0, place, addr_Use.size());
-    if (at != begin && !before(*(at - 1), addr)) {
-        at = std::lower_bound(begin, at - 1, addr, before);
-    } else {
-        for (int tried = 0; at != end && tried < 2 && before(*at, addr); ++tried)
-            ++at;
-        if (at != end && before(*at, addr))
-            at = std::lower_bound(at, end, addr, before);
-    }
-    place = int(at - begin);
-    return place < addr_Use.size() && holds(addr_Use.at(place), addr) ? addr_Use.at(place) : nullptr;
+    const quint16 key = key_Of(addr);
+    const auto at = std::lower_bound(addr_Keys.cbegin(), addr_Keys.cend(), key);
+    place = int(at - addr_Keys.cbegin());
+    return at != addr_Keys.cend() && *at == key ? addr_Use.at(place) : nullptr;
 }
 
 void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                            QTableWidget *showTable, QTableWidget *picker)
 {
-    int &p = last_Place;
+    int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         if (AddrUse_t *use = use_At(addr, p)) {
             ++use->count;
@@ -477,6 +462,7 @@ void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, in
                 showTable->setItem(row, column, new QTableWidgetItem);
         }
         addr_Use.insert(p, new AddrUse_t{name, 1, addr.ex, addr.ch, {timecode}, {name}});
+        addr_Keys.insert(p, key_Of(addr));
 
         if (QTableWidgetItem *cell = cellItem(showTable, row, addr.ch)) {
             setNamedCell(cell, name);
@@ -490,7 +476,7 @@ void PyroDev::add_Pyro_Row(const QVector<Addr_t> &addrs, const QString &name, in
 void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                              QTableWidget *showTable, QTableWidget *picker)
 {
-    int &p = last_Place;
+    int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         AddrUse_t *use = use_At(addr, p);
         if (!use)
@@ -505,6 +491,7 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
         }
 
         addr_Use.removeAt(p);
+        addr_Keys.removeAt(p);
         delete use;
         int row = 0;
         if (showTable && findModuleRow(showTable, addr.ex, row)) {
@@ -522,7 +509,7 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
 
 void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time)
 {
-    int &p = last_Place;
+    int p = 0;
     for (const Addr_t &addr : tableAddrs(addrs)) {
         AddrUse_t *use = use_At(addr, p);
         if (!use)

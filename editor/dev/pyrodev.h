@@ -122,11 +122,12 @@ public:
 private:
     friend class PyroBase;
 
-    /** addr's entry in addr_Use, null when addr is not in use; place, a guess where to look
-     *  first, becomes where addr is or belongs. */
+    /** addr's entry in addr_Use, null when addr is not in use; place becomes where addr is or
+     *  belongs. */
     AddrUse_t *use_At(const Addr_t &addr, int &place) const;
-    /** Where the last address looked up was or belongs: the next is mostly beside it. */
-    int last_Place = 0;
+    /** Each entry of addr_Use as a number, module by 16 plus channel, in its order: searched
+     *  without reaching for the entries, which lie apart in memory. */
+    QVector<quint16> addr_Keys;
 
     void set_Connect();
     /** Position of item's top-level item in the tree. */
