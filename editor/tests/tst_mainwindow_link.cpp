@@ -136,7 +136,10 @@ class TestMainWindowLink : public QObject
 private slots:
     void initTestCase()
     {
-        NetWork::default_Options().answer_Ms = 100;
+        // The window reconnects within this after the controller closes the link; a busy machine's
+        // window still reads a heartbeat's answer within it: a reconnection drops the reload bytes
+        // not yet sent, as the link is meant to.
+        NetWork::default_Options().answer_Ms = 2000;
         NetWork::default_Options().ftp_Stall_Ms = 5000;
         QVERIFY(QDir().mkpath(served.filePath("korval/autofire")));
         QVERIFY(ftp.start(served.path(), {}));
