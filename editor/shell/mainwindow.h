@@ -71,7 +71,6 @@ private:
     void start_Net();
     void show_About();
     /** Hands the preview a copy of the cue list. */
-    /** Hands the preview a copy of the cue list. */
     void hand_Cues();
     /** The cue list changed: handed over at once while the preview plays, later otherwise. */
     void cues_Changed();

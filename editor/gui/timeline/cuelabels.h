@@ -40,7 +40,7 @@ public:
     /** size_Of each of texts, looked up together: faster than one by one where the sizes are
      *  not in the caches, as after reading the cues of a paste or a show. */
     QVector<QSize> sizes_Of(const QVector<QString> &texts);
-    /** Whether a and b have one shape (as shape_Of makes it), so that size_Of gives both one
+    /** Whether a and b have one shape (as write_Shape writes it), so that size_Of gives both one
      *  size, walked once without building the shapes. */
     bool same_Size(const QString &a, const QString &b) const;
     /** The picture of text in colour at pixel ratio, each pixel within two of the text's
@@ -98,9 +98,9 @@ private:
     std::map<QRgb, QCache<QString, Ink>> inks;
     std::map<std::pair<QRgb, QRgb>, QCache<QString, Picture>> pictures;
     qreal picture_Ratio = 1;
-    /** Room of draw_Text's and find_Reach's steps, kept: the text drawn (at the top left of a picture as large as
-     *  the largest label, whose paint engine is kept with it), the most along rows, the most of
-     *  pairs, a row of grey letters. */
+    /** Room of draw_Text's and find_Reach's steps, kept: the text drawn (at the top left of a
+     *  picture as large as the largest label, whose paint engine is kept with it), the most
+     *  along rows, the most of pairs, a row of grey letters. */
     QImage drawn;
     std::vector<uchar> across, pairs;
     std::vector<quint32> grey;
