@@ -3,10 +3,6 @@
 #include <QDateTime>
 #include <QFileSystemModel>
 
-namespace {
-const int DateColumn = 3;
-}
-
 NumericDateModel::NumericDateModel(QObject *parent)
     : QIdentityProxyModel(parent)
 {

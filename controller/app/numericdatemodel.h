@@ -10,6 +10,9 @@ class NumericDateModel : public QIdentityProxyModel
     Q_OBJECT
 
 public:
+    /** The file model's column of dates. */
+    static constexpr int DateColumn = 3;
+
     explicit NumericDateModel(QObject *parent = nullptr);
 
     /** A file model's date column as "yyyy-MM-dd hh:mm"; everything else as the file model has it. */

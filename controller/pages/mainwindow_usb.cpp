@@ -319,8 +319,11 @@ void MainWindow::fit_for_touch(QFileDialog &dialog) const
     for (QToolButton *tool : dialog.findChildren<QToolButton *>())
         tool->setIconSize(QSize(32, 32));
     dialog.setProxyModel(new NumericDateModel(&dialog));
-    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // A date's digits differ in width from day to day: its column follows what it shows.
+        list->header()->setSectionResizeMode(NumericDateModel::DateColumn, QHeaderView::ResizeToContents);
+    }
 }
 
 void MainWindow::on_tableWidget_usb_local_scene_cellClicked(int row, int)
