@@ -59,6 +59,9 @@ quint16 key_Of(const Addr_t &addr)
     return quint16(addr.ex << 4 | addr.ch);
 }
 
+/** The numbers key_Of() gives the addresses of 256 modules of 16 channels. */
+constexpr std::size_t key_Count = 256 * 16;
+
 /** A cue's addresses as the tables take them: channels 0 to 15 only, sorted, each once. Const,
  *  so that a loop over the list it shares with the cue reads it without copying it. */
 const QVector<Addr_t> tableAddrs(const QVector<Addr_t> &addrs)
@@ -507,20 +510,48 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
     }
 }
 
-void PyroDev::retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time)
+void PyroDev::retime_Pyro_Addrs(const QVector<Retiming> &retimings)
 {
-    int p = 0;
-    for (const Addr_t &addr : tableAddrs(addrs)) {
-        AddrUse_t *use = use_At(addr, p);
-        if (!use)
-            continue;
+    // An address's entry and its times lie apart in memory, each address's apart from the
+    // others': all entries are found first, then each address's times are asked for some
+    // addresses ahead of their turn, so that the reads of many overlap instead of waiting in
+    // turn, as a move of thousands of pyro cues retimes them all.
+    struct Found {
+        AddrUse_t *use;
+        const Retiming *retiming;
+    };
+    std::vector<Found> found;
+    found.reserve(std::size_t(retimings.size()));
+    // Every address has a number below key_Count: each is found in a table of all of them,
+    // made once for the batch.
+    std::vector<int> place_Of_Key(key_Count, -1);
+    for (int place = 0; place < addr_Keys.size(); ++place)
+        place_Of_Key[addr_Keys.at(place)] = place;
+    for (const Retiming &retiming : retimings) {
+        for (const Addr_t &addr : tableAddrs(*retiming.addrs)) {
+            const int place = place_Of_Key[key_Of(addr)];
+            if (place < 0)
+                continue;
+            AddrUse_t *use = addr_Use.at(place);
+            __builtin_prefetch(use);
+            found.push_back({use, &retiming});
+        }
+    }
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + ahead < found.size()) {
+            const AddrUse_t *next = found[i + ahead].use;
+            __builtin_prefetch(next->times.constData());
+        }
+        AddrUse_t *use = found[i].use;
+        const Retiming &retiming = *found[i].retiming;
         // As a release and a new registration leave it: the cue is registered for the new time.
-        const int entry = registrationOf(use, name, old_Time);
+        const int entry = registrationOf(use, *retiming.name, retiming.old_Time);
         if (entry >= 0) {
-            use->times[entry] = new_Time;
+            use->times[entry] = retiming.new_Time;
         } else {
-            use->times.append(new_Time);
-            use->names.append(name);
+            use->times.append(retiming.new_Time);
+            use->names.append(*retiming.name);
         }
     }
 }

@@ -91,9 +91,17 @@ public:
     /** Releases what add_Pyro_Row registered for the same cue values. */
     void mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int timecode,
                         QTableWidget *showTable, QTableWidget *picker);
-    /** What add_Pyro_Row registered for the cue at old_Time now holds for new_Time: the tables
-     *  show what they showed. */
-    void retime_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, int old_Time, int new_Time);
+    /** A cue's addresses, registered by add_Pyro_Row under its article's name at old_Time,
+     *  held for new_Time now. */
+    struct Retiming {
+        const QVector<Addr_t> *addrs;
+        const QString *name;
+        int old_Time;
+        int new_Time;
+    };
+    /** What add_Pyro_Row registered for each retiming's cue at its old time now holds for its
+     *  new one: the tables show what they showed. */
+    void retime_Pyro_Addrs(const QVector<Retiming> &retimings);
     /** Selects exactly the cells of addrs in the picker; nullptr only clears. */
     static void select_Pyro_Addr(QTableWidget *picker, const QVector<Addr_t> *addrs);
     /** Shows the "Pyro" page and sets the selection of the addresses' cells to select. */

@@ -287,9 +287,15 @@ void AddPyro::remove_Cue_Addr(const Cuedata_t &cue)
     pyro->mark_Pyro_Addr(cue.addrs, cue.pyro.name, cue.timecode, pyro->show_Table(), add_Cue->ui->pyroWidget);
 }
 
-void AddPyro::retime_Cue_Addr(const Cuedata_t &cue, int old_Time)
+void AddPyro::retime_Cues_Addr(const QVector<Cuedata_t *> &cues, const QVector<int> &old_Times)
 {
-    add_Cue->pyro_Dev->retime_Pyro_Addr(cue.addrs, cue.pyro.name, old_Time, cue.timecode);
+    QVector<PyroDev::Retiming> retimings;
+    retimings.reserve(cues.size());
+    for (int i = 0; i < cues.size() && i < old_Times.size(); ++i) {
+        const Cuedata_t *cue = cues.at(i);
+        retimings.append({&cue->addrs, &cue->pyro.name, old_Times.at(i), cue->timecode});
+    }
+    add_Cue->pyro_Dev->retime_Pyro_Addrs(retimings);
 }
 
 QVector<Addr_t> AddPyro::selected_Addrs() const

@@ -66,8 +66,8 @@ public:
     void add_Cue_Addr(const Cuedata_t &cue);
     /** A pyro cue leaves the show (or is about to change): its addresses are given up. */
     void remove_Cue_Addr(const Cuedata_t &cue);
-    /** A pyro cue keeps its addresses and article and moved from old_Time. */
-    void retime_Cue_Addr(const Cuedata_t &cue, int old_Time);
+    /** Pyro cues keep their addresses and articles and moved, each from its old time. */
+    void retime_Cues_Addr(const QVector<Cuedata_t *> &cues, const QVector<int> &old_Times);
 
     AddCue *add_Cue;
     QVector<Pyrodata_t *> search_List;  ///< shared with the library, not owned

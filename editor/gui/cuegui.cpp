@@ -303,10 +303,11 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
         if (add_Cue->pyro_Dev)
             add_Cue->pyro_Page->remove_Cue_Addr(*cue);
     });
-    connect(this, &CueGui::retime_Cue_Addr_Sig, add_Cue, [add_Cue](Cuedata_t *cue, int old_Time) {
-        if (add_Cue->pyro_Dev)
-            add_Cue->pyro_Page->retime_Cue_Addr(*cue, old_Time);
-    });
+    connect(this, &CueGui::retime_Cues_Addr_Sig, add_Cue,
+            [add_Cue](const QVector<Cuedata_t *> &cues, const QVector<int> &old_Times) {
+                if (add_Cue->pyro_Dev)
+                    add_Cue->pyro_Page->retime_Cues_Addr(cues, old_Times);
+            });
 }
 
 void CueGui::retranslate()
@@ -794,6 +795,7 @@ void CueGui::remove_Cues(QVector<Cuedata_t *> &cues)
 void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
 {
     const int count = qMin(cues.size(), values.size());
+    Retimed retimed;
     for (int i = 0; i < count; ++i) {
         Cuedata_t *cue = cues[i];
         const Cuedata_t &value = qAsConst(values)[i];
@@ -810,11 +812,12 @@ void CueGui::change_Cues(QVector<Cuedata_t *> &cues, QVector<Cuedata_t> &values)
         *cue = value;
         cue->mark = mark;
         if (same_Addrs && cue->timecode != old_Time)
-            emit retime_Cue_Addr_Sig(cue, old_Time);
+            retimed.add(cue, old_Time);
         else if (cue->type == 2 && !same_Addrs)
             emit add_Cue_Addr_Sig(cue);
         draw_Changed(cue, relabel);
     }
+    retimed.tell(this);
     show_Changed(cues, count);
 }
 
@@ -835,6 +838,7 @@ void CueGui::push_Move(const QVector<Cuedata_t *> &cues, const QVector<CuePlace>
 void CueGui::place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &places)
 {
     const int count = qMin(cues.size(), places.size());
+    Retimed retimed;
     for (int i = 0; i < count; ++i) {
         Cuedata_t *cue = cues[i];
         const CuePlace &place = places.at(i);
@@ -844,9 +848,10 @@ void CueGui::place_Cues(QVector<Cuedata_t *> &cues, const QVector<CuePlace> &pla
         cue->y = place.y;
         // A moved pyro cue keeps its addresses and article: its registrations move in time.
         if (cue->type == 2 && cue->timecode != old_Time)
-            emit retime_Cue_Addr_Sig(cue, old_Time);
+            retimed.add(cue, old_Time);
         draw_Changed(cue, cue->timecode != old_Time);
     }
+    retimed.tell(this);
     show_Changed(cues, count);
 }
 

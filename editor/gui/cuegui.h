@@ -146,8 +146,8 @@ signals:
     /** A pyro cue's firing addresses come into use or are released; handled at once. */
     void add_Cue_Addr_Sig(Cuedata_t *cue);
     void remove_Cue_Addr_Sig(Cuedata_t *cue);
-    /** A pyro cue kept its addresses and article and moved from old_Time; handled at once. */
-    void retime_Cue_Addr_Sig(Cuedata_t *cue, int old_Time);
+    /** Pyro cues kept their addresses and articles and moved, each from its old time; handled at once. */
+    void retime_Cues_Addr_Sig(const QVector<Cuedata_t *> &cues, const QVector<int> &old_Times);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -195,6 +195,22 @@ private:
     /** The waveform's size, the viewport, the axis rects and their axes' ranges: while they
      *  stay, the pictures of the layers without marks stay true. */
     QVector<double> plot_Frame() const;
+    /** Pyro cues whose registrations move in time, told in one signal once every cue of a
+     *  change is changed. */
+    struct Retimed {
+        QVector<Cuedata_t *> cues;
+        QVector<int> old_Times;
+        void add(Cuedata_t *cue, int old_Time)
+        {
+            cues.append(cue);
+            old_Times.append(old_Time);
+        }
+        void tell(CueGui *timeline) const
+        {
+            if (!cues.isEmpty())
+                emit timeline->retime_Cues_Addr_Sig(cues, old_Times);
+        }
+    };
     /** While one lives, the marks' redraws wait and run once when the last one ends: a user
      *  action redraws once, however many of its steps (and the cue table's answers) ask. */
     class RedrawHold

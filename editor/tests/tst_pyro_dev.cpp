@@ -64,6 +64,7 @@ private slots:
     void addressTablesFollowTheCues_data();
     void addressTablesFollowTheCues();
     void registrationsKeepTheirCues();
+    void retimingsMoveTheirOwnRegistrations();
     void moduleRowsAreFoundAmongMany();
     void previewLightsTheCells_data();
     void previewLightsTheCells();
@@ -605,6 +606,56 @@ void TestPyroDev::registrationsKeepTheirCues()
     QCOMPARE(pyro->addr_Use.first()->names, QStringList({"A", "B"}));
     QCOMPARE(pyro->addr_Use.first()->times, QVector<int>({100, 200}));
     QCOMPARE(pyro->addr_Use.first()->first_Name, QStringLiteral("A"));
+}
+
+void TestPyroDev::retimingsMoveTheirOwnRegistrations()
+{
+    // Cues sharing addresses under one article and apart, the highest address there is among
+    // them; one cue names an address that nobody registered, which it skips.
+    struct Cue {
+        QString addresses;
+        QString name;
+        int time;
+        int new_Time;
+    };
+    const QVector<Cue> cues{{"4.4,4.5,255.15", "A", 100, 150},
+                            {"4.4", "B", 100, 175},
+                            {"4.4,9.0", "A", 300, 100},
+                            {"255.15", "A", 100, 100},
+                            {"9.0", "C", 50, 60}};
+    for (const Cue &cue : cues)
+        pyro->add_Pyro_Row(addrs(cue.addresses), cue.name, cue.time, table, grid);
+    // Moved in one batch, but for the last cue, which stays, and one not registered at all.
+    QVector<QVector<Addr_t>> moved_Addrs;
+    for (const Cue &cue : cues)
+        moved_Addrs.append(addrs(cue.addresses));
+    const QVector<Addr_t> unregistered = addrs("7.7");
+    const QString d = QStringLiteral("D");
+    QVector<PyroDev::Retiming> retimings{{&unregistered, &d, 10, 20}};
+    for (int i = 0; i + 1 < cues.size(); ++i)
+        retimings.append({&moved_Addrs.at(i), &cues.at(i).name, cues.at(i).time, cues.at(i).new_Time});
+    pyro->retime_Pyro_Addrs(retimings);
+
+    // Each address holds its cues' articles at their new times, one registration each.
+    QMap<QString, QStringList> expected;
+    for (int i = 0; i < cues.size(); ++i) {
+        const int time = i + 1 < cues.size() ? cues.at(i).new_Time : cues.at(i).time;
+        for (const QString &address : cues.at(i).addresses.split(','))
+            expected[address] << QStringLiteral("%1@%2").arg(cues.at(i).name).arg(time);
+    }
+    QMap<QString, QStringList> registered;
+    for (const AddrUse_t *use : pyro->addr_Use) {
+        QStringList held;
+        for (int i = 0; i < use->times.size(); ++i)
+            held << QStringLiteral("%1@%2").arg(use->names.at(i)).arg(use->times.at(i));
+        registered.insert(QStringLiteral("%1.%2").arg(use->module).arg(use->channel), held);
+        QCOMPARE(use->count, held.size());
+    }
+    for (QStringList &held : registered)
+        held.sort();
+    for (QStringList &held : expected)
+        held.sort();
+    QCOMPARE(registered, expected);
 }
 
 void TestPyroDev::previewLightsTheCells_data()
