@@ -144,8 +144,10 @@ CueGui::CueGui(QWidget *parent)
 
     build_Cue_Area();
     labels = std::make_unique<CueLabels>();
-    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get(), plot_Ground);
-    selected_Marks = new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get(), plot_Ground);
+    layer_Rooms = std::make_unique<LayerRooms>();
+    main_Marks = new CueLayer(this, QStringLiteral("main"), axisRect(), cue_Rect, labels.get(), plot_Ground, *layer_Rooms);
+    selected_Marks =
+        new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get(), plot_Ground, *layer_Rooms);
     // The unselected labels lie over the selected marks' lines and boxes too.
     selected_Marks->lie_Over(main_Marks);
     // What the plot draws over the unselected marks (the axes, the legend, the selection

@@ -17,6 +17,7 @@ class QUndoStack;
 class AddCue;
 class CueLabels;
 class CueLayer;
+struct LayerRooms;
 class DoGui;
 struct CueMark;
 struct CuePlace;
@@ -255,6 +256,8 @@ private:
     bool redraw_Held = false;  ///< a redraw of the marks waits for the holds to end
     QVector<double> replotted_Frame;  ///< plot_Frame() at the last whole replot
     std::unique_ptr<CueLabels> labels;
+    /** What the two layers of marks find and paint in. */
+    std::unique_ptr<LayerRooms> layer_Rooms;
     /** The cue area's axes, looked up once: the plot copies a list on every look-up. */
     QCPAxis *cue_Time = nullptr;
     QCPAxis *cue_Value = nullptr;

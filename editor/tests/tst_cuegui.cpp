@@ -438,9 +438,10 @@ void TestCueGui::layers_Find_Their_Marks_After_Any_Changes()
     // fixed random order; now and then each layer is asked for the marks in a time span. A
     // layer holds the marks that came last onto it, in the order they came.
     CueLabels labels;
+    LayerRooms rooms;
     std::deque<CueMark> marks(40);
-    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
-    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black, rooms);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black, rooms);
     const std::vector<CueLayer *> layers{&first, &second};
     std::map<CueLayer *, QVector<CueMark *>> held{{&first, {}}, {&second, {}}};
     std::mt19937 random(46);
@@ -498,8 +499,9 @@ void TestCueGui::mark_Moved_Onto_Layer_Painted_In_Another_View_Is_Placed_There()
     // layer there. The view moves and only the other layer is painted again; then the second
     // mark goes onto it: what it was placed at in the old view does not hold in the new one.
     CueLabels labels;
-    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
-    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
+    LayerRooms rooms;
+    CueLayer first(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black, rooms);
+    CueLayer second(timeline, QStringLiteral("fastlayer"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black, rooms);
     CueMark marks[2];
     for (int i = 0; i < 2; ++i) {
         CueMark &mark = marks[i];
@@ -635,7 +637,8 @@ void TestCueGui::layer_Measures_A_Mark_Moved_Since_It_Was_Painted()
     // A mark painted at 6 s, then moved to 12 s and not painted since: a hit test finds it at its
     // box's middle where it is now, and nothing where it was.
     CueLabels labels;
-    CueLayer layer(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black);
+    LayerRooms rooms;
+    CueLayer layer(timeline, QStringLiteral("main"), timeline->axisRect(), timeline->cue_Rect, &labels, Qt::black, rooms);
     CueMark mark;
     mark.left = 6;
     mark.time = 6;

@@ -13,14 +13,15 @@ constexpr double label_Reach = 400;
 } // namespace
 
 CueLayer::CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
-                   CueLabels *labels, const QColor &ground)
+                   CueLabels *labels, const QColor &ground, LayerRooms &rooms)
     : QCPLayerable(plot, layer_Name)
     , cue_Area(cue_Area)
     , strip_Time(strip->axis(QCPAxis::atBottom))
     , strip_Value(strip->axis(QCPAxis::atLeft))
     , cue_Time(cue_Area->axis(QCPAxis::atBottom))
     , cue_Value(cue_Area->axis(QCPAxis::atLeft))
-    , painter(labels, ground)
+    , seen(rooms.seen)
+    , painter(labels, ground, rooms.paint)
 {
     // A whole replot paints every layer; a buffered layer painted alone is told by the timeline.
     connect(plot, &QCustomPlot::afterReplot, this, &CueLayer::picture_Drawn);

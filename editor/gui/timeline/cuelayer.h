@@ -21,6 +21,12 @@
 #include <functional>
 #include <vector>
 
+/** What the layers of a timeline find their seen marks and paint in, one after the other. */
+struct LayerRooms {
+    SeenRoom seen;
+    PaintRoom paint;
+};
+
 /** A layerable of the timeline that paints every mark placed on its plot layer, culled to the
  *  visible time span, the later a mark came onto the layer the higher; what later marks paint
  *  over is left out. It refers to its marks without owning them and takes no mouse events
@@ -32,9 +38,9 @@ class CueLayer : public QCPLayerable
 public:
     /** A layerable on the named layer of plot; strip and cue axes place the marks; labels
      *  measures and pictures their texts (not owned); the labels' plates show their boxes'
-     *  fills over ground, the plot's background. */
+     *  fills over ground, the plot's background. It finds and paints in rooms (not owned). */
     CueLayer(QCustomPlot *plot, const QString &layer_Name, QCPAxisRect *strip, QCPAxisRect *cue_Area,
-             CueLabels *labels, const QColor &ground);
+             CueLabels *labels, const QColor &ground, LayerRooms &rooms);
     /** The layer painted under this one (not owned): its labels that this layer's marks meet
      *  are painted again here, under this layer's own labels and over its lines and boxes. */
     void lie_Over(CueLayer *layer) { under = layer; }

@@ -18,9 +18,14 @@ constexpr int band_Rows = 32;
 
 } // namespace
 
-LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground)
+LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground, PaintRoom &room)
     : labels(labels)
     , ground(ground)
+    , strokes(room.strokes)
+    , placed_Labels(room.placed_Labels)
+    , band_Starts(room.band_Starts)
+    , band_Next(room.band_Next)
+    , band_Parts(room.band_Parts)
 {
 }
 

@@ -14,6 +14,30 @@
 
 class PixelPainter;
 
+/** What painting a layer works in, kept for its room: the layers of a timeline paint one after the
+ *  other in one, so that a layer's first paint of many marks, as after a selection of every cue,
+ *  takes memory the other's paints already used. */
+struct PaintRoom {
+    /** A solid rectangle, or the picture of that place in placed_Labels clipped to rect: small,
+     *  for thousands are copied into the bands and read in order. */
+    struct Stroke {
+        QRect rect;
+        QRgb pixel;
+        int picture;  ///< -1 for a solid rectangle
+    };
+    /** A label's picture with its top left at at. The picture is held, shared, for the labels
+     *  made later may push it out of the labels' cache. */
+    struct PlacedLabel {
+        QImage picture;
+        QPoint at;
+    };
+    std::vector<Stroke> strokes;    ///< of the last paint, in drawing order
+    std::vector<PlacedLabel> placed_Labels;  ///< of the last paint
+    std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
+    std::vector<int> band_Next;     ///< where the next part of each band goes
+    std::vector<int> band_Parts;    ///< the places in strokes of each band's strokes, band by band
+};
+
 /** Paints what is seen of a layer's marks: lines and boxes as pixel-aligned fills with the
  *  pixels a one-pixel pen gives them unsmoothed, labels as prepared pictures. Every label lies
  *  over every line and box: the lines and boxes first, then the selected labels' plates, then
@@ -23,8 +47,9 @@ class LayerPainter
 {
 public:
     /** A painter whose labels measures and pictures their texts (not owned); the labels'
-     *  plates show their boxes' fills over ground, the plot's background. */
-    LayerPainter(CueLabels *labels, const QColor &ground);
+     *  plates show their boxes' fills over ground, the plot's background. It paints in room
+     *  (not owned). */
+    LayerPainter(CueLabels *labels, const QColor &ground, PaintRoom &room);
     /** Paints the pieces of seen_Marks, then the labels of shown_Labels, in their orders,
      *  boxes and labels cut to clip: straight into the device's pixels where they can be
      *  reached, through painter otherwise. */
@@ -52,22 +77,11 @@ private:
     QColor ground;
     /** What unselected labels stand on, by their boxes' fills: few kinds of cue, each once. */
     std::vector<std::pair<QRgb, QColor>> plates;
-    /** A solid rectangle, or the picture of that place in placed_Labels clipped to rect: small,
-     *  for thousands are copied into the bands and read in order. */
-    struct Stroke {
-        QRect rect;
-        QRgb pixel;
-        int picture;  ///< -1 for a solid rectangle
-    };
-    /** A label's picture with its top left at at. The picture is held, shared, for the labels
-     *  made later may push it out of the labels' cache. */
-    struct PlacedLabel {
-        QImage picture;
-        QPoint at;
-    };
-    std::vector<Stroke> strokes;    ///< of the last paint, in drawing order, kept for their room
-    std::vector<PlacedLabel> placed_Labels;  ///< of the last paint
-    std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
-    std::vector<int> band_Next;     ///< where the next part of each band goes, kept for its room
-    std::vector<int> band_Parts;    ///< the places in strokes of each band's strokes, band by band
+    using Stroke = PaintRoom::Stroke;
+    using PlacedLabel = PaintRoom::PlacedLabel;
+    std::vector<Stroke> &strokes;
+    std::vector<PlacedLabel> &placed_Labels;
+    std::vector<int> &band_Starts;
+    std::vector<int> &band_Next;
+    std::vector<int> &band_Parts;
 };

@@ -22,12 +22,23 @@ struct SeenMark {
     bool label_Shown;
 };
 
+/** What finding seen marks works in, kept for its room: the layers of a timeline find theirs one
+ *  after the other in one, so that a layer's first find among many marks, as after a selection of
+ *  every cue, takes memory the other's finds already used. */
+struct SeenRoom {
+    PixelCover cover;
+    LabelCover kept_Labels;
+};
+
 /** What is seen of a layer's marks in view on a device: the pieces of each mark that the marks
  *  painted later leave to be seen and, where labels are packed tight, its label where the later
  *  labels leave it room, in drawing order. */
 class SeenMarks
 {
 public:
+    /** Seen marks found in room (not owned). */
+    explicit SeenMarks(SeenRoom &room) : cover(room.cover), kept_Labels(room.kept_Labels) {}
+
     /** Walks back from the last mark of near (places on marks, in drawing order), keeping what is
      *  still seen of them as place puts them on a device of that size, boxes and labels clipped
      *  to clip; the marks away from view (seconds) are seen only where their labels reach into
@@ -54,6 +65,6 @@ private:
     void leave_Out_Painted_Over(SeenMark &seen);
 
     std::vector<SeenMark> seen_Marks;  ///< of the last find, kept for their room
-    PixelCover cover;           ///< of the last find, kept for its room
-    LabelCover kept_Labels;     ///< of the last find, kept for its room
+    PixelCover &cover;           ///< of the last find
+    LabelCover &kept_Labels;     ///< of the last find
 };
