@@ -1,5 +1,7 @@
 #include "cellpictures.h"
 
+#include "shell/preparedmemory.h"
+
 #include <QAbstractItemView>
 #include <QPaintEngine>
 #include <QPainter>
@@ -93,7 +95,7 @@ const QImage *CellPictureDelegate::picture_For(const QPainter *painter, const QS
 QImage CellPictureDelegate::picture_Of(const QStyleOptionViewItem &cell, const QModelIndex &index,
                                         const QImage &device, const QColor &ground) const
 {
-    QImage picture(cell.rect.size() * device.devicePixelRatio(), device.format());
+    QImage picture = picture_Memory().image(cell.rect.size() * device.devicePixelRatio(), device.format());
     picture.setDevicePixelRatio(device.devicePixelRatio());
     picture.fill(ground);
     QPainter painter(&picture);

@@ -1,24 +1,15 @@
 // Memory made ready after a show is read is at hand for the pictures made next: they take
 // pages already touched, not a page fault each.
 
+#include "pagefaults.h"
 #include "shell/freedmemory.h"
 
 #include <QImage>
 #include <QtTest>
 
-#include <sys/resource.h>
-
 #include <vector>
 
 namespace {
-
-/** The page faults this thread has taken so far that found the page in memory. */
-long minor_Faults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
 
 /** The page faults taken while count label-sized pictures are made and painted, kept until
  *  all are made. */

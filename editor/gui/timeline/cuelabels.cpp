@@ -165,6 +165,8 @@ CueLabels::CueLabels()
     , times_Share_Width(digits_Share_Width(QFontMetricsF(label_Font)))
     , lines(label_Font, times_Share_Width)
 {
+    // Its pages are written from now on, ahead of a show's first paint.
+    picture_Memory();
 }
 
 void CueLabels::write_Shape(const QString &text, QChar *out) const
@@ -309,7 +311,7 @@ const CueLabels::Ink &CueLabels::ink_Of(const QString &text, const QColor &colou
         return *ink;
     const QSize size = size_Of(text);
     const QSize device_Size = size * pixel_Ratio;
-    auto *ink = new Ink;
+    auto *ink = new Ink(picture_Memory().bytes());
     // White text from its lines is laid over its alphas straight from its glyphs' alphas; other
     // text is drawn by the painter into room kept for it, at the label's size, and taken in.
     clear_Alphas(device_Size, *ink);
@@ -348,7 +350,7 @@ const CueLabels::Picture &CueLabels::picture_Of(const QString &text, const QColo
     const Ink &ink = ink_Of(text, colour, pixel_Ratio);
     // Each pixel takes the halo as far as the text covers the pixels around it, then the text
     // over it.
-    QImage image(ink.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = picture_Memory().image(ink.size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixel_Ratio);
     const PixelBlend &blend = pixel_Blend();
     const int width = ink.size.width();

@@ -6,6 +6,7 @@
 
 #include "labellines.h"
 #include "labelsizes.h"
+#include "shell/preparedmemory.h"
 
 #include <QCache>
 #include <QColor>
@@ -52,14 +53,16 @@ private:
     /** A label's text drawn in its colour, and how far its halo covers each of its pixels: its
      *  pictures on every halo are made from it. */
     struct Ink {
+        /** An ink whose bytes bytes allocates. */
+        explicit Ink(const PreparedMemory::Bytes &bytes = {}) : alphas(bytes), cover(bytes) {}
         /** Row by row, a byte a pixel, with a clear margin of the halo's reach around them: the
          *  letters' alphas, which tell the text where every drawn pixel is grey at its alpha as
          *  white text is; the drawn text itself otherwise. */
-        std::vector<uchar> alphas;
+        std::vector<uchar, PreparedMemory::Bytes> alphas;
         QImage text;
         /** Row by row over the pixels the halo reaches, a byte a pixel: the most the letters
          *  cover a pixel within the halo's reach. */
-        std::vector<uchar> cover;
+        std::vector<uchar, PreparedMemory::Bytes> cover;
         /** The size in device pixels, the pixels the letters cover, and those the halo covers,
          *  the letters among them. */
         QSize size;

@@ -1,0 +1,174 @@
+#include "preparedmemory.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t page_Size = 4096;
+/** Rooms are whole units: a label's picture takes about ten, its drawn text's alphas a few. */
+constexpr std::size_t unit_Size = 1024;
+/** Rooms of up to this many units are kept for reuse; larger ones are memory of their own. */
+constexpr std::size_t most_Units = 64;
+/** The worker writes the memory in pieces of this size, each ready for use once written. */
+constexpr std::size_t piece_Size = 1 << 20;
+/** The worker is asked for more pieces when fewer than low_Pieces are written and unused, up to
+ *  high_Pieces, and for most_Pieces in all: past them, the rooms given back are used again. */
+constexpr std::size_t low_Pieces = 4;
+constexpr std::size_t high_Pieces = 8;
+constexpr std::size_t most_Pieces = 64;
+
+struct Freed {
+    void operator()(uchar *piece) const { std::free(piece); }
+};
+using Piece = std::unique_ptr<uchar, Freed>;
+
+std::size_t units_For(std::size_t bytes)
+{
+    return (bytes + unit_Size - 1) / unit_Size;
+}
+
+} // namespace
+
+/** The prepared memory: the pieces the worker wrote, the room left in the piece in use, and the
+ *  rooms given back, by their count of units. Used from the window's thread but for the pieces
+ *  the worker hands over. */
+struct PreparedMemory::Pages : std::enable_shared_from_this<Pages> {
+    std::mutex written_Lock;
+    std::vector<Piece> written;  ///< by the worker, not yet in use
+    bool writing = false;
+    std::size_t pieces_Asked = 0;
+    std::vector<Piece> in_Use;
+    uchar *next = nullptr;
+    uchar *end = nullptr;
+    std::vector<uchar *> given_Back[most_Units + 1];
+
+    /** Room of count units (at most most_Units), null where none is ready. */
+    uchar *take(std::size_t count)
+    {
+        std::vector<uchar *> &kept = given_Back[count];
+        if (!kept.empty()) {
+            uchar *room = kept.back();
+            kept.pop_back();
+            return room;
+        }
+        if (std::size_t(end - next) < count * unit_Size && !take_Written())
+            return nullptr;
+        uchar *room = next;
+        next += count * unit_Size;
+        return room;
+    }
+    /** Whether room lies in the prepared memory. */
+    bool holds(const uchar *room) const
+    {
+        return std::any_of(in_Use.begin(), in_Use.end(),
+                           [room](const Piece &piece) { return room >= piece.get() && room < piece.get() + piece_Size; });
+    }
+    /** Goes on to the next piece the worker wrote, asking it for more where few are left; false
+     *  where none is written. */
+    bool take_Written()
+    {
+        const std::lock_guard<std::mutex> hold(written_Lock);
+        const bool taken = !written.empty();
+        if (taken) {
+            in_Use.push_back(std::move(written.back()));
+            written.pop_back();
+            next = in_Use.back().get();
+            end = next + piece_Size;
+        }
+        if (written.size() < low_Pieces)
+            write_More();
+        return taken;
+    }
+    /** Asks the worker for pieces up to high_Pieces, unless it is at work; written_Lock held. */
+    void write_More()
+    {
+        const std::size_t count = std::min(high_Pieces - written.size(), most_Pieces - pieces_Asked);
+        if (writing || count == 0)
+            return;
+        writing = true;
+        pieces_Asked += count;
+        QThreadPool::globalInstance()->start([pages = shared_from_this(), count] { pages->write(count); });
+    }
+    /** The worker's part: count pieces, each page written once. */
+    void write(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            Piece piece(static_cast<uchar *>(std::aligned_alloc(page_Size, piece_Size)));
+            if (!piece)
+                break;
+            for (std::size_t at = 0; at < piece_Size; at += page_Size)
+                piece.get()[at] = 0;
+            const std::lock_guard<std::mutex> hold(written_Lock);
+            written.push_back(std::move(piece));
+        }
+        const std::lock_guard<std::mutex> hold(written_Lock);
+        writing = false;
+    }
+};
+
+namespace {
+
+/** What an image in the prepared memory holds of it, until the image is gone. */
+struct Held {
+    std::shared_ptr<void> pages;
+    std::vector<uchar *> *given_Back;
+    uchar *room;
+};
+
+void give_Back(void *held)
+{
+    auto *image = static_cast<Held *>(held);
+    image->given_Back->push_back(image->room);
+    delete image;
+}
+
+} // namespace
+
+PreparedMemory::PreparedMemory()
+    : pages(std::make_shared<Pages>())
+{
+    const std::lock_guard<std::mutex> hold(pages->written_Lock);
+    pages->write_More();
+}
+
+QImage PreparedMemory::image(const QSize &size, QImage::Format format)
+{
+    const qsizetype bytes_Per_Line = qsizetype(size.width()) * 4;
+    const std::size_t count = units_For(std::size_t(bytes_Per_Line) * std::size_t(std::max(size.height(), 0)));
+    const bool fits = QImage::toPixelFormat(format).bitsPerPixel() == 32 && size.width() > 0 && count > 0 &&
+                      count <= most_Units;
+    uchar *room = fits ? pages->take(count) : nullptr;
+    if (!room)
+        return QImage(size, format);
+    return QImage(room, size.width(), size.height(), bytes_Per_Line, format, give_Back,
+                  new Held{pages, &pages->given_Back[count], room});
+}
+
+PreparedMemory &picture_Memory()
+{
+    static PreparedMemory memory;
+    return memory;
+}
+
+uchar *PreparedMemory::Bytes::allocate(std::size_t count)
+{
+    const std::size_t units = units_For(count);
+    if (pages && units > 0 && units <= most_Units)
+        if (uchar *room = pages->take(units))
+            return room;
+    return static_cast<uchar *>(::operator new(count));
+}
+
+void PreparedMemory::Bytes::deallocate(uchar *bytes, std::size_t count)
+{
+    if (pages && pages->holds(bytes))
+        pages->given_Back[units_For(count)].push_back(bytes);
+    else
+        ::operator delete(bytes);
+}
