@@ -4,20 +4,23 @@
 #include "hw/commandrunner.h"
 
 #include <QDebug>
-#include <QProcess>
+#include <QFile>
+#include <QThread>
+
+#include <cstring>
+#include <vector>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
-// The child leads a process group of its own, so that ending the group also ends what a script
-// started (a "sleep" of a slow stick's script outlives its shell otherwise).
-class GroupLeaderProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override { ::setpgid(0, 0); }
-};
+/** How often waitForEnd looks whether the command has ended. */
+constexpr int wait_Step_Ms = 5;
 
 } // namespace
 
@@ -35,63 +38,80 @@ std::unique_ptr<BackgroundCommand> BackgroundCommand::start(const QString &progr
     command->line = CommandRunner::commandLine(program, arguments);
     command->limitMs = limitMs;
     command->deadlineMs = board_clock().nowMs() + limitMs;
-    command->process = std::make_unique<GroupLeaderProcess>();
-    command->process->setProcessChannelMode(QProcess::ForwardedChannels);
-    command->process->start(program, arguments);
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // Spawned, not forked: the pass that starts a command does not copy the program's memory
+    // map, whose size a loaded show sets. The child leads a process group of its own, so that
+    // ending the group also ends what a script started (a "sleep" of a slow stick's script
+    // outlives its shell otherwise), and takes the signals' defaults and an open mask.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    sigset_t open;
+    sigemptyset(&open);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &open);
+    pid_t pid = 0;
+    const int failure = posix_spawnp(&pid, argv.front(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure != 0) {
+        qWarning().noquote() << "command did not start:" << command->line << std::strerror(failure);
+        command->result = -1;
+        return command;
+    }
+    command->pid = pid;
     return command;
 }
 
 BackgroundCommand::~BackgroundCommand()
 {
-    if (!process || process->state() == QProcess::NotRunning)
+    if (pid == 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
         return;
     qDebug() << "command ended unfinished:" << line;
     endGroup();
-    process->waitForFinished(1000);   // killed: it is gone at once
+    ::waitpid(pid, nullptr, 0);   // killed: it is gone at once
 }
 
 void BackgroundCommand::endGroup()
 {
-    const qint64 pid = process->processId();
-    if (pid <= 0 || ::kill(pid_t(-pid), SIGKILL) != 0)
-        process->kill();
+    if (::kill(-pid, SIGKILL) != 0)
+        ::kill(pid, SIGKILL);
 }
 
 bool BackgroundCommand::hasEnded(int &exitCode)
 {
-    if (!process) {
+    if (pid == 0) {
         exitCode = result;
         return true;
     }
-    if (process->state() != QProcess::NotRunning) {
+    int status = 0;
+    const pid_t taken = ::waitpid(pid, &status, WNOHANG);
+    if (taken == 0) {
         if (!endedAtLimit && board_clock().nowMs() >= deadlineMs) {
             endedAtLimit = true;
-            qWarning().noquote() << "command still running after" << limitMs << "ms, ended: pid"
-                                 << process->processId() << line;
+            qWarning().noquote() << "command still running after" << limitMs << "ms, ended: pid" << pid << line;
             endGroup();
         }
         return false;
     }
-    if (process->error() == QProcess::FailedToStart) {
-        qWarning().noquote() << "command did not start:" << line << process->errorString();
-        result = -1;
-    } else {
-        result = process->exitStatus() == QProcess::NormalExit && !endedAtLimit ? process->exitCode() : -1;
-    }
-    process.reset();
+    result = taken == pid && WIFEXITED(status) && !endedAtLimit ? WEXITSTATUS(status) : -1;
+    pid = 0;
     exitCode = result;
     return true;
 }
 
 void BackgroundCommand::waitForEnd(int &exitCode)
 {
-    if (process && process->state() != QProcess::NotRunning)
-        process->waitForFinished(int(qMax<qint64>(0, deadlineMs - board_clock().nowMs())));
-    if (process && process->state() != QProcess::NotRunning) {
-        endedAtLimit = true;
-        qWarning().noquote() << "command still running after" << limitMs << "ms, ended: pid" << process->processId() << line;
-        endGroup();
-        process->waitForFinished(1000);
-    }
-    hasEnded(exitCode);
+    while (!hasEnded(exitCode) && !endedAtLimit)
+        QThread::msleep(wait_Step_Ms);
+    while (!hasEnded(exitCode))
+        QThread::msleep(wait_Step_Ms);
 }

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class QProcess;
+#include <sys/types.h>
 
 /** Made by CommandRunner::start. */
 class BackgroundCommand
@@ -39,7 +39,7 @@ private:
                                                      int limitMs);
     void endGroup();
 
-    std::unique_ptr<QProcess> process;
+    pid_t pid = 0;  ///< of the command while it runs and is not yet taken; 0 once ended
     QString line;
     int result = 0;
     qint64 deadlineMs = 0;

@@ -198,14 +198,16 @@ void TestCommandRunner::startedCommandEnds()
     arguments.replaceInStrings(QRegularExpression("^script$"), script);
     if (program == "script")
         program = script;
-    if (exitCode == -1 && arguments.isEmpty())
+    const bool starts = !(exitCode == -1 && arguments.isEmpty());
+    if (!starts)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^command did not start: " + QRegularExpression::escape(script)));
 
-    // Returns at once; the end is taken on a later turn of the event loop, never waited for.
+    // Returns at once; the end of a command that runs is taken on a later turn of the event
+    // loop, never waited for. One that could not start has ended already.
     const auto command = CommandRunner::instance().start(program, arguments, 60000);
     int ended = -2;
     const bool recorded = program == "mount";
-    QCOMPARE(command->hasEnded(ended), recorded);
+    QCOMPARE(command->hasEnded(ended), recorded || !starts);
     WAIT_VERIFY(command->hasEnded(ended));
     QCOMPARE(ended, exitCode);
     QCOMPARE(QFile::exists(script + ".done"), exitCode == 3);
