@@ -15,6 +15,7 @@
 #include "sim/panel_simulator.h"
 #include "waitfor.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <unistd.h>
@@ -138,13 +139,20 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
         QTest::qWait(100);
     }
     QVERIFY(f.logged("command still running after 5000 ms, ended: pid"));
-    QCOMPARE(f.commands(), QStringList{plugScript});
     WAIT_VERIFY(f.logged("run usb_disk_plug= -1"));
+    // The script started once before its end was taken; a second start may follow that end.
+    const QStringList lines = window_log_lines();
+    const auto taken = std::find_if(lines.cbegin(), lines.cend(),
+                                    [](const QString &line) { return line.contains("run usb_disk_plug= -1"); });
+    QCOMPARE(std::count_if(lines.cbegin(), taken,
+                           [&plugScript](const QString &line) { return line.contains("command:") && line.contains(plugScript); }),
+             1);
     QVERIFY(!have_usb_disk);
     const QByteArray firstSleeper = f.bytes("sleepers").trimmed();
     WAIT_VERIFY(process_ended(firstSleeper));
 
-    // The next second asks again; once the script answers, the stick is there with its files.
+    // The next second asks again, if the second that took the end did not; once the script
+    // answers, the stick is there with its files.
     f.runToNextSecond();
     QCOMPARE(f.commands(), (QStringList{plugScript, plugScript}));
     WAIT_COMPARE(f.bytes("sleepers").count('\n'), 2);
