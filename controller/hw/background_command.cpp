@@ -110,8 +110,7 @@ bool BackgroundCommand::hasEnded(int &exitCode)
 
 void BackgroundCommand::waitForEnd(int &exitCode)
 {
-    while (!hasEnded(exitCode) && !endedAtLimit)
-        QThread::msleep(wait_Step_Ms);
+    // hasEnded ends the command at its limit.
     while (!hasEnded(exitCode))
         QThread::msleep(wait_Step_Ms);
 }
