@@ -34,10 +34,16 @@ public:
         output.openVirtualPort("peer out");
     }
 
-    QList<QByteArray> taken()
+    /** A message as it came, and the seconds since the one before it. */
+    struct Received {
+        QByteArray bytes;
+        double gap_S;
+    };
+
+    QList<Received> taken()
     {
         QMutexLocker locker(&lock);
-        QList<QByteArray> all = messages;
+        QList<Received> all = messages;
         messages.clear();
         return all;
     }
@@ -48,17 +54,17 @@ public:
     }
 
 private:
-    static void received(double, std::vector<unsigned char> *message, void *self)
+    static void received(double gap_S, std::vector<unsigned char> *message, void *self)
     {
         auto *peer = static_cast<MidiPeer *>(self);
         QMutexLocker locker(&peer->lock);
-        peer->messages << QByteArray(reinterpret_cast<const char *>(message->data()), int(message->size()));
+        peer->messages << Received{QByteArray(reinterpret_cast<const char *>(message->data()), int(message->size())), gap_S};
     }
 
     RtMidiIn input;
     RtMidiOut output;
     QMutex lock;
-    QList<QByteArray> messages;
+    QList<Received> messages;
 };
 
 /** The quarter frames of show time 0 onwards, at 25 fps, for the first second. */
@@ -168,18 +174,22 @@ void TestMidiPorts::writeSendsQuarterFramesOfThePreview()
     QTest::qWait(350);
     QTest::mouseClick(child<QPushButton>("MusicPauseBtn"), Qt::LeftButton);
     QTest::qWait(100);
-    const QList<QByteArray> sent = peer->taken();
+    const QList<MidiPeer::Received> sent = peer->taken();
 
     // In the order of the table: a piece may be skipped (a busy machine), never repeated or wrong.
+    // The same bytes twice in a row are the same piece repeated when they come a piece's time
+    // apart (10 ms at 25 fps); a stall that skipped the seven pieces between parts them further.
+    constexpr double repeat_Gap_S = 0.04;
     const QList<QByteArray> expected = quarter_Frames_From_Zero();
     QVERIFY2(sent.size() >= 4, qPrintable(QString::number(sent.size())));
     int at = -1;
     QByteArray previous;
-    for (const QByteArray &message : sent) {
-        const int next = expected.indexOf(message, at + 1);
-        QVERIFY2(next > at && message != previous, qPrintable("out of order: " + message.toHex(' ')));
+    for (const MidiPeer::Received &message : sent) {
+        const int next = expected.indexOf(message.bytes, at + 1);
+        const bool repeated = message.bytes == previous && message.gap_S < repeat_Gap_S;
+        QVERIFY2(next > at && !repeated, qPrintable("out of order: " + message.bytes.toHex(' ')));
         at = next;
-        previous = message;
+        previous = message.bytes;
     }
 
     // Paused: nothing more; disconnected: the state shows it.
