@@ -21,11 +21,7 @@ constexpr int band_Rows = 32;
 LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground, PaintRoom &room)
     : labels(labels)
     , ground(ground)
-    , strokes(room.strokes)
-    , placed_Labels(room.placed_Labels)
-    , band_Starts(room.band_Starts)
-    , band_Next(room.band_Next)
-    , band_Parts(room.band_Parts)
+    , room(room)
 {
 }
 
@@ -101,15 +97,15 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     const QRect device_Rect(0, 0, device->width(), device->height());
     // Every selected mark draws in the same colour, without a fill: its own colours are not read.
     const QRgb selected_Line = pixel_Of(selected_Colour);
-    strokes.clear();
-    placed_Labels.clear();
+    room.strokes.clear();
+    room.placed_Labels.clear();
     for (const SeenMark &seen : seen_Marks) {
         const CueMark *mark = seen.mark;
         const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
         for (int piece = 0; piece < SeenMark::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(seen.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                strokes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
+                room.strokes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
         }
     }
     // Where some of a label is seen: the selected labels' plates over every line and box, the
@@ -121,7 +117,7 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     for (const SeenMark *seen : shown_Labels) {
         const QRect label = label_Seen(*seen);
         if (seen->mark->selected && !label.isEmpty())
-            strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+            room.strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
     }
     for (const SeenMark *seen : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
@@ -135,8 +131,8 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         const QRect inked = pixels_Shared(picture.inked.translated(at), label);
         if (inked.isEmpty())
             continue;
-        strokes.push_back({inked, 0, int(placed_Labels.size())});
-        placed_Labels.push_back({picture.image, at});
+        room.strokes.push_back({inked, 0, int(room.placed_Labels.size())});
+        room.placed_Labels.push_back({picture.image, at});
     }
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
@@ -155,36 +151,36 @@ void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
     // other, each band's strokes in drawing order, the rows of a band stay in the cache. Each
     // stroke is listed in the bands it reaches once, and cut to a band's rows as it is painted.
     const int bands = (rows + band_Rows - 1) / band_Rows;
-    band_Starts.assign(std::size_t(bands) + 1, 0);
+    room.band_Starts.assign(std::size_t(bands) + 1, 0);
     const auto band_Span = [bands](const QRect &rect) {
         return std::make_pair(qBound(0, rect.top() / band_Rows, bands), qBound(0, rect.bottom() / band_Rows + 1, bands));
     };
-    for (const Stroke &stroke : strokes) {
+    for (const Stroke &stroke : room.strokes) {
         const auto span = band_Span(stroke.rect);
         for (int band = span.first; band < span.second; ++band)
-            ++band_Starts[std::size_t(band) + 1];
+            ++room.band_Starts[std::size_t(band) + 1];
         pixel_Painter.take_Painted(stroke.rect);
     }
-    std::partial_sum(band_Starts.begin(), band_Starts.end(), band_Starts.begin());
-    band_Parts.resize(std::size_t(band_Starts.back()));
-    band_Next.assign(band_Starts.begin(), band_Starts.end() - 1);
-    for (int place = 0; place < int(strokes.size()); ++place) {
-        const auto span = band_Span(strokes[std::size_t(place)].rect);
+    std::partial_sum(room.band_Starts.begin(), room.band_Starts.end(), room.band_Starts.begin());
+    room.band_Parts.resize(std::size_t(room.band_Starts.back()));
+    room.band_Next.assign(room.band_Starts.begin(), room.band_Starts.end() - 1);
+    for (int place = 0; place < int(room.strokes.size()); ++place) {
+        const auto span = band_Span(room.strokes[std::size_t(place)].rect);
         for (int band = span.first; band < span.second; ++band)
-            band_Parts[std::size_t(band_Next[std::size_t(band)]++)] = place;
+            room.band_Parts[std::size_t(room.band_Next[std::size_t(band)]++)] = place;
     }
     for (int band = 0; band < bands; ++band) {
         const int top = band * band_Rows;
         const int bottom = top + band_Rows - 1;
-        for (int part = band_Starts[std::size_t(band)]; part < band_Starts[std::size_t(band) + 1]; ++part) {
-            const Stroke &stroke = strokes[std::size_t(band_Parts[std::size_t(part)])];
+        for (int part = room.band_Starts[std::size_t(band)]; part < room.band_Starts[std::size_t(band) + 1]; ++part) {
+            const Stroke &stroke = room.strokes[std::size_t(room.band_Parts[std::size_t(part)])];
             QRect rect = stroke.rect;
             rect.setTop(qMax(rect.top(), top));
             rect.setBottom(qMin(rect.bottom(), bottom));
             if (stroke.picture < 0) {
                 pixel_Painter.fill_Inside(rect, stroke.pixel);
             } else {
-                const PlacedLabel &label = placed_Labels[std::size_t(stroke.picture)];
+                const PlacedLabel &label = room.placed_Labels[std::size_t(stroke.picture)];
                 pixel_Painter.draw(label.at, label.picture, rect);
             }
         }

@@ -79,9 +79,5 @@ private:
     std::vector<std::pair<QRgb, QColor>> plates;
     using Stroke = PaintRoom::Stroke;
     using PlacedLabel = PaintRoom::PlacedLabel;
-    std::vector<Stroke> &strokes;
-    std::vector<PlacedLabel> &placed_Labels;
-    std::vector<int> &band_Starts;
-    std::vector<int> &band_Next;
-    std::vector<int> &band_Parts;
+    PaintRoom &room;
 };
