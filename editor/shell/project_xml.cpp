@@ -14,7 +14,6 @@
 #include "model/xmltext.h"
 #include "model/xmlwalk.h"
 #include "savefile.h"
-#include "shell/freedmemory.h"
 
 #include <QDebug>
 #include <QFile>
@@ -221,7 +220,6 @@ bool Project::read_Pro(const QString &path, bool keep, const CueShift_t *shift)
         add_Cue->place_Cues(elements.cues, cues, &problems);
     if (!cues.isEmpty())
         emit add_Cue->cue_Insert_Noundo_Sig(cues);
-    make_Memory_Ready();
     show_Problems(path, problems);
     if (keep)
         mark_Saved();

@@ -1,5 +1,5 @@
-// Memory made ready after a show is read is at hand for the pictures made next: they take
-// pages already touched, not a page fault each.
+// Memory the editor frees stays with it for what it makes next: pictures made after others were
+// freed take the pages those had touched, not a page fault each.
 
 #include "pagefaults.h"
 #include "shell/freedmemory.h"
@@ -32,14 +32,15 @@ class TestFreedMemory : public QObject
     Q_OBJECT
 
 private slots:
-    void pictures_Made_After_Memory_Made_Ready_Take_Pages_At_Hand()
+    void pictures_Made_After_Others_Were_Freed_Take_Pages_At_Hand()
     {
 #ifndef __GLIBC__
         QSKIP("the heap's kept memory is the GNU C library's");
 #endif
         keep_Freed_Memory();
-        make_Memory_Ready();
-        // 4 MB of pictures: about a thousand pages, each a fault where they were fresh.
+        // 4 MB of pictures, made and freed, then made again: about a thousand pages, each a fault
+        // where they were given back to the system in between.
+        faults_Making_Pictures(256);
         const long faults = faults_Making_Pictures(256);
         QVERIFY2(faults < 64, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
     }
