@@ -33,6 +33,10 @@
 #include <QTextTable>
 #include <QtTest>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 const char *const project_Bound_Actions[] = {
@@ -81,6 +85,7 @@ private slots:
     void closeFromEditingPage_data();
     void closeFromEditingPage();
     void closingStopsWorkerThreads();
+    void eventsAreHandledWithTheVectorHalvesClear();
 
 private:
     /** The window's own object called name, not a same-named one in a child dialog's form. */
@@ -637,6 +642,68 @@ void TestMainWindow::closingStopsWorkerThreads()
     delete window;
     window = nullptr;
     QVERIFY(watch.isNull());
+}
+
+namespace {
+
+/** Whether the processor tells which parts of its register state are in use (XGETBV with ECX 1). */
+bool tells_State_In_Use()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(0xd, 1, &eax, &ebx, &ecx, &edx) && (eax & (1u << 2));
+#else
+    return false;
+#endif
+}
+
+/** Whether the upper halves of the wide vector registers are in use. */
+bool upper_Halves_In_Use()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return low & (1u << 2);
+#else
+    return false;
+#endif
+}
+
+/** Notes whether the halves were in use when a user event reached it. */
+class HalvesProbe : public QObject
+{
+public:
+    bool in_Use = true;
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        in_Use = upper_Halves_In_Use();
+        return true;
+    }
+};
+
+} // namespace
+
+void TestMainWindow::eventsAreHandledWithTheVectorHalvesClear()
+{
+    if (!tells_State_In_Use())
+        QSKIP("this processor does not tell whether its vector halves are in use");
+    HalvesProbe probe;
+    QImage layer(800, 600, QImage::Format_ARGB32_Premultiplied);
+    // Twice each: the first calls of a program go through its loader, which saves and restores
+    // the registers' state.
+    for (int event_Sent = 0; event_Sent < 2; ++event_Sent) {
+        // A plot's layer filled as the plot fills it: Qt's AVX2 fill, where it has one, leaves
+        // the halves in use.
+        layer.fill(Qt::transparent);
+        layer.fill(Qt::transparent);
+        if (!upper_Halves_In_Use())
+            QSKIP("Qt's fill leaves the vector halves clear on this processor");
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&probe, &event);
+        QVERIFY(!probe.in_Use);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

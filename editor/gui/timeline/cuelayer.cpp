@@ -1,6 +1,7 @@
 #include "cuelayer.h"
 
 #include "markhittest.h"
+#include "shell/widevectors.h"
 
 #include <algorithm>
 #include <iterator>
@@ -150,6 +151,8 @@ void CueLayer::applyDefaultAntialiasingHint(QCPPainter *painter) const
 
 void CueLayer::draw(QCPPainter *painter)
 {
+    // The plot filled this layer's buffer just before.
+    clear_Wide_Vector_Halves();
     // Unsmoothed, the plot's painter stops shifting by half a pixel: plot pixels are device
     // pixels again where the device is not scaled.
     painter->setAntialiasing(false);
