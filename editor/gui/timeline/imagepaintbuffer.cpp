@@ -1,5 +1,7 @@
 #include "imagepaintbuffer.h"
 
+#include "shell/widevectors.h"
+
 ImagePaintBuffer::ImagePaintBuffer(const QSize &size, double device_Pixel_Ratio)
     : QCPAbstractPaintBuffer(size, device_Pixel_Ratio)
 {
@@ -16,8 +18,11 @@ QCPPainter *ImagePaintBuffer::startPainting()
 
 void ImagePaintBuffer::draw(QCPPainter *painter) const
 {
-    if (painter && painter->isActive())
-        painter->drawImage(0, 0, buffer);
+    if (!painter || !painter->isActive())
+        return;
+    // The widget's background was just filled: Qt blends the picture over it with SSE.
+    clear_Wide_Vector_Halves();
+    painter->drawImage(0, 0, buffer);
 }
 
 void ImagePaintBuffer::clear(const QColor &colour)
