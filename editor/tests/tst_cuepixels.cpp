@@ -408,6 +408,13 @@ void TestCuePixels::blending_Back_Ends_Paint_Alike()
             plain.fill_Over(expected.data() + start, 40, 2, width, see_Through);
             blend->fill_Over(painted.data() + start, 40, 2, width, see_Through);
             QVERIFY2(painted == expected, qPrintable("fill: " + what));
+            // A box's inside on its layer's cleared picture: runs of clear pixels, a few painted.
+            std::vector<quint32> cleared(under.size(), 0);
+            cleared[std::size_t(start + width / 2)] = under[0];
+            expected = painted = cleared;
+            plain.fill_Over(expected.data() + start, 40, 2, width, see_Through);
+            blend->fill_Over(painted.data() + start, 40, 2, width, see_Through);
+            QVERIFY2(painted == expected, qPrintable("fill over clear pixels: " + what));
             expected = painted = under;
             plain.picture_Over(expected.data() + start, source.data() + start, width);
             blend->picture_Over(painted.data() + start, source.data() + start, width);

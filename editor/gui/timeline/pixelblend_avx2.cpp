@@ -31,7 +31,10 @@ __attribute__((target("avx2"))) void fill_Over(quint32 *first, qsizetype stride,
     for (; rows > 0; --rows, first += stride) {
         for (int x = 0; x < whole; x += 8) {
             auto *at = reinterpret_cast<__m256i *>(first + x);
-            _mm256_storeu_si256(at, over_Eight(colour, inverse_Alpha, _mm256_loadu_si256(at)));
+            // Over clear pixels, as most of a box's inside on its layer's cleared picture, the
+            // colour is the very pixel the arithmetic gives.
+            const __m256i under = _mm256_loadu_si256(at);
+            _mm256_storeu_si256(at, _mm256_testz_si256(under, under) ? colour : over_Eight(colour, inverse_Alpha, under));
         }
         if (whole < width) {
             auto *at = reinterpret_cast<int *>(first + whole);
