@@ -43,22 +43,35 @@ __attribute__((target("avx2"))) void fill_Over(quint32 *first, qsizetype stride,
     }
 }
 
-/** Eight at a time without a branch on what each pixel holds (a clear one leaves its pixel, an
- *  opaque one replaces it, by the same arithmetic); the last few of a row four at a time. */
+/** The eight premultiplied pixels over destination, without a branch on what each pixel holds (a
+ *  clear one leaves its pixel, an opaque one replaces it, by the same arithmetic). */
+__attribute__((target("avx2"))) inline __m256i picture_Over_Eight(__m256i pixels, __m256i destination)
+{
+    const __m256i alpha = _mm256_srli_epi32(pixels, 24);
+    const __m256i inverse_Alpha = _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
+    return over_Eight(pixels, inverse_Alpha, destination);
+}
+
+/** Eight at a time, clear ones passed over, the last few of a row through a mask: a label's rows
+ *  are a few tens of pixels wide, and thousands of them are painted. */
 __attribute__((target("avx2"))) void picture_Over(quint32 *row, const quint32 *source, int width)
 {
-    const __m256i full = _mm256_set1_epi16(255);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(source + x));
         if (_mm256_testz_si256(pixels, pixels))
             continue;
-        const __m256i alpha = _mm256_srli_epi32(pixels, 24);
-        const __m256i inverse_Alpha = _mm256_sub_epi16(full, _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16)));
         auto *at = reinterpret_cast<__m256i *>(row + x);
-        _mm256_storeu_si256(at, over_Eight(pixels, inverse_Alpha, _mm256_loadu_si256(at)));
+        _mm256_storeu_si256(at, picture_Over_Eight(pixels, _mm256_loadu_si256(at)));
     }
-    sse2_Pixel_Blend()->picture_Over(row + x, source + x, width - x);
+    if (x == width)
+        return;
+    const __m256i last_Few = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i pixels = _mm256_maskload_epi32(reinterpret_cast<const int *>(source + x), last_Few);
+    if (_mm256_testz_si256(pixels, pixels))
+        return;
+    auto *at = reinterpret_cast<int *>(row + x);
+    _mm256_maskstore_epi32(at, last_Few, picture_Over_Eight(pixels, _mm256_maskload_epi32(at, last_Few)));
 }
 
 /** Each 16-bit lane of channels times that of alpha, rounded as qPremultiply rounds it. */

@@ -63,9 +63,12 @@ void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &cl
         return;
     touched = pixels_Joined(touched, seen);
     const PixelBlend &blend = pixel_Blend();
-    for (int y = seen.top(); y <= seen.bottom(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(bits + y * bytes_Per_Line) + seen.left();
-        const auto *source = reinterpret_cast<const quint32 *>(picture.constScanLine(y - at.y())) + (seen.left() - at.x());
-        blend.picture_Over(row, source, seen.width());
-    }
+    // Row by row through both images' own pointers: a label's picture is a few tens of rows,
+    // and a view paints hundreds of them.
+    const qsizetype source_Stride = picture.bytesPerLine();
+    const uchar *source = picture.constBits() + (seen.top() - at.y()) * source_Stride +
+                          (seen.left() - at.x()) * qsizetype(sizeof(quint32));
+    uchar *row = bits + seen.top() * bytes_Per_Line + seen.left() * qsizetype(sizeof(quint32));
+    for (int rows = seen.height(); rows > 0; --rows, row += bytes_Per_Line, source += source_Stride)
+        blend.picture_Over(reinterpret_cast<quint32 *>(row), reinterpret_cast<const quint32 *>(source), seen.width());
 }
