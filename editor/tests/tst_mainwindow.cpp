@@ -650,7 +650,10 @@ namespace {
 bool tells_State_In_Use()
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+    // The system must have turned the state saving on (OSXSAVE) for XGETBV to be allowed.
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE))
+        return false;
     return __get_cpuid_count(0xd, 1, &eax, &ebx, &ecx, &edx) && (eax & (1u << 2));
 #else
     return false;

@@ -135,8 +135,8 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         room.strokes.push_back({inked, 0, int(room.placed_Labels.size())});
         room.placed_Labels.push_back({picture.image, at});
     }
-    // Label pictures made just now drew their texts through Qt, whose fills leave the wide
-    // vector registers' upper halves in use.
+    // Label pictures made just now may have drawn their texts through Qt, whose fills leave the
+    // wide vector registers' upper halves in use.
     clear_Wide_Vector_Halves();
     paint_In_Bands(pixel_Painter, device_Rect.height());
     const QRect painted = pixel_Painter.painted();
