@@ -51,6 +51,12 @@ struct CueMark
     CueLayer *layer() const { return owner; }
     /** SeenMark order on its layer: a mark drawn later lies over the marks drawn before it. */
     quint64 order() const { return arrival; }
+    /** Asks ahead for what painting the mark reads of it: its colours and its selection. */
+    void prefetch_Look() const
+    {
+        __builtin_prefetch(&colour);
+        __builtin_prefetch(&selected);
+    }
     /** Asks ahead for what a move onto another layer reads of the mark: its selection and its
      *  layer's bookkeeping. */
     void prefetch_For_Move() const

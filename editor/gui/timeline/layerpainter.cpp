@@ -1,6 +1,7 @@
 #include "layerpainter.h"
 
 #include "pixelpainter.h"
+#include "shell/chunkedwork.h"
 #include "shell/widevectors.h"
 
 #include <QVarLengthArray>
@@ -16,6 +17,10 @@ const QColor selected_Label_Plate(0, 0, 160);
 const QColor label_Colour(Qt::white);
 /** Rows painted together: a band of a wide image stays in the cache. */
 constexpr int band_Rows = 32;
+/** How many seen marks ahead of the strokes made their marks' colours are asked for. */
+constexpr std::size_t read_Ahead = 8;
+/** Below this many strokes, waking the helper threads costs about what they save. */
+constexpr std::size_t strokes_Painted_Apart_From = 1000;
 
 } // namespace
 
@@ -100,7 +105,11 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     const QRgb selected_Line = pixel_Of(selected_Colour);
     room.strokes.clear();
     room.placed_Labels.clear();
-    for (const SeenMark &seen : seen_Marks) {
+    for (std::size_t at = 0; at < seen_Marks.size(); ++at) {
+        // The marks lie apart: the colours of one a few ahead are asked for now.
+        if (at + read_Ahead < seen_Marks.size())
+            seen_Marks[at + read_Ahead].mark->prefetch_Look();
+        const SeenMark &seen = seen_Marks[at];
         const CueMark *mark = seen.mark;
         const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
         for (int piece = 0; piece < SeenMark::Piece_Count; ++piece) {
@@ -173,7 +182,7 @@ void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
         for (int band = span.first; band < span.second; ++band)
             room.band_Parts[std::size_t(room.band_Next[std::size_t(band)]++)] = place;
     }
-    for (int band = 0; band < bands; ++band) {
+    const auto paint_Band = [this, &pixel_Painter](int band) {
         const int top = band * band_Rows;
         const int bottom = top + band_Rows - 1;
         for (int part = room.band_Starts[std::size_t(band)]; part < room.band_Starts[std::size_t(band) + 1]; ++part) {
@@ -185,9 +194,16 @@ void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
                 pixel_Painter.fill_Inside(rect, stroke.pixel);
             } else {
                 const PlacedLabel &label = room.placed_Labels[std::size_t(stroke.picture)];
-                pixel_Painter.draw(label.at, label.picture, rect);
+                pixel_Painter.draw_Inside(label.at, label.picture, rect);
             }
         }
+    };
+    // The bands share no pixel: many strokes are painted band by band on several threads at once.
+    if (room.strokes.size() >= strokes_Painted_Apart_From) {
+        run_Chunks(bands, paint_Band);
+    } else {
+        for (int band = 0; band < bands; ++band)
+            paint_Band(band);
     }
 }
 

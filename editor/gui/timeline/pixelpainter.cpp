@@ -36,7 +36,7 @@ QRgb PixelPainter::fill_Pixel(const QColor &colour)
     return pixel;
 }
 
-void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel)
+void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel) const
 {
     const qsizetype stride = bytes_Per_Line / qsizetype(sizeof(quint32));
     const int width = seen.width();
@@ -56,12 +56,27 @@ void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel)
         std::fill(first, first + width, pixel);
 }
 
+QRect PixelPainter::drawn_Pixels(const QPoint &at, const QImage &picture, const QRect &clip) const
+{
+    if (!bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return QRect();
+    return pixels_Shared(pixels_Shared(QRect(at, picture.size()), clip), bounds);
+}
+
 void PixelPainter::draw(const QPoint &at, const QImage &picture, const QRect &clip)
 {
-    const QRect seen = pixels_Shared(pixels_Shared(QRect(at, picture.size()), clip), bounds);
-    if (seen.isEmpty() || !bits || picture.format() != QImage::Format_ARGB32_Premultiplied)
+    const QRect seen = drawn_Pixels(at, picture, clip);
+    if (seen.isEmpty())
         return;
     touched = pixels_Joined(touched, seen);
+    draw_Inside(at, picture, seen);
+}
+
+void PixelPainter::draw_Inside(const QPoint &at, const QImage &picture, const QRect &clip) const
+{
+    const QRect seen = drawn_Pixels(at, picture, clip);
+    if (seen.isEmpty())
+        return;
     const PixelBlend &blend = pixel_Blend();
     // Row by row through both images' own pointers: a label's picture is a few tens of rows,
     // and a view paints hundreds of them.

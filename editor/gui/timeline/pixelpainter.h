@@ -36,7 +36,7 @@ public:
     /** fill for seen, not empty, on the image and inside what was painted or taken as painted,
      *  on an image this painter paints: the band pieces of a dense view, cut from pieces
      *  taken whole, need none of fill's checks. */
-    void fill_Inside(const QRect &seen, QRgb pixel)
+    void fill_Inside(const QRect &seen, QRgb pixel) const
     {
         auto *first = reinterpret_cast<quint32 *>(bits + seen.top() * bytes_Per_Line) + seen.left();
         if (seen.width() == 1 && qAlpha(pixel) == 255) {
@@ -50,12 +50,17 @@ public:
     /** Draws picture (premultiplied, one pixel a device pixel) with its top left at at, only
      *  inside clip. */
     void draw(const QPoint &at, const QImage &picture, const QRect &clip);
+    /** draw inside what was taken as painted: like fill_Inside, it changes nothing but the
+     *  pixels, so that bands of rows apart can be drawn on several threads at once. */
+    void draw_Inside(const QPoint &at, const QImage &picture, const QRect &clip) const;
     /** The bounding rectangle of the pixels painted so far. */
     QRect painted() const { return touched; }
 
 private:
+    /** The pixels of picture drawn with its top left at at inside clip: none where it cannot be. */
+    QRect drawn_Pixels(const QPoint &at, const QImage &picture, const QRect &clip) const;
     /** Fills seen, on the image, whose top left pixel is at first, with pixel. */
-    void fill_Rows(quint32 *first, const QRect &seen, QRgb pixel);
+    void fill_Rows(quint32 *first, const QRect &seen, QRgb pixel) const;
 
     uchar *bits = nullptr;
     qsizetype bytes_Per_Line = 0;

@@ -1,0 +1,52 @@
+#include "chunkedwork.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+/** Helpers of the painting, apart from the application's pool, whose threads may be busy
+ *  writing memory ahead or freeing a show. Its threads wait for work from one paint to the
+ *  next instead of being made again. */
+QThreadPool &helper_Pool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+struct Chunks {
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+};
+
+} // namespace
+
+void run_Chunks(int count, const std::function<void(int chunk)> &work)
+{
+    if (count <= 0)
+        return;
+    // What a late helper reads outlives this call; the work, which may refer to the caller's
+    // own values, is reached only by a chunk taken before the last was done.
+    const auto chunks = std::make_shared<Chunks>();
+    const auto run = [chunks, count, &work] {
+        for (int chunk; (chunk = chunks->next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            work(chunk);
+            chunks->done.fetch_add(1, std::memory_order_release);
+        }
+    };
+    QThreadPool &pool = helper_Pool();
+    for (int helper = std::min(count - 1, pool.maxThreadCount()); helper > 0; --helper)
+        pool.start(run);
+    run();
+    while (chunks->done.load(std::memory_order_acquire) < count)
+        QThread::yieldCurrentThread();
+}
