@@ -908,6 +908,9 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
     QTest::newRow("replot after every third cue moved") << 1500 << 3 << 0;
     QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0 << 0;
     QTest::newRow("every cue selected, over unselected ones") << 1500 << 0 << 1000;
+    // Enough marks that they are gathered, and their strokes painted, on several threads.
+    QTest::newRow("many marks, first replot") << 12000 << 0 << 0;
+    QTest::newRow("many marks, replot after every third moved") << 12000 << 3 << 0;
 }
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks()

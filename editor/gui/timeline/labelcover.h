@@ -26,6 +26,15 @@ public:
         return keep_Clear(label);
     }
 
+    /** Asks for the pixels keep(label) reads first, ahead of it. */
+    void read_Ahead(const QRect &label) const
+    {
+        const int middle = (label.top() + label.bottom()) / 2;
+        if (!label.isEmpty() && pixels_Hold(area, label))
+            __builtin_prefetch(&bits[std::size_t(middle - area.top()) * std::size_t(words_Per_Row) +
+                                     std::size_t((label.left() - area.left()) / word_Bits)]);
+    }
+
 private:
     using Word = quint64;
     static constexpr int word_Bits = 64;

@@ -1,9 +1,21 @@
 #include "seenmarks.h"
 
 #include "penpixels.h"
+#include "shell/chunkedwork.h"
 
 #include <algorithm>
 #include <iterator>
+
+namespace {
+
+/** Below this many marks, waking the helper threads costs about what they save. */
+constexpr int gathered_Apart_From = 8192;
+/** Marks gathered by a thread at a time: enough that taking a chunk costs nothing beside it. */
+constexpr int marks_Per_Chunk = 2048;
+/** How many marks ahead of the walk what it may read of them is asked for. */
+constexpr int read_Ahead = 8;
+
+} // namespace
 
 void SeenMarks::place_Pieces(SeenMark &seen, const MarkCoordinates &at, bool selected, const MarkPlacement &place,
                              const QSize &device, const QRect &clip) const
@@ -37,7 +49,7 @@ void SeenMarks::place_Pieces(SeenMark &seen, const MarkCoordinates &at, bool sel
     pieces[SeenMark::End_Mark] = line(QPointF(at.end_In_Strip, at.end_From), QPointF(at.end_In_Strip, at.end_To));
 }
 
-bool SeenMarks::hidden_Under_Cover(const MarkPixels &pixels, bool selected, const MarkPlacement &place, const QRect &clip) const
+QRect SeenMarks::cover_Bounds(const MarkPixels &pixels, bool selected, const MarkPlacement &place)
 {
     // Under a dense view's later marks most columns are covered from the strip's top down past
     // the boxes: the pixels that hold all of a mark's pieces are tested at once, and each piece
@@ -51,12 +63,11 @@ bool SeenMarks::hidden_Under_Cover(const MarkPixels &pixels, bool selected, cons
     // within a pixel of the one a one-pixel pen draws it at: a selected mark's pieces, its
     // box's outline too, lie within these pixels grown by one on every side.
     if (selected)
-        return cover.hides(QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)));
+        return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
     // The box's bounds reach a pixel past its corners, to the right and below.
     const int box_Bottom = std::max(pixels.top, pixels.bottom) + 1;
     const int box_Right = std::max(pixels.left, pixels.end) + 1;
-    return cover.hides(QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)))) ||
-           pieces_Hidden(pixels, place, clip);
+    return QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)));
 }
 
 bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const
@@ -92,6 +103,39 @@ void SeenMarks::leave_Out_Painted_Over(SeenMark &seen)
     }
 }
 
+void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
+                             const QCPRange &view, const QRect &cue_View)
+{
+    if (tests.size() < near.size())
+        tests.resize(near.size());
+    KeptMark *const kept_Marks = marks.data();
+    const int count = int(near.size());
+    const auto gather = [&](int from, int to) {
+        for (int at = from; at < to; ++at) {
+            KeptMark &kept = kept_Marks[near[std::size_t(at)]];
+            // Marks that did not move nor change their look are not read again, as on a zoom
+            // step, and keep their pixels while the frame stays, as on a click.
+            marks.keep_Up(kept, place);
+            const MarkValues &mark = kept.values;
+            const MarkPixels &pixels = kept.pixels;
+            MarkTest &test = tests[std::size_t(at)];
+            test.mark = kept.mark;
+            test.label = QRect(pixels.label, mark.text_Size);
+            // Away from the visible span only a long label can still reach into view.
+            test.in_View = (mark.end >= view.lower && mark.left <= view.upper) || test.label.intersects(cue_View);
+            test.selected = mark.selected;
+            test.bounds = cover_Bounds(pixels, mark.selected, place);
+        }
+    };
+    if (count < gathered_Apart_From) {
+        gather(0, count);
+        return;
+    }
+    run_Chunks((count + marks_Per_Chunk - 1) / marks_Per_Chunk, [&](int chunk) {
+        gather(chunk * marks_Per_Chunk, std::min(count, (chunk + 1) * marks_Per_Chunk));
+    });
+}
+
 void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
                      const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces)
 {
@@ -105,27 +149,32 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     // fills the selected layer's for the first time).
     if (seen_Marks.capacity() == 0)
         seen_Marks.reserve(near.size());
+    gather_Tests(near, marks, place, view, cue_View);
     KeptMark *const walked = marks.data();
-    for (auto at = near.crbegin(); at != near.crend(); ++at) {
-        KeptMark &kept = walked[*at];
-        // Marks that did not move nor change their look are not read again, as on a zoom step,
-        // and keep their pixels while the frame stays, as on a click.
-        marks.keep_Up(kept, place);
-        const MarkValues &mark = kept.values;
-        const MarkPixels &pixels = kept.pixels;
-        const QRect label(pixels.label, mark.text_Size);
-        // Away from the visible span only a long label can still reach into view.
-        if (!((mark.end >= view.lower && mark.left <= view.upper) || label.intersects(cue_View)))
+    for (int at = int(near.size()) - 1; at >= 0; --at) {
+        const MarkTest &test = tests[std::size_t(at)];
+        // What the walk may read of a mark a few ahead is asked for now: its kept mark, which
+        // lies apart from the others, and the label cover under its label.
+        if (at >= read_Ahead) {
+            const KeptMark &ahead = walked[near[std::size_t(at - read_Ahead)]];
+            __builtin_prefetch(&ahead.values);
+            __builtin_prefetch(&ahead.values.end_To);
+            __builtin_prefetch(&ahead.pixels.label);
+            kept_Labels.read_Ahead(tests[std::size_t(at - read_Ahead)].label);
+        }
+        if (!test.in_View)
             continue;
         // Most marks of a dense view lie under later ones: their coordinates are not placed, nor their
         // seen marks made.
-        const bool hidden = leave_Out_Pieces && hidden_Under_Cover(pixels, mark.selected, place, clip);
-        const bool label_Shown = !dense || kept_Labels.keep(label);
+        const bool hidden = leave_Out_Pieces &&
+                            (cover.hides(test.bounds) ||
+                             (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip)));
+        const bool label_Shown = !dense || kept_Labels.keep(test.label);
         if (hidden && !label_Shown)
             continue;
-        SeenMark seen{kept.mark, {}, label, label_Shown};
+        SeenMark seen{test.mark, {}, test.label, label_Shown};
         if (!hidden) {
-            place_Pieces(seen, place.coordinates_Of(mark), mark.selected, place, device, clip);
+            place_Pieces(seen, place.coordinates_Of(walked[near[std::size_t(at)]].values), test.selected, place, device, clip);
             if (leave_Out_Pieces)
                 leave_Out_Painted_Over(seen);
         }

@@ -26,8 +26,18 @@ struct SeenMark {
  *  after the other in one, so that a layer's first find among many marks, as after a selection of
  *  every cue, takes memory the other's finds already used. */
 struct SeenRoom {
+    /** What the walk tests of each mark near the view, gathered ahead of it side by side: the
+     *  walk reads these in turn instead of the kept marks, which lie far apart. */
+    struct MarkTest {
+        const CueMark *mark;
+        QRect bounds;  ///< the pixels that hold all of the mark's pieces
+        QRect label;
+        bool in_View;  ///< some of the mark, or of its label, reaches into view
+        bool selected;
+    };
     PixelCover cover;
     LabelCover kept_Labels;
+    std::vector<MarkTest> tests;
 };
 
 /** What is seen of a layer's marks in view on a device: the pieces of each mark that the marks
@@ -37,7 +47,7 @@ class SeenMarks
 {
 public:
     /** Seen marks found in room (not owned). */
-    explicit SeenMarks(SeenRoom &room) : cover(room.cover), kept_Labels(room.kept_Labels) {}
+    explicit SeenMarks(SeenRoom &room) : cover(room.cover), kept_Labels(room.kept_Labels), tests(room.tests) {}
 
     /** Walks back from the last mark of near (places on marks, in drawing order), keeping what is
      *  still seen of them as place puts them on a device of that size, boxes and labels clipped
@@ -53,11 +63,16 @@ private:
      *  device of that size, its box clipped to clip. */
     void place_Pieces(SeenMark &seen, const MarkCoordinates &at, bool selected, const MarkPlacement &place,
                       const QSize &device, const QRect &clip) const;
-    /** Whether the cover hides every pixel the mark at pixels paints, selected or not, its box
-     *  clipped to clip, tested before its coordinates are placed and what is seen of it made. */
-    Q_ALWAYS_INLINE bool hidden_Under_Cover(const MarkPixels &pixels, bool selected, const MarkPlacement &place,
-                                            const QRect &clip) const;
-    /** Whether the cover hides each of the pieces of hidden_Under_Cover, tested one by one. */
+    using MarkTest = SeenRoom::MarkTest;
+    /** Brings the marks at near (places on marks) up as place puts them and gathers the tests of
+     *  each in the order of near: on several threads at once where they are many. */
+    void gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
+                      const QCPRange &view, const QRect &cue_View);
+    /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
+     *  cover hides them, it hides the mark. */
+    static QRect cover_Bounds(const MarkPixels &pixels, bool selected, const MarkPlacement &place);
+    /** Whether the cover hides each of the pieces of an unselected mark at pixels, its box
+     *  clipped to clip, tested one by one. */
     bool pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const;
     /** Empties the pieces of seen that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later seen marks' pieces are in the cover, and this
@@ -67,4 +82,5 @@ private:
     std::vector<SeenMark> seen_Marks;  ///< of the last find, kept for their room
     PixelCover &cover;           ///< of the last find
     LabelCover &kept_Labels;     ///< of the last find
+    std::vector<MarkTest> &tests;  ///< of the last find, by place in near
 };
