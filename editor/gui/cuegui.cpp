@@ -7,6 +7,7 @@
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
+#include "shell/chunkedwork.h"
 #include "timeline/cuelabels.h"
 #include "timeline/cuelayer.h"
 #include "timeline/imagepaintbuffer.h"
@@ -265,6 +266,9 @@ void CueGui::init(QSplitter *splitter, QScrollBar *scroll_Bar, QPushButton *spac
     cue_List = &add_Cue->cue_List;
     sele_Cue_List = &add_Cue->sele_Cue_List;
     undo_Stack = new QUndoStack(this);
+    // The paints of a large show share their work with helper threads, made now and not at
+    // the first of them.
+    make_Helpers_Ready();
 
     if (wave_File) {
         connect(wave_File, &WaveFile::set_Music_Data_Sig, this, &CueGui::set_Music_Data);

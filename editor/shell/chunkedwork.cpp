@@ -1,5 +1,6 @@
 #include "chunkedwork.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -22,6 +23,9 @@ QThreadPool &helper_Pool()
     }();
     return *pool;
 }
+
+/** How long a helper made ready waits for the others. */
+constexpr int gathering_Ms = 100;
 
 struct Chunks {
     std::atomic<int> next{0};
@@ -49,4 +53,24 @@ void run_Chunks(int count, const std::function<void(int chunk)> &work)
     run();
     while (chunks->done.load(std::memory_order_acquire) < count)
         QThread::yieldCurrentThread();
+}
+
+void make_Helpers_Ready()
+{
+    // Each helper holds its thread until all are there, so that each runs on a thread of its own;
+    // a while at most, as threads busy with other work may take long to come.
+    struct Gathering {
+        std::atomic<int> arrived{0};
+        QSemaphore all_There;
+    };
+    QThreadPool &pool = helper_Pool();
+    const int helpers = pool.maxThreadCount();
+    const auto gathering = std::make_shared<Gathering>();
+    for (int helper = 0; helper < helpers; ++helper)
+        pool.start([gathering, helpers] {
+            if (gathering->arrived.fetch_add(1) + 1 == helpers)
+                gathering->all_There.release(helpers - 1);
+            else
+                gathering->all_There.tryAcquire(1, gathering_Ms);
+        });
 }

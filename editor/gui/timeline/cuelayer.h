@@ -56,6 +56,7 @@ public:
     {
         marks.prepare_Room(count);
         index.prepare_Room(count);
+        seen.prepare_Room(count);
     }
     /** Takes mark off this layer; a mark taken off may be deleted after the next compact(). */
     void take(CueMark *mark);

@@ -8,8 +8,8 @@
 
 namespace {
 
-/** Below this many marks, waking the helper threads costs about what they save. */
-constexpr int gathered_Apart_From = 8192;
+/** Below this many marks to place, waking the helper threads costs about what they save. */
+constexpr quint64 placed_Apart_From = 4096;
 /** Marks gathered by a thread at a time: enough that taking a chunk costs nothing beside it. */
 constexpr int marks_Per_Chunk = 2048;
 /** How many marks ahead of the walk what it may read of them is asked for. */
@@ -127,7 +127,14 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
             test.bounds = cover_Bounds(pixels, mark.selected, place);
         }
     };
-    if (count < gathered_Apart_From) {
+    // Placing is the work worth sharing: a new frame places every mark near the view anew, the
+    // same frame only those that came, moved or changed their look since the last gathering
+    // (counted by the changes; a mark may count twice). Reading a placed mark's tests is too
+    // quick to be worth waking the helpers for.
+    const quint64 placings = marks.frame() != gathered_Frame ? quint64(count) : marks.changes() - gathered_Changes;
+    gathered_Frame = marks.frame();
+    gathered_Changes = marks.changes();
+    if (placings < placed_Apart_From) {
         gather(0, count);
         return;
     }

@@ -55,6 +55,13 @@ public:
      *  cue_View. Labels are left out under later ones where dense, pieces where leave_Out_Pieces. */
     void find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
               const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces);
+    /** Prepares the room of the tests of count marks, ready for use: the first find among the
+     *  marks of a show just read takes memory written while it was read. */
+    void prepare_Room(int count)
+    {
+        if (tests.size() < std::size_t(count))
+            tests.resize(std::size_t(count));
+    }
     /** What the last find() kept, in drawing order. */
     const std::vector<SeenMark> &all() const { return seen_Marks; }
 
@@ -65,7 +72,7 @@ private:
                       const QSize &device, const QRect &clip) const;
     using MarkTest = SeenRoom::MarkTest;
     /** Brings the marks at near (places on marks) up as place puts them and gathers the tests of
-     *  each in the order of near: on several threads at once where they are many. */
+     *  each in the order of near: on several threads at once where many are placed anew. */
     void gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
                       const QCPRange &view, const QRect &cue_View);
     /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
@@ -83,4 +90,7 @@ private:
     PixelCover &cover;           ///< of the last find
     LabelCover &kept_Labels;     ///< of the last find
     std::vector<MarkTest> &tests;  ///< of the last find, by place in near
+    /** The frame and the count of the marks' changes at the last gathering of the tests. */
+    quint64 gathered_Frame = 0;
+    quint64 gathered_Changes = 0;
 };
