@@ -13,15 +13,20 @@ namespace {
 /** Helpers of the painting, apart from the application's pool, whose threads may be busy
  *  writing memory ahead or freeing a show. Its threads wait for work from one paint to the
  *  next instead of being made again. */
+class HelperPool : public QThreadPool
+{
+public:
+    HelperPool()
+    {
+        setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
+        setExpiryTimeout(-1);
+    }
+};
+
 QThreadPool &helper_Pool()
 {
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
+    static HelperPool pool;
+    return pool;
 }
 
 /** How long a helper made ready waits for the others. */
