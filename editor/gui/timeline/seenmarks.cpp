@@ -9,7 +9,7 @@
 namespace {
 
 /** Below this many marks to place, waking the helper threads costs about what they save. */
-constexpr quint64 placed_Apart_From = 4096;
+constexpr int placed_Apart_From = 4096;
 /** Marks gathered by a thread at a time: enough that taking a chunk costs nothing beside it. */
 constexpr int marks_Per_Chunk = 2048;
 /** How many marks ahead of the walk what it may read of them is asked for. */
@@ -127,14 +127,13 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
             test.bounds = cover_Bounds(pixels, mark.selected, place);
         }
     };
-    // Placing is the work worth sharing: a new frame places every mark near the view anew, the
-    // same frame only those that came, moved or changed their look since the last gathering
-    // (counted by the changes; a mark may count twice). Reading a placed mark's tests is too
-    // quick to be worth waking the helpers for.
-    const quint64 placings = marks.frame() != gathered_Frame ? quint64(count) : marks.changes() - gathered_Changes;
+    // A new frame, as a zoom or a scroll brings, places every mark near the view anew: that is
+    // the work worth sharing. In the same frame only marks that came, moved or changed their
+    // look are placed, read from what this thread has just written of them: helpers would
+    // fetch it from this thread's cache, and this thread their tests from theirs.
+    const bool new_Frame = marks.frame() != gathered_Frame;
     gathered_Frame = marks.frame();
-    gathered_Changes = marks.changes();
-    if (placings < placed_Apart_From) {
+    if (!new_Frame || count < placed_Apart_From) {
         gather(0, count);
         return;
     }

@@ -72,7 +72,7 @@ private:
                       const QSize &device, const QRect &clip) const;
     using MarkTest = SeenRoom::MarkTest;
     /** Brings the marks at near (places on marks) up as place puts them and gathers the tests of
-     *  each in the order of near: on several threads at once where many are placed anew. */
+     *  each in the order of near: on several threads at once where many are placed in a new frame. */
     void gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
                       const QCPRange &view, const QRect &cue_View);
     /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
@@ -90,7 +90,6 @@ private:
     PixelCover &cover;           ///< of the last find
     LabelCover &kept_Labels;     ///< of the last find
     std::vector<MarkTest> &tests;  ///< of the last find, by place in near
-    /** The frame and the count of the marks' changes at the last gathering of the tests. */
+    /** The frame of the last gathering of the tests. */
     quint64 gathered_Frame = 0;
-    quint64 gathered_Changes = 0;
 };
