@@ -903,14 +903,18 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
     QTest::addColumn<int>("cues");         // in view, over about 1,300 pixel columns
     QTest::addColumn<int>("moved_Every");  // every so many cues moved after the first replot; 0: none
     QTest::addColumn<int>("unselected");   // cues added after Ctrl+A selected the others
+    QTest::addColumn<bool>("view_Moved");  // the last replot comes from another view
 
-    QTest::newRow("first replot") << 1500 << 0 << 0;
-    QTest::newRow("replot after every third cue moved") << 1500 << 3 << 0;
-    QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0 << 0;
-    QTest::newRow("every cue selected, over unselected ones") << 1500 << 0 << 1000;
-    // Enough marks that they are gathered, and their strokes painted, on several threads.
-    QTest::newRow("many marks, first replot") << 12000 << 0 << 0;
-    QTest::newRow("many marks, replot after every third moved") << 12000 << 3 << 0;
+    QTest::newRow("first replot") << 1500 << 0 << 0 << false;
+    QTest::newRow("replot after every third cue moved") << 1500 << 3 << 0 << false;
+    QTest::newRow("fewer marks than pixel columns, more than half as many") << 900 << 0 << 0 << false;
+    QTest::newRow("every cue selected, over unselected ones") << 1500 << 0 << 1000 << false;
+    // Enough marks that those placed in a new view are placed, and their strokes painted, on
+    // several threads.
+    QTest::newRow("many marks, first replot") << 12000 << 0 << 0 << false;
+    QTest::newRow("many marks, replot after every third moved") << 12000 << 3 << 0 << false;
+    QTest::newRow("many marks, placed anew as the view moved onto them") << 12000 << 0 << 0 << true;
+    QTest::newRow("many marks moved, then the view") << 12000 << 3 << 0 << true;
 }
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks()
@@ -918,6 +922,7 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks()
     QFETCH(int, cues);
     QFETCH(int, moved_Every);
     QFETCH(int, unselected);
+    QFETCH(bool, view_Moved);
 
     // Marks packed tighter than two pixel columns a mark, boxes narrower and wider than a pixel,
     // some reaching past the cue area: what the dense view leaves out must be what later marks
@@ -947,6 +952,11 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks()
             cue->mark->text_Size = QSize(0, 0);
             cue->mark->layer()->restyled(cue->mark);
         }
+        drawn = bare_Plot(100, 1100);
+    }
+    if (view_Moved) {
+        // Every mark is placed anew in a view moved by half its span, then again back.
+        bare_Plot(600, 1600);
         drawn = bare_Plot(100, 1100);
     }
     const QImage expected = painted_Whole(background, cue_List.mid(0, cue_List.size() - selected.size()), selected);
