@@ -32,32 +32,51 @@ QThreadPool &helper_Pool()
 /** How long a helper made ready waits for the others. */
 constexpr int gathering_Ms = 100;
 
-struct Chunks {
+} // namespace
+
+struct ChunkedWork::Chunks {
+    Chunks(int count, std::function<void(int)> work) : count(count), work(std::move(work)) {}
+    /** Runs chunks until none is left to take. */
+    void run()
+    {
+        for (int chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            work(chunk);
+            done.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    const int count;
+    /** What it may refer to of the caller's own values is reached only by a chunk taken before
+     *  the last was done, while the caller waits in finish(). */
+    const std::function<void(int)> work;
     std::atomic<int> next{0};
     std::atomic<int> done{0};
 };
 
-} // namespace
+ChunkedWork::ChunkedWork(int count, std::function<void(int chunk)> work)
+    : chunks(std::make_shared<Chunks>(count, std::move(work)))
+{
+    // What a late helper reads outlives this work: the helpers share the chunks.
+    QThreadPool &pool = helper_Pool();
+    for (int helper = std::min(count, pool.maxThreadCount()); helper > 0; --helper)
+        pool.start([chunks = chunks] { chunks->run(); });
+}
+
+ChunkedWork::~ChunkedWork()
+{
+    finish();
+}
+
+void ChunkedWork::finish()
+{
+    chunks->run();
+    while (chunks->done.load(std::memory_order_acquire) < chunks->count)
+        QThread::yieldCurrentThread();
+}
 
 void run_Chunks(int count, const std::function<void(int chunk)> &work)
 {
-    if (count <= 0)
-        return;
-    // What a late helper reads outlives this call; the work, which may refer to the caller's
-    // own values, is reached only by a chunk taken before the last was done.
-    const auto chunks = std::make_shared<Chunks>();
-    const auto run = [chunks, count, &work] {
-        for (int chunk; (chunk = chunks->next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-            work(chunk);
-            chunks->done.fetch_add(1, std::memory_order_release);
-        }
-    };
-    QThreadPool &pool = helper_Pool();
-    for (int helper = std::min(count - 1, pool.maxThreadCount()); helper > 0; --helper)
-        pool.start(run);
-    run();
-    while (chunks->done.load(std::memory_order_acquire) < count)
-        QThread::yieldCurrentThread();
+    ChunkedWork(count, work).finish();
 }
 
 void make_Helpers_Ready()

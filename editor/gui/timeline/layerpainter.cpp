@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -103,7 +104,10 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     const QRect device_Rect(0, 0, device->width(), device->height());
     // Every selected mark draws in the same colour, without a fill: its own colours are not read.
     const QRgb selected_Line = pixel_Of(selected_Colour);
-    room.strokes.clear();
+    std::vector<Stroke> &shapes = room.shapes.strokes;
+    std::vector<Stroke> &texts = room.texts.strokes;
+    shapes.clear();
+    texts.clear();
     room.placed_Labels.clear();
     for (std::size_t at = 0; at < seen_Marks.size(); ++at) {
         // The marks lie apart: the colours of one a few ahead are asked for now.
@@ -115,7 +119,7 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         for (int piece = 0; piece < SeenMark::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(seen.pieces[piece], device_Rect);
             if (!pixels.isEmpty())
-                room.strokes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
+                shapes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
         }
     }
     // Where some of a label is seen: the selected labels' plates over every line and box, the
@@ -127,8 +131,20 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     for (const SeenMark *seen : shown_Labels) {
         const QRect label = label_Seen(*seen);
         if (seen->mark->selected && !label.isEmpty())
-            room.strokes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+            shapes.push_back({label, pixel_Of(selected_Label_Plate), -1});
     }
+    // Every text lies over every shape: many shapes are painted band by band on the helper
+    // threads while this one makes the labels' pictures, and the texts over them after.
+    const int bands = (device_Rect.height() + band_Rows - 1) / band_Rows;
+    file_In_Bands(room.shapes, pixel_Painter, bands);
+    const bool apart = shapes.size() >= strokes_Painted_Apart_From;
+    const auto paint_Shapes = [this, &pixel_Painter](int band) { paint_Band(room.shapes, pixel_Painter, band); };
+    std::optional<ChunkedWork> shapes_Painted;
+    if (apart)
+        shapes_Painted.emplace(bands, paint_Shapes);
+    else
+        for (int band = 0; band < bands; ++band)
+            paint_Shapes(band);
     for (const SeenMark *seen : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
@@ -141,13 +157,21 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         const QRect inked = pixels_Shared(picture.inked.translated(at), label);
         if (inked.isEmpty())
             continue;
-        room.strokes.push_back({inked, 0, int(room.placed_Labels.size())});
+        texts.push_back({inked, 0, int(room.placed_Labels.size())});
         room.placed_Labels.push_back({picture.image, at});
     }
     // Label pictures made just now may have drawn their texts through Qt, whose fills leave the
     // wide vector registers' upper halves in use.
     clear_Wide_Vector_Halves();
-    paint_In_Bands(pixel_Painter, device_Rect.height());
+    if (shapes_Painted)
+        shapes_Painted->finish();
+    file_In_Bands(room.texts, pixel_Painter, bands);
+    const auto paint_Texts = [this, &pixel_Painter](int band) { paint_Band(room.texts, pixel_Painter, band); };
+    if (apart)
+        run_Chunks(bands, paint_Texts);
+    else
+        for (int band = 0; band < bands; ++band)
+            paint_Texts(band);
     const QRect painted = pixel_Painter.painted();
     if (pixels == &copy && !painted.isEmpty()) {
         painter->save();
@@ -158,52 +182,46 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     return true;
 }
 
-void LayerPainter::paint_In_Bands(PixelPainter &pixel_Painter, int rows)
+void LayerPainter::file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands)
 {
     // Lines are columns of pixels a whole image row apart: painted one band of rows after the
     // other, each band's strokes in drawing order, the rows of a band stay in the cache. Each
     // stroke is listed in the bands it reaches once, and cut to a band's rows as it is painted.
-    const int bands = (rows + band_Rows - 1) / band_Rows;
-    room.band_Starts.assign(std::size_t(bands) + 1, 0);
+    banded.band_Starts.assign(std::size_t(bands) + 1, 0);
     const auto band_Span = [bands](const QRect &rect) {
         return std::make_pair(qBound(0, rect.top() / band_Rows, bands), qBound(0, rect.bottom() / band_Rows + 1, bands));
     };
-    for (const Stroke &stroke : room.strokes) {
+    for (const Stroke &stroke : banded.strokes) {
         const auto span = band_Span(stroke.rect);
         for (int band = span.first; band < span.second; ++band)
-            ++room.band_Starts[std::size_t(band) + 1];
+            ++banded.band_Starts[std::size_t(band) + 1];
         pixel_Painter.take_Painted(stroke.rect);
     }
-    std::partial_sum(room.band_Starts.begin(), room.band_Starts.end(), room.band_Starts.begin());
-    room.band_Parts.resize(std::size_t(room.band_Starts.back()));
-    room.band_Next.assign(room.band_Starts.begin(), room.band_Starts.end() - 1);
-    for (int place = 0; place < int(room.strokes.size()); ++place) {
-        const auto span = band_Span(room.strokes[std::size_t(place)].rect);
+    std::partial_sum(banded.band_Starts.begin(), banded.band_Starts.end(), banded.band_Starts.begin());
+    banded.band_Parts.resize(std::size_t(banded.band_Starts.back()));
+    banded.band_Next.assign(banded.band_Starts.begin(), banded.band_Starts.end() - 1);
+    for (int place = 0; place < int(banded.strokes.size()); ++place) {
+        const auto span = band_Span(banded.strokes[std::size_t(place)].rect);
         for (int band = span.first; band < span.second; ++band)
-            room.band_Parts[std::size_t(room.band_Next[std::size_t(band)]++)] = place;
+            banded.band_Parts[std::size_t(banded.band_Next[std::size_t(band)]++)] = place;
     }
-    const auto paint_Band = [this, &pixel_Painter](int band) {
-        const int top = band * band_Rows;
-        const int bottom = top + band_Rows - 1;
-        for (int part = room.band_Starts[std::size_t(band)]; part < room.band_Starts[std::size_t(band) + 1]; ++part) {
-            const Stroke &stroke = room.strokes[std::size_t(room.band_Parts[std::size_t(part)])];
-            QRect rect = stroke.rect;
-            rect.setTop(qMax(rect.top(), top));
-            rect.setBottom(qMin(rect.bottom(), bottom));
-            if (stroke.picture < 0) {
-                pixel_Painter.fill_Inside(rect, stroke.pixel);
-            } else {
-                const PlacedLabel &label = room.placed_Labels[std::size_t(stroke.picture)];
-                pixel_Painter.draw_Inside(label.at, label.picture, rect);
-            }
+}
+
+void LayerPainter::paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const
+{
+    const int top = band * band_Rows;
+    const int bottom = top + band_Rows - 1;
+    for (int part = banded.band_Starts[std::size_t(band)]; part < banded.band_Starts[std::size_t(band) + 1]; ++part) {
+        const Stroke &stroke = banded.strokes[std::size_t(banded.band_Parts[std::size_t(part)])];
+        QRect rect = stroke.rect;
+        rect.setTop(qMax(rect.top(), top));
+        rect.setBottom(qMin(rect.bottom(), bottom));
+        if (stroke.picture < 0) {
+            pixel_Painter.fill_Inside(rect, stroke.pixel);
+        } else {
+            const PlacedLabel &label = room.placed_Labels[std::size_t(stroke.picture)];
+            pixel_Painter.draw_Inside(label.at, label.picture, rect);
         }
-    };
-    // The bands share no pixel: many strokes are painted band by band on several threads at once.
-    if (room.strokes.size() >= strokes_Painted_Apart_From) {
-        run_Chunks(bands, paint_Band);
-    } else {
-        for (int band = 0; band < bands; ++band)
-            paint_Band(band);
     }
 }
 

@@ -31,11 +31,16 @@ struct PaintRoom {
         QImage picture;
         QPoint at;
     };
-    std::vector<Stroke> strokes;    ///< of the last paint, in drawing order
+    /** Strokes in drawing order, filed by the bands of rows they reach. */
+    struct BandedStrokes {
+        std::vector<Stroke> strokes;
+        std::vector<int> band_Starts;  ///< where each band's parts start in band_Parts
+        std::vector<int> band_Next;    ///< where the next part of each band goes
+        std::vector<int> band_Parts;   ///< the places in strokes of each band's strokes, band by band
+    };
+    BandedStrokes shapes;  ///< the lines, boxes and selected labels' plates of the last paint
+    BandedStrokes texts;   ///< the labels' pictures of the last paint, over every shape
     std::vector<PlacedLabel> placed_Labels;  ///< of the last paint
-    std::vector<int> band_Starts;   ///< where each band's parts start in band_Parts
-    std::vector<int> band_Next;     ///< where the next part of each band goes
-    std::vector<int> band_Parts;    ///< the places in strokes of each band's strokes, band by band
 };
 
 /** Paints what is seen of a layer's marks: lines and boxes as pixel-aligned fills with the
@@ -64,8 +69,11 @@ private:
      *  where they cannot be reached (a scaled or vector device). */
     bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
                       const std::vector<const SeenMark *> &shown_Labels);
-    /** Paints the strokes into pixel_Painter's image of that many rows. */
-    void paint_In_Bands(PixelPainter &pixel_Painter, int rows);
+    using BandedStrokes = PaintRoom::BandedStrokes;
+    /** Files banded's strokes by the bands they reach, of that many, and takes them as painted. */
+    static void file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands);
+    /** Paints the strokes of banded in that band of rows into pixel_Painter's image. */
+    void paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const;
     /** Paints the seen_Marks through painter, piece by piece. */
     void paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
                       const std::vector<const SeenMark *> &shown_Labels);
