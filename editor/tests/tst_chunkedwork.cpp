@@ -1,5 +1,5 @@
-// Chunked work run on the calling thread and the helper threads together: each chunk runs once,
-// all of them before the call returns, whatever the helpers are doing.
+// Chunked work run on the helper threads and the calling thread together: each chunk runs once,
+// all of them before the call returns (or the caller's join), whatever the helpers are doing.
 
 #include "shell/chunkedwork.h"
 
@@ -21,6 +21,7 @@ private slots:
     void every_Chunk_Runs_Once_Before_The_Call_Returns_data();
     void every_Chunk_Runs_Once_Before_The_Call_Returns();
     void calls_Finish_While_The_Helpers_Are_Busy();
+    void helpers_Run_Chunks_Before_The_Caller_Joins();
 };
 
 void TestChunkedWork::every_Chunk_Runs_Once_Before_The_Call_Returns_data()
@@ -88,6 +89,22 @@ void TestChunkedWork::calls_Finish_While_The_Helpers_Are_Busy()
     release = true;
     QVERIFY(first->wait(10000));
     QVERIFY(threads.contains(QThread::currentThread()));
+}
+
+void TestChunkedWork::helpers_Run_Chunks_Before_The_Caller_Joins()
+{
+    // The caller does other work meanwhile: the helpers take chunks before it joins in, and
+    // once it has, every chunk has run once.
+    std::vector<std::atomic<int>> runs(64);
+    std::atomic<int> ran{0};
+    ChunkedWork work(64, [&](int chunk) {
+        ++runs[std::size_t(chunk)];
+        ++ran;
+    });
+    QTRY_VERIFY(ran > 0);
+    work.finish();
+    for (const std::atomic<int> &count : runs)
+        QCOMPARE(count.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestChunkedWork)
