@@ -1,13 +1,11 @@
 #include "layerpainter.h"
 
 #include "pixelpainter.h"
-#include "shell/chunkedwork.h"
 #include "shell/widevectors.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 namespace {
 
@@ -138,13 +136,7 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     const int bands = (device_Rect.height() + band_Rows - 1) / band_Rows;
     file_In_Bands(room.shapes, pixel_Painter, bands);
     const bool apart = shapes.size() >= strokes_Painted_Apart_From;
-    const auto paint_Shapes = [this, &pixel_Painter](int band) { paint_Band(room.shapes, pixel_Painter, band); };
-    std::optional<ChunkedWork> shapes_Painted;
-    if (apart)
-        shapes_Painted.emplace(bands, paint_Shapes);
-    else
-        for (int band = 0; band < bands; ++band)
-            paint_Shapes(band);
+    std::optional<ChunkedWork> shapes_Painted = paint_In_Bands(room.shapes, pixel_Painter, bands, apart);
     for (const SeenMark *seen : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
@@ -166,12 +158,8 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     if (shapes_Painted)
         shapes_Painted->finish();
     file_In_Bands(room.texts, pixel_Painter, bands);
-    const auto paint_Texts = [this, &pixel_Painter](int band) { paint_Band(room.texts, pixel_Painter, band); };
-    if (apart)
-        run_Chunks(bands, paint_Texts);
-    else
-        for (int band = 0; band < bands; ++band)
-            paint_Texts(band);
+    if (std::optional<ChunkedWork> texts_Painted = paint_In_Bands(room.texts, pixel_Painter, bands, apart))
+        texts_Painted->finish();
     const QRect painted = pixel_Painter.painted();
     if (pixels == &copy && !painted.isEmpty()) {
         painter->save();
@@ -205,6 +193,19 @@ void LayerPainter::file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Pain
         for (int band = span.first; band < span.second; ++band)
             banded.band_Parts[std::size_t(banded.band_Next[std::size_t(band)]++)] = place;
     }
+}
+
+std::optional<ChunkedWork> LayerPainter::paint_In_Bands(const BandedStrokes &banded, const PixelPainter &pixel_Painter,
+                                                        int bands, bool apart) const
+{
+    // The bands share no pixel.
+    if (apart)
+        return std::optional<ChunkedWork>(std::in_place, bands, [this, &banded, &pixel_Painter](int band) {
+            paint_Band(banded, pixel_Painter, band);
+        });
+    for (int band = 0; band < bands; ++band)
+        paint_Band(banded, pixel_Painter, band);
+    return std::nullopt;
 }
 
 void LayerPainter::paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const

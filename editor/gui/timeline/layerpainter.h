@@ -2,6 +2,7 @@
 
 #include "cuelabels.h"
 #include "seenmarks.h"
+#include "shell/chunkedwork.h"
 
 #include <QColor>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <qcustomplot.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,10 @@ private:
     using BandedStrokes = PaintRoom::BandedStrokes;
     /** Files banded's strokes by the bands they reach, of that many, and takes them as painted. */
     static void file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands);
+    /** Paints banded's strokes, filed in that many bands, into pixel_Painter's image: on the
+     *  helper threads too where apart, which the caller finishes; all at once otherwise. */
+    std::optional<ChunkedWork> paint_In_Bands(const BandedStrokes &banded, const PixelPainter &pixel_Painter,
+                                              int bands, bool apart) const;
     /** Paints the strokes of banded in that band of rows into pixel_Painter's image. */
     void paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const;
     /** Paints the seen_Marks through painter, piece by piece. */
