@@ -160,13 +160,14 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     for (int at = int(near.size()) - 1; at >= 0; --at) {
         const MarkTest &test = tests[std::size_t(at)];
         // What the walk may read of a mark a few ahead is asked for now: its kept mark, which
-        // lies apart from the others, and the label cover under its label.
+        // lies apart from the others, and, where labels are packed, the label cover under its label.
         if (at >= read_Ahead) {
             const KeptMark &ahead = walked[near[std::size_t(at - read_Ahead)]];
             __builtin_prefetch(&ahead.values);
             __builtin_prefetch(&ahead.values.end_To);
             __builtin_prefetch(&ahead.pixels.label);
-            kept_Labels.read_Ahead(tests[std::size_t(at - read_Ahead)].label);
+            if (dense)
+                kept_Labels.read_Ahead(tests[std::size_t(at - read_Ahead)].label);
         }
         if (!test.in_View)
             continue;
