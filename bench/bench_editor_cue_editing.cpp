@@ -1,6 +1,7 @@
 // Edits of a 60-minute show of 10,000 device cues, pyro cues and notes, opened from its project
 // file, in the editor's real main window with the whole show in view, each until the window has
-// painted it: the cue table following the play position; a click that selects a cue, Ctrl+A, Right
+// painted it: the cue table following the play position; a click that selects a cue (of any kind,
+// and of the kind selected before, whose library page stays in front), Ctrl+A, Right
 // (every selected cue 10 ms later), a Shift-drag of every cue (its steps and its release, the
 // undoable move), Ctrl+Z of that move, a paste of 1,000 cues, a multi change of 5,000 through its
 // dialog, one step of the mouse wheel and one step of the cue area's scroll bar. Beside each
@@ -24,6 +25,7 @@
 #include <QUndoStack>
 #include <QXmlStreamReader>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -152,7 +154,12 @@ void BM_Follow_Time(benchmark::State &state)
 }
 BENCHMARK(BM_Follow_Time)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Click_Select(benchmark::State &state)
+/** Clicks that each select one cue, after a click near the show's end that selects the cue
+ *  nearest it: the cue clicked is the first from a place further into the show each round that
+ *  chosen takes beside the cue selected before. The libraries show the selected cue's devices or
+ *  addresses, on the page of its kind. */
+void click_Select(benchmark::State &state, const char *what,
+                  const std::function<bool(const Cuedata_t *before, const Cuedata_t *cue)> &chosen)
 {
     QVector<double> clicks;
     QVector<double> records;
@@ -160,7 +167,11 @@ void BM_Click_Select(benchmark::State &state)
     QVector<double> replots;
     for (auto _ : state) {
         editor->painted_Ms([] { click(empty_Point()); });
-        Cuedata_t *cue = cue_List().at(cue_Count / 4 + 97 * which++);
+        const Cuedata_t *before = editor->cue_Dialog->sele_Cue_List.value(0);
+        int at = cue_Count / 4 + 97 * which++;
+        while (at + 1 < cue_Count && !chosen(before, cue_List().at(at)))
+            ++at;
+        Cuedata_t *cue = cue_List().at(at);
         clicks << editor->painted_Ms([cue] { click(box_Point(cue)); });
         records << ms_Of([cue] {
             QVector<Cuedata_t *> selection;
@@ -169,9 +180,21 @@ void BM_Click_Select(benchmark::State &state)
         });
         replots << replot_Between();
     }
-    report("a click that selects one cue", median(clicks), median(records), replots);
+    report(what, median(clicks), median(records), replots);
+}
+
+void BM_Click_Select(benchmark::State &state)
+{
+    click_Select(state, "a click that selects one cue", [](const Cuedata_t *, const Cuedata_t *) { return true; });
 }
 BENCHMARK(BM_Click_Select)->Unit(benchmark::kMillisecond)->Iterations(runs);
+
+void BM_Click_Select_Same_Kind(benchmark::State &state)
+{
+    click_Select(state, "a click that selects one cue of the kind selected before (the library page stays)",
+                 [](const Cuedata_t *before, const Cuedata_t *cue) { return !before || cue->type == before->type; });
+}
+BENCHMARK(BM_Click_Select_Same_Kind)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 void BM_Select_All_Then_Right(benchmark::State &state)
 {
