@@ -1,7 +1,7 @@
 // A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
 // holds several cues: every box that no other box overlaps still shows, a click at any cue's box
-// selects that cue, and cues moved by keys are drawn as a new window draws the show from its
-// records. Where a box belongs comes from the cue's times and height as made and the axes, never
+// selects that cue, and cues moved by keys, or two kept of the whole show, are drawn as a new
+// window draws the show from its records. Where a box belongs comes from the cue's times and height as made and the axes, never
 // from what the timeline drew.
 
 #include "timelinewindow.h"
@@ -44,6 +44,8 @@ private slots:
     void every_Box_Shows();
     void a_Click_At_A_Box_Selects_Its_Cue();
     void moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
+    // Deletes all but two cues: the last.
+    void two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
 
 private:
     /** The cues whose whole box lies in the cue area at each end of the canvas, by scroll value. */
@@ -182,6 +184,33 @@ void TestTimelineWholeShow::moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
     const QRectF elsewhere = box_Of(cues.at((lane_Count - 1) * cues_Per_Lane + 400));
     editor->click(QPointF(elsewhere.left(), elsewhere.center().y()));
     QTest::qWait(20);
+
+    const QImage shown = editor->picture();
+    const QString apart = pixels_Apart(shown, fresh_Plot(ShowRecords(*editor)));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+void TestTimelineWholeShow::two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
+{
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
+    // Every cue selected, the earliest and the latest of the top lane let go with Ctrl-clicks,
+    // one after the other, then the rest deleted: the two cues at the ends of the hour alone are
+    // drawn, nothing of the others between them.
+    editor->key(Qt::Key_A, Qt::ControlModifier);
+    QTest::qWait(20);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), cues.size());
+    const Made &earliest = cues.at((lane_Count - 1) * cues_Per_Lane);
+    const Made &latest = cues.last();
+    for (const Made *let_Go : {&earliest, &latest}) {
+        const QRectF box = box_Of(*let_Go);
+        editor->click(QPointF(box.left(), box.center().y()), Qt::ControlModifier);
+        QTest::qWait(20);
+        QVERIFY(!editor->cue_Dialog->sele_Cue_List.contains(let_Go->cue));
+    }
+    editor->key(Qt::Key_Delete);
+    QTest::qWait(20);
+    QCOMPARE(editor->cue_Dialog->cue_List, (QVector<Cuedata_t *>{earliest.cue, latest.cue}));
+    cues.clear();
 
     const QImage shown = editor->picture();
     const QString apart = pixels_Apart(shown, fresh_Plot(ShowRecords(*editor)));

@@ -41,7 +41,7 @@ bool CueLayer::picture_Stale()
         return true;
     const MarkPlacement place = placement();
     const QRect clip = cue_Area->rect().translated(0, -1);
-    keep_Seen_Marks(place, drawn.device, clip, drawn.unscaled);
+    keep_Seen_Marks(place, drawn.device, clip, drawn.unscaled, false);
     gather_Labels(place, drawn.device, clip, drawn.unscaled);
     if (!labels_Under_As_Painted())
         return true;
@@ -162,9 +162,16 @@ void CueLayer::draw(QCPPainter *painter)
     const QSize device(painter->device()->width(), painter->device()->height());
     const MarkPlacement place = placement();
     const bool unscaled = painter->deviceTransform().isIdentity();
-    keep_Seen_Marks(place, device, clip, unscaled);
+    keep_Seen_Marks(place, device, clip, unscaled, false, LayerPainter::keeps_Shapes_On(painter));
     gather_Labels(place, device, clip, unscaled);
-    this->painter.paint(painter, clip, seen.all(), shown_Labels);
+    KeptShapes kept = KeptShapes::None;
+    if (seen_In.pieces != PiecesFound::Every)
+        kept = seen_In.pieces == PiecesFound::Damaged && !marks.damage().whole() ? KeptShapes::Damaged : KeptShapes::Whole;
+    const QRegion damage = kept == KeptShapes::Damaged ? marks.damage().region(place) : QRegion();
+    if (this->painter.paint(painter, clip, seen.all(), shown_Labels, kept, damage)) {
+        kept_Frame = marks.frame();
+        marks.damage().clear();
+    }
     last_Drawn.device = device;
     last_Drawn.unscaled = unscaled;
     last_Drawn.labels_Under.clear();
@@ -172,16 +179,30 @@ void CueLayer::draw(QCPPainter *painter)
         last_Drawn.labels_Under.push_back(LabelUnder::of(*shown_Labels[i]));
 }
 
-void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
+void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled,
+                               bool labels_Only, bool shapes_Kept)
 {
     marks.enter_Frame(place.frame(device, clip));
     // Where no mark came, went, moved or changed its look in the same frame since the last
-    // paint, as on the play line's steps, what that paint kept is painted again.
-    const SeenIn now{marks.changes(), marks.frame(), unscaled};
-    if (!(now == seen_In)) {
-        keep_Marks_In_View(place, device, clip, unscaled);
-        seen_In = now;
-    }
+    // paint, as on the play line's steps, what that paint kept is painted again. Any find of
+    // the marks as they are holds their labels.
+    const SeenIn now{marks.changes(), marks.frame(), unscaled, pieces_For(shapes_Kept && unscaled)};
+    if (labels_Only ? now.labels_As(seen_In) : now == seen_In)
+        return;
+    // The changes a find for a whole picture takes in are in no kept picture until it is painted.
+    if (now.pieces == PiecesFound::Every_Kept)
+        kept_Frame = 0;
+    keep_Marks_In_View(place, device, clip, unscaled, now.pieces);
+    seen_In = now;
+}
+
+PiecesFound CueLayer::pieces_For(bool shapes_Kept)
+{
+    // A layer over another finds every piece: its lines and boxes tell which labels under them
+    // it paints again.
+    if (under || !shapes_Kept)
+        return PiecesFound::Every;
+    return kept_Frame == marks.frame() && !marks.damage().whole() ? PiecesFound::Damaged : PiecesFound::Every_Kept;
 }
 
 void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
@@ -191,7 +212,7 @@ void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, co
     if (under && !own.empty()) {
         // The labels under this layer's lines and boxes, as the layer under it shows them in the
         // same frame; a label this layer's marks do not meet is seen through this layer as it is.
-        under->keep_Seen_Marks(place, device, clip, unscaled);
+        under->keep_Seen_Marks(place, device, clip, unscaled, true);
         // Each of its labels is tested against the lines, boxes and labels of this layer that
         // share its tiles alone.
         met_Pixels.reset(device);
@@ -211,7 +232,8 @@ void CueLayer::gather_Labels(const MarkPlacement &place, const QSize &device, co
             shown_Labels.push_back(&mark);
 }
 
-void CueLayer::keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled)
+void CueLayer::keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled,
+                                  PiecesFound pieces)
 {
     const double seconds_Per_Pixel = qAbs(cue_Time->pixelToCoord(1) - cue_Time->pixelToCoord(0));
     const QCPRange view = cue_Time->range();
@@ -226,5 +248,5 @@ void CueLayer::keep_Marks_In_View(const MarkPlacement &place, const QSize &devic
     const int width = cue_Area->rect().width();
     const bool dense = int(near.size()) > width / 2;
     const bool packed = dense && index.count_Between(view.lower, view.upper) > width;
-    seen.find(near, marks, place, device, clip, view, cue_Area->rect(), dense, packed && unscaled);
+    seen.find(near, marks, place, device, clip, view, cue_Area->rect(), dense, packed && unscaled, pieces);
 }

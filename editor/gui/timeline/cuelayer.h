@@ -105,16 +105,22 @@ private:
     MarkPlacement placement() const;
     /** Brings the time index up to date with the marks that came, went or moved. */
     void prepare();
-    /** Brings the seen marks up to the marks in view as place, device and clip put them. */
-    void keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** Brings the seen marks up to the marks in view as place, device and clip put them: their
+     *  labels alone where labels_Only, for a paint that keeps the lines and boxes or not. */
+    void keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled,
+                         bool labels_Only, bool shapes_Kept = true);
+    /** The pieces a find for a paint that keeps the lines and boxes or not places, in the frame
+     *  entered last. */
+    PiecesFound pieces_For(bool shapes_Kept);
     /** The seen marks whose labels this paint shows, in the order they are painted: those of the
      *  layer under this one that this layer's marks meet, then this layer's own. */
     void gather_Labels(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
     /** Whether the labels of the layer under this one that shown_Labels starts with are those
      *  this layer's picture was painted with. */
     bool labels_Under_As_Painted() const;
-    /** Places the marks in view and keeps in seen what of them is seen. */
-    void keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled);
+    /** Places the marks in view and keeps in seen what of them is seen, the pieces as pieces says. */
+    void keep_Marks_In_View(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled,
+                            PiecesFound pieces);
 
     QCPAxisRect *cue_Area = nullptr;
     /** The axes that place the marks, looked up once: the plot copies a list on every look-up. */
@@ -160,14 +166,21 @@ private:
         quint64 under_Changes = 0;
         Drawn drawn;
     } painted;
-    /** What seen was found in: the changes of the marks, the frame, an unscaled device or not. */
+    /** What seen was found in: the changes of the marks, the frame, an unscaled device or not,
+     *  and which pieces it holds. */
     struct SeenIn {
         quint64 changes;
         quint64 frame;
         bool unscaled;
-        bool operator==(const SeenIn &other) const
+        PiecesFound pieces;
+        /** Whether the same labels were found. */
+        bool labels_As(const SeenIn &other) const
         {
             return changes == other.changes && frame == other.frame && unscaled == other.unscaled;
         }
-    } seen_In{0, 0, false};
+        bool operator==(const SeenIn &other) const { return labels_As(other) && pieces == other.pieces; }
+    } seen_In{0, 0, false, PiecesFound::Every};
+    /** The frame the painter's kept picture of the lines and boxes holds them in, as they were
+     *  but for the marks' damage; 0 while it holds none. */
+    quint64 kept_Frame = 0;
 };

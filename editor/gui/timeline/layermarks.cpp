@@ -4,7 +4,7 @@ void LayerMarks::append(CueMark *mark, LayerMarks *from)
 {
     if (!from) {
         // Read as it comes, while it is at hand, not apart from the others at the first paint.
-        marks.append(KeptMark{mark, true, 0, values_Of(*mark), {}});
+        marks.append(KeptMark{mark, true, true, 0, values_Of(*mark), {}});
         ++change_Count;
         return;
     }
@@ -13,6 +13,7 @@ void LayerMarks::append(CueMark *mark, LayerMarks *from)
     // once, straight onto the end of this layer's.
     marks.append(from->marks.at(mark->place));
     marks.last().values.selected = mark->selected;
+    marks.last().unpainted = true;
     ++change_Count;
 }
 
@@ -45,6 +46,7 @@ void LayerMarks::prepare_Room(int count)
 void LayerMarks::let_Go(CueMark *mark)
 {
     mark->owner = nullptr;
+    leave(marks.at(mark->place));
     gone[std::size_t(mark->place)] = true;
     ++gone_Marks;
     ++change_Count;

@@ -2,6 +2,7 @@
 
 #include "cuemark.h"
 #include "markplacement.h"
+#include "shapedamage.h"
 
 #include <QVector>
 
@@ -15,6 +16,9 @@ struct KeptMark {
     CueMark *mark;
     /** values holds what the mark is: false from when it moves or changes its look. */
     bool values_Read = false;
+    /** The mark came, moved or changed its look since its layer's kept picture of its lines
+     *  and boxes was told where it stands. */
+    bool unpainted = true;
     /** The number of the frame pixels were placed in from values (0: not since they were read). */
     quint64 placed_In = 0;
     MarkValues values;
@@ -48,7 +52,10 @@ public:
     /** mark, on this layer, moved or changed its look: its values are read again. */
     void changed(const CueMark *mark)
     {
-        marks[mark->place].values_Read = false;
+        KeptMark &kept = marks[mark->place];
+        leave(kept);
+        kept.values_Read = false;
+        kept.unpainted = true;
         ++change_Count;
     }
     /** The one rule of what a layer keeps of a mark: its values hold until the mark moves or
@@ -72,6 +79,9 @@ public:
     void enter_Frame(const PlacementFrame &frame) { frame_Number = frame.number(); }
     /** The number of the frame entered last. */
     quint64 frame() const { return frame_Number; }
+    /** Where the marks' lines and boxes changed since the layer's kept picture of them was
+     *  painted in the frame entered last. */
+    ShapeDamage &damage() { return shape_Damage; }
     /** Counted up whenever a mark comes, goes, moves or changes its look. */
     quint64 changes() const { return change_Count; }
 
@@ -83,6 +93,13 @@ public:
     KeptMark *data() { return marks.data(); }
 
 private:
+    /** kept's mark leaves the pixels it was placed on, where they are of the frame entered last. */
+    void leave(const KeptMark &kept)
+    {
+        if (kept.placed_In == frame_Number && frame_Number != 0)
+            shape_Damage.leave(kept.pixels, kept.values.selected);
+    }
+
     CueLayer *layer;
     QVector<KeptMark> marks;  ///< in drawing order
     /** For each kept mark, whether its mark was let go: it stays until compact(). */
@@ -93,4 +110,5 @@ private:
     quint64 arrivals = 0;
     quint64 frame_Number = 0;
     quint64 change_Count = 1;
+    ShapeDamage shape_Damage;
 };

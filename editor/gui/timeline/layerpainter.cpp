@@ -20,6 +20,8 @@ constexpr int band_Rows = 32;
 constexpr std::size_t read_Ahead = 8;
 /** Below this many strokes, waking the helper threads costs about what they save. */
 constexpr std::size_t strokes_Painted_Apart_From = 1000;
+/** Below this many pixels copied under the texts, the same. */
+constexpr qint64 pixels_Copied_Apart_From = 256 * 1024;
 
 } // namespace
 
@@ -30,11 +32,25 @@ LayerPainter::LayerPainter(CueLabels *labels, const QColor &ground, PaintRoom &r
 {
 }
 
-void LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                         const std::vector<const SeenMark *> &shown_Labels)
+bool LayerPainter::keeps_Shapes_On(const QCPPainter *painter)
 {
-    if (!paint_Pixels(painter, clip, seen_Marks, shown_Labels))
-        paint_Pieces(painter, clip, seen_Marks, shown_Labels);
+    // Painted in place, over transparent pixels, as the kept picture is.
+    QPaintDevice *device = painter->device();
+    if (!painter->deviceTransform().isIdentity() || device->devType() != QInternal::Image)
+        return false;
+    const QImage &image = *static_cast<QImage *>(device);
+    return image.format() == QImage::Format_ARGB32_Premultiplied && PixelPainter::paints_On(image);
+}
+
+bool LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+                         const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage)
+{
+    if (!keeps_Shapes_On(painter))
+        kept = KeptShapes::None;
+    if (paint_Pixels(painter, clip, seen_Marks, shown_Labels, kept, damage))
+        return kept != KeptShapes::None;
+    paint_Pieces(painter, clip, seen_Marks, shown_Labels);
+    return false;
 }
 
 QColor LayerPainter::plate_Of(const CueMark *mark)
@@ -70,7 +86,8 @@ void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const st
 }
 
 bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                                const std::vector<const SeenMark *> &shown_Labels)
+                                const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept,
+                                const QRegion &damage)
 {
     if (!painter->deviceTransform().isIdentity())
         return false;
@@ -89,6 +106,16 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         return false;
 
     PixelPainter pixel_Painter(*pixels);
+    if (kept != KeptShapes::None && kept_Shapes.size() != pixels->size()) {
+        kept_Shapes = QImage(pixels->size(), QImage::Format_ARGB32_Premultiplied);
+        kept_Shapes.fill(Qt::transparent);
+        kept_Holds = QRect();
+        kept = KeptShapes::Whole;
+    }
+    PixelPainter kept_Painter(kept_Shapes);
+    // A whole picture is painted on the device and kept from it; a damaged one is mended apart.
+    const bool damaged_Only = kept == KeptShapes::Damaged;
+    PixelPainter &shape_Painter = damaged_Only ? kept_Painter : pixel_Painter;
     // The few colours of a show, each asked of the painter once.
     QVarLengthArray<QPair<QRgb, QRgb>, 8> known;
     const auto pixel_Of = [&known](const QColor &colour) {
@@ -107,17 +134,34 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     shapes.clear();
     texts.clear();
     room.placed_Labels.clear();
+    // Where the kept picture is damaged alone, its pieces are painted there alone, cut to each
+    // of the damage's rectangles, which share no pixel.
+    if (damaged_Only)
+        for (const QRect &part : damage)
+            kept_Painter.clear_Inside(pixels_Shared(part, device_Rect));
     for (std::size_t at = 0; at < seen_Marks.size(); ++at) {
         // The marks lie apart: the colours of one a few ahead are asked for now.
         if (at + read_Ahead < seen_Marks.size())
             seen_Marks[at + read_Ahead].mark->prefetch_Look();
         const SeenMark &seen = seen_Marks[at];
         const CueMark *mark = seen.mark;
+        if (std::all_of(std::begin(seen.pieces), std::end(seen.pieces), [](const QRect &piece) { return piece.isEmpty(); }))
+            continue;
         const QRgb line = mark->selected ? selected_Line : pixel_Of(mark->colour);
         for (int piece = 0; piece < SeenMark::Piece_Count; ++piece) {
             const QRect pixels = pixels_Shared(seen.pieces[piece], device_Rect);
-            if (!pixels.isEmpty())
-                shapes.push_back({pixels, piece == SeenMark::Fill ? pixel_Of(mark->fill) : line, -1});
+            if (pixels.isEmpty())
+                continue;
+            const QRgb colour = piece == SeenMark::Fill ? pixel_Of(mark->fill) : line;
+            if (!damaged_Only) {
+                shapes.push_back({pixels, colour, -1});
+                continue;
+            }
+            for (const QRect &part : damage) {
+                const QRect mended = pixels_Shared(pixels, part);
+                if (!mended.isEmpty())
+                    shapes.push_back({mended, colour, -1});
+            }
         }
     }
     // Where some of a label is seen: the selected labels' plates over every line and box, the
@@ -129,14 +173,15 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     for (const SeenMark *seen : shown_Labels) {
         const QRect label = label_Seen(*seen);
         if (seen->mark->selected && !label.isEmpty())
-            shapes.push_back({label, pixel_Of(selected_Label_Plate), -1});
+            texts.push_back({label, pixel_Of(selected_Label_Plate), -1});
     }
     // Every text lies over every shape: many shapes are painted band by band on the helper
     // threads while this one makes the labels' pictures, and the texts over them after.
     const int bands = (device_Rect.height() + band_Rows - 1) / band_Rows;
-    file_In_Bands(room.shapes, pixel_Painter, bands);
+    file_In_Bands(room.shapes, shape_Painter, bands);
+    const QRect shapes_Now = shape_Painter.painted();
     const bool apart = shapes.size() >= strokes_Painted_Apart_From;
-    std::optional<ChunkedWork> shapes_Painted = paint_In_Bands(room.shapes, pixel_Painter, bands, apart);
+    std::optional<ChunkedWork> shapes_Painted = paint_In_Bands(room.shapes, shape_Painter, bands, apart);
     for (const SeenMark *seen : shown_Labels) {
         // A label's picture is made only where some of it is seen: one clipped away whole, as
         // under a scrolled cue area, costs no text drawn.
@@ -158,7 +203,20 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     if (shapes_Painted)
         shapes_Painted->finish();
     file_In_Bands(room.texts, pixel_Painter, bands);
-    if (std::optional<ChunkedWork> texts_Painted = paint_In_Bands(room.texts, pixel_Painter, bands, apart))
+    // Before the texts, band by band, the lines and boxes painted whole are kept, or the kept
+    // ones mended are laid on the device: a copy of the pixels that hold lines and boxes, now or
+    // in the kept picture (around them both are clear), shared with the helpers where many.
+    std::optional<BandCopy> band_Copy;
+    if (kept == KeptShapes::Whole) {
+        band_Copy = BandCopy{pixels, &kept_Painter, pixels_Joined(shapes_Now, kept_Holds)};
+        kept_Holds = shapes_Now;
+    } else if (damaged_Only) {
+        kept_Holds = pixels_Joined(kept_Holds, shapes_Now);
+        band_Copy = BandCopy{&kept_Shapes, &pixel_Painter, kept_Holds};
+    }
+    const bool copy_Apart = band_Copy && qint64(band_Copy->pixels.width()) * band_Copy->pixels.height() >= pixels_Copied_Apart_From;
+    if (std::optional<ChunkedWork> texts_Painted =
+            paint_In_Bands(room.texts, pixel_Painter, bands, apart || copy_Apart, band_Copy))
         texts_Painted->finish();
     const QRect painted = pixel_Painter.painted();
     if (pixels == &copy && !painted.isEmpty()) {
@@ -196,22 +254,29 @@ void LayerPainter::file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Pain
 }
 
 std::optional<ChunkedWork> LayerPainter::paint_In_Bands(const BandedStrokes &banded, const PixelPainter &pixel_Painter,
-                                                        int bands, bool apart) const
+                                                        int bands, bool apart,
+                                                        const std::optional<BandCopy> &copy) const
 {
     // The bands share no pixel.
     if (apart)
-        return std::optional<ChunkedWork>(std::in_place, bands, [this, &banded, &pixel_Painter](int band) {
-            paint_Band(banded, pixel_Painter, band);
+        return std::optional<ChunkedWork>(std::in_place, bands, [this, &banded, &pixel_Painter, copy](int band) {
+            paint_Band(banded, pixel_Painter, band, copy);
         });
     for (int band = 0; band < bands; ++band)
-        paint_Band(banded, pixel_Painter, band);
+        paint_Band(banded, pixel_Painter, band, copy);
     return std::nullopt;
 }
 
-void LayerPainter::paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const
+void LayerPainter::paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band,
+                              const std::optional<BandCopy> &copy) const
 {
     const int top = band * band_Rows;
     const int bottom = top + band_Rows - 1;
+    if (copy) {
+        const QRect rows = pixels_Shared(QRect(copy->pixels.left(), top, copy->pixels.width(), band_Rows), copy->pixels);
+        if (!rows.isEmpty())
+            copy->into->copy_Inside(*copy->from, rows);
+    }
     for (int part = banded.band_Starts[std::size_t(band)]; part < banded.band_Starts[std::size_t(band) + 1]; ++part) {
         const Stroke &stroke = banded.strokes[std::size_t(banded.band_Parts[std::size_t(part)])];
         QRect rect = stroke.rect;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <qcustomplot.h>
 
 #include <optional>
@@ -40,16 +41,25 @@ struct PaintRoom {
         std::vector<int> band_Next;    ///< where the next part of each band goes
         std::vector<int> band_Parts;   ///< the places in strokes of each band's strokes, band by band
     };
-    BandedStrokes shapes;  ///< the lines, boxes and selected labels' plates of the last paint
-    BandedStrokes texts;   ///< the labels' pictures of the last paint, over every shape
+    BandedStrokes shapes;  ///< the lines and boxes of the last paint
+    BandedStrokes texts;   ///< the selected labels' plates and the labels' pictures of the last paint, over every shape
     std::vector<PlacedLabel> placed_Labels;  ///< of the last paint
+};
+
+/** How a paint of a layer's marks treats the picture of its lines and boxes it keeps apart from
+ *  its labels. */
+enum class KeptShapes {
+    None,     ///< the lines and boxes are painted straight onto the device
+    Whole,    ///< the kept picture is painted whole, then laid under the labels
+    Damaged,  ///< the kept picture is painted again where it is damaged alone
 };
 
 /** Paints what is seen of a layer's marks: lines and boxes as pixel-aligned fills with the
  *  pixels a one-pixel pen gives them unsmoothed, labels as prepared pictures. Every label lies
  *  over every line and box: the lines and boxes first, then the selected labels' plates, then
  *  the texts, each on a halo of the colour it stands on inside its box (the plate of a selected
- *  one), so that no line meets a letter and no plate hides a text. */
+ *  one), so that no line meets a letter and no plate hides a text. The lines and boxes may be
+ *  kept in a picture of their own, which a paint in the same frame mends where marks changed. */
 class LayerPainter
 {
 public:
@@ -57,29 +67,44 @@ public:
      *  plates show their boxes' fills over ground, the plot's background. It paints in room
      *  (not owned). */
     LayerPainter(CueLabels *labels, const QColor &ground, PaintRoom &room);
+    /** Whether a picture of the lines and boxes can be kept for painter's device. */
+    static bool keeps_Shapes_On(const QCPPainter *painter);
     /** Paints the pieces of seen_Marks, then the labels of shown_Labels, in their orders,
      *  boxes and labels cut to clip: straight into the device's pixels where they can be
-     *  reached, through painter otherwise. */
-    void paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-               const std::vector<const SeenMark *> &shown_Labels);
+     *  reached, through painter otherwise. Where kept says, the pieces go into the kept picture
+     *  (those in damage alone: only they are painted there again), laid whole under the labels;
+     *  whether it was. */
+    bool paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
+               const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage);
 
 private:
     /** The opaque colour mark's label stands on: a selected label's plate, another's box's
      *  fill over the ground. Its text's halo has it. */
     QColor plate_Of(const CueMark *mark);
-    /** Paints the seen_Marks straight into the device's pixels, as the painter would; false
-     *  where they cannot be reached (a scaled or vector device). */
+    /** Paints the seen_Marks straight into the device's pixels, as the painter would, the
+     *  pieces through the kept picture where kept says; false where they cannot be reached (a
+     *  scaled or vector device). */
     bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                      const std::vector<const SeenMark *> &shown_Labels);
+                      const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage);
     using BandedStrokes = PaintRoom::BandedStrokes;
     /** Files banded's strokes by the bands they reach, of that many, and takes them as painted. */
     static void file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands);
-    /** Paints banded's strokes, filed in that many bands, into pixel_Painter's image: on the
-     *  helper threads too where apart, which the caller finishes; all at once otherwise. */
+    /** A band's rows of pixels copied from one image into another of its size before its strokes. */
+    struct BandCopy {
+        const QImage *from;
+        const PixelPainter *into;
+        QRect pixels;
+    };
+    /** Paints banded's strokes, filed in that many bands, into pixel_Painter's image, each band
+     *  after its copy where there is one: on the helper threads too where apart, which the caller
+     *  finishes; all at once otherwise. */
     std::optional<ChunkedWork> paint_In_Bands(const BandedStrokes &banded, const PixelPainter &pixel_Painter,
-                                              int bands, bool apart) const;
-    /** Paints the strokes of banded in that band of rows into pixel_Painter's image. */
-    void paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band) const;
+                                              int bands, bool apart,
+                                              const std::optional<BandCopy> &copy = std::nullopt) const;
+    /** Paints the strokes of banded in that band of rows into pixel_Painter's image, after the
+     *  band's copy where there is one. */
+    void paint_Band(const BandedStrokes &banded, const PixelPainter &pixel_Painter, int band,
+                    const std::optional<BandCopy> &copy) const;
     /** Paints the seen_Marks through painter, piece by piece. */
     void paint_Pieces(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
                       const std::vector<const SeenMark *> &shown_Labels);
@@ -94,4 +119,8 @@ private:
     using Stroke = PaintRoom::Stroke;
     using PlacedLabel = PaintRoom::PlacedLabel;
     PaintRoom &room;
+    /** The lines and boxes of the last paint that kept them, over transparent pixels. */
+    QImage kept_Shapes;
+    /** The pixels of kept_Shapes that may hold some line or box: clear around them. */
+    QRect kept_Holds;
 };

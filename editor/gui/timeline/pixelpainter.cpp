@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <cstring>
+
 PixelPainter::PixelPainter(QImage &image)
 {
     if (!paints_On(image))
@@ -54,6 +56,21 @@ void PixelPainter::fill_Rows(quint32 *first, const QRect &seen, QRgb pixel) cons
     }
     for (int rows = seen.height(); rows > 0; --rows, first += stride)
         std::fill(first, first + width, pixel);
+}
+
+void PixelPainter::clear_Inside(const QRect &seen) const
+{
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        std::memset(bits + y * bytes_Per_Line + seen.left() * qsizetype(sizeof(quint32)), 0,
+                    std::size_t(seen.width()) * sizeof(quint32));
+}
+
+void PixelPainter::copy_Inside(const QImage &from, const QRect &seen) const
+{
+    for (int y = seen.top(); y <= seen.bottom(); ++y)
+        std::memcpy(bits + y * bytes_Per_Line + seen.left() * qsizetype(sizeof(quint32)),
+                    from.constScanLine(y) + seen.left() * qsizetype(sizeof(quint32)),
+                    std::size_t(seen.width()) * sizeof(quint32));
 }
 
 QRect PixelPainter::drawn_Pixels(const QPoint &at, const QImage &picture, const QRect &clip) const

@@ -53,6 +53,10 @@ public:
     /** draw inside what was taken as painted: like fill_Inside, it changes nothing but the
      *  pixels, so that bands of rows apart can be drawn on several threads at once. */
     void draw_Inside(const QPoint &at, const QImage &picture, const QRect &clip) const;
+    /** Makes the pixels of seen, on the image, transparent. */
+    void clear_Inside(const QRect &seen) const;
+    /** Copies the pixels of seen, on the image, from from, an image of its size and format. */
+    void copy_Inside(const QImage &from, const QRect &seen) const;
     /** The bounding rectangle of the pixels painted so far. */
     QRect painted() const { return touched; }
 

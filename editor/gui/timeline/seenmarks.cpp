@@ -3,6 +3,8 @@
 #include "penpixels.h"
 #include "shell/chunkedwork.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <iterator>
 
@@ -104,7 +106,7 @@ void SeenMarks::leave_Out_Painted_Over(SeenMark &seen)
 }
 
 void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
-                             const QCPRange &view, const QRect &cue_View)
+                             const QCPRange &view, const QRect &cue_View, PiecesFound pieces)
 {
     if (tests.size() < near.size())
         tests.resize(near.size());
@@ -125,6 +127,11 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
             test.in_View = (mark.end >= view.lower && mark.left <= view.upper) || test.label.intersects(cue_View);
             test.selected = mark.selected;
             test.bounds = cover_Bounds(pixels, mark.selected, place);
+            if (kept.unpainted && pieces != PiecesFound::Every) {
+                if (pieces == PiecesFound::Damaged)
+                    marks.damage().add(test.bounds);
+                kept.unpainted = false;
+            }
         }
     };
     // A new frame, as a zoom or a scroll brings, places every mark near the view anew: that is
@@ -133,7 +140,8 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
     // fetch it from this thread's cache, and this thread their tests from theirs.
     const bool new_Frame = marks.frame() != gathered_Frame;
     gathered_Frame = marks.frame();
-    if (!new_Frame || count < placed_Apart_From) {
+    // The damage is told on this thread alone.
+    if (!new_Frame || count < placed_Apart_From || pieces == PiecesFound::Damaged) {
         gather(0, count);
         return;
     }
@@ -143,7 +151,8 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
 }
 
 void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
-                     const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces)
+                     const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces,
+                     PiecesFound pieces)
 {
     if (leave_Out_Pieces)
         cover.reset(device);
@@ -155,17 +164,28 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     // fills the selected layer's for the first time).
     if (seen_Marks.capacity() == 0)
         seen_Marks.reserve(near.size());
-    gather_Tests(near, marks, place, view, cue_View);
+    gather_Tests(near, marks, place, view, cue_View, pieces);
+    // Where only the damaged pixels are painted again, the pieces of the marks that reach into
+    // them are placed alone, and the cover holds theirs alone: in those pixels no other mark
+    // paints, and what it leaves in is painted over by the later marks as it would be.
+    const bool damaged_Only = pieces == PiecesFound::Damaged && !marks.damage().whole();
+    const QRegion damage = damaged_Only ? marks.damage().region(place) : QRegion();
+    const QRect damage_Bounds = damage.boundingRect();
+    const auto in_Damage = [&](const QRect &bounds) {
+        return bounds.intersects(damage_Bounds) && damage.intersects(bounds);
+    };
     KeptMark *const walked = marks.data();
     for (int at = int(near.size()) - 1; at >= 0; --at) {
         const MarkTest &test = tests[std::size_t(at)];
         // What the walk may read of a mark a few ahead is asked for now: its kept mark, which
         // lies apart from the others, and, where labels are packed, the label cover under its label.
         if (at >= read_Ahead) {
-            const KeptMark &ahead = walked[near[std::size_t(at - read_Ahead)]];
-            __builtin_prefetch(&ahead.values);
-            __builtin_prefetch(&ahead.values.end_To);
-            __builtin_prefetch(&ahead.pixels.label);
+            if (!damaged_Only) {
+                const KeptMark &ahead = walked[near[std::size_t(at - read_Ahead)]];
+                __builtin_prefetch(&ahead.values);
+                __builtin_prefetch(&ahead.values.end_To);
+                __builtin_prefetch(&ahead.pixels.label);
+            }
             if (dense)
                 kept_Labels.read_Ahead(tests[std::size_t(at - read_Ahead)].label);
         }
@@ -173,9 +193,10 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
             continue;
         // Most marks of a dense view lie under later ones: their coordinates are not placed, nor their
         // seen marks made.
-        const bool hidden = leave_Out_Pieces &&
-                            (cover.hides(test.bounds) ||
-                             (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip)));
+        const bool hidden = (damaged_Only && !in_Damage(test.bounds)) ||
+                            (leave_Out_Pieces &&
+                             (cover.hides(test.bounds) ||
+                              (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip))));
         const bool label_Shown = !dense || kept_Labels.keep(test.label);
         if (hidden && !label_Shown)
             continue;

@@ -40,6 +40,14 @@ struct SeenRoom {
     std::vector<MarkTest> tests;
 };
 
+/** Which pieces a find places, and what it tells the layer's kept picture of its lines and boxes
+ *  of the marks that came, moved or changed their look. */
+enum class PiecesFound {
+    Every,       ///< every piece, for a paint that keeps no picture: the marks' changes stay untold
+    Every_Kept,  ///< every piece, for the kept picture painted whole: the marks' changes are in it
+    Damaged,     ///< the pieces where the layer's damage lies alone, told where those marks stand
+};
+
 /** What is seen of a layer's marks in view on a device: the pieces of each mark that the marks
  *  painted later leave to be seen and, where labels are packed tight, its label where the later
  *  labels leave it room, in drawing order. */
@@ -52,9 +60,11 @@ public:
     /** Walks back from the last mark of near (places on marks, in drawing order), keeping what is
      *  still seen of them as place puts them on a device of that size, boxes and labels clipped
      *  to clip; the marks away from view (seconds) are seen only where their labels reach into
-     *  cue_View. Labels are left out under later ones where dense, pieces where leave_Out_Pieces. */
+     *  cue_View. Labels are left out under later ones where dense, pieces where leave_Out_Pieces.
+     *  Every label is found; the pieces as pieces says. */
     void find(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place, const QSize &device,
-              const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces);
+              const QRect &clip, const QCPRange &view, const QRect &cue_View, bool dense, bool leave_Out_Pieces,
+              PiecesFound pieces);
     /** Prepares the room of the tests of count marks, ready for use: the first find among the
      *  marks of a show just read takes memory written while it was read. */
     void prepare_Room(int count)
@@ -64,6 +74,9 @@ public:
     }
     /** What the last find() kept, in drawing order. */
     const std::vector<SeenMark> &all() const { return seen_Marks; }
+    /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
+     *  cover hides them, it hides the mark. */
+    static QRect cover_Bounds(const MarkPixels &pixels, bool selected, const MarkPlacement &place);
 
 private:
     /** The pieces of seen's mark at coordinates at, selected or not, placed by place on a
@@ -72,12 +85,10 @@ private:
                       const QSize &device, const QRect &clip) const;
     using MarkTest = SeenRoom::MarkTest;
     /** Brings the marks at near (places on marks) up as place puts them and gathers the tests of
-     *  each in the order of near: on several threads at once where many are placed in a new frame. */
+     *  each in the order of near: on several threads at once where many are placed in a new frame.
+     *  Tells the marks' changes as pieces says. */
     void gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
-                      const QCPRange &view, const QRect &cue_View);
-    /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
-     *  cover hides them, it hides the mark. */
-    static QRect cover_Bounds(const MarkPixels &pixels, bool selected, const MarkPlacement &place);
+                      const QCPRange &view, const QRect &cue_View, PiecesFound pieces);
     /** Whether the cover hides each of the pieces of an unselected mark at pixels, its box
      *  clipped to clip, tested one by one. */
     bool pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const;
