@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -167,8 +168,10 @@ void CueLayer::draw(QCPPainter *painter)
     KeptShapes kept = KeptShapes::None;
     if (seen_In.pieces != PiecesFound::Every)
         kept = seen_In.pieces == PiecesFound::Damaged && !marks.damage().whole() ? KeptShapes::Damaged : KeptShapes::Whole;
-    const QRegion damage = kept == KeptShapes::Damaged ? marks.damage().region(place) : QRegion();
-    if (this->painter.paint(painter, clip, seen.all(), shown_Labels, kept, damage)) {
+    std::optional<DamagedPixels> damage;
+    if (kept == KeptShapes::Damaged)
+        damage.emplace(marks.damage().pixels(place, device));
+    if (this->painter.paint(painter, clip, seen.all(), shown_Labels, kept, damage ? &*damage : nullptr)) {
         kept_Frame = marks.frame();
         marks.damage().clear();
     }

@@ -43,7 +43,7 @@ bool LayerPainter::keeps_Shapes_On(const QCPPainter *painter)
 }
 
 bool LayerPainter::paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                         const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage)
+                         const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const DamagedPixels *damage)
 {
     if (!keeps_Shapes_On(painter))
         kept = KeptShapes::None;
@@ -87,7 +87,7 @@ void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const st
 
 bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
                                 const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept,
-                                const QRegion &damage)
+                                const DamagedPixels *damage)
 {
     if (!painter->deviceTransform().isIdentity())
         return false;
@@ -135,10 +135,9 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     texts.clear();
     room.placed_Labels.clear();
     // Where the kept picture is damaged alone, its pieces are painted there alone, cut to each
-    // of the damage's rectangles, which share no pixel.
+    // part of the damage, which share no pixel.
     if (damaged_Only)
-        for (const QRect &part : damage)
-            kept_Painter.clear_Inside(pixels_Shared(part, device_Rect));
+        damage->each_Part(device_Rect, [&kept_Painter](const QRect &part) { kept_Painter.clear_Inside(part); });
     for (std::size_t at = 0; at < seen_Marks.size(); ++at) {
         // The marks lie apart: the colours of one a few ahead are asked for now.
         if (at + read_Ahead < seen_Marks.size())
@@ -157,11 +156,7 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
                 shapes.push_back({pixels, colour, -1});
                 continue;
             }
-            for (const QRect &part : damage) {
-                const QRect mended = pixels_Shared(pixels, part);
-                if (!mended.isEmpty())
-                    shapes.push_back({mended, colour, -1});
-            }
+            damage->each_Part(pixels, [&shapes, colour](const QRect &part) { shapes.push_back({part, colour, -1}); });
         }
     }
     // Where some of a label is seen: the selected labels' plates over every line and box, the

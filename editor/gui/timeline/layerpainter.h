@@ -2,13 +2,13 @@
 
 #include "cuelabels.h"
 #include "seenmarks.h"
+#include "shapedamage.h"
 #include "shell/chunkedwork.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <qcustomplot.h>
 
 #include <optional>
@@ -72,10 +72,10 @@ public:
     /** Paints the pieces of seen_Marks, then the labels of shown_Labels, in their orders,
      *  boxes and labels cut to clip: straight into the device's pixels where they can be
      *  reached, through painter otherwise. Where kept says, the pieces go into the kept picture
-     *  (those in damage alone: only they are painted there again), laid whole under the labels;
-     *  whether it was. */
+     *  (those in damage alone, which a damaged picture needs: only they are painted there
+     *  again), laid whole under the labels; whether it was. */
     bool paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-               const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage);
+               const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const DamagedPixels *damage);
 
 private:
     /** The opaque colour mark's label stands on: a selected label's plate, another's box's
@@ -85,7 +85,7 @@ private:
      *  pieces through the kept picture where kept says; false where they cannot be reached (a
      *  scaled or vector device). */
     bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                      const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const QRegion &damage);
+                      const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const DamagedPixels *damage);
     using BandedStrokes = PaintRoom::BandedStrokes;
     /** Files banded's strokes by the bands they reach, of that many, and takes them as painted. */
     static void file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands);

@@ -3,10 +3,9 @@
 #include "penpixels.h"
 #include "shell/chunkedwork.h"
 
-#include <QRegion>
-
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -168,12 +167,16 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
     // Where only the damaged pixels are painted again, the pieces of the marks that reach into
     // them are placed alone, and the cover holds theirs alone: in those pixels no other mark
     // paints, and what it leaves in is painted over by the later marks as it would be.
-    const bool damaged_Only = pieces == PiecesFound::Damaged && !marks.damage().whole();
-    const QRegion damage = damaged_Only ? marks.damage().region(place) : QRegion();
-    const QRect damage_Bounds = damage.boundingRect();
-    const auto in_Damage = [&](const QRect &bounds) {
-        return bounds.intersects(damage_Bounds) && damage.intersects(bounds);
-    };
+    // Where most of the picture is damaged, it is painted whole.
+    std::optional<DamagedPixels> damage;
+    if (pieces == PiecesFound::Damaged && !marks.damage().whole()) {
+        damage.emplace(marks.damage().pixels(place, device));
+        if (damage->mostly()) {
+            marks.damage().take_All();
+            damage.reset();
+        }
+    }
+    const bool damaged_Only = damage.has_value();
     KeptMark *const walked = marks.data();
     for (int at = int(near.size()) - 1; at >= 0; --at) {
         const MarkTest &test = tests[std::size_t(at)];
@@ -193,7 +196,7 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
             continue;
         // Most marks of a dense view lie under later ones: their coordinates are not placed, nor their
         // seen marks made.
-        const bool hidden = (damaged_Only && !in_Damage(test.bounds)) ||
+        const bool hidden = (damaged_Only && !damage->meets(test.bounds)) ||
                             (leave_Out_Pieces &&
                              (cover.hides(test.bounds) ||
                               (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip))));

@@ -2,9 +2,68 @@
 
 #include "seenmarks.h"
 
+DamagedPixels::DamagedPixels(const QSize &device, const std::vector<QRect> &rects)
+    : device(QPoint(0, 0), device)
+    , tiled(rects.size() > most_Rectangles)
+{
+    if (!tiled) {
+        for (const QRect &rect : rects)
+            exact += rect & this->device;
+        bounds = exact.boundingRect();
+        return;
+    }
+    columns = (device.width() + tile_Width - 1) / tile_Width;
+    rows = (device.height() + tile_Height - 1) / tile_Height;
+    words_Per_Row = (columns + word_Tiles - 1) / word_Tiles;
+    bits.assign(std::size_t(std::max(0, rows * words_Per_Row)), 0);
+    for (const QRect &rect : rects)
+        add_Tiles(rect);
+}
+
+QRect DamagedPixels::tiles_Of(const QRect &rect) const
+{
+    const QRect on_Device = rect & device;
+    if (on_Device.isEmpty())
+        return QRect();
+    return QRect(QPoint(on_Device.left() / tile_Width, on_Device.top() / tile_Height),
+                 QPoint(on_Device.right() / tile_Width, on_Device.bottom() / tile_Height));
+}
+
+void DamagedPixels::add_Tiles(const QRect &rect)
+{
+    const QRect tiles = tiles_Of(rect);
+    if (tiles.isEmpty())
+        return;
+    bounds |= tiles;
+    for (int row = tiles.top(); row <= tiles.bottom(); ++row)
+        for (int column = tiles.left(); column <= tiles.right(); ++column) {
+            Word &word = bits[std::size_t(row * words_Per_Row + column / word_Tiles)];
+            const Word bit = Word(1) << (column % word_Tiles);
+            damaged_Count += (word & bit) == 0;
+            word |= bit;
+        }
+}
+
+bool DamagedPixels::meets(const QRect &rect) const
+{
+    if (!tiled)
+        return rect.intersects(bounds) && exact.intersects(rect);
+    const QRect tiles = tiles_Of(rect) & bounds;
+    for (int row = tiles.top(); row <= tiles.bottom(); ++row)
+        for (int column = tiles.left(); column <= tiles.right(); ++column)
+            if (damaged(column, row))
+                return true;
+    return false;
+}
+
+bool DamagedPixels::mostly() const
+{
+    return tiled && 2 * damaged_Count > columns * rows;
+}
+
 bool ShapeDamage::counted(std::size_t held)
 {
-    if (!all && left.size() + came.size() + held >= most_Marks)
+    if (!all && left.size() + came.size() + held > most_Marks)
         all = true;
     return !all;
 }
@@ -21,14 +80,12 @@ void ShapeDamage::add(const QRect &bounds)
         came.push_back(bounds);
 }
 
-QRegion ShapeDamage::region(const MarkPlacement &place) const
+DamagedPixels ShapeDamage::pixels(const MarkPlacement &place, const QSize &device) const
 {
-    QRegion changed;
+    std::vector<QRect> rects = came;
     for (const auto &[pixels, selected] : left)
-        changed += SeenMarks::cover_Bounds(pixels, selected, place);
-    for (const QRect &bounds : came)
-        changed += bounds;
-    return changed;
+        rects.push_back(SeenMarks::cover_Bounds(pixels, selected, place));
+    return DamagedPixels(device, rects);
 }
 
 void ShapeDamage::clear()
