@@ -3,6 +3,7 @@
 #include "pixelpainter.h"
 #include "shell/widevectors.h"
 
+#include <QRegion>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
@@ -135,9 +136,15 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
     texts.clear();
     room.placed_Labels.clear();
     // Where the kept picture is damaged alone, its pieces are painted there alone, cut to each
-    // part of the damage, which share no pixel.
-    if (damaged_Only)
+    // part of the damage, which share no pixel. Around what it holds it may hold the lines and
+    // boxes of an earlier picture: where it is taken to hold more, that is cleared first.
+    if (damaged_Only) {
+        const QRect holds = pixels_Joined(kept_Holds, pixels_Shared(damage->bounds(), device_Rect));
+        for (const QRect &grown : QRegion(holds) - QRegion(kept_Holds))
+            kept_Painter.clear_Inside(grown);
+        kept_Holds = holds;
         damage->each_Part(device_Rect, [&kept_Painter](const QRect &part) { kept_Painter.clear_Inside(part); });
+    }
     for (std::size_t at = 0; at < seen_Marks.size(); ++at) {
         // The marks lie apart: the colours of one a few ahead are asked for now.
         if (at + read_Ahead < seen_Marks.size())
@@ -199,14 +206,13 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         shapes_Painted->finish();
     file_In_Bands(room.texts, pixel_Painter, bands);
     // Before the texts, band by band, the lines and boxes painted whole are kept, or the kept
-    // ones mended are laid on the device: a copy of the pixels that hold lines and boxes, now or
-    // in the kept picture (around them both are clear), shared with the helpers where many.
+    // ones mended are laid on the device: a copy of the pixels that may hold lines and boxes
+    // (around them the device is clear), shared with the helpers where many.
     std::optional<BandCopy> band_Copy;
     if (kept == KeptShapes::Whole) {
-        band_Copy = BandCopy{pixels, &kept_Painter, pixels_Joined(shapes_Now, kept_Holds)};
         kept_Holds = shapes_Now;
+        band_Copy = BandCopy{pixels, &kept_Painter, kept_Holds};
     } else if (damaged_Only) {
-        kept_Holds = pixels_Joined(kept_Holds, shapes_Now);
         band_Copy = BandCopy{&kept_Shapes, &pixel_Painter, kept_Holds};
     }
     const bool copy_Apart = band_Copy && qint64(band_Copy->pixels.width()) * band_Copy->pixels.height() >= pixels_Copied_Apart_From;

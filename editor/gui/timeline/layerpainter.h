@@ -121,6 +121,7 @@ private:
     PaintRoom &room;
     /** The lines and boxes of the last paint that kept them, over transparent pixels. */
     QImage kept_Shapes;
-    /** The pixels of kept_Shapes that may hold some line or box: clear around them. */
+    /** The pixels of kept_Shapes that may hold some line or box of the picture it keeps: around
+     *  them it is clear, or holds what is left of an earlier one. */
     QRect kept_Holds;
 };

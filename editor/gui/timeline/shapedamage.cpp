@@ -9,7 +9,7 @@ DamagedPixels::DamagedPixels(const QSize &device, const std::vector<QRect> &rect
     if (!tiled) {
         for (const QRect &rect : rects)
             exact += rect & this->device;
-        bounds = exact.boundingRect();
+        damaged_Bounds = exact.boundingRect();
         return;
     }
     columns = (device.width() + tile_Width - 1) / tile_Width;
@@ -34,7 +34,7 @@ void DamagedPixels::add_Tiles(const QRect &rect)
     const QRect tiles = tiles_Of(rect);
     if (tiles.isEmpty())
         return;
-    bounds |= tiles;
+    damaged_Bounds |= tiles;
     for (int row = tiles.top(); row <= tiles.bottom(); ++row)
         for (int column = tiles.left(); column <= tiles.right(); ++column) {
             Word &word = bits[std::size_t(row * words_Per_Row + column / word_Tiles)];
@@ -47,13 +47,21 @@ void DamagedPixels::add_Tiles(const QRect &rect)
 bool DamagedPixels::meets(const QRect &rect) const
 {
     if (!tiled)
-        return rect.intersects(bounds) && exact.intersects(rect);
-    const QRect tiles = tiles_Of(rect) & bounds;
+        return rect.intersects(damaged_Bounds) && exact.intersects(rect);
+    const QRect tiles = tiles_Of(rect) & damaged_Bounds;
     for (int row = tiles.top(); row <= tiles.bottom(); ++row)
         for (int column = tiles.left(); column <= tiles.right(); ++column)
             if (damaged(column, row))
                 return true;
     return false;
+}
+
+QRect DamagedPixels::bounds() const
+{
+    if (!tiled || damaged_Bounds.isEmpty())
+        return damaged_Bounds;
+    return QRect(damaged_Bounds.left() * tile_Width, damaged_Bounds.top() * tile_Height,
+                 damaged_Bounds.width() * tile_Width, damaged_Bounds.height() * tile_Height) & device;
 }
 
 bool DamagedPixels::mostly() const

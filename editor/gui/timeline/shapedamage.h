@@ -21,6 +21,8 @@ public:
     bool meets(const QRect &rect) const;
     /** Whether more than half of the device is damaged. */
     bool mostly() const;
+    /** Holds every damaged pixel. */
+    QRect bounds() const;
     /** Hands take the damaged pixels of within as rectangles, none sharing a pixel. */
     template <typename Take> void each_Part(const QRect &within, Take take) const;
 
@@ -42,7 +44,7 @@ private:
     QRect device;
     bool tiled = false;
     QRegion exact;
-    QRect bounds;  ///< of every damaged pixel, or tile
+    QRect damaged_Bounds;  ///< of every damaged pixel, or tile
     int columns = 0;
     int rows = 0;
     int words_Per_Row = 0;
@@ -60,7 +62,7 @@ template <typename Take> void DamagedPixels::each_Part(const QRect &within, Take
         }
         return;
     }
-    const QRect tiles = tiles_Of(within) & bounds;
+    const QRect tiles = tiles_Of(within) & damaged_Bounds;
     for (int row = tiles.top(); row <= tiles.bottom(); ++row) {
         for (int column = tiles.left(); column <= tiles.right();) {
             if (!damaged(column, row)) {
