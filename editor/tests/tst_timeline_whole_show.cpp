@@ -1,7 +1,7 @@
 // A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
 // holds several cues: every box that no other box overlaps still shows, a click at any cue's box
-// selects that cue, and cues moved by keys, or two kept of the whole show, are drawn as a new
-// window draws the show from its records. Where a box belongs comes from the cue's times and height as made and the axes, never
+// selects that cue, and cues moved by keys, banded and let go, or two kept of the whole show, are
+// drawn as a new window draws the show from its records. Where a box belongs comes from the cue's times and height as made and the axes, never
 // from what the timeline drew.
 
 #include "timelinewindow.h"
@@ -44,6 +44,7 @@ private slots:
     void every_Box_Shows();
     void a_Click_At_A_Box_Selects_Its_Cue();
     void moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
+    void banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
     // Deletes all but two cues: the last.
     void two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
 
@@ -187,6 +188,29 @@ void TestTimelineWholeShow::moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
 
     const QImage shown = editor->picture();
     const QString apart = pixels_Apart(shown, fresh_Plot(ShowRecords(*editor)));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+void TestTimelineWholeShow::banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
+{
+    window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
+    // Hundreds of cues of twenty minutes banded, then let go again by a click on a cue outside
+    // them: each time hundreds of marks leave one layer for the other at once.
+    const QRect area = editor->timeline->cue_Rect->rect();
+    editor->band(QPoint(qRound(editor->column_Of(1200)), area.top() + 1),
+                 QPoint(qRound(editor->column_Of(2400)), area.bottom() - 1));
+    QTest::qWait(20);
+    const int banded = editor->cue_Dialog->sele_Cue_List.size();
+    QVERIFY2(banded > 200, qPrintable(QString::number(banded)));
+    const QString banded_Apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
+    QVERIFY2(banded_Apart.isEmpty(), qPrintable(banded_Apart));
+
+    const Made &outside = cues.at((lane_Count - 1) * cues_Per_Lane + 450);
+    const QRectF box = box_Of(outside);
+    editor->click(QPointF(box.left(), box.center().y()));
+    QTest::qWait(20);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{outside.cue});
+    const QString apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
