@@ -21,7 +21,9 @@ constexpr int band_Rows = 32;
 constexpr std::size_t read_Ahead = 8;
 /** Below this many strokes, waking the helper threads costs about what they save. */
 constexpr std::size_t strokes_Painted_Apart_From = 1000;
-/** Below this many pixels copied under the texts, the same. */
+/** Below this many lines and boxes a picture of them is not kept. */
+constexpr std::size_t shapes_Kept_From = 1000;
+/** Below this many pixels copied under the texts, waking the helpers costs about what they save. */
 constexpr qint64 pixels_Copied_Apart_From = 256 * 1024;
 
 } // namespace
@@ -87,7 +89,7 @@ void LayerPainter::paint_Pieces(QCPPainter *painter, const QRect &clip, const st
 }
 
 bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                                const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept,
+                                const std::vector<const SeenMark *> &shown_Labels, KeptShapes &kept,
                                 const DamagedPixels *damage)
 {
     if (!painter->deviceTransform().isIdentity())
@@ -177,6 +179,9 @@ bool LayerPainter::paint_Pixels(QCPPainter *painter, const QRect &clip, const st
         if (seen->mark->selected && !label.isEmpty())
             texts.push_back({label, pixel_Of(selected_Label_Plate), -1});
     }
+    // Few lines and boxes are painted again for less than a copy of them costs.
+    if (kept == KeptShapes::Whole && shapes.size() < shapes_Kept_From)
+        kept = KeptShapes::None;
     // Every text lies over every shape: many shapes are painted band by band on the helper
     // threads while this one makes the labels' pictures, and the texts over them after.
     const int bands = (device_Rect.height() + band_Rows - 1) / band_Rows;

@@ -73,7 +73,7 @@ public:
      *  boxes and labels cut to clip: straight into the device's pixels where they can be
      *  reached, through painter otherwise. Where kept says, the pieces go into the kept picture
      *  (those in damage alone, which a damaged picture needs: only they are painted there
-     *  again), laid whole under the labels; whether it was. */
+     *  again), laid whole under the labels; whether the picture is kept. */
     bool paint(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
                const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const DamagedPixels *damage);
 
@@ -82,10 +82,10 @@ private:
      *  fill over the ground. Its text's halo has it. */
     QColor plate_Of(const CueMark *mark);
     /** Paints the seen_Marks straight into the device's pixels, as the painter would, the
-     *  pieces through the kept picture where kept says; false where they cannot be reached (a
-     *  scaled or vector device). */
+     *  pieces through the kept picture where kept says (None where it was not kept after all);
+     *  false where they cannot be reached (a scaled or vector device). */
     bool paint_Pixels(QCPPainter *painter, const QRect &clip, const std::vector<SeenMark> &seen_Marks,
-                      const std::vector<const SeenMark *> &shown_Labels, KeptShapes kept, const DamagedPixels *damage);
+                      const std::vector<const SeenMark *> &shown_Labels, KeptShapes &kept, const DamagedPixels *damage);
     using BandedStrokes = PaintRoom::BandedStrokes;
     /** Files banded's strokes by the bands they reach, of that many, and takes them as painted. */
     static void file_In_Bands(BandedStrokes &banded, PixelPainter &pixel_Painter, int bands);
