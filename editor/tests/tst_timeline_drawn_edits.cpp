@@ -1,7 +1,7 @@
 // What the timeline shows after each kind of edit, made through real events in the running
-// editor, is what a new window draws of the same show from its records, pixel for pixel: no mark
-// is left undrawn or drawn where it was on a layer that the edit did not redraw, and none is
-// drawn twice.
+// editor, and after edits in a random order in a dense show, is what a new window draws of the
+// same show from its records, pixel for pixel: no mark is left undrawn or drawn where it was on a
+// layer that the edit did not redraw, and none is drawn twice.
 
 #include "timelinewindow.h"
 #include "tonemusic.h"
@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -52,6 +53,7 @@ private slots:
     void picture_Equals_A_Fresh_Plot_data();
     void picture_Equals_A_Fresh_Plot();
     void picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read();
+    void random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
 
 private:
     void run_Step(const QString &step);
@@ -307,6 +309,88 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read
     QVERIFY(!records->keys.isEmpty());
     const QString apart = pixels_Apart(shown, fresh_Plot(*records));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
+}
+
+void TestTimelineDrawnEdits::random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
+{
+    // 3,000 labelled cues of every kind over an hour, the whole hour in view: several a pixel
+    // column, their labels packed. Then edits in a fixed random order through real events, each
+    // a few marks or many going, coming or moving; after every few the timeline is compared with
+    // a new window's plot of the records.
+    DmxDev_t *device = editor->dmx->dmx_Base()->find_Dev(1);
+    std::mt19937 random(2026);
+    const auto below = [&random](int count) { return int(random() % unsigned(count)); };
+    QVector<Cuedata_t *> show;
+    for (int i = 0; i < 3000; ++i) {
+        const int type = i % 4;
+        Cuedata_t *cue = make_Cue(type, 1000 + below(3590) * 1000 + below(1000), editor->row_Of(10 + below(380)),
+                                  type == 1 ? QVector<DmxDev_t *>{device} : QVector<DmxDev_t *>{},
+                                  type == 2 ? QVector<Addr_t>{Addr_t{quint8(i / 16 % 256), quint8(i % 16)}}
+                                            : QVector<Addr_t>{});
+        cue->angle = QStringLiteral("Note %1").arg(i);
+        show.append(cue);
+    }
+    emit editor->cue_Dialog->cue_Insert_Noundo_Sig(show);
+    editor->view(0, 3600);
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), show.size());
+
+    const auto any_Cue = [&] {
+        const QVector<Cuedata_t *> &cues = editor->cue_Dialog->cue_List;
+        return cues.at(below(cues.size()));
+    };
+    const auto any_Point = [&] { return point_At(below(3600), below(400)); };
+    for (int step = 1; step <= 48; ++step) {
+        const int selected = editor->cue_Dialog->sele_Cue_List.size();
+        switch (below(10)) {
+        case 0:
+            editor->click(editor->box_Centre(any_Cue()));
+            break;
+        case 1:
+            editor->click(editor->box_Centre(any_Cue()), Qt::ControlModifier);
+            break;
+        case 2: {
+            const QPoint from = any_Point();
+            editor->band(from, from + QPoint(10 + below(200), 10 + below(200)));
+            break;
+        }
+        case 3:
+            editor->key(std::vector<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}[std::size_t(below(4))],
+                        below(2) ? Qt::ShiftModifier : Qt::NoModifier);
+            break;
+        case 4:
+            if (selected > 0 && selected < 200)
+                editor->key(Qt::Key_Delete);
+            break;
+        case 5:
+            QTest::keyClick(&editor->window, below(3) ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            break;
+        case 6:
+            if (selected > 0 && selected < 500) {
+                editor->key(Qt::Key_C, Qt::ControlModifier);
+                editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+            break;
+        case 7:
+            if (!below(3))
+                editor->key(Qt::Key_A, Qt::ControlModifier);
+            break;
+        case 8: {
+            const QPoint from = editor->box_Centre(any_Cue());
+            editor->shift_Drag(from, from + QPoint(below(41) - 20, below(41) - 20));
+            break;
+        }
+        default:
+            // Into the show and out again: the view comes back, a frame of its own.
+            editor->wheel(any_Point(), 1);
+            editor->wheel(any_Point(), -1);
+            break;
+        }
+        QCoreApplication::processEvents();
+        if (step % 4 != 0)
+            continue;
+        const QString apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
+        QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("after step %1: %2").arg(step).arg(apart)));
+    }
 }
 
 QTEST_MAIN(TestTimelineDrawnEdits)
