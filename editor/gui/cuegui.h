@@ -83,8 +83,9 @@ public:
     /** Shifts the drawings of cues by dt seconds and dy cue-area units, each cue held inside
      *  time 0 and the canvas by itself; the records stay as they are. */
     void drag_Cues(const QVector<Cuedata_t *> &cues, double dt, double dy);
-    /** Moves cues by dt ms and dy units, each held inside time 0 and the canvas by itself,
-     *  and writes their new time codes and places into the records (no undo entry). */
+    /** Moves cues by dt ms and dy units, each held inside time 0 and the canvas by itself:
+     *  writes their new time codes and places into the records and places their marks from
+     *  them (no undo entry). */
     void move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy);
     /** Selects the devices or firing addresses of cue in the library tables. */
     void show_In_Libraries(const Cuedata_t *cue);

@@ -254,12 +254,12 @@ void CueGui::move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy)
         const int d = cue->timecode - cue->prefire + dt < 0 ? cue->prefire - cue->timecode : dt;
         CueMark *mark = cue->mark;
         const double g = dy == 0 ? 0.0 : clamp_To_Canvas(dy, mark->top, mark->bottom);
-        shift_Drawing(mark, d / 1000.0, g);
-        const QPointF corner = box_Corner(mark);
-        cue->x = corner.x();
-        cue->y = corner.y();
+        // The records move, and the mark is placed from them as a project read anew places it:
+        // moved by sums of steps, it would stand a pixel apart from there now and then.
         cue->timecode += d;
-        set_Mark_Text(cue);
+        cue->y = cue_Value_Axis()->coordToPixel(mark->top + g);
+        draw_Cue(cue, false, true);
+        cue->x = box_Corner(mark).x();
     }
 }
 

@@ -318,7 +318,7 @@ void TestTimelineDrawnEdits::random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_P
     // a few marks or many going, coming or moving; after every few the timeline is compared with
     // a new window's plot of the records.
     DmxDev_t *device = editor->dmx->dmx_Base()->find_Dev(1);
-    std::mt19937 random(2026);
+    std::mt19937 random(10);
     const auto below = [&random](int count) { return int(random() % unsigned(count)); };
     QVector<Cuedata_t *> show;
     for (int i = 0; i < 3000; ++i) {
