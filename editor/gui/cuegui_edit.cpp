@@ -192,15 +192,16 @@ void CueGui::mouseMoveEvent(QMouseEvent *event)
     }
     const bool shift = modifier_Held(Qt::ShiftModifier);
     if ((event->buttons() & Qt::LeftButton) && shift) {
-        if (s <= 0)
-            return;
-        const double dt = s - time_At(last_X);
-        const double dy = cue_Value_Axis()->pixelToCoord(py) - cue_Value_Axis()->pixelToCoord(last_Y);
-        drag_Cues(*sele_Cue_List, dt, dy);
-        last_X = px;
-        last_Y = py;
-        redraw_Marks();
-        dragged = true;
+        // At or before the show's start no cue is dragged; the pointer line still follows.
+        if (s > 0) {
+            const double dt = s - time_At(last_X);
+            const double dy = cue_Value_Axis()->pixelToCoord(py) - cue_Value_Axis()->pixelToCoord(last_Y);
+            drag_Cues(*sele_Cue_List, dt, dy);
+            last_X = px;
+            last_Y = py;
+            redraw_Marks();
+            dragged = true;
+        }
     } else if ((py < strip_Rows && !shift) || (event->buttons() & Qt::MiddleButton)) {
         QCustomPlot::mouseMoveEvent(event);
     }

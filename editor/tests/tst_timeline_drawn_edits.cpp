@@ -166,7 +166,7 @@ void TestTimelineDrawnEdits::remove_Placed_Device(int address)
 }
 
 // Steps: "device", "pyro", "note" make that cue through the menu; "click <cue>" clicks inside its
-// box; "drag device" Shift-drags it; "menu pyro" right-clicks the pyro cue and closes the menu;
+// box; "drag device" Shift-drags it, "drag device to start" to the pixel of time 0; "menu pyro" right-clicks the pyro cue and closes the menu;
 // "band pyro" draws a rubber band around the pyro cue; "multi" changes the duration of the
 // selected device cues through "Multi Change"; "paste" pastes with the pointer at 12 s, "paste
 // <cue>" with the pointer inside its box; "zoom" turns the wheel over the timeline; "scroll" pages the cue area down with its scroll bar;
@@ -186,8 +186,12 @@ void TestTimelineDrawnEdits::run_Step(const QString &step)
     } else if (what == "click") {
         editor->click(inside_Box(places.value(cue)));
     } else if (what == "drag") {
-        const QPoint from = inside_Box(places.value(cue));
-        editor->shift_Drag(from, from + point_At(2, 80) - point_At(0, 0));
+        const QString kind = cue.section(' ', 0, 0);
+        const QPoint from = inside_Box(places.value(kind));
+        // To the show's start: the pointer ends on the pixel of time 0.
+        const QPoint to = cue.endsWith(QLatin1String(" to start")) ? QPoint(qRound(editor->column_Of(0)), from.y())
+                                                                    : from + point_At(2, 80) - point_At(0, 0);
+        editor->shift_Drag(from, to);
     } else if (what == "menu") {
         choose_In_Next_Popup(QString());
         editor->right_Click(inside_Box(places.value(cue)));
@@ -243,6 +247,7 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_data()
     QTest::newRow("arrow moves") << whole_Show + QStringList{"click device", "shift+right", "right", "down"} << 3
                                  << "device";
     QTest::newRow("shift-drag move") << whole_Show + QStringList{"drag device"} << 3 << "device";
+    QTest::newRow("shift-drag to the show's start") << whole_Show + QStringList{"drag device to start"} << 3 << "device";
     QTest::newRow("delete") << whole_Show + QStringList{"click pyro", "delete"} << 2 << "";
     QTest::newRow("copy and paste") << whole_Show + QStringList{"click note", "ctrl+c", "paste"} << 4 << "note";
     QTest::newRow("undo of a drag after another cue was selected")
