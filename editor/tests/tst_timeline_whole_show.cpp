@@ -199,7 +199,7 @@ void TestTimelineWholeShow::banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Pl
     const QRect area = editor->timeline->cue_Rect->rect();
     editor->band(QPoint(qRound(editor->column_Of(1200)), area.top() + 1),
                  QPoint(qRound(editor->column_Of(2400)), area.bottom() - 1));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     const int banded = editor->cue_Dialog->sele_Cue_List.size();
     QVERIFY2(banded > 200, qPrintable(QString::number(banded)));
     const QString banded_Apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
@@ -208,7 +208,7 @@ void TestTimelineWholeShow::banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Pl
     const Made &outside = cues.at((lane_Count - 1) * cues_Per_Lane + 450);
     const QRectF box = box_Of(outside);
     editor->click(QPointF(box.left(), box.center().y()));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{outside.cue});
     const QString apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
@@ -221,18 +221,18 @@ void TestTimelineWholeShow::two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh
     // one after the other, then the rest deleted: the two cues at the ends of the hour alone are
     // drawn, nothing of the others between them.
     editor->key(Qt::Key_A, Qt::ControlModifier);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), cues.size());
     const Made &earliest = cues.at((lane_Count - 1) * cues_Per_Lane);
     const Made &latest = cues.last();
     for (const Made *let_Go : {&earliest, &latest}) {
         const QRectF box = box_Of(*let_Go);
         editor->click(QPointF(box.left(), box.center().y()), Qt::ControlModifier);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(!editor->cue_Dialog->sele_Cue_List.contains(let_Go->cue));
     }
     editor->key(Qt::Key_Delete);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCOMPARE(editor->cue_Dialog->cue_List, (QVector<Cuedata_t *>{earliest.cue, latest.cue}));
     cues.clear();
 

@@ -69,22 +69,22 @@ bool DamagedPixels::mostly() const
     return tiled && 2 * damaged_Count > columns * rows;
 }
 
-bool ShapeDamage::counted(std::size_t held)
+bool ShapeDamage::counted()
 {
-    if (!all && left.size() + came.size() + held > most_Marks)
+    if (!all && left.size() + came.size() >= most_Marks)
         all = true;
     return !all;
 }
 
 void ShapeDamage::leave(const MarkPixels &pixels, bool selected)
 {
-    if (counted(1))
+    if (counted())
         left.emplace_back(pixels, selected);
 }
 
 void ShapeDamage::add(const QRect &bounds)
 {
-    if (counted(1) && !bounds.isEmpty())
+    if (counted() && !bounds.isEmpty())
         came.push_back(bounds);
 }
 

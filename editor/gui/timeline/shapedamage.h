@@ -102,7 +102,8 @@ public:
 private:
     /** Beyond this many marks, damage costs more to count than the whole picture to paint. */
     static constexpr std::size_t most_Marks = 4096;
-    bool counted(std::size_t held);
+    /** Whether one mark more is counted one by one: false once every pixel is taken as changed. */
+    bool counted();
 
     std::vector<std::pair<MarkPixels, bool>> left;
     std::vector<QRect> came;
