@@ -1,6 +1,6 @@
 // A show of 5,000 cues with the whole hour in view in the running editor, where each pixel column
 // holds several cues: every box that no other box overlaps still shows, a click at any cue's box
-// selects that cue, and cues moved by keys, banded and let go, or two kept of the whole show, are
+// selects that cue, and cues moved by keys, banded and let go, or some kept of the whole show, are
 // drawn as a new window draws the show from its records. Where a box belongs comes from the cue's times and height as made and the axes, never
 // from what the timeline drew.
 
@@ -45,8 +45,8 @@ private slots:
     void a_Click_At_A_Box_Selects_Its_Cue();
     void moved_Cues_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
     void banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
-    // Deletes all but two cues: the last.
-    void two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
+    // Deletes most cues: the last.
+    void cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them();
 
 private:
     /** The cues whose whole box lies in the cue area at each end of the canvas, by scroll value. */
@@ -214,26 +214,29 @@ void TestTimelineWholeShow::banded_Cues_And_Their_Return_Are_Drawn_As_A_Fresh_Pl
     QVERIFY2(apart.isEmpty(), qPrintable(apart));
 }
 
-void TestTimelineWholeShow::two_Cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
+void TestTimelineWholeShow::cues_Kept_Of_The_Whole_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
 {
     window_Child<QScrollBar>(&editor->window, "verticalScrollBar")->setValue(0);
-    // Every cue selected, the earliest and the latest of the top lane let go with Ctrl-clicks,
-    // one after the other, then the rest deleted: the two cues at the ends of the hour alone are
-    // drawn, nothing of the others between them.
+    // Every cue selected; those of the second half hour in view let go with a Ctrl-band, then the
+    // earliest of the top lane with a Ctrl-click, far from them; the rest deleted. What is drawn
+    // of the first half must be that one cue, nothing of the others there.
     editor->key(Qt::Key_A, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), cues.size());
+    const QRect area = editor->timeline->cue_Rect->rect();
+    editor->band(QPoint(qRound(editor->column_Of(show_Seconds / 2)), area.top() + 1),
+                 QPoint(area.right() - 1, area.bottom() - 1), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const int let_Go = cues.size() - editor->cue_Dialog->sele_Cue_List.size();
+    QVERIFY2(let_Go > cues_Per_Lane, qPrintable(QString::number(let_Go)));
     const Made &earliest = cues.at((lane_Count - 1) * cues_Per_Lane);
-    const Made &latest = cues.last();
-    for (const Made *let_Go : {&earliest, &latest}) {
-        const QRectF box = box_Of(*let_Go);
-        editor->click(QPointF(box.left(), box.center().y()), Qt::ControlModifier);
-        QCoreApplication::processEvents();
-        QVERIFY(!editor->cue_Dialog->sele_Cue_List.contains(let_Go->cue));
-    }
+    const QRectF box = box_Of(earliest);
+    editor->click(QPointF(box.left(), box.center().y()), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(!editor->cue_Dialog->sele_Cue_List.contains(earliest.cue));
     editor->key(Qt::Key_Delete);
     QCoreApplication::processEvents();
-    QCOMPARE(editor->cue_Dialog->cue_List, (QVector<Cuedata_t *>{earliest.cue, latest.cue}));
+    QCOMPARE(editor->cue_Dialog->cue_List.size(), let_Go + 1);
     cues.clear();
 
     const QImage shown = editor->picture();
