@@ -1,0 +1,148 @@
+#pragma once
+// Work beside the main loop, in one shape: a job with a key runs on a worker thread, and a later
+// pass takes its result (take()). Jobs of one key run one at a time, so that a file one key writes
+// has one writer. A newer job of a key takes the place of the one that waits to start; the one that
+// runs is told to stop and its result dropped, unless the key lets it end first. A key may pace its
+// starts. Quitting (finish()) stops every job within a bound, after running to its end what must
+// be written.
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+/** What a job is told while it runs: whether its result is still wanted. */
+class JobStop
+{
+public:
+    /** True once the job is superseded or dropped, or the program ends: a long job looks now and
+     *  then and returns early with anything. */
+    bool requested() const { return flag->load(std::memory_order_relaxed); }
+    /** requested() as a function, for readers that take one. */
+    std::function<bool()> as_function() const
+    {
+        return [flag = flag] { return flag->load(std::memory_order_relaxed); };
+    }
+
+private:
+    friend class LoopJobs;
+    explicit JobStop(std::shared_ptr<const std::atomic_bool> flag)
+        : flag(std::move(flag))
+    {
+    }
+    std::shared_ptr<const std::atomic_bool> flag;
+};
+
+/** How the jobs of one key behave. */
+struct JobRules
+{
+    /** Least time between the starts of two jobs of the key, ms of the machine's monotonic clock
+     *  (what it spares is the machine's time, whatever the show's clock does). */
+    qint64 pace_ms = 0;
+    /** A newer job stops the one that runs, whose result is dropped; false: the one that runs ends
+     *  first, its result is taken, and the newer one follows. */
+    bool newer_stops_running = true;
+    /** At quit the newest job of the key still runs to its end, within the bound (a file that must
+     *  be written); false: it is stopped and its result dropped. */
+    bool runs_at_quit = false;
+};
+
+class LoopJobs
+{
+public:
+    /** The longest quitting waits for the jobs, ms. */
+    static constexpr int QuitBoundMs = 1000;
+
+    LoopJobs();
+    /** finish() */
+    ~LoopJobs();
+    LoopJobs(const LoopJobs &) = delete;
+    LoopJobs &operator=(const LoopJobs &) = delete;
+
+    /**
+     * Runs work(const JobStop &) beside the loop as the newest job of key; a later take() hands
+     * what it returned to taken (taken() for none) on the loop's thread, unless the job was
+     * superseded or dropped. work runs on another thread: it takes what it needs by value and
+     * touches nothing of the loop's.
+     */
+    template <typename Work, typename Taken>
+    void run(const QString &key, const JobRules &rules, Work work, Taken taken);
+
+    /** The job of key that waits is dropped, and the one that runs is told to stop; no result of
+     *  either is taken. The next job of key starts once the stopped one has ended. */
+    void drop(const QString &key);
+
+    /** True from run() until the newest job of key was taken or dropped. */
+    bool busy(const QString &key) const;
+
+    /** Once a pass: hands the results of the jobs that ended to their takers, and starts the jobs
+     *  that wait, as far as their keys' paces allow. */
+    void take();
+
+    /**
+     * Before the program ends: the jobs of the keys that run at quit run to their end (one that
+     * waits starts now, whatever its pace), every other one is told to stop, and no result is
+     * taken. Returns within bound_ms; false when a job had not ended by then (it is left to end
+     * on its own, its result dropped, and the jobs then start afresh).
+     */
+    bool finish(int bound_ms = QuitBoundMs);
+
+private:
+    struct Shared;
+    struct State;
+
+    /** One job: its work for the worker, and the loop's hand-over of its result. */
+    struct Job
+    {
+        std::function<void(const JobStop &)> work;
+        std::function<void()> hand_over;
+    };
+    struct Running
+    {
+        std::shared_ptr<State> state;
+        std::function<void()> hand_over;
+    };
+    struct Key
+    {
+        JobRules rules;
+        std::optional<Job> waiting;
+        std::optional<Running> running;
+        QElapsedTimer since_start;   // invalid before the first start
+    };
+
+    /** A worker: runs the tasks as they come until the jobs close. */
+    static void work_on(const std::shared_ptr<Shared> &shared);
+    void add(const QString &key, const JobRules &rules, Job job);
+    void start(Key &key);
+    bool pace_allows(const Key &key) const;
+    /** Takes the ended jobs off their keys; the hand-overs of those not stopped go to handed. */
+    void take_ended(std::vector<std::function<void()>> *handed);
+    void forget_idle_keys();
+
+    std::shared_ptr<Shared> shared;
+    QMap<QString, Key> keys;
+};
+
+/** The jobs of the program's loop. */
+LoopJobs &loop_jobs();
+
+template <typename Work, typename Taken>
+void LoopJobs::run(const QString &key, const JobRules &rules, Work work, Taken taken)
+{
+    using Result = std::invoke_result_t<Work &, const JobStop &>;
+    if constexpr (std::is_void_v<Result>) {
+        add(key, rules, {[work = std::move(work)](const JobStop &stop) mutable { work(stop); }, std::move(taken)});
+    } else {
+        // Written by the worker, read by the loop once the job has ended.
+        auto result = std::make_shared<std::optional<Result>>();
+        add(key, rules,
+            {[work = std::move(work), result](const JobStop &stop) mutable { result->emplace(work(stop)); },
+             [taken = std::move(taken), result]() mutable { taken(std::move(**result)); }});
+    }
+}

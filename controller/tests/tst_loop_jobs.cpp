@@ -1,0 +1,336 @@
+// Jobs beside the loop on real worker threads: a result is taken on the loop's thread in a later
+// take(); a newer job of a key takes the waiting one's place and stops the running one, whose
+// result is dropped (or lets it end first where its key says so); one job of a key runs at a time;
+// a paced key starts at most once a pace; quitting runs what must be written and stops the rest
+// within its bound. Every wait is for a condition: jobs block on gates the test opens.
+
+#include "app/loopjobs.h"
+#include "waitfor.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+/** A job waits at the gate until the test opens it. */
+class Gate
+{
+public:
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        opened = true;
+        changed.notify_all();
+    }
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return opened; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool opened = false;
+};
+
+/** What one job did, as its worker tells it. */
+struct Seen
+{
+    std::atomic_bool started{false};
+    std::atomic_bool saw_stop{false};
+    std::atomic_bool returned{false};
+    std::atomic_int started_as{0};   // the order of its start among the test's events
+    std::atomic_int returned_as{0};
+};
+
+/** Events of a test in order: each start and return takes the next number. */
+std::atomic_int events{0};
+
+/** A job that runs until it is told to stop, then returns value. */
+auto until_stopped(const std::shared_ptr<Seen> &seen, int value)
+{
+    return [seen, value](const JobStop &stop) {
+        seen->started_as = ++events;
+        seen->started = true;
+        while (!stop.requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        seen->saw_stop = true;
+        seen->returned_as = ++events;
+        seen->returned = true;
+        return value;
+    };
+}
+
+/** A job that waits at gate, whatever it is told, then returns value. */
+auto at_gate(const std::shared_ptr<Seen> &seen, const std::shared_ptr<Gate> &gate, int value)
+{
+    return [seen, gate, value](const JobStop &stop) {
+        seen->started_as = ++events;
+        seen->started = true;
+        gate->pass();
+        seen->saw_stop = stop.requested();
+        seen->returned_as = ++events;
+        seen->returned = true;
+        return value;
+    };
+}
+
+/** Takes, as the loop's passes do, until done() holds. */
+bool take_until(LoopJobs &jobs, const std::function<bool()> &done)
+{
+    return QTest::qWaitFor([&] {
+        jobs.take();
+        return done();
+    }, generous_Wait_Ms);
+}
+
+} // namespace
+
+class TestLoopJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resultIsTakenOnTheLoopThreadInALaterTake()
+    {
+        LoopJobs jobs;
+        std::atomic<Qt::HANDLE> worker{nullptr};
+        std::vector<int> taken;
+        Qt::HANDLE taken_on = nullptr;
+        jobs.run(QStringLiteral("answer"), {}, [&worker](const JobStop &) {
+            worker = QThread::currentThreadId();
+            return std::make_unique<int>(42);
+        }, [&](std::unique_ptr<int> answer) {
+            taken.push_back(*answer);
+            taken_on = QThread::currentThreadId();
+        });
+        QVERIFY(jobs.busy(QStringLiteral("answer")));
+        jobs.take();   // starts it: its result cannot come in the same take
+        QVERIFY(taken.empty());
+        QVERIFY(take_until(jobs, [&] { return !taken.empty(); }));
+        QCOMPARE(taken, std::vector<int>{42});
+        QCOMPARE(taken_on, QThread::currentThreadId());
+        QVERIFY(worker != QThread::currentThreadId());
+        QVERIFY(!jobs.busy(QStringLiteral("answer")));
+        jobs.take();
+        QCOMPARE(taken.size(), size_t(1));
+    }
+
+    void newerJobTakesThePlaceOfTheWaitingOne()
+    {
+        LoopJobs jobs;
+        std::atomic_int runs{0};
+        std::vector<int> taken;
+        for (int value : {1, 2, 3}) {
+            jobs.run(QStringLiteral("file"), {}, [&runs, value](const JobStop &) {
+                ++runs;
+                return value;
+            }, [&taken](int result) { taken.push_back(result); });
+        }
+        QVERIFY(take_until(jobs, [&] { return !taken.empty(); }));
+        QCOMPARE(taken, std::vector<int>{3});
+        QCOMPARE(runs.load(), 1);
+    }
+
+    void newerJobStopsTheRunningOneAndDropsItsResult()
+    {
+        LoopJobs jobs;
+        const auto older = std::make_shared<Seen>();
+        const auto newer = std::make_shared<Seen>();
+        std::vector<int> taken;
+        const auto take = [&taken](int result) { taken.push_back(result); };
+        jobs.run(QStringLiteral("show"), {}, until_stopped(older, 1), take);
+        QVERIFY(take_until(jobs, [&] { return bool(older->started); }));
+        jobs.run(QStringLiteral("show"), {}, until_stopped(newer, 2), take);
+        QVERIFY(take_until(jobs, [&] { return bool(newer->started); }));
+        QVERIFY(older->saw_stop);
+        QVERIFY2(newer->started_as > older->returned_as, "both jobs of one key ran at once");
+        jobs.drop(QStringLiteral("show"));
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("show")) && newer->returned; }));
+        jobs.take();
+        QCOMPARE(taken, std::vector<int>{});
+    }
+
+    void runningJobEndsFirstWhereItsKeySaysSo()
+    {
+        LoopJobs jobs;
+        JobRules merged;
+        merged.newer_stops_running = false;
+        const auto gate = std::make_shared<Gate>();
+        const auto first = std::make_shared<Seen>();
+        const auto second = std::make_shared<Seen>();
+        std::vector<int> taken;
+        const auto take = [&taken](int result) { taken.push_back(result); };
+        jobs.run(QStringLiteral("install"), merged, at_gate(first, gate, 1), take);
+        QVERIFY(take_until(jobs, [&] { return bool(first->started); }));
+        jobs.run(QStringLiteral("install"), merged, until_stopped(second, 2), take);
+        jobs.take();
+        QVERIFY(!second->started);
+        gate->open();
+        QVERIFY(take_until(jobs, [&] { return bool(second->started); }));
+        QVERIFY(!first->saw_stop);
+        QCOMPARE(taken, std::vector<int>{1});
+        QVERIFY(second->started_as > first->returned_as);
+        QVERIFY(jobs.busy(QStringLiteral("install")));
+    }
+
+    void droppedJobGivesNoResultAndHoldsItsKeyUntilItEnds()
+    {
+        LoopJobs jobs;
+        const auto dropped = std::make_shared<Seen>();
+        const auto next = std::make_shared<Seen>();
+        std::vector<int> taken;
+        const auto take = [&taken](int result) { taken.push_back(result); };
+        jobs.run(QStringLiteral("picture"), {}, until_stopped(dropped, 1), take);
+        QVERIFY(take_until(jobs, [&] { return bool(dropped->started); }));
+        jobs.drop(QStringLiteral("picture"));
+        QVERIFY(!jobs.busy(QStringLiteral("picture")));
+        jobs.run(QStringLiteral("picture"), {}, [next](const JobStop &) {
+            next->started_as = ++events;
+            return 2;
+        }, take);
+        QVERIFY(take_until(jobs, [&] { return !taken.empty(); }));
+        QVERIFY(dropped->saw_stop);
+        QCOMPARE(taken, std::vector<int>{2});
+        QVERIFY(next->started_as > dropped->returned_as);
+    }
+
+    void pacedKeyStartsAtMostOnceAPace()
+    {
+        LoopJobs jobs;
+        JobRules paced;
+        paced.pace_ms = 300;
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> starts;
+        for (int run = 0; run < 3; ++run) {
+            bool taken = false;
+            jobs.run(QStringLiteral("mixer"), paced, [&clock](const JobStop &) { return clock.elapsed(); },
+                     [&](qint64 at) {
+                         starts.push_back(at);
+                         taken = true;
+                     });
+            QVERIFY(take_until(jobs, [&] { return taken; }));
+        }
+        for (size_t i = 1; i < starts.size(); ++i)
+            QVERIFY2(starts[i] - starts[i - 1] >= paced.pace_ms, qPrintable(QString::number(starts[i] - starts[i - 1])));
+    }
+
+    void jobsOfOtherKeysRunBesideEachOther()
+    {
+        LoopJobs jobs;
+        const auto gate = std::make_shared<Gate>();
+        const auto waiting = std::make_shared<Seen>();
+        int taken = 0;
+        jobs.run(QStringLiteral("install"), {}, at_gate(waiting, gate, 1), [&taken](int) { ++taken; });
+        jobs.run(QStringLiteral("config"), {}, [gate](const JobStop &) {
+            gate->open();
+            return 2;
+        }, [&taken](int) { ++taken; });
+        QVERIFY(take_until(jobs, [&] { return taken == 2; }));
+    }
+
+    void oneJobOfAKeyRunsAtATime_data()
+    {
+        QTest::addColumn<bool>("newerStopsRunning");
+        QTest::newRow("newer stops the running one") << true;
+        QTest::newRow("running one ends first") << false;
+    }
+    void oneJobOfAKeyRunsAtATime()
+    {
+        QFETCH(bool, newerStopsRunning);
+        LoopJobs jobs;
+        JobRules rules;
+        rules.newer_stops_running = newerStopsRunning;
+        std::atomic_int inside{0};
+        std::atomic_int most{0};
+        std::atomic_int runs{0};
+        int last = -1;
+        for (int job = 0; job < 200; ++job) {
+            jobs.run(QStringLiteral("config"), rules, [&, job](const JobStop &) {
+                const int now = ++inside;
+                for (int seen = most; seen < now && !most.compare_exchange_weak(seen, now);) {
+                }
+                ++runs;
+                std::this_thread::yield();
+                --inside;
+                return job;
+            }, [&last](int job) { last = job; });
+            if (job % 3 == 0)
+                jobs.take();
+        }
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("config")); }));
+        QCOMPARE(most.load(), 1);
+        QCOMPARE(last, 199);   // the newest is always taken
+        QVERIFY(runs < 200);
+    }
+
+    void quittingRunsWhatMustBeWrittenAndStopsTheRest()
+    {
+        LoopJobs jobs;
+        JobRules written;
+        written.pace_ms = 3600 * 1000;
+        written.runs_at_quit = true;
+        std::atomic_int file{0};
+        int takenWrites = 0;
+        const auto write = [&file](int value) {
+            return [&file, value](const JobStop &) { file = value; };
+        };
+        jobs.run(QStringLiteral("config"), written, write(1), [&takenWrites] { ++takenWrites; });
+        QVERIFY(take_until(jobs, [&] { return takenWrites == 1; }));
+        // Within the pace: it waits for the next hour.
+        jobs.run(QStringLiteral("config"), written, write(2), [&takenWrites] { ++takenWrites; });
+        const auto reading = std::make_shared<Seen>();
+        bool readingTaken = false;
+        jobs.run(QStringLiteral("show"), {}, until_stopped(reading, 1), [&readingTaken](int) { readingTaken = true; });
+        QVERIFY(take_until(jobs, [&] { return bool(reading->started); }));
+        QCOMPARE(file.load(), 1);
+
+        QVERIFY(jobs.finish());
+        QCOMPARE(file.load(), 2);
+        QVERIFY(reading->returned && reading->saw_stop);
+        QVERIFY(!jobs.busy(QStringLiteral("config")) && !jobs.busy(QStringLiteral("show")));
+        jobs.take();
+        QCOMPARE(takenWrites, 1);
+        QVERIFY(!readingTaken);
+    }
+
+    void quittingLeavesAJobThatDoesNotStopAfterItsBound()
+    {
+        LoopJobs jobs;
+        const auto gate = std::make_shared<Gate>();
+        const auto stuck = std::make_shared<Seen>();
+        bool stuckTaken = false;
+        jobs.run(QStringLiteral("config"), {}, at_gate(stuck, gate, 1), [&stuckTaken](int) { stuckTaken = true; });
+        QVERIFY(take_until(jobs, [&] { return bool(stuck->started); }));
+        QVERIFY(!jobs.finish(50));
+        QVERIFY(!stuck->returned);
+
+        // The file keeps one writer: the next job of the key starts once the one left has ended.
+        const auto next = std::make_shared<Seen>();
+        bool nextTaken = false;
+        jobs.run(QStringLiteral("config"), {}, [next](const JobStop &) {
+            next->started_as = ++events;
+            return 2;
+        }, [&nextTaken](int) { nextTaken = true; });
+        jobs.take();
+        QCOMPARE(next->started_as.load(), 0);
+        gate->open();
+        QVERIFY(take_until(jobs, [&] { return nextTaken; }));
+        QVERIFY(next->started_as > stuck->returned_as);
+        QVERIFY(stuck->saw_stop);
+        QVERIFY(!stuckTaken);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoopJobs)
+#include "tst_loop_jobs.moc"
