@@ -10,7 +10,7 @@
 #include "app/itemdelegate.h"
 #include "app/my_icon.h"
 #include "app/mydoublevalidator.h"
-#include "link/gpio.h"
+#include "link/key_lamps.h"
 #include "link/mythread1.h"
 #include "link/panel_link.h"
 #include "link/radio_messages.h"

@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 
-#include "link/gpio.h"
+#include "link/key_lamps.h"
 #include "app/screensaver.h"
 
 void MainWindow::on_pushButton_nc4_clicked()

@@ -5,6 +5,7 @@
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "link/gpio.h"
+#include "link/key_lamps.h"
 #include "hw/serial_link.h"
 
 #include <QApplication>

@@ -99,7 +99,7 @@ QRecursiveMutex &port_c_bus_lock()
     return lock;
 }
 
-void led_key(unsigned int value)
+void shift_lamp_pattern(unsigned int value)
 {
     shift_lamp_bytes(reversed(quint8(value & 0xFF)), quint8((value >> 8) & 0xFF));
 }

@@ -27,7 +27,7 @@ int GPIO_Free();
  *  operations hold it too, so it is recursive. */
 QRecursiveMutex &port_c_bus_lock();
 
-/** Shifts a lamp pattern out; the low byte in key order (bit 7 = lamp 1). */
-void led_key(unsigned int value);
+/** Shifts a lamp pattern out as it is; the low byte in key order (bit 7 = lamp 1). */
+void shift_lamp_pattern(unsigned int value);
 /** Shifts a lamp word out (bit k = lamp k+1, 0x0400 FIRE, 0x1000 emergency, 0x2000 READY). */
 void shift_lamp_word(quint16 word);

@@ -42,3 +42,10 @@ void led_key2()
 {
     shift_lamp_word(lamp_word());
 }
+
+void led_key(unsigned int value)
+{
+    if (Emergency_stop)
+        value |= kLampEmergency;
+    shift_lamp_pattern(value);
+}

@@ -13,3 +13,6 @@ constexpr quint16 kLampReady = 0x2000;
 quint16 lamp_word();
 /** Computes the lamp word and shifts it out. */
 void led_key2();
+/** Shifts a lamp pattern out, the low byte in key order (bit 7 = lamp 1); while the emergency stop
+ *  is held its lamp stays lit in any pattern. */
+void led_key(unsigned int value);

@@ -42,9 +42,12 @@ void MainWindow::key_process(u16 key)
             static const int panicPages[] = {PageSuperDmx, PageSimpleDmx, PageDeviceGrid, PageAutoFire, PageManualFire};
             if (std::find(std::begin(panicPages), std::end(panicPages), page) != std::end(panicPages))
                 panic_notice_dialog->show();
+            // The lamp answers the button itself, whatever the page and its own lamps.
+            led_key2();
         } else if (!(key & kKeyEmergency) && Emergency_stop) {
             Emergency_stop = false;
             close_panic_notice();
+            led_key2();
         }
     }
 

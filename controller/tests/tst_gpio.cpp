@@ -52,12 +52,12 @@ private slots:
         QTest::addColumn<bool>("keyOrder");
         QTest::addColumn<uint>("value");
         QTest::addColumn<uint>("lamps");
-        QTest::newRow("led_key cue key 1") << true << 0x0080u << 0x0001u;
+        QTest::newRow("key order cue key 1") << true << 0x0080u << 0x0001u;
         QTest::newRow("lamp word cue key 1") << false << 0x0001u << 0x0001u;
-        QTest::newRow("led_key cue key 8") << true << 0x0001u << 0x0080u;
-        QTest::newRow("led_key all") << true << 0xFFFFu << 0xFFFFu;
+        QTest::newRow("key order cue key 8") << true << 0x0001u << 0x0080u;
+        QTest::newRow("key order all") << true << 0xFFFFu << 0xFFFFu;
         QTest::newRow("lamp word fire ready") << false << 0x2400u << 0x2400u;
-        QTest::newRow("led_key off") << true << 0x0000u << 0x0000u;
+        QTest::newRow("key order off") << true << 0x0000u << 0x0000u;
     }
     void lampPatterns()
     {
@@ -66,7 +66,7 @@ private slots:
         QFETCH(uint, lamps);
         const int latchesBefore = f.board->lamps().latches();
         if (keyOrder)
-            led_key(value);
+            shift_lamp_pattern(value);
         else
             shift_lamp_word(quint16(value));
         QCOMPARE(uint(f.board->lamps().lamps()), lamps);

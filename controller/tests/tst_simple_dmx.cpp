@@ -31,7 +31,7 @@ namespace {
 
 constexpr u16 kArm = 0x0800, kStop = 0x1000;
 constexpr u16 kCueKey2 = 0x0040, kCueKey4 = 0x0010;
-constexpr quint16 kLampReady = 0x2000, kLamp4 = 0x0008;
+constexpr quint16 kLampReady = 0x2000, kLampEmergency = 0x1000, kLamp4 = 0x0008;
 
 void reset_simple_globals()
 {
@@ -361,7 +361,7 @@ private slots:
         QVERIFY(!dmxarm_key_flag);
         QVERIFY(!widget<QLabel>("label_dmxarm")->isVisible());
         QVERIFY(!slider(0)->isEnabled());
-        QCOMPARE(lamps(), quint16(0));
+        QCOMPARE(lamps(), kLampEmergency);
         takeFrame();
         QCOMPARE(lit(), QStringList());
         // Other keys change nothing while the stop is down.
