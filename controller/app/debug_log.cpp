@@ -81,7 +81,8 @@ void DebugLog::write(QtMsgType type, const QMessageLogContext &context, const QS
         QMutexLocker locked(&mutex);
         const QString place = context.file ? QString::fromLatin1(context.file) + QLatin1Char(':') + QString::number(context.line)
                                            : QString();
-        for (const QString &line : rate.take(place, text, clock.elapsed()))
+        const bool counting = context.category && qstrcmp(context.category, lines_that_count().categoryName()) == 0;
+        for (const QString &line : rate.take(place, text, clock.elapsed(), counting))
             append(line == text ? type : QtInfoMsg, line);
     }
     writing = false;

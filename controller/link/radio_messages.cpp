@@ -1,6 +1,7 @@
 #include "link/radio_messages.h"
 
 #include "app/globals.h"
+#include "app/log_rate.h"
 #include "link/rf22b.h"
 
 #include <QDebug>
@@ -35,7 +36,7 @@ void drop_fire_queue(const char *reason)
     const int dropped = int(fire_queue.size() + fires_held.size());
     if (dropped == 0)
         return;
-    qWarning("fire queue emptied (%s): %d fire commands dropped", reason, dropped);
+    qCWarning(lines_that_count, "fire queue emptied (%s): %d fire commands dropped", reason, dropped);
     fire_queue.clear();
     fires_held.clear();
 }

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/log_rate.h"
 #include "link/mythread1.h"
 #include "link/rf22b.h"
 
@@ -143,7 +144,7 @@ void MainWindow::show_wireless_analyzer_half(int half)
     buffer_low_len[half] = 0;
     buffer_high_len[half] = 0;
     if (const int dropped = take_wireless_analyzer_drops())
-        qWarning("wireless analyser: %d packets dropped, their buffer half was full", dropped);
+        qCWarning(lines_that_count, "wireless analyser: %d packets dropped, their buffer half was full", dropped);
 }
 
 void MainWindow::update_tableWidget_wireless_analyzer(const u8 *low, int low_len, const u8 *high, int high_len)

@@ -3,7 +3,9 @@
 // storage and nothing that tells a fault is lost: every line is written or counted.
 
 #include "app/debug_log.h"
+#include "app/globals.h"
 #include "app/log_rate.h"
+#include "link/radio_messages.h"
 #include "writtenlog.h"
 
 #include <QFile>
@@ -31,9 +33,32 @@ QVector<Line> numbered(qint64 atMs, const QString &place, const QString &text, i
     return lines;
 }
 
+/** A fire queue emptied for a reason, with so many commands in it. */
+struct Drop {
+    const char *reason;
+    int fires;
+};
+
+/** The fire commands each reason dropped as texts tells them: written lines and the sums of the
+ *  lines that tell the rest. */
+QHash<QString, int> fires_dropped(const QStringList &texts)
+{
+    static const QRegularExpression line(
+        QStringLiteral("^(?:warning |info )?(?:\\.\\.\\. (\\d+) more like this, adding up to: )?"
+                       "fire queue emptied \\((.*)\\): (\\d+) fire commands dropped$"));
+    QHash<QString, int> dropped;
+    for (const QString &text : texts) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            dropped[match.captured(2)] += match.captured(3).toInt();
+    }
+    return dropped;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<Line>)
+Q_DECLARE_METATYPE(QVector<Drop>)
 
 class TestDebugLog : public QObject
 {
@@ -147,6 +172,41 @@ private slots:
         QCOMPARE(written_or_counted(texts, QRegularExpression("^rev: ")), kThreads * kLines);
         // Two places, a few seconds at most: a few lines each a second.
         QVERIFY2(texts.size() < 100, qPrintable(QString::number(texts.size())));
+    }
+
+    // The program's own lines through the installed log, within a second: however many fold, the
+    // fire commands each reason dropped add up to what the queues held.
+    void foldedCountsAddUp_data()
+    {
+        QTest::addColumn<QVector<Drop>>("drops");
+        QTest::newRow("six of six") << QVector<Drop>(6, Drop{"PYRO ARM off", 6});
+        QVector<Drop> growing, mixed;
+        for (int fires = 1; fires <= 12; ++fires) {
+            growing << Drop{"emergency stop", fires};
+            mixed << Drop{fires % 3 ? "PYRO ARM off" : "autofire page left", fires * 7};
+        }
+        QTest::newRow("growing") << growing;
+        QTest::newRow("two reasons in turn") << mixed;
+    }
+    void foldedCountsAddUp()
+    {
+        QFETCH(QVector<Drop>, drops);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Tessaron2.log");
+        QHash<QString, int> queued;
+        {
+            DebugLog log(path);
+            log.install();
+            for (const Drop &drop : drops) {
+                for (int fire = 0; fire < drop.fires; ++fire)
+                    fire_queue.append(fire_data{1, 2});
+                drop_fire_queue(drop.reason);
+                queued[drop.reason] += drop.fires;
+            }
+        }
+        const QStringList texts = log_texts(path);
+        QCOMPARE(fires_dropped(texts), queued);
+        QVERIFY2(texts.size() < drops.size(), "no line was folded");
     }
 
     void installedItTakesTheProgramsLines()
