@@ -36,36 +36,6 @@ QRect united(const QList<QRect> &rects)
     return area;
 }
 
-/** The texts between the sections of a clock's display format ("yyyy-MM-dd hh:mm:ss" gives
- *  "-", "-", " ", ":", ":"). */
-QStringList section_separators(const QString &format)
-{
-    QStringList separators;
-    QString between;
-    for (int i = 0; i < format.size(); ++i) {
-        if (!format.at(i).isLetter()) {
-            between += format.at(i);
-        } else if (i > 0 && format.at(i - 1) != format.at(i)) {
-            separators << between;
-            between.clear();
-        }
-    }
-    return separators;
-}
-
-/** What the keypad's '.' or '-' types into a clock, whose own separators (space, ':') the keypad
- *  lacks: the separator after the section being typed, which ends it. Nothing in a section still
- *  wholly selected (the clock stepped into it when the one before was full), nor after the last. */
-QString clock_separator(const QDateTimeEdit &clock)
-{
-    const auto *edit = clock.findChild<QLineEdit *>();
-    const QStringList separators = section_separators(clock.displayFormat());
-    const int section = clock.currentSectionIndex();
-    if ((edit && edit->hasSelectedText()) || section < 0 || section >= separators.size())
-        return QString();
-    return separators.at(section).left(1);
-}
-
 /** The name that chooses the panel: a cell editor has none, its table is its parent's parent. */
 QString panel_owner_name(const QWidget *focus)
 {
@@ -322,13 +292,6 @@ void SoftKeyBoardContext::sendCharacter2(QChar character)
     const QPointer<QWidget> target = field();
     if (!target)
         return;
-    auto *clock = qobject_cast<QDateTimeEdit *>(target.data());
-    if (clock && (character == QLatin1Char('.') || character == QLatin1Char('-'))) {
-        const QString separator = clock_separator(*clock);
-        if (separator.isEmpty())
-            return;
-        character = separator.at(0);
-    }
     if (character == QLatin1Char('b'))
         press(target, Qt::Key_Backspace, QStringLiteral("b"));
     else if (character == QLatin1Char('e'))

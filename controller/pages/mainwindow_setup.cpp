@@ -127,9 +127,17 @@ void MainWindow::on_pushButton_setup_network_save_clicked()
 
 void MainWindow::on_pushButton_setup_time_ok_clicked()
 {
+    ClockEdit *clock = ui->dateTimeEdit_set;
+    const QDateTime chosen = clock->shownDateTime();
+    if (!chosen.isValid())
+        return write_info(tr("No such date and time: %1").arg(clock->text()), 0xFF0000, 5);
+    if (chosen < clock->minimumDateTime() || chosen > clock->maximumDateTime())
+        return write_info(tr("The clock takes the years %1 to %2")
+                              .arg(clock->minimumDate().year())
+                              .arg(clock->maximumDate().year()),
+                          0xFF0000, 5);
     CommandRunner &runner = CommandRunner::instance();
-    runner.run(QStringLiteral("date"),
-               {QStringLiteral("-s"), ui->dateTimeEdit_set->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    runner.run(QStringLiteral("date"), {QStringLiteral("-s"), chosen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     runner.run(QStringLiteral("hwclock"), {QStringLiteral("-w"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
     runner.run(QStringLiteral("hwclock"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
 }

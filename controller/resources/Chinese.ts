@@ -1056,6 +1056,14 @@ file</source>
         <translation>服务器端口错误！[5000~65535]</translation>
     </message>
     <message>
+        <source>No such date and time: %1</source>
+        <translation>没有这个日期和时间：%1</translation>
+    </message>
+    <message>
+        <source>The clock takes the years %1 to %2</source>
+        <translation>时钟只能设置 %1 至 %2 年</translation>
+    </message>
+    <message>
         <source>Something wrong in updata file</source>
         <translation>升级文件有错误</translation>
     </message>

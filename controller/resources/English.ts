@@ -1056,6 +1056,14 @@ file</translation>
         <translation>Server port error![5000~65535]</translation>
     </message>
     <message>
+        <source>No such date and time: %1</source>
+        <translation>No such date and time: %1</translation>
+    </message>
+    <message>
+        <source>The clock takes the years %1 to %2</source>
+        <translation>The clock takes the years %1 to %2</translation>
+    </message>
+    <message>
         <source>Something wrong in updata file</source>
         <translation>Something wrong in updata file</translation>
     </message>

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -129,6 +130,9 @@ QString text_Of(const QString &name)
             return QStringLiteral("reads %1 %2").arg(name, spin->text());
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             return QStringLiteral("reads %1 %2").arg(name, edit->text());
+        // A label's lines as one.
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            return QStringLiteral("reads %1 %2").arg(name, label->text().simplified());
     }
     return QStringLiteral("reads %1 none").arg(name);
 }
@@ -474,11 +478,22 @@ void TestInputXcb::clockSetByTouch_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("clock");
+    QTest::addColumn<QString>("refusal");   // on the status line; none: the clock is set
     // Each full section steps on to the next; '-' and '.' end a section typed short and are
     // passed over right after a full one.
-    QTest::newRow("digits") << "20240709083344" << "2024-07-09 08:33:44";
-    QTest::newRow("dashes and dots") << "2024-07-09.08.33.44" << "2024-07-09 08:33:44";
-    QTest::newRow("short sections") << "2025-1-5.1.3.24" << "2025-01-05 01:03:24";
+    QTest::newRow("digits") << "20240709083344" << "2024-07-09 08:33:44" << "";
+    QTest::newRow("dashes and dots") << "2024-07-09.08.33.44" << "2024-07-09 08:33:44" << "";
+    QTest::newRow("short sections") << "2025-1-5.1.3.24" << "2025-01-05 01:03:24" << "";
+    // A section is never carried into the next: what does not exist is refused as typed.
+    QTest::newRow("31 February") << "20270231120000" << "2027-02-31 12:00:00"
+                                 << "No such date and time: 2027-02-31 12:00:00";
+    QTest::newRow("31 February, dashes") << "2027-02-31-12-00-00" << "2027-02-31 12:00:00"
+                                         << "No such date and time: 2027-02-31 12:00:00";
+    QTest::newRow("hour 25") << "2026.12.16.25.00.00" << "2026-12-16 25:00:00"
+                             << "No such date and time: 2026-12-16 25:00:00";
+    const QString years = "The clock takes the years 2000 to 2037";
+    QTest::newRow("1969") << "19691231000000" << "1969-12-31 00:00:00" << years;
+    QTest::newRow("2100") << "21000101000000" << "2100-01-01 00:00:00" << years;
 }
 
 // The Settings page's clock set as a finger does it: a touch on the field, touches on the keypad's
@@ -487,6 +502,7 @@ void TestInputXcb::clockSetByTouch()
 {
     QFETCH(QString, keys);
     QFETCH(QString, clock);
+    QFETCH(QString, refusal);
     goHome();
     tap("pushButton_main_settings");
     skipReadLines();
@@ -498,7 +514,16 @@ void TestInputXcb::clockSetByTouch()
     QVERIFY(waitForText("dateTimeEdit_set", clock));
     touch("closeButton");
     tap("pushButton_setup_time_ok");
-    QVERIFY(waitForCommand("date -s '" + clock + "'"));
+    if (refusal.isEmpty()) {
+        QVERIFY(waitForCommand("date -s '" + clock + "'"));
+        return;
+    }
+    // The refusal and the commands come from one handler: once it is shown, none was run.
+    QVERIFY(waitForText("label_info", refusal));
+    QVERIFY(waitForText("dateTimeEdit_set", clock));
+    QFile log(root.filePath("commands.log"));
+    const QString commands = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    QVERIFY2(!commands.contains("date -s '" + clock + "'"), qPrintable(commands));
 }
 
 // The key picture editor lettered by the keyboard: its OK takes the keyboard away with it, and the

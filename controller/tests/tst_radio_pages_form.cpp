@@ -105,7 +105,7 @@ const FormWidget formWidgets[] = {
     {"pushButton_wireless_wake_up", "QPushButton", "groupBox_setup_wireless_settings", {220, 260, 171, 41}, "Wake-up", ""},
     {"groupBox_setup_time", "QGroupBox", "page_8", {840, 610, 411, 101}, "", ""},
     {"label_time_setup", "QLabel", "groupBox_setup_time", {20, 10, 241, 21}, "Time setup", "centred"},
-    {"dateTimeEdit_set", "QDateTimeEdit", "groupBox_setup_time", {20, 40, 241, 31}, "",
+    {"dateTimeEdit_set", "ClockEdit", "groupBox_setup_time", {20, 40, 241, 31}, "",
      "format yyyy-MM-dd hh:mm:ss, no buttons, no pop-up"},
     {"pushButton_setup_time_ok", "QPushButton", "groupBox_setup_time", {280, 35, 110, 40}, "OK", ""},
 

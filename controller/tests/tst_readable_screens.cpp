@@ -169,6 +169,8 @@ private slots:
     void folderDialogByTouch();
     void clockSetByTouch_data() { everyPage_data(); }
     void clockSetByTouch();
+    void clockRefusesWhatCannotBe_data() { everyPage_data(); }
+    void clockRefusesWhatCannotBe();
     void qtDialogsInTheLanguage_data() { everyPage_data(); }
     void qtDialogsInTheLanguage();
     void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
@@ -512,6 +514,8 @@ void TestReadableScreens::statusTexts()
         {QStringLiteral("Failed,Max row is %1"), {QString::number(MANUAL_FIRE_ROWS_MAX)}},
         {QStringLiteral("Rows left out: %1"), {widest_left_out_entry(status->font()) + QStringLiteral(", …")}},
         {QStringLiteral("Music file cut short:\n%1 of %2"), {QStringLiteral("99:59:59:999"), QStringLiteral("99:59:59:999")}},
+        {QStringLiteral("No such date and time: %1"), {QStringLiteral("2028-88-88 88:88:88")}},
+        {QStringLiteral("The clock takes the years %1 to %2"), {QStringLiteral("2000"), QStringLiteral("2037")}},
         {QStringLiteral("Point range:[0,%1]"), {QStringLiteral("0F")}},
         {QStringLiteral("TCP change volume to %1%"), {QStringLiteral("100")}},
         {QStringLiteral("Wait %1 sec"), {QStringLiteral("3")}},
@@ -738,6 +742,61 @@ void TestReadableScreens::clockSetByTouch()
     f.clearCommands();
     touch("pushButton_setup_time_ok");
     QCOMPARE(f.commands().value(0), QStringLiteral("date -s '2025-03-04 10:11:12'"));
+}
+
+// The Settings page's clock refuses by touch what no calendar or the board's clock holds: the field
+// keeps what was typed, the status line says why in the window's language, and nothing goes to the
+// board's clock; what exists is set.
+void TestReadableScreens::clockRefusesWhatCannotBe()
+{
+    QFETCH(QString, language);
+    start(language);
+    touch("pushButton_main_settings");
+    auto *clock = f.widget<QDateTimeEdit>("dateTimeEdit_set");
+    auto *status = f.widget<QLabel>("label_info");
+    const char *noSuchTime = "No such date and time: %1";
+    const char *years = "The clock takes the years %1 to %2";
+    const struct
+    {
+        const char *keys;
+        const char *shown;
+        const char *refusal;   // none: set
+    } entries[] = {
+        {"20270231120000", "2027-02-31 12:00:00", noSuchTime},
+        {"2027-02-31-12-00-00", "2027-02-31 12:00:00", noSuchTime},
+        {"2026.12.16.25.00.00", "2026-12-16 25:00:00", noSuchTime},
+        {"20261316000000", "2026-13-16 00:00:00", noSuchTime},
+        {"20260229000000", "2026-02-29 00:00:00", noSuchTime},
+        {"20260101006000", "2026-01-01 00:60:00", noSuchTime},
+        {"19691231235959", "1969-12-31 23:59:59", years},
+        {"21000101000000", "2100-01-01 00:00:00", years},
+        {"19991231235959", "1999-12-31 23:59:59", years},
+        {"20380101000000", "2038-01-01 00:00:00", years},
+        {"20000101000000", "2000-01-01 00:00:00", nullptr},
+        {"20371231235959", "2037-12-31 23:59:59", nullptr},
+        {"2028-2-29.1.2.3", "2028-02-29 01:02:03", nullptr},
+    };
+    bool shot = false;
+    for (const auto &entry : entries) {
+        const QString shown = QLatin1String(entry.shown);
+        touch(clock);
+        touchKeypad(ic->numeric_panel, QLatin1String(entry.keys) + QLatin1Char('e'));
+        f.clearCommands();
+        touch("pushButton_setup_time_ok");
+        QCOMPARE(clock->text(), shown);
+        if (!entry.refusal) {
+            QCOMPARE(f.commands().value(0), "date -s '" + shown + "'");
+            continue;
+        }
+        const QString refusal = entry.refusal == years
+                                    ? QCoreApplication::translate("MainWindow", years).arg(2000).arg(2037)
+                                    : QCoreApplication::translate("MainWindow", noSuchTime).arg(shown);
+        QCOMPARE(status->text().simplified(), refusal.simplified());
+        QCOMPARE(f.commands(), QStringList());
+        if (!shot)
+            save_screen(f.window.get(), language + QStringLiteral("_clock_refused"));
+        shot = true;
+    }
 }
 
 // Qt's own dialogs in the window's language: the library editor's Create dialog with a number a
