@@ -228,10 +228,13 @@ void MainWindow::setup_radio_pages()
 
 void MainWindow::retranslate_keeping_program_texts()
 {
-    // The project label shows a show or scene name, which no catalogue holds.
+    // The project label shows a show or scene name, which no catalogue holds; the status line
+    // says what happened last, which the form's welcome no longer does.
     const QString project = ui->label_check_which_proj->text();
+    const QString status = ui->label_info->text();
     ui->retranslateUi(this);
     ui->label_check_which_proj->setText(project);
+    ui->label_info->setText(status);
     show_noise_title();
     show_wireless_analyzer_controls();
     show_wake_up_button();

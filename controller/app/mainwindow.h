@@ -632,8 +632,12 @@ private:
     device *selected_type() const;
     dev_effect *selected_effect() const;
     bool refuse_maker_library();
+    /** The fields of a device type and its effect, as the library page shows them. */
+    QList<QLineEdit *> library_fields() const;
     void fill_type_fields(const device &type);
     void fill_effect_fields(const dev_effect &effect);
+    /** Every view of the library page empty: no device type is selected. */
+    void show_no_library_type();
     QLineEdit *safe_channel_field(int slot) const;
     QLineEdit *safe_value_field(int slot) const;
     void safe_channel_edited(int slot);

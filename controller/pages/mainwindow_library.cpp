@@ -84,8 +84,7 @@ void MainWindow::show_library(int library, bool fillTreeNow)
     ui->pushButton_lib_user->setStyleSheet(library == 1 ? style_button_selected : style_button);
 
     const bool editable = library == 1;
-    for (QLineEdit *field : {ui->lineEdit_product_name, ui->lineEdit_manufacturer, ui->lineEdit_channels_number,
-                             ui->lineEdit_duration, ui->lineEdit_effect_name, ui->lineEdit_effect_description}) {
+    for (QLineEdit *field : library_fields()) {
         field->clear();
         if (field != ui->lineEdit_channels_number)
             field->setEnabled(editable);
@@ -181,6 +180,21 @@ void MainWindow::on_treeWidget_lib_currentItemChanged(QTreeWidgetItem *current, 
         for (QLineEdit *field : {ui->lineEdit_effect_name, ui->lineEdit_duration, ui->lineEdit_effect_description})
             field->clear();
     }
+    update_lineEdit_SafeChannel_info();
+    update_tableWidget_effect(current_node, current_child);
+}
+
+QList<QLineEdit *> MainWindow::library_fields() const
+{
+    return {ui->lineEdit_product_name, ui->lineEdit_manufacturer, ui->lineEdit_channels_number,
+            ui->lineEdit_duration, ui->lineEdit_effect_name, ui->lineEdit_effect_description};
+}
+
+void MainWindow::show_no_library_type()
+{
+    for (QLineEdit *field : library_fields())
+        field->clear();
+    current_child = -1;
     update_lineEdit_SafeChannel_info();
     update_tableWidget_effect(current_node, current_child);
 }

@@ -138,6 +138,8 @@ void MainWindow::on_pushButton_dev_delete_clicked()
     // The fields show the type that takes the deleted one's place, so that an edit lands in it.
     if (QTreeWidgetItem *shown = ui->treeWidget_lib->topLevelItem(current_node))
         ui->treeWidget_lib->setCurrentItem(shown);
+    else
+        show_no_library_type();
 }
 
 void MainWindow::on_lineEdit_channels_number_editingFinished()

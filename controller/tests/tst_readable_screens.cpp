@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -100,6 +101,24 @@ QString widest_left_out_entry(const QFont &font)
     return QStringLiteral("99998-99999 (%1)").arg(reason);
 }
 
+/** The name, maker and channel count of the first device type of the library file at path, as
+ *  its XML holds them. */
+QStringList first_device_type(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("Product")) {
+            const QXmlStreamAttributes type = xml.attributes();
+            return {type.value(QLatin1String("productName")).toString(), type.value(QLatin1String("manufactor")).toString(),
+                    type.value(QLatin1String("channelNum")).toString()};
+        }
+    }
+    return {};
+}
+
 /** Lists faults, and fails when there are any. */
 void expectNone(const QStringList &faults)
 {
@@ -137,6 +156,8 @@ class TestReadableScreens : public QObject
     /** From the home page, chooses the other language on the Settings page's list by touch and
      *  comes back; shot names the picture of the list. */
     void switchLanguageByTouch(const QString &shot);
+    /** As switchLanguageByTouch, to language to. */
+    void switchLanguageByTouch(const QString &shot, const QString &to);
     /** The page's state texts, read by shownTexts, in the window's language at the page's first
      *  visit and, after a switch by touch, in the other: words holds them in each. */
     void stateFollowsTheLanguage(const char *page, const std::function<QStringList()> &shownTexts,
@@ -171,6 +192,10 @@ private slots:
     void clockSetByTouch();
     void clockRefusesWhatCannotBe_data() { everyPage_data(); }
     void clockRefusesWhatCannotBe();
+    void libraryEditorAfterALanguageSwitch_data() { everyPage_data(); }
+    void libraryEditorAfterALanguageSwitch();
+    void deletedDeviceTypeLeavesNoFields_data() { everyPage_data(); }
+    void deletedDeviceTypeLeavesNoFields();
     void qtDialogsInTheLanguage_data() { everyPage_data(); }
     void qtDialogsInTheLanguage();
     void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
@@ -799,6 +824,72 @@ void TestReadableScreens::clockRefusesWhatCannotBe()
     }
 }
 
+// The library editor after the language was switched, No to the reboot, and switched back: its
+// fields show the device type selected, and the status line says nothing that has not happened.
+void TestReadableScreens::libraryEditorAfterALanguageSwitch()
+{
+    QFETCH(QString, language);
+    start(language);
+    const QStringList firstType = first_device_type(f.path("dev_KORVAL_manufactor.xml"));
+    QCOMPARE(firstType.size(), 3);
+    const auto typeFields = [this] {
+        return QStringList{f.widget<QLineEdit>("lineEdit_product_name")->text(),
+                           f.widget<QLineEdit>("lineEdit_manufacturer")->text(),
+                           f.widget<QLineEdit>("lineEdit_channels_number")->text()};
+    };
+    for (const QString &to : {otherLanguage(), language}) {
+        f.answers = {true, false};   // the language, then no reboot
+        switchLanguageByTouch(language + QStringLiteral("_language_list_to_") + to, to);
+        // Asked in the new language, over a status line that the switch left as it was: empty
+        // since the touch on the list.
+        QCOMPARE(f.questions.last(), QCoreApplication::translate("MainWindow", "reboot?"));
+        QCOMPARE(f.statusWhenAsked.last(), QString());
+        touch("pushButton_main_settings");
+        save_screen(f.window.get(), language + QStringLiteral("_settings_after_switch_to_") + to);
+        touch("pushButton_back");
+        touch("pushButton_main_superdmx");
+        touch("pushButton_add_device");
+        QCOMPARE(typeFields(), firstType);
+        save_screen(f.window.get(), language + QStringLiteral("_library_after_switch_to_") + to);
+        touch("pushButton_back");
+        touch("pushButton_back");
+    }
+}
+
+// A device type deleted by touch from the user library leaves nothing of it in the fields: those of
+// the type that takes its place, or none when the library is empty.
+void TestReadableScreens::deletedDeviceTypeLeavesNoFields()
+{
+    QFETCH(QString, language);
+    start(language);
+    touch("pushButton_main_superdmx");
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QCOMPARE(library->topLevelItemCount(), 1);
+    touchItem(library, library->topLevelItem(0));
+    auto *effects = f.widget<QTableWidget>("tableWidget_effect");
+    const QStringList fieldNames{"lineEdit_product_name", "lineEdit_manufacturer", "lineEdit_channels_number",
+                                 "lineEdit_effect_name",  "lineEdit_duration",     "lineEdit_effect_description",
+                                 "lineEdit_SafeChannel_num_0", "lineEdit_SafeChannel_value_0"};
+    const auto fieldTexts = [&] {
+        QStringList texts;
+        for (const QString &name : fieldNames)
+            texts << f.widget<QLineEdit>(qPrintable(name))->text();
+        return texts;
+    };
+    const QString name = first_device_type(f.path("dev_USER_manufactor.xml")).value(0);
+    QCOMPARE(fieldTexts().first(), name);
+    touch("pushButton_dev_delete");
+    QCOMPARE(f.questions.last(), QCoreApplication::translate("MainWindow", "Delete ") + name + '?');
+    QCOMPARE(library->topLevelItemCount(), 0);
+    const QStringList texts = fieldTexts();
+    for (int field = 0; field < texts.size(); ++field)
+        QVERIFY2(texts.at(field).isEmpty(), qPrintable(fieldNames.at(field) + " reads " + texts.at(field)));
+    QCOMPARE(effects->rowCount(), 0);
+    save_screen(f.window.get(), language + QStringLiteral("_library_after_delete"));
+}
+
 // Qt's own dialogs in the window's language: the library editor's Create dialog with a number a
 // finger reads, and the colour dialog of the Settings page, which opens on the colour its button shows.
 void TestReadableScreens::qtDialogsInTheLanguage()
@@ -855,8 +946,13 @@ void TestReadableScreens::manualFireStatesFollowTheLanguage()
 
 void TestReadableScreens::switchLanguageByTouch(const QString &shot)
 {
-    const QString other = otherLanguage();
-    QVERIFY(QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", f.path(other + ".qm")));
+    switchLanguageByTouch(shot, otherLanguage());
+}
+
+void TestReadableScreens::switchLanguageByTouch(const QString &shot, const QString &other)
+{
+    const QString catalogue = f.path(other + ".qm");
+    QVERIFY(QFile::exists(catalogue) || QFile::copy(QStringLiteral(CATALOGUE_DIR "/") + other + ".qm", catalogue));
     touch("pushButton_main_settings");
     auto *languages = f.widget<QComboBox>("comboBox_setup_language");
     // The sample's languages, each in its own words whatever the window's language.

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString initialInfo = QStringLiteral("Welcome\ninformation");
-
 // What write_info put on the status line, from the debug log.
 QStringList statusLines;
 
@@ -409,7 +407,8 @@ void TestWindowShell::languageChangeRetranslates()
     window->write_info("x", 0xFFFFFF, 5);
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(window.data(), &change);
-    QCOMPARE(info()->text(), initialInfo);
+    // The status line still says what happened: the form's welcome does not come back.
+    QCOMPARE(info()->text(), QString("x"));
     QCOMPARE(button("pushButton_back")->text(), QString("Back"));
 }
 

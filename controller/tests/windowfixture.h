@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStackedWidget>
@@ -47,6 +48,7 @@ struct WindowFixture
     std::unique_ptr<MainWindow> window;
     QStringList questions;        ///< texts of the message boxes shown
     QStringList offers;           ///< the button texts of each box shown, joined by "/"
+    QStringList statusWhenAsked;  ///< the status line as each box was shown
     QList<bool> answers;          ///< Yes (true) or No for the next boxes; Yes when empty
     QString chosenFolder;         ///< the folder dialog's choice; empty cancels it
     QColor chosenColour;          ///< the colour dialog's choice; invalid cancels it
@@ -76,6 +78,8 @@ struct WindowFixture
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents();
             questions << box->text();
+            if (auto *status = window ? window->findChild<QLabel *>(QStringLiteral("label_info")) : nullptr)
+                statusWhenAsked << status->text();
             QStringList buttons;
             for (QAbstractButton *button : box->buttons())
                 buttons << button->text();
@@ -115,6 +119,7 @@ struct WindowFixture
         dmxarm_key_flag = pyroarm_key_flag = Emergency_stop = false;
         questions.clear();
         offers.clear();
+        statusWhenAsked.clear();
         answers.clear();
         chosenFolder.clear();
         chosenColour = QColor();
