@@ -799,8 +799,11 @@ private:
     /** The names selected in table for a copy, when a stick is there and their count fits; else
      *  empty, the refusal shown. */
     QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
-    /** Copies one file whole and reports "Copy ... complete" or "Copy ... failed". */
-    void copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder);
+    /** Copies each file whole and reports them all at once, "Copy ... complete" and "Copy ... failed". */
+    void copy_usb_files(const QString &from_folder, const QStringList &names, const QString &to_folder);
+    /** The status lines of copies: the files copied and, with failure ("Copy %1 ..."), those that
+     *  were not. */
+    QStringList copy_report(const QStringList &copied, const QStringList &failed, const QString &failure) const;
     void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
     bool import_library(const QString &name);
 

@@ -67,11 +67,26 @@ QStringList MainWindow::selected_file_names(QTableWidget *table, int least, int 
     return names;
 }
 
-void MainWindow::copy_usb_file(const QString &from_folder, const QString &name, const QString &to_folder)
+QStringList MainWindow::copy_report(const QStringList &copied, const QStringList &failed, const QString &failure) const
+{
+    const QString comma = QStringLiteral(", ");
+    QStringList lines;
+    if (!copied.isEmpty())
+        lines << tr("Copy %1 complete").arg(copied.join(comma));
+    if (!failed.isEmpty())
+        lines << failure.arg(failed.join(comma));
+    return lines;
+}
+
+void MainWindow::copy_usb_files(const QString &from_folder, const QStringList &names, const QString &to_folder)
 {
     usb_info(tr("Starting copy,please wait."));
-    const bool copied = copy_whole_file(from_folder + QLatin1Char('/') + name, to_folder + QLatin1Char('/') + name);
-    usb_info((copied ? tr("Copy %1 complete") : tr("Copy %1 failed")).arg(name));
+    QStringList copied, failed;
+    for (const QString &name : names) {
+        const bool whole = copy_whole_file(from_folder + QLatin1Char('/') + name, to_folder + QLatin1Char('/') + name);
+        (whole ? copied : failed) << name;
+    }
+    usb_info(copy_report(copied, failed, tr("Copy %1 failed")).join(QLatin1Char('\n')));
 }
 
 void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least)
@@ -79,8 +94,7 @@ void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, 
     const QStringList names = selected_file_names(table, least);
     if (names.isEmpty())
         return;
-    for (const QString &name : names)
-        copy_usb_file(from_folder, name, usb_opt_path);
+    copy_usb_files(from_folder, names, usb_opt_path);
     refill_usb_file_tables(usb_opt_path);
     sync();
 }
@@ -110,9 +124,19 @@ void MainWindow::on_pushButton_usb_xml_U2L_clicked()
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_xml, 1);
     if (names.isEmpty())
         return;
-    bool replaced = false;
-    for (const QString &name : names)
-        replaced |= import_library(name);
+    usb_info(tr("Starting copy,please wait."));
+    QStringList copied, failed, misnamed;
+    for (const QString &name : names) {
+        if (library_kind(name) < 0)
+            misnamed << name;
+        else
+            (import_library(name) ? copied : failed) << name;
+    }
+    QStringList report = copy_report(copied, failed, tr("Copy %1 fail"));
+    if (!misnamed.isEmpty())
+        report.prepend(tr("File name wrong."));
+    usb_info(report.join(QLatin1Char('\n')));
+    const bool replaced = !copied.isEmpty();
     refill_local_file_tables();
     // The scenes name devices of the old library: they are emptied only when a library changed.
     if (replaced) {
@@ -126,21 +150,12 @@ void MainWindow::on_pushButton_usb_xml_U2L_clicked()
 
 bool MainWindow::import_library(const QString &name)
 {
-    const int kind = library_kind(name);
-    if (kind < 0) {
-        usb_info(tr("File name wrong."));
-        return false;
-    }
-    usb_info(tr("Starting copy,please wait."));
     // The new file is written before the old ones of its kind go, and read at once.
-    if (!replace_library_file(usb_opt_path + QLatin1Char('/') + name, name)) {
-        usb_info(tr("Copy %1 fail").arg(name));
+    if (!replace_library_file(usb_opt_path + QLatin1Char('/') + name, name))
         return false;
-    }
-    QString &path = kind == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
+    QString &path = library_kind(name) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
     path = korval_path(name);
     lib_file_process->read_lib_file(path);
-    usb_info(tr("Copy %1 complete").arg(name));
     return true;
 }
 
@@ -155,8 +170,7 @@ void MainWindow::on_pushButton_usb_scene_U2L_clicked()
         || !check_scene_file(usb_opt_path + QStringLiteral("/sys_dev%1.lib").arg(scene),
                              usb_opt_path + QStringLiteral("/sys_cue%1.lib").arg(scene)))
         return write_info(tr("Scene file not support!"), 0xFF0000, 5);
-    for (const QString &name : names)
-        copy_usb_file(usb_opt_path, name, local_folder());
+    copy_usb_files(usb_opt_path, names, local_folder());
     refill_local_file_tables();
     updata_autofire_file();
     const QString archive = korval_path(QStringLiteral("sys_pic%1.lib").arg(scene));
@@ -191,7 +205,7 @@ void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
     if (names.isEmpty())
         return;
     const QString name = names.first();
-    copy_usb_file(usb_opt_path, name, local_folder(QStringLiteral("manualfire")));
+    copy_usb_files(usb_opt_path, names, local_folder(QStringLiteral("manualfire")));
     refill_local_file_tables();
     sync();
     if (current_manual_fire_scene >= 0
@@ -219,6 +233,8 @@ void MainWindow::on_pushButton_usb_update_clicked()
     if (CommandRunner::instance().run(installed, {}, nullptr, kUpdateWaitMs) != 0)
         return usb_info(tr("Something wrong in updata file"));
     sync();
+    // The update has ended: the question says how.
+    usb_info(QString());
     if (message_yes_no(tr("Update complete, reboot?")))
         CommandRunner::instance().run(QStringLiteral("reboot"));
 }

@@ -57,10 +57,10 @@ void TestUsbCopies::showsBothWays()
     QCOMPARE(autofirelist, (QStringList{"[W]fromlocal", "[W]fromstick"}));
 
     touch("tableWidget_usb_local_fire", "fromlocal.wav");
-    window_log_lines().clear();
     f.click("pushButton_usb_fire_L2U");
-    QCOMPARE(f.statusLines().filter("Copy "),
-             (QStringList{"Copy fromlocal.wav complete", "Copy fromlocal.dot2 complete", "Copy fromlocal.csv complete"}));
+    // The line tells every file, not the last alone.
+    QCOMPARE(f.widget<QLabel>("label_info")->text().simplified(),
+             QStringLiteral("Copy fromlocal.wav, fromlocal.dot2, fromlocal.csv complete"));
     for (const char *extension : {".dot2", ".csv", ".wav"})
         QCOMPARE(file_bytes(stick("fromlocal") + extension), file_bytes(f.path("autofire/fromlocal") + extension));
     QCOMPARE(rows("tableWidget_usb_usb_fire").size(), 6);
@@ -79,7 +79,10 @@ void TestUsbCopies::longNameFitsTheStatusLine()
     plug();
     touch("tableWidget_usb_local_fire", name + ".dot2");
     f.click("pushButton_usb_fire_L2U");
-    QVERIFY(f.statusLines().contains("Copy " + name + ".csv complete"));
+    const QString report = f.statusLines().last();
+    for (const char *extension : {".dot2", ".csv", ".wav"})
+        QVERIFY2(report.startsWith("Copy ") && report.endsWith(" complete") && report.contains(name + extension),
+                 qPrintable(report));
     auto *status = f.widget<QLabel>("label_info");
     const QString shown = QString(status->text()).replace('\n', ' ');
     QVERIFY2(shown.startsWith("Copy New_Years_Eve_finale") && shown.endsWith(QChar(0x2026)), qPrintable(shown));
@@ -395,6 +398,8 @@ void TestUsbCopies::update()
     QCOMPARE(QFile::exists(f.path("update")), ran);
     const bool done = ran && exitCode == 0;
     QCOMPARE(f.questions, done ? QStringList{"Update complete, reboot?"} : QStringList());
+    // While the box asks, the line no longer says that the update is starting.
+    QCOMPARE(f.statusWhenAsked, done ? QStringList{QString()} : QStringList());
     QStringList commands;
     if (ran)
         commands << f.path("update");
