@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
@@ -130,19 +130,25 @@ QRect SoftKeyBoardContext::screen_rect() const
 QList<QRect> SoftKeyBoardContext::served_area(const QWidget *field) const
 {
     QList<QRect> area{QRect(field->mapToGlobal(QPoint(0, 0)), field->size())};
-    // In a dialog the panel also leaves the buttons free that end the entry (OK, Cancel) and the
-    // lists the entry chooses from.
+    QList<const QWidget *> touched;
     const QWidget *window = field->window();
     if (window != screen) {
-        QList<const QWidget *> touched;
+        // In a dialog the panel also leaves the buttons free that end the entry (OK, Cancel) and
+        // the lists the entry chooses from.
         for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
             touched << button;
         for (const QAbstractItemView *list : window->findChildren<QAbstractItemView *>())
             touched << list;
-        for (const QWidget *widget : touched) {
-            if (widget->isVisible())
-                area << QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-        }
+    } else if (const auto *form = qobject_cast<const QGroupBox *>(field->parentWidget())) {
+        // On a page, the form the field belongs to: its Save and the fields typed next.
+        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+            touched << button;
+        for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
+            touched << edit;
+    }
+    for (const QWidget *widget : touched) {
+        if (widget->isVisible())
+            area << QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     }
     return area;
 }

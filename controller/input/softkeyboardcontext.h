@@ -58,7 +58,7 @@ private:
     QPoint screen_origin() const;
     QRect screen_rect() const;
     /** What a panel for field must leave free: the field and, in a dialog, the dialog's buttons
-     *  and lists. */
+     *  and lists; on a page, the buttons and fields of the field's group box. */
     QList<QRect> served_area(const QWidget *field) const;
     /** The first of choices, moved inside the screen, where a panel of that size covers nothing
      *  served; the first choice when none does. */

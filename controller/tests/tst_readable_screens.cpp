@@ -22,6 +22,7 @@
 #include <QDateTimeEdit>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -573,7 +574,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     start(language);
     QStringList faults;
     // The panel shown for the field: inside the screen, off the field and, in a dialog, off its
-    // buttons; its texts fit.
+    // buttons, on a page off its form's buttons and fields; its texts fit.
     auto lookAtPanel = [&](QWidget *field) {
         const QString name = field->objectName().isEmpty() ? screen::name_Of(field) : field->objectName();
         QWidget *panel = shown_panel();
@@ -588,6 +589,13 @@ void TestReadableScreens::panelsBesideTheirFields()
             for (QAbstractButton *button : field->window()->findChildren<QAbstractButton *>())
                 if (button->isVisible() && place.intersects(on_screen(button)))
                     faults << name + QStringLiteral(": panel covers the button ") + screen::name_Of(button);
+        } else if (auto *form = qobject_cast<QGroupBox *>(field->parentWidget())) {
+            // On a page, the form's Save and the fields typed next stay free.
+            for (QWidget *widget : form->findChildren<QWidget *>()) {
+                const bool served = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget);
+                if (served && widget->isVisible() && place.intersects(on_screen(widget)))
+                    faults << name + QStringLiteral(": panel covers ") + screen::name_Of(widget);
+            }
         }
         for (const QString &fault : screen_faults(panel))
             faults << name + QStringLiteral(": ") + fault;
@@ -672,9 +680,13 @@ void TestReadableScreens::panelsBesideTheirFields()
     touch("pushButton_main_settings");
     field("lineEdit_wireless_custome_id");
     field("lineEdit_global_safe_channel");
+    field("dateTimeEdit_set");
     touch("pushButton_setup_wireless_setting");
-    field("lineEdit_rndis_netmask");
-    field("lineEdit_server_port");
+    for (const char *name : {"lineEdit_local_ip", "lineEdit_rndis_ip", "lineEdit_local_netmask", "lineEdit_rndis_netmask",
+                             "lineEdit_local_gw", "lineEdit_dns1", "lineEdit_server_port", "lineEdit_server_ip"}) {
+        if (f.widget(name)->isVisible())
+            field(name);
+    }
     expectNone(faults);
 }
 
