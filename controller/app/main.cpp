@@ -3,18 +3,33 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "hw/dataroot.h"
+#include "hw/platform.h"
 #include "input/softkeyboardcontext.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <vector>
+
 int main(int argc, char *argv[])
 {
+    // Before anything reaches a hardware layer: the board, where this build finds it, or the
+    // simulated board when asked for; else nothing starts.
+    QString refusal;
+    const PlatformChoice platform = choose_platform(argc, argv, &refusal);
+    if (platform == PlatformChoice::Refused) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        return 1;
+    }
     init_data_paths();
     DebugLog log(korval_path(QStringLiteral("Tessaron2.log")));
     log.install();
+    qInfo().noquote() << (platform == PlatformChoice::Board ? "Tessaron2 on its board" : "Tessaron2 on the simulated board");
     system_init();
-    QApplication app(argc, argv);
+    std::vector<char *> arguments = application_arguments(argc, argv);
+    int count = int(arguments.size()) - 1;
+    QApplication app(count, arguments.data());
     // A flood that stopped is told by its count within a second.
     QTimer log_counts;
     QObject::connect(&log_counts, &QTimer::timeout, [&log] { log.flush(); });

@@ -3,6 +3,7 @@
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "hw/platform.h"
 #include "app/globals.h"
 #include "link/gpio.h"
 #include "link/key_lamps.h"
@@ -52,6 +53,23 @@ protected:
 };
 
 } // namespace
+
+std::vector<char *> application_arguments(int argc, char **argv)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    if (on_board()) {
+        // Qt's own evdev handlers, not libinput; input is never switched off by the environment.
+        qputenv("QT_QPA_FB_NO_LIBINPUT", "1");
+        qunsetenv("QT_QPA_FB_DISABLE_INPUT");
+        static char platformOption[] = "-platform";
+        static char linuxfb[] = "linuxfb";
+        // The last -platform wins over the environment and any earlier one.
+        arguments.push_back(platformOption);
+        arguments.push_back(linuxfb);
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
 
 void system_init()
 {
@@ -227,7 +245,7 @@ void save_language_name()
 void show_main_window(QMainWindow &window)
 {
     window.centralWidget()->installEventFilter(new FirstPaintLog(&window));
-    if (qEnvironmentVariableIsSet("TESSARON_WINDOWED")) {
+    if (!on_board() && qEnvironmentVariableIsSet("TESSARON_WINDOWED")) {
         window.show();
         return;
     }

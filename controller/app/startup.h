@@ -6,8 +6,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QMainWindow;
+
+/** The application object's arguments (argv's null end included): the program's own, and on the
+ *  board its display, Qt's linuxfb on the frame buffer with evdev touch, keys and mouse, whatever
+ *  the operator's environment or arguments named. */
+std::vector<char *> application_arguments(int argc, char **argv);
 
 /** Board preparation before the application object exists: watchdog, program backup, links, pins. */
 void system_init();
@@ -46,6 +52,7 @@ void load_language_catalogue(const QString &name);
 /** Writes language_name into "/korval/language", whole, then "sync". */
 void save_language_name();
 
-/** Full screen without a cursor; in a window with the cursor when $TESSARON_WINDOWED is set. The
+/** Full screen without a cursor; on the simulated board in a window with the cursor when
+ *  $TESSARON_WINDOWED is set. The
  *  first paint of its page is logged ("first page painted"). */
 void show_main_window(QMainWindow &window);

@@ -4,9 +4,11 @@
 #include "hw/commandrunner.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -62,8 +64,8 @@ std::unique_ptr<BackgroundCommand> BackgroundCommand::start(const QString &progr
     pid_t pid = 0;
     const int failure = posix_spawnp(&pid, argv.front(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
-    if (failure != 0) {
-        qWarning().noquote() << "command did not start:" << command->line << std::strerror(failure);
+    if (failure != 0 || pid <= 0) {
+        qWarning().noquote() << "command did not start:" << command->line << std::strerror(failure ? failure : ECHILD);
         command->result = -1;
         return command;
     }
@@ -73,7 +75,7 @@ std::unique_ptr<BackgroundCommand> BackgroundCommand::start(const QString &progr
 
 BackgroundCommand::~BackgroundCommand()
 {
-    if (pid == 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
+    if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
         return;
     qDebug() << "command ended unfinished:" << line;
     endGroup();
@@ -82,13 +84,19 @@ BackgroundCommand::~BackgroundCommand()
 
 void BackgroundCommand::endGroup()
 {
-    if (::kill(-pid, SIGKILL) != 0)
+    // Only our own child, not yet taken (so its PID cannot have gone to another process), and the
+    // group only when the child leads it: never 0 or -1, which would reach our group or everyone.
+    if (pid <= 1)
+        return;
+    if (::getpgid(pid) == pid)
+        ::kill(-pid, SIGKILL);
+    else
         ::kill(pid, SIGKILL);
 }
 
 bool BackgroundCommand::hasEnded(int &exitCode)
 {
-    if (pid == 0) {
+    if (pid <= 0) {
         exitCode = result;
         return true;
     }
@@ -113,4 +121,22 @@ void BackgroundCommand::waitForEnd(int &exitCode)
     // hasEnded ends the command at its limit.
     while (!hasEnded(exitCode))
         QThread::msleep(wait_Step_Ms);
+}
+
+int BackgroundCommand::finish(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int exitCode = -1;
+    while (!hasEnded(exitCode)) {
+        if (waited.hasExpired(timeoutMs)) {
+            qWarning().noquote() << "command timed out, ended:" << line;
+            endGroup();
+            ::waitpid(pid, nullptr, 0);   // killed: it is gone at once
+            pid = 0;
+            return -1;
+        }
+        QThread::msleep(wait_Step_Ms);
+    }
+    return exitCode;
 }

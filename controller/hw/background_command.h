@@ -29,6 +29,10 @@ public:
      *  last command before the program ends; its exit code as hasEnded gives it. */
     void waitForEnd(int &exitCode);
 
+    /** Waits until the command has ended, at most timeoutMs of real time (then it is ended with
+     *  what it started, and logged); its exit code as hasEnded gives it. */
+    int finish(int timeoutMs);
+
 private:
     friend class CommandRunner;
     BackgroundCommand() = default;
@@ -39,7 +43,7 @@ private:
                                                      int limitMs);
     void endGroup();
 
-    pid_t pid = 0;  ///< of the command while it runs and is not yet taken; 0 once ended
+    pid_t pid = 0;  ///< our child while it runs and is not yet taken; 0 once ended
     QString line;
     int result = 0;
     qint64 deadlineMs = 0;

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 CommandRunner &CommandRunner::instance()
 {
@@ -68,29 +67,11 @@ bool CommandRunner::announce(const QString &program, const QStringList &argument
     return runsOffBoard(program, arguments);
 }
 
-int CommandRunner::run(const QString &program, const QStringList &arguments, QByteArray *output, int timeoutMs)
+int CommandRunner::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     if (!announce(program, arguments))
         return 0;
-    const QString line = commandLine(program, arguments);
-    QProcess process;
-    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted()) {
-        qWarning() << "command did not start:" << line << process.errorString();
-        return -1;
-    }
-    if (!process.waitForFinished(timeoutMs)) {
-        qWarning() << "command timed out, ended:" << line;
-        process.kill();
-        process.waitForFinished(1000);
-        return -1;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+    return BackgroundCommand::start(program, arguments, timeoutMs)->finish(timeoutMs);
 }
 
 std::unique_ptr<BackgroundCommand> CommandRunner::start(const QString &program, const QStringList &arguments,

@@ -3,11 +3,11 @@
 // is written to the command log and only "sync" and programs under the data root (the project's
 // own scripts, also as "/bin/sh <script>") run; reboot, killall, cp, mount, ifconfig and the like
 // never do.
-// Commands are argument lists: nothing is ever handed to a shell.
+// Commands are argument lists: nothing is ever handed to a shell. They are spawned, never started
+// through QProcess, whose start the ARM emulator refuses (and which then signals nonsense PIDs).
 
 #include "hw/background_command.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +24,10 @@ public:
 
     /**
      * Runs program with arguments and waits for it. Returns its exit code, -1 when it could not
-     * start, crashed or timed out, 0 for a command the simulated board only records.
-     * output, when given, receives the command's standard output. A command still running after
-     * timeoutMs is ended.
+     * start, crashed or timed out, 0 for a command the simulated board only records. A command
+     * still running after timeoutMs is ended with what it started.
      */
-    int run(const QString &program, const QStringList &arguments = {}, QByteArray *output = nullptr,
-            int timeoutMs = TimeoutMs);
+    int run(const QString &program, const QStringList &arguments = {}, int timeoutMs = TimeoutMs);
 
     /** Starts program with arguments and returns at once: the main loop takes its end on a later
      *  pass, and ends it once it has run limitMs. A command only recorded has ended with 0. */

@@ -1,9 +1,13 @@
 #include "hw/dataroot.h"
 
+#include "hw/platform.h"
+
 #include <QByteArray>
 
 QString data_root()
 {
+    if (on_board())
+        return QStringLiteral("/korval");
     const QByteArray root = qgetenv("TESSARON_ROOT");
     QString path = root.isEmpty() ? QStringLiteral("/korval") : QString::fromLocal8Bit(root);
     while (path.size() > 1 && path.endsWith('/'))
@@ -18,6 +22,5 @@ QString korval_path(const QString &relative)
 
 QString usb_mount_path()
 {
-    const QString root = data_root();
-    return root == QLatin1String("/korval") ? QStringLiteral("/mnt/usb") : root + "/mnt/usb";
+    return on_board() ? QStringLiteral("/mnt/usb") : data_root() + "/mnt/usb";
 }

@@ -59,7 +59,7 @@ void MainWindow::load_current_project()
 void MainWindow::updata_autofire_file()
 {
     const int status = CommandRunner::instance().run(korval_path(QStringLiteral("autofire/readfilename")), {},
-                                                     nullptr, kListScriptWaitMs);
+                                                     kListScriptWaitMs);
     qDebug() << "run readfilename=" << status;
     read_autofire_list();
 }

@@ -260,7 +260,7 @@ void MainWindow::on_pushButton_auto_usb_out_clicked()
     if (!usb_disk_present())
         return;
     const int unmounted =
-        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, nullptr, kUmountLimitMs);
+        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, kUmountLimitMs);
     qDebug() << "umount=" << unmounted;
     if (unmounted != 0)
         return usb_info(tr("USB disk is busy! Try again later."));

@@ -230,7 +230,7 @@ void MainWindow::on_pushButton_usb_update_clicked()
         break;
     }
     usb_info(tr("Starting update,please wait."));
-    if (CommandRunner::instance().run(installed, {}, nullptr, kUpdateWaitMs) != 0)
+    if (CommandRunner::instance().run(installed, {}, kUpdateWaitMs) != 0)
         return usb_info(tr("Something wrong in updata file"));
     sync();
     // The update has ended: the question says how.

@@ -107,13 +107,11 @@ void TestCommandRunner::runsScriptsUnderTheRoot()
 {
     const QString marker = root->filePath("ran");
     const QString script = writeScript(root->path(), "read_local_sh", marker);
-    QByteArray output;
-
     QCOMPARE(CommandRunner::instance().run(script, {"; rm -rf x"}), 0);
     QFile ran(marker);
     QVERIFY(ran.open(QIODevice::ReadOnly));
     QCOMPARE(ran.readAll(), QByteArray("; rm -rf x\n"));
-    QCOMPARE(CommandRunner::instance().run("sync", {}, &output), 0);
+    QCOMPARE(CommandRunner::instance().run("sync"), 0);
     QCOMPARE(logLines(), (QStringList{script + " '; rm -rf x'", "sync"}));
 }
 
