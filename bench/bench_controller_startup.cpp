@@ -151,7 +151,7 @@ Start start_Once(const QString &root, PanelSimulator &panel)
     program.setProcessChannelMode(QProcess::MergedChannels);
     Start start;
     const auto launched = std::chrono::steady_clock::now();
-    program.start(QStringLiteral(TESSARON2), QStringList());
+    program.start(QStringLiteral(TESSARON2), {QStringLiteral("--simulated-board")});
     QByteArray output;
     while (program.waitForReadyRead(30000)) {
         output += program.readAll();

@@ -2,6 +2,13 @@
 # platform plugin left out, a stack with each finding, and more time (the code runs slower).
 set(VELMORA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 set(VELMORA_TEST_TIME_FACTOR 1)
+# A cross build's tests run under the emulator, which they are told of.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
+  get_filename_component(emulator ${emulator} NAME)
+  list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_EMULATOR=${emulator}")
+  set(VELMORA_TEST_TIME_FACTOR 5)
+endif()
 if(VELMORA_SANITIZE)
   list(APPEND VELMORA_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and starts Tessaron2 on this PC against the sample data root build/tools/sample_root
-# (simulated board: shell commands are only logged to its commands.log).
+# Builds and starts Tessaron2 on this PC on the simulated board (--simulated-board) against the sample
+# data root build/tools/sample_root: shell commands are only logged to its commands.log.
 # Full screen by default; --window shows it in a 1280 x 800 window. Other arguments go to Qt.
 # With TESSARON_STATUS_TTY and TESSARON_DMX_TTY set (build/tools/panel_sim prints them) it talks to
 # the panel microcontroller simulator. Music plays into a sink that keeps the real rate; with
@@ -15,4 +15,4 @@ if [ "${1:-}" = "--window" ]; then
   shift
 fi
 export TESSARON_ROOT="$PWD/build/tools/sample_root"
-exec ./build/controller/Tessaron2 "$@"
+exec ./build/controller/Tessaron2 --simulated-board "$@"

@@ -68,7 +68,7 @@ void start(QProcess &program, const QString &path, const QString &folder, const 
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(path, QStringList());
+    program.start(path, path == TESSARON2 ? QStringList{"--simulated-board"} : QStringList());
     QVERIFY(program.waitForStarted(10000));
 }
 

@@ -417,7 +417,7 @@ private slots:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         tessaron.setProcessEnvironment(environment);
         tessaron.setProcessChannelMode(QProcess::MergedChannels);
-        tessaron.start(QStringLiteral(TESSARON2), QStringList());
+        tessaron.start(QStringLiteral(TESSARON2), {QStringLiteral("--simulated-board")});
         QVERIFY(tessaron.waitForStarted(10000));
         QTcpSocket link;
         QElapsedTimer waited;

@@ -12,6 +12,7 @@
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
+#include "spawnedprogram.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -281,8 +281,7 @@ struct LibraryEditorFixture
      *  and an indented line per effect (name|duration|description|content). */
     QStringList libraryReadBack(const QString &file) const
     {
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
+        const ProgramRun python = run_program(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"), QStringLiteral(
                           "import sys, xml.etree.ElementTree as ET\n"
                           "for p in ET.parse(sys.argv[1]).getroot().iter('Product'):\n"
@@ -290,9 +289,9 @@ struct LibraryEditorFixture
                           "    for e in p:\n"
                           "        print(' ' + '|'.join([e.get('effectName'), e.get('duration'), e.get('description'), e.get('content')]))\n"),
                       file});
-        if (!python.waitForFinished(20000) || python.exitCode() != 0)
-            return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
-        return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (python.exitCode != 0)
+            return {QStringLiteral("python failed: ") + QString::fromUtf8(python.errors)};
+        return QString::fromUtf8(python.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     /** The "key = value" lines of a scene file, white space dropped around both. */

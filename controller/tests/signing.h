@@ -2,8 +2,9 @@
 // Ed25519 key pairs and detached signatures made with the openssl command, as a maker makes them
 // for the controller's update key.
 
+#include "spawnedprogram.h"
+
 #include <QDebug>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +12,9 @@ namespace signing {
 
 inline bool openssl(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning() << "openssl" << arguments << process.readAllStandardError();
+    const ProgramRun run = run_program(QStringLiteral("openssl"), arguments);
+    if (run.exitCode != 0) {
+        qWarning() << "openssl" << arguments << run.errors;
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "hw/dataroot.h"
 #include "simboard_fixture.h"
+#include "spawnedprogram.h"
 #include "input/keypad.h"
 #include "input/softkeyboard.h"
 #include "input/softkeyboardcontext.h"
@@ -14,7 +15,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -453,11 +453,9 @@ for c in characters:
 assert lines[0] == '\u7684 de', lines[0]
 print(len({line[2:] for line in lines}))
 )";
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", check, copy});
-    QVERIFY(python.waitForFinished(30000));
-    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("400"));
+    const ProgramRun python = run_program("/usr/bin/python3", {"-c", check, copy});
+    QVERIFY2(python.exitCode == 0, python.errors.constData());
+    QCOMPARE(python.output.trimmed(), QByteArray("400"));
     QCOMPARE(charactersOf("ni").size(), 20);
     QCOMPARE(charactersOf("ti").size(), 24);
     const QStringList lv = charactersOf("lv");

@@ -16,6 +16,7 @@
 #include "input/softkeyboard.h"
 #include "input/softkeyboardcontext.h"
 #include "libraryroot.h"
+#include "skippedrun.h"
 #include "waitfor.h"
 
 #include <QAbstractSpinBox>
@@ -586,6 +587,11 @@ void TestInputXcb::keypadWorksOverAModalDialog()
 
 int main(int argc, char *argv[])
 {
+    // The window is a second run of this program, on an X server: the emulator starts neither.
+    if (under_emulator()) {
+        std::puts("SKIP: the ARM emulator cannot start the X server and the window's program");
+        return skipped_Run_Code;
+    }
     if (qEnvironmentVariableIsSet("INPUT_XCB_WINDOW"))
         return runWindow(argc, argv);
     QCoreApplication app(argc, argv);

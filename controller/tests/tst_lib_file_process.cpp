@@ -5,10 +5,10 @@
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
+#include "spawnedprogram.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,12 +187,10 @@ void TestLibFileProcess::writerBytes()
     QCOMPARE(readRootFile("dev_USER_small.xml"), fixture.readAll());
     QCOMPARE(commands(), QStringList{"sync"});
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
+    const ProgramRun python = run_program(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(FIXTURES_DIR "/libraries/etree_dump.py"), rootFile("dev_USER_small.xml")});
-    QVERIFY(python.waitForFinished(30000));
-    QCOMPARE(python.exitCode(), 0);
-    const QStringList dump = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(python.exitCode, 0);
+    const QStringList dump = QString::fromUtf8(python.output).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(dump, (QStringList{
         "standalone=yes",
         "Root",

@@ -7,10 +7,10 @@
 #include "filebytes.h"
 #include "filesizelimit.h"
 #include "manualfirerows.h"
+#include "spawnedprogram.h"
 #include "hw/commandrunner.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,11 +101,9 @@ void TestManualFireFile::pythonReadsEveryField()
         "print(root.tag, len(root))\n"
         "for row in root:\n"
         "    print(row.tag, '|'.join(k + '=' + v for k, v in row.attrib.items()))\n";
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script, path("scene.xml")});
-    QVERIFY(python.waitForFinished(30000));
-    QCOMPARE(python.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+    const ProgramRun python = run_program("/usr/bin/python3", {"-c", script, path("scene.xml")});
+    QCOMPARE(python.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(python.output).split('\n', Qt::SkipEmptyParts),
              (QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", "Root 2",
                           "ID describe=Front \"A\" <1> & 烟花|key_time=83450|addr_start=0a|addr_end=ff|point_start=f|"
                           "point_end=0|dir=4|interval_time=10000|group_up=false",

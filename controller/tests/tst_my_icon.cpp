@@ -6,6 +6,7 @@
 #include "dmx/superdmx_scene.h"
 #include "filebytes.h"
 #include "logrecorder.h"
+#include "spawnedprogram.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,13 +29,13 @@ const QPoint kCanvasAt(90, 70);   // the canvas's place in the editor
 /** Runs a Python script with Debian's python3; its standard output parsed as JSON. */
 QJsonObject python_json(const char *script, const QString &argument)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), argument});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
+    const ProgramRun python = run_program(QStringLiteral("/usr/bin/python3"),
+                                          {QStringLiteral("-c"), QString::fromLatin1(script), argument});
+    if (python.exitCode != 0) {
+        qWarning() << python.errors;
         return {};
     }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(python.output).object();
 }
 
 /** A PNG as PIL reads it. */

@@ -11,11 +11,11 @@
 #include "hw/commandrunner.h"
 #include "signing.h"
 #include "skippedrun.h"
+#include "spawnedprogram.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,10 +27,9 @@ namespace {
 // Runs a program to its end; true for exit code 0.
 bool run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
+    const ProgramRun run = run_program(program, arguments);
+    if (run.exitCode != 0) {
+        qWarning() << program << arguments << run.errors;
         return false;
     }
     return true;

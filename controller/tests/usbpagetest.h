@@ -3,11 +3,11 @@
 // in for the stick, with the page's tables read and touched as the operator sees them.
 
 #include "filebytes.h"
+#include "spawnedprogram.h"
 #include "waitfor.h"
 #include "windowfixture.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -18,9 +18,7 @@ inline const QString showFixtures = QStringLiteral(FIXTURES_DIR "/shows/");
 
 inline bool runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run_program(program, arguments).exitCode == 0;
 }
 
 } // namespace usbpage

@@ -9,6 +9,12 @@
 
 #include <QtTest>
 
+/** True when the test runs under the ARM emulator: the armhf test run names it in VELMORA_EMULATOR. */
+inline bool under_emulator()
+{
+    return qEnvironmentVariableIsSet("VELMORA_EMULATOR");
+}
+
 /** The exit code of a run in which a case was skipped and none failed. */
 constexpr int skipped_Run_Code = 77;
 
