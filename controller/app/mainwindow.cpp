@@ -3,6 +3,8 @@
 
 #include "hw/background_command.h"
 #include "hw/dataroot.h"
+#include "hw/platform.h"
+#include "app/simulated_board_mark.h"
 #include "app/emergency_stop2.h"
 #include "dmx/custom_effect.h"
 #include "dmx/dev_disable.h"
@@ -53,6 +55,8 @@ MainWindow::MainWindow(QWidget *parent)
 {
     Q_INIT_RESOURCE(pictures);   // the library's pictures, before the form names them
     ui->setupUi(this);
+    if (!on_board())
+        new SimulatedBoardMark(ui->centralWidget);
     show_home_tile_pictures();
     capture_thread = std::make_unique<mythread1>();
     thread1 = capture_thread.get();

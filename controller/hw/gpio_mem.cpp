@@ -1,6 +1,10 @@
 #include "hw/gpio_mem.h"
 
+#include <QtGlobal>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,7 +17,7 @@ bool GpioMem::map()
 {
     const int fd = open("/dev/mem", O_RDWR);
     if (fd < 0) {
-        printf("open error\r");
+        qWarning("open error: /dev/mem: %s", strerror(errno));
         return false;
     }
     m_pageSize = quint32(sysconf(_SC_PAGESIZE));
@@ -25,7 +29,7 @@ bool GpioMem::map()
     void *mapped = mmap(nullptr, 2 * m_pageSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, start);
     close(fd);
     if (mapped == MAP_FAILED) {
-        printf("mmap error\r");
+        qWarning("mmap error: the PIO registers at 0x%.8X: %s", kPioBase, strerror(errno));
         return false;
     }
     m_map = mapped;

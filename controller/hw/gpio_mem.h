@@ -1,6 +1,6 @@
 #pragma once
-// The board's PIO registers mapped from physical memory. Opened only when the
-// program is told it runs on the board; never on a PC or in CI.
+// The board's PIO registers mapped from physical memory. Opened only where the program found its
+// board; never on a PC, in CI or under the emulator. A failure is logged once, on its own line.
 
 #include "hw/gpio_backend.h"
 

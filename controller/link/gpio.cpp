@@ -2,17 +2,22 @@
 
 #include "hw/gpio_backend.h"
 
-#include <cstdio>
+#include <QDebug>
+
+#include <atomic>
 
 namespace {
 
 GpioBackend *backend = nullptr;   // null until mapped
+std::atomic<bool> unmapped_told{false};
 
+// Every pin call while unmapped would say so: the log says it once.
 bool mapped()
 {
     if (backend)
         return true;
-    printf("gpio_map == NULL");
+    if (!unmapped_told.exchange(true))
+        qWarning("gpio_map == NULL: the PIO registers are not mapped; radios, key lamps and the wireless DMX module stay silent");
     return false;
 }
 
@@ -51,6 +56,7 @@ void GPIO_Init()
 {
     GpioBackend &candidate = default_gpio_backend();
     backend = candidate.map() ? &candidate : nullptr;
+    unmapped_told = false;
 }
 
 void GPIO_ConfigPin(PORT port, unsigned int pin, PIN_MODE mode)

@@ -1931,4 +1931,11 @@ ground</source>
         <translation>确定</translation>
     </message>
 </context>
+<context>
+    <name>SimulatedBoardMark</name>
+    <message>
+        <source>Simulated board</source>
+        <translation>模拟主板</translation>
+    </message>
+</context>
 </TS>

@@ -1932,4 +1932,11 @@ ground</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>SimulatedBoardMark</name>
+    <message>
+        <source>Simulated board</source>
+        <translation>Simulated board</translation>
+    </message>
+</context>
 </TS>

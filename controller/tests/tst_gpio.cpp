@@ -1,6 +1,7 @@
 // Pin access against the simulated register file: configuration bits, levels,
 // the unmapped state, the key-lamp shift register and the port G pin log.
 
+#include "logrecorder.h"
 #include "simboard_fixture.h"
 
 #include <QtTest>
@@ -40,9 +41,14 @@ private slots:
     {
         GPIO_SetPin(PG, 1, 1);
         GPIO_Free();
+        logged_lines().clear();
+        const QtMessageHandler before = qInstallMessageHandler(record_log);
         QCOMPARE(GPIO_GetPin(PG, 1), -1);
         GPIO_SetPin(PG, 1, 0);
         GPIO_ConfigPin(PG, 1, INPUT);
+        qInstallMessageHandler(before);
+        // Said once in the log, however many calls find the registers unmapped.
+        QCOMPARE(logged_lines().filter("gpio_map == NULL").size(), 1);
         QCOMPARE(f.board->gpio().peek(pio::datOffset(PG)) & 0x2u, 0x2u);
         QCOMPARE(f.board->gpio().peek(pio::cfgOffset(PG, 1)), 0u);
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,7 @@ extern char **environ;
 /** What a program run to its end came to. */
 struct ProgramRun
 {
-    int exitCode = -1;     ///< -1 when it could not start, was killed by a signal or ran too long
+    int exitCode = -1;     ///< -1 when it could not start, was killed by a signal or was ended
     QByteArray output;     ///< its standard output
     QByteArray errors;     ///< its standard error
 };
@@ -47,11 +48,13 @@ inline std::vector<char *> pointers(std::vector<QByteArray> &words)
 /**
  * Runs program (found on PATH when it has no '/') with arguments in folder (the test's own when
  * empty) and waits for its end, at most timeoutMs, reading its two outputs meanwhile. environment,
- * when given, is the whole of its environment ("NAME=value" each); else it has the test's.
+ * when given, is the whole of its environment ("NAME=value" each); else it has the test's. A
+ * program that does not end by itself is ended once until, asked every 100 ms, holds.
  */
 inline ProgramRun run_program(const QString &program, const QStringList &arguments,
                               const std::optional<QStringList> &environment = std::nullopt,
-                              const QString &folder = QString(), int timeoutMs = 120000)
+                              const QString &folder = QString(), int timeoutMs = 120000,
+                              const std::function<bool()> &until = {})
 {
     ProgramRun run;
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -99,8 +102,8 @@ inline ProgramRun run_program(const QString &program, const QStringList &argumen
     pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     QByteArray *into[2] = {&run.output, &run.errors};
     int open = 2;
-    bool tooLong = false;
-    while (open > 0 && !tooLong) {
+    bool ended = false;   // by the test: too long, or until held
+    while (open > 0 && !ended) {
         if (poll(ends, 2, 100) < 0 && errno != EINTR)
             break;
         for (int i = 0; i < 2; ++i) {
@@ -116,16 +119,16 @@ inline ProgramRun run_program(const QString &program, const QStringList &argumen
                 --open;
             }
         }
-        tooLong = waited.hasExpired(timeoutMs);
+        ended = waited.hasExpired(timeoutMs) || (until && until());
     }
     for (const pollfd &end : ends) {
         if (end.fd >= 0)
             close(end.fd);
     }
-    if (tooLong)
+    if (ended)
         kill(pid, SIGKILL);   // our own child, not yet taken
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && !tooLong)
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && !ended)
         run.exitCode = WEXITSTATUS(status);
     return run;
 }
