@@ -24,6 +24,9 @@ namespace {
 /** How often waitForEnd looks whether the command has ended. */
 constexpr int wait_Step_Ms = 5;
 
+/** The exit code of a spawned child whose program could not be run. */
+constexpr int spawn_Failed_Code = 127;
+
 } // namespace
 
 std::unique_ptr<BackgroundCommand> BackgroundCommand::ended(int exitCode)
@@ -111,6 +114,12 @@ bool BackgroundCommand::hasEnded(int &exitCode)
         return false;
     }
     result = taken == pid && WIFEXITED(status) && !endedAtLimit ? WEXITSTATUS(status) : -1;
+    // A spawn whose program could not be run ends so (under the ARM emulator the spawn cannot
+    // tell it at once).
+    if (result == spawn_Failed_Code) {
+        qWarning().noquote() << "command did not start:" << line << "(exit code 127)";
+        result = -1;
+    }
     pid = 0;
     exitCode = result;
     return true;

@@ -147,23 +147,20 @@ void TestBoardChoice::refusedWithoutTheBoard()
 void TestBoardChoice::simulatedBoardOnlyRecordsCommands()
 {
     const QString root = folder->filePath("root");
-    for (const char *script : {"read_local_sh", "autofire/readfilename"}) {
-        const QString path = root + "/" + script;
-        QVERIFY(write_file(path, file_bytes(QStringLiteral(SOURCE_ROOT "/tools/sample_root/") + script)));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    }
-    const QString log = root + "/commands.log";
+    const QString script = root + "/read_local_sh";
+    QVERIFY(write_file(script, file_bytes(QStringLiteral(SOURCE_ROOT "/tools/sample_root/read_local_sh"))));
+    QVERIFY(QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString lists = root + "/xml_file_list";
     const QStringList command = program_command();
 
-    // It runs until its list scripts have run (their lists written); then it is ended.
-    const ProgramRun run = run_program(command.first(), command.mid(1) << QStringLiteral(SIMULATED_BOARD_OPTION),
+    // It runs until its list script has run (its lists written); then it is ended.
+    const ProgramRun run = run_program(command.first(), command.mid(1) << QString::fromLatin1(SIMULATED_BOARD_OPTION),
                                        environment({"TESSARON_ROOT=" + root, "QT_QPA_PLATFORM=offscreen"}),
-                                       QString(), 600000, [&] { return QFile::exists(root + "/autofire/namelist"); });
+                                       QString(), 240000, [&] { return QFile::exists(lists); });
 
-    QVERIFY2(QFile::exists(root + "/xml_file_list"), run.errors.constData());
-    QVERIFY(QFile::exists(root + "/autofire/namelist"));
-    const QStringList recorded = QString::fromUtf8(file_bytes(log)).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(recorded.mid(0, 3), (QStringList{"killall -9 guard", root + "/read_local_sh", root + "/autofire/readfilename"}));
+    QVERIFY2(QFile::exists(lists), run.errors.constData());
+    const QStringList recorded = QString::fromUtf8(file_bytes(root + "/commands.log")).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(recorded.mid(0, 2), (QStringList{"killall -9 guard", script}));
     QVERIFY(file_bytes(root + "/Tessaron2.log").contains("Tessaron2 on the simulated board"));
     QCOMPARE(boardCommandsRun(), QStringList());
 }

@@ -7,6 +7,7 @@
 #include "hw/commandrunner.h"
 #include "hw/platform.h"
 #include "processstate.h"
+#include "skippedrun.h"
 #include "waitfor.h"
 
 #include <QFile>
@@ -205,7 +206,9 @@ void TestCommandRunner::startedCommandEnds()
     const auto command = CommandRunner::instance().start(program, arguments, 60000);
     int ended = -2;
     const bool recorded = program == "mount";
-    QCOMPARE(command->hasEnded(ended), recorded || !starts);
+    // Under the ARM emulator a program that cannot run shows only by the spawned child's end.
+    if (!(under_emulator() && !starts))
+        QCOMPARE(command->hasEnded(ended), recorded || !starts);
     WAIT_VERIFY(command->hasEnded(ended));
     QCOMPARE(ended, exitCode);
     QCOMPARE(QFile::exists(script + ".done"), exitCode == 3);

@@ -18,6 +18,7 @@ class TestUpdatePackage : public UsbPageTest
 
 private slots:
     void initTestCase();
+    void cleanupTestCase() { f.cleanupTestCase(); }
     void cleanup() { f.cleanup(); }
     void fromTheStick_data() { signings(); }
     void fromTheStick();
@@ -38,6 +39,7 @@ private:
 
 void TestUpdatePackage::initTestCase()
 {
+    f.initTestCase();
     QVERIFY(signing::make_key_pair(made.filePath("maker.pem"), made.filePath("maker_public.pem")));
     QVERIFY(signing::make_key_pair(made.filePath("other.pem"), made.filePath("other_public.pem")));
     const ProgramRun script = run_program(QStringLiteral("bash"),

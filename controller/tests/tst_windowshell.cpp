@@ -5,7 +5,9 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/screensaver.h"
+#include "app/startup.h"
 #include "dmx/superdmx_scene.h"
+#include "filebytes.h"
 #include "link/panel_link.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
@@ -59,6 +61,7 @@ private slots:
     void messageBoxes();
     void eventFilter();
     void languageChangeRetranslates();
+    void simulatedBoardIsMarked();
     void screensaverGesture();
     void builtInPicturesLoad();
 
@@ -410,6 +413,22 @@ void TestWindowShell::languageChangeRetranslates()
     // The status line still says what happened: the form's welcome does not come back.
     QCOMPARE(info()->text(), QString("x"));
     QCOMPARE(button("pushButton_back")->text(), QString("Back"));
+}
+
+void TestWindowShell::simulatedBoardIsMarked()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+    const auto *mark = window->findChild<QLabel *>("label_simulated_board");
+    QVERIFY(mark && mark->isVisible());
+    QCOMPARE(mark->text(), QString("Simulated board"));
+    QVERIFY(write_file(root->filePath("language_list"), "English\nChinese\n"));
+    QVERIFY(QFile::copy(CATALOGUE_DIR "/Chinese.qm", root->filePath("Chinese.qm")));
+    QCoreApplication::installTranslator(&translator);
+    load_language_catalogue("Chinese");
+    QCOMPARE(mark->text(), QString("模拟主板"));
+    load_language_catalogue("English");
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestWindowShell::screensaverGesture()
