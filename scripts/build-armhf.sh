@@ -29,7 +29,8 @@ packages=(
 )
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/velmora-armhf"
-key="$(printf '%s\n' "$suite" "$mirror" "${packages[@]}" | sha256sum | cut -c1-16)"
+layout=2   # what make_sysroot leaves: a new one makes a new sysroot
+key="$(printf '%s\n' "$layout" "$suite" "$mirror" "${packages[@]}" | sha256sum | cut -c1-16)"
 sysroot="$cache/sysroot-$suite-$key"
 
 # Absolute links inside the sysroot ("libm.so -> /lib/...") point into the host once the folder
@@ -50,7 +51,10 @@ make_sysroot() {
     "$suite" "$folder" "deb $mirror $suite main" "deb $mirror $suite-updates main" \
     "deb http://deb.debian.org/debian-security $suite-security main"
   relative_links "$folder"
-  rm -rf "$folder/var/cache/apt" "$folder/var/lib/apt/lists"
+  # The emulator looks for every path in the sysroot first: the machine's own devices, processes
+  # and temporary files are to be found where they are.
+  rm -rf "$folder/var/cache/apt" "$folder/var/lib/apt/lists" "$folder/dev" "$folder/proc" "$folder/sys" \
+    "$folder/run" "$folder/tmp"
   mv "$folder" "$sysroot"
 }
 
