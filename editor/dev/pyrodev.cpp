@@ -488,8 +488,17 @@ void PyroDev::mark_Pyro_Addr(const QVector<Addr_t> &addrs, const QString &name, 
         if (use->count > 1) {
             --use->count;
             forgetRegistration(use, name, timecode);
-            if (use->count == 1)
-                setPickerCell(picker, addr, nullptr, singleUse);
+            // The cells name the article of the oldest registration left: the one that took the
+            // address first may have just gone, as a change of its article releases it.
+            const QString *shown = nullptr;
+            if (!use->names.isEmpty() && use->names.first() != use->first_Name) {
+                use->first_Name = use->names.first();
+                shown = &use->first_Name;
+                int row = 0;
+                if (showTable && findModuleRow(showTable, addr.ex, row))
+                    setNamedCell(cellItem(showTable, row, addr.ch), *shown);
+            }
+            setPickerCell(picker, addr, shown, use->count == 1 ? singleUse : sharedUse);
             continue;
         }
 

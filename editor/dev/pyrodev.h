@@ -24,7 +24,7 @@ class Ui_PyroDev;
 
 /** One firing address in use by the show's pyro cues. */
 struct AddrUse_t {
-    QString first_Name;   ///< article of the cue that took the address first
+    QString first_Name;   ///< article of the oldest registration left, which the cells show
     int count = 1;        ///< cue registrations holding the address
     quint8 module = 0;
     quint8 channel = 0;

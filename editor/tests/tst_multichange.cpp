@@ -1,5 +1,6 @@
 // "Multi Change" of the selected cues on the cue dialog's multi-change pages: what changes,
-// what stays, which cues are listed in the "warning" box, and one undo step per Ok.
+// what stays, which cues are listed in the "warning" box, one undo step per Ok, and the address
+// grids that name the articles changed.
 
 #include "timelinewindow.h"
 
@@ -9,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
@@ -48,10 +50,15 @@ private slots:
     void whole_Page_Checks();
     void lists_Open_On_Their_Tab_data();
     void lists_Open_On_Their_Tab();
+    void address_Grids_Name_The_Articles_data();
+    void address_Grids_Name_The_Articles();
 
 private:
     /** Cues from words: "dev@ms" (device at 1), "mono@ms" (device at 20), "pyro@ms", "note@ms", "empty@ms". */
     QVector<Cuedata_t *> make_Show(const QStringList &cues);
+    /** The named cells of the window's address table and of the cue dialog's address picker, as
+     *  "module.channel=article" in the modules' order, each table's apart. */
+    QStringList named_Addresses() const;
     /** Fills the page from words (see multi_Change_data) and clicks the tab's Ok. */
     void fill_Page(AddCue *dialog, const QStringList &steps);
 
@@ -292,6 +299,90 @@ void TestMultiChange::lists_Open_On_Their_Tab()
     });
     editor->cue_Dialog->change_More_Cue();
     QCOMPARE(shown_Tab, tab);
+}
+
+QStringList TestMultiChange::named_Addresses() const
+{
+    QStringList tables;
+    for (const QTableWidget *table : {window_Child<QTableWidget>(&editor->window, "pyroWidget"),
+                                      editor->cue_Dialog->findChild<QTableWidget *>(QStringLiteral("pyroWidget"))}) {
+        QStringList named;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem *cell = table->item(row, column); cell && !cell->text().isEmpty())
+                    named << QStringLiteral("%1.%2=%3")
+                                 .arg(table->verticalHeaderItem(row)->text(), table->horizontalHeaderItem(column)->text(),
+                                      cell->text());
+        tables << named.join(' ');
+    }
+    return tables;
+}
+
+// Pyro cues of the article "Comet" at "ms:module.channel"; those chosen (by their places in the
+// list) get the article "Mine" through "Multi Change", and the grids then name, after the change,
+// its undo and its redo, the article of the oldest cue left on each address.
+void TestMultiChange::address_Grids_Name_The_Articles_data()
+{
+    QTest::addColumn<QStringList>("cues");
+    QTest::addColumn<QVector<int>>("chosen");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("undone");
+
+    QTest::newRow("both cues of an address")
+        << QStringList{"1000:1.3", "3000:1.3"} << QVector<int>{0, 1} << "01.3=Mine" << "01.3=Comet";
+    QTest::newRow("the first of two cues on an address, and a cue alone")
+        << QStringList{"1000:1.3", "3000:1.3", "5000:2.4"} << QVector<int>{0, 2} << "01.3=Comet 02.4=Mine"
+        << "01.3=Comet 02.4=Comet";
+}
+
+void TestMultiChange::address_Grids_Name_The_Articles()
+{
+    QFETCH(QStringList, cues);
+    QFETCH(QVector<int>, chosen);
+    QFETCH(QString, changed);
+    QFETCH(QString, undone);
+
+    auto *mine = new Pyrodata_t;
+    mine->name = QStringLiteral("Mine");
+    mine->dura = 1000;
+    editor->pyro->pyro_List.append(mine);
+    QVector<Cuedata_t *> show;
+    for (const QString &cue : cues) {
+        const QStringList address = cue.section(':', 1).split('.');
+        show << editor->add_Cue(2, cue.section(':', 0, 0).toInt(), 100, {},
+                                {Addr_t{quint8(address.at(0).toInt()), quint8(address.at(1).toInt())}});
+    }
+    editor->click(editor->box_Centre(show.at(chosen.first())));
+    for (int i = 1; i < chosen.size(); ++i)
+        editor->click(editor->box_Centre(show.at(chosen.at(i))), Qt::ControlModifier);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), chosen.size());
+
+    choose_In_Next_Popup(QStringLiteral("Multi Change"));
+    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+            [](QWidget *dialog) {
+                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
+                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
+                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+                const QList<QTreeWidgetItem *> article = found->findItems(QStringLiteral("Mine"), Qt::MatchExactly);
+                QCOMPARE(article.size(), 1);
+                QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(article.first()).center());
+                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
+                QTest::mouseClick(button("pyroMoreChangeOkBtn"), Qt::LeftButton);
+            });
+    editor->right_Click(editor->box_Centre(show.at(chosen.first())));
+    for (const int i : chosen)
+        QCOMPARE(show.at(i)->pyro.name, QStringLiteral("Mine"));
+    QCOMPARE(named_Addresses(), QStringList({changed, changed}));
+
+    QTest::keyClick(&editor->window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(show.at(chosen.first())->pyro.name, QStringLiteral("Comet"));
+    QCOMPARE(named_Addresses(), QStringList({undone, undone}));
+
+    QTest::keyClick(&editor->window, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(show.at(chosen.first())->pyro.name, QStringLiteral("Mine"));
+    QCOMPARE(named_Addresses(), QStringList({changed, changed}));
 }
 
 QTEST_MAIN(TestMultiChange)

@@ -500,9 +500,15 @@ void TestPyroDev::addressTablesFollowTheCues_data()
         << "03.0=A 07.F=A 0C.3=A" << "3.0=#dddddd 7.15=#dddddd 12.3=#dddddd" << 13;
     QTest::newRow("released in another order")
         << QStringList{"+A@0:12.3,3.0,7.15", "-A@0:7.15,12.3,3.0"} << "" << "" << "" << "" << 0;
-    QTest::newRow("three cues, first and last leave")
+    QTest::newRow("three cues, first and last leave: the one left names the cells")
         << QStringList{"+A@0:1.1", "+B@5:1.1", "+C@9:1.1", "-A@0:1.1", "-C@9:1.1"} << "1.1/1" << "01"
-        << "01.1=A" << "1.1=#dddddd" << 2;
+        << "01.1=B" << "1.1=#dddddd" << 2;
+    QTest::newRow("both cues of an address change their article")
+        << QStringList{"+A@0:1.1", "+A@5:1.1", "-A@0:1.1", "+B@0:1.1", "-A@5:1.1", "+B@5:1.1"} << "1.1/2" << "01"
+        << "01.1=B" << "1.1=#808080" << 2;
+    QTest::newRow("the later of two cues changes its article")
+        << QStringList{"+A@0:1.1", "+A@5:1.1", "-A@5:1.1", "+B@5:1.1"} << "1.1/2" << "01" << "01.1=A" << "1.1=#808080"
+        << 2;
     QTest::newRow("three cues share, one leaves") << QStringList{"+A@0:1.1", "+B@5:1.1", "+C@9:1.1", "-B@5:1.1"}
                                                   << "1.1/2" << "01" << "01.1=A" << "1.1=#808080" << 2;
     QTest::newRow("channel outside 0-15 never reaches the tables")
@@ -562,7 +568,10 @@ void TestPyroDev::addressTablesFollowTheCues()
             const QString color = colorName(item->background());
             if (color != "none" && color != "#ffffff") {
                 shaded.append(QStringLiteral("%1.%2=%3").arg(module).arg(channel).arg(color));
-                QVERIFY(!item->text().isEmpty());
+                // The picker names the article the show's table names.
+                const QString named_Cell = QStringLiteral("%1.%2=%3")
+                                               .arg(PyroDev::module_Label(module), PyroDev::hex_Digits.at(channel), item->text());
+                QVERIFY2(named.contains(named_Cell), qPrintable(named_Cell));
             } else {
                 QVERIFY(item->text().isEmpty());
                 QVERIFY(item->toolTip().isEmpty());
