@@ -11,6 +11,7 @@
 #include "timeline/cuelabels.h"
 #include "timeline/cuelayer.h"
 #include "timeline/imagepaintbuffer.h"
+#include "timeline/labelsoverline.h"
 #include "wavefile.h"
 #include "wavegraph.h"
 
@@ -128,7 +129,6 @@ CueGui::CueGui(QWidget *parent)
     // them: an edit that changes only marks paints that picture alone.
     layer("main")->setMode(QCPLayer::lmBuffered);
     connect(this, &QCustomPlot::afterReplot, this, [this] { replotted_Frame = plot_Frame(); });
-    play_Line->setLayer("linelayer");
     cursor_Line->setLayer("linelayer");
 
     selectionRect()->setPen(QPen(Qt::black, 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
@@ -151,6 +151,9 @@ CueGui::CueGui(QWidget *parent)
         new CueLayer(this, QStringLiteral("fastlayer"), axisRect(), cue_Rect, labels.get(), plot_Ground, *layer_Rooms);
     // The unselected labels lie over the selected marks' lines and boxes too.
     selected_Marks->lie_Over(main_Marks);
+    // The pointer line lies under every label, as the cues' lines do; the play line over them.
+    pointer_Labels = new LabelsOverLine(cursor_Line, {main_Marks, selected_Marks}, labels.get(), plot_Ground);
+    play_Line->setLayer("linelayer");
     // What the plot draws over the unselected marks (the axes, the legend, the selection
     // rectangle) moves onto their layer, after them: drawn in the same order, it needs no
     // picture of its own.
@@ -350,6 +353,8 @@ void CueGui::redraw_Marks()
             marks->picture_Drawn();
         }
     }
+    if (pointer_Labels->stale())
+        replot_Layer("linelayer");
 }
 
 QVector<double> CueGui::plot_Frame() const

@@ -17,6 +17,7 @@ class QUndoStack;
 class AddCue;
 class CueLabels;
 class CueLayer;
+class LabelsOverLine;
 struct LayerRooms;
 class DoGui;
 struct CueMark;
@@ -264,6 +265,8 @@ private:
     QCPAxis *cue_Value = nullptr;
     CueLayer *main_Marks = nullptr;      ///< the unselected cues, on "main"
     CueLayer *selected_Marks = nullptr;  ///< the selected and just changed cues, on "fastlayer"
+    /** The labels the pointer line crosses, painted again over it on "linelayer". */
+    LabelsOverLine *pointer_Labels = nullptr;
     /** The widest label measured, in pixels: how far a hit test looks past the boxes. */
     int widest_Label = 0;
 };

@@ -1,6 +1,7 @@
 // Cue labels read on the timeline whatever is drawn around them, in the running editor with real
-// clicks and keys: no line of a box, of its own or of another cue, selected or not, meets a
-// label's words, and choosing every cue of a crowded view hides no word that read before.
+// clicks and keys: no line of a box, of its own or of another cue, selected or not, nor the
+// pointer line, meets a label's words, and choosing every cue of a crowded view hides no word that
+// read before.
 
 #include "timelinewindow.h"
 
@@ -106,6 +107,8 @@ private slots:
     void no_Line_Meets_A_Label_data();
     void no_Line_Meets_A_Label();
     void choosing_A_Crowd_Hides_No_Word();
+    void pointer_Line_Lies_Under_A_Label_data();
+    void pointer_Line_Lies_Under_A_Label();
 };
 
 void TestTimelineLabels::no_Line_Meets_A_Label_data()
@@ -190,6 +193,50 @@ void TestTimelineLabels::choosing_A_Crowd_Hides_No_Word()
     QTest::qWait(20);
     const QStringList after = unread_Now(true);
     QVERIFY2(after.isEmpty(), qPrintable(after.mid(0, 5).join('\n')));
+}
+
+void TestTimelineLabels::pointer_Line_Lies_Under_A_Label_data()
+{
+    QTest::addColumn<bool>("chosen_Before");
+    QTest::addColumn<int>("below");  // the right-click's row under the box's bottom edge
+    QTest::addColumn<bool>("chosen_After");
+
+    // The pointer line ends ten pixels above the pointer: from inside a box's foot it runs down
+    // through the upper lines of its label; from below the box, through all of them.
+    QTest::newRow("a chosen label, right-clicked in its box") << true << -3 << false;
+    QTest::newRow("a label right-clicked below its box") << false << 12 << false;
+    QTest::newRow("a label right-clicked below its box, then chosen") << false << 12 << true;
+}
+
+void TestTimelineLabels::pointer_Line_Lies_Under_A_Label()
+{
+    QFETCH(bool, chosen_Before);
+    QFETCH(int, below);
+    QFETCH(bool, chosen_After);
+    TimelineWindow editor;
+    Cuedata_t *cue = editor.add_Cue(2, 5000, 100, {}, {Addr_t{0, 1}});
+    if (chosen_Before)
+        editor.click(editor.box_Centre(cue));
+
+    // Under a letter of the label's first line, the article's name.
+    const bool selected = chosen_Before || chosen_After;
+    const Words words = words_Of(editor, cue, selected);
+    const QPoint letter = *std::min_element(words.inside.begin(), words.inside.end(),
+                                            [](const QPoint &a, const QPoint &b) { return a.y() < b.y(); });
+    const QRectF box = editor.box_Of(cue);
+    const QPoint pointer(letter.x(), qRound(box.bottom()) + below);
+    editor.mouse(QEvent::MouseMove, pointer, Qt::NoButton, Qt::NoButton);
+    choose_In_Next_Popup(QString());
+    editor.right_Click(pointer);
+    if (chosen_After)
+        editor.click(editor.box_Centre(cue));
+    QCOMPARE(editor.cue_Dialog->sele_Cue_List.contains(cue), selected);
+
+    const QImage picture = editor.picture();
+    const QRgb line_Colour = qRgb(0x99, 0xcc, 0xff);
+    QCOMPARE(picture.pixel(letter.x(), qRound(box.top()) - 3), line_Colour);
+    const QStringList found = unread(picture, words, ground_Of(selected));
+    QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join('\n')));
 }
 
 QTEST_MAIN(TestTimelineLabels)

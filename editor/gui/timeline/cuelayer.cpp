@@ -41,7 +41,7 @@ bool CueLayer::picture_Stale()
     if (drawn.device.isEmpty())
         return true;
     const MarkPlacement place = placement();
-    const QRect clip = cue_Area->rect().translated(0, -1);
+    const QRect clip = marks_Clip();
     keep_Seen_Marks(place, drawn.device, clip, drawn.unscaled, false);
     gather_Labels(place, drawn.device, clip, drawn.unscaled);
     if (!labels_Under_As_Painted())
@@ -159,7 +159,7 @@ void CueLayer::draw(QCPPainter *painter)
     painter->setAntialiasing(false);
     painter->setClipping(false);
     // Boxes and labels keep to the cue area as the plot clips its items; lines reach across.
-    const QRect clip = cue_Area->rect().translated(0, -1);
+    const QRect clip = marks_Clip();
     const QSize device(painter->device()->width(), painter->device()->height());
     const MarkPlacement place = placement();
     const bool unscaled = painter->deviceTransform().isIdentity();
@@ -180,6 +180,15 @@ void CueLayer::draw(QCPPainter *painter)
     last_Drawn.labels_Under.clear();
     for (std::size_t i = 0; i < labels_Under_Count; ++i)
         last_Drawn.labels_Under.push_back(LabelUnder::of(*shown_Labels[i]));
+}
+
+void CueLayer::labels_Meeting(const QRect &pixels, const QSize &device, bool unscaled,
+                              std::vector<const SeenMark *> &out)
+{
+    keep_Seen_Marks(placement(), device, marks_Clip(), unscaled, true);
+    for (const SeenMark &mark : seen.all())
+        if (mark.label_Shown && mark.label.toAlignedRect().intersects(pixels))
+            out.push_back(&mark);
 }
 
 void CueLayer::keep_Seen_Marks(const MarkPlacement &place, const QSize &device, const QRect &clip, bool unscaled,

@@ -97,6 +97,29 @@ public:
 
     double selectTest(const QPointF &, bool, QVariant * = nullptr) const override { return -1; }
 
+    /** Where its boxes and labels are cut: the cue area. */
+    QRect marks_Clip() const { return cue_Area->rect().translated(0, -1); }
+    /** Appends to out the labels its paints show that meet pixels, in the order they are painted,
+     *  as its marks stand now on a device of that size, unscaled or not: found again, labels
+     *  alone, where the marks or the frame changed since they were last found. */
+    void labels_Meeting(const QRect &pixels, const QSize &device, bool unscaled, std::vector<const SeenMark *> &out);
+
+    /** A label as a paint shows it: where, what and on what plate. */
+    struct LabelUnder {
+        QRectF place;
+        QString text;
+        QRgb fill;
+        bool selected;
+        static LabelUnder of(const SeenMark &seen)
+        {
+            return {seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected};
+        }
+        bool operator==(const LabelUnder &other) const
+        {
+            return place == other.place && fill == other.fill && selected == other.selected && text == other.text;
+        }
+    };
+
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override;
     void draw(QCPPainter *painter) override;
@@ -136,22 +159,6 @@ private:
     MarkTimeIndex index;
     SeenMarks seen;
     LayerPainter painter;
-    /** A label of the layer under this one as this layer paints it again: where, what and on
-     *  what plate. */
-    struct LabelUnder {
-        QRectF place;
-        QString text;
-        QRgb fill;
-        bool selected;
-        static LabelUnder of(const SeenMark &seen)
-        {
-            return {seen.label, seen.mark->text, seen.mark->fill.rgba(), seen.mark->selected};
-        }
-        bool operator==(const LabelUnder &other) const
-        {
-            return place == other.place && fill == other.fill && selected == other.selected && text == other.text;
-        }
-    };
     /** What a paint drew: on what device, and the labels of the layer under this one. */
     struct Drawn {
         QSize device;
