@@ -204,10 +204,6 @@
         <translation>重做</translation>
     </message>
     <message>
-        <source>English</source>
-        <translation>英文</translation>
-    </message>
-    <message>
         <source>Graph</source>
         <translation>图形</translation>
     </message>
@@ -721,7 +717,7 @@
     <name>ExcelBase</name>
     <message>
         <source>Success,save in</source>
-        <translation>成功,保存在</translation>
+        <translation>成功,文件保存在</translation>
     </message>
     <message>
         <source>Fail,File storage failed</source>

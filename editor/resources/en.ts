@@ -4,10 +4,6 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>中文</source>
-        <translation>Chinese</translation>
-    </message>
-    <message>
         <source>Err</source>
         <translation>Err</translation>
     </message>
@@ -213,6 +209,13 @@
     <message>
         <source>its events would run to %1, past the longest show, left out</source>
         <translation>its events would run to %1, past the longest show, left out</translation>
+    </message>
+</context>
+<context>
+    <name>ExcelBase</name>
+    <message>
+        <source>Success,save in</source>
+        <translation>Success, saved in</translation>
     </message>
 </context>
 <context>

@@ -130,7 +130,7 @@ void TestMainWindow::startsOnStartPage()
 
     // English texts, and the start writes the word.
     QCOMPARE(child<QAction>("actionNew_Project")->text(), QStringLiteral("New Project"));
-    QCOMPARE(child<QAction>("actionChinese")->text(), QStringLiteral("Chinese"));
+    QCOMPARE(child<QAction>("actionChinese")->text(), QStringLiteral("中文"));
     QVERIFY(child<QAction>("actionEnglish")->isChecked());
     QCOMPARE(language_File(), QByteArray("English"));
 
@@ -223,10 +223,11 @@ void TestMainWindow::languageSwitch_data()
     QTest::addColumn<QString>("chinese");
 
     QTest::newRow("chinese") << "actionChinese" << QByteArray("Chinese") << QStringLiteral("新建项目")
-                             << QStringLiteral("项目") << QStringLiteral("新建项目 >>") << QStringLiteral("英文")
+                             << QStringLiteral("项目") << QStringLiteral("新建项目 >>") << "English"
                              << QStringLiteral("中文");
+    // Each language is named in its own words, whichever is chosen.
     QTest::newRow("english") << "actionEnglish" << QByteArray("English") << "New Project"
-                             << "Project" << "New Project >>" << "English" << "Chinese";
+                             << "Project" << "New Project >>" << "English" << QStringLiteral("中文");
 }
 
 void TestMainWindow::languageSwitch()

@@ -423,6 +423,11 @@ void TestReadableEditor::choose_Language(bool chinese)
     ::choose_Language(window, chinese ? "actionChinese" : "actionEnglish");
     QCOMPARE(child<QPushButton>("new_Pro_Btn")->text(),
              chinese ? QStringLiteral("新建项目 >>") : QStringLiteral("New Project >>"));
+    // Each language is named in its own words, whichever is chosen.
+    QStringList languages;
+    for (const QAction *language : child<QMenu>("menuLanguage")->actions())
+        languages << language->text();
+    QCOMPARE(languages, QStringList({QStringLiteral("English"), QStringLiteral("中文")}));
 }
 
 void TestReadableEditor::new_Project()
@@ -746,6 +751,19 @@ void TestReadableEditor::keep_Through_Language_Switch(bool chinese)
     QTRY_VERIFY2(version->text().startsWith(chinese ? QStringLiteral("文件版本：") : QStringLiteral("File Ver:")),
                  qPrintable(version->text()));
     tour->check(window, "editing page with music and download file");
+    // The reports tell where they went in the same words.
+    const QString report = folder->filePath(QStringLiteral("report/show_cue.xlsx"));
+    through_Real_Box(
+        [&] {
+            choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuProject"),
+                               child<QAction>("actionSave_As_Excel_xlsx"));
+        },
+        [&](QMessageBox *box) {
+            tour->check(box, "cue report made");
+            QCOMPARE(box->windowTitle(), chinese ? QStringLiteral("成功") : QStringLiteral("success"));
+            QCOMPARE(box->text(), (chinese ? QStringLiteral("成功,文件保存在 ") : QStringLiteral("Success, saved in ")) + report);
+            click(box->buttons().first());
+        });
 
     const QStringList shown{length->text(), version->text(), open_Music->text()};
     choose_Language(!chinese);

@@ -234,7 +234,8 @@ void TestReports::cueWorkbook()
 
     QCOMPARE(presenter->shown.size(), 1);
     QCOMPARE(presenter->shown.first().title, QStringLiteral("success"));
-    QCOMPARE(presenter->shown.first().text, QStringLiteral("Success,save in ") + report(QStringLiteral("_cue.xlsx")));
+    // Worded as Create Download File's box.
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("Success, saved in ") + report(QStringLiteral("_cue.xlsx")));
     QCOMPARE(dump.value("sheets").toVariant().toStringList(), QStringList({"cue", "dmx", "pyro"}));
 
     const QList<QStringList> cue = sheetRows(dump, QStringLiteral("cue"));
@@ -367,7 +368,7 @@ void TestReports::titlesFollowTheLanguage()
     QJsonObject build = exportBuild();
     // Told in Chinese, title and all.
     QCOMPARE(presenter->shown.first().title, QStringLiteral("成功"));
-    QCOMPARE(presenter->shown.first().text, QStringLiteral("成功,保存在 ") + report(QStringLiteral("_cue.xlsx")));
+    QCOMPARE(presenter->shown.first().text, QStringLiteral("成功,文件保存在 ") + report(QStringLiteral("_cue.xlsx")));
 
     QCOMPARE(values(sheetRows(cue, QStringLiteral("cue")).at(0)).mid(0, 4), QStringList({"设备", "名字", "起始时间", "地址"}));
     QCOMPARE(values(sheetRows(cue, QStringLiteral("dmx")).at(0)).first(), QStringLiteral("设备名"));
