@@ -4,6 +4,7 @@
 
 #include "filebytes.h"
 #include "libraryeditorfixture.h"
+#include "waitfor.h"
 
 #include "link/command_port.h"
 
@@ -827,9 +828,9 @@ void TestLibraryEditor::libraryEmptiedByTheLinkWhileAsked()
     QTcpSocket peer;
     const std::function<void()> link = [&] {
         peer.connectToHost(QHostAddress::LocalHost, f.window->findChild<CommandServer *>()->serverPort());
-        QVERIFY(peer.waitForConnected(5000));
+        QVERIFY(peer.waitForConnected(generous_Wait_Ms));
         peer.write("\xF6\xFB");
-        QTRY_VERIFY_WITH_TIMEOUT(dev[1].isEmpty(), 5000);
+        WAIT_VERIFY(dev[1].isEmpty());
     };
     meanwhile_next_dialog() = question == 0 ? link : [&] { meanwhile_next_dialog() = link; };
 
