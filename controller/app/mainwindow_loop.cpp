@@ -13,6 +13,7 @@
 #include "link/panel_link.h"
 #include "link/radio_messages.h"
 #include "link/rf22b.h"
+#include "show/showplayer.h"
 #include "hw/serial_link.h"
 
 #include <QComboBox>
@@ -87,8 +88,10 @@ void MainWindow::timer_out0()
     }
 
     // 11: the DMX frame leaves every 40 ms on every page, also under Emergency_stop.
-    if (system_tick % 40 == 0)
+    if (system_tick % 40 == 0) {
         write_dmx_frame();
+        show_dmx_frame_sent();
+    }
 
     // 12: the stick commands run beside the loop; a detection starts only when the last has ended.
     if (usb_command)

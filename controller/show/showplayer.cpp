@@ -8,11 +8,15 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 namespace {
 
 int block_last = -1;   // the block whose successor was last loaded
+// The show's DMX channels a slot set to a cue value since the last DMX frame left: a slot after it
+// in the same frame's time leaves them their cue value rather than the rest value.
+std::bitset<dotformat::MAX_CHANNELS> dmx_cue_unsent;
 int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
 
 constexpr int kBlockSlots = 16;
@@ -69,6 +73,7 @@ void autofire_abnormal_proc()
 
 void auto_fire_init_dmx_data()
 {
+    dmx_cue_unsent.reset();
     const bool safeChannel = global_safe_channel > 0 && global_safe_channel <= dotformat::MAX_CHANNELS;
     if (safeChannel)
         data_dmx[2 + global_safe_channel] = dmxarm_key_flag ? u8(global_safe_channel_value) : u8(0);
@@ -119,8 +124,16 @@ void load_block_for_slot(int slot)
 void play_slot_output(int slot)
 {
     const u8 *line = slot_line(slot);
-    for (int c = 0; c < dot_dmx_col; ++c)
-        data_dmx[3 + c] = dmxarm_key_flag ? (line[c] ? line[c] : dot_data_s[c]) : u8(0);
+    for (int c = 0; c < dot_dmx_col; ++c) {
+        if (!dmxarm_key_flag) {
+            data_dmx[3 + c] = 0;
+        } else if (line[c]) {
+            data_dmx[3 + c] = line[c];
+            dmx_cue_unsent.set(size_t(c));
+        } else if (!dmx_cue_unsent.test(size_t(c))) {
+            data_dmx[3 + c] = dot_data_s[c];
+        }
+    }
     const u8 *fire = line + dot_dmx_col;
     const bool held = show_time().firesHeldAt(slot);
     for (int j = 0; j < dot_fire_col; ++j) {
@@ -136,6 +149,11 @@ void play_slot_output(int slot)
         data_fire_last[j] = fire[j];
     }
     show_time().slotPlayed(slot);
+}
+
+void show_dmx_frame_sent()
+{
+    dmx_cue_unsent.reset();
 }
 
 void release_reached_fires()

@@ -30,11 +30,14 @@ void rewind_show_buffers();
 /** The buffer part of a move to slot: its block is loaded into the buffer of its parity, the
  *  next tick loads the following block, and slot is the next slot to play. */
 void load_block_for_slot(int slot);
-/** Writes slot's DMX values into the frame and holds a fire command for each fire bit that rose
- *  since the last processed slot (none for a slot whose fires were held through); slot becomes the
- *  last processed slot and slot + 1 the next. The commands leave, in their order, once
- *  release_reached_fires() hands them to fire_queue. */
+/** Writes slot's DMX values into the frame (a channel that a slot since the last DMX frame set to a
+ *  cue value keeps the latest such value until that frame leaves) and holds a fire command for
+ *  each fire bit that rose since the last processed slot (none for a slot whose fires were held
+ *  through); slot becomes the last processed slot and slot + 1 the next. The commands leave, in
+ *  their order, once release_reached_fires() hands them to fire_queue. */
 void play_slot_output(int slot);
+/** The DMX frame left: the show's channels take their slots' values afresh. */
+void show_dmx_frame_sent();
 /** The held fire commands of the slots the show has reached go to fire_queue in their order:
  *  after a pause, those of the slots already played. */
 void release_reached_fires();

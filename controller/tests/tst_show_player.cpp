@@ -65,11 +65,13 @@ class TestShowPlayer : public QObject
         QCOMPARE(dot_row, kSlots);
     }
 
-    // One tick, 40 ms of board time after the previous one; the commands it queued, taken off the queue.
+    // One tick, 40 ms of board time after the previous one, and the DMX frame that leaves after it;
+    // the commands it queued, taken off the queue.
     QList<Command> tick(int ms = 40)
     {
         f.board.clock.advance(ms);
         f.window->send_dmx_auto_fire();
+        show_dmx_frame_sent();
         QList<Command> queued;
         for (const fire_data &command : qAsConst(fire_queue))
             queued << Command(command.addr, command.channel);
@@ -221,6 +223,22 @@ private slots:
         QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
         for (int row = 1; row <= 3; ++row)
             QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
+    }
+
+    // A pass that comes after the whole of the beams' cue (slots 10-14) has passed: the DMX frame
+    // after it carries the cue's last values, the next one the rest values.
+    void dmxCuePassedOverReachesTheFrame()
+    {
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        for (int slot = 0; slot <= 9; ++slot)
+            tick();
+        QCOMPARE(f.channels(1, 6), kRest);
+        tick(40 + 240);
+        QCOMPARE(show_time().lastPlayedSlot(), 16);
+        QCOMPARE(f.channels(1, 6), kCue);
+        tick();
+        QCOMPARE(f.channels(1, 6), kRest);
     }
 
     // The loop's passes come a fraction of a millisecond after their points of the 10 ms grid,
