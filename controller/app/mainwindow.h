@@ -577,7 +577,8 @@ private:
     void setup_autofire_page();
     void ltc_frame_process(const u8 *frame);
     void midi_frame_process(const u8 *frame);
-    void start_show_by_time_code(const char *source);
+    /** The time code, running from fromMs on, starts the show there. */
+    void start_show_by_time_code(const char *source, int fromMs);
     bool fires_wait_for_time_code() const;
 
     template <typename T>
@@ -607,7 +608,7 @@ private:
     void advance_cue_states(int t);
     void redraw_group_page_states();
     void follow_external_time(bool tick);
-    void sync_to_external_time(int ms);
+    void sync_to_external_time(int ms, bool start);
     void reposition_show(int t, bool restart);
     void choose_time_source(int mode);
     void step_time_offset(int step);
@@ -841,7 +842,6 @@ private:
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     LtcRate ltc_rate;             // the rate LTC tells by its frames
     int ltc_chosen_rate = 25;     // the rate chosen on the page, for LTC that cannot tell its own
-    int ltc_reading_rate = 0;     // the rate LTC's last time was read at
     bool painting_position_bar = false;
     const char *play_state = QT_TR_NOOP("Stop");   // the source text the Play/Stop box shows
     const char *project_list_title = QT_TR_NOOP("Autofire_proj");   // the source text of the project list's header

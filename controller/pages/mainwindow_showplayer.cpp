@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kSyncLimitMs = 159;
 constexpr int kOffsetLimitMs = 30000;
 
 } // namespace
@@ -46,7 +45,8 @@ bool MainWindow::time_code_step_due() const
         return false;
     const bool fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
     const ShowTime &time = show_time();
-    return fresh && (time.externalStartWaits() || time.external() / dot_ratio != time.lastPlayedSlot());
+    return fresh
+           && (time.externalStartWaits() || time.externalJumpWaits() || time.position() / dot_ratio != time.lastPlayedSlot());
 }
 
 void MainWindow::step_on_time_code()
@@ -86,13 +86,14 @@ void MainWindow::play_show_step()
         pass_end_of_show(t);
 }
 
-// On the internal clock, whether the playing show has reached a slot it has not played yet.
+// On the internal clock, or running on by it while the time code is lost, whether the playing show
+// has reached a slot it has not played yet.
 bool MainWindow::slot_due_between_ticks() const
 {
     const ShowTime &time = show_time();
-    if (auto_fire_mode != 1 || play_video_flag != 2 || dot_row <= 0 || time.nextSlot() >= dot_row)
+    if (play_video_flag != 2 || dot_row <= 0 || time.nextSlot() >= dot_row)
         return false;
-    const int clock = time.internalClockNow();
+    const int clock = time.internalClockNow();   // -1 while the time code leads the show
     return clock >= 0 && clock + time_offset >= time.nextSlot() * dot_ratio;
 }
 
@@ -116,8 +117,11 @@ void MainWindow::pass_end_of_show(int t)
     // commands of its last slots have left.
     const bool musicPlays = !no_wav_file && t - dot_wav_delay < wav_time_max;
     const bool firesLeft = pyroarm_key_flag && (!fire_queue.isEmpty() || held_fire_count() > 0);
-    if (!musicPlays && !firesLeft)
+    if (!musicPlays && !firesLeft) {
         play_video_finished(0, 0);
+        if (auto_fire_mode != 1)
+            show_time().endRunOnCode();
+    }
     auto_fire_init_dmx_data();
 }
 
@@ -166,14 +170,15 @@ void MainWindow::advance_cue_states(int t)
     }
 }
 
-// Under time code the show clock is the time code's last time: it never runs ahead of it, and a
-// code a little behind it (less than the sync limit) is waited for rather than followed back over
-// slots already played. Where the code ran on while the board stalled or its frames were held up
-// on their way, the clock follows it and the slots in between play in order; a code that leaps
-// further ahead of the board clock than it has run, or goes back beyond the limit, is a jump:
-// the show synchronises to it by the jump rule. A third 40 ms tick in a row without fresh time
-// code is a loss: the show pauses (timecode_stop_firing_stop) or the clock runs on by itself, on
-// the board clock, until the code comes back.
+// Under time code the show clock follows the time code's times as they arrive (ShowTime judges each
+// against the show's position): it never runs ahead of the code, and a code a little behind it
+// (less than the sync limit) is waited for rather than followed back over slots already played.
+// Where the code ran on while the board stalled, or went slower or faster, the clock follows it and
+// the slots in between play in order; a code that leaves the show's position beyond the limit,
+// ahead or behind, jumped: the show synchronises to it by the jump rule, and going back its slots
+// already played fire nothing again. A third 40 ms tick in a row without fresh time code is a
+// loss: the show pauses (timecode_stop_firing_stop) or runs on by the board clock from the code's
+// last time, until the code comes back.
 void MainWindow::follow_external_time(bool tick)
 {
     ShowTime &time = show_time();
@@ -200,43 +205,35 @@ void MainWindow::follow_external_time(bool tick)
             led_key2();
             return;
         } else {
-            time.readInternalClock();
+            time.runOnWithoutCode();
             return;
         }
     }
 
-    if (time.takeExternalStart()) {
-        qDebug() << "sync" << time.external() << time.clock();
-        sync_to_external_time(time.external());
-        return;
-    }
-    if (play_video_flag != 2) {
-        if (qAbs(time.external() - time.clock()) > kSyncLimitMs) {
-            qDebug() << "sync" << time.external() << time.clock();
-            sync_to_external_time(time.external());
-        }
-        return;
-    }
-    const int difference = time.external() - time.clock();
-    const bool back = difference < -kSyncLimitMs;
-    if (back || (difference > kSyncLimitMs && time.externalLeapsAhead(kSyncLimitMs))) {
-        qDebug() << "sync" << time.external() << time.clock();
-        // Going back, the slots already played queue their fires no more.
-        if (back)
-            time.holdFiresThrough(time.lastPlayedSlot());
-        sync_to_external_time(time.external());
-        return;
-    }
+    const int start = time.takeExternalStart();
+    if (start >= 0)
+        sync_to_external_time(start, true);
+    const int jump = time.takeExternalJump();
+    if (jump >= 0)
+        sync_to_external_time(jump, false);
     time.followExternal();
 }
 
-// The show repositioned to the time code's time ms: its slot plays next, by the jump rule.
-void MainWindow::sync_to_external_time(int ms)
+// The show repositioned to the time code's time ms: its slot plays next. Going back, the slots
+// already played queue their fires no more; after a jump the slot fires by the jump rule, while a
+// start fires only what begins in it (a fire held across its position began before the code).
+void MainWindow::sync_to_external_time(int ms, bool start)
 {
-    show_time().syncToExternal(ms);
+    ShowTime &time = show_time();
+    qDebug() << "sync" << ms << time.clock();
+    if (ms < time.clock())
+        time.holdFiresThrough(time.lastPlayedSlot());
+    time.syncToExternal(ms);
     const int t = ms + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     load_block_for_slot(qMax(0, t) / dot_ratio);
+    if (start)
+        fire_only_rising_at(time.nextSlot());
     queue_group_at(t, false);
     const int groupPage = queued_page();
     if (groupPage != p_expect_page) {
@@ -441,6 +438,7 @@ void MainWindow::choose_time_source(int mode)
     if (play_video_flag != 1)
         return write_info(tr("Reset first!"), 0xFFFFFF, 5);
     auto_fire_mode = mode;
+    show_time().forgetCodeRun();
     set_widget_style("pushButton_auto_manual", mode == 1 ? style_button_selected : style_button);
     set_widget_style("pushButton_auto_midi", mode == 2 ? style_button_selected : style_button);
     set_widget_style("pushButton_auto_ltc", mode == 3 ? style_button_selected : style_button);

@@ -2,7 +2,7 @@
 // displays, the frame rate, the stop of a MIDI clock, the external time for the show player and
 // the start of the show when the time code starts running. MIDI frames carry their rate; LTC tells
 // its own by its frames (LtcRate): until it has, LTC is read at the highest rate it still allows,
-// never ahead of itself, and the show's fires wait.
+// never ahead of itself, and the show's fires wait while that reading may lag a slot or more.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -12,6 +12,7 @@
 #include "show/showtime.h"
 #include "show/timecode.h"
 #include "hw/board_clock.h"
+#include "dotformat.h"
 
 #include <QDebug>
 #include <QTreeWidget>
@@ -61,6 +62,7 @@ void MainWindow::time_code_process(const u8 *frame)
 
 void MainWindow::ltc_frame_process(const u8 *frame)
 {
+    const LTC previous = time_ltc;
     time_ltc.hour = frame[6];
     time_ltc.minute = frame[7];
     time_ltc.second = frame[8];
@@ -84,21 +86,21 @@ void MainWindow::ltc_frame_process(const u8 *frame)
 
     if (auto_fire_mode == 3 && dot_row > 0 && arrival == LtcRate::Arrival::New) {
         time_ltc.fresh = true;
-        const int reading = ltc_rate.readingRate(ltc_chosen_rate);
-        const int ms = external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading);
-        if (reading == ltc_reading_rate)
-            show_time().setExternal(ms);
-        else
-            show_time().rereadExternal(ms);
-        ltc_reading_rate = reading;
-        start_show_by_time_code("Ltc_start");
+        const int reading = ltc_rate.readingRate();
+        show_time().takeExternal(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading),
+                                 ltc_rate.readingLagMs(time_ltc.frame));
+        // The code ran from the frame before, in sequence.
+        start_show_by_time_code("Ltc_start",
+                                external_time_ms(previous.hour, previous.minute, previous.second, previous.frame, reading));
     }
 }
 
-// Fires wait while the LTC the show follows has not told its rate.
+// Fires wait while the LTC the show follows may lag its reading by a slot or more, unless it is
+// read at the rate chosen on the page; without LTC the show runs on by the board clock.
 bool MainWindow::fires_wait_for_time_code() const
 {
-    return auto_fire_mode == 3 && ltc_rate.rate(ltc_chosen_rate) == 0;
+    return auto_fire_mode == 3 && time_ltc.present && ltc_rate.readingRate() != ltc_chosen_rate
+           && ltc_rate.readingLagMs(time_ltc.frame) >= dotformat::SLOT_MS;
 }
 
 void MainWindow::midi_frame_process(const u8 *frame)
@@ -128,23 +130,25 @@ void MainWindow::midi_frame_process(const u8 *frame)
 
     // The frames carry their rate: the time is known from the first.
     if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
-        show_time().setExternal(external_time_ms(time_midi.hour, time_midi.minute, time_midi.second,
-                                                 time_midi.frame, rate));
-        start_show_by_time_code("Midi_start");
+        const int ms = external_time_ms(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame, rate);
+        show_time().takeExternal(ms);
+        start_show_by_time_code("Midi_start", ms);
     }
 }
 
-void MainWindow::start_show_by_time_code(const char *source)
+void MainWindow::start_show_by_time_code(const char *source, int fromMs)
 {
     if (play_video_flag == 2 || refuse_play_during_reload())
         return;
     ShowTime &time = show_time();
     if (time.external() >= dot_len_max && time.external() >= wav_time_max)
         return;   // nothing left to play at that time
+    if (time.codeRunEnded())
+        return;   // the show ended on this run of the code: its frames play it no more
     play_video_flag = 2;
     show_play_state(QT_TR_NOOP("Play"));
     qDebug() << source << time.clock() << time.external();
-    time.startOnExternal();
+    time.startOnExternal(fromMs);
     // The main loop's 40 ms slots begin on this pass's grid.
     system_tick = system_tick / 40 * 40;
     show_project_list_title(QT_TR_NOOP("Autofire_proj   LOCK"));

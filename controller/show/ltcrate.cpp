@@ -9,10 +9,15 @@ namespace {
 // New times arrive in the loop's passes, 10 ms apart: an arrival lies up to a pass after its
 // frame, and a little more for the pass's own work.
 constexpr qint64 kArrivalSpreadUs = 12000;
-// New times in sequence before the period can tell a rate.
-constexpr int kFramesToTell = 4;
+// New times in sequence after a run's first before their spacing tells anything: three frames.
+constexpr int kSpacingsToTell = 2;
 // The lowest frame number that can end a second (24 frames a second).
 constexpr int kLastFrameAt24 = 23;
+
+unsigned bit_of(size_t i)
+{
+    return 1u << i;
+}
 
 int seconds_of(const LTC &code)
 {
@@ -34,10 +39,7 @@ LtcRate::Arrival LtcRate::take(const LTC &code, qint64 us)
 {
     if (m_any && same_time_code(code, m_last))
         return Arrival::Repeat;
-    // A frame number the period's rate does not have: the period misled (a code running slow).
     m_highestFrame = std::max<int>(m_highestFrame, code.frame);
-    if (m_periodRate > 0 && m_highestFrame >= m_periodRate)
-        m_periodRate = 0;
     const bool inSequence = m_any && follows(m_last, code);
     m_any = true;
     m_last = code;
@@ -57,42 +59,68 @@ void LtcRate::startRun(qint64 us)
     m_runFrames = 0;
     m_earliestUs.fill(0);
     m_latestUs.fill(0);
-    m_highestFitting = kRates.back();
 }
 
 void LtcRate::measure(qint64 us)
 {
-    if (m_periodRate > 0)
-        return;
-    int fitting = 0;
-    int fits = 0;
+    unsigned fits = 0;
     for (size_t i = 0; i < kRates.size(); ++i) {
         // Where this arrival lies against frame m_runFrames of rate i's grid from the run's start.
         const qint64 off = us - m_runStartUs - qint64(m_runFrames) * 1000000 / kRates[i];
         m_earliestUs[i] = std::min(m_earliestUs[i], off);
         m_latestUs[i] = std::max(m_latestUs[i], off);
-        if (kRates[i] > m_highestFrame && m_latestUs[i] - m_earliestUs[i] <= kArrivalSpreadUs) {
-            fitting = kRates[i];
-            ++fits;
-        }
+        if (m_latestUs[i] - m_earliestUs[i] <= kArrivalSpreadUs)
+            fits |= bit_of(i);
     }
-    // Arrivals held up beyond a pass fit no rate: then none is ruled out.
-    m_highestFitting = fits > 0 ? fitting : kRates.back();
-    if (m_runFrames >= kFramesToTell && fits == 1)
-        m_periodRate = fitting;
+    // Arrivals held up beyond a pass fit no rate: they rule nothing out. A run that fits none of
+    // the rates still allowed, where an earlier run told them, leaves both open.
+    if (m_runFrames < kSpacingsToTell || fits == 0)
+        return;
+    m_spacingAllows = (fits & m_spacingAllows) ? (fits & m_spacingAllows) : (fits | m_spacingAllows);
+}
+
+unsigned LtcRate::allowed() const
+{
+    unsigned byFrames = 0;
+    for (size_t i = 0; i < kRates.size(); ++i) {
+        if (kRates[i] > m_highestFrame && (m_wrapRate == 0 || kRates[i] == m_wrapRate))
+            byFrames |= bit_of(i);
+    }
+    if (byFrames == 0)
+        return bit_of(kRates.size() - 1);
+    return (byFrames & m_spacingAllows) ? (byFrames & m_spacingAllows) : byFrames;
 }
 
 int LtcRate::rate(int chosen) const
 {
     if (m_wrapRate > 0)
         return m_wrapRate;
-    if (m_periodRate > 0)
-        return m_periodRate;
-    return m_wrapped && chosen > m_highestFrame ? chosen : 0;
+    const unsigned rates = allowed();
+    for (size_t i = 0; i < kRates.size(); ++i) {
+        // Frame numbers alone leave the rate to the wrap.
+        if (rates == bit_of(i) && m_spacingAllows != kEveryRate)
+            return kRates[i];
+        if (m_wrapped && kRates[i] == chosen && (rates & bit_of(i)))
+            return chosen;
+    }
+    return 0;
 }
 
-int LtcRate::readingRate(int chosen) const
+int LtcRate::readingRate() const
 {
-    const int told = rate(chosen);
-    return told > 0 ? told : m_highestFitting;
+    const unsigned rates = allowed();
+    for (size_t i = kRates.size(); i-- > 0;) {
+        if (rates & bit_of(i))
+            return kRates[i];
+    }
+    return kRates.back();
+}
+
+int LtcRate::readingLagMs(int frame) const
+{
+    const unsigned rates = allowed();
+    size_t lowest = 0;
+    while (!(rates & bit_of(lowest)))
+        ++lowest;
+    return frame * 1000 / kRates[lowest] - frame * 1000 / readingRate();
 }

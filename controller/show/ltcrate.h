@@ -1,12 +1,12 @@
 #pragma once
 // The frame rate of an LTC code, as the code itself tells it. The panel delivers each new time as
 // it decodes the frame, so the times at which new times in sequence arrive show the period of the
-// frames (33.3 ms at 30 frames a second, 40 ms at 25, 41.7 ms at 24): once the arrivals fit one
-// of the three rates and no other, that is the rate. The frame numbers' wrap (the highest number
-// before frame 0) confirms it, and where the two differ the wrap holds. A code that has wrapped
-// without telling its rate is read at the rate chosen on the page. Until the rate is known the
-// code is read at the highest rate it still allows: read at too low a rate it would run ahead of
-// itself, read too high it only lags.
+// frames (33.3 ms at 30 frames a second, 40 ms at 25, 41.7 ms at 24): three frames whose arrivals
+// fit some of the three rates and not others rule the others out. A frame number rules out every
+// rate that does not have it, and the frame numbers' wrap (the highest number before frame 0)
+// tells the rate outright. The code is read at the highest rate it still allows: read at too low a
+// rate it would run ahead of itself, read too high it only lags, and by no more than a frame once
+// 30 frames a second is ruled in or out.
 
 #include "app/globals.h"
 
@@ -26,20 +26,25 @@ public:
     Arrival take(const LTC &code, qint64 us);
     /** The frame numbers' wrap showed rate (24, 25 or 30). */
     void wrapShows(int rate) { m_wrapRate = rate; }
-    /** The rate the code told, or chosen once it has wrapped without telling (and has no frame
-     *  number beyond it); 0 while unknown. */
+    /** The rate the code told: its wrap, or the only rate its frames and their spacing leave; else
+     *  chosen once the code has wrapped without telling and still allows chosen; 0 while unknown. */
     int rate(int chosen) const;
-    /** The rate to read the code at: rate(chosen), or while that is unknown the highest rate the
-     *  code's frames and arrivals still allow. */
-    int readingRate(int chosen) const;
+    /** The rate to read the code at: the highest it still allows. */
+    int readingRate() const;
+    /** How far a reading at readingRate() of the frame numbered frame may lie behind the code's
+     *  time: that frame's time at the lowest rate the code still allows, less its reading. */
+    int readingLagMs(int frame) const;
     /** LTC is gone: what the code told is forgotten, a code that comes back tells its rate anew. */
     void forget() { *this = LtcRate(); }
 
 private:
+    static constexpr std::array<int, 3> kRates{24, 25, 30};
+    static constexpr unsigned kEveryRate = 0b111;
+
+    /** The rates (bit i: kRates[i]) the code's frames, their wrap and their spacing still allow. */
+    unsigned allowed() const;
     void startRun(qint64 us);
     void measure(qint64 us);
-
-    static constexpr std::array<int, 3> kRates{24, 25, 30};
 
     bool m_any = false;
     LTC m_last;
@@ -49,8 +54,7 @@ private:
     // Per rate, the earliest and latest arrival against that rate's frame grid from the run's start.
     std::array<qint64, 3> m_earliestUs{};
     std::array<qint64, 3> m_latestUs{};
-    int m_periodRate = 0;
-    int m_highestFitting = kRates.back();
+    unsigned m_spacingAllows = kEveryRate;
     int m_wrapRate = 0;
     bool m_wrapped = false;
 };

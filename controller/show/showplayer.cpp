@@ -151,6 +151,16 @@ void play_slot_output(int slot)
     show_time().slotPlayed(slot);
 }
 
+void fire_only_rising_at(int slot)
+{
+    if (slot <= 0) {
+        std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
+        return;
+    }
+    const u8 *fire = slot_line(slot - 1) + dot_dmx_col;
+    std::copy(fire, fire + dot_fire_col, data_fire_last);
+}
+
 void show_dmx_frame_sent()
 {
     dmx_cue_unsent.reset();

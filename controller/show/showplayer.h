@@ -36,6 +36,9 @@ void load_block_for_slot(int slot);
  *  through); slot becomes the last processed slot and slot + 1 the next. The commands leave, in
  *  their order, once release_reached_fires() hands them to fire_queue. */
 void play_slot_output(int slot);
+/** slot, played next, fires only the bits that rise in it: the fire bits of the slot before become
+ *  the last processed ones (none before slot 0). */
+void fire_only_rising_at(int slot);
 /** The DMX frame left: the show's channels take their slots' values afresh. */
 void show_dmx_frame_sent();
 /** The held fire commands of the slots the show has reached go to fire_queue in their order:

@@ -2,6 +2,8 @@
 
 #include "hw/board_clock.h"
 
+#include <utility>
+
 int ShowClock::read(int current)
 {
     if (startsAt(current)) {
@@ -19,45 +21,73 @@ int ShowClock::peek() const
     return int((board_clock().nowUs() - m_zeroUs) / 1000);
 }
 
+void ShowClock::startAt(int ms, qint64 atUs)
+{
+    m_zeroUs = atUs - qint64(ms) * 1000;
+    m_running = true;
+    m_last = ms;
+}
+
 void ShowTime::rewind()
 {
     auto_fire_timer = 0;
     auto_fire_timer_ext = 0;
     auto_fire_timer_sync = false;
-    m_steadyLeadMs = kNoLead;
+    m_followTo = 0;
+    m_jumpTo = -1;
     internal.stop();
 }
 
-void ShowTime::setExternal(int ms)
+void ShowTime::takeExternal(int ms, int lagMs)
 {
     auto_fire_timer_ext = ms;
-    m_arrivalLeadMs = ms - board_clock().nowMs();
+    m_arrivalUs = board_clock().nowUs();
+    if (m_runEndedAt >= 0)
+        m_runEndedAt = ms < m_runEndedAt - kSyncLimitMs ? -1 : qMax(m_runEndedAt, ms);
+    // A reading that may lag the code, now or at the last time, may step by that much more.
+    const int limit = kSyncLimitMs + qMax(lagMs, m_lagMs);
+    m_lagMs = lagMs;
+    const int from = position();
+    if (ms > from + limit || ms < from - limit) {
+        m_jumpTo = ms;
+        m_followTo = ms;
+    } else {
+        m_followTo = qMax(m_followTo, ms);
+    }
 }
 
-void ShowTime::rereadExternal(int ms)
+void ShowTime::startOnExternal(int startMs)
 {
-    setExternal(ms);
-    if (m_steadyLeadMs != kNoLead)
-        m_steadyLeadMs = m_arrivalLeadMs;
+    auto_fire_timer_sync = true;
+    m_startAt = startMs;
+    m_jumpTo = -1;
+    m_followTo = qMax(startMs, auto_fire_timer_ext);
 }
 
-bool ShowTime::takeExternalStart()
+int ShowTime::takeExternalStart()
 {
-    const bool starts = auto_fire_timer_sync;
+    if (!auto_fire_timer_sync)
+        return -1;
     auto_fire_timer_sync = false;
-    return starts;
+    return m_startAt;
 }
 
-void ShowTime::syncToExternal(int ms)
+int ShowTime::takeExternalJump()
 {
-    auto_fire_timer = ms;
-    m_steadyLeadMs = m_arrivalLeadMs;
+    return std::exchange(m_jumpTo, -1);
 }
 
-void ShowTime::followExternal()
+void ShowTime::runOnWithoutCode()
 {
-    auto_fire_timer = qMax(auto_fire_timer, auto_fire_timer_ext);
-    m_steadyLeadMs = qMax(m_steadyLeadMs, m_arrivalLeadMs);
+    if (!internal.running())
+        internal.startAt(qMax(0, auto_fire_timer_ext), m_arrivalUs);
+    auto_fire_timer = qMax(auto_fire_timer, internal.peek());
+    m_followTo = qMax(m_followTo, auto_fire_timer);
+}
+
+void ShowTime::endRunOnCode()
+{
+    m_runEndedAt = qMax(0, auto_fire_timer_ext);
 }
 
 void ShowTime::slotPlayed(int slot)
@@ -76,6 +106,7 @@ void ShowTime::rewindSlots()
     slot_last = -1;
     slot_next = 0;
     fires_held_through = -1;
+    m_runEndedAt = -1;
 }
 
 ShowTime &show_time()

@@ -6,7 +6,6 @@
 
 #include <QtGlobal>
 
-#include <limits>
 
 /** The internal show clock: the board's monotonic clock while the show plays, so that show time
  *  keeps up with real time however late the loop's passes come, and never runs ahead of it. */
@@ -23,6 +22,9 @@ public:
     int peek() const;
     /** The show no longer plays: the next reading starts from the show time it is given. */
     void stop() { m_running = false; }
+    /** The clock runs from show time ms at board time atUs. */
+    void startAt(int ms, qint64 atUs);
+    bool running() const { return m_running; }
 
 private:
     bool m_running = false;
@@ -37,7 +39,7 @@ public:
     int clock() const { return auto_fire_timer; }
     /** The show moves to ms (a stop, the position slider, the link's play from a position); the
      *  internal clock runs on from there. */
-    void moveTo(int ms) { auto_fire_timer = ms; }
+    void moveTo(int ms) { auto_fire_timer = m_followTo = ms; }
     /** Back at the show's start: clock and external time 0, the internal clock stopped. */
     void rewind();
 
@@ -51,29 +53,50 @@ public:
     /** The show no longer plays on the internal clock. */
     void stopInternalClock() { internal.stop(); }
 
+    /** A step of the time code beyond this, ahead of the show's position or behind it, is a jump. */
+    static constexpr int kSyncLimitMs = 159;
+
     /** The external time code's time in ms, as the code says it; -1 before any. */
     int external() const { return auto_fire_timer_ext; }
-    /** The time code's time ms arrived now. */
-    void setExternal(int ms);
-    /** As setExternal, with the code read at another rate than its last time: the step between
-     *  the two is the reading's, not a jump of the code. */
-    void rereadExternal(int ms);
-    /** The time code starts the show: the player's next step takes its time as the clock. */
-    void startOnExternal() { auto_fire_timer_sync = true; }
+    /** A new time of the code arrived now: ms, which may lie up to lagMs behind the code's own
+     *  time (a code read before it told its rate). Within the sync limit of the show's position,
+     *  widened by that lag, the show follows the code; beyond it, ahead or behind, the code
+     *  jumped and the show's next step synchronises to it. */
+    void takeExternal(int ms, int lagMs = 0);
+    /** The show's position on the time code: where the code has led it since it jumped or started
+     *  the show, or where the show ran on to without the code. */
+    int position() const
+    {
+        return m_jumpTo >= 0 || auto_fire_timer_sync ? m_followTo : qMax(auto_fire_timer, m_followTo);
+    }
+    /** The time code starts the show at startMs, at or before the code's time: the next step
+     *  takes startMs as the show's position and follows the code from there. */
+    void startOnExternal(int startMs);
     /** Whether the time code started the show and the player has not taken its time yet. */
     bool externalStartWaits() const { return auto_fire_timer_sync; }
-    /** Whether the time code started the show since the last call; the start is taken. */
-    bool takeExternalStart();
-    /** The show clock takes ms, by a synchronisation to the time code: how far the code leads the
-     *  board clock is taken afresh. */
-    void syncToExternal(int ms);
-    /** The show clock follows the time code up to its time; a code a little behind it is waited
-     *  for, never followed back over slots already played. */
-    void followExternal();
-    /** Whether the time code leads the board clock by more than limitMs beyond its lead since the
-     *  last synchronisation: it jumped ahead, rather than ran on while the board or its frames
-     *  were held up (those arrive late, with less lead). */
-    bool externalLeapsAhead(int limitMs) const { return m_arrivalLeadMs > m_steadyLeadMs + limitMs; }
+    /** Where the time code started the show, when it has since the last call, else -1; the start
+     *  is taken. */
+    int takeExternalStart();
+    /** Whether the code jumped and the player has not synchronised to it yet. */
+    bool externalJumpWaits() const { return m_jumpTo >= 0; }
+    /** Where the code jumped to, when it has since the last call, else -1; the jump is taken. */
+    int takeExternalJump();
+    /** The show clock takes ms, by a synchronisation to the time code. */
+    void syncToExternal(int ms) { auto_fire_timer = ms; }
+    /** The show clock follows the time code up to the position it has led the show to; a code a
+     *  little behind the clock is waited for, never followed back over slots already played. */
+    void followExternal() { auto_fire_timer = position(); }
+    /** Without fresh time code the show runs on by the board clock from where the code's last time
+     *  arrived, as the code would have. */
+    void runOnWithoutCode();
+
+    /** The show ended while the time code runs: the frames of that run start it no more; a code
+     *  that goes back beyond the sync limit from its furthest time starts anew. */
+    void endRunOnCode();
+    /** Whether the show ended on the time code's run that still goes on. */
+    bool codeRunEnded() const { return m_runEndedAt >= 0; }
+    /** Another source of time code: no run of the last one holds the show back. */
+    void forgetCodeRun() { m_runEndedAt = -1; }
 
     /** The last slot the player processed, -1 after a load, stop or rewind. */
     int lastPlayedSlot() const { return slot_last; }
@@ -88,18 +111,20 @@ public:
     void holdFiresThrough(int slot);
     /** Whether slot queues no fire command. */
     bool firesHeldAt(int slot) const { return slot <= fires_held_through; }
-    /** The show from its first slot: none processed, slot 0 next, no fire held. */
+    /** The show from its first slot: none processed, slot 0 next, no fire held, no run of the time
+     *  code holding its start back. */
     void rewindSlots();
 
 private:
     int auto_fire_timer = 0;
     int auto_fire_timer_ext = -1;
     bool auto_fire_timer_sync = false;
-    // The time code's time less the board time, at the last arrival and at its most since the last
-    // synchronisation: frames held up on their way arrive with less.
-    qint64 m_arrivalLeadMs = 0;
-    qint64 m_steadyLeadMs = kNoLead;
-    static constexpr qint64 kNoLead = std::numeric_limits<qint64>::min() / 2;
+    int m_startAt = 0;       // where the time code started the show
+    int m_followTo = 0;      // where the code leads the show: its furthest time since the last jump
+    int m_jumpTo = -1;       // where the code jumped to, until the player synchronises
+    int m_lagMs = 0;         // how far the last reading may lie behind the code
+    qint64 m_arrivalUs = 0;  // board time at which the code's last time arrived
+    int m_runEndedAt = -1;   // the code's furthest time on the run on which the show ended
     ShowClock internal;
     int slot_last = -1;
     int slot_next = 0;

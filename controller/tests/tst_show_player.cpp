@@ -23,14 +23,29 @@ const QVector<int> kCue{10, 20, 30, 0, 10, 20};
 constexpr int kSlots = 63;
 
 using Command = QPair<int, int>;
-using Tick = QPair<int, int>;   // board ms since the tick before; MIDI time code ms the panel sent before it, -1 for none
+// A tick: board ms since the tick before, and the MIDI time code ms of the frames the panel sent
+// before it, in their order.
+struct Tick
+{
+    int ms;
+    QVector<int> codes;
+};
 
-// Ticks 40 ms apart with the MIDI time code running from after from to to.
-QVector<Tick> running(int from, int to)
+// Frames from after from to to, step ms of code apart.
+QVector<int> frames(int from, int to, int step = 40)
+{
+    QVector<int> codes;
+    for (int code = from + step; code <= to; code += step)
+        codes << code;
+    return codes;
+}
+
+// Ticks 40 ms apart with the MIDI time code running from after from to to, step ms a tick.
+QVector<Tick> running(int from, int to, int step = 40)
 {
     QVector<Tick> ticks;
-    for (int code = from + 40; code <= to; code += 40)
-        ticks << Tick(40, code);
+    for (int code : frames(from, to, step))
+        ticks << Tick{40, {code}};
     return ticks;
 }
 
@@ -50,6 +65,8 @@ struct Pass
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Tick)
 
 class TestShowPlayer : public QObject
 {
@@ -77,6 +94,17 @@ class TestShowPlayer : public QObject
             queued << Command(command.addr, command.channel);
         fire_queue.clear();
         return queued;
+    }
+
+    // A tick after the panel's frames with MIDI time code at step's times; the commands it queued.
+    QList<Command> onTimeCode(const Tick &step)
+    {
+        f.board.clock.advance(step.ms);
+        for (int code : step.codes) {
+            const QByteArray frame = midiStatusFrame(code);
+            f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
+        }
+        return tick(0);
     }
 
     // The demo show played by the main loop's own passes, pass n (from 1) coming lateUs(n) after
@@ -539,7 +567,7 @@ private slots:
         auto_fire_mode = 2;
         play_video_flag = 2;
         show_time().moveTo(400);
-        show_time().setExternal(external);
+        show_time().takeExternal(external);
         time_midi.fresh = true;
         tick();
         QCOMPARE(show_time().clock(), external);
@@ -559,23 +587,26 @@ private slots:
         QTest::addColumn<QList<Command>>("fired");
         QTest::addColumn<int>("syncs");
         const QList<Command> all{{0, 3}, {2, 10}, {0, 0}};
-        QTest::newRow("a 300 ms stall: the slots in between play") << QVector<Tick>{{340, 1240}} << 1240 << all << 0;
+        QTest::newRow("a 300 ms stall, its frames waiting on the link: the slots in between play")
+            << QVector<Tick>{{340, frames(920, 1240)}} << 1240 << all << 0;
+        QTest::newRow("a 300 ms stall whose frames were lost: the code left the show's position, a jump")
+            << QVector<Tick>{{340, {1240}}} << 1240 << all.mid(2) << 1;
         QTest::newRow("frames two ticks late: the clock waits for them")
-            << QVector<Tick>{{40, -1}, {40, -1}, {40, 1040}} << 1040 << all.mid(0, 2) << 0;
-        QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, 1240}} << 1240 << all.mid(2) << 1;
+            << QVector<Tick>{{40, {}}, {40, {}}, {40, {1040}}} << 1040 << all.mid(0, 2) << 0;
+        QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, {1240}}} << 1240 << all.mid(2) << 1;
         QTest::newRow("back over fired slots and on: each fire once")
-            << running(920, 1080) + QVector<Tick>{{40, 800}} + running(800, 1360) << 1360 << all << 1;
-        QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, 1000}} + running(1000, 1360)
+            << running(920, 1080) + QVector<Tick>{{40, {800}}} + running(800, 1360) << 1360 << all << 1;
+        QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, {1000}}} + running(1000, 1360)
                                                    << 1360 << all << 1;
-        QTest::newRow("120 ms back: the clock waits for the code") << running(920, 1160) + QVector<Tick>{{40, 1040}}
+        QTest::newRow("120 ms back: the clock waits for the code") << running(920, 1160) + QVector<Tick>{{40, {1040}}}
             + running(1040, 1360) << 1360 << all << 0;
-        QVector<Tick> faster, slower;
-        for (int code = 980; code <= 1400; code += 60)
-            faster << Tick(40, code);
-        for (int code = 940; code <= 1360; code += 20)
-            slower << Tick(40, code);
-        QTest::newRow("the code at 1.5 times its speed") << faster << 1400 << all << 0;
-        QTest::newRow("the code at half its speed") << slower << 1360 << all << 0;
+        QTest::newRow("the code at 1.5 times its speed") << running(920, 1400, 60) << 1400 << all << 0;
+        QTest::newRow("the code at half its speed") << running(920, 1360, 20) << 1360 << all << 0;
+        // Its frames 40 ms apart, half-speed code repeats each: 80 ms behind the board after the
+        // slow ticks, the code jumps 240 ms from the show's position but only 120 ms beyond its lead on
+        // the board at its start.
+        QTest::newRow("at half its speed, then 200 ms ahead: a jump over fires")
+            << running(920, 980, 20) + QVector<Tick>{{40, {1200}}} + running(1200, 1360) << 1360 << all.mid(2) << 1;
     }
     void timeCodeMovesTheShow()
     {
@@ -589,20 +620,45 @@ private slots:
         QList<Command> queued;
         int furthest = -1;
         for (const Tick &step : running(-40, 920) + ticks) {
-            f.board.clock.advance(step.first);
-            if (step.second >= 0) {
-                const QByteArray frame = midiStatusFrame(step.second);
-                f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
-                // Back beyond the limit the show goes back with the code.
-                furthest = step.second < furthest - 159 ? step.second : qMax(furthest, step.second);
-            }
-            queued += tick(0);
+            // Back beyond the limit the show goes back with the code.
+            for (int code : step.codes)
+                furthest = code < furthest - 159 ? code : qMax(furthest, code);
+            queued += onTimeCode(step);
             QVERIFY2(show_time().clock() <= furthest, qPrintable(QString::number(show_time().clock())));
             QCOMPARE(play_video_flag, 2);
         }
         QCOMPARE(show_time().clock(), clock);
         QCOMPARE(queued, fired);
         QCOMPARE(logged_lines().filter(QRegularExpression("^sync ")).size(), 1 + syncs);
+    }
+
+    // The show ends on the code's run while the code is lost: the frames of that run start it no
+    // more; a code that goes back beyond the sync limit starts it anew, and that start fires only
+    // what begins at or after its position: module 0 channel 3 and module 2 channel 10 are lit in
+    // slots 25-29 (1 000-1 199 ms), module 0 channel 0 in slots 31-33.
+    void codeRunThatEndedTheShowStartsItNoMore()
+    {
+        loadDemo();
+        f.window->on_pushButton_auto_midi_clicked();
+        QList<Command> queued;
+        for (const Tick &step : running(-40, 2400))
+            queued += onTimeCode(step);
+        for (int i = 0; i < 10 && play_video_flag == 2; ++i)
+            queued += tick();
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(queued, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
+
+        for (const Tick &step : running(2400, 2480))
+            onTimeCode(step);
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(logged_lines().filter(QRegularExpression("^Midi_start ")).size(), 1);
+
+        queued.clear();
+        for (const Tick &step : QVector<Tick>{{40, {1040}}} + running(1040, 1400))
+            queued += onTimeCode(step);
+        QCOMPARE(play_video_flag, 2);
+        QCOMPARE(logged_lines().filter(QRegularExpression("^Midi_start ")).size(), 2);
+        QCOMPARE(queued, (QList<Command>{{0, 0}}));
     }
 
     void timeCodeThatStopsPauses_data()
@@ -620,24 +676,24 @@ private slots:
         play_video_flag = 2;
         fire_key_flag = true;
         show_time().moveTo(400);
-        show_time().setExternal(400);
+        show_time().takeExternal(400);   // the code's last time, arriving now
         time_ltc.fresh = false;
         time_ltc.stale_ticks = 0;
         tick();
         tick();
         QCOMPARE(play_video_flag, 2);
-        show_time().setExternal(show_time().clock());
         tick();
         QCOMPARE(play_video_flag, stopFiring ? 3 : 2);
         if (stopFiring) {
             QCOMPARE(f.text("label_auto_play"), QStringLiteral("Paused"));
             QVERIFY(!fire_key_flag);
         } else {
-            // Running on by itself the clock keeps the board's time, however late the ticks come.
-            const int from = show_time().clock();
+            // Running on by itself the clock keeps the board's time from the code's last time on,
+            // however late the ticks come.
+            QCOMPARE(show_time().clock(), 400 + 3 * 40);
             for (int i = 0; i < 5; ++i)
                 tick(70);
-            QCOMPARE(show_time().clock(), from + 5 * 70);
+            QCOMPARE(show_time().clock(), 400 + 3 * 40 + 5 * 70);
         }
         timecode_stop_firing_stop = false;
     }

@@ -233,9 +233,10 @@ void TestTimeCode::ltcRateFromTheWrap()
     QCOMPARE(int(time_ltc.frame_max), 0);
 }
 
-// LTC tells its rate by the period of its new times (each arriving in the first 10 ms pass after
-// the frame's time and how late it was held up) or by its frames' wrap, whatever the page shows;
-// until it has, it is read at the highest rate its frames and arrivals still allow.
+// LTC tells its rate by the spacing of its new times (each arriving in the first 10 ms pass after
+// the frame's time and how late it was held up; three frames in a run rule rates out) or by its
+// frames' numbers and their wrap, whatever the page shows; it is read at the highest rate its
+// frames and arrivals still allow.
 void TestTimeCode::ltcTellsItsRate_data()
 {
     QTest::addColumn<int>("fps");
@@ -247,21 +248,25 @@ void TestTimeCode::ltcTellsItsRate_data()
     QTest::addColumn<QVector<int>>("told");       // after each frame: time_frame
     QTest::addColumn<QVector<int>>("reading");    // after each frame but the first: the rate its time was read at
 
-    QTest::newRow("30 fps, the page at 25: the period tells 30 on the fifth frame")
-        << 30 << 1.0 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
-    QTest::newRow("25 fps, 30 chosen: the period rules out 30, then 24")
+    // Arrivals 0, 40, 70, 100 ms: three rule out 24, the fourth 25.
+    QTest::newRow("30 fps, the page at 25: the fourth frame tells 30")
+        << 30 << 1.0 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 30, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
+    // Arrivals 40 ms apart: three rule out 30, nine 24.
+    QTest::newRow("25 fps, 30 chosen: the spacing rules out 30, then 24")
         << 25 << 1.0 << 0 << 10 << 30 << QVector<int>{0} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 30, 25, 25}
         << QVector<int>{30, 25, 25, 25, 25, 25, 25, 25, 25};
-    QTest::newRow("24 fps from frame 20: the wrap tells 24 before the period")
-        << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{25, 25, 25, 24};
+    QTest::newRow("24 fps from frame 20: the wrap tells 24 before the spacing")
+        << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{30, 25, 25, 24};
     QTest::newRow("25 fps held up on its way: the arrivals tell nothing, the wrap tells 25")
         << 25 << 1.0 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
         << QVector<int>{30, 30, 30, 30, 30, 30, 25};
-    // A code running slow looks like a lower rate until a frame number that rate does not have.
-    QTest::newRow("30 fps at 0.8 speed looks like 24 until its frame 24; its wrap tells 30")
+    // A code running slow looks like a lower rate until a frame number that rate does not have:
+    // its arrivals 41.7 ms apart rule out 30 at the third frame and 25 at the eighth; frame 24
+    // rules out 24, frame 25 leaves 30 alone.
+    QTest::newRow("30 fps at 0.8 speed looks like 24 until its frame 24; its frame 25 tells 30")
         << 30 << 0.8 << 10 << 22 << 0 << QVector<int>{0}
-        << (QVector<int>(7, 25) + QVector<int>(13, 24) + QVector<int>(2, 30))
-        << (QVector<int>(6, 25) + QVector<int>(7, 24) + QVector<int>(8, 30));
+        << (QVector<int>(7, 25) + QVector<int>(8, 24) + QVector<int>(7, 30))
+        << (QVector<int>{30} + QVector<int>(5, 25) + QVector<int>(7, 24) + QVector<int>(8, 30));
 }
 
 void TestTimeCode::ltcTellsItsRate()
