@@ -122,12 +122,29 @@ void fill_short_fire(DotShow &show)
     show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, e2e::kShortFireMs);
 }
 
+void add_fire(DotShow &show, const e2e::Fire &fire, int durationMs)
+{
+    show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, durationMs);
+}
+
 void fill_train(DotShow &show)
 {
-    for (int i = 0; i < e2e::kTrainFires; ++i) {
-        const e2e::Fire fire = e2e::trainFire(i);
-        show.addPyroCue({Addr_t{quint8(fire.module), quint8(fire.channel)}}, fire.timeMs, e2e::kTrainFireMs);
-    }
+    for (int i = 0; i < e2e::kTrainFires; ++i)
+        add_fire(show, e2e::trainFire(i), e2e::kTrainFireMs);
+}
+
+void fill_minute_train(DotShow &show)
+{
+    for (int i = 0; i < e2e::kTrainFires; ++i)
+        add_fire(show, e2e::trainFire(i, e2e::kMinuteTrainFirstMs), e2e::kTrainFireMs);
+}
+
+void fill_cold_start(DotShow &show)
+{
+    DmxDev_t *beam = show.addDevice(e2e::kFirstBeamAddress, 3, values(e2e::kFirstBeamRest), kEffects);
+    show.addDeviceCue({beam}, 0, 40);
+    for (int i = 0; i < e2e::kColdStartFires; ++i)
+        add_fire(show, e2e::coldStartFire(i), e2e::kTrainFireMs);
 }
 
 void fill_demo(DotShow &show)
@@ -166,6 +183,7 @@ QString build_end_to_end_show(const QString &folder, const QString &name)
     static const QMap<QString, std::function<void(DotShow &)>> shows{
         {"e2e", fill_e2e}, {"salvo", fill_salvo}, {"dense_end", fill_dense_end},
         {"cue_at_zero", fill_cue_at_zero}, {"short_fire", fill_short_fire}, {"train", fill_train},
+        {"minute_train", fill_minute_train}, {"cold_start", fill_cold_start},
         {"addressless", fill_addressless}, {"demo", fill_demo}, {"orders", fill_orders}, {"long", fill_long}};
     static const QMap<QString, std::function<QByteArray()>> music{
         {"e2e", numbered_pieces}, {"demo", scale_tune}, {"long", silence}};

@@ -50,7 +50,15 @@ constexpr int kTrainFires = 60;
 constexpr int kTrainFirstMs = 400;
 constexpr int kTrainGapMs = 120;
 constexpr int kTrainFireMs = 80;
-constexpr Fire trainFire(int i) { return {i / 16, i % 16, kTrainFirstMs + i * kTrainGapMs}; }
+constexpr Fire trainFire(int i, int firstMs = kTrainFirstMs) { return {i / 16, i % 16, firstMs + i * kTrainGapMs}; }
+
+/** "minute_train": the train from 59.92 s, so that a code can run a minute before it. */
+constexpr int kMinuteTrainFirstMs = 59920;
+
+/** "cold_start": the beam's effect on DMX 1-3 in slot 0 alone, and module 0 channels 0-7 from 0 ms,
+ *  120 ms apart and 80 ms long: the first fires and values of a code that starts with the show. */
+constexpr int kColdStartFires = 8;
+constexpr Fire coldStartFire(int i) { return {0, i, i * kTrainGapMs}; }
 
 /** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */
 
@@ -68,7 +76,8 @@ constexpr int kLongMusicMs = 60000;
 /** Every show, by name. */
 inline QVector<QString> showNames()
 {
-    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "addressless", "demo", "orders", "long"};
+    return {"e2e", "salvo", "dense_end", "cue_at_zero", "short_fire", "train", "minute_train", "cold_start",
+            "addressless", "demo", "orders", "long"};
 }
 
 } // namespace e2e

@@ -1,21 +1,24 @@
-// The fire train of the end-to-end shows (a fire every 120 ms, e2e_show.h) played on time code from
-// an independent peer: the panel simulator on its ptys sends each new frame of a running code
-// (TimeCodeRun) in a status frame at the moment the panel decodes it, and status frames without
-// time code while the code stops, to the controller on the simulated board, whose firing modules
-// log every fire they hear. The board clock is the test's: every pass of the main loop and every
-// frame has its board time, so what is judged is the controller's own work in its own logs (the
-// air's and the debug log), not how fast this machine runs it:
-// - every fire the code passes is on the air once, in its order, and no other;
+// Fire trains of the end-to-end shows (e2e_show.h) played on time code from an independent peer:
+// the panel simulator on its ptys sends each new frame of a running code (TimeCodeRun) in a status
+// frame at the moment the panel decodes it, and status frames without time code while the code is
+// lost, to the controller on the simulated board, whose firing modules log every fire they hear.
+// The board clock is the test's: every pass of the main loop and every frame has its board time,
+// so what is judged is the controller's own work in its own logs (the air's and the debug log),
+// not how fast this machine runs it:
+// - every fire the code passes is on the air once, in its order, and no other; a fire the code
+//   jumps over is not;
 // - none leaves before the pass that read the first frame carrying its time (5 ms allowance), and
-//   while the code runs steadily each leaves in one of the two passes after that pass (two more
-//   for each fire that left between): the show steps in the pass that brings the time, not at the
-//   next 40 ms step;
+//   each leaves within a few passes after that pass (two more for each fire that left between):
+//   the show steps in the pass that brings the time, not at the next 40 ms step;
+// - while the code is lost the show runs on by the board clock from where the code's last time
+//   arrived: the fires it passes meanwhile leave by that clock, as the code would have sent them;
 // - the show clock is never ahead of the code's time and, while the code runs steadily, never a
 //   slot behind it;
-// - the player synchronises at the start and where the code jumps, nowhere else;
-// - LTC's fires wait until the code has told its rate.
-// MIDI at 25 and 30 frames a second and LTC at 24, 25 and 30 (from a cold start, the page's rate
-// left at 25) run steadily; then the code stops, jumps, changes its speed, and the board stalls.
+// - the player synchronises at the start and where the code jumps, nowhere else, and the code
+//   starts the show once on a run of its frames.
+// MIDI at 25 and 30 frames a second and LTC at 24, 25 and 30 start cold with the page's rate at
+// each setting and run steadily; then the code stops, is lost, jumps, changes its speed, and the
+// board stalls.
 
 #include "e2e_show.h"
 #include "endtoendshows.h"
@@ -33,11 +36,12 @@ constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
 constexpr int kSlotMs = ControllerRig::kSlotMs;
 constexpr int kJumpMs = 159;          // a step of the code beyond this is a jump
 constexpr int kEarlyAllowanceMs = 5;
+constexpr int kLossTicks = 3;         // 40 ms steps without time code that make a loss
 constexpr int kModules = (e2e::kTrainFires + 15) / 16;
 
 /** A piece of the code's run: from code time fromMs (-1: on from the frame after the last sent)
- *  at speed for boardMs of board time; at speed 0 the code stands still and the panel's status
- *  frames carry no time code. */
+ *  at speed for boardMs of board time; at speed 0 the code is lost and the panel's status frames
+ *  carry no time code. */
 struct Piece
 {
     int fromMs;
@@ -52,7 +56,7 @@ using Stalls = QVector<Stall>;
 /** Designed times [from, to) of fires the code jumps over. */
 using Skipped = QVector<QPair<int, int>>;
 
-/** A status frame the panel sent: when it was due, its time code (none: the code stood still). */
+/** A status frame the panel sent: when it was due, its time code (none: the code was lost). */
 struct Frame
 {
     qint64 dueUs;
@@ -95,6 +99,22 @@ Stalls late_passes()
     return stalls;
 }
 
+QVector<e2e::Fire> train(int firstMs = e2e::kTrainFirstMs)
+{
+    QVector<e2e::Fire> fires;
+    for (int i = 0; i < e2e::kTrainFires; ++i)
+        fires << e2e::trainFire(i, firstMs);
+    return fires;
+}
+
+QVector<e2e::Fire> cold_start_fires()
+{
+    QVector<e2e::Fire> fires;
+    for (int i = 0; i < e2e::kColdStartFires; ++i)
+        fires << e2e::coldStartFire(i);
+    return fires;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Piece)
@@ -107,34 +127,50 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void startsColdAtEachRateOnEachPageSetting_data();
+    void startsColdAtEachRateOnEachPageSetting();
     void keepsStepWithSteadyCode_data();
     void keepsStepWithSteadyCode();
     void followsStopsJumpsSpeedsAndStalls_data();
     void followsStopsJumpsSpeedsAndStalls();
-    void noFireBeforeLtcTellsItsRate_data();
-    void noFireBeforeLtcTellsItsRate();
+    void showEndedOnItsRunStartsNoMore_data();
+    void showEndedOnItsRunStartsNoMore();
 
 private:
-    void play(const QString &show, bool midi, int rate, const Pieces &pieces, const Stalls &stalls);
-    void judgeFires(const Skipped &skipped, int passesAfter);
+    struct Play
+    {
+        QString show;
+        bool midi;
+        int rate;       // MIDI rate code, or LTC frames a second
+        Pieces pieces;
+        Stalls stalls;
+        int pageRate = 0;   // the rate button clicked on the page; 0 leaves it as at start-up
+        bool pastTheEnd = false;   // the code's frames keep coming after the show ended
+    };
+    void play(const Play &what);
+    void judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter);
     void judgeClock(bool steady);
+    int syncsWhilePlaying() const;
 
     QTemporaryDir root;
     EndToEndShows shows;
     QStringList boxes;
     ControllerRig rig;
     // What one play gave: each pass's board time and the show clock after it (-1 while the show
-    // did not play), and each time code frame's time in us with the pass that read it.
+    // did not play), each time code frame's time in us with the pass that read it, and the log's
+    // lines up to the show's first end.
     QVector<qint64> passMs;
     QVector<int> clockAfter;
     QVector<QPair<qint64, int>> codeRead;
+    int linesWhilePlaying = 0;
+    bool runsOnWhenLost = true;   // not timecode_stop_firing_stop
 };
 
 void TestTimeCodeEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     ControllerRig::use_root(root.path(), &boxes);
-    shows.build(root.path(), {"train", "cue_at_zero"});
+    shows.build(root.path(), {"train", "minute_train", "cold_start"});
     forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
 }
 
@@ -146,6 +182,8 @@ void TestTimeCodeEndToEnd::init()
     passMs.clear();
     clockAfter.clear();
     codeRead.clear();
+    linesWhilePlaying = 0;
+    runsOnWhenLost = true;
 }
 
 void TestTimeCodeEndToEnd::cleanup()
@@ -155,27 +193,35 @@ void TestTimeCodeEndToEnd::cleanup()
     timecode_stop_firing_stop = false;
 }
 
-// The show opened, the source chosen (the page's rate left as it is), both arms on; then the
-// pieces of the code from the next 10 ms point, each frame queued on the link before the first pass
-// at or after its time, until the show has played to its end.
-void TestTimeCodeEndToEnd::play(const QString &show, bool midi, int rate, const Pieces &pieces, const Stalls &stalls)
+// The show opened, the source chosen (the page's rate as asked), both arms on; then the pieces of
+// the code from the next 10 ms point, each frame queued on the link before the first pass at or
+// after its time, until the show has played to its end (and, pastTheEnd, the code's last frame
+// was read).
+void TestTimeCodeEndToEnd::play(const Play &what)
 {
-    shows.open(rig, show);
-    QTest::mouseClick(rig.window->findChild<QPushButton *>(midi ? "pushButton_auto_midi" : "pushButton_auto_ltc"),
+    shows.open(rig, what.show);
+    QTest::mouseClick(rig.window->findChild<QPushButton *>(what.midi ? "pushButton_auto_midi" : "pushButton_auto_ltc"),
                       Qt::LeftButton);
-    QCOMPARE(auto_fire_mode, midi ? 2 : 3);
+    QCOMPARE(auto_fire_mode, what.midi ? 2 : 3);
+    if (what.pageRate > 0)
+        QTest::mouseClick(rig.window->findChild<QPushButton *>(QStringLiteral("pushButton_auto_f%1").arg(what.pageRate)),
+                          Qt::LeftButton);
     rig.sendStatus(kArms);
     QVERIFY(safe_ch_key_flag);
     rig.board.board->air().clearLog();
+    rig.panel->clearDmxFrames();
     logged_lines().clear();
 
     const qint64 startMs = rig.board.clock.nowMs() / 10 * 10 + 10;
-    const QVector<Frame> frames = frames_of(midi, rate, pieces, startMs * 1000);
+    const QVector<Frame> frames = frames_of(what.midi, what.rate, what.pieces, startMs * 1000);
     int sent = 0;
     QVector<qint64> waiting;   // time code of the frames on the link no pass has read yet
     bool played = false;
     const qint64 endMs = startMs + (frames.isEmpty() ? 0 : frames.last().dueUs / 1000 - startMs) + 500;
-    while (!(played && play_video_flag == 1) && rig.board.clock.nowMs() < endMs) {
+    const auto done = [&] {
+        return played && play_video_flag == 1 && (!what.pastTheEnd || (sent == frames.size() && waiting.isEmpty()));
+    };
+    while (!done() && rig.board.clock.nowMs() < endMs) {
         const qint64 at = rig.board.clock.nowMs() / 10 * 10 + 10;
         for (; sent < frames.size() && frames.at(sent).dueUs <= at * 1000; ++sent) {
             const Frame &frame = frames.at(sent);
@@ -183,7 +229,7 @@ void TestTimeCodeEndToEnd::play(const QString &show, bool midi, int rate, const 
             if (frame.timeCode)
                 waiting << frame.codeUs;
         }
-        const bool stalled = std::any_of(stalls.begin(), stalls.end(), [&](const Stall &stall) {
+        const bool stalled = std::any_of(what.stalls.begin(), what.stalls.end(), [&](const Stall &stall) {
             return at - startMs >= stall.first && at - startMs < stall.first + stall.second;
         });
         if (stalled) {
@@ -195,7 +241,10 @@ void TestTimeCodeEndToEnd::play(const QString &show, bool midi, int rate, const 
             codeRead << qMakePair(code, passMs.size());
         waiting.clear();
         passMs << at;
-        played = played || play_video_flag == 2;
+        if (play_video_flag == 2 && !played)
+            played = true;
+        else if (played && play_video_flag == 1 && linesWhilePlaying == 0)
+            linesWhilePlaying = logged_lines().size();
         clockAfter << (play_video_flag == 2 ? show_time().clock() : -1);
     }
     QVERIFY(played);
@@ -203,57 +252,86 @@ void TestTimeCodeEndToEnd::play(const QString &show, bool midi, int rate, const 
     QVERIFY(boxes.isEmpty());
 }
 
-// Every fire of the train but those the code jumped over is heard once (a command goes out twice
-// on both radios: four times), in the order of the train, and no other. Each fire the code's
-// frames passed in a step of less than a jump leaves no earlier than the pass that read the first
-// frame carrying its time, and within passesAfter passes after it, two more for each fire that
-// left between (the passes that step the show send none).
-void TestTimeCodeEndToEnd::judgeFires(const Skipped &skipped, int passesAfter)
+// Every designed fire but those the code jumped over is heard once (a command goes out twice on
+// both radios: four times), in their order, and no other. Each fire the code's frames passed in a
+// step of less than a jump leaves no earlier than the pass that read the first frame carrying its
+// time, and within passesAfter passes after it, two more for each fire that left between (the
+// passes that step the show send none). Each fire the show passed while the code was lost leaves
+// no earlier than the board time at which the show, run on from the arrival of the code's last
+// time, reached it, and within passesAfter passes after that or after the loss was told, two more
+// for each fire that left between.
+void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter)
 {
-    QMap<int, QVector<qint64>> heard;   // by train fire
+    QMap<QPair<int, int>, QVector<qint64>> heard;   // by address
     for (int module = 0; module < kModules; ++module) {
         for (const ModuleFire &fire : rig.board.board->air().module(quint8(module))->fires())
-            heard[module * 16 + fire.channel] << fire.timeMs;
+            heard[qMakePair(module, int(fire.channel))] << fire.timeMs;
     }
     QVector<qint64> firsts;   // every fire's first hearing
     for (const QVector<qint64> &times : qAsConst(heard))
         firsts << *std::min_element(times.begin(), times.end());
+    const auto passAt = [this](qint64 ms) {
+        int pass = 0;
+        while (pass + 1 < passMs.size() && passMs.at(pass + 1) <= ms)
+            ++pass;
+        return pass;
+    };
     qint64 previous = -1;
-    for (int i = 0; i < e2e::kTrainFires; ++i) {
-        const e2e::Fire fire = e2e::trainFire(i);
+    for (int i = 0; i < designed.size(); ++i) {
+        const e2e::Fire fire = designed.at(i);
         const bool jumped = std::any_of(skipped.begin(), skipped.end(), [&fire](const QPair<int, int> &range) {
             return fire.timeMs >= range.first && fire.timeMs < range.second;
         });
-        const QVector<qint64> times = heard.take(i);
-        QCOMPARE(times.size(), jumped ? 0 : 4);
+        const QVector<qint64> times = heard.take(qMakePair(fire.module, fire.channel));
+        QString what = QStringLiteral("fire %1 of %2 ms").arg(i).arg(fire.timeMs);
+        QVERIFY2(times.size() == (jumped ? 0 : 4), qPrintable(what + QStringLiteral(" heard %1 times").arg(times.size())));
         if (jumped)
             continue;
         const qint64 first = *std::min_element(times.begin(), times.end());
-        QString what = QStringLiteral("fire %1 of %2 ms first heard at board %3 ms").arg(i).arg(fire.timeMs).arg(first);
+        what += QStringLiteral(" first heard at board %1 ms").arg(first);
         QVERIFY2(first > previous, qPrintable(what));
         previous = first;
 
-        // The first frame carrying its time, after one that did not.
+        // The frame that brought the show to the fire: the first carrying its time, unless the
+        // show ran on to it before, from an earlier frame after which the code was lost.
         const qint64 timeUs = qint64(fire.timeMs) * 1000;
-        int j = 1;
-        while (j < codeRead.size() && !(codeRead.at(j).first >= timeUs && codeRead.at(j - 1).first < timeUs))
-            ++j;
-        QVERIFY2(j < codeRead.size(), qPrintable(what + ", no frame carried its time"));
-        if (codeRead.at(j).first - codeRead.at(j - 1).first > kJumpMs * 1000)
-            continue;   // jumped onto, or passed while the code stood still
-        const int read = codeRead.at(j).second;
-        const int between = int(std::count_if(firsts.begin(), firsts.end(), [&](qint64 other) {
-            return other > passMs.at(read) && other < first;
+        int j = 0;
+        qint64 runOnMs = -1;
+        for (; j < codeRead.size() && codeRead.at(j).first < timeUs; ++j) {
+            const int read = codeRead.at(j).second;
+            const int nextRead = j + 1 < codeRead.size() ? codeRead.at(j + 1).second : passMs.size();
+            const qint64 reachMs = passMs.at(read) + (timeUs - codeRead.at(j).first) / 1000;
+            if (runsOnWhenLost && nextRead - read > kLossTicks * kSlotMs / 10
+                && (nextRead == passMs.size() || reachMs < passMs.at(nextRead))) {
+                runOnMs = reachMs;
+                break;
+            }
+        }
+        if (runOnMs < 0 && j == 0)
+            continue;   // the code started on it
+        int from = 0;
+        qint64 notBeforeMs = 0;
+        if (runOnMs >= 0) {
+            notBeforeMs = runOnMs;
+            from = passAt(std::max(runOnMs, passMs.at(codeRead.at(j).second) + kLossTicks * kSlotMs));
+            what += QStringLiteral(", the code lost after its time %1 us read at %2 ms")
+                        .arg(codeRead.at(j).first).arg(passMs.at(codeRead.at(j).second));
+        } else if (j == codeRead.size() || codeRead.at(j).first - codeRead.at(j - 1).first > kJumpMs * 1000) {
+            continue;   // jumped onto, or passed while the show paused without the code
+        } else {
+            from = codeRead.at(j).second;
+            notBeforeMs = passMs.at(from);
+            what += QStringLiteral(", its time read in the pass at %1 ms").arg(notBeforeMs);
+        }
+        const int leftBetween = int(std::count_if(firsts.begin(), firsts.end(), [&](qint64 other) {
+            return other > passMs.at(from) && other < first;
         }));
-        int leftIn = read;
-        while (leftIn + 1 < passMs.size() && passMs.at(leftIn + 1) <= first)
-            ++leftIn;
-        what += QStringLiteral(", its time read in the pass at %1 ms, left in pass %2 after it")
-                    .arg(passMs.at(read)).arg(leftIn - read);
-        QVERIFY2(first >= passMs.at(read) - kEarlyAllowanceMs, qPrintable(what));
-        QVERIFY2(leftIn - read <= passesAfter + 2 * between, qPrintable(what));
+        const int leftIn = passAt(first);
+        what += QStringLiteral(", left in pass %1 after pass %2 ms").arg(leftIn - from).arg(passMs.at(from));
+        QVERIFY2(first >= notBeforeMs - kEarlyAllowanceMs, qPrintable(what));
+        QVERIFY2(leftIn - from <= passesAfter + 2 * leftBetween, qPrintable(what));
     }
-    QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 fires not of the train").arg(heard.size())));
+    QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 addresses fired that the show does not fire").arg(heard.size())));
     QCOMPARE(rig.board.board->air().cutPackets(), 0);
 }
 
@@ -282,6 +360,58 @@ void TestTimeCodeEndToEnd::judgeClock(bool steady)
     }
 }
 
+int TestTimeCodeEndToEnd::syncsWhilePlaying() const
+{
+    const QStringList lines = linesWhilePlaying > 0 ? logged_lines().mid(0, linesWhilePlaying) : logged_lines();
+    return lines.filter(QRegularExpression("^sync ")).size();
+}
+
+// A code that starts with the show, from its first frame, whatever rate the page shows: the show
+// starts on the code's first frames, slot 0's fire and DMX values leave at once, and the first
+// fires leave within a slot of the frame that carries their time (LTC is read at the highest rate
+// its frames still allow until their spacing tells the rate, and never ahead of the code).
+void TestTimeCodeEndToEnd::startsColdAtEachRateOnEachPageSetting_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("pageRate");
+    for (int fps : {24, 25, 30}) {
+        for (int page : {24, 25, 30})
+            QTest::addRow("LTC %d fps, the page at %d", fps, page) << false << fps << page;
+    }
+    QTest::newRow("MIDI 25 fps, the page at 30") << true << 1 << 30;
+    QTest::newRow("MIDI 30 fps, the page at 24") << true << 3 << 24;
+}
+
+void TestTimeCodeEndToEnd::startsColdAtEachRateOnEachPageSetting()
+{
+    QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(int, pageRate);
+    play({"cold_start", midi, rate, {{0, 1.0, 1200}}, {}, pageRate});
+    if (QTest::currentTestFailed())
+        return;
+    judgeFires(cold_start_fires(), {}, 4);
+    judgeClock(false);
+    QCOMPARE(syncsWhilePlaying(), 1);   // the start
+
+    // Slot 0's fire leaves in the pass that started the show or the next.
+    const int started = codeRead.at(midi ? 0 : 1).second;
+    const e2e::Fire zero = e2e::coldStartFire(0);
+    const QVector<ModuleFire> fires = rig.board.board->air().module(quint8(zero.module))->fires();
+    const auto firstOfZero = std::find_if(fires.begin(), fires.end(), [&](const ModuleFire &fire) { return fire.channel == zero.channel; });
+    QVERIFY(firstOfZero != fires.end());
+    QVERIFY2(firstOfZero->timeMs <= passMs.at(started) + 10,
+             qPrintable(QStringLiteral("slot 0's fire at %1 ms, the show started at %2 ms").arg(firstOfZero->timeMs).arg(passMs.at(started))));
+    // Slot 0's beam values reach the DMX link, though the step that played slot 0 may play slot 1 too.
+    const int beam = 3 + e2e::kFirstBeamAddress - 1;
+    const QVector<ReceivedDmxFrame> &dmx = rig.panel->dmxFrames();
+    QVERIFY(std::any_of(dmx.begin(), dmx.end(), [&](const ReceivedDmxFrame &frame) {
+        return std::equal(std::begin(e2e::kBeamEffect), std::end(e2e::kBeamEffect), frame.bytes.begin() + beam,
+                          [](int value, char sent) { return value == quint8(sent); });
+    }));
+}
+
 void TestTimeCodeEndToEnd::keepsStepWithSteadyCode_data()
 {
     QTest::addColumn<bool>("midi");
@@ -299,16 +429,17 @@ void TestTimeCodeEndToEnd::keepsStepWithSteadyCode()
     QFETCH(int, rate);
     // The panel's clock runs a little fast against the board's, so that its frames meet the loop's
     // passes at every point of their 40 ms steps.
-    play("train", midi, rate, {{0, 1.004, 9000}}, {});
+    play({"train", midi, rate, {{0, 1.004, 9000}}, {}});
     if (QTest::currentTestFailed())
         return;
-    judgeFires({}, 2);
+    judgeFires(train(), {}, 2);
     judgeClock(true);
-    QCOMPARE(logged_lines().filter(QRegularExpression("^sync ")).size(), 1);   // the start
+    QCOMPARE(syncsWhilePlaying(), 1);   // the start
 }
 
 void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
 {
+    QTest::addColumn<QString>("show");
     QTest::addColumn<bool>("midi");
     QTest::addColumn<int>("rate");
     QTest::addColumn<Pieces>("pieces");
@@ -319,32 +450,59 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
 
     const Pieces steady{{0, 1.0, 9000}};
     const Stalls three{{1930, 300}, {4010, 300}, {6470, 300}};
-    QTest::newRow("MIDI 25 fps, three 300 ms stalls of the board") << true << 1 << steady << three << false << Skipped{} << 0;
-    QTest::newRow("LTC 30 fps, three 300 ms stalls of the board") << false << 30 << steady << three << false << Skipped{} << 0;
+    QTest::newRow("MIDI 25 fps, three 300 ms stalls of the board")
+        << "train" << true << 1 << steady << three << false << Skipped{} << 0;
+    QTest::newRow("LTC 30 fps, three 300 ms stalls of the board")
+        << "train" << false << 30 << steady << three << false << Skipped{} << 0;
     QTest::newRow("MIDI 25 fps, a 6 s stall: the frames that waited take two passes to read")
-        << true << 1 << steady << Stalls{{1000, 6000}} << false << Skipped{} << 0;
-    QTest::newRow("MIDI 30 fps, late passes") << true << 3 << steady << late_passes() << false << Skipped{} << 0;
-    QTest::newRow("LTC 25 fps, late passes") << false << 25 << steady << late_passes() << false << Skipped{} << 0;
+        << "train" << true << 1 << steady << Stalls{{1000, 6000}} << false << Skipped{} << 0;
+    QTest::newRow("MIDI 30 fps, late passes") << "train" << true << 3 << steady << late_passes() << false << Skipped{} << 0;
+    QTest::newRow("LTC 25 fps, late passes") << "train" << false << 25 << steady << late_passes() << false << Skipped{} << 0;
     QTest::newRow("LTC 30 fps at 1.25 times its speed, then 0.8 times")
-        << false << 30 << Pieces{{0, 1.0, 1500}, {-1, 1.25, 2000}, {-1, 0.8, 4000}, {-1, 1.0, 3000}} << Stalls{} << false
-        << Skipped{} << 0;
+        << "train" << false << 30 << Pieces{{0, 1.0, 1500}, {-1, 1.25, 2000}, {-1, 0.8, 4000}, {-1, 1.0, 3000}} << Stalls{}
+        << false << Skipped{} << 0;
     QTest::newRow("MIDI 25 fps at 1.5 times its speed, then half")
-        << true << 1 << Pieces{{0, 1.0, 1000}, {-1, 1.5, 2000}, {-1, 0.5, 2000}, {-1, 1.0, 4000}} << Stalls{} << false
-        << Skipped{} << 0;
-    QTest::newRow("MIDI 25 fps, a jump ahead over fires") << true << 1 << Pieces{{0, 1.0, 2000}, {4000, 1.0, 5000}}
-                                                          << Stalls{} << false << Skipped{{2000, 4000}} << 1;
-    QTest::newRow("LTC 30 fps, back 1 s and on: each fire once") << false << 30 << Pieces{{0, 1.0, 3000}, {2000, 1.0, 6000}}
-                                                                 << Stalls{} << false << Skipped{} << 1;
+        << "train" << true << 1 << Pieces{{0, 1.0, 1000}, {-1, 1.5, 2000}, {-1, 0.5, 2000}, {-1, 1.0, 4000}} << Stalls{}
+        << false << Skipped{} << 0;
+    QTest::newRow("MIDI 25 fps, a jump ahead over fires")
+        << "train" << true << 1 << Pieces{{0, 1.0, 2000}, {4000, 1.0, 5000}} << Stalls{} << false << Skipped{{2000, 4000}} << 1;
+    QTest::newRow("LTC 30 fps, back 1 s and on: each fire once")
+        << "train" << false << 30 << Pieces{{0, 1.0, 3000}, {2000, 1.0, 6000}} << Stalls{} << false << Skipped{} << 1;
     QTest::newRow("LTC 25 fps, back 120 ms: the clock waits for the code")
-        << false << 25 << Pieces{{0, 1.0, 3000}, {2880, 1.0, 6000}} << Stalls{} << false << Skipped{} << 0;
+        << "train" << false << 25 << Pieces{{0, 1.0, 3000}, {2880, 1.0, 6000}} << Stalls{} << false << Skipped{} << 0;
     QTest::newRow("MIDI 25 fps stops for 1 s and goes on: the show pauses meanwhile")
-        << true << 1 << Pieces{{0, 1.0, 3000}, {-1, 0, 1000}, {-1, 1.0, 6000}} << Stalls{} << true << Skipped{} << 1;
+        << "train" << true << 1 << Pieces{{0, 1.0, 3000}, {-1, 0, 1000}, {-1, 1.0, 6000}} << Stalls{} << true << Skipped{} << 1;
     QTest::newRow("LTC 30 fps gone for 1 s, back where it would be: the show runs on meanwhile")
-        << false << 30 << Pieces{{0, 1.0, 3000}, {-1, 0, 1000}, {4000, 1.0, 5000}} << Stalls{} << false << Skipped{} << 0;
+        << "train" << false << 30 << Pieces{{0, 1.0, 3000}, {-1, 0, 1000}, {4000, 1.0, 5000}} << Stalls{} << false << Skipped{} << 0;
+    QTest::newRow("MIDI 25 fps lost for 2 s, back where it would be: the gap's fires leave by the board clock")
+        << "train" << true << 1 << Pieces{{0, 1.0, 3000}, {-1, 0, 2000}, {5000, 1.0, 4000}} << Stalls{} << false << Skipped{} << 0;
+    QTest::newRow("LTC 25 fps lost for 2 s, back where it would be: the gap's fires leave by the board clock")
+        << "train" << false << 25 << Pieces{{0, 1.0, 3000}, {-1, 0, 2000}, {5000, 1.0, 4000}} << Stalls{} << false << Skipped{} << 0;
+    // Slow stretches, then jumps from the code's last time to landings between two fires: the
+    // fires passed over stay on the ground, later ones leave on time. Behind the board by half the
+    // slow stretch, the code jumps less far from the board clock than from the show.
+    QTest::newRow("MIDI 25 fps, 6 s at half speed to 4 s, then 6.48 s: the 20 fires between passed over")
+        << "train" << true << 1 << Pieces{{0, 1.0, 1000}, {-1, 0.5, 6040}, {6480, 1.0, 2000}} << Stalls{} << false
+        << Skipped{{4001, 6480}} << 1;
+    QTest::newRow("LTC 30 fps, 4 s at 0.9 times its speed, then 474 ms ahead")
+        << "train" << false << 30 << Pieces{{0, 1.0, 1000}, {-1, 0.9, 4000}, {5040, 1.0, 3000}} << Stalls{} << false
+        << Skipped{{4567, 5040}} << 1;
+    QTest::newRow("MIDI 30 fps, 2 s at 0.9 times its speed, then 3 s ahead")
+        << "train" << true << 3 << Pieces{{0, 1.0, 1000}, {-1, 0.9, 2000}, {5760, 1.0, 2500}} << Stalls{} << false
+        << Skipped{{2767, 5760}} << 1;
+    QTest::newRow("LTC 25 fps, 2 s at half speed, then 1.5 s back: each fire once")
+        << "train" << false << 25 << Pieces{{0, 1.0, 2000}, {-1, 0.5, 2000}, {1500, 1.0, 6500}} << Stalls{} << false
+        << Skipped{} << 1;
+    // A minute at 0.999 times its speed leaves the code 60 ms behind the board: a jump 200 ms from
+    // the show's position is only 140 ms beyond how far the code led the board at its start.
+    QTest::newRow("MIDI 25 fps, a minute at 0.999 times its speed, then 200 ms ahead")
+        << "minute_train" << true << 1 << Pieces{{0, 0.999, 60000}, {60120, 1.0, 7500}} << Stalls{} << false
+        << Skipped{{59921, 60120}} << 1;
 }
 
 void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls()
 {
+    QFETCH(QString, show);
     QFETCH(bool, midi);
     QFETCH(int, rate);
     QFETCH(Pieces, pieces);
@@ -357,56 +515,52 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls()
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write("timecode_stop_firing_stop=true\n");
     }
-    play("train", midi, rate, pieces, stalls);
+    runsOnWhenLost = !pauses;
+    play({show, midi, rate, pieces, stalls});
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(timecode_stop_firing_stop, pauses);
     // Passes after a stall may step the show on the frames that waited as well as on the 40 ms
     // grid: two passes more.
-    judgeFires(skipped, 4);
+    judgeFires(train(show == "minute_train" ? e2e::kMinuteTrainFirstMs : e2e::kTrainFirstMs), skipped, 4);
     judgeClock(false);
-    QCOMPARE(logged_lines().filter(QRegularExpression("^sync ")).size(), 1 + syncs);
+    QCOMPARE(syncsWhilePlaying(), 1 + syncs);
     if (pauses)
         QVERIFY(logged_lines().contains("timeout"));
 }
 
-// LTC from the show's start, where a fire lies at 0 ms: the show starts on the code's second frame,
-// but the fire waits until the code has told its rate, which takes more than two new times (a
-// period needs several) and no longer than the frames' wrap a second on.
-void TestTimeCodeEndToEnd::noFireBeforeLtcTellsItsRate_data()
+// The train ends on a fire (7 480 ms, lit to 7 560 ms). The code is lost 240 ms before that end and
+// the show runs on to it by the board clock, the last two fires leaving meanwhile; 80 ms after that
+// the code comes back at a time before the end, where it stopped or later: the frames of the same
+// run start the show no more, and no fire leaves twice.
+void TestTimeCodeEndToEnd::showEndedOnItsRunStartsNoMore_data()
 {
-    QTest::addColumn<int>("fps");
-    QTest::newRow("LTC 24 fps") << 24;
-    QTest::newRow("LTC 25 fps") << 25;
-    QTest::newRow("LTC 30 fps") << 30;
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<Pieces>("pieces");
+    const int endMs = e2e::trainFire(e2e::kTrainFires - 1).timeMs + e2e::kTrainFireMs;
+    const int lostAtMs = endMs - 240;
+    const Pieces whereItStopped{{0, 1.0, lostAtMs}, {-1, 0, 320}, {-1, 1.0, 1000}};
+    const Pieces beforeTheEnd{{0, 1.0, lostAtMs}, {-1, 0, 320}, {endMs - 120, 1.0, 1000}};
+    QTest::newRow("LTC 25 fps, back where it stopped") << false << 25 << whereItStopped;
+    QTest::newRow("LTC 30 fps, back 120 ms before the end") << false << 30 << beforeTheEnd;
+    QTest::newRow("MIDI 25 fps, back where it stopped") << true << 1 << whereItStopped;
+    QTest::newRow("MIDI 30 fps, back 120 ms before the end") << true << 3 << beforeTheEnd;
 }
 
-void TestTimeCodeEndToEnd::noFireBeforeLtcTellsItsRate()
+void TestTimeCodeEndToEnd::showEndedOnItsRunStartsNoMore()
 {
-    QFETCH(int, fps);
-    play("cue_at_zero", false, fps, {{0, 1.0, 1600}}, {});
+    QFETCH(bool, midi);
+    QFETCH(int, rate);
+    QFETCH(Pieces, pieces);
+    Play what{"train", midi, rate, pieces, {}};
+    what.pastTheEnd = true;
+    play(what);
     if (QTest::currentTestFailed())
         return;
-    const e2e::Fire fire = e2e::kFireAtZero;
-    QVector<qint64> heard;
-    for (const ModuleFire &received : rig.board.board->air().module(quint8(fire.module))->fires()) {
-        if (received.channel == fire.channel)
-            heard << received.timeMs;
-    }
-    QCOMPARE(heard.size(), 4);
-    const auto passReading = [this](qint64 codeMs) {
-        const auto at = std::find_if(codeRead.begin(), codeRead.end(), [codeMs](const QPair<qint64, int> &frame) {
-            return frame.first >= codeMs * 1000;
-        });
-        return at == codeRead.end() ? -1 : at->second;
-    };
-    const int thirdNewTime = passReading(3 * 1000 / fps + 1);
-    const int wrap = passReading(1000);
-    QVERIFY(thirdNewTime >= 0 && wrap >= 0);
-    const QString what = QStringLiteral("first heard at %1 ms, the third new time read at %2 ms, the wrap at %3 ms")
-                             .arg(heard.first()).arg(passMs.at(thirdNewTime)).arg(passMs.at(wrap));
-    QVERIFY2(heard.first() > passMs.at(thirdNewTime), qPrintable(what));
-    QVERIFY2(heard.first() < passMs.at(wrap) + 3 * 10, qPrintable(what));
+    judgeFires(train(), {}, 4);
+    QCOMPARE(syncsWhilePlaying(), 1);
+    QCOMPARE(logged_lines().filter(QRegularExpression(midi ? "^Midi_start " : "^Ltc_start ")).size(), 1);
 }
 
 QTEST_MAIN(TestTimeCodeEndToEnd)
