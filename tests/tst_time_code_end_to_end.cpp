@@ -129,6 +129,8 @@ private slots:
     void cleanup();
     void startsColdAtEachRateOnEachPageSetting_data();
     void startsColdAtEachRateOnEachPageSetting();
+    void oneSlotDmxCueReachesTheLinkAfterAStall_data();
+    void oneSlotDmxCueReachesTheLinkAfterAStall();
     void keepsStepWithSteadyCode_data();
     void keepsStepWithSteadyCode();
     void followsStopsJumpsSpeedsAndStalls_data();
@@ -151,6 +153,7 @@ private:
     void judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter);
     void judgeClock(bool steady);
     int syncsWhilePlaying() const;
+    bool beamSent() const;
 
     QTemporaryDir root;
     EndToEndShows shows;
@@ -366,6 +369,37 @@ int TestTimeCodeEndToEnd::syncsWhilePlaying() const
     return lines.filter(QRegularExpression("^sync ")).size();
 }
 
+// Whether a DMX frame carried the beam's effect on its channels (the one-slot cue of "cold_start").
+bool TestTimeCodeEndToEnd::beamSent() const
+{
+    const int beam = 3 + e2e::kFirstBeamAddress - 1;
+    const QVector<ReceivedDmxFrame> &dmx = rig.panel->dmxFrames();
+    return std::any_of(dmx.begin(), dmx.end(), [&](const ReceivedDmxFrame &frame) {
+        return std::equal(std::begin(e2e::kBeamEffect), std::end(e2e::kBeamEffect), frame.bytes.begin() + beam,
+                          [](int value, char sent) { return value == quint8(sent); });
+    });
+}
+
+// The board stalls as the code starts: the step after the stall plays slot 0 with the slots after
+// it, and slot 0's beam values still reach the DMX link.
+void TestTimeCodeEndToEnd::oneSlotDmxCueReachesTheLinkAfterAStall_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("MIDI 25 fps") << true << 1;
+    QTest::newRow("LTC 30 fps") << false << 30;
+}
+
+void TestTimeCodeEndToEnd::oneSlotDmxCueReachesTheLinkAfterAStall()
+{
+    QFETCH(bool, midi);
+    QFETCH(int, rate);
+    play({"cold_start", midi, rate, {{0, 1.0, 1200}}, {{0, 150}}});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(beamSent());
+}
+
 // A code that starts with the show, from its first frame, whatever rate the page shows: the show
 // starts on the code's first frames, slot 0's fire and DMX values leave at once, and the first
 // fires leave within a slot of the frame that carries their time (LTC is read at the highest rate
@@ -403,13 +437,7 @@ void TestTimeCodeEndToEnd::startsColdAtEachRateOnEachPageSetting()
     QVERIFY(firstOfZero != fires.end());
     QVERIFY2(firstOfZero->timeMs <= passMs.at(started) + 10,
              qPrintable(QStringLiteral("slot 0's fire at %1 ms, the show started at %2 ms").arg(firstOfZero->timeMs).arg(passMs.at(started))));
-    // Slot 0's beam values reach the DMX link, though the step that played slot 0 may play slot 1 too.
-    const int beam = 3 + e2e::kFirstBeamAddress - 1;
-    const QVector<ReceivedDmxFrame> &dmx = rig.panel->dmxFrames();
-    QVERIFY(std::any_of(dmx.begin(), dmx.end(), [&](const ReceivedDmxFrame &frame) {
-        return std::equal(std::begin(e2e::kBeamEffect), std::end(e2e::kBeamEffect), frame.bytes.begin() + beam,
-                          [](int value, char sent) { return value == quint8(sent); });
-    }));
+    QVERIFY(beamSent());
 }
 
 void TestTimeCodeEndToEnd::keepsStepWithSteadyCode_data()
