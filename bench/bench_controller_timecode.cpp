@@ -1,22 +1,26 @@
 // How late a show's fires leave under time code, beside the internal clock: the window shown and
 // running on its own 10 ms timer on the automatic firing page, the fire train of trainshow.h (a
-// fire every 520 ms, each the first command of its slot) on 16 simulated firing modules, the
-// radios' air time waited for as on the board. The panel is a peer on a thread of its own, as the
-// panel microcontroller is a chip of its own: while no time code runs it sends the keys every
-// 40 ms; a running time code (MIDI at 25 and 30 fps, LTC at 24, 25 and 30 fps, from 00:00:00:00)
-// comes in one status frame per new frame, written the moment the frame is decoded, and the page's
-// rate buttons are left at 25 as after start-up.
+// fire every 520 ms, each the first command of its slot, and a one-slot DMX cue between two fires)
+// on 16 simulated firing modules, the radios' air time waited for as on the board. The panel is a
+// peer on a thread of its own, as the panel microcontroller is a chip of its own: while no time
+// code runs it sends the keys every 40 ms; a running time code (MIDI at 25 and 30 fps, LTC at 24,
+// 25 and 30 fps, from 00:00:00:00) comes in one status frame per new frame, written the moment the
+// frame is decoded, and the page's rate buttons are left at 25 as after start-up. A last source
+// runs MIDI at 25 fps 0.9 times its speed for 20 s at a time, then jumps ahead 0.2 to 3 s to a
+// moment between two fires, again and again: the fires it jumps over must stay on the ground.
 //
 // Each source plays for three minutes by default (--minutes=M for another length; 40 for a soak;
-// --only=internal,midi25,midi30,ltc24,ltc25,ltc30 for some of them, the first named the floor).
-// A fire's lateness is the time between the moment its module first heard it and, under time
-// code, the moment the panel wrote the first status frame that carried its time; on the internal
-// clock, the moment the show reached its time. The internal clock's figures are the floor the
-// time code's stand beside: the same show, the same passes, the same radios. Printed per source:
-// median, 99th percentile and longest lateness, the fires more than 40 ms late, the fires that
-// left more than 5 ms before their time code, the player's resynchronisations (its "sync" log
-// lines after the start), and how far the show clock stood behind the code's time, sampled every
-// 40 ms. The load average is printed before and after.
+// --only=midi25,midi30,ltc24,ltc25,ltc30,slowjumps for some of them), each right after its floor,
+// the internal clock playing the same show for as long: floor and source alternate. A fire's
+// lateness is the time between the moment its module first heard it and, under time code, the
+// moment the panel wrote the first status frame that carried its time; on the internal clock, the
+// moment the show reached its time. Printed per source beside its floor: median, 99th percentile
+// and longest lateness, the fires more than 40 ms late, the fires that left more than 5 ms before
+// their time code, the one-slot DMX cues whose values reached the DMX link, the passes' wall and
+// CPU time, the player's resynchronisations (its "sync" log lines after the start), the fires the
+// code jumped over that left anyway, and how far the show clock stood behind the code's time,
+// sampled every 40 ms; with --long, the longest passes with what they were doing. The load average
+// is printed before and after.
 
 #include "controllerbench.h"
 #include "trainshow.h"
@@ -35,7 +39,9 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -45,7 +51,8 @@ namespace {
 
 using namespace controller_bench;
 
-constexpr u16 kPyroArm = 0x0100, kFire = 0x0400, kReady = 0x2000;
+constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kReady = 0x2000;
+constexpr u16 kArms = kPyroArm | kDmxArm;
 const QString kShowName = QStringLiteral("train");
 
 QString load_average()
@@ -56,7 +63,7 @@ QString load_average()
 
 /** The panel microcontroller on a thread of its own: status frames with the keys every 40 ms, or
  *  with each frame of a running time code at the moment that frame is due. Keeps the board time
- *  at which each frame of the run was written. */
+ *  at which each frame of the code was first written. */
 class TimeCodePeer
 {
 public:
@@ -69,35 +76,52 @@ public:
 
     void set_keys(u16 keys) { m_keys = keys; }
 
-    /** The code of run starts (its start lies ahead of the board clock). */
+    /** The code of run starts (its start lies ahead of the board clock), nothing written yet. */
     void start_code(const TimeCodeRun &run)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_run = run;
-        m_next = run.firstFrame();
         m_written.clear();
+        go_on_locked(run);
+    }
+    /** The code goes on as run from now: another speed, or a jump to run's first frame. */
+    void go_on(const TimeCodeRun &run)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        go_on_locked(run);
     }
     void stop_code()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_run.reset();
     }
-    /** Board us at which each frame of the last run was written, from its first frame on. */
-    std::vector<qint64> written() const
+    /** The frame after the last written. */
+    qint64 next_frame() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_next;
+    }
+    /** Board us at which each frame of the code was first written, by frame. */
+    std::map<qint64, qint64> written() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_written;
     }
-    /** The code's ms now, by its own clock; -1 while none runs. */
+    /** The code's ms of the last frame written; -1 while none runs. */
     qint64 code_ms_now() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_run)
+        if (!m_run || m_next == m_run->firstFrame())
             return -1;
-        return m_run->codeUs(std::max(m_run->firstFrame(), m_run->frameAt(board_clock().nowUs()))) / 1000;
+        return m_run->codeUs(m_next - 1) / 1000;
     }
 
 private:
+    void go_on_locked(const TimeCodeRun &run)
+    {
+        m_run = run;
+        m_next = run.firstFrame();
+    }
+
     void run()
     {
         qint64 last = board_clock().nowUs();
@@ -115,8 +139,8 @@ private:
             if (m_run) {
                 if (now < m_run->dueUs(m_next))
                     continue;
-                simulator->setTimeCode(m_run->fields(m_next++));
-                m_written.push_back(now);
+                simulator->setTimeCode(m_run->fields(m_next));
+                m_written.emplace(m_next++, now);
             } else if (now < last + 40000) {
                 continue;
             } else {
@@ -140,7 +164,7 @@ private:
     mutable std::mutex m_mutex;
     std::optional<TimeCodeRun> m_run;
     qint64 m_next = 0;
-    std::vector<qint64> m_written;
+    std::map<qint64, qint64> m_written;
     std::atomic<u16> m_keys{0};
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
@@ -158,15 +182,21 @@ void count_sync_lines(QtMsgType type, const QMessageLogContext &context, const Q
 
 struct Source {
     const char *name;
+    const char *key;      // for --only
     const char *button;
     bool midi;
-    int rate;   // MIDI rate code or LTC fps; 0 for the internal clock
+    int rate;             // MIDI rate code or LTC fps; 0 for the internal clock
+    bool slowJumps;       // 0.9 times its speed, with jumps ahead
 };
+
+const Source kInternal{"internal clock", "internal", "pushButton_auto_manual", false, 0, false};
 
 /** What one source's play gave. */
 struct Played {
-    std::vector<double> late_ms, behind_ms;
-    int designed = 0, heard = 0, early = 0, syncs = 0;
+    std::vector<double> late_ms, behind_ms, pass_wall_us, pass_cpu_us, paint_wall_us;
+    std::vector<LongPass> longest;
+    int designed = 0, heard = 0, early = 0, syncs = 0, jumps = 0, jumpedOver = 0, jumpedOverHeard = 0;
+    int dmxCues = 0, dmxCuesSent = 0;
 };
 
 /** The first hearing of each train fire in the log of the modules since fromMs, by fire. */
@@ -192,17 +222,81 @@ std::map<int, qint64> first_heard(Air &air, qint64 fromMs, qint64 zeroMs)
     return heard;
 }
 
-/** Runs the shown window for seconds with the peer's keys, sampling how far the show clock stands
- *  behind the code into behind, when given. */
-void show_for(double seconds, TimeCodePeer &peer, std::vector<double> *behind = nullptr)
+/** The devices whose train DMX cue values each DMX frame carried, by the frame's board time. */
+class DmxCuesSeen
 {
-    timed_app()->run_shown(*window, seconds, [&] {
+public:
+    /** Takes the DMX frames the simulator read and forgets them. */
+    void take()
+    {
         simulator->readDmxLink();
+        for (const ReceivedDmxFrame &frame : simulator->dmxFrames()) {
+            std::set<int> devices;
+            for (int d = 0; d < train_Devices; ++d) {
+                if (quint8(frame.bytes.at(2 + train_Dmx_Address(d, 0))) == train_Dmx_Value(d, 0))
+                    devices.insert(d);
+            }
+            m_frames.emplace_back(frame.timeMs, std::move(devices));
+        }
         simulator->clearDmxFrames();
+    }
+    void clear() { m_frames.clear(); }
+    /** Whether a frame read between fromMs and toMs carried device d's cue values. */
+    bool sent(int d, qint64 fromMs, qint64 toMs) const
+    {
+        auto frame = std::lower_bound(m_frames.begin(), m_frames.end(), fromMs,
+                                      [](const auto &frame, qint64 ms) { return frame.first < ms; });
+        for (; frame != m_frames.end() && frame->first <= toMs; ++frame) {
+            if (frame->second.count(d) > 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<qint64, std::set<int>>> m_frames;
+};
+
+DmxCuesSeen dmx_seen;
+
+/** Runs the shown window for seconds with the peer's keys, sampling how far the show clock stands
+ *  behind the code into behind, when given; the passes' times go to played. */
+void show_for(double seconds, TimeCodePeer &peer, Played *played = nullptr)
+{
+    const ShownRun run = timed_app()->run_shown(*window, seconds, [&] {
+        dmx_seen.take();
         const qint64 code = peer.code_ms_now();
-        if (behind && code >= 0 && play_video_flag == 2)
-            behind->push_back(double(code - show_time().clock()));
+        if (played && code >= 0 && play_video_flag == 2)
+            played->behind_ms.push_back(double(code - show_time().clock()));
     }, [] { return QStringLiteral("tick %1, clock %2 ms").arg(system_tick).arg(show_time().clock()); });
+    if (!played)
+        return;
+    played->pass_wall_us.insert(played->pass_wall_us.end(), run.pass_wall_us.begin(), run.pass_wall_us.end());
+    played->pass_cpu_us.insert(played->pass_cpu_us.end(), run.pass_cpu_us.begin(), run.pass_cpu_us.end());
+    played->paint_wall_us.insert(played->paint_wall_us.end(), run.paint_wall_us.begin(), run.paint_wall_us.end());
+    played->longest.insert(played->longest.end(), run.longest.begin(), run.longest.end());
+}
+
+/** The code 0.9 times its speed for 20 s at a time, each stretch followed by a jump ahead of 0.2 to
+ *  3 s, over one fire at least, to the middle of the gap between two fires, for seconds. */
+void run_slow_with_jumps(const TimeCodeRun &code, double seconds, TimeCodePeer &peer, Played &played)
+{
+    constexpr double kStretchS = 20;
+    constexpr int kJumpsMs[] = {200, 700, 1500, 3000};
+    show_for(1, peer, &played);
+    peer.go_on(code.from(peer.next_frame(), board_clock().nowUs(), 0.9));
+    for (double left = seconds - 1; left > 0; left -= kStretchS) {
+        show_for(std::min(kStretchS, left), peer, &played);
+        if (left <= kStretchS)
+            break;
+        const qint64 lastMs = code.codeUs(peer.next_frame() - 1) / 1000;
+        const qint64 nextFireMs = train_Fire_Time(int((lastMs - train_First_Ms) / train_Gap_Ms + 1));
+        const qint64 reachMs = std::max(nextFireMs + 1, lastMs + kJumpsMs[played.jumps % std::size(kJumpsMs)]);
+        // The middle of a gap: 320 ms after a fire, after its DMX cue, 200 ms before the next fire.
+        const qint64 gaps = (reachMs - train_First_Ms - 320 + train_Gap_Ms - 1) / train_Gap_Ms;
+        peer.go_on(code.from(code.firstFrameAtOrAfter(train_First_Ms + 320 + gaps * train_Gap_Ms), board_clock().nowUs(), 0.9));
+        ++played.jumps;
+    }
 }
 
 std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &peer)
@@ -210,7 +304,7 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
     Air &air = SimBoard::instance().air();
     Played played;
     click(source.button);
-    peer.set_keys(kPyroArm);
+    peer.set_keys(kArms);
     show_for(0.5, peer);
     if (play_video_flag != 1 || !safe_ch_key_flag) {
         std::fprintf(stderr, "%s: the show is not ready to play\n", source.name);
@@ -219,28 +313,33 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
     const qint64 fromMs = board_clock().nowMs();
     const int syncsBefore = sync_lines;
     qint64 zeroMs = -1;
+    dmx_seen.clear();
+    const TimeCodeRun code = source.midi ? TimeCodeRun::midi(source.rate, 0) : TimeCodeRun::ltc(source.rate, 0);
     if (source.rate == 0) {
-        peer.set_keys(kPyroArm | kReady | kFire);
-        show_for(0.2, peer);
-        peer.set_keys(kPyroArm);
+        peer.set_keys(kArms | kReady | kFire);
+        show_for(0.2, peer, &played);
+        peer.set_keys(kArms);
         zeroMs = board_clock().nowMs() - show_time().internalClockNow();
-        show_for(seconds - 0.2, peer);
+        show_for(seconds - 0.2, peer, &played);
     } else {
         const qint64 startUs = board_clock().nowUs() + 100000;
-        peer.start_code(source.midi ? TimeCodeRun::midi(source.rate, startUs) : TimeCodeRun::ltc(source.rate, startUs));
-        show_for(seconds, peer, &played.behind_ms);
+        peer.start_code(code.from(0, startUs));
         zeroMs = startUs / 1000;
+        if (source.slowJumps)
+            run_slow_with_jumps(code, seconds, peer, played);
+        else
+            show_for(seconds, peer, &played);
         peer.stop_code();
         played.syncs = sync_lines - syncsBefore - 1;   // the start is one
     }
-    const qint64 playedMs = board_clock().nowMs() - zeroMs;
-    const std::vector<qint64> written = peer.written();
+    const qint64 endMs = board_clock().nowMs();
+    const std::map<qint64, qint64> written = source.rate != 0 ? peer.written() : std::map<qint64, qint64>();
 
     // Pause (FIRE; under time code once it has stopped) and reset.
     show_for(0.3, peer);
-    peer.set_keys(kPyroArm | kFire);
+    peer.set_keys(kArms | kFire);
     show_for(0.2, peer);
-    peer.set_keys(kPyroArm);
+    peer.set_keys(kArms);
     show_for(0.2, peer);
     click("pushButton_auto_reset");
     if (play_video_flag != 1) {
@@ -248,58 +347,101 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
         return std::nullopt;
     }
 
+    // Under time code a fire is due when the first frame carrying its time was written, and the
+    // code jumped over it when that frame never was though the code went past it; on the internal
+    // clock it is due at its time. What comes due in the last second is left out.
+    const qint64 lastCodeMs = written.empty() ? 0 : code.codeUs(written.rbegin()->first) / 1000;
+    const auto jumpedOver = [&](int timeMs) {
+        return source.rate != 0 && timeMs < lastCodeMs && written.count(code.firstFrameAtOrAfter(timeMs)) == 0;
+    };
+    const auto dueMs = [&](int timeMs) -> std::optional<double> {
+        if (source.rate == 0)
+            return zeroMs + timeMs < endMs - 1000 ? std::optional<double>(zeroMs + timeMs) : std::nullopt;
+        const auto frame = written.find(code.firstFrameAtOrAfter(timeMs));
+        if (frame == written.end() || frame->second / 1000 > endMs - 1000)
+            return std::nullopt;
+        return frame->second / 1000.0;
+    };
     const std::map<int, qint64> heard = first_heard(air, fromMs, zeroMs);
-    for (int i = 0; i < train_Fires && train_Fire_Time(i) < playedMs - 1000; ++i) {
-        ++played.designed;
+    for (int i = 0; i < train_Fires; ++i) {
         const auto found = heard.find(i);
+        if (jumpedOver(train_Fire_Time(i))) {
+            ++played.jumpedOver;
+            played.jumpedOverHeard += found != heard.end();
+            continue;
+        }
+        const std::optional<double> due = dueMs(train_Fire_Time(i));
+        if (!due)
+            continue;
+        ++played.designed;
         if (found == heard.end())
             continue;
         ++played.heard;
-        double due = zeroMs + train_Fire_Time(i);
-        if (source.rate != 0) {
-            const TimeCodeRun run = source.midi ? TimeCodeRun::midi(source.rate, 0) : TimeCodeRun::ltc(source.rate, 0);
-            const size_t frame = size_t(run.firstFrameAtOrAfter(train_Fire_Time(i)));
-            if (frame >= written.size())
-                continue;
-            due = written.at(frame) / 1000.0;
-        }
-        const double late = double(found->second) - due;
+        const double late = double(found->second) - *due;
         played.late_ms.push_back(late);
         played.early += late < -5;
+    }
+    for (int i = 0; i < train_Fires; ++i) {
+        const std::optional<double> due = dueMs(train_Dmx_Cue_Time(i));
+        if (!due)
+            continue;
+        ++played.dmxCues;
+        played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), qint64(*due), qint64(*due) + 500);
     }
     return played;
 }
 
-void print_played(const Source &source, const Played &played, const Played &floor)
+void print_played(const Source &source, const Played &played, const Played &floor, bool longPasses)
 {
     const Spread late = spread_of(played.late_ms), base = spread_of(floor.late_ms);
+    const Spread wall = spread_of(played.pass_wall_us), baseWall = spread_of(floor.pass_wall_us);
+    const Spread cpu = spread_of(played.pass_cpu_us), baseCpu = spread_of(floor.pass_cpu_us);
+    const Spread paint = spread_of(played.paint_wall_us), basePaint = spread_of(floor.paint_wall_us);
     const auto over40 = std::count_if(played.late_ms.begin(), played.late_ms.end(), [](double ms) { return ms > 40; });
     const auto ratio = [](double run, double floor) { return floor > 0 ? run / floor : 0.0; };
-    std::printf("%-16s %4d of %4d fires heard; lateness median %5.1f ms (floor %.1f, x%.2f), p99 %5.1f ms (floor %.1f, "
-                "x%.2f), max %5.1f ms (floor %.1f, x%.2f); %3d more than 40 ms late, %d more than 5 ms early",
+    std::printf("%-28s %4d of %4d fires heard; lateness median %5.1f ms (floor %.1f, x%.2f), p99 %5.1f ms (floor %.1f, "
+                "x%.2f), max %5.1f ms (floor %.1f, x%.2f); %3d more than 40 ms late, %d more than 5 ms early; "
+                "one-slot DMX cues on the link: %d of %d (floor %d of %d); passes p99 %.0f us wall (floor %.0f, x%.2f), "
+                "%.0f us CPU (floor %.0f, x%.2f); paints p99 %.0f us (floor %.0f, x%.2f)",
                 source.name, played.heard, played.designed, late.median, base.median, ratio(late.median, base.median),
                 late.p99, base.p99, ratio(late.p99, base.p99), late.max, base.max, ratio(late.max, base.max),
-                int(over40), played.early);
-    if (source.rate != 0) {
-        const Spread behind = spread_of(played.behind_ms);
-        std::printf("; %d resynchronisations; clock behind the code: median %.0f ms, p99 %.0f ms, max %.0f ms",
-                    played.syncs, behind.median, behind.p99, behind.max);
-    }
+                int(over40), played.early, played.dmxCuesSent, played.dmxCues, floor.dmxCuesSent, floor.dmxCues,
+                wall.p99, baseWall.p99, ratio(wall.p99, baseWall.p99), cpu.p99, baseCpu.p99, ratio(cpu.p99, baseCpu.p99),
+                paint.p99, basePaint.p99, ratio(paint.p99, basePaint.p99));
+    const Spread behind = spread_of(played.behind_ms);
+    std::printf("; %d resynchronisations; clock behind the code: median %.0f ms, p99 %.0f ms, max %.0f ms", played.syncs,
+                behind.median, behind.p99, behind.max);
+    if (source.slowJumps)
+        std::printf("; %d jumps over %d fires, of them left: %d", played.jumps, played.jumpedOver, played.jumpedOverHeard);
     std::printf("\n");
+    if (longPasses) {
+        std::vector<LongPass> longest = played.longest;
+        std::sort(longest.begin(), longest.end(), [](const LongPass &a, const LongPass &b) { return a.wall_us > b.wall_us; });
+        for (size_t i = 0; i < std::min<size_t>(5, longest.size()); ++i) {
+            const LongPass &pass = longest.at(i);
+            std::printf("    %.1f us (CPU %.1f us; blocked %ld, preempted %ld times): %s\n", pass.wall_us, pass.cpu_us,
+                        pass.blocked, pass.preempted, qPrintable(pass.note));
+            for (const QString &line : pass.log)
+                std::printf("      log: %s\n", qPrintable(line));
+        }
+    }
     std::fflush(stdout);
 }
 
-/** The sources named by --only=a,b (as "midi25", "ltc30", "internal"); every source without it. */
+/** The sources named by --only=a,b (by key); every source without it. */
 bool chosen(const Source &source, int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--only=")) {
-            const QByteArray key = QByteArray(source.name).toLower().replace(" ", "").replace("fps", "").replace("clock", "");
-            return arg.mid(7).split(',').contains(key);
-        }
+        if (arg.startsWith("--only="))
+            return arg.mid(7).split(',').contains(source.key);
     }
     return true;
+}
+
+bool asked(const char *flag, int argc, char **argv)
+{
+    return std::any_of(argv + 1, argv + argc, [flag](const char *arg) { return QByteArray(arg) == flag; });
 }
 
 int play_train(double seconds, int argc, char **argv)
@@ -313,23 +455,22 @@ int play_train(double seconds, int argc, char **argv)
         return 1;
     }
     TimeCodePeer peer;
-    std::printf("load average before: %s; %.1f minutes a source\n", qPrintable(load_average()), seconds / 60);
-    const Source sources[] = {{"internal clock", "pushButton_auto_manual", false, 0},
-                              {"MIDI 25 fps", "pushButton_auto_midi", true, 1},
-                              {"MIDI 30 fps", "pushButton_auto_midi", true, 3},
-                              {"LTC 24 fps", "pushButton_auto_ltc", false, 24},
-                              {"LTC 25 fps", "pushButton_auto_ltc", false, 25},
-                              {"LTC 30 fps", "pushButton_auto_ltc", false, 30}};
-    std::optional<Played> floor;
+    std::printf("load average before: %s; %.1f minutes a source and as long for its floor, the internal clock\n",
+                qPrintable(load_average()), seconds / 60);
+    const Source sources[] = {{"MIDI 25 fps", "midi25", "pushButton_auto_midi", true, 1, false},
+                              {"MIDI 30 fps", "midi30", "pushButton_auto_midi", true, 3, false},
+                              {"LTC 24 fps", "ltc24", "pushButton_auto_ltc", false, 24, false},
+                              {"LTC 25 fps", "ltc25", "pushButton_auto_ltc", false, 25, false},
+                              {"LTC 30 fps", "ltc30", "pushButton_auto_ltc", false, 30, false},
+                              {"MIDI 25 fps slow, jumps ahead", "slowjumps", "pushButton_auto_midi", true, 1, true}};
     for (const Source &source : sources) {
         if (!chosen(source, argc, argv))
             continue;
-        const std::optional<Played> played = play(source, seconds, peer);
+        const std::optional<Played> floor = play(kInternal, seconds, peer);
+        const std::optional<Played> played = floor ? play(source, seconds, peer) : std::nullopt;
         if (!played)
             return 1;
-        if (!floor)
-            floor = played;
-        print_played(source, *played, *floor);
+        print_played(source, *played, *floor, asked("--long", argc, argv));
     }
     std::printf("load average after: %s\n", qPrintable(load_average()));
     return 0;

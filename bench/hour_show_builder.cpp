@@ -2,7 +2,7 @@
 // controller's loop benchmark, which cannot link the editor (both programs have a MainWindow):
 //   hour_show_builder <folder> <name> [--train]
 // writes <name>.dot2, <name>.csv and 60 minutes of music, <name>.wav (22,050 Hz, 16-bit mono);
-// with --train the fire train of trainshow.h instead, without music.
+// with --train the fire train of trainshow.h with its DMX cues instead, without music.
 
 #include "hourshow.h"
 #include "trainshow.h"
@@ -40,8 +40,18 @@ QString write_Music(const QString &path)
 
 void fill_Train(DotShow &show)
 {
-    for (int i = 0; i < train_Fires; ++i)
+    QVector<DmxDev_t *> devices;
+    for (int d = 0; d < train_Devices; ++d) {
+        QVector<int> effect(train_Device_Channels);
+        for (int k = 0; k < train_Device_Channels; ++k)
+            effect[k] = train_Dmx_Value(d, k);
+        devices << show.addDevice(train_Dmx_Address(d, 0), train_Device_Channels, QVector<int>(train_Device_Channels, 0),
+                                  {effect}, QStringLiteral("Wash %1").arg(d));
+    }
+    for (int i = 0; i < train_Fires; ++i) {
         show.addPyroCue({Addr_t{quint8(train_Module(i)), quint8(train_Channel(i))}}, train_Fire_Time(i), train_Fire_Ms);
+        show.addDeviceCue({devices.at(train_Dmx_Device(i))}, train_Dmx_Cue_Time(i), train_Dmx_Cue_Ms);
+    }
 }
 
 QString build(const QString &folder, const QString &name, bool train)
