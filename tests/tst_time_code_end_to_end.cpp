@@ -506,6 +506,10 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
         << "train" << true << 1 << Pieces{{0, 1.0, 3000}, {-1, 0, 2000}, {5000, 1.0, 4000}} << Stalls{} << false << Skipped{} << 0;
     QTest::newRow("LTC 25 fps lost for 2 s, back where it would be: the gap's fires leave by the board clock")
         << "train" << false << 25 << Pieces{{0, 1.0, 3000}, {-1, 0, 2000}, {5000, 1.0, 4000}} << Stalls{} << false << Skipped{} << 0;
+    // Back 1.1 s ahead of where it would be, when the show ran on to 3.94 s: a jump from there.
+    QTest::newRow("MIDI 25 fps lost for 940 ms, back 1.1 s ahead of where it would be")
+        << "train" << true << 1 << Pieces{{0, 1.0, 3000}, {-1, 0, 940}, {5040, 1.0, 3000}} << Stalls{} << false
+        << Skipped{{3941, 5040}} << 1;
     // Slow stretches, then jumps from the code's last time to landings between two fires: the
     // fires passed over stay on the ground, later ones leave on time. Behind the board by half the
     // slow stretch, the code jumps less far from the board clock than from the show.
