@@ -16,11 +16,13 @@
 // moment the panel wrote the first status frame that carried its time; on the internal clock, the
 // moment the show reached its time. Printed per source beside its floor: median, 99th percentile
 // and longest lateness, the fires more than 40 ms late, the fires that left more than 5 ms before
-// their time code, the one-slot DMX cues whose values reached the DMX link, the passes' wall and
-// CPU time, the player's resynchronisations (its "sync" log lines after the start), the fires the
-// code jumped over that left anyway, and how far the show clock stood behind the code's time,
-// sampled every 40 ms; with --long, the longest passes with what they were doing. The load average
-// is printed before and after.
+// their time code (the frame as written, and as it was due: a peer starved on a busy machine
+// writes late, and the show runs on by the board clock over a gap as long as a loss), the one-slot
+// DMX cues whose values reached the DMX link, the passes' wall and CPU time and the paints, the
+// player's resynchronisations (its "sync" log lines after the start), the fires the code jumped
+// over that left anyway, how far the show clock stood behind the code's time, sampled every 40 ms,
+// and how late the peer wrote its frames; with --long, the longest passes with what they were
+// doing. The load average is printed before and after.
 
 #include "controllerbench.h"
 #include "trainshow.h"
@@ -61,6 +63,11 @@ QString load_average()
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2) : QString();
 }
 
+/** A frame of the code the peer wrote: when it was due, when it was written. */
+struct WrittenFrame {
+    qint64 dueUs, atUs;
+};
+
 /** The panel microcontroller on a thread of its own: status frames with the keys every 40 ms, or
  *  with each frame of a running time code at the moment that frame is due. Keeps the board time
  *  at which each frame of the code was first written. */
@@ -100,8 +107,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_next;
     }
-    /** Board us at which each frame of the code was first written, by frame. */
-    std::map<qint64, qint64> written() const
+    /** When each frame of the code was due and first written, by frame. */
+    std::map<qint64, WrittenFrame> written() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_written;
@@ -140,7 +147,8 @@ private:
                 if (now < m_run->dueUs(m_next))
                     continue;
                 simulator->setTimeCode(m_run->fields(m_next));
-                m_written.emplace(m_next++, now);
+                m_written.emplace(m_next, WrittenFrame{m_run->dueUs(m_next), now});
+                ++m_next;
             } else if (now < last + 40000) {
                 continue;
             } else {
@@ -164,7 +172,7 @@ private:
     mutable std::mutex m_mutex;
     std::optional<TimeCodeRun> m_run;
     qint64 m_next = 0;
-    std::map<qint64, qint64> m_written;
+    std::map<qint64, WrittenFrame> m_written;
     std::atomic<u16> m_keys{0};
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
@@ -195,7 +203,9 @@ const Source kInternal{"internal clock", "internal", "pushButton_auto_manual", f
 struct Played {
     std::vector<double> late_ms, behind_ms, pass_wall_us, pass_cpu_us, paint_wall_us;
     std::vector<LongPass> longest;
-    int designed = 0, heard = 0, early = 0, syncs = 0, jumps = 0, jumpedOver = 0, jumpedOverHeard = 0;
+    std::vector<double> peer_late_ms;   // how late the peer wrote its frames
+    int designed = 0, heard = 0, early = 0, earlyAgainstDue = 0, syncs = 0, jumps = 0, jumpedOver = 0, jumpedOverHeard = 0;
+    int jumpedOverHeardWhileLost = 0;   // left while the peer wrote no frame for longer than a loss
     int dmxCues = 0, dmxCuesSent = 0;
 };
 
@@ -333,7 +343,7 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
         played.syncs = sync_lines - syncsBefore - 1;   // the start is one
     }
     const qint64 endMs = board_clock().nowMs();
-    const std::map<qint64, qint64> written = source.rate != 0 ? peer.written() : std::map<qint64, qint64>();
+    const std::map<qint64, WrittenFrame> written = source.rate != 0 ? peer.written() : std::map<qint64, WrittenFrame>();
 
     // Pause (FIRE; under time code once it has stopped) and reset.
     show_for(0.3, peer);
@@ -354,39 +364,51 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
     const auto jumpedOver = [&](int timeMs) {
         return source.rate != 0 && timeMs < lastCodeMs && written.count(code.firstFrameAtOrAfter(timeMs)) == 0;
     };
-    const auto dueMs = [&](int timeMs) -> std::optional<double> {
-        if (source.rate == 0)
-            return zeroMs + timeMs < endMs - 1000 ? std::optional<double>(zeroMs + timeMs) : std::nullopt;
+    const auto carrying = [&](int timeMs) -> std::optional<WrittenFrame> {
+        if (source.rate == 0) {
+            const qint64 dueUs = (zeroMs + timeMs) * 1000;
+            return dueUs < (endMs - 1000) * 1000 ? std::optional<WrittenFrame>({dueUs, dueUs}) : std::nullopt;
+        }
         const auto frame = written.find(code.firstFrameAtOrAfter(timeMs));
-        if (frame == written.end() || frame->second / 1000 > endMs - 1000)
+        if (frame == written.end() || frame->second.atUs > (endMs - 1000) * 1000)
             return std::nullopt;
-        return frame->second / 1000.0;
+        return frame->second;
     };
+    for (const auto &frame : written)
+        played.peer_late_ms.push_back(double(frame.second.atUs - frame.second.dueUs) / 1000);
     const std::map<int, qint64> heard = first_heard(air, fromMs, zeroMs);
     for (int i = 0; i < train_Fires; ++i) {
         const auto found = heard.find(i);
         if (jumpedOver(train_Fire_Time(i))) {
             ++played.jumpedOver;
-            played.jumpedOverHeard += found != heard.end();
+            if (found != heard.end()) {
+                ++played.jumpedOverHeard;
+                // The frames written last before it and next after it: a gap of three 40 ms steps is
+                // a loss, over which the show runs on by the board clock.
+                const auto after = written.upper_bound(code.firstFrameAtOrAfter(train_Fire_Time(i)));
+                played.jumpedOverHeardWhileLost += after != written.begin() && after != written.end()
+                                                   && after->second.atUs - std::prev(after)->second.atUs > 120000;
+            }
             continue;
         }
-        const std::optional<double> due = dueMs(train_Fire_Time(i));
-        if (!due)
+        const std::optional<WrittenFrame> frame = carrying(train_Fire_Time(i));
+        if (!frame)
             continue;
         ++played.designed;
         if (found == heard.end())
             continue;
         ++played.heard;
-        const double late = double(found->second) - *due;
+        const double late = double(found->second) - double(frame->atUs) / 1000;
         played.late_ms.push_back(late);
         played.early += late < -5;
+        played.earlyAgainstDue += double(found->second) - double(frame->dueUs) / 1000 < -5;
     }
     for (int i = 0; i < train_Fires; ++i) {
-        const std::optional<double> due = dueMs(train_Dmx_Cue_Time(i));
-        if (!due)
+        const std::optional<WrittenFrame> frame = carrying(train_Dmx_Cue_Time(i));
+        if (!frame)
             continue;
         ++played.dmxCues;
-        played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), qint64(*due), qint64(*due) + 500);
+        played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), frame->atUs / 1000, frame->atUs / 1000 + 500);
     }
     return played;
 }
@@ -400,19 +422,23 @@ void print_played(const Source &source, const Played &played, const Played &floo
     const auto over40 = std::count_if(played.late_ms.begin(), played.late_ms.end(), [](double ms) { return ms > 40; });
     const auto ratio = [](double run, double floor) { return floor > 0 ? run / floor : 0.0; };
     std::printf("%-28s %4d of %4d fires heard; lateness median %5.1f ms (floor %.1f, x%.2f), p99 %5.1f ms (floor %.1f, "
-                "x%.2f), max %5.1f ms (floor %.1f, x%.2f); %3d more than 40 ms late, %d more than 5 ms early; "
+                "x%.2f), max %5.1f ms (floor %.1f, x%.2f); %3d more than 40 ms late, %d more than 5 ms early (%d against "
+                "the moment their frame was due); "
                 "one-slot DMX cues on the link: %d of %d (floor %d of %d); passes p99 %.0f us wall (floor %.0f, x%.2f), "
                 "%.0f us CPU (floor %.0f, x%.2f); paints p99 %.0f us (floor %.0f, x%.2f)",
                 source.name, played.heard, played.designed, late.median, base.median, ratio(late.median, base.median),
                 late.p99, base.p99, ratio(late.p99, base.p99), late.max, base.max, ratio(late.max, base.max),
-                int(over40), played.early, played.dmxCuesSent, played.dmxCues, floor.dmxCuesSent, floor.dmxCues,
+                int(over40), played.early, played.earlyAgainstDue, played.dmxCuesSent, played.dmxCues, floor.dmxCuesSent, floor.dmxCues,
                 wall.p99, baseWall.p99, ratio(wall.p99, baseWall.p99), cpu.p99, baseCpu.p99, ratio(cpu.p99, baseCpu.p99),
                 paint.p99, basePaint.p99, ratio(paint.p99, basePaint.p99));
     const Spread behind = spread_of(played.behind_ms);
-    std::printf("; %d resynchronisations; clock behind the code: median %.0f ms, p99 %.0f ms, max %.0f ms", played.syncs,
-                behind.median, behind.p99, behind.max);
+    const Spread peerLate = spread_of(played.peer_late_ms);
+    std::printf("; %d resynchronisations; clock behind the code: median %.0f ms, p99 %.0f ms, max %.0f ms; the peer "
+                "wrote its frames late by p99 %.1f ms, max %.1f ms",
+                played.syncs, behind.median, behind.p99, behind.max, peerLate.p99, peerLate.max);
     if (source.slowJumps)
-        std::printf("; %d jumps over %d fires, of them left: %d", played.jumps, played.jumpedOver, played.jumpedOverHeard);
+        std::printf("; %d jumps over %d fires, of them left: %d (%d while the peer wrote no frame for longer than a loss)",
+                    played.jumps, played.jumpedOver, played.jumpedOverHeard, played.jumpedOverHeardWhileLost);
     std::printf("\n");
     if (longPasses) {
         std::vector<LongPass> longest = played.longest;
