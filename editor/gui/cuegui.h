@@ -231,8 +231,11 @@ private:
     void select_Mark(CueMark *mark, bool selected);
     /** select_Cue() for each of cues, in their order. */
     void select_Cues_Marks(const QVector<Cuedata_t *> &cues, bool selected);
-    /** Adds cue to the selection or takes it out, as it was not or was selected. */
-    void toggle_Selected(Cuedata_t *cue);
+    /** Whether cue is in the selection: its mark is drawn selected. */
+    static bool is_Selected(const Cuedata_t *cue);
+    /** Adds each of cues to the selection or takes it out, as it was not or was selected: the
+     *  selection keeps its order, the cues added follow in the order of cues. */
+    void toggle_Selected(const QVector<Cuedata_t *> &cues);
     void send_Selection();
     void select_All();
     void add_Empty_Cue();

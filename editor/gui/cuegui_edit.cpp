@@ -95,14 +95,26 @@ void CueGui::select_Cues(QVector<Cuedata_t *> &cues)
     redraw_Marks();
 }
 
-void CueGui::toggle_Selected(Cuedata_t *cue)
+bool CueGui::is_Selected(const Cuedata_t *cue)
 {
-    const bool selected = sele_Cue_List->contains(cue);
-    select_Cue(cue, !selected);
-    if (selected)
-        sele_Cue_List->removeOne(cue);
-    else
-        sele_Cue_List->append(cue);
+    return cue->mark && cue->mark->selected;
+}
+
+void CueGui::toggle_Selected(const QVector<Cuedata_t *> &cues)
+{
+    // Each cue's mark tells whether it is selected: a band over half of a large show would
+    // otherwise search the growing selection once per cue.
+    QVector<Cuedata_t *> chosen;
+    QVector<Cuedata_t *> let_Go;
+    for (Cuedata_t *cue : cues)
+        (is_Selected(cue) ? let_Go : chosen).append(cue);
+    select_Cues_Marks(let_Go, false);
+    select_Cues_Marks(chosen, true);
+    if (!let_Go.isEmpty())
+        sele_Cue_List->erase(std::remove_if(sele_Cue_List->begin(), sele_Cue_List->end(),
+                                            [](const Cuedata_t *cue) { return !is_Selected(cue); }),
+                             sele_Cue_List->end());
+    *sele_Cue_List += chosen;
 }
 
 void CueGui::show_In_Libraries(const Cuedata_t *cue)
@@ -138,13 +150,15 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
         clear_Selection();
     QCPAxis *time = cue_Time_Axis();
     QCPAxis *value = cue_Value_Axis();
+    QVector<Cuedata_t *> inside;
     for (Cuedata_t *cue : qAsConst(*cue_List)) {
         const CueMark *mark = cue->mark;
         const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
                         QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
         if (rect.contains(box))
-            toggle_Selected(cue);
+            inside.append(cue);
     }
+    toggle_Selected(inside);
     redraw_Marks();
 }
 
@@ -169,7 +183,7 @@ void CueGui::mousePressEvent(QMouseEvent *event)
                 redraw_Marks();  // the selection may have been emptied
                 return;
             }
-            toggle_Selected(cue);
+            toggle_Selected({cue});
             if (*sele_Cue_List == QVector<Cuedata_t *>{cue})
                 show_In_Libraries(cue);
         }
@@ -343,7 +357,7 @@ void CueGui::show_Cue_Menu(const QPoint &pos)
             add_Change_Delete(selected);
     } else {
         Cuedata_t *cue = hit_At(pos).cue();
-        if (cue && sele_Cue_List->contains(cue)) {
+        if (cue && is_Selected(cue)) {
             add_Change_Delete(selected);
         } else if (cue) {
             clear_Selection();

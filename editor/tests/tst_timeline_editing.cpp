@@ -127,6 +127,7 @@ void TestTimelineEditing::selection_data()
     QTest::newRow("ctrl-click on the play line keeps") << QStringList{"A", "^play line"} << "A" << 1 << 1 << 0;
     QTest::newRow("rubber band") << QStringList{"C", "band AB"} << "AB" << 1 << 0 << 0;
     QTest::newRow("rubber band with ctrl toggles") << QStringList{"A", "^band AB"} << "B" << 1 << 1 << 0;
+    QTest::newRow("ctrl band lets go and adds in one") << QStringList{"B", "^C", "^band AB"} << "CA" << 2 << 0 << 1;
 }
 
 void TestTimelineEditing::selection()
