@@ -1,5 +1,6 @@
 // The pixels the timeline fills for a line or a box are the pixels Qt's painter gives the same
-// line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device; a
+// line or box drawn unsmoothed with a one-pixel pen (and a brush), on any part of the device, and a
+// box's bounds hold them and no more; a
 // label is kept where it shares no area with the labels kept before it, on the device or past it;
 // rectangles filed by tiles meet what any of them meets; every blending back end paints as the
 // plain one; a label's picture is its text as the painter draws it, on its halo; labels that differ
@@ -146,6 +147,9 @@ void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
     const QRect clip = clipped ? QRect(10, 10, 50, 60) : QRect(QPoint(0, 0), device);
     const QRgb blank_Pixel = blank().pixel(0, 0);
     QRandomGenerator random(5);
+    // Whether a box a column wide, or two, painted the column, or the row, its bounds add.
+    bool past_Right_Painted = false;
+    bool past_Bottom_Painted = false;
     for (int i = 0; i < 6000; ++i) {
         const QRectF box = random_Box(random, i % 3);
         QRect runs[4];
@@ -175,7 +179,27 @@ void TestCuePixels::box_Is_What_A_Pen_And_Brush_Draw()
         }
         QVERIFY2(outside == 0, qPrintable(QStringLiteral("box %1,%2 %3 wide painted outside its bounds")
                                               .arg(box.left()).arg(box.top()).arg(box.width())));
+        // And no more: a box whose corners lie two columns apart or more paints the bounds' last
+        // column and row; of narrower ones some paint what the bounds add past the corners.
+        if (clipped || !QRect(QPoint(0, 0), device).contains(bounds))
+            continue;
+        const auto painted = [&](const QRect &pixels) {
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    if (stroked.pixel(x, y) != blank_Pixel)
+                        return true;
+            return false;
+        };
+        const bool last_Column = painted(QRect(bounds.right(), bounds.top(), 1, bounds.height()));
+        const bool last_Row = painted(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1));
+        const int columns = pen_Pixel(box.right()) - pen_Pixel(box.left());
+        QVERIFY2(columns < 2 || (last_Column && last_Row),
+                 qPrintable(QStringLiteral("box %1,%2 %3 wide painted short of its bounds")
+                                .arg(box.left()).arg(box.top()).arg(box.width())));
+        past_Right_Painted |= columns == 0 && last_Column;
+        past_Bottom_Painted |= columns == 1 && last_Row;
     }
+    QVERIFY(clipped || (past_Right_Painted && past_Bottom_Painted));
 }
 
 void TestCuePixels::cover_Hides_And_Trims()

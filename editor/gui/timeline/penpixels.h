@@ -112,11 +112,19 @@ inline QRect pen_Line_Pixels(const QPointF &from, const QPointF &to)
 }
 
 /** The pixels that hold every pixel a one-pixel pen and a brush give a box whose opposite
- *  corners the pen draws at pixels a and b: those they span and one more to the right and below,
- *  where the outline closes a gap at a corner. */
+ *  corners the pen draws at pixels a and b, and no more: those they span, and one more where the
+ *  outline, an edge of it shorter than a pixel turning back on itself, closes past a corner: to the
+ *  right where the corners share a column or lie a row apart, below where they share a row, lie a
+ *  column apart, or share a column and lie a row apart. Boxes whose corners lie two columns and two
+ *  rows apart or more end on their corners' pixels. */
 inline QRect box_Pixel_Bounds(const QPoint &a, const QPoint &b)
 {
-    return pixels_Spanned(a, b).adjusted(0, 0, 1, 1);
+    const QRect spanned = pixels_Spanned(a, b);
+    const int columns = spanned.width() - 1;
+    const int rows = spanned.height() - 1;
+    const bool past_Right = columns == 0 || rows == 1;
+    const bool past_Bottom = rows == 0 || columns == 1 || (columns == 0 && rows == 1);
+    return spanned.adjusted(0, 0, past_Right, past_Bottom);
 }
 
 /** The pixels a two-pixel pen covers along an axis-parallel line. Inline: a selection of the

@@ -65,10 +65,9 @@ QRect SeenMarks::cover_Bounds(const MarkPixels &pixels, bool selected, const Mar
     // box's outline too, lie within these pixels grown by one on every side.
     if (selected)
         return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1));
-    // The box's bounds reach a pixel past its corners, to the right and below.
-    const int box_Bottom = std::max(pixels.top, pixels.bottom) + 1;
-    const int box_Right = std::max(pixels.left, pixels.end) + 1;
-    return QRect(QPoint(left, top), QPoint(std::max(right, box_Right), std::max(bottom, box_Bottom)));
+    // A box narrower than two columns closes its outline a pixel past its corners.
+    const QRect box = box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom));
+    return QRect(QPoint(left, top), QPoint(std::max(right, box.right()), std::max(bottom, box.bottom())));
 }
 
 bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const
