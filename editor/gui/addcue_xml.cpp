@@ -76,7 +76,7 @@ bool shift_Cue(Cuedata_t &cue, const CueShift_t &shift, double t0, double y0)
     if (!(timecode >= 0 && timecode <= std::numeric_limits<int>::max()))
         return false;
     cue.timecode = int(timecode);
-    cue.y = shift.y + cue.y - y0;
+    cue.y = XmlText::as_Written(shift.y + cue.y - y0);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
+#include "model/xmltext.h"
 #include "shell/chunkedwork.h"
 #include "timeline/cuelabels.h"
 #include "timeline/cuelayer.h"
@@ -559,7 +560,7 @@ void CueGui::fit_Cue(Cuedata_t *cue)
     mark->top = value->pixelToCoord(cue->y);
     if (mark->top < 0 || mark->top > canvas_Height) {
         mark->top = qBound(0.0, mark->top, double(canvas_Height));
-        cue->y = value->coordToPixel(mark->top);
+        cue->y = XmlText::as_Written(value->coordToPixel(mark->top));
     }
     if (cue->timecode < 1)
         cue->timecode = 0;

@@ -242,8 +242,9 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
     new_Places.reserve(sele_Cue_List->size());
     for (const Cuedata_t *cue : qAsConst(*sele_Cue_List)) {
         old_Places.append({cue->timecode, cue->x, cue->y});
+        // Kept as the project file keeps it: reopened, the cue stands where it is drawn now.
         const QPointF corner = box_Corner(cue->mark);
-        new_Places.append({AddCue::to_Ms(cue->mark->time), corner.x(), corner.y()});
+        new_Places.append({AddCue::to_Ms(cue->mark->time), XmlText::as_Written(corner.x()), XmlText::as_Written(corner.y())});
     }
     push_Move(*sele_Cue_List, new_Places, old_Places);
 }
@@ -272,7 +273,7 @@ void CueGui::move_Cues(const QVector<Cuedata_t *> &cues, int dt, int dy)
         // The records move, and the mark is placed from them as a project read anew places it:
         // moved by sums of steps, it would stand a pixel apart from there now and then.
         cue->timecode += d;
-        cue->y = cue_Value_Axis()->coordToPixel(mark->top + g);
+        cue->y = XmlText::as_Written(cue_Value_Axis()->coordToPixel(mark->top + g));
         draw_Cue(cue, false, true);
         cue->x = box_Corner(mark).x();
     }

@@ -150,6 +150,15 @@ void XmlText::writeAttribute(const char *name, double value)
     put('"');
 }
 
+double XmlText::as_Written(double value)
+{
+    char text[24];
+    const char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+    double read = 0;
+    std::from_chars(text, end, read);
+    return read;
+}
+
 void XmlText::put_Number(qint64 value)
 {
     constexpr int most_Chars = 20;  // "-9223372036854775808"

@@ -34,6 +34,9 @@ public:
     void writeAttribute(const char *name, const QVector<int> &values);
     /** The general number form with at most 6 significant digits (12.5, 1.23457e+06). */
     void writeAttribute(const char *name, double value);
+    /** value as writeAttribute() writes it and a reader reads it back: a place kept so in the
+     *  records is drawn alike before the file is saved and after it is read. */
+    static double as_Written(double value);
     void writeEndElement();
     /** Closes every open element and ends the text with a line feed. */
     void writeEndDocument();
