@@ -1,10 +1,13 @@
 // What the timeline shows after each kind of edit, made through real events in the running
-// editor, and after edits in a random order in a dense show, is what a new window draws of the
-// same show from its records, pixel for pixel: no mark is left undrawn or drawn where it was on a
-// layer that the edit did not redraw, and none is drawn twice.
+// editor, is what a new window draws of the same show from its records, and after each of many
+// edits in a random order in a dense show what a new window draws of the saved project, pixel for
+// pixel: no mark is left undrawn or drawn where it was on a layer that the edit did not redraw,
+// and none is drawn twice.
 
+#include "savedplot.h"
 #include "timelinewindow.h"
 #include "tonemusic.h"
+#include "windowproject.h"
 
 #include "gui/wavefile.h"
 #include "waitfor.h"
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <optional>
@@ -318,11 +322,20 @@ void TestTimelineDrawnEdits::picture_Equals_A_Fresh_Plot_While_The_Music_Is_Read
 
 void TestTimelineDrawnEdits::random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_Plot_Draws_Them()
 {
-    // 3,000 labelled cues of every kind over an hour, the whole hour in view: several a pixel
-    // column, their labels packed. Then edits in a fixed random order through real events, each
-    // a few marks or many going, coming or moving; after every few the timeline is compared with
-    // a new window's plot of the records.
-    DmxDev_t *device = editor->dmx->dmx_Base()->find_Dev(1);
+    // 3,000 labelled cues of every kind over an hour in a new project, the whole hour in view:
+    // several a pixel column, their labels packed. Then edits in a fixed random order through real
+    // events, each a few marks or many going, coming or moving, and now and then the view zoomed in
+    // and out again. After each the project is saved; every edit must change what is saved or the
+    // selection, and the timeline must be what a new window draws of the saved file, told only
+    // what the test did: the selection, which mark lies over which by the timeline's rules
+    // (Stacking), the view, the wheel's steps and the last mouse move.
+    QTemporaryDir folder;
+    editor->window.set_Window(1);
+    new_Project_Through(&editor->window, folder.path(), [this] {
+        QTest::mouseClick(window_Child<QPushButton>(&editor->window, "new_Pro_Btn"), Qt::LeftButton);
+    });
+    QCOMPARE(project_Dir, folder.filePath(QStringLiteral("show.pro")));
+    DmxDev_t *device = editor->place_Device(QStringLiteral("Flame Jet FJ2"), 1);
     std::mt19937 random(10);
     const auto below = [&random](int count) { return int(random() % unsigned(count)); };
     QVector<Cuedata_t *> show;
@@ -336,65 +349,185 @@ void TestTimelineDrawnEdits::random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_P
         show.append(cue);
     }
     emit editor->cue_Dialog->cue_Insert_Noundo_Sig(show);
-    editor->view(0, 3600);
-    QCOMPARE(editor->cue_Dialog->cue_List.size(), show.size());
+    const QCPRange view(0, 3600);
+    editor->view(view.lower, view.upper);
+    const QVector<Cuedata_t *> &cues = editor->cue_Dialog->cue_List;
+    const QVector<Cuedata_t *> &selection = editor->cue_Dialog->sele_Cue_List;
+    QCOMPARE(cues.size(), show.size());
 
-    const auto any_Cue = [&] {
-        const QVector<Cuedata_t *> &cues = editor->cue_Dialog->cue_List;
-        return cues.at(below(cues.size()));
+    Stacking stacking;
+    stacking.came(show);
+    // The undoable edits made, as the undo stack holds them: what each inserted, deleted or moved.
+    enum Kind { Inserted, Deleted, Moved };
+    QVector<QPair<Kind, QVector<Cuedata_t *>>> undoable;
+    int done = 0;
+    const auto push = [&](Kind kind, const QVector<Cuedata_t *> &what) {
+        undoable.resize(done++);
+        undoable.append({kind, what});
     };
-    const auto any_Point = [&] { return point_At(below(3600), below(400)); };
-    for (int step = 1; step <= 48; ++step) {
-        const int selected = editor->cue_Dialog->sele_Cue_List.size();
-        switch (below(10)) {
-        case 0:
-            editor->click(editor->box_Centre(any_Cue()));
-            break;
-        case 1:
-            editor->click(editor->box_Centre(any_Cue()), Qt::ControlModifier);
-            break;
-        case 2: {
-            const QPoint from = any_Point();
-            editor->band(from, from + QPoint(10 + below(200), 10 + below(200)));
-            break;
+    const auto redo = [&stacking](Kind kind, const QVector<Cuedata_t *> &what, bool back) {
+        if (kind == Moved)
+            stacking.up(what);
+        else if ((kind == Inserted) != back)
+            stacking.came(what);
+        else
+            stacking.gone(what);
+    };
+    QVector<PointerInput> inputs;
+    const auto moved_To = [&inputs](QPoint point) {
+        inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [](const PointerInput &input) { return input.wheel_Steps == 0; }),
+                     inputs.end());
+        inputs.append({point, 0});
+    };
+    const QRect area = editor->timeline->cue_Rect->rect();
+    // Inside the cue area and after the show's start, where a move sets the pointer line.
+    const auto held_In = [&](QPoint point) {
+        return QPoint(qBound(qCeil(editor->column_Of(0)) + 1, point.x(), area.right() - 1),
+                      qBound(area.top() + 1, point.y(), area.bottom() - 1));
+    };
+    const auto any_Cue = [&](bool unselected) {
+        for (;;) {
+            Cuedata_t *cue = cues.at(below(cues.size()));
+            if (!unselected || !selection.contains(cue) || selection.size() == cues.size())
+                return cue;
         }
-        case 3:
-            editor->key(std::vector<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}[std::size_t(below(4))],
-                        below(2) ? Qt::ShiftModifier : Qt::NoModifier);
-            break;
-        case 4:
-            if (selected > 0 && selected < 200)
+    };
+    const auto saved = [this] {
+        window_Child<QAction>(&editor->window, "actionSave_Project")->trigger();
+        QFile file(project_Dir);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray before = saved();
+    for (int step = 1; step <= 60; ++step) {
+        const QVector<Cuedata_t *> cues_Before = cues;
+        const QVector<Cuedata_t *> selected_Before = selection;
+        QString edit;
+        bool view_Only = false;
+        while (edit.isEmpty()) {
+            switch (below(10)) {
+            case 0: {
+                edit = QStringLiteral("click");
+                editor->click(editor->box_Centre(any_Cue(true)));
+                stacking.down(selected_Before);
+                stacking.up(selection);
+                break;
+            }
+            case 1: {
+                edit = QStringLiteral("ctrl+click");
+                editor->click(editor->box_Centre(any_Cue(false)), Qt::ControlModifier);
+                for (Cuedata_t *cue : selected_Before)
+                    if (!selection.contains(cue))
+                        stacking.down({cue});
+                for (Cuedata_t *cue : selection)
+                    if (!selected_Before.contains(cue))
+                        stacking.up({cue});
+                break;
+            }
+            case 2: {
+                edit = QStringLiteral("band");
+                const QRect box = editor->box_Of(any_Cue(true)).toAlignedRect();
+                const QPoint from = held_In(box.topLeft() - QPoint(1 + below(40), 1 + below(40)));
+                const QPoint to = held_In(box.bottomRight() + QPoint(1 + below(200), 1 + below(100)));
+                editor->band(from, to);
+                moved_To(to);
+                stacking.down(selected_Before);
+                stacking.up(selection);
+                break;
+            }
+            case 3: {
+                if (selected_Before.isEmpty())
+                    break;
+                const int arrow = below(4);
+                const bool shift = below(2);
+                edit = QStringLiteral("%1%2").arg(shift ? "shift+" : "").arg(QStringList{"right", "left", "down", "up"}.at(arrow));
+                editor->key(std::vector<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}[std::size_t(arrow)],
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
+                break;
+            }
+            case 4:
+                if (selected_Before.isEmpty() || selected_Before.size() >= 200)
+                    break;
+                edit = QStringLiteral("delete");
                 editor->key(Qt::Key_Delete);
-            break;
-        case 5:
-            QTest::keyClick(&editor->window, below(3) ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
-            break;
-        case 6:
-            if (selected > 0 && selected < 500) {
+                stacking.gone(selected_Before);
+                push(Deleted, selected_Before);
+                break;
+            case 5: {
+                const bool can_Redo = done < undoable.size();
+                if (done == 0 && !can_Redo)
+                    break;
+                const bool back = done > 0 && (!can_Redo || below(3));
+                edit = back ? QStringLiteral("ctrl+z") : QStringLiteral("ctrl+y");
+                QTest::keyClick(&editor->window, back ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+                const auto &command = undoable.at(back ? --done : done++);
+                redo(command.first, command.second, back);
+                break;
+            }
+            case 6: {
+                if (selected_Before.isEmpty() || selected_Before.size() >= 500)
+                    break;
+                edit = QStringLiteral("copy and paste");
                 editor->key(Qt::Key_C, Qt::ControlModifier);
                 editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+                QVector<Cuedata_t *> pasted;
+                for (Cuedata_t *cue : cues)
+                    if (!cues_Before.contains(cue))
+                        pasted.append(cue);
+                stacking.came(pasted);
+                push(Inserted, pasted);
+                break;
             }
-            break;
-        case 7:
-            if (!below(3))
+            case 7:
+                if (selected_Before.size() == cues_Before.size() || below(3))
+                    break;
+                edit = QStringLiteral("ctrl+a");
                 editor->key(Qt::Key_A, Qt::ControlModifier);
-            break;
-        case 8: {
-            const QPoint from = editor->box_Centre(any_Cue());
-            editor->shift_Drag(from, from + QPoint(below(41) - 20, below(41) - 20));
-            break;
-        }
-        default:
-            // Into the show and out again: the view comes back, a frame of its own.
-            editor->wheel(any_Point(), 1);
-            editor->wheel(any_Point(), -1);
-            break;
+                stacking.up(cues);
+                break;
+            case 8: {
+                edit = QStringLiteral("shift-drag");
+                const QPoint from = editor->box_Centre(any_Cue(false));
+                QPoint by(below(41) - 20, below(41) - 20);
+                if (by.isNull())
+                    by.rx() = 1;
+                const QPoint to = held_In(from + by);
+                editor->shift_Drag(from, to);
+                moved_To(to);
+                stacking.down(selected_Before);
+                stacking.up(selection);
+                push(Moved, selection);
+                break;
+            }
+            default: {
+                // Into the show and out again about one point: the view a little apart, in a frame of its own.
+                edit = QStringLiteral("wheel in and out");
+                view_Only = true;
+                const QPoint at = point_At(below(3600), below(400));
+                editor->wheel(at, 1);
+                editor->wheel(at, -1);
+                inputs << PointerInput{at, 1} << PointerInput{at, -1};
+                break;
+            }
+            }
         }
         QCoreApplication::processEvents();
-        if (step % 4 != 0)
-            continue;
-        const QString apart = pixels_Apart(editor->picture(), fresh_Plot(ShowRecords(*editor)));
-        QVERIFY2(apart.isEmpty(), qPrintable(QStringLiteral("after step %1: %2").arg(step).arg(apart)));
+        const QString where = QStringLiteral("after step %1, %2").arg(step).arg(edit);
+        const QByteArray now = saved();
+        QVERIFY2(view_Only == (now == before && selection == selected_Before),
+                 qPrintable(where + (view_Only ? QStringLiteral(": the records changed") : QStringLiteral(": nothing changed"))));
+        before = now;
+        SavedShow drawn{project_Dir, cues.size(), Stacking::places_In(stacking.lower, cues),
+                        Stacking::places_In(stacking.upper, cues), {}, view, inputs};
+        for (Cuedata_t *cue : selection)
+            drawn.selected.insert(cues.indexOf(cue));
+        const QImage expected = saved_Plot(drawn);
+        if (QTest::currentTestFailed())
+            return;
+        const QString apart = pixels_Apart(editor->picture(), expected);
+        QVERIFY2(apart.isEmpty(), qPrintable(where + QStringLiteral(": ") + apart));
+        // The new window took the focus: the window under test takes it back, as for its shortcuts.
+        editor->window.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), editor->window.windowHandle());
     }
 }
 
