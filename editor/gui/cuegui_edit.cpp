@@ -144,21 +144,32 @@ void CueGui::select_All()
 
 void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 {
-    // The rectangle is taken off the screen, whether or not the selection changes.
-    selectionRect()->layer()->replot();
     if (!modifier_Held(Qt::ControlModifier))
         clear_Selection();
     QCPAxis *time = cue_Time_Axis();
     QCPAxis *value = cue_Value_Axis();
     QVector<Cuedata_t *> inside;
-    for (Cuedata_t *cue : qAsConst(*cue_List)) {
-        const CueMark *mark = cue->mark;
+    // The cues and their marks lie apart in memory: each is asked for some cues ahead, the cue
+    // twice as far as its mark, so that the reads of many overlap instead of waiting in turn.
+    constexpr int ahead = 8;
+    const QVector<Cuedata_t *> &cues = *cue_List;
+    const int count = cues.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + 2 * ahead < count)
+            __builtin_prefetch(&cues[i + 2 * ahead]->mark);
+        if (i + ahead < count)
+            __builtin_prefetch(&cues[i + ahead]->mark->left);
+        const CueMark *mark = cues[i]->mark;
         const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
                         QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
         if (rect.contains(box))
-            inside.append(cue);
+            inside.append(cues[i]);
     }
     toggle_Selected(inside);
+    // The rectangle, on the unselected marks' layer, is taken off the screen whether or not the
+    // selection changed: with those marks where they changed, or alone.
+    if (!main_Marks->picture_Stale())
+        selectionRect()->layer()->replot();
     redraw_Marks();
 }
 
@@ -226,9 +237,10 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
 {
     const RedrawHold hold(this);
     // The plot replots after every release, to draw smoothly again what a drag of its axes drew
-    // roughly; after a release that dragged no axis that would be a second redraw of the action.
+    // roughly; after a release that dragged no axis, a click's or a band's, that would be a second
+    // redraw of the action.
     const bool smooth_After_Drag = noAntialiasingOnDrag();
-    if (!mMouseHasMoved)
+    if (!mMouseHasMoved || selectionRect()->isActive())
         setNoAntialiasingOnDrag(false);
     QCustomPlot::mouseReleaseEvent(event);
     setNoAntialiasingOnDrag(smooth_After_Drag);
