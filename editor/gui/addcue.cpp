@@ -4,6 +4,7 @@
 #include "formcells.h"
 #include "adddev.h"
 #include "addnote.h"
+#include "deletebeside.h"
 #include "addpyro.h"
 #include "dev/dmxbase.h"
 #include "dev/dmxdev.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <utility>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <qcustomplot.h>
@@ -64,7 +66,8 @@ AddCue::AddCue(QWidget *parent)
 
 AddCue::~AddCue()
 {
-    qDeleteAll(cue_List);
+    // A closing show's records are freed beside the window going away.
+    delete_Beside(std::exchange(cue_List, {}));
     delete ui;
 }
 

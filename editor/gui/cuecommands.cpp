@@ -1,11 +1,7 @@
 #include "cuecommands.h"
 
+#include "deletebeside.h"
 #include "dogui.h"
-
-#include <QThreadPool>
-#include <QVector>
-#include <algorithm>
-#include <functional>
 
 CueCommand::CueCommand(DoGui *do_Gui)
     : do_Gui(do_Gui)
@@ -18,11 +14,7 @@ CueCommand::~CueCommand()
         return;
     // The cues are this command's alone, out of the show: a large paste that a new edit drops
     // from the redo history is freed beside the window instead of before its next paint.
-    QThreadPool::globalInstance()->start([cues = do_Gui->cues]() mutable {
-        // Each cue once: side by side in a sorted copy, without a set built for the purpose.
-        std::sort(cues.begin(), cues.end(), std::less<Cuedata_t *>());
-        qDeleteAll(cues.begin(), std::unique(cues.begin(), cues.end()));
-    });
+    delete_Beside(do_Gui->cues);
 }
 
 void CueCommand::insert_Cues()

@@ -4,6 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
+#include "deletebeside.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
@@ -177,7 +178,7 @@ CueGui::~CueGui()
                                      selected_Marks->marks_Between(-all_Time, all_Time);
     delete main_Marks;
     delete selected_Marks;
-    qDeleteAll(drawn);
+    delete_Beside(drawn);
 }
 
 void CueGui::build_Waveform_Strip()
