@@ -8,7 +8,8 @@
 // figure its records' own work, measured alone in the same run (the moves and the multi change
 // the same way: the records' change alone), and its goal: that work plus 1.2 times a full replot
 // of the same show, whole show in view, measured in the same window (one redraw per action),
-// between the bench's actions.
+// between the bench's actions. Each figure is the wall time with the processor time of the whole
+// process beside it (the painter shares its work with helper threads).
 
 #include "cuewindow.h"
 
@@ -45,26 +46,15 @@ QVector<Cuedata_t *> &cue_List()
  *  action that changes marks costs. Each bench takes them between its actions, so that a
  *  machine whose speed drifts over the run, as a shared one does, moves an action and its goal
  *  alike. */
-double replot_Between()
+Cost replot_Between()
 {
     editor->view_Whole_Show();
-    return editor->replot_Anew_Ms();
+    return editor->replot_Anew();
 }
 
-void report(const char *what, double ms, double records_Ms, const QVector<double> &replots)
+void report(const char *what, const EditFigures &figures)
 {
-    const double replot_Ms = median(replots);
-    const double goal_Ms = records_Ms + 1.2 * replot_Ms;
-    std::printf("%s, %d cues: %.1f ms (its records' own work: %.2f ms; goal, that work + 1.2 x the whole-show "
-                "replot of %.1f ms: %.1f ms, ratio to the goal %.2f)\n",
-                what, cue_Count, ms, records_Ms, replot_Ms, goal_Ms, ms / goal_Ms);
-}
-
-template <typename Work> double ms_Of(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return ms_since(start);
+    std::printf("%s, %d cues: %s\n", what, cue_Count, figures.text().constData());
 }
 
 /** The play states of every cue at ms, from the records alone. */
@@ -82,9 +72,9 @@ int states_Floor(const QVector<Cuedata_t *> &cues, int ms)
 /** A change of cues as an undo step keeps it, on the records alone: the values before and after
  *  (change made to a copy of each), written in, the list sorted again; the records are left as
  *  they were. */
-template <typename Change> double change_Floor_Ms(const QVector<Cuedata_t *> &changed, Change change)
+template <typename Change> Cost change_Floor(const QVector<Cuedata_t *> &changed, Change change)
 {
-    return ms_Of([&changed, change] {
+    return cost_of([&changed, change] {
         QVector<Cuedata_t *> &cues = cue_List();
         QVector<Cuedata_t> before;
         QVector<Cuedata_t> after;
@@ -103,9 +93,9 @@ template <typename Change> double change_Floor_Ms(const QVector<Cuedata_t *> &ch
 }
 
 /** Every cue dt ms later, on the records alone. */
-double move_Floor_Ms(int dt)
+Cost move_Floor(int dt)
 {
-    return change_Floor_Ms(cue_List(), [dt](Cuedata_t &cue) { cue.timecode += dt; });
+    return change_Floor(cue_List(), [dt](Cuedata_t &cue) { cue.timecode += dt; });
 }
 
 /** A place near the show's end, in the cue area. With the whole show in view every column holds
@@ -133,24 +123,17 @@ void BM_Follow_Time(benchmark::State &state)
 {
     MyTab *tab = editor->window.findChild<MyTab *>();
     int ms = 0;
-    double floor_Ms = 0;
-    double follow_Ms = 0;
+    Alternated follow;
     for (auto _ : state) {
         // Each step seeks far enough that most rows change their state.
         ms = (ms + 1234567) % show_Ms;
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(states_Floor(cue_List(), ms));
-        floor_Ms += ms_since(start);
-        start = std::chrono::steady_clock::now();
-        tab->follow_Time(ms, true);
-        follow_Ms += ms_since(start);
+        follow.run([tab, ms] { return cost_of([tab, ms] { tab->follow_Time(ms, true); }); },
+                   [ms] { return cost_of([ms] { benchmark::DoNotOptimize(states_Floor(cue_List(), ms)); }); });
     }
-    const double runs = double(state.iterations());
-    std::printf("the cue table follows a seek of the play position, %d cues: %.1f ms (floor, the play states "
-                "from the records alone: %.2f ms; ratio %.0f)\n",
-                cue_Count, follow_Ms / runs, floor_Ms / runs, follow_Ms / floor_Ms);
-    state.counters["follow_ms"] = follow_Ms / runs;
-    state.counters["floor_ms"] = floor_Ms / runs;
+    std::printf("the cue table follows a seek of the play position, %d cues: %s\n", cue_Count,
+                follow.text("the play states from the records alone").constData());
+    state.counters["follow_ms"] = follow.action.median().wall_ms;
+    state.counters["floor_ms"] = follow.floor.median().wall_ms;
 }
 BENCHMARK(BM_Follow_Time)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -161,26 +144,24 @@ BENCHMARK(BM_Follow_Time)->Unit(benchmark::kMillisecond)->Iterations(20);
 void click_Select(benchmark::State &state, const char *what,
                   const std::function<bool(const Cuedata_t *before, const Cuedata_t *cue)> &chosen)
 {
-    QVector<double> clicks;
-    QVector<double> records;
+    EditFigures clicks;
     int which = 0;
-    QVector<double> replots;
     for (auto _ : state) {
-        editor->painted_Ms([] { click(empty_Point()); });
+        editor->painted([] { click(empty_Point()); });
         const Cuedata_t *before = editor->cue_Dialog->sele_Cue_List.value(0);
         int at = cue_Count / 4 + 97 * which++;
         while (at + 1 < cue_Count && !chosen(before, cue_List().at(at)))
             ++at;
         Cuedata_t *cue = cue_List().at(at);
-        clicks << editor->painted_Ms([cue] { click(box_Point(cue)); });
-        records << ms_Of([cue] {
+        clicks.edit.add(editor->painted([cue] { click(box_Point(cue)); }));
+        clicks.records.add(cost_of([cue] {
             QVector<Cuedata_t *> selection;
             selection.append(cue);
             benchmark::DoNotOptimize(selection.data());
-        });
-        replots << replot_Between();
+        }));
+        clicks.replots.add(replot_Between());
     }
-    report(what, median(clicks), median(records), replots);
+    report(what, clicks);
 }
 
 void BM_Click_Select(benchmark::State &state)
@@ -198,27 +179,27 @@ BENCHMARK(BM_Click_Select_Same_Kind)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_Select_All_Then_Right(benchmark::State &state)
 {
-    QVector<double> selects;
-    QVector<double> moves;
-    QVector<double> select_Records;
-    QVector<double> change_Floors;
-    QVector<double> replots;
+    EditFigures selects;
+    EditFigures moves;
     for (auto _ : state) {
-        editor->painted_Ms([] { click(empty_Point()); });
-        selects << editor->painted_Ms([] { editor->key(Qt::Key_A, Qt::ControlModifier); });
-        moves << editor->painted_Ms([] { editor->key(Qt::Key_Right); });
-        select_Records << ms_Of([] {
+        editor->painted([] { click(empty_Point()); });
+        selects.edit.add(editor->painted([] { editor->key(Qt::Key_A, Qt::ControlModifier); }));
+        moves.edit.add(editor->painted([] { editor->key(Qt::Key_Right); }));
+        selects.records.add(cost_of([] {
             QVector<Cuedata_t *> selection;
             for (Cuedata_t *cue : qAsConst(cue_List()))
                 selection.append(cue);
             benchmark::DoNotOptimize(selection.data());
-        });
-        change_Floors << move_Floor_Ms(10);
-        replots << replot_Between();
+        }));
+        moves.records.add(move_Floor(10));
+        const Cost replot = replot_Between();
+        selects.replots.add(replot);
+        moves.replots.add(replot);
     }
-    report("Ctrl+A", median(selects), median(select_Records), replots);
-    std::printf("the first Ctrl+A after the show opened: %.1f ms\n", selects.first());
-    report("then Right, every cue 10 ms later", median(moves), median(change_Floors), replots);
+    report("Ctrl+A", selects);
+    std::printf("the first Ctrl+A after the show opened: %.1f ms, CPU %.1f ms\n", selects.edit.first().wall_ms,
+                selects.edit.first().cpu_ms);
+    report("then Right, every cue 10 ms later", moves);
 }
 BENCHMARK(BM_Select_All_Then_Right)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -232,34 +213,35 @@ void BM_Shift_Drag_And_Undo(benchmark::State &state)
     const QPoint step(10, 0);
     const int step_Ms = AddCue::to_Ms(editor->timeline->xAxis->pixelToCoord(from.x() + step.x()) -
                                       editor->timeline->xAxis->pixelToCoord(from.x()));
-    QVector<double> drag_Steps;
-    QVector<double> releases;
-    QVector<double> undos;
-    QVector<double> change_Floors;
-    QVector<double> replots;
+    EditFigures drag_Steps;
+    EditFigures releases;
+    EditFigures undos;
     for (auto _ : state) {
         // The selection of every cue is kept from the round before, and the press keeps it too.
         editor->key(Qt::Key_A, Qt::ControlModifier);
         editor->mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, held);
         for (int i = 1; i <= steps; ++i)
-            drag_Steps << editor->painted_Ms([&] {
+            drag_Steps.edit.add(editor->painted([&] {
                 editor->mouse(QEvent::MouseMove, from + step * i, Qt::NoButton, Qt::LeftButton, held);
-            });
+            }));
         const int commands = editor->timeline->undo_Stack->index();
-        releases << editor->painted_Ms([&] {
+        releases.edit.add(editor->painted([&] {
             editor->mouse(QEvent::MouseButtonRelease, from + step * steps, Qt::LeftButton, Qt::NoButton, held);
-        });
+        }));
         if (editor->timeline->undo_Stack->index() != commands + 1)
             std::fprintf(stderr, "the drag made no undo step\n");
-        undos << editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        change_Floors << move_Floor_Ms(step_Ms * steps);
-        replots << replot_Between();
+        undos.edit.add(editor->painted([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); }));
+        const Cost change = move_Floor(step_Ms * steps);
+        const Cost replot = replot_Between();
+        for (EditFigures *figures : {&drag_Steps, &releases, &undos}) {
+            figures->records.add(change);
+            figures->replots.add(replot);
+        }
         editor->view(0, show_Ms / 1000.0 + 400);
     }
-    const double floor_Ms = median(change_Floors);
-    report("one step of a Shift-drag of every cue", median(drag_Steps), floor_Ms, replots);
-    report("its release, the undoable move", median(releases), floor_Ms, replots);
-    report("Ctrl+Z of that move", median(undos), floor_Ms, replots);
+    report("one step of a Shift-drag of every cue", drag_Steps);
+    report("its release, the undoable move", releases);
+    report("Ctrl+Z of that move", undos);
     editor->view_Whole_Show();
 }
 BENCHMARK(BM_Shift_Drag_And_Undo)->Unit(benchmark::kMillisecond)->Iterations(runs);
@@ -274,17 +256,15 @@ void BM_Paste(benchmark::State &state)
     AddCue::cue_Write_Xml(xml, copied);
     xml.writeEndDocument();
     const QString text = QString::fromUtf8(xml.bytes());
-    QVector<double> pastes;
-    QVector<double> records;
-    QVector<double> replots;
+    EditFigures pastes;
     for (auto _ : state) {
         QApplication::clipboard()->setText(text);
-        editor->painted_Ms([] { click(empty_Point()); });
-        pastes << editor->painted_Ms([] { editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); });
+        editor->painted([] { click(empty_Point()); });
+        pastes.edit.add(editor->painted([] { editor->key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); }));
         if (cue_List().size() != cue_Count + pasted)
             std::fprintf(stderr, "the paste made %d cues\n", int(cue_List().size()) - cue_Count);
-        editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        records << ms_Of([&text] {
+        editor->painted([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
+        pastes.records.add(cost_of([&text] {
             QXmlStreamReader reader(text);
             const CueShift_t shift{0, 0};
             QVector<Cuedata_t *> made;
@@ -294,10 +274,10 @@ void BM_Paste(benchmark::State &state)
             show += made;
             std::stable_sort(show.begin(), show.end(), comp_Cue_Time);
             qDeleteAll(made);
-        });
-        replots << replot_Between();
+        }));
+        pastes.replots.add(replot_Between());
     }
-    report("Ctrl+Shift+V, a paste of 1,000 cues", median(pastes), median(records), replots);
+    report("Ctrl+Shift+V, a paste of 1,000 cues", pastes);
 }
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
@@ -306,14 +286,12 @@ void BM_Multi_Change(benchmark::State &state)
     constexpr int wanted = 5000;
     const QVector<Cuedata_t *> &selected = editor->cue_Dialog->sele_Cue_List;
     auto *table = editor->window.findChild<MyTableWidget *>();
-    QVector<double> changes;
-    QVector<double> records;
+    EditFigures changes;
     int changed = 0;
-    QVector<double> replots;
     for (auto _ : state) {
         // The first 5,000 rows of the cue table selected, as a click on the first and a
         // Shift-click on the 5,000th select them; the timeline follows.
-        editor->painted_Ms([table] {
+        editor->painted([table] {
             table->selectionModel()->select(QItemSelection(table->model()->index(0, 0),
                                                            table->model()->index(wanted - 1, 0)),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -329,47 +307,50 @@ void BM_Multi_Change(benchmark::State &state)
                     QTest::keyClick(duration, Qt::Key_A, Qt::ControlModifier);
                     QTest::keyClicks(duration, QStringLiteral("2.5"));
                     QPushButton *ok = dialog->findChild<QPushButton *>(QStringLiteral("dmxMoreChangeOkBtn"));
-                    changes << editor->painted_Ms([ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+                    changes.edit.add(editor->painted([ok] { QTest::mouseClick(ok, Qt::LeftButton); }));
                 });
         const int commands = editor->timeline->undo_Stack->index();
         editor->right_Click(empty_Point(), Qt::ControlModifier);
         if (editor->timeline->undo_Stack->index() != commands + 1)
             std::fprintf(stderr, "the multi change made no undo step\n");
-        records << change_Floor_Ms(selected, [](Cuedata_t &cue) {
+        changes.records.add(change_Floor(selected, [](Cuedata_t &cue) {
             if (cue.type == 1) {
                 cue.durf = 2500;
                 dmx_Cue_Expand(&cue);
             }
-        });
-        editor->painted_Ms([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
-        editor->painted_Ms([] { click(empty_Point()); });
-        replots << replot_Between();
+        }));
+        editor->painted([] { editor->window_Key(Qt::Key_Z, Qt::ControlModifier); });
+        editor->painted([] { click(empty_Point()); });
+        changes.replots.add(replot_Between());
     }
     std::printf("a multi change of %d cues through its dialog, ", changed);
-    report("its OK", median(changes), median(records), replots);
+    report("its OK", changes);
 }
 BENCHMARK(BM_Multi_Change)->Unit(benchmark::kMillisecond)->Iterations(runs);
 
 void BM_Wheel_And_Scroll(benchmark::State &state)
 {
     QScrollBar *scroll_Bar = editor->window.findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
-    QVector<double> wheels;
-    QVector<double> scrolls;
+    EditFigures wheels;
+    EditFigures scrolls;
     bool forward = true;
-    QVector<double> replots;
     for (auto _ : state) {
-        editor->painted_Ms([] { click(empty_Point()); });
+        editor->painted([] { click(empty_Point()); });
         editor->view_Whole_Show();
         // In and out in turn, so that the whole show stays in view; down and up in turn.
         forward = !forward;
-        wheels << editor->painted_Ms([forward] { editor->wheel(editor->cue_Point(0.5, 300), forward); });
+        wheels.edit.add(editor->painted([forward] { editor->wheel(editor->cue_Point(0.5, 300), forward); }));
         // A click on the bar's arrow at its top or bottom end.
         const QPoint arrow(scroll_Bar->width() / 2, forward ? 2 : scroll_Bar->height() - 3);
-        scrolls << editor->painted_Ms([scroll_Bar, arrow] { QTest::mouseClick(scroll_Bar, Qt::LeftButton, {}, arrow); });
-        replots << replot_Between();
+        scrolls.edit.add(editor->painted([scroll_Bar, arrow] { QTest::mouseClick(scroll_Bar, Qt::LeftButton, {}, arrow); }));
+        const Cost replot = replot_Between();
+        for (EditFigures *figures : {&wheels, &scrolls}) {
+            figures->records.add(Cost{});
+            figures->replots.add(replot);
+        }
     }
-    report("one wheel zoom step", median(wheels), 0, replots);
-    report("one step of the cue area's scroll bar", median(scrolls), 0, replots);
+    report("one wheel zoom step", wheels);
+    report("one step of the cue area's scroll bar", scrolls);
     editor->view_Whole_Show();
 }
 BENCHMARK(BM_Wheel_And_Scroll)->Unit(benchmark::kMillisecond)->Iterations(runs);
@@ -384,10 +365,13 @@ int main(int argc, char **argv)
     editor = std::make_unique<CueWindow>();
     editor->open_Show(cue_Count, show_Ms);
     editor->view_Whole_Show();
-    const double first_Ms = editor->replot_Anew_Ms();
-    const double whole_Ms = median_Of(9, [] { return editor->replot_Anew_Ms(); });
-    std::printf("full replot, every mark placed anew, whole show in view, %d cues: %.1f ms (the first after the show opened: %.1f ms)\n",
-                cue_Count, whole_Ms, first_Ms);
+    const Cost first = editor->replot_Anew();
+    Costs whole;
+    for (int run = 0; run < 9; ++run)
+        whole.add(editor->replot_Anew());
+    std::printf("full replot, every mark placed anew, whole show in view, %d cues: %s (the first after the show "
+                "opened: %.1f ms, CPU %.1f ms)\n",
+                cue_Count, whole.text().constData(), first.wall_ms, first.cpu_ms);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

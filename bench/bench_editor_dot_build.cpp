@@ -1,11 +1,12 @@
 // "Create Download File" from the main window's menu, on the 60-minute show of hourshow.h opened
-// as a project: the download file and its CSV twin. The floor, measured in the same run, writes
-// the same bytes of both files once each, atomically as every whole file is written (plain
-// writes beside it). The first build of the process is printed beside the mean: it alone pays for
-// the memory the build touches first.
+// as a project: the download file and its CSV twin. The floor, taken in turn with each build,
+// writes the same bytes of both files once each, atomically as every whole file is written (plain
+// writes beside it). The first build of the process is printed beside the medians: it alone pays
+// for the memory the build touches first. Each figure is the wall time with the processor time of
+// the whole process beside it.
 
+#include "alternated.h"
 #include "editorbench.h"
-#include "benchclock.h"
 #include "filebytes.h"
 #include "hourshow.h"
 #include "tests/projectshow.h"
@@ -77,59 +78,47 @@ void BM_DotBuild(benchmark::State &state)
     const QString path = download.filePath(QStringLiteral("empty.dot2"));
     const QString twin = download.filePath(QStringLiteral("empty.csv"));
 
-    double build_Seconds = 0, write_Seconds = 0, plain_Seconds = 0;
-    double first_Build_Ms = 0, first_Write_Ms = 0;  // the first build of this fresh process
+    Alternated builds;
+    Costs plain;
     QByteArray dot_Bytes, csv_Bytes;
-    int run = 0;
+    const auto write_Both = [&](bool atomic) {
+        bool written = false;
+        const Cost cost = cost_of([&] {
+            written = write_Once(download.filePath(QStringLiteral("floor.dot2")), dot_Bytes, atomic) &&
+                      write_Once(download.filePath(QStringLiteral("floor.csv")), csv_Bytes, atomic);
+        });
+        if (!written)
+            state.SkipWithError("floor write failed");
+        return cost;
+    };
     for (auto _ : state) {
         QFile::remove(path);
         QFile::remove(twin);
-        auto start = std::chrono::steady_clock::now();
-        create_Dot->trigger();
-        const double build_Ms = ms_since(start);
+        const Cost build = cost_of([create_Dot] { create_Dot->trigger(); });
         dot_Bytes = file_bytes(path);
         csv_Bytes = file_bytes(twin);
         if (dot_Bytes.isEmpty() || csv_Bytes.isEmpty()) {
             state.SkipWithError("build failed");
             break;
         }
-
-        double floor_Ms[2] = {0, 0};  // atomic, plain
-        for (bool atomic : {true, false}) {
-            start = std::chrono::steady_clock::now();
-            const bool written = write_Once(download.filePath(QStringLiteral("floor.dot2")), dot_Bytes, atomic)
-                                 && write_Once(download.filePath(QStringLiteral("floor.csv")), csv_Bytes, atomic);
-            floor_Ms[atomic ? 0 : 1] = ms_since(start);
-            if (!written)
-                state.SkipWithError("floor write failed");
-        }
-        std::printf("build %d: %.1f ms / one atomic write of both %.1f ms = %.2f\n", ++run, build_Ms, floor_Ms[0],
-                    build_Ms / floor_Ms[0]);
-        if (run == 1) {
-            first_Build_Ms = build_Ms;
-            first_Write_Ms = floor_Ms[0];
-        }
-        build_Seconds += build_Ms / 1e3;
-        write_Seconds += floor_Ms[0] / 1e3;
-        plain_Seconds += floor_Ms[1] / 1e3;
+        builds.run([build] { return build; }, [&] { return write_Both(true); });
+        plain.add(write_Both(false));
+        std::printf("build %d: %.1f ms, CPU %.1f ms / one atomic write of both %.1f ms, CPU %.1f ms\n", builds.action.runs(),
+                    build.wall_ms, build.cpu_ms, builds.floor.last().wall_ms, builds.floor.last().cpu_ms);
     }
-    const double runs = double(state.iterations());
-    std::printf("download file %.1f MB and CSV twin %.1f MB: build %.1f ms / one atomic write of both %.1f ms = "
-                "%.2f (plain writes %.1f ms: %.2f)\n",
-                dot_Bytes.size() / 1e6, csv_Bytes.size() / 1e6, 1e3 * build_Seconds / runs,
-                1e3 * write_Seconds / runs, build_Seconds / write_Seconds, 1e3 * plain_Seconds / runs,
-                build_Seconds / plain_Seconds);
-    std::printf("first build of this fresh process %.1f ms / one atomic write of both %.1f ms = %.2f\n",
-                first_Build_Ms, first_Write_Ms, first_Build_Ms / first_Write_Ms);
+    std::printf("download file %.1f MB and CSV twin %.1f MB: build %s; plain writes: %s, %s\n", dot_Bytes.size() / 1e6,
+                csv_Bytes.size() / 1e6, builds.text("one atomic write of both").constData(), plain.text().constData(),
+                ratio_Text(builds.action.median(), plain.median()).constData());
+    std::printf("first build of this fresh process: %.1f ms, CPU %.1f ms\n", builds.action.first().wall_ms,
+                builds.action.first().cpu_ms);
     std::fflush(stdout);
     state.counters["dot_bytes"] = double(dot_Bytes.size());
     state.counters["csv_bytes"] = double(csv_Bytes.size());
     state.counters["slots"] = dot->header().slotCount;
-    state.counters["build_ms"] = 1e3 * build_Seconds / runs;
-    state.counters["ratio"] = write_Seconds > 0 ? build_Seconds / write_Seconds : 0;
-    state.counters["first_ratio"] = first_Write_Ms > 0 ? first_Build_Ms / first_Write_Ms : 0;
+    state.counters["build_ms"] = builds.action.median().wall_ms;
+    state.counters["ratio"] = builds.action.median().wall_ms / builds.floor.median().wall_ms;
 }
-BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DotBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

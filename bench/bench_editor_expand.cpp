@@ -1,8 +1,12 @@
-// Expansion of a show's device cues: 10,000 cues of 16 devices, 10 repeats, per mode.
+// Expansion of a show's device cues: 10,000 cues of 16 devices, 10 repeats, per mode, against its
+// floor taken in turn: the same events written plainly into each cue's list, one device after the
+// other, as mode 0 lays them, without the order of the mode or the sort by time. Each figure is the
+// wall time with the processor time of the whole process beside it.
 
+#include "alternated.h"
+#include "editorbench.h"
 #include "model/cueexpand.h"
 
-#include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
 
@@ -11,6 +15,18 @@ namespace {
 constexpr int cue_Count = 10000;
 constexpr int device_Count = 16;
 constexpr int repeat_Count = 10;
+
+/** The floor of one cue: its events written one after the other. */
+void write_Events(Cuedata_t &cue)
+{
+    cue.dmx_Events.clear();
+    cue.dmx_Events.reserve(cue.devices.size() * cue.times);
+    for (int k = 0; k < cue.times; ++k)
+        for (int i = 0; i < cue.devices.size(); ++i) {
+            const int on = k * cue.cycf + i * cue.inter;
+            cue.dmx_Events.append({cue.devices.at(i)->address, on, on + cue.durf});
+        }
+}
 
 void BM_DmxCueExpand(benchmark::State &state)
 {
@@ -32,17 +48,33 @@ void BM_DmxCueExpand(benchmark::State &state)
         cue.times = repeat_Count;
     }
 
+    Alternated expansions;
     for (auto _ : state) {
-        for (Cuedata_t &cue : cues)
-            dmx_Cue_Expand(&cue);
-        benchmark::DoNotOptimize(cues.back().dmx_Events.constData());
+        expansions.run([&cues] {
+            return cost_of([&cues] {
+                for (Cuedata_t &cue : cues)
+                    dmx_Cue_Expand(&cue);
+                benchmark::DoNotOptimize(cues.back().dmx_Events.constData());
+            });
+        }, [&cues] {
+            return cost_of([&cues] {
+                for (Cuedata_t &cue : cues)
+                    write_Events(cue);
+                benchmark::DoNotOptimize(cues.back().dmx_Events.constData());
+            });
+        });
     }
-    state.counters["events_per_second"] = benchmark::Counter(
-        double(cue_Count) * device_Count * repeat_Count, benchmark::Counter::kIsIterationInvariantRate);
+    std::printf("expansion of %d device cues in mode %d: %s\n", cue_Count, int(state.range(0)),
+                expansions.text("the same events written plainly").constData());
+    state.counters["expand_ms"] = expansions.action.median().wall_ms;
+    state.counters["floor_ms"] = expansions.floor.median().wall_ms;
 }
 
 } // namespace
 
 BENCHMARK(BM_DmxCueExpand)->DenseRange(0, 4)->ArgName("mode")->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return run_Editor_Benchmarks(argc, argv);
+}

@@ -1,8 +1,11 @@
 // The preview's 10 ms tick on a show of 5,000 pyro cues with 100 of them running (one cue
 // starts and one ends every tick), as Play runs it. Printed beside it: the tick against its
 // 10 ms period (target: under 1 ms, a ratio under 0.1), and the floor, one plain pass over
-// the same cue copies reading their times, measured in the same run.
+// the same cue copies reading their times, taken in turn with the ticks. Each figure is the wall
+// time with the processor time of the whole process beside it (the preview's workers run in
+// threads of their own).
 
+#include "alternated.h"
 #include "editorbench.h"
 #include "model/globals.h"
 #include "shell/showcue.h"
@@ -36,8 +39,14 @@ ShowCues make_Show()
     return show;
 }
 
-double tick_Ms = 0;
-double floor_Ms = 0;
+/** The floor: one plain pass over the show's cue copies at t, counting those due. */
+int due_At(const ShowCues &show, int t)
+{
+    int due = 0;
+    for (const ShowCue &cue : show)
+        due += t > cue.timecode - cue.prefire && t <= cue.timecode + cue.length;
+    return due;
+}
 
 void BM_Show_Tick(benchmark::State &state)
 {
@@ -46,7 +55,8 @@ void BM_Show_Tick(benchmark::State &state)
     std::atomic<int> running{0};
     auto preview = std::make_unique<Showthread>(&show_Clock);
     preview->init(&running);
-    preview->set_Cues(make_Show());
+    const ShowCues show = make_Show();
+    preview->set_Cues(show);
     music_Offset = 1 << 30;  // no music
     play_State = 1;
     cur_Cue_Row = 0;
@@ -57,52 +67,37 @@ void BM_Show_Tick(benchmark::State &state)
 
     // Paced at the real 10 ms, so that the workers, which count their own 5 ms ticks, end
     // as they would: 100 run at any time.
-    std::chrono::duration<double, std::milli> ticking{0};
+    Alternated ticks;
+    int show_At = start;
     auto next_Tick = std::chrono::steady_clock::now();
     for (auto _ : state) {
         state.PauseTiming();
         next_Tick += std::chrono::milliseconds(cue_Step_Ms);
         clock.value += cue_Step_Ms;
+        show_At += cue_Step_Ms;
         while (std::chrono::steady_clock::now() < next_Tick)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);  // ended workers report
         state.ResumeTiming();
-        const auto begin = std::chrono::steady_clock::now();
-        preview->show_Tick();
-        ticking += std::chrono::steady_clock::now() - begin;
+        ticks.run([&] { return cost_of([&] { preview->show_Tick(); }); },
+                  [&] { return cost_of([&] { benchmark::DoNotOptimize(due_At(show, show_At)); }); });
     }
-    tick_Ms = ticking.count() / double(state.iterations());
+    const Cost tick = ticks.action.median();
+    std::printf("one tick of the preview, %d cues, 100 running: %s\n", cue_Count,
+                ticks.text("one plain pass over the cue copies").constData());
+    std::printf("the tick against the 10 ms period: %.3f (CPU %.3f), target under 0.1\n", tick.wall_ms / period_Ms,
+                tick.cpu_ms / period_Ms);
     state.counters["running"] = double(running);
-    state.counters["tick_ms"] = tick_Ms;
-    state.counters["period_ratio"] = tick_Ms / period_Ms;
+    state.counters["tick_ms"] = tick.wall_ms;
+    state.counters["period_ratio"] = tick.wall_ms / period_Ms;
     preview->end_Workers();
     play_State = 3;
-}
-
-void BM_Floor_Pass(benchmark::State &state)
-{
-    const ShowCues show = make_Show();
-    const int t = cue_Count / 2 * cue_Step_Ms;
-    std::chrono::duration<double, std::milli> passing{0};
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        int due = 0;
-        for (const ShowCue &cue : show)
-            due += t > cue.timecode - cue.prefire && t <= cue.timecode + cue.length;
-        benchmark::DoNotOptimize(due);
-        passing += std::chrono::steady_clock::now() - begin;
-    }
-    floor_Ms = passing.count() / double(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_Show_Tick)->Unit(benchmark::kMicrosecond)->Iterations(500);
-BENCHMARK(BM_Floor_Pass)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    const int result = run_Editor_Benchmarks(argc, argv);
-    std::printf("tick %.3f ms of the 10 ms period (ratio %.3f, target under 1 ms); floor %.3f ms, tick / floor %.1f\n",
-                tick_Ms, tick_Ms / period_Ms, floor_Ms, floor_Ms > 0 ? tick_Ms / floor_Ms : 0.0);
-    return result;
+    return run_Editor_Benchmarks(argc, argv);
 }

@@ -1,16 +1,21 @@
 // What a designer waits for with a large show, through the editor's main window: opening a
 // project (Open Project, until the window has drawn the filled timeline), saving it (Save
 // Project) and closing the editor ("Don't save exit", until the window is gone), at 1,000,
-// 10,000 and 50,000 cues, one every 360 ms, on 64 placed devices of four types. Each prints its
-// floor, measured in the same run: a token scan of the project file for opening; for saving, one
-// write of the same bytes the way every whole file is written (temporary file, sync, rename), and
-// one plain write of them, the ratio to each; closing has the goal of 100 ms.
+// 10,000 and 50,000 cues, one every 360 ms, on 64 placed devices of four types. Each is taken in
+// turn with its floor, in the same run: a token scan of the project file for opening; for saving,
+// one write of the same bytes the way every whole file is written (temporary file, sync, rename),
+// and one plain write of them; for closing, the same close of a window that opened the same
+// project without its cues, and the deletion of the show's records read anew from its file,
+// together (goal: at most 2 x that floor, the drawn marks and the table's rows being about as many
+// again as the records). Each figure is the wall time with the processor time of the whole process
+// beside it.
 
+#include "alternated.h"
 #include "editorbench.h"
-#include "benchclock.h"
 #include "showproject.h"
 #include "tests/testseams.h"
 
+#include "gui/addcue.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -21,16 +26,13 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
 
-constexpr double close_Goal_Ms = 100;
+constexpr double close_Goal = 2;
 /** One cue every 360 ms. */
 constexpr int cue_Spacing_Ms = 360;
-
-using Clock = std::chrono::steady_clock;
 
 /** Every posted event handled and the window painted, as a designer would see it. */
 void settle(QWidget *window)
@@ -55,6 +57,29 @@ qint64 scan_Tokens(const QString &path)
     return xml.hasError() ? -1 : tokens;
 }
 
+/** A main window shown and settled, as the editor starts. */
+MainWindow *shown_Window()
+{
+    auto *window = new MainWindow;
+    window->resize(1600, 900);
+    window->show();
+    settle(window);
+    return window;
+}
+
+/** "Don't save exit" on window, until it is gone; false when it refused to close. */
+bool close_Window(PrintingPresenter &presenter, QPointer<MainWindow> window, Cost &cost)
+{
+    presenter.answer = 1;  // "Don't save exit"
+    bool closed = false;
+    cost = cost_of([&] {
+        closed = window->close();
+        delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    return closed;
+}
+
 void BM_OpenSaveClose(benchmark::State &state)
 {
     const int cue_Count = int(state.range(0));
@@ -63,84 +88,82 @@ void BM_OpenSaveClose(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.pro"));
     show_project::write(path, cue_Count, cue_Count * cue_Spacing_Ms);
+    const QString no_Cues = folder.filePath(QStringLiteral("devices.pro"));
+    show_project::write(no_Cues, 0, cue_Count * cue_Spacing_Ms);
     project_Dir.clear();
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
 
-    double open_Ms = 0, scan_Ms = 0, save_Ms = 0, write_Ms = 0, plain_Ms = 0, close_Ms = 0;
+    Alternated open, save, close;
+    Costs plain;
     for (auto _ : state) {
         state.PauseTiming();
-        QPointer<MainWindow> window = new MainWindow;
-        window->resize(1600, 900);
-        window->show();
-        settle(window);
+        QPointer<MainWindow> window = shown_Window();
         state.ResumeTiming();
 
-        auto start = Clock::now();
-        if (scan_Tokens(path) < 0) {
-            state.SkipWithError("scan failed");
-            break;
-        }
-        scan_Ms += ms_since(start);
-
+        bool scanned = false;
         picker.answer = path;
         presenter.answer = 0;
-        start = Clock::now();
-        window->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
-        settle(window);
-        open_Ms += ms_since(start);
-        if (window->findChild<AddCue *>()->cue_List.size() != cue_Count) {
+        open.run([&] {
+            return cost_of([&] {
+                window->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+                settle(window);
+            });
+        }, [&] { return cost_of([&] { scanned = scan_Tokens(path) >= 0; }); });
+        if (!scanned || window->findChild<AddCue *>()->cue_List.size() != cue_Count) {
             state.SkipWithError("open failed");
             break;
         }
 
-        start = Clock::now();
-        if (!write_Once(folder.filePath(QStringLiteral("atomic.bin")), bytes, true)) {
-            state.SkipWithError("atomic write failed");
+        bool written = true;
+        plain.add(cost_of([&] { written &= write_Once(folder.filePath(QStringLiteral("plain.bin")), bytes, false); }));
+        save.run([&] { return cost_of([&] { window->findChild<QAction *>(QStringLiteral("actionSave_Project"))->trigger(); }); },
+                 [&] { return cost_of([&] { written &= write_Once(folder.filePath(QStringLiteral("atomic.bin")), bytes, true); }); });
+        if (!written) {
+            state.SkipWithError("write failed");
             break;
         }
-        write_Ms += ms_since(start);
-        start = Clock::now();
-        if (!write_Once(folder.filePath(QStringLiteral("plain.bin")), bytes, false)) {
-            state.SkipWithError("plain write failed");
-            break;
-        }
-        plain_Ms += ms_since(start);
 
-        start = Clock::now();
-        window->findChild<QAction *>(QStringLiteral("actionSave_Project"))->trigger();
-        save_Ms += ms_since(start);
-
-        presenter.answer = 1;  // "Don't save exit"
-        start = Clock::now();
-        if (!window->close()) {
+        // The show's records read anew from its file, for the floor of closing: as many, made alike.
+        QVector<Cuedata_t *> records;
+        QXmlStreamReader xml(bytes);
+        const CueShift_t shift{0, 0};
+        window->findChild<AddCue *>()->cue_Read_Xml(xml, true, &shift, records);
+        Cost closed_Show, closed_Empty;
+        if (!close_Window(presenter, window, closed_Show)) {
             state.SkipWithError("close refused");
             break;
         }
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        close_Ms += ms_since(start);
+        QPointer<MainWindow> devices_Only = shown_Window();
+        picker.answer = no_Cues;
+        devices_Only->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+        settle(devices_Only);
+        if (!close_Window(presenter, devices_Only, closed_Empty)) {
+            state.SkipWithError("close refused");
+            break;
+        }
+        const Cost teardown = cost_of([&records] { qDeleteAll(records); });
+        close.action.add(closed_Show);
+        close.floor.add({closed_Empty.wall_ms + teardown.wall_ms, closed_Empty.cpu_ms + teardown.cpu_ms});
         project_Dir.clear();
     }
-    const double runs = double(state.iterations());
-    open_Ms /= runs, scan_Ms /= runs, save_Ms /= runs, write_Ms /= runs, plain_Ms /= runs, close_Ms /= runs;
-    std::printf("%d cues, %.1f MB: open %.1f ms / token scan %.1f ms = %.2f (%.1f us per cue); "
-                "save %.1f ms / one atomic write %.1f ms = %.2f (plain write %.1f ms: %.2f); "
-                "close %.1f ms / goal %.0f ms = %.2f\n",
-                cue_Count, bytes.size() / 1e6, open_Ms, scan_Ms, open_Ms / scan_Ms, 1000 * open_Ms / cue_Count,
-                save_Ms, write_Ms, save_Ms / write_Ms, plain_Ms, save_Ms / plain_Ms, close_Ms, close_Goal_Ms,
-                close_Ms / close_Goal_Ms);
+    std::printf("%d cues, %.1f MB:\n", cue_Count, bytes.size() / 1e6);
+    std::printf("  open: %s (%.1f us per cue)\n", open.text("a token scan of the file").constData(),
+                1000 * open.action.median().wall_ms / cue_Count);
+    std::printf("  save: %s; a plain write: %s, %s\n", save.text("one atomic write of the same bytes").constData(),
+                plain.text().constData(), ratio_Text(save.action.median(), plain.median()).constData());
+    std::printf("  close: %s; goal %.0f\n",
+                close.text("the close of a window that opened the project without its cues and the deletion of the "
+                           "records read anew").constData(),
+                close_Goal);
     std::fflush(stdout);
-    state.counters["open_ms"] = open_Ms;
-    state.counters["scan_ms"] = scan_Ms;
-    state.counters["open_ratio"] = open_Ms / scan_Ms;
-    state.counters["save_ms"] = save_Ms;
-    state.counters["write_ms"] = write_Ms;
-    state.counters["save_ratio"] = save_Ms / write_Ms;
-    state.counters["close_ms"] = close_Ms;
+    state.counters["open_ms"] = open.action.median().wall_ms;
+    state.counters["save_ms"] = save.action.median().wall_ms;
+    state.counters["close_ms"] = close.action.median().wall_ms;
+    state.counters["close_floor_ms"] = close.floor.median().wall_ms;
 }
-BENCHMARK(BM_OpenSaveClose)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSaveClose)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,10 +1,16 @@
-// Reading a pyro workbook of 5,000 articles and writing it back; reports articles per second.
+// Reading a pyro workbook of 5,000 articles and writing it back, reading alone and writing alone,
+// each taken in turn with its floor: the workbook's bytes read plainly once, a write call of as many
+// bytes, or both. Each figure is the wall time with the processor time of the whole process beside
+// it.
 
+#include "alternated.h"
 #include "editorbench.h"
 #include "dev/excelbase.h"
 #include "dev/pyroxlsx.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +56,38 @@ QVariant libraryRows()
     return rows;
 }
 
+/** The floor of reading path: its bytes read once. */
+Cost plainRead(const QString &path)
+{
+    return cost_of([&path] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            benchmark::DoNotOptimize(file.readAll().size());
+    });
+}
+
+/** The floor of writing a workbook of bytes bytes: one write call of as many. */
+Cost plainWrite(const QString &path, qint64 bytes)
+{
+    const QByteArray same(int(bytes), '\x5A');
+    return cost_of([&] {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(same);
+    });
+}
+
+Cost sum(const Cost &a, const Cost &b)
+{
+    return {a.wall_ms + b.wall_ms, a.cpu_ms + b.cpu_ms};
+}
+
+void report(const char *what, const Alternated &runs, const char *floor)
+{
+    std::printf("%s, %d articles: %s\n", what, articleCount, runs.text(floor).constData());
+    std::fflush(stdout);
+}
+
 void readAndWriteBack(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -61,27 +99,29 @@ void readAndWriteBack(benchmark::State &state)
         return;
     }
 
+    Alternated runs;
     for (auto _ : state) {
-        QVariant read;
-        QVector<Pyrodata_t *> list{new Pyrodata_t};
-        if (!excel.read_Xlsx(source, read) || !pyro_Read_Xlsx(read, list) || list.size() != articleCount + 1) {
-            state.SkipWithError("read failed");
-            qDeleteAll(list);
-            return;
-        }
-        QVariant back;
-        pyro_Xlsx_Rows(back, list);
-        const bool written = excel.write_Xlsx(target, back, false, QString());
-        qDeleteAll(list);
-        if (!written) {
-            state.SkipWithError("write failed");
+        bool done = false;
+        runs.run([&] {
+            return cost_of([&] {
+                QVariant read;
+                QVector<Pyrodata_t *> list{new Pyrodata_t};
+                if (excel.read_Xlsx(source, read) && pyro_Read_Xlsx(read, list) && list.size() == articleCount + 1) {
+                    QVariant back;
+                    pyro_Xlsx_Rows(back, list);
+                    done = excel.write_Xlsx(target, back, false, QString());
+                }
+                qDeleteAll(list);
+            });
+        }, [&] { return sum(plainRead(source), plainWrite(dir.filePath("floor.bin"), QFileInfo(source).size())); });
+        if (!done) {
+            state.SkipWithError("read or write failed");
             return;
         }
     }
+    report("read and written back", runs, "the workbook's bytes read once and as many written in one call");
     state.counters["articles/s"] = benchmark::Counter(articleCount, benchmark::Counter::kIsIterationInvariantRate);
 }
-
-} // namespace
 
 void readOnly(benchmark::State &state)
 {
@@ -89,11 +129,17 @@ void readOnly(benchmark::State &state)
     const QString source = dir.filePath("pyro_KORVAL_bench.xlsx");
     ExcelBase excel;
     excel.write_Xlsx(source, libraryRows(), false, QString());
+    Alternated runs;
     for (auto _ : state) {
-        QVariant read;
-        excel.read_Xlsx(source, read);
-        benchmark::DoNotOptimize(read);
+        runs.run([&] {
+            return cost_of([&] {
+                QVariant read;
+                excel.read_Xlsx(source, read);
+                benchmark::DoNotOptimize(read);
+            });
+        }, [&] { return plainRead(source); });
     }
+    report("read", runs, "the workbook's bytes read once");
 }
 
 void writeOnly(benchmark::State &state)
@@ -101,9 +147,18 @@ void writeOnly(benchmark::State &state)
     QTemporaryDir dir;
     ExcelBase excel;
     const QVariant rows = libraryRows();
-    for (auto _ : state)
-        excel.write_Xlsx(dir.filePath("x.xlsx"), rows, false, QString());
+    const QString path = dir.filePath("x.xlsx");
+    excel.write_Xlsx(path, rows, false, QString());
+    const qint64 bytes = QFileInfo(path).size();
+    Alternated runs;
+    for (auto _ : state) {
+        runs.run([&] { return cost_of([&] { excel.write_Xlsx(path, rows, false, QString()); }); },
+                 [&] { return plainWrite(dir.filePath("floor.bin"), bytes); });
+    }
+    report("written", runs, "one write call of as many bytes");
 }
+
+} // namespace
 
 BENCHMARK(readAndWriteBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);

@@ -2,11 +2,12 @@
 // - "Export Cue Excel" and "Export Build Excel" of a 5,000-cue show on 64 placed devices;
 // - "Download Csv(finale 3d)" of a 60-minute outside cue list of 5,000 "Pyro" rows and 1,000 "DMX"
 //   rows of 32 channels.
-// Each prints its milliseconds, its floor (one write call of as many bytes as it wrote, measured in
-// the same run), the ratio of the two, and whether it stays under the 3 s it must.
+// Each prints its milliseconds, its floor (one write call of as many bytes as it wrote, taken in
+// turn with each run), the ratio of the two, and whether it stays under the 3 s it must; each
+// figure is the wall time with the processor time of the whole process beside it.
 
+#include "alternated.h"
 #include "editorbench.h"
-#include "benchclock.h"
 #include "tests/projectshow.h"
 #include "tests/testseams.h"
 
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -29,25 +29,18 @@ constexpr int device_Count = 64;
 constexpr int channels = 8;
 constexpr int cue_Count = 5000;
 
-double elapsedMs(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return ms_since(start);
-}
-
-/** One write call of bytes bytes into folder, in ms. */
-double floorMs(const QString &folder, qint64 bytes)
+/** One write call of bytes bytes into folder. */
+Cost floorCost(const QString &folder, qint64 bytes)
 {
     const QByteArray same(int(bytes), '\x5A');
     QFile plain(folder + QStringLiteral("/floor.bin"));
-    const double ms = elapsedMs([&] {
+    const Cost cost = cost_of([&] {
         if (plain.open(QIODevice::WriteOnly))
             plain.write(same);
         plain.close();
     });
     plain.remove();
-    return ms;
+    return cost;
 }
 
 qint64 fileBytes(const QStringList &paths)
@@ -58,31 +51,35 @@ qint64 fileBytes(const QStringList &paths)
     return bytes;
 }
 
-/** Runs the command once per iteration, the files it writes removed first, and sets the counters. */
-void measure(benchmark::State &state, const QString &folder, const QStringList &written,
+/** Runs the command once per iteration, the files it writes removed first, then its floor; prints
+ *  both and sets the counters. */
+void measure(benchmark::State &state, const char *what, const QString &folder, const QStringList &written,
              const std::function<void()> &command)
 {
-    double commandMs = 0, writeMs = 0;
+    Alternated runs;
     qint64 bytes = 0;
     for (auto _ : state) {
         for (const QString &path : written)
             QFile::remove(path);
-        commandMs += elapsedMs(command);
+        const Cost run = cost_of(command);
         state.PauseTiming();
         bytes = fileBytes(written);
         for (const QString &path : written) {
             if (!QFileInfo(path).isFile())
                 state.SkipWithError(qPrintable(path + QStringLiteral(" was not written")));
         }
-        writeMs += floorMs(folder, bytes);
+        runs.run([run] { return run; }, [&] { return floorCost(folder, bytes); });
         state.ResumeTiming();
     }
-    const double runs = double(state.iterations());
-    state.counters["ms"] = commandMs / runs;
-    state.counters["floor_ms"] = writeMs / runs;
-    state.counters["ratio"] = writeMs > 0 ? commandMs / writeMs : 0;
+    const Cost command_Cost = runs.action.median();
+    std::printf("%s, %lld bytes: %s; %s 3 s\n", what, bytes, runs.text("one write call of as many bytes").constData(),
+                command_Cost.wall_ms < limit_Ms ? "under" : "over");
+    std::fflush(stdout);
+    state.counters["ms"] = command_Cost.wall_ms;
+    state.counters["floor_ms"] = runs.floor.median().wall_ms;
+    state.counters["ratio"] = command_Cost.wall_ms / runs.floor.median().wall_ms;
     state.counters["bytes"] = double(bytes);
-    state.counters["under_3s"] = commandMs / runs < limit_Ms ? 1 : 0;
+    state.counters["under_3s"] = command_Cost.wall_ms < limit_Ms ? 1 : 0;
 }
 
 void fillShow(ProjectShow &show)
@@ -131,11 +128,12 @@ void BM_Export(benchmark::State &state, int action, const char *suffix)
     ProjectShow show;
     fillShow(show);
     project_Dir = folder.filePath(QStringLiteral("bench.pro"));
-    measure(state, folder.path(), {folder.filePath(QStringLiteral("report/bench") + QLatin1String(suffix))},
+    measure(state, action == 5 ? "Export Cue Excel" : "Export Build Excel", folder.path(),
+            {folder.filePath(QStringLiteral("report/bench") + QLatin1String(suffix))},
             [&] { show.actions.at(action)->trigger(); });
 }
-BENCHMARK_CAPTURE(BM_Export, cue_excel, 5, "_cue.xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Export, build_excel, 6, "_build.xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Export, cue_excel, 5, "_cue.xlsx")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Export, build_excel, 6, "_build.xlsx")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QByteArray outsideCueList()
 {
@@ -181,11 +179,11 @@ void BM_ConvertOutsideCsv(benchmark::State &state)
     input.close();
     picker.answer = input.fileName();
     Dot dot;
-    measure(state, folder.path(),
+    measure(state, "Download Csv(finale 3d)", folder.path(),
             {folder.filePath(QStringLiteral("download/finale.dot2")), folder.filePath(QStringLiteral("download/finale.csv"))},
             [&] { dot.down_Csv_Finale(); });
 }
-BENCHMARK(BM_ConvertOutsideCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertOutsideCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,12 +1,13 @@
 // The timeline in the editor's real main window, painted (the window's own paint and flush), with
 // a 60-minute show of device cues, pyro cues and notes opened from its project file (Open Project).
-// Run it unpinned, as a user's program runs. Beside each figure its floor, measured in the same
-// run: the same work in the same window, of the same size, painted, with no cue; the floor is the
-// median of many runs, printed with its spread.
+// Run it unpinned, as a user's program runs. Beside each figure its floor: the same work in a second
+// window of the same size, painted, with no cue, the two taken in turn run after run, so that what
+// the machine does meanwhile weighs on both alike. Each figure is the wall time with the processor
+// time of the whole process beside it (the painter shares its work with helper threads).
 //
 // BM_First_View: a designer's first steps after Open Project against the same steps warm, at 10,000
 // and 50,000 cues. Each sample is a process of its own (this program, started with --first-view), in
-// which nothing is warmed before the show opens but the empty window's own paint: the first paint of
+// which nothing is warmed before the show opens but the empty windows' own paint: the first paint of
 // the whole show (goal: at most 2 x a warm whole-show replot), the first wheel step into it (at most
 // 1.5 x a warm step) and the first Ctrl+A (at most 1.5 x a warm Ctrl+A).
 // BM_Full_Replot: a full replot (the view moved by seven and a half pixel columns, so that every mark
@@ -29,105 +30,130 @@
 namespace {
 
 constexpr int show_Ms = 3'600'000;
-constexpr int runs = 9;
-/** Runs of a floor: it is about a millisecond, in which a busy machine's stalls weigh much. */
-constexpr int floor_Runs = 41;
+/** Runs of each figure and its floor, taken in turn: a floor is about a millisecond, in which a busy
+ *  machine's stalls weigh much. */
+constexpr int runs = 21;
 /** Fresh processes of BM_First_View at each count of cues. */
 constexpr int first_View_Samples = 5;
 const char first_View_Flag[] = "--first-view";
 
-void report(const char *what, int cues, double ms, const Spread &floor, double goal = 0)
+void report(const char *what, int cues, const Alternated &figure, double goal = 0)
 {
-    std::printf("%s, %d cues: %.1f ms (floor, the same window without cues: %s; ratio %.1f", what, cues, ms,
-                floor.text().constData(), ms / floor.median);
+    std::printf("%s, %d cues: %s", what, cues, figure.text("the same in a window without cues").constData());
     if (goal > 0)
-        std::printf("; goal %.0f", goal);
-    std::printf(")\n");
+        std::printf("; goal %.1f", goal);
+    std::printf("\n");
 }
+
+/** A window without cues with the whole show's span in view: the floor of the show's window. */
+struct EmptyWindow : CueWindow {
+    EmptyWindow()
+    {
+        show_Ms = ::show_Ms;
+        view_Whole_Show();
+    }
+};
 
 /** A replot that changes nothing: the marks' pixels kept from the last one are painted again. */
-double replot_Unchanged_Ms(CueWindow &editor)
+Cost replot_Unchanged(CueWindow &editor)
 {
-    return editor.painted_Ms([&editor] { editor.timeline->replot(QCustomPlot::rpImmediateRefresh); });
-}
-
-/** The floor of a whole-show replot: the same window without cues, the whole show's span in view. */
-Spread whole_Show_Floor(CueWindow &editor)
-{
-    editor.show_Ms = show_Ms;
-    editor.view_Whole_Show();
-    return spread_Of(floor_Runs, [&editor] { return editor.replot_Anew_Ms(); });
+    return editor.painted([&editor] { editor.timeline->replot(QCustomPlot::rpImmediateRefresh); });
 }
 
 /** One step of the mouse wheel into the whole show, from the whole show in view. */
-double wheel_In_Ms(CueWindow &editor)
+Cost wheel_In(CueWindow &editor)
 {
     editor.view_Whole_Show();
-    return editor.painted_Ms([&editor] { editor.wheel(editor.cue_Point(0.5, 300), true); });
+    return editor.painted([&editor] { editor.wheel(editor.cue_Point(0.5, 300), true); });
 }
 
 /** Ctrl+A with the whole show in view, one cue selected before. */
-double select_All_Ms(CueWindow &editor)
+Cost select_All(CueWindow &editor)
 {
     const QPoint near_The_End = editor.cue_Point(0.99, 300);
-    editor.painted_Ms([&] {
+    editor.painted([&] {
         editor.mouse(QEvent::MouseButtonPress, near_The_End, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         editor.mouse(QEvent::MouseButtonRelease, near_The_End, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     });
-    return editor.painted_Ms([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
+    return editor.painted([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
 }
 
-/** The figures of one fresh process of BM_First_View, in the order it prints them. */
+/** The figures of one fresh process of BM_First_View, in the order it prints them, each wall and
+ *  processor time: the first of each step, then the medians of the same warm, alternated with the
+ *  same step in a window without cues. */
 struct FirstSteps {
-    double floor, open, first_View, warm_View, first_Wheel, warm_Wheel, first_Select, warm_Select;
+    Cost open, first_View, warm_View, view_Floor, first_Wheel, warm_Wheel, wheel_Floor, first_Select, warm_Select,
+        select_Floor;
 };
+constexpr int first_Step_Figures = int(sizeof(FirstSteps) / sizeof(double));
 
 /** The child of BM_First_View: the steps after Open Project of a show of cues, the first of each,
  *  then the same warm. Prints FirstSteps' figures in one line. */
 int first_Steps(int cues)
 {
     CueWindow editor;
+    EmptyWindow empty;
     FirstSteps steps{};
-    steps.floor = whole_Show_Floor(editor).median;
     // The project opens with its first five seconds in view; the designer then looks at the
     // whole show, steps into it with the wheel and selects every cue.
     steps.open = editor.open_Show(cues, show_Ms);
-    steps.first_View = editor.painted_Ms([&editor] {
+    steps.first_View = editor.painted([&editor] {
         editor.timeline->xAxis->setRange(0, show_Ms / 1000.0);
         editor.timeline->replot();
     });
-    steps.warm_View = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
-    steps.first_Wheel = wheel_In_Ms(editor);
-    steps.warm_Wheel = median_Of(runs, [&editor] { return wheel_In_Ms(editor); });
+    Alternated view, wheel, select;
+    for (int run = 0; run < runs; ++run)
+        view.run([&editor] { return editor.replot_Anew(); }, [&empty] { return empty.replot_Anew(); });
+    steps.first_Wheel = wheel_In(editor);
+    for (int run = 0; run < runs; ++run)
+        wheel.run([&editor] { return wheel_In(editor); }, [&empty] { return wheel_In(empty); });
     editor.view_Whole_Show();
-    steps.first_Select = editor.painted_Ms([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
-    steps.warm_Select = median_Of(runs, [&editor] { return select_All_Ms(editor); });
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", steps.floor, steps.open, steps.first_View, steps.warm_View,
-                steps.first_Wheel, steps.warm_Wheel, steps.first_Select, steps.warm_Select);
+    steps.first_Select = editor.painted([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
+    for (int run = 0; run < runs; ++run)
+        select.run([&editor] { return select_All(editor); }, [&empty] { return select_All(empty); });
+    steps.warm_View = view.action.median();
+    steps.view_Floor = view.floor.median();
+    steps.warm_Wheel = wheel.action.median();
+    steps.wheel_Floor = wheel.floor.median();
+    steps.warm_Select = select.action.median();
+    steps.select_Floor = select.floor.median();
+    const double *figure = &steps.open.wall_ms;
+    for (int i = 0; i < first_Step_Figures; ++i)
+        std::printf("%.3f ", figure[i]);
+    std::printf("\n");
     return 0;
 }
 
 /** Median of one figure over the samples. */
-double median_Over(const QVector<FirstSteps> &samples, double FirstSteps::*figure)
+Cost median_Over(const QVector<FirstSteps> &samples, Cost FirstSteps::*figure)
 {
-    QVector<double> values;
+    Costs costs;
     for (const FirstSteps &sample : samples)
-        values.append(sample.*figure);
-    return median(values);
+        costs.add(sample.*figure);
+    return costs.median();
 }
 
-/** "first 9.1 ms against 5.2 ms warm, ratio 1.75 (1.61-1.90); goal 2": the medians over the
- *  samples, and the median and range of each sample's own ratio. */
-void report_First(const char *what, int cues, const QVector<FirstSteps> &samples, double FirstSteps::*first,
-                  double FirstSteps::*warm, double goal)
+QByteArray cost_Text(const Cost &cost)
+{
+    return QStringLiteral("%1 ms, CPU %2 ms").arg(cost.wall_ms, 0, 'f', 1).arg(cost.cpu_ms, 0, 'f', 1).toUtf8();
+}
+
+/** "first 9.1 ms, CPU 9.3 ms against 5.2 ms, CPU 5.9 ms warm (...), ratio 1.75 (1.61-1.90); goal 2":
+ *  the medians over the samples, and the median and range of each sample's own ratio. */
+void report_First(const char *what, int cues, const QVector<FirstSteps> &samples, Cost FirstSteps::*first,
+                  Cost FirstSteps::*warm, Cost FirstSteps::*floor, double goal)
 {
     QVector<double> ratios;
     for (const FirstSteps &sample : samples)
-        ratios.append(sample.*first / (sample.*warm));
+        ratios.append((sample.*first).wall_ms / (sample.*warm).wall_ms);
     std::sort(ratios.begin(), ratios.end());
-    std::printf("%s, %d cues: %.1f ms against %.1f ms warm (medians of %d fresh processes; each one's ratio: "
-                "median %.2f, %.2f-%.2f; goal %.1f)\n",
-                what, cues, median_Over(samples, first), median_Over(samples, warm), int(samples.size()),
+    std::printf("%s, %d cues: %s against %s warm (medians of %d fresh processes; the warm ones alternated with "
+                "their floor in a window without cues, %s; %s); each process's first against warm: median %.2f, "
+                "%.2f-%.2f; goal %.1f)\n",
+                what, cues, cost_Text(median_Over(samples, first)).constData(),
+                cost_Text(median_Over(samples, warm)).constData(), int(samples.size()),
+                cost_Text(median_Over(samples, floor)).constData(),
+                ratio_Text(median_Over(samples, warm), median_Over(samples, floor)).constData(),
                 ratios.at(ratios.size() / 2), ratios.first(), ratios.last(), goal);
 }
 
@@ -141,28 +167,27 @@ void BM_First_View(benchmark::State &state)
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {QLatin1String(first_View_Flag), QString::number(cues)});
             const bool finished = child.waitForFinished(300000);
-            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-            if (!finished || child.exitCode() != 0 || figures.size() != 8) {
+            const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+            if (!finished || child.exitCode() != 0 || figures.size() != first_Step_Figures) {
                 state.SkipWithError("the fresh process failed");
                 return;
             }
             FirstSteps steps;
-            double *figure = &steps.floor;
+            double *figure = &steps.open.wall_ms;
             for (const QByteArray &value : figures)
                 *figure++ = value.toDouble();
             samples.append(steps);
         }
-        std::printf("after Open Project, %d cues: Open Project until painted %.1f ms; floor, the whole-show replot "
-                    "without cues %.2f ms (medians of %d fresh processes)\n",
-                    cues, median_Over(samples, &FirstSteps::open), median_Over(samples, &FirstSteps::floor),
-                    int(samples.size()));
+        std::printf("after Open Project, %d cues: Open Project until painted %s (medians of %d fresh processes)\n", cues,
+                    cost_Text(median_Over(samples, &FirstSteps::open)).constData(), int(samples.size()));
         report_First("the first whole-show paint after Open Project", cues, samples, &FirstSteps::first_View,
-                     &FirstSteps::warm_View, 2);
+                     &FirstSteps::warm_View, &FirstSteps::view_Floor, 2);
         report_First("the first wheel step into the whole show", cues, samples, &FirstSteps::first_Wheel,
-                     &FirstSteps::warm_Wheel, 1.5);
-        report_First("the first Ctrl+A", cues, samples, &FirstSteps::first_Select, &FirstSteps::warm_Select, 1.5);
-        state.counters["first_view_ms"] = median_Over(samples, &FirstSteps::first_View);
-        state.counters["warm_view_ms"] = median_Over(samples, &FirstSteps::warm_View);
+                     &FirstSteps::warm_Wheel, &FirstSteps::wheel_Floor, 1.5);
+        report_First("the first Ctrl+A", cues, samples, &FirstSteps::first_Select, &FirstSteps::warm_Select,
+                     &FirstSteps::select_Floor, 1.5);
+        state.counters["first_view_ms"] = median_Over(samples, &FirstSteps::first_View).wall_ms;
+        state.counters["warm_view_ms"] = median_Over(samples, &FirstSteps::warm_View).wall_ms;
     }
 }
 BENCHMARK(BM_First_View)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -172,20 +197,25 @@ void BM_Full_Replot(benchmark::State &state)
     const int cues = int(state.range(0));
     for (auto _ : state) {
         CueWindow editor;
-        const Spread floor = whole_Show_Floor(editor);
-        const double open_Ms = editor.open_Show(cues, show_Ms);
+        const Cost open = editor.open_Show(cues, show_Ms);
+        EmptyWindow empty;
         editor.view_Whole_Show();
-        const double whole_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
-        const double unchanged_Ms = median_Of(runs, [&editor] { return replot_Unchanged_Ms(editor); });
+        Alternated whole, unchanged, minute;
+        for (int run = 0; run < runs; ++run)
+            whole.run([&editor] { return editor.replot_Anew(); }, [&empty] { return empty.replot_Anew(); });
+        for (int run = 0; run < runs; ++run)
+            unchanged.run([&editor] { return replot_Unchanged(editor); }, [&empty] { return replot_Unchanged(empty); });
         editor.view(1800, 1860);
-        const double minute_Ms = median_Of(runs, [&editor] { return editor.replot_Anew_Ms(); });
-        report("Open Project until painted", cues, open_Ms, floor);
-        report("full replot, every mark placed anew, whole show in view", cues, whole_Ms, floor, cues > 5000 ? 8 : 5);
-        report("replot that changes nothing, whole show in view", cues, unchanged_Ms, floor);
-        report("full replot, every mark placed anew, one minute in view", cues, minute_Ms, floor, cues > 5000 ? 3 : 0);
-        state.counters["whole_ms"] = whole_Ms;
-        state.counters["minute_ms"] = minute_Ms;
-        state.counters["floor_ms"] = floor.median;
+        empty.view(1800, 1860);
+        for (int run = 0; run < runs; ++run)
+            minute.run([&editor] { return editor.replot_Anew(); }, [&empty] { return empty.replot_Anew(); });
+        std::printf("Open Project until painted, %d cues, once: %s\n", cues, cost_Text(open).constData());
+        report("full replot, every mark placed anew, whole show in view", cues, whole, cues > 5000 ? 8 : 5);
+        report("replot that changes nothing, whole show in view", cues, unchanged);
+        report("full replot, every mark placed anew, one minute in view", cues, minute, cues > 5000 ? 3 : 0);
+        state.counters["whole_ms"] = whole.action.median().wall_ms;
+        state.counters["minute_ms"] = minute.action.median().wall_ms;
+        state.counters["floor_ms"] = whole.floor.median().wall_ms;
     }
 }
 BENCHMARK(BM_Full_Replot)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -212,11 +242,9 @@ void BM_Whole_Show_With_Music(benchmark::State &state)
             state.SkipWithError("the music cannot be written");
             return;
         }
-        // The show without and with the music in two windows, replotted in turn: what the machine
-        // does meanwhile weighs on both alike. Each window's show is opened while its file picker
-        // is the one installed.
+        // The show without and with the music in two windows, and a third without cues, replotted
+        // in turn. Each window's show is opened while its file picker is the one installed.
         CueWindow without_Music;
-        const Spread floor = whole_Show_Floor(without_Music);
         without_Music.open_Show(cues, show_Ms);
         without_Music.view_Whole_Show();
         CueWindow with_Music;
@@ -229,18 +257,18 @@ void BM_Whole_Show_With_Music(benchmark::State &state)
             return;
         }
         with_Music.view_Whole_Show();
-        QVector<double> without, with;
+        EmptyWindow empty;
+        Alternated without, with;
         for (int run = 0; run < runs; ++run) {
-            without << without_Music.replot_Anew_Ms();
-            with << with_Music.replot_Anew_Ms();
+            without.run([&without_Music] { return without_Music.replot_Anew(); }, [&empty] { return empty.replot_Anew(); });
+            with.floor.add(without.action.last());
+            with.action.add(with_Music.replot_Anew());
         }
-        const double without_Ms = median(without);
-        const double with_Ms = median(with);
-        report("full replot, every mark placed anew, whole show in view, no music", cues, without_Ms, floor);
-        report("the same with a 60-minute music open", cues, with_Ms, floor);
-        std::printf("with music against without: ratio %.2f (goal 1.3)\n", with_Ms / without_Ms);
-        state.counters["with_ms"] = with_Ms;
-        state.counters["without_ms"] = without_Ms;
+        report("full replot, every mark placed anew, whole show in view, no music", cues, without);
+        std::printf("the same with a 60-minute music open, %d cues: %s; goal 1.3\n", cues,
+                    with.text("the same without music").constData());
+        state.counters["with_ms"] = with.action.median().wall_ms;
+        state.counters["without_ms"] = without.action.median().wall_ms;
     }
 }
 BENCHMARK(BM_Whole_Show_With_Music)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -250,20 +278,22 @@ void BM_Wheel_Zoom_Step(benchmark::State &state)
     constexpr int cues = 10000;
     for (auto _ : state) {
         CueWindow editor;
-        editor.show_Ms = show_Ms;
+        editor.open_Show(cues, show_Ms);
+        EmptyWindow empty;
         // Turns in and out in turn, so that the whole show stays in view.
         bool forward = true;
-        const auto step_Ms = [&editor, &forward] {
-            editor.view_Whole_Show();
-            forward = !forward;
-            return editor.painted_Ms([&] { editor.wheel(editor.cue_Point(0.5, 300), forward); });
+        const auto step = [&forward](CueWindow &window) {
+            window.view_Whole_Show();
+            return window.painted([&] { window.wheel(window.cue_Point(0.5, 300), forward); });
         };
-        const Spread floor = spread_Of(floor_Runs, step_Ms);
-        editor.open_Show(cues, show_Ms);
-        const double step = median_Of(runs, step_Ms);
-        report("one wheel zoom step, whole show in view", cues, step, floor);
-        state.counters["step_ms"] = step;
-        state.counters["floor_ms"] = floor.median;
+        Alternated steps;
+        for (int run = 0; run < runs; ++run) {
+            forward = !forward;
+            steps.run([&] { return step(editor); }, [&] { return step(empty); });
+        }
+        report("one wheel zoom step, whole show in view", cues, steps);
+        state.counters["step_ms"] = steps.action.median().wall_ms;
+        state.counters["floor_ms"] = steps.floor.median().wall_ms;
     }
 }
 BENCHMARK(BM_Wheel_Zoom_Step)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -273,20 +303,22 @@ void BM_Play_Line_Step(benchmark::State &state)
     constexpr int cues = 5000;
     for (auto _ : state) {
         CueWindow editor;
-        editor.show_Ms = show_Ms;
-        editor.view(1800, 1860);
-        int ms = 1800000;
-        const auto step_Ms = [&editor, &ms] {
-            ms += 10;
-            return editor.painted_Ms([&] { editor.timeline->set_Play_Line(ms); });
-        };
-        const Spread floor = spread_Of(floor_Runs, step_Ms);
         editor.open_Show(cues, show_Ms);
         editor.view(1800, 1860);
-        const double step = median_Of(runs, step_Ms);
-        report("one 10 ms step of the play line, one minute in view", cues, step, floor);
-        state.counters["step_ms"] = step;
-        state.counters["floor_ms"] = floor.median;
+        EmptyWindow empty;
+        empty.view(1800, 1860);
+        int ms = 1800000;
+        const auto step = [&ms](CueWindow &window) {
+            return window.painted([&] { window.timeline->set_Play_Line(ms); });
+        };
+        Alternated steps;
+        for (int run = 0; run < runs; ++run) {
+            ms += 10;
+            steps.run([&] { return step(editor); }, [&] { return step(empty); });
+        }
+        report("one 10 ms step of the play line, one minute in view", cues, steps);
+        state.counters["step_ms"] = steps.action.median().wall_ms;
+        state.counters["floor_ms"] = steps.floor.median().wall_ms;
     }
 }
 BENCHMARK(BM_Play_Line_Step)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

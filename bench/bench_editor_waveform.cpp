@@ -1,5 +1,7 @@
 // The waveform of a 10-minute 44.1 kHz 16-bit stereo WAV through the main window, until the timeline
-// has drawn it, each against its floor measured in the same run: reading the same bytes once.
+// has drawn it, each against its floor: reading the same bytes once, taken in turn with it. Each
+// figure is the wall time with the processor time of the whole process beside it (the waveform is
+// computed by worker threads).
 //
 // BM_First_Waveform: the first waveform of a fresh process, nothing warmed before. Each sample is a
 // process of its own (this program, started with --first-waveform): it shows the main window, opens
@@ -10,13 +12,12 @@
 // start, the reads, the points' way to the timeline and its first drawing of them. The time from
 // the click is printed beside it, and the time from the click until Play can start (the music
 // loaded into the player). Afterwards, in the same process, one plain read of the music.
-// BM_Audio_Gain: a step of the audio gain with the show open (the waveform alone; also until its
-// last piece is computed). BM_Open_Music: the Open Music button with the show's own music (which
-// also loads the player). Both against BM_Plain_Read. Prints the ratios of the means, also with
-// --benchmark_repetitions.
+// BM_Audio_Gain: a step of the audio gain with the show open (the waveform alone), until drawn, and
+// until its last piece is computed. BM_Open_Music: the Open Music button with the show's own music
+// (which also loads the player).
 
+#include "alternated.h"
 #include "editorbench.h"
-#include "benchclock.h"
 #include "tests/projectshow.h"
 #include "tests/wavfixture.h"
 
@@ -37,7 +38,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -71,19 +71,25 @@ void write_Track(const QString &path)
 
 using Clock = std::chrono::steady_clock;
 
-/** The floor: the music read once, a megabyte at a time; in ms, negative when it cannot be read. */
-double plain_Read_Ms(const QString &path)
+/** The floor: the music read once, a megabyte at a time; its wall time negative when it cannot be
+ *  read. */
+Cost plain_Read(const QString &path)
 {
     QByteArray buffer(1 << 20, 0);
-    const Clock::time_point start = Clock::now();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 total = 0;
-    while (const qint64 n = file.read(buffer.data(), buffer.size()))
-        total += n > 0 ? n : 0;
-    benchmark::DoNotOptimize(total);
-    return total == file.size() ? ms_since(start) : -1;
+    bool whole = false;
+    Cost cost = cost_of([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        qint64 total = 0;
+        while (const qint64 n = file.read(buffer.data(), buffer.size()))
+            total += n > 0 ? n : 0;
+        benchmark::DoNotOptimize(total);
+        whole = total == file.size();
+    });
+    if (!whole)
+        cost.wall_ms = -1;
+    return cost;
 }
 
 /** The timeline's paint events from the moment the waveform is complete. */
@@ -139,6 +145,7 @@ int first_Waveform(const QString &folder)
     });
     picker.answer = folder + QStringLiteral("/") + file_Folder.at(0) + QStringLiteral("/") + QLatin1String(track_Name);
     const Clock::time_point click = Clock::now();
+    const double click_Cpu = process_cpu_ms();
     window.findChild<QPushButton *>(QStringLiteral("openMusicBtn"))->click();
     if (track->worker_Count() > 0)
         loop.exec();
@@ -146,6 +153,7 @@ int first_Waveform(const QString &folder)
     for (int pass = 0; pass < 100 && painted.paints == 0; ++pass)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const Clock::time_point drawn = Clock::now();
+    const double drawn_Cpu = process_cpu_ms() - click_Cpu;
 
     const int points = timeline->graph(0)->dataCount();
     if (points != track_Minutes * 60 * 100 || painted.paints == 0) {
@@ -167,25 +175,20 @@ int first_Waveform(const QString &folder)
         std::printf("the player did not load the music (media status %d)\n", int(player->mediaStatus()));
         return 1;
     }
-    const double read_Ms = plain_Read_Ms(music_Path);
-    if (read_Ms < 0) {
+    const Cost read = plain_Read(music_Path);
+    if (read.wall_ms < 0) {
         std::printf("the music cannot be read\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %.3f\n", ms_of(drawn - computation_Start), ms_of(drawn - click), ms_of(loaded - click),
-                read_Ms);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", ms_of(drawn - computation_Start), ms_of(drawn - click), drawn_Cpu,
+                ms_of(loaded - click), read.wall_ms, read.cpu_ms);
     return 0;
 }
 
-/** Sums of BM_First_Waveform's samples, each a fresh process. */
-double first_Waveform_Ms = 0;
-double first_Click_Ms = 0;
-double first_Playable_Ms = 0;
-double first_Read_Ms = 0;
-int first_Samples = 0;
-
 void BM_First_Waveform(benchmark::State &state)
 {
+    Costs waveforms, clicks, reads;
+    QVector<double> playable;
     for (auto _ : state) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -194,32 +197,34 @@ void BM_First_Waveform(benchmark::State &state)
         const bool finished = child.waitForFinished(120000);
         const QByteArray output = child.readAllStandardOutput().trimmed();
         const QList<QByteArray> figures = output.split(' ');
-        if (!finished || child.exitCode() != 0 || figures.size() != 4) {
+        if (!finished || child.exitCode() != 0 || figures.size() != 6) {
             std::printf("fresh process: %s\n", output.constData());
             state.SkipWithError("the fresh process failed");
             break;
         }
-        const double waveform_Ms = figures.at(0).toDouble();
-        const double click_Ms = figures.at(1).toDouble();
-        const double playable_Ms = figures.at(2).toDouble();
-        const double read_Ms = figures.at(3).toDouble();
-        std::printf("fresh process %d: first waveform drawn %.2f ms / one plain read %.2f ms = %.2f "
-                    "(from the Open Music click %.2f ms: %.2f; until Play can start, the music in the player, "
-                    "%.2f ms: %.2f)\n",
-                    first_Samples + 1, waveform_Ms, read_Ms, waveform_Ms / read_Ms, click_Ms, click_Ms / read_Ms,
-                    playable_Ms, playable_Ms / read_Ms);
-        state.SetIterationTime(waveform_Ms / 1e3);
-        first_Waveform_Ms += waveform_Ms;
-        first_Click_Ms += click_Ms;
-        first_Playable_Ms += playable_Ms;
-        first_Read_Ms += read_Ms;
-        ++first_Samples;
+        // The computation runs from the click on in the process's threads: its processor time is
+        // the click's.
+        const Cost click{figures.at(1).toDouble(), figures.at(2).toDouble()};
+        const Cost waveform{figures.at(0).toDouble(), click.cpu_ms};
+        const Cost read{figures.at(4).toDouble(), figures.at(5).toDouble()};
+        waveforms.add(waveform);
+        clicks.add(click);
+        reads.add(read);
+        playable.append(figures.at(3).toDouble());
+        std::printf("fresh process %d: first waveform drawn %.2f ms / one plain read %.2f ms = %.2f (from the Open "
+                    "Music click %.2f ms, CPU %.2f ms: %s; until Play can start, the music in the player, %.2f ms)\n",
+                    waveforms.runs(), waveform.wall_ms, read.wall_ms, waveform.wall_ms / read.wall_ms, click.wall_ms,
+                    click.cpu_ms, ratio_Text(click, read).constData(), playable.last());
+        state.SetIterationTime(waveform.wall_ms / 1e3);
     }
+    if (waveforms.empty())
+        return;
+    std::printf("BM_First_Waveform, %d fresh processes, from the start of the computation until drawn: %s; from the "
+                "Open Music click: %s; one plain read in the same processes: %s; the click against it: %s; from the "
+                "click until Play can start: %.2f ms (medians)\n",
+                waveforms.runs(), waveforms.text().constData(), clicks.text().constData(), reads.text().constData(),
+                ratio_Text(clicks.median(), reads.median()).constData(), median(playable));
 }
-
-/** The time from the audio gain steps to the last piece of their waveforms, over all runs. */
-double gain_Computed_Ms = 0;
-int gain_Steps = 0;
 
 /** The main window with the music opened, and a wait for what one user action makes of it. */
 class MusicWindow
@@ -237,20 +242,23 @@ public:
     }
 
     /** Runs action, then waits until the waveform it started is computed and drawn; gives the
-     *  time from the action to the waveform's last piece, in ms. */
-    template <typename Action>
-    double until_Drawn(Action action)
+     *  cost until drawn, and in computed the time until its last piece, in ms. */
+    template <typename Action> Cost until_Drawn(Action action, double *computed = nullptr)
     {
         QEventLoop loop;
         QObject::connect(track, &WaveFile::cue_Show_Sig, &loop, &QEventLoop::quit);
         const Clock::time_point start = Clock::now();
-        action();
-        if (track->worker_Count() > 0)
-            loop.exec();
-        // The timeline asked for its repaint: the event loop paints what changed.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return ms_of(last_Piece - start);
+        const Cost cost = cost_of([&] {
+            action();
+            if (track->worker_Count() > 0)
+                loop.exec();
+            // The timeline asked for its repaint: the event loop paints what changed.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        });
+        if (computed)
+            *computed = ms_of(last_Piece - start);
+        return cost;
     }
 
     PrintingPresenter presenter;
@@ -266,52 +274,33 @@ void BM_Audio_Gain(benchmark::State &state)
 {
     MusicWindow music;
     int step = 1;
+    Alternated gains;
+    QVector<double> computed;
     for (auto _ : state) {
-        gain_Computed_Ms += music.until_Drawn([&] { music.gain->stepBy(step); });
-        ++gain_Steps;
+        double last_Piece = 0;
+        gains.run([&] { return music.until_Drawn([&] { music.gain->stepBy(step); }, &last_Piece); },
+                  [] { return plain_Read(wav_Path); });
+        computed.append(last_Piece);
         step = -step;
     }
+    std::printf("BM_Audio_Gain until drawn: %s; until the last piece is computed: %.2f ms (median)\n",
+                gains.text("one plain read of the music").constData(), median(computed));
 }
 
 void BM_Open_Music(benchmark::State &state)
 {
     MusicWindow music;
+    Alternated opens;
     for (auto _ : state)
-        music.until_Drawn([&] { music.open_Music->click(); });
+        opens.run([&] { return music.until_Drawn([&] { music.open_Music->click(); }); }, [] { return plain_Read(wav_Path); });
+    std::printf("BM_Open_Music until drawn: %s\n", opens.text("one plain read of the music").constData());
 }
-
-void BM_Plain_Read(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(plain_Read_Ms(wav_Path));
-}
-
-/** Keeps the mean wall time per iteration of each benchmark for the ratio: of the one run, or
- *  the "mean" of repeated runs (their other statistics are no times to compare). */
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
-                continue;
-            const std::string name = run.benchmark_name();
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            mean_Ms[name.substr(0, name.find('/'))] = seconds * 1e3;
-        }
-    }
-
-    std::map<std::string, double> mean_Ms;
-};
 
 } // namespace
 
 BENCHMARK(BM_First_Waveform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Audio_Gain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open_Music)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Plain_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -332,24 +321,6 @@ int main(int argc, char **argv)
         return 1;
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (first_Samples > 0)
-        std::printf("BM_First_Waveform, fresh processes, from its start until drawn: %.2f ms / one plain read in "
-                    "the same processes %.2f ms = %.2f; from the Open Music click %.2f ms = %.2f; from the click "
-                    "until Play can start %.2f ms = %.2f (means of %d)\n",
-                    first_Waveform_Ms / first_Samples, first_Read_Ms / first_Samples, first_Waveform_Ms / first_Read_Ms,
-                    first_Click_Ms / first_Samples, first_Click_Ms / first_Read_Ms, first_Playable_Ms / first_Samples,
-                    first_Playable_Ms / first_Read_Ms, first_Samples);
-    const double read_Ms = reporter.mean_Ms["BM_Plain_Read"];
-    if (read_Ms > 0 && gain_Steps > 0)
-        std::printf("BM_Audio_Gain until the last piece is computed: %.2f ms / one plain read %.2f ms = %.2f (means)\n",
-                    gain_Computed_Ms / gain_Steps, read_Ms, gain_Computed_Ms / gain_Steps / read_Ms);
-    for (const char *road : {"BM_Audio_Gain", "BM_Open_Music"}) {
-        const auto measured = reporter.mean_Ms.find(road);
-        if (read_Ms > 0 && measured != reporter.mean_Ms.end())
-            std::printf("%s until drawn: %.2f ms / one plain read %.2f ms = %.2f (means)\n", road, measured->second, read_Ms,
-                        measured->second / read_Ms);
-    }
+    benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

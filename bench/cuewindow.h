@@ -6,7 +6,7 @@
 // otherwise: under xvfb-run with QT_QPA_PLATFORM=xcb the flush goes to an X server.
 
 #include "editorbench.h"
-#include "benchclock.h"
+#include "alternated.h"
 #include "nextpopup.h"
 #include "showproject.h"
 #include "tests/testseams.h"
@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -40,7 +41,6 @@ struct CueWindow : QObject
 
     CueWindow()
     {
-        timeline->installEventFilter(this);
         connect(timeline, &QCustomPlot::beforeReplot, this, [this] { replotted = ++sequence; });
         window.resize(1600, 900);
         window.show();
@@ -54,16 +54,20 @@ struct CueWindow : QObject
         window.set_Window(0);
         painted_Ms([this] { timeline->replot(); });
     }
-    ~CueWindow() override { timeline->removeEventFilter(this); }
+    ~CueWindow() override
+    {
+        for (QWidget *widget : watched.keys())
+            widget->removeEventFilter(this);
+    }
 
-    /** Milliseconds of a replot in which every mark and label is placed and painted anew: the view
-     *  moves by seven and a half pixel columns, back and forth, so that nothing the last replot kept
-     *  of the marks' pixels fits and other labels hide each other (their pictures, made once per
-     *  text, are kept from the move before). */
-    double replot_Anew_Ms()
+    /** A replot in which every mark and label is placed and painted anew: the view moves by seven
+     *  and a half pixel columns, back and forth, so that nothing the last replot kept of the marks'
+     *  pixels fits and other labels hide each other (their pictures, made once per text, are kept
+     *  from the move before). */
+    Cost replot_Anew()
     {
         moved_Away = !moved_Away;
-        return painted_Ms([this] {
+        return painted([this] {
             const QCPRange range = timeline->xAxis->range();
             const double shift = range.size() * 7.5 / timeline->axisRect()->width();
             timeline->xAxis->setRange(range + (moved_Away ? shift : -shift));
@@ -72,18 +76,19 @@ struct CueWindow : QObject
     }
 
     /** Opens a project of count cues over show_Ms, written before the clock starts, with Open
-     *  Project; gives the milliseconds until the window has painted the opened show. */
-    double open_Show(int count, int show_Ms)
+     *  Project; gives the cost until the window has painted the opened show. The cues' box tops
+     *  lie on the rows the project writes (show_project::write). */
+    Cost open_Show(int count, int show_Ms, int rows = show_project::default_Rows)
     {
         this->show_Ms = show_Ms;
         const QString path = project_Folder.filePath(QStringLiteral("show.pro"));
-        show_project::write(path, count, show_Ms);
+        show_project::write(path, count, show_Ms, rows);
         picker.answer = path;
-        const double ms = painted_Ms([this] { window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger(); });
+        const Cost cost = painted([this] { window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger(); });
         if (cue_Dialog->cue_List.size() != count)
             std::fprintf(stderr, "the project opened with %d cues of %d\n", int(cue_Dialog->cue_List.size()), count);
         window.set_Window(0);
-        return ms;
+        return cost;
     }
 
     /** Opens the music at path with Open Music, as a designer does; returns once its waveform is
@@ -155,89 +160,85 @@ struct CueWindow : QObject
                       int(timeline->cue_Rect->axis(QCPAxis::atLeft)->coordToPixel(value)));
     }
 
-    /** Milliseconds from the start of work until the window has painted what it changed: the
-     *  plot repaints at once when replotted, a layer or a queued replot paints when the events run. */
-    template <typename Work> double painted_Ms(Work work)
+    /** The cost from the start of work until the window has painted what it changed on the
+     *  timeline: the plot repaints at once when replotted, a layer or a queued replot paints when the
+     *  events run. */
+    template <typename Work> Cost painted(Work work) { return painted_On(timeline, work); }
+    template <typename Work> double painted_Ms(Work work) { return painted(work).wall_ms; }
+    /** The same until widget has painted what the work changed, once the events have run. */
+    template <typename Work> Cost painted_On(QWidget *widget, Work work)
     {
+        if (!watched.contains(widget)) {
+            widget->installEventFilter(this);
+            watched.insert(widget, 0);
+        }
         QCoreApplication::processEvents();
         const int from = sequence;
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        QElapsedTimer limit;
-        limit.start();
-        for (;;) {
-            const int before = sequence;
-            QCoreApplication::processEvents();
-            if (sequence == before && painted > from && painted > replotted)
-                break;
-            if (limit.elapsed() > 10000) {
-                std::fprintf(stderr, "the timeline painted nothing within 10 s\n");
-                break;
+        return cost_of([&] {
+            work();
+            QElapsedTimer limit;
+            limit.start();
+            for (;;) {
+                const int before = sequence;
+                QCoreApplication::processEvents();
+                const int painted_At = watched.value(widget);
+                if (sequence == before && painted_At > from && (widget != timeline || painted_At > replotted))
+                    break;
+                if (limit.elapsed() > 10000) {
+                    std::fprintf(stderr, "%s painted nothing within 10 s\n", widget->metaObject()->className());
+                    break;
+                }
             }
-        }
-        return ms_since(start);
+        });
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (watched == timeline && event->type() == QEvent::Paint)
-            painted = ++sequence;
+        const auto seen = watched.find(static_cast<QWidget *>(object));
+        if (seen != watched.end() && event->type() == QEvent::Paint)
+            *seen = ++sequence;
         return false;
     }
 
 private:
     int sequence = 0;
-    int painted = 0;
+    /** The widgets whose paints are waited for, each with the sequence number of its last paint. */
+    QHash<QWidget *, int> watched;
     int replotted = 0;
     bool moved_Away = false;  ///< the last replot anew moved the view away (the next moves it back)
 };
 
-/** Median of values, none empty. */
-inline double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
+/** An edit through the window, each run until painted, with what it must cost measured between its
+ *  runs in the same window: its records' own work alone, and a full replot of the same show, whole
+ *  show in view, every mark placed anew (one redraw of an action that changes marks). Its goal: that
+ *  work plus 1.2 times the replot, unless it allows another share. */
+struct EditFigures {
+    Costs edit;
+    Costs records;
+    Costs replots;
+    /** The replots the goal allows beside the records' work. */
+    double replots_Allowed = 1.2;
 
-/** Median of runs of a figure. */
-template <typename Figure> double median_Of(int runs, Figure figure)
-{
-    QVector<double> values;
-    for (int i = 0; i < runs; ++i)
-        values.append(figure());
-    return median(values);
-}
-
-/** A figure taken many times: its median and how far the runs spread about it. */
-struct Spread {
-    double median = 0;
-    double lower_Quartile = 0;
-    double upper_Quartile = 0;
-    double least = 0;
-    double most = 0;
-    int runs = 0;
-
-    /** "1.2 ms (median of 41 runs; middle half 1.1-1.4 ms, all 0.9-3.0 ms)" */
+    Cost goal() const
+    {
+        const Cost work = records.median();
+        const Cost replot = replots.median();
+        return {work.wall_ms + replots_Allowed * replot.wall_ms, work.cpu_ms + replots_Allowed * replot.cpu_ms};
+    }
+    /** "12.3 ms, CPU 14.1 ms (...); its records' own work: ...; the whole-show replot: ...; goal, that
+     *  work + 1.2 x the replot: 9.0 ms, CPU 9.9 ms, ratio to the goal 1.37, CPU 1.42 (medians of 15
+     *  runs taken in turn)" */
     QByteArray text() const
     {
-        return QStringLiteral("%1 ms (median of %2 runs; middle half %3-%4 ms, all %5-%6 ms)")
-            .arg(median, 0, 'f', 2)
-            .arg(runs)
-            .arg(lower_Quartile, 0, 'f', 2)
-            .arg(upper_Quartile, 0, 'f', 2)
-            .arg(least, 0, 'f', 2)
-            .arg(most, 0, 'f', 2)
-            .toUtf8();
+        const Cost aim = goal();
+        return edit.text() + "; its records' own work: " + records.text() + "; the whole-show replot: " + replots.text() +
+               QStringLiteral("; goal, that work + %3 x the replot: %1 ms, CPU %2 ms, ")
+                   .arg(aim.wall_ms, 0, 'f', 1)
+                   .arg(aim.cpu_ms, 0, 'f', 1)
+                   .arg(replots_Allowed)
+                   .toUtf8() +
+               ratio_Text(edit.median(), aim).replace("ratio", "ratio to the goal") +
+               QStringLiteral(" (medians of %1 runs taken in turn)").arg(edit.runs()).toUtf8();
     }
 };
-
-/** The spread of runs of a figure. */
-template <typename Figure> Spread spread_Of(int runs, Figure figure)
-{
-    QVector<double> values;
-    for (int i = 0; i < runs; ++i)
-        values.append(figure());
-    std::sort(values.begin(), values.end());
-    return {values.at(runs / 2), values.at(runs / 4), values.at(runs - 1 - runs / 4), values.first(), values.last(), runs};
-}

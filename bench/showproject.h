@@ -28,9 +28,12 @@ inline QString device_Xml(int type, const QStringList &addresses)
         .arg(addresses.join(','), effects);
 }
 
+/** The rows of the cues' box tops, from the first: 180 to 779. */
+constexpr int default_Rows = 600;
+
 /** Writes a project of cue_Count cues over show_Ms to path: of every five cues two are device
- *  cues, two pyro cues and one a note. */
-inline void write(const QString &path, int cue_Count, int show_Ms)
+ *  cues, two pyro cues and one a note; their box tops on rows 180 to 180 + rows - 1. */
+inline void write(const QString &path, int cue_Count, int show_Ms, int rows = default_Rows)
 {
     ProjectShow show;
     QVector<QStringList> addresses(type_Count);
@@ -47,7 +50,7 @@ inline void write(const QString &path, int cue_Count, int show_Ms)
     for (int i = 0; i < cue_Count; ++i) {
         auto *cue = new Cuedata_t;
         cue->timecode = int(qint64(i) * show_Ms / cue_Count);
-        cue->y = 180 + (i * 37) % 600;
+        cue->y = 180 + (i * 37) % rows;
         cue->mode = 1 + i % 4;
         cue->inter = 100;
         cue->times = 1;
