@@ -226,13 +226,14 @@ struct EditFigures {
         const Cost replot = replots.median();
         return {work.wall_ms + replots_Allowed * replot.wall_ms, work.cpu_ms + replots_Allowed * replot.cpu_ms};
     }
-    /** "12.3 ms, CPU 14.1 ms (...); its records' own work: ...; the whole-show replot: ...; goal, that
-     *  work + 1.2 x the replot: 9.0 ms, CPU 9.9 ms, ratio to the goal 1.37, CPU 1.42 (medians of 15
-     *  runs taken in turn)" */
+    /** "12.3 ms, CPU 14.1 ms (...); its records' own work: ... (ratio 8.20, CPU 8.01); the whole-show
+     *  replot: ... (ratio 1.12, CPU 1.05); goal, that work + 1.2 x the replot: 9.0 ms, CPU 9.9 ms, ratio
+     *  to the goal 1.37, CPU 1.42 (medians of 15 runs taken in turn)" */
     QByteArray text() const
     {
         const Cost aim = goal();
-        return edit.text() + "; its records' own work: " + records.text() + "; the whole-show replot: " + replots.text() +
+        return edit.text() + "; its records' own work: " + records.text() + " (" + ratio_Text(edit.median(), records.median()) +
+               "); the whole-show replot: " + replots.text() + " (" + ratio_Text(edit.median(), replots.median()) + ")" +
                QStringLiteral("; goal, that work + %3 x the replot: %1 ms, CPU %2 ms, ")
                    .arg(aim.wall_ms, 0, 'f', 1)
                    .arg(aim.cpu_ms, 0, 'f', 1)
