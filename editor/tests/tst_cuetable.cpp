@@ -26,6 +26,7 @@ private slots:
     void cell_Edits();
     void no_Editor_While_Music_Plays();
     void header_Sorts_By_Text();
+    void sort_Keeps_The_Selected_Cues();
     void time_Column_Sorts_As_Its_Texts_data();
     void time_Column_Sorts_As_Its_Texts();
     void edited_Time_Moves_Its_Row();
@@ -225,6 +226,38 @@ void TestCueTable::header_Sorts_By_Text()
     QCOMPARE(cell_Text(editor->table, 0, 11), QStringLiteral("10"));
     QCOMPARE(cell(nine, 2), QStringLiteral("Active"));
     QCOMPARE(cell(ten, 2), QStringLiteral("Ready"));
+}
+
+void TestCueTable::sort_Keeps_The_Selected_Cues()
+{
+    // Notes named in the reverse order of their times: a sort by name turns the rows round.
+    QVector<Cuedata_t *> notes;
+    for (int i = 0; i < 8; ++i) {
+        notes << editor->add_Cue(3, 1000 * (i + 1), 100);
+        notes.last()->angle = QStringLiteral("Note %1").arg(8 - i);
+    }
+    emit editor->cue_Dialog->cue_Change_Table_Sig(notes);
+    QVector<Cuedata_t *> chosen{notes[1], notes[2], notes[5]};
+    QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(chosen[0], 5).center());
+    for (const Cuedata_t *cue : {chosen[1], chosen[2]})
+        QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(cue, 5).center());
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, chosen);
+    int sent = 0;
+    connect(editor->tab, &MyTab::cue_Select_Sig, this, [&sent] { ++sent; });
+
+    QHeaderView *header = editor->table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(editor->tab->cue_Row(notes[0]), notes.size() - 1);
+    QVector<Cuedata_t *> selected;
+    for (const QModelIndex &index : editor->table->selectionModel()->selectedRows())
+        selected << editor->table->cue_Model()->cue_At(index.row());
+    std::sort(selected.begin(), selected.end(), comp_Cue_Time);
+    QCOMPARE(selected, chosen);
+    QCOMPARE(editor->table->selectionModel()->selectedIndexes().size(), chosen.size() * editor->table->columnCount());
+    // The timeline keeps its selection: the sort tells it nothing.
+    QCOMPARE(sent, 0);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, chosen);
 }
 
 void TestCueTable::time_Column_Sorts_As_Its_Texts_data()
