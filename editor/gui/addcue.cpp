@@ -21,12 +21,12 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
-#include <utility>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -256,7 +256,8 @@ void CueGui::mouseReleaseEvent(QMouseEvent *event)
         old_Places.append({cue->timecode, cue->x, cue->y});
         // Kept as the project file keeps it: reopened, the cue stands where it is drawn now.
         const QPointF corner = box_Corner(cue->mark);
-        new_Places.append({AddCue::to_Ms(cue->mark->time), XmlText::as_Written(corner.x()), XmlText::as_Written(corner.y())});
+        new_Places.append(
+            {AddCue::to_Ms(cue->mark->time), XmlText::as_Written(corner.x()), XmlText::as_Written(corner.y())});
     }
     push_Move(*sele_Cue_List, new_Places, old_Places);
 }
