@@ -72,7 +72,7 @@ void BM_DmxCueExpand(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DmxCueExpand)->DenseRange(0, 4)->ArgName("mode")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DmxCueExpand)->DenseRange(0, 4)->ArgName("mode")->Unit(benchmark::kMillisecond)->Iterations(31);
 
 int main(int argc, char **argv)
 {

@@ -160,9 +160,9 @@ void writeOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(readAndWriteBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(readAndWriteBack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(readOnly)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(writeOnly)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char **argv)
 {

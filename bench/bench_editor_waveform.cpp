@@ -299,8 +299,8 @@ void BM_Open_Music(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_First_Waveform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_Audio_Gain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Open_Music)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Audio_Gain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_Open_Music)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 int main(int argc, char **argv)
 {
