@@ -1,5 +1,7 @@
 #include "app/loopjobs.h"
 
+#include "hw/logline.h"
+
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QStringList>
@@ -17,6 +19,7 @@ struct LoopJobs::State
 {
     std::shared_ptr<std::atomic_bool> stop = std::make_shared<std::atomic_bool>(false);
     bool ended = false;   // under Shared::mutex
+    QStringList log;      // the lines the job wrote, once it has ended
 };
 
 /** The workers and what they share with the loop. Each worker holds it, so that it outlives a
@@ -118,8 +121,13 @@ void LoopJobs::take_ended(std::vector<std::function<void()>> *handed)
     for (Key &key : keys) {
         if (!key.running || !key.running->state->ended)
             continue;
-        if (handed && !*key.running->state->stop)
-            handed->push_back(std::move(key.running->hand_over));
+        if (handed && !*key.running->state->stop) {
+            handed->push_back([log = std::move(key.running->state->log), hand_over = std::move(key.running->hand_over)] {
+                for (const QString &line : log)
+                    qDebug().noquote() << line;
+                hand_over();
+            });
+        }
         key.running.reset();
     }
 }
@@ -202,10 +210,16 @@ void LoopJobs::work_on(const std::shared_ptr<Shared> &shared)
         shared->tasks.pop_front();
         ++shared->working;
         lock.unlock();
-        task.work(JobStop(task.state->stop));
-        task.work = nullptr;   // what the job holds goes with it, outside the lock
+        QStringList log;
+        {
+            const KeptLog kept;
+            task.work(JobStop(task.state->stop));
+            task.work = nullptr;   // what the job holds goes with it, outside the lock
+            log = kept.lines;
+        }
         lock.lock();
         --shared->working;
+        task.state->log = std::move(log);
         task.state->ended = true;
         shared->job_ended.notify_all();
     }

@@ -4,7 +4,8 @@
 // has one writer. A newer job of a key takes the place of the one that waits to start; the one that
 // runs is told to stop and its result dropped, unless the key lets it end first. A key may pace its
 // starts. Quitting (finish()) stops every job within a bound, after running to its end what must
-// be written.
+// be written. A job logs nothing on its thread: what it writes through LogLine (hw/logline.h) is
+// logged when its result is taken.
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -66,9 +67,9 @@ public:
     LoopJobs &operator=(const LoopJobs &) = delete;
 
     /**
-     * Runs work(const JobStop &) beside the loop as the newest job of key; a later take() hands
-     * what it returned to taken (taken() for none) on the loop's thread, unless the job was
-     * superseded or dropped. work runs on another thread: it takes what it needs by value and
+     * Runs work(const JobStop &) beside the loop as the newest job of key; a later take() logs the
+     * lines it wrote and hands what it returned to taken (taken() for none) on the loop's thread,
+     * unless the job was superseded or dropped. work runs on another thread: it takes what it needs by value and
      * touches nothing of the loop's.
      */
     template <typename Work, typename Taken>

@@ -1,7 +1,7 @@
 #include "show/cuelist.h"
 
 #include "show/dotreader.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -71,12 +71,12 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
 {
     const QStringList fields = line.split(QLatin1Char(','));
     if (fields.size() < kFieldsRead) {
-        ShowLog() << "csv line with" << fields.size() << "fields skipped:" << line;
+        LogLine() << "csv line with" << fields.size() << "fields skipped:" << line;
         return false;
     }
     const QStringList clock = fields.at(2).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (clock.size() < 4) {
-        ShowLog() << "csv line without a time code skipped:" << line;
+        LogLine() << "csv line without a time code skipped:" << line;
         return false;
     }
     const qint64 time = clock_to_ms(clock);
@@ -84,7 +84,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
     const qint64 tri = seconds_to_ms(fields.at(8));
     const qint64 cycle = seconds_to_ms(fields.at(9));
     if (time < 0 || duration < 0 || tri < 0 || cycle < 0) {
-        ShowLog() << "csv line with a time out of range skipped:" << line;
+        LogLine() << "csv line with a time out of range skipped:" << line;
         return false;
     }
     cue = autofire_cue();
@@ -94,7 +94,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
     const int count = qMax(1, int(fields.at(3).split(QLatin1Char(';'), Qt::SkipEmptyParts).size()));
     int times = fields.at(10).toInt();
     if (times < 1) {
-        ShowLog() << "Tc<1";
+        LogLine() << "Tc<1";
         times = 1;
     }
     if (cue.text[4] == QStringLiteral("→←"))
@@ -103,7 +103,7 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
         cue.text[4] = dir_str.at(4);
     const qint64 end = end_time(time, int(dir_str.indexOf(cue.text[4])), duration, tri, cycle, times, count);
     if (end > kLongestShowMs) {
-        ShowLog() << "csv line ending past the longest show skipped:" << line;
+        LogLine() << "csv line ending past the longest show skipped:" << line;
         return false;
     }
     cue.time = int(time);
@@ -116,7 +116,7 @@ bool read_autofire_cue_list(const QString &path, QList<autofire_cue> &cues, cons
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowLog() << "can't find" << path;
+        LogLine() << "can't find" << path;
         return false;
     }
     QTextStream in(&file);

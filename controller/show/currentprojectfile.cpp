@@ -2,7 +2,7 @@
 
 #include "app/paced_command.h"
 #include "show/showfiles.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QDebug>
 
@@ -44,7 +44,7 @@ void CurrentProjectFile::pass()
 void CurrentProjectFile::start(const QString &entry)
 {
     writer.reset(QThread::create([this, entry] {
-        KeptShowLog log;
+        KeptLog log;
         written = save_current_proj(entry);
         write_log = log.lines.join(QLatin1Char('\n'));
     }));

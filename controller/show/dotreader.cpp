@@ -1,7 +1,7 @@
 #include "show/dotreader.h"
 
 #include "dotformat.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -85,7 +85,7 @@ QString dot_time_stamp_text(qint64 sec)
     constexpr qint64 kFirstSecond = -62135596800LL;
     constexpr qint64 kLastSecond = 253402300799LL;
     if (sec < kFirstSecond || sec > kLastSecond) {
-        ShowLog() << "dot file time stamp out of range:" << sec;
+        LogLine() << "dot file time stamp out of range:" << sec;
         return QString();
     }
     return QDateTime::fromMSecsSinceEpoch(sec * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -182,11 +182,11 @@ bool DotSlotReader::record(quint32 entry, u8 *line)
     if (entry == 0)
         return true;
     if (entry < records_start() || entry + qint64(length) > records.size()) {
-        ShowLog() << "Dot file not complete: record at" << entry << "outside the file";
+        LogLine() << "Dot file not complete: record at" << entry << "outside the file";
         return false;
     }
     if (!read_at(records, entry, line, length)) {
-        ShowLog() << "bug" << entry << length;
+        LogLine() << "bug" << entry << length;
         std::memset(line, 0, size_t(length));
         return false;
     }

@@ -3,7 +3,7 @@
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "savefile.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QDebug>
 #include <QDir>
@@ -45,12 +45,12 @@ bool save_current_proj(const QString &entry)
 {
     SaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowLog() << "no current_proj file!";
+        LogLine() << "no current_proj file!";
         return false;
     }
     file.write(entry.toUtf8());
     if (!file.commit()) {
-        ShowLog() << "no current_proj file!" << file.errorString();
+        LogLine() << "no current_proj file!" << file.errorString();
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 #include "show/cuelist.h"
 #include "show/dotfirespans.h"
 #include "show/showfiles.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,7 +51,7 @@ bool scan_slots(ShowRead &read, DotSlotReader &reader, qint64 fileSize, DotFireS
         const int bucket = std::min(bucketCount - 1, int(float(slot) / slotsPerBucket));
         const quint32 entry = reader.index_entry(slot, raw);
         if (entry != 0 && entry != nextRecord) {
-            ShowLog() << "Dot file not complete: the record of slot" << slot << "is at" << entry << "not at" << nextRecord;
+            LogLine() << "Dot file not complete: the record of slot" << slot << "is at" << entry << "not at" << nextRecord;
             return false;
         }
         if (!reader.record(entry, line))
@@ -74,10 +74,10 @@ bool scan_slots(ShowRead &read, DotSlotReader &reader, qint64 fileSize, DotFireS
     fires.finish(rows);
     const qint64 length = (nextRecord + dotformat::GROUP_SIZE - 1) / dotformat::GROUP_SIZE * dotformat::GROUP_SIZE;
     if (fileSize != length) {
-        ShowLog() << "Dot file not complete:" << fileSize << "bytes, its header and index describe" << length;
+        LogLine() << "Dot file not complete:" << fileSize << "bytes, its header and index describe" << length;
         return false;
     }
-    ShowLog() << "qtime=" << timer.elapsed();
+    LogLine() << "qtime=" << timer.elapsed();
     return true;
 }
 
@@ -89,11 +89,11 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
     QFile records(path);
     QFile index(path);
     if (path.isEmpty() || !records.open(QIODevice::ReadOnly)) {
-        ShowLog() << "can't find" << path;
+        LogLine() << "can't find" << path;
         return DownloadRead::Missing;
     }
     if (!index.open(QIODevice::ReadOnly)) {
-        ShowLog() << "can't open the index of" << path;
+        LogLine() << "can't open the index of" << path;
         return DownloadRead::Missing;
     }
     u8 header[dotformat::HEADER_SIZE] = {};
@@ -109,7 +109,7 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
         return DownloadRead::HeaderError;
     DotSlotReader reader(records, index, read.key, read.header.row, read.header.dmx_col, read.header.fire_col);
     if (records.size() < reader.records_start()) {
-        ShowLog() << "Dot file not complete:" << records.size() << "bytes, its index ends at" << reader.records_start();
+        LogLine() << "Dot file not complete:" << records.size() << "bytes, its index ends at" << reader.records_start();
         return DownloadRead::NotWhole;
     }
     if (!scan_slots(read, reader, records.size(), fires, stopped))
@@ -146,7 +146,7 @@ std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::functi
                                           const std::function<void()> &many_rows)
 {
     auto read = std::make_unique<ShowRead>();
-    KeptShowLog log;
+    KeptLog log;
     read->name = name;
     read_music(*read);
     DotFireSpans fires;
@@ -158,7 +158,7 @@ std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::functi
     if (read->download == DownloadRead::Loaded && read->cues_read) {
         const QString difference = fires.difference(read->cues, read->header.ratio);
         if (!difference.isEmpty()) {
-            ShowLog().noquote() << "cue list and download file differ:" << difference;
+            LogLine().noquote() << "cue list and download file differ:" << difference;
             read->cues_match = false;
         }
     }

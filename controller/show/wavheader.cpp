@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "show/dotreader.h"
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -53,7 +53,7 @@ WavHeaderReading read_wav_header(QIODevice &file)
         reading.sample_rate = int(rate);
         reading.bitrate = int(byteRate);
     } else {
-        ShowLog() << "wav format out of range: channels" << channels << "rate" << rate << "byte rate" << byteRate
+        LogLine() << "wav format out of range: channels" << channels << "rate" << rate << "byte rate" << byteRate
                   << "bits" << reading.bits;
         reading.playable = false;
     }
@@ -67,7 +67,7 @@ WavHeaderReading read_wav_header(QIODevice &file)
         reading.buffer_size = reading.channels * reading.sample_rate / 25;
         reading.sample_size_known = true;
     } else {
-        ShowLog() << "---------------------Error: wav_bits!=16 and wav_bits!=8 ------------------------------";
+        LogLine() << "---------------------Error: wav_bits!=16 and wav_bits!=8 ------------------------------";
         reading.playable = false;
     }
 
@@ -91,7 +91,7 @@ WavHeaderReading read_wav_header(QIODevice &file)
     // Writers of streamed music leave the largest size for "up to the end": nothing is missing then.
     const qint64 header_length = data_length == kUnknownDataLength ? in_file : data_length;
     if (data_length > in_file) {
-        ShowLog() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
+        LogLine() << "wav data of" << data_length << "bytes reaches past the file's end:" << in_file << "bytes played";
         data_length = in_file;
     }
     // A header that would make the feed divide by zero or read nothing is no music.
@@ -99,7 +99,7 @@ WavHeaderReading read_wav_header(QIODevice &file)
         reading.playable = false;
     const qint64 length_ms = reading.bitrate > 0 ? data_length * 1000 / reading.bitrate : 0;
     if (length_ms > kLongestShowMs) {
-        ShowLog() << "wav music of" << length_ms << "ms is longer than a show";
+        LogLine() << "wav music of" << length_ms << "ms is longer than a show";
         reading.playable = false;
     }
     reading.time_max = int(qMin(length_ms, kLongestShowMs));

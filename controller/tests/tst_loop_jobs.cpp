@@ -5,6 +5,7 @@
 // within its bound. Every wait is for a condition: jobs block on gates the test opens.
 
 #include "app/loopjobs.h"
+#include "hw/logline.h"
 #include "waitfor.h"
 
 #include <QElapsedTimer>
@@ -84,6 +85,21 @@ auto at_gate(const std::shared_ptr<Seen> &seen, const std::shared_ptr<Gate> &gat
     };
 }
 
+/** Log lines as written, with the thread that wrote each. */
+struct Logged
+{
+    QString text;
+    Qt::HANDLE thread;
+};
+std::mutex logged_mutex;
+std::vector<Logged> logged;
+
+void record(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    const std::lock_guard<std::mutex> lock(logged_mutex);
+    logged.push_back({text, QThread::currentThreadId()});
+}
+
 /** Takes, as the loop's passes do, until done() holds. */
 bool take_until(LoopJobs &jobs, const std::function<bool()> &done)
 {
@@ -123,6 +139,40 @@ private slots:
         QVERIFY(!jobs.busy(QStringLiteral("answer")));
         jobs.take();
         QCOMPARE(taken.size(), size_t(1));
+    }
+
+    void linesAJobWritesAreLoggedWhenItsResultIsTaken()
+    {
+        LoopJobs jobs;
+        const QtMessageHandler before = qInstallMessageHandler(record);
+        const auto gate = std::make_shared<Gate>();
+        const auto dropped = std::make_shared<Seen>();
+        jobs.run(QStringLiteral("show"), {}, [gate, dropped](const JobStop &) {
+            LogLine() << "dropped job";
+            dropped->started = true;
+            gate->pass();
+        }, [] {});
+        QVERIFY(take_until(jobs, [&] { return bool(dropped->started); }));
+        jobs.drop(QStringLiteral("show"));
+        gate->open();
+        bool taken = false;
+        jobs.run(QStringLiteral("show"), {}, [](const JobStop &) {
+            LogLine() << "read" << 2 << "files";
+            LogLine(QtWarningMsg).noquote() << "short" << QStringLiteral("file");
+        }, [&taken] {
+            LogLine() << "taken";
+            taken = true;
+        });
+        QVERIFY(take_until(jobs, [&] { return taken; }));
+        qInstallMessageHandler(before);
+        const std::lock_guard<std::mutex> lock(logged_mutex);
+        QStringList texts;
+        for (const Logged &line : logged) {
+            texts << line.text;
+            QCOMPARE(line.thread, QThread::currentThreadId());
+        }
+        QCOMPARE(texts, (QStringList{"read 2 files", "short file", "taken"}));
+        logged.clear();
     }
 
     void newerJobTakesThePlaceOfTheWaitingOne()

@@ -1,29 +1,31 @@
-#include "show/showlog.h"
+#include "hw/logline.h"
 
 namespace {
 
-thread_local KeptShowLog *kept = nullptr;
+thread_local KeptLog *kept = nullptr;
 
 } // namespace
 
-ShowLog::~ShowLog()
+LogLine::~LogLine()
 {
     // Each value is followed by a blank, as qDebug() writes it; the last one is not.
     if (text.endsWith(QLatin1Char(' ')))
         text.chop(1);
     if (kept)
         kept->lines << text;
+    else if (type == QtWarningMsg)
+        qWarning().noquote() << text;
     else
         qDebug().noquote() << text;
 }
 
-KeptShowLog::KeptShowLog()
+KeptLog::KeptLog()
     : outer(kept)
 {
     kept = this;
 }
 
-KeptShowLog::~KeptShowLog()
+KeptLog::~KeptLog()
 {
     kept = outer;
 }
