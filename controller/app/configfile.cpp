@@ -1,6 +1,7 @@
 #include "app/configfile.h"
 
 #include "app/globals.h"
+#include "hw/logline.h"
 
 #include "savefile.h"
 
@@ -151,27 +152,15 @@ QByteArray config_text()
     return text;
 }
 
-bool write_config_text(const QString &path)
-{
-    QString error;
-    if (write_config_bytes(path, config_text(), &error))
-        return true;
-    if (error.isEmpty())
-        qDebug() << "no config file!";
-    else
-        qDebug() << "no config file!" << error;
-    return false;
-}
-
-bool write_config_bytes(const QString &path, const QByteArray &text, QString *error)
+bool write_config_bytes(const QString &path, const QByteArray &text)
 {
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error->clear();   // nothing to tell beyond the file itself
+        LogLine() << "no config file!";
         return false;
     }
     if (file.write(text) != text.size() || !file.commit()) {
-        *error = file.errorString();
+        LogLine() << "no config file!" << file.errorString();
         return false;
     }
     return true;

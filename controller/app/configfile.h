@@ -14,6 +14,9 @@ struct ConfigEntry
     QString value;
 };
 
+/** The job beside the loop that writes the file: its one writer. */
+inline const QString ConfigJob = QStringLiteral("config");
+
 /** The 26 keys in the order the file is written. */
 QStringList config_keys();
 
@@ -27,9 +30,6 @@ QList<ConfigEntry> read_config_text(const QByteArray &text);
 /** The file's text from the globals: 26 lines, each ending in a line feed. */
 QByteArray config_text();
 
-/** The file's text as it is after writing: whole or not at all. False when it could not be written. */
-bool write_config_text(const QString &path);
-
-/** Writes text as the file, whole or not at all, and logs nothing (it may run on any thread); false
- *  when it could not be written, with the reason in error (empty when the file could not be opened). */
-bool write_config_bytes(const QString &path, const QByteArray &text, QString *error);
+/** Writes text as the file, whole or not at all; false, with "no config file!" and why in the log
+ *  (LogLine: it runs beside the loop), when it could not be written. */
+bool write_config_bytes(const QString &path, const QByteArray &text);

@@ -19,7 +19,7 @@
 #include "link/rf22b.h"
 #include "app/screensaver.h"
 #include "show/audio_output.h"
-#include "app/paced_command.h"
+#include "app/loopjobs.h"
 #include "app/startup.h"
 #include "app/tapgesture.h"
 #include "input/softkeyboardcontext.h"
@@ -140,8 +140,7 @@ MainWindow::~MainWindow()
         stop_wireless_analyzer();
     thread1 = nullptr;
     loop_timer.stop();
-    link_config_write.finish();
-    paced_mixer().finish();
+    loop_jobs().finish();
     screensaver_click_timer.stop();
     set_polled_devices(nullptr);
     key_timer.stop();

@@ -4,7 +4,7 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
-#include "app/paced_config_write.h"
+#include "app/paced_request.h"
 #include "files/background_program_install.h"
 #include "app/style_sheet.h"
 #include "show/currentprojectfile.h"
@@ -885,7 +885,6 @@ private:
     enum class ReloadStep { Idle, ListingFiles, FilesListed, ListingShows };
     ReloadStep link_reload_step = ReloadStep::Idle;
     std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
-    PacedConfigWrite link_config_write;
     BackgroundProgramInstall program_install;
     bool program_install_asked_again = false;   // F5 AA came while an install was under way
     CurrentProjectFile current_project_file;

@@ -7,6 +7,8 @@
 #include "hw/backlight.h"
 #include "hw/commandrunner.h"
 #include "app/configfile.h"
+#include "app/loopjobs.h"
+#include "hw/logline.h"
 #include "hw/dataroot.h"
 #include "hw/netconfig.h"
 #include "link/wireless_dmx.h"
@@ -107,9 +109,17 @@ void MainWindow::show_wake_up_button()
     }
 }
 
+// The file has one writer, beside the loop: at most once a second, with the values of the newest
+// change, after the write before it has ended; a change not yet written at quit still is.
 void MainWindow::write_config_file()
 {
-    qDebug() << "write_config_file";
-    if (write_config_text(korval_path(QStringLiteral("config"))))
-        CommandRunner::instance().run(QStringLiteral("sync"));
+    JobRules rules;
+    rules.pace_ms = 1000;
+    rules.newer_stops_running = false;
+    rules.runs_at_quit = true;
+    loop_jobs().run(ConfigJob, rules, [path = korval_path(QStringLiteral("config")), text = config_text()](const JobStop &stop) {
+        LogLine() << "write_config_file";
+        if (write_config_bytes(path, text))
+            CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+    }, [] {});
 }

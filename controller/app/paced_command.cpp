@@ -1,53 +1,27 @@
 #include "app/paced_command.h"
 
+#include "app/loopjobs.h"
 #include "hw/commandrunner.h"
 
-void PacedCommand::ask(const QString &program, const QStringList &arguments)
+namespace {
+
+/** The least time between the starts of two commands of a key, ms. */
+constexpr qint64 kPaceMs = 1000;
+
+} // namespace
+
+void run_paced_command(const QString &key, const QString &program, const QStringList &arguments)
 {
-    this->program = program;
-    this->arguments = arguments;
-    waiting.ask();
-    start_when_due();
+    JobRules paced;
+    paced.pace_ms = kPaceMs;
+    paced.newer_stops_running = false;
+    paced.runs_at_quit = true;
+    loop_jobs().run(key, paced, [program, arguments](const JobStop &stop) {
+        CommandRunner::instance().start(program, arguments, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+    }, [] {});
 }
 
-void PacedCommand::pass()
+void sync_storage()
 {
-    int exit_code = 0;
-    if (running && running->hasEnded(exit_code))
-        running.reset();
-    start_when_due();
-}
-
-void PacedCommand::start_when_due()
-{
-    if (running || !waiting.take_due())
-        return;
-    running = CommandRunner::instance().start(program, arguments, CommandRunner::TimeoutMs);
-}
-
-void PacedCommand::finish()
-{
-    int exit_code = 0;
-    if (running)
-        running->waitForEnd(exit_code);
-    running.reset();
-    // What was asked after the running command began is not covered by it.
-    const bool wanted = waiting.take();
-    waiting = PacedRequest(PaceMs);
-    if (wanted)
-        CommandRunner::instance().run(program, arguments);
-}
-
-void PacedCommand::run_now(const QString &program, const QStringList &arguments)
-{
-    this->program = program;
-    this->arguments = arguments;
-    waiting.ask();
-    finish();
-}
-
-PacedCommand &paced_sync()
-{
-    static PacedCommand sync;
-    return sync;
+    run_paced_command(SyncJob, QStringLiteral("sync"));
 }

@@ -2,8 +2,8 @@
 
 #include "hw/board_clock.h"
 #include "hw/commandrunner.h"
+#include "hw/logline.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -68,7 +68,7 @@ std::unique_ptr<BackgroundCommand> BackgroundCommand::start(const QString &progr
     const int failure = posix_spawnp(&pid, argv.front(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0 || pid <= 0) {
-        qWarning().noquote() << "command did not start:" << command->line << std::strerror(failure ? failure : ECHILD);
+        LogLine(QtWarningMsg).noquote() << "command did not start:" << command->line << std::strerror(failure ? failure : ECHILD);
         command->result = -1;
         return command;
     }
@@ -80,7 +80,7 @@ BackgroundCommand::~BackgroundCommand()
 {
     if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
         return;
-    qDebug() << "command ended unfinished:" << line;
+    LogLine() << "command ended unfinished:" << line;
     endGroup();
     ::waitpid(pid, nullptr, 0);   // killed: it is gone at once
 }
@@ -108,7 +108,7 @@ bool BackgroundCommand::hasEnded(int &exitCode)
     if (taken == 0) {
         if (!endedAtLimit && board_clock().nowMs() >= deadlineMs) {
             endedAtLimit = true;
-            qWarning().noquote() << "command still running after" << limitMs << "ms, ended: pid" << pid << line;
+            LogLine(QtWarningMsg).noquote() << "command still running after" << limitMs << "ms, ended: pid" << pid << line;
             endGroup();
         }
         return false;
@@ -117,7 +117,7 @@ bool BackgroundCommand::hasEnded(int &exitCode)
     // A spawn whose program could not be run ends so (under the ARM emulator the spawn cannot
     // tell it at once).
     if (result == spawn_Failed_Code) {
-        qWarning().noquote() << "command did not start:" << line << "(exit code 127)";
+        LogLine(QtWarningMsg).noquote() << "command did not start:" << line << "(exit code 127)";
         result = -1;
     }
     pid = 0;
@@ -125,11 +125,16 @@ bool BackgroundCommand::hasEnded(int &exitCode)
     return true;
 }
 
-void BackgroundCommand::waitForEnd(int &exitCode)
+int BackgroundCommand::waitForEnd(const std::function<bool()> &stopped)
 {
+    int exitCode = -1;
     // hasEnded ends the command at its limit.
-    while (!hasEnded(exitCode))
+    while (!hasEnded(exitCode)) {
+        if (stopped())
+            return -1;   // ended, with what it started, as the command goes
         QThread::msleep(wait_Step_Ms);
+    }
+    return exitCode;
 }
 
 int BackgroundCommand::finish(int timeoutMs)
@@ -139,7 +144,7 @@ int BackgroundCommand::finish(int timeoutMs)
     int exitCode = -1;
     while (!hasEnded(exitCode)) {
         if (waited.hasExpired(timeoutMs)) {
-            qWarning().noquote() << "command timed out, ended:" << line;
+            LogLine(QtWarningMsg).noquote() << "command timed out, ended:" << line;
             endGroup();
             ::waitpid(pid, nullptr, 0);   // killed: it is gone at once
             pid = 0;

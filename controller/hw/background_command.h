@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include <sys/types.h>
@@ -25,9 +26,10 @@ public:
      */
     bool hasEnded(int &exitCode);
 
-    /** Waits until the command has ended, at most until its limit (then it is ended), for the
-     *  last command before the program ends; its exit code as hasEnded gives it. */
-    void waitForEnd(int &exitCode);
+    /** Waits, on a job's thread beside the loop, until the command has ended (at its limit at
+     *  most) or stopped() says so; its exit code as hasEnded gives it, -1 when stopped (the
+     *  command is then ended with what it started as it goes). */
+    int waitForEnd(const std::function<bool()> &stopped);
 
     /** Waits until the command has ended, at most timeoutMs of real time (then it is ended with
      *  what it started, and logged); its exit code as hasEnded gives it. */

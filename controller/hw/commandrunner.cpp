@@ -1,6 +1,7 @@
 #include "hw/commandrunner.h"
 
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 #include "hw/platform.h"
 
 #include <QDebug>
@@ -51,7 +52,7 @@ void CommandRunner::record(const QString &line)
 {
     QFile log(logPath());
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        qWarning() << "command log not writable:" << log.fileName();
+        LogLine(QtWarningMsg) << "command log not writable:" << log.fileName();
         return;
     }
     log.write(line.toUtf8() + '\n');
@@ -60,7 +61,7 @@ void CommandRunner::record(const QString &line)
 bool CommandRunner::announce(const QString &program, const QStringList &arguments)
 {
     const QString line = commandLine(program, arguments);
-    qDebug() << "command:" << line;
+    LogLine() << "command:" << line;
     if (on_board())
         return true;
     record(line);
@@ -88,7 +89,7 @@ std::unique_ptr<BackgroundCommand> CommandRunner::startOnBoardOnly(const QString
     if (on_board())
         return start(program, arguments, limitMs);
     const QString line = commandLine(program, arguments);
-    qDebug() << "command:" << line;
+    LogLine() << "command:" << line;
     record(line);
     return BackgroundCommand::ended(0);
 }
@@ -96,7 +97,7 @@ std::unique_ptr<BackgroundCommand> CommandRunner::startOnBoardOnly(const QString
 bool CommandRunner::writeControlFile(const QString &path, const QString &text)
 {
     const QString line = QStringLiteral("echo %1 > %2").arg(text, path);
-    qDebug() << "command:" << line;
+    LogLine() << "command:" << line;
     if (!on_board()) {
         record(line);
         return true;

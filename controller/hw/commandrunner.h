@@ -5,6 +5,7 @@
 // never do.
 // Commands are argument lists: nothing is ever handed to a shell. They are spawned, never started
 // through QProcess, whose start the ARM emulator refuses (and which then signals nonsense PIDs).
+// A command may be started from a job beside the loop (its log lines are then the job's, hw/logline.h).
 
 #include "hw/background_command.h"
 

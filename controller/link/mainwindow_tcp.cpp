@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/loopjobs.h"
 #include "app/paced_command.h"
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
@@ -162,7 +163,7 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     const u8 b1 = message.size() > 1 ? u8(message.at(1)) : 0;
     if (b0 == 0xF7 && b1 == 0xFF) {
         tcp_info(tr("TCP reboot system."));
-        link_config_write.finish();
+        loop_jobs().finish();
         CommandRunner::instance().run(QStringLiteral("reboot"));
     } else if (b0 == 0xF4 && b1 == 0xFF) {
         // The show's files were replaced: the server stops the show at once, and nothing plays until
@@ -234,9 +235,7 @@ void MainWindow::run_link_requests()
     else if (link_reload.take_due())
         start_link_reload();
     take_program_install();
-    link_config_write.pass();
-    paced_sync().pass();
-    paced_mixer().pass();
+    loop_jobs().take();
 }
 
 bool MainWindow::show_reload_under_way() const
@@ -287,7 +286,7 @@ void MainWindow::take_program_install()
         return;
     }
     tcp_info(tr("TCP updata program,restart later."));
-    link_config_write.finish();
+    loop_jobs().finish();
     CommandRunner::instance().run(QStringLiteral("sync"));
     CommandRunner::instance().run(QStringLiteral("reboot"));
 }
@@ -300,7 +299,7 @@ void MainWindow::tcp_clear_scenes(u8 libraries)
     else if (libraries == 0xFB)
         remove_device_libraries(QStringLiteral("dev_USER*.xml"), 1);
     // One sync for the scenes and the libraries, however many clears come.
-    paced_sync().ask(QStringLiteral("sync"));
+    sync_storage();
 }
 
 void MainWindow::remove_device_libraries(const QString &pattern, int library)
@@ -359,7 +358,7 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
         if (auto *slider = findChild<QSlider *>(QStringLiteral("horizontalSlider_autofire_volume")))
             slider->setValue(b1);
         change_volume(b1);
-        link_config_write.ask();
+        write_config_file();
     } else {
         tcp_info(tr("Unsupported directive!"));
     }

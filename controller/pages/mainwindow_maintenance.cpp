@@ -21,7 +21,7 @@ void MainWindow::on_pushButton_setup_clean_scene_clicked()
     if (!message_yes_no(tr("Clean scene?")))
         return;
     clean_all_scenes();
-    paced_sync().ask(QStringLiteral("sync"));
+    sync_storage();
     write_info(tr("Clean scene success"), 0xFFFFFF, 5);
 }
 

@@ -21,7 +21,7 @@ void run_mixer(int percent, const char *state)
                                 QStringLiteral("Headphone,0"), QString::number(percent) + QLatin1Char('%'),
                                 QLatin1String(state)};
     qDebug().noquote() << "volume_str=" << CommandRunner::commandLine(QStringLiteral("amixer"), arguments);
-    paced_mixer().ask(QStringLiteral("amixer"), arguments);
+    run_paced_command(MixerJob, QStringLiteral("amixer"), arguments);
 }
 
 bool piece_fits_buffer()
@@ -98,12 +98,6 @@ int close_audio_play_device()
 void change_volume(int percent)
 {
     run_mixer(percent, "unmute");
-}
-
-PacedCommand &paced_mixer()
-{
-    static PacedCommand mixer;
-    return mixer;
 }
 
 bool open_show_music_output()

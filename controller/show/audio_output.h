@@ -2,9 +2,12 @@
 // The show's music on the audio device and the mixer level. The loader opens the device for each
 // show with music; the player's feed keeps the device queue filled up to a fixed lead ahead of the
 // show clock, each refill continuing where the queued music ends. The mixer command runs beside
-// the loop, at most once a second with the newest level and mute (paced_mixer()).
+// the loop, at most once a second with the newest level and mute (the job MixerJob).
 
-class PacedCommand;
+#include <QString>
+
+/** The job of the mixer's "amixer" command. */
+inline const QString MixerJob = QStringLiteral("mixer");
 
 /** Opens the audio device with the music's format and unmutes the mixer at volume; 0 when open,
  *  -1 when the device cannot be opened. */
@@ -13,8 +16,6 @@ int open_audio_play_device(int format, int channels, int rate);
 int close_audio_play_device();
 /** Sets the mixer level to percent (0 is a level, never a mute). */
 void change_volume(int percent);
-/** The mixer's "amixer" command, which the loop paces. */
-PacedCommand &paced_mixer();
 
 /**
  * The loader's audio start for the music in wav_file: opens the device with the music's format,

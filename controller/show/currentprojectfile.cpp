@@ -28,7 +28,7 @@ void CurrentProjectFile::save_now(const QString &entry)
         take_written();
     waiting.reset();
     if (save_current_proj(entry))
-        paced_sync().ask(QStringLiteral("sync"));
+        sync_storage();
 }
 
 void CurrentProjectFile::pass()
@@ -56,7 +56,7 @@ void CurrentProjectFile::take_written()
     writer->wait();
     writer.reset();
     if (written)
-        paced_sync().ask(QStringLiteral("sync"));
+        sync_storage();
     else
         qDebug().noquote() << write_log;
 }

@@ -177,7 +177,7 @@ void TestConfigFile::writeThenRead()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("config");
-    QVERIFY(write_config_text(path));
+    QVERIFY(write_config_bytes(path, config_text()));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -193,8 +193,8 @@ void TestConfigFile::failedWriteIsReported()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("config"));
-    QVERIFY(!write_config_text(dir.filePath("config")));
-    QVERIFY(!write_config_text(dir.filePath("missing/config")));
+    QVERIFY(!write_config_bytes(dir.filePath("config"), config_text()));
+    QVERIFY(!write_config_bytes(dir.filePath("missing/config"), config_text()));
     QVERIFY(!QFile::exists(dir.filePath("missing")));
 }
 

@@ -29,13 +29,13 @@ void TestFullDisk::configKeepsOldFile()
 {
     FULL_DISK_TEST(256);
     const QString path = full_Disk_Folder() + QStringLiteral("/config");
-    QVERIFY(write_config_text(path));
+    QVERIFY(write_config_bytes(path, config_text()));
     const QByteArray old = file_bytes_or_missing(path);
     QVERIFY(old.contains("machine_number="));
     QVERIFY(fill_Disk(full_Disk_Folder()));
 
     machine_number = QStringLiteral("after the disk filled");
-    QVERIFY2(!write_config_text(path), "a save onto a full disk said it succeeded");
+    QVERIFY2(!write_config_bytes(path, config_text()), "a save onto a full disk said it succeeded");
     QCOMPARE(file_bytes_or_missing(path), old);
 }
 

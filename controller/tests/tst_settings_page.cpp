@@ -4,6 +4,9 @@
 // the touch calibration, cleaning the scenes and the factory reset; and the controls that the
 // settings file fills at start.
 
+#include "app/configfile.h"
+#include "app/loopjobs.h"
+#include "waitfor.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
@@ -42,7 +45,12 @@ class TestSettingsPage : public QObject
     Q_OBJECT
     WindowFixture f;
 
-    QString config() const { return QString::fromUtf8(f.bytes("config")); }
+    /** The settings file once what was asked was written beside the loop. */
+    QString config() const
+    {
+        QTest::qWaitFor([] { return !loop_jobs().busy(ConfigJob); }, generous_Wait_Ms);
+        return QString::fromUtf8(f.bytes("config"));
+    }
     void start(const QByteArray &configText = QByteArray())
     {
         f.makeRoot();
@@ -142,9 +150,9 @@ void TestSettingsPage::networkSave()
         QCOMPARE(field->selectedText(), field->text());
         return;
     }
-    QCOMPARE(f.commands(), (QStringList{"sync", "ifconfig eth0 192.168.1.20 netmask 255.255.255.0",
-                                        "ifconfig usb0 up 10.0.0.2 netmask 255.255.255.0"}));
     const QString written = config();
+    QCOMPARE(f.commands(), (QStringList{"ifconfig eth0 192.168.1.20 netmask 255.255.255.0",
+                                        "ifconfig usb0 up 10.0.0.2 netmask 255.255.255.0", "sync"}));
     for (const char *line : {"\nlocal_ip=192.168.1.20\n", "\nlocal_netmask=255.255.255.0\n", "\nlocal_gateway=192.168.1.1\n",
                              "\ndns_first=8.8.8.8\n", "\nrndis_ip=10.0.0.2\n", "\nrndis_netmask=255.255.255.0\n"})
         QVERIFY2(written.contains(QLatin1String(line)), line);
@@ -198,9 +206,9 @@ void TestSettingsPage::backlightSlider()
     pressSliderHandle(slider);
 
     QCOMPARE(backlight_pwm, moved);
+    QVERIFY(config().contains(QStringLiteral("\nbacklight_pwm=%1\n").arg(moved)));
     QCOMPARE(f.commands(), (QStringList{QStringLiteral("echo %1 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle").arg(moved * 10000),
                                         "sync"}));
-    QVERIFY(config().contains(QStringLiteral("\nbacklight_pwm=%1\n").arg(moved)));
 }
 
 void TestSettingsPage::optionsSaved()

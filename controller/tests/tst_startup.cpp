@@ -286,8 +286,8 @@ void TestStartup::windowAppliesTheDataRoot()
     QCOMPARE(language_list, (QStringList{"English", "Chinese"}));
     QCOMPARE(volume, 70);
     // Addresses that are no IPv4 address never reach a command; the list scripts of the libraries
-    // and of the shows run first.
-    QCOMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
+    // and of the shows run first, the mixer beside the loop once it runs.
+    WAIT_COMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
                                       "ifconfig eth0 netmask 255.255.255.0",
                                       "ifconfig usb0 netmask 255.255.0.0",
                                       "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle",
@@ -304,13 +304,15 @@ void TestStartup::settingsAreWrittenBackAndSynced()
 
     window.write_config_file();
 
-    QFile config(rootFile("config"));
-    QVERIFY(config.open(QIODevice::ReadOnly));
-    const QByteArray written = config.readAll();
-    QCOMPARE(written, config_text());
-    QVERIFY(written.contains("\nvolume=35\n"));
-    QVERIFY(written.contains("\nlocal_gateway=10.1.2.1;reboot\n"));
-    QCOMPARE(commands().constLast(), QString("sync"));
+    // Written beside the loop, then synced.
+    const auto written = [this] {
+        QFile config(rootFile("config"));
+        return config.open(QIODevice::ReadOnly) ? config.readAll() : QByteArray();
+    };
+    WAIT_COMPARE(written(), config_text());
+    QVERIFY(written().contains("\nvolume=35\n"));
+    QVERIFY(written().contains("\nlocal_gateway=10.1.2.1;reboot\n"));
+    WAIT_COMPARE(commands().constLast(), QString("sync"));
 }
 
 void TestStartup::windowKeepsAnExistingManualFireFolder()

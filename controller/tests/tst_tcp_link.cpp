@@ -3,6 +3,7 @@
 // stop rules of the link's own play command; the program install; the listening address; client
 // mode against a server of the test.
 
+#include "commandflood.h"
 #include "filebytes.h"
 #include "filehandles.h"
 #include "heldscript.h"
@@ -15,6 +16,8 @@
 #include "libraryroot.h"
 #include "signing.h"
 #include "show/audio_output.h"
+#include "app/configfile.h"
+#include "app/loopjobs.h"
 #include "app/paced_command.h"
 #include "show/showtime.h"
 
@@ -23,6 +26,7 @@
 
 #include <QRandomGenerator>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -100,10 +104,10 @@ class TestTcpLink : public QObject
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    /** Waits until the mixer and sync commands that the show's loading asked for have run. */
+    /** Waits until the mixer and sync commands asked for have run beside the loop. */
     void settle_paced_commands()
     {
-        WAIT_VERIFY(!paced_sync().busy() && !paced_mixer().busy());
+        WAIT_VERIFY(!loop_jobs().busy(SyncJob) && !loop_jobs().busy(MixerJob));
     }
 
     void load_demo(bool ready)
@@ -199,8 +203,12 @@ private slots:
         QCOMPARE(f.statusLines(), status.isEmpty() ? QStringList() : QStringList{status});
         WAIT_VERIFY(editor.bytesAvailable() >= reply.size());
         QCOMPARE(editor.readAll(), reply);
-        // The mixer and the settings file follow on the loop's next pass after a frame.
-        WAIT_COMPARE(this->commands(), commands);
+        // The mixer and the settings file's sync follow beside the loop, each in its own time.
+        const auto sorted = [](QStringList lines) {
+            lines.sort();
+            return lines;
+        };
+        WAIT_COMPARE(sorted(this->commands()), sorted(commands));
         QCOMPARE(play_video_flag, playState);
         QCOMPARE(volume, volumeAfter);
         if (playState == 2)   // from 1000 ms on, the main loop running meanwhile
@@ -208,6 +216,35 @@ private slots:
         if (volumeAfter != 50)
             QVERIFY(file_bytes_or_missing(korval_path("config")).contains("volume=100\n"));
         QCOMPARE(editor.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // Four peers set the volume over the link, then the operator changes a setting by touch before
+    // the link's last write is due: the file, which one writer writes beside the loop, ends as the
+    // settings stand in memory, the touch's change and the link's volume both in it.
+    void settingsFileEndsAsTheSettingsStand()
+    {
+        load_demo(true);
+        auto_fire_mode = 1;
+        f.window->show_page(MainWindow::PageAutoFire);
+        del_confirm = false;
+        const QRegularExpression obeyed(QStringLiteral("^info: TCP change volume to 80%"));
+        {
+            Flood flood(server()->serverPort(), 4, {QByteArray("\xFA\x50")}, 1000);
+            WAIT_VERIFY(logged_lines().filter(obeyed).size() >= 20);
+        }
+        // What the peers sent is read once the port has closed their connections; the editor's stays.
+        WAIT_COMPARE(qobject_cast<CommandServer *>(server())->held_connections(), 1);
+        QCOMPARE(volume, 0x50);
+
+        f.click("pushButton_back");
+        f.click("pushButton_main_settings");
+        QCOMPARE(f.window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageSettings));
+        f.click("checkBox_del_confirm");
+        QVERIFY(del_confirm);
+        WAIT_VERIFY(!loop_jobs().busy(ConfigJob));
+        const QByteArray written = file_bytes_or_missing(korval_path("config"));
+        QCOMPARE(written, config_text());
+        QVERIFY(written.contains("\ndel_confirm=true\n") && written.contains("\nvolume=80\n"));
     }
 
     void quitClosesTheConnectionAndFreesIt()
@@ -522,6 +559,7 @@ private slots:
         QVERIFY(QFileInfo(korval_path("dev_USER_folder.xml")).isDir());
         QCOMPARE(dev[0].isEmpty(), message == "\xF6\xFA");
         QCOMPARE(dev[1].isEmpty(), message == "\xF6\xFB");
+        settle_paced_commands();
         QStringList ran = commands();   // the writers' and the removal's, no shell
         ran.removeDuplicates();
         QCOMPARE(ran, QStringList{"sync"});
