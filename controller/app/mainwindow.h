@@ -4,12 +4,12 @@
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "app/paced_request.h"
 #include "files/background_program_install.h"
 #include "app/style_sheet.h"
-#include "show/currentprojectfile.h"
 #include "show/ltcrate.h"
-#include "show/showload.h"
+#include "show/showread.h"
 #include "show/showplayer.h"
 
 #include <QAbstractSocket>
@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,7 +110,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     /** True from the selection of a show until the loop has taken its files, read beside it. */
-    bool show_load_under_way() const { return show_load.under_way(); }
+    bool show_load_under_way() const { return loop_jobs().busy(ShowLoadJob); }
 
     // Panel keys (mainwindow_keys.cpp)
     /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
@@ -188,8 +189,7 @@ public:
     std::unique_ptr<BackgroundCommand> start_autofire_list_script();
     /** Rebuilds the project list from the list the script wrote; loads nothing. */
     void read_autofire_list();
-    /** Saves autofire_current_proj_name as the current project, then "sync"; from a pass of the main
-     *  loop beside it. */
+    /** Saves autofire_current_proj_name as the current project beside the loop, then "sync". */
     void write_current_proj();
     /** Fills the list widget from autofirelist, the current entry selected. */
     void update_treeWidget_autofire_list();
@@ -586,8 +586,10 @@ private:
     void set_widget_style(const char *name, const QString &style);
 
     void refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
-    /** Once a pass: takes the show whose files were read beside the loop, when its reading ended. */
-    void take_show_load();
+    /** Reads the files of show name beside the loop, for a later pass to take. */
+    void load_show_beside_loop(const QString &name);
+    /** Once a pass while a show's files are read: "wait..." once its cue list has grown long. */
+    void tell_show_load_progress();
     /** Makes read the loaded show: music, download file and cue list, and says what was wrong. */
     void take_loaded_show(ShowRead &read);
     /** The show's music on the audio device; gives the length its header gives when the file ends
@@ -887,6 +889,6 @@ private:
     std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
     BackgroundProgramInstall program_install;
     bool program_install_asked_again = false;   // F5 AA came while an install was under way
-    CurrentProjectFile current_project_file;
-    ShowLoad show_load;   // the selected show's files, read beside the loop
+    QString show_loading_name;   // of the show whose files are read beside the loop
+    std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
 };

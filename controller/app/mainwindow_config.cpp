@@ -5,9 +5,8 @@
 
 #include "show/audio_output.h"
 #include "hw/backlight.h"
-#include "hw/commandrunner.h"
 #include "app/configfile.h"
-#include "app/loopjobs.h"
+#include "app/paced_command.h"
 #include "hw/logline.h"
 #include "hw/dataroot.h"
 #include "hw/netconfig.h"
@@ -113,13 +112,8 @@ void MainWindow::show_wake_up_button()
 // change, after the write before it has ended; a change not yet written at quit still is.
 void MainWindow::write_config_file()
 {
-    JobRules rules;
-    rules.pace_ms = 1000;
-    rules.newer_stops_running = false;
-    rules.runs_at_quit = true;
-    loop_jobs().run(ConfigJob, rules, [path = korval_path(QStringLiteral("config")), text = config_text()](const JobStop &stop) {
+    write_beside_loop(ConfigJob, [path = korval_path(QStringLiteral("config")), text = config_text()] {
         LogLine() << "write_config_file";
-        if (write_config_bytes(path, text))
-            CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
-    }, [] {});
+        return write_config_bytes(path, text);
+    }, 1000);
 }

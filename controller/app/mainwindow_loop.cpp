@@ -118,8 +118,7 @@ void MainWindow::timer_out0()
     // so that it has the slot to itself.
     if (system_tick % 40 == 0)
         run_link_requests();
-    // A show whose files were read beside the loop is taken after the loop's own work too.
-    take_show_load();
+    tell_show_load_progress();
 
     report_hardware_faults();
 }

@@ -25,3 +25,15 @@ void sync_storage()
 {
     run_paced_command(SyncJob, QStringLiteral("sync"));
 }
+
+void write_beside_loop(const QString &key, const std::function<bool()> &write, qint64 pace_ms)
+{
+    JobRules rules;
+    rules.pace_ms = pace_ms;
+    rules.newer_stops_running = false;
+    rules.runs_at_quit = true;
+    loop_jobs().run(key, rules, [write](const JobStop &stop) {
+        if (write())
+            CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+    }, [] {});
+}

@@ -2,10 +2,13 @@
 // Shell commands that what peers and the operator ask for would run far more often than they are
 // needed ("sync" after each setting or scene written, "amixer" for each volume): each runs beside
 // the loop as the job of its key, at most once a pace, one at a time: a command asked while one
-// runs follows it with the newest arguments asked for, and at quit the newest still runs.
+// runs follows it with the newest arguments asked for, and at quit the newest still runs. The files
+// of the program's own state are written the same way, each by its one writer.
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 /** The job of "sync" after files written for peers and the operator. */
 inline const QString SyncJob = QStringLiteral("sync");
@@ -15,3 +18,8 @@ void run_paced_command(const QString &key, const QString &program, const QString
 
 /** "sync", which flushes the files just written to storage, paced. */
 void sync_storage();
+
+/** Writes a file beside the loop as the job of key, its one writer: write() (the file whole or not
+ *  at all, false when it could not) runs on the job's thread, then "sync". A write asked while one
+ *  runs follows it, only the newest, at most once pace_ms; at quit the newest still runs. */
+void write_beside_loop(const QString &key, const std::function<bool()> &write, qint64 pace_ms = 0);

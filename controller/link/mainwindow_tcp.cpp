@@ -240,7 +240,7 @@ void MainWindow::run_link_requests()
 
 bool MainWindow::show_reload_under_way() const
 {
-    return link_reload.waiting() || link_reload_step != ReloadStep::Idle || show_load.under_way();
+    return link_reload.waiting() || link_reload_step != ReloadStep::Idle || show_load_under_way();
 }
 
 bool MainWindow::refuse_play_during_reload()

@@ -8,6 +8,8 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "app/dialogexec.h"
+#include "app/loopjobs.h"
+#include "app/paced_command.h"
 #include "app/emergency_stop2.h"
 #include "show/showfiles.h"
 
@@ -30,6 +32,17 @@ void empty_show_file(const QString &name)
     QFile file(show_file_path(name, QString()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qDebug() << "cannot empty" << file.fileName() << file.errorString();
+}
+
+// The saved current project's entry; empty, and logged, when there is none.
+QString read_current_proj()
+{
+    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
+    if (!current.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "no autofire current project file!";
+        return QString();
+    }
+    return QString::fromUtf8(current.readAll()).trimmed();
 }
 
 } // namespace
@@ -78,13 +91,9 @@ void MainWindow::read_autofire_list()
         autofirelist = show_list_entries(list.readAll());
     }
 
-    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
-    if (current.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        autofire_current_proj_name = QString::fromUtf8(current.readAll()).trimmed();
-    } else {
-        qDebug() << "no autofire current project file!";
-        autofire_current_proj_name.clear();
-    }
+    // A name still being saved beside the loop is the one the file is to hold.
+    if (!loop_jobs().busy(CurrentProjectJob))
+        autofire_current_proj_name = read_current_proj();
 
     if (autofirelist.isEmpty()) {
         autofire_current_proj_name.clear();
@@ -103,11 +112,7 @@ void MainWindow::read_autofire_list()
 
 void MainWindow::write_current_proj()
 {
-    // A pass never waits for storage; a touch's own handler and the start-up may.
-    if (main_loop_pass_running())
-        current_project_file.save(autofire_current_proj_name);
-    else
-        current_project_file.save_now(autofire_current_proj_name);
+    write_beside_loop(CurrentProjectJob, [entry = autofire_current_proj_name] { return save_current_proj(entry); });
 }
 
 void MainWindow::update_treeWidget_autofire_list()
@@ -171,7 +176,8 @@ void MainWindow::on_pushButton_setup_clean_autofire_clicked()
                            [&file](const QString &extension) { return file.endsWith(extension); });
     });
     empty_show_file(QStringLiteral("namelist"));
-    empty_show_file(QStringLiteral("current_proj"));
+    autofire_current_proj_name.clear();
+    write_current_proj();
     CommandRunner::instance().run(QStringLiteral("sync"));
     write_info(tr("Clean all autofire projects success"), 0xFFFFFF, 5);
     autofirelist.clear();
@@ -181,7 +187,7 @@ void MainWindow::on_pushButton_setup_clean_autofire_clicked()
 
 void MainWindow::show_no_project()
 {
-    show_load.drop();
+    loop_jobs().drop(ShowLoadJob);
     ui->label_play_name->setText(tr("No project"));
     QTableWidget *table = ui->tableWidget_auto_dot;
     for (int row = 0; row < table->rowCount(); ++row) {

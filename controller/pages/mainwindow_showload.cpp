@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/loopjobs.h"
 #include "show/audio_output.h"
 #include "show/cuelist.h"
 #include "dotformat.h"
@@ -75,24 +76,31 @@ void MainWindow::on_treeWidget_autofire_list_currentItemChanged(QTreeWidgetItem 
         qDebug() << "show name is not a file name:" << name;
         name.clear();
     }
-    // The files are read beside the loop; a later pass takes the show, and play waits for it
-    // meanwhile.
-    show_load.ask(name);
+    load_show_beside_loop(name);
 }
 
-void MainWindow::take_show_load()
+// The files are read beside the loop; a later pass takes the show, and play waits for it meanwhile.
+// A selection made while one is read supersedes it: that reading is stopped and its result dropped.
+void MainWindow::load_show_beside_loop(const QString &name)
 {
-    current_project_file.pass();
-    if (show_load.take_many_rows())
+    if (loop_jobs().busy(ShowLoadJob))
+        qDebug() << "show load superseded:" << show_loading_name;
+    show_loading_name = name;
+    auto many_rows = std::make_shared<std::atomic_bool>(false);
+    show_many_rows = many_rows;
+    loop_jobs().run(ShowLoadJob, {}, [name, many_rows](const JobStop &stop) {
+        return read_show_files(name, stop.as_function(), [many_rows] { *many_rows = true; });
+    }, [this](std::unique_ptr<ShowRead> read) { take_loaded_show(*read); });
+}
+
+void MainWindow::tell_show_load_progress()
+{
+    if (show_many_rows && show_many_rows->exchange(false))
         write_info(tr("wait..."), 0xFFFFFF, 5);
-    if (std::unique_ptr<ShowRead> read = show_load.take_read())
-        take_loaded_show(*read);
 }
 
 void MainWindow::take_loaded_show(ShowRead &read)
 {
-    for (const QString &line : qAsConst(read.log))
-        qDebug().noquote() << line;
     // Play waits for a loading show; a show that plays all the same is not pulled from under it.
     if (play_video_flag != 1) {
         qDebug() << "loaded show not taken while the show plays:" << read.name;

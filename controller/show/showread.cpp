@@ -146,7 +146,6 @@ std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::functi
                                           const std::function<void()> &many_rows)
 {
     auto read = std::make_unique<ShowRead>();
-    KeptLog log;
     read->name = name;
     read_music(*read);
     DotFireSpans fires;
@@ -162,6 +161,5 @@ std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::functi
             read->cues_match = false;
         }
     }
-    read->log = log.lines;
     return read;
 }

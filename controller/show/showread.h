@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -60,8 +59,6 @@ struct ShowRead
     bool cues_read = false;        ///< the CSV twin was read into cues
     QList<autofire_cue> cues;
     bool cues_match = true;        ///< false: the twin lists other fires than the download file
-
-    QStringList log;               ///< lines the reading logged, for the loop to log
 };
 
 class DotFireSpans;
@@ -70,6 +67,9 @@ class DotFireSpans;
  *  early once stopped says so. */
 DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
                                 const std::function<bool()> &stopped);
+
+/** The job beside the loop that reads the selected show's files. */
+inline const QString ShowLoadJob = QStringLiteral("show load");
 
 /**
  * Reads the files of project name in the show folder. A reading stopped early (stopped() said so)

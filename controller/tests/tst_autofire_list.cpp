@@ -9,6 +9,7 @@
 #include "filebytes.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
+#include "waitfor.h"
 
 #include <QDir>
 #include <QLabel>
@@ -145,7 +146,8 @@ void TestAutofireList::listFollowsTheFolder()
     QCOMPARE(listed(), autofirelist);
     QCOMPARE(autofire_current_proj_name, expectedCurrent);
     QCOMPARE(tree()->currentItem()->text(0), expectedCurrent);
-    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))).trimmed(), expectedCurrent);
+    // Saved beside the loop.
+    WAIT_COMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))).trimmed(), expectedCurrent);
     QVERIFY(!tree()->isHeaderHidden());
     QCOMPARE(tree()->headerItem()->text(0), QString("Autofire_proj"));
 }
@@ -236,7 +238,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
                                         "other.dot2", "readfilename"}));
     QVERIFY(QFile::exists(rootFile("it's a show.dot2")));
     QCOMPARE(autofirelist, (QStringList{"it's a showtime", "other"}));
-    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString("it's a showtime"));
+    WAIT_COMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString("it's a showtime"));
     // The project that is current now is loaded (its damaged download file is reported).
     QCOMPARE(window->findChild<QLabel *>("label_play_name")->text(), QString("it's a showtime"));
     QCOMPARE(asked.value(1), QString("Dot file start error!"));
@@ -262,7 +264,7 @@ void TestAutofireList::deleteTheLastProjectLeavesNoProject()
     QCOMPARE(dot_len_max, 0);
     QCOMPARE(time_offset, 0);
     QCOMPARE(window->findChild<QLabel *>("label_time_len")->text(), QString("00:00:00:000"));
-    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
+    WAIT_COMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
 }
 
 void TestAutofireList::deleteAnsweredNoKeepsEverything()
@@ -289,9 +291,9 @@ void TestAutofireList::cleanEmptiesOnlyTheShowFolder()
     QVERIFY(QMetaObject::invokeMethod(window.data(), "on_pushButton_setup_clean_autofire_clicked"));
 
     QCOMPARE(asked, QStringList{"Clean all autofire projects?"});
-    QCOMPARE(showFolder(), (QStringList{"current_proj", "namelist", "notes.txt", "readfilename"}));
+    WAIT_COMPARE(showFolder(), (QStringList{"current_proj", "namelist", "notes.txt", "readfilename"}));
     QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("namelist"))), QString());
-    QCOMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
+    WAIT_COMPARE(QString::fromUtf8(file_bytes_or_missing(showFile("current_proj"))), QString());
     QVERIFY(QFile::exists(rootFile("outside.wav")));
     QVERIFY(statusLines.contains("Clean all autofire projects success"));
     QVERIFY(autofirelist.isEmpty());

@@ -679,6 +679,8 @@ private slots:
         const QString music = f.show_path(QStringLiteral("demo"), QStringLiteral(".wav"));
         const QString lister = f.root.filePath(QStringLiteral("autofire/readfilename"));
         QVERIFY(write_file(music, wav(16, 176400, 882000).left(44 + 246960)));
+        // The fixture's window saves its current project as it goes: it ends before the file is laid.
+        f.window.reset();
         QVERIFY(write_file(f.root.filePath(QStringLiteral("autofire/current_proj")), "[W]demo"));
         QFile::remove(lister);
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", lister));
