@@ -6,7 +6,7 @@
 #include "app/globals.h"
 #include "app/loopjobs.h"
 #include "app/paced_request.h"
-#include "files/background_program_install.h"
+#include "files/program_file.h"
 #include "app/style_sheet.h"
 #include "show/ltcrate.h"
 #include "show/showread.h"
@@ -752,10 +752,11 @@ private:
     void start_link_reload();
     /** Once a pass while a reload runs: its next step, once the list script before it has ended. */
     void take_link_reload_step();
-    /** F5 AA: starts the program install beside the loop, or merges into the one under way. */
-    void tcp_install_program();
-    /** Once a pass: the outcome of the install under way, once it has ended. */
-    void take_program_install();
+    // The link's program install (pages/mainwindow_program_install.cpp)
+    /** F5 AA: installs the uploaded program beside the loop; one asked while one runs follows it. */
+    void install_uploaded_program();
+    /** What an install came to; the board reboots once the last one asked has ended. */
+    void take_program_install(const ProgramInstallDone &done);
     void tcp_clear_scenes(u8 libraries);
     void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
@@ -887,8 +888,10 @@ private:
     enum class ReloadStep { Idle, ListingFiles, FilesListed, ListingShows };
     ReloadStep link_reload_step = ReloadStep::Idle;
     std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
-    BackgroundProgramInstall program_install;
-    bool program_install_asked_again = false;   // F5 AA came while an install was under way
+    // The outcome of the link's last program install and what its files were, for the next; only
+    // the install jobs, one after the other, touch it.
+    std::shared_ptr<std::optional<ProgramInstallDone>> last_program_install = std::make_shared<std::optional<ProgramInstallDone>>();
+    bool program_installed = false;   // by an install since the last reboot
     QString show_loading_name;   // of the show whose files are read beside the loop
     std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
 };

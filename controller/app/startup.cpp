@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/loopjobs.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -69,6 +70,14 @@ std::vector<char *> application_arguments(int argc, char **argv)
     }
     arguments.push_back(nullptr);
     return arguments;
+}
+
+void reboot_controller()
+{
+    loop_jobs().finish();
+    // Kept: a command still running when its handle goes is ended.
+    static std::unique_ptr<BackgroundCommand> reboot;
+    reboot = CommandRunner::instance().start(QStringLiteral("reboot"), {}, CommandRunner::TimeoutMs);
 }
 
 void system_init()

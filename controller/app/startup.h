@@ -18,6 +18,10 @@ std::vector<char *> application_arguments(int argc, char **argv);
 /** Board preparation before the application object exists: watchdog, program backup, links, pins. */
 void system_init();
 
+/** The board reboots: what must be written beside the loop is written first (within the quit's
+ *  bound), then "reboot" runs, never waited for. */
+void reboot_controller();
+
 /** True when both files exist and first was modified in a later second than second. */
 bool mtime_compare(const QString &first, const QString &second);
 

@@ -2,9 +2,12 @@
 
 #include "files/program_update.h"
 #include "files/save_whole_file.h"
+#include "hw/dataroot.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,9 +25,33 @@ bool starts_as_program(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(elf_magic.size()) == elf_magic;
 }
 
+/** Device, file number, size, times and mode of path's entry (of the entry itself when follow is
+ *  false); "-" when it does not exist. */
+QByteArray entry_identity(const QString &path, bool follow)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((follow ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return QByteArrayLiteral("-");
+    return QByteArray::number(qulonglong(status.st_dev)) + ':' + QByteArray::number(qulonglong(status.st_ino)) + ':'
+           + QByteArray::number(qlonglong(status.st_size)) + ':' + QByteArray::number(qlonglong(status.st_mtim.tv_sec))
+           + '.' + QByteArray::number(qlonglong(status.st_mtim.tv_nsec)) + ':'
+           + QByteArray::number(qlonglong(status.st_ctim.tv_sec)) + '.' + QByteArray::number(qlonglong(status.st_ctim.tv_nsec))
+           + ':' + QByteArray::number(uint(status.st_mode));
+}
+
 } // namespace
 
-ProgramInstall install_program_file(const QString &source, const QString &target, QString *why)
+QByteArray program_files_identity(const QString &source)
+{
+    // A link as the program file is refused whatever it names; the signature and the key are read
+    // through links.
+    return entry_identity(source, false) + '|' + entry_identity(source + QStringLiteral(".sig"), true) + '|'
+           + entry_identity(korval_path(QStringLiteral("update_key.pem")), true);
+}
+
+ProgramInstall install_program_file(const QString &source, const QString &target, QString *why,
+                                    const std::function<bool()> &stopped)
 {
     const QFileInfo info(source);
     if (info.isSymLink() || !info.isFile())
@@ -37,7 +64,7 @@ ProgramInstall install_program_file(const QString &source, const QString &target
         return refuse(ProgramInstall::NotSigned, why, source + QStringLiteral(" is not signed: no ") + source + QStringLiteral(".sig"));
     QByteArray program;
     QString unread;
-    const SignedRead read = read_signed_file(source, UPDATE_SIZE_MAX, &program, &unread);
+    const SignedRead read = read_signed_file(source, UPDATE_SIZE_MAX, &program, &unread, stopped);
     if (read == SignedRead::Unreadable)
         return refuse(ProgramInstall::NotWritten, why, unread);
     // Checked again on the bytes read: the file may have been replaced since its first bytes were.
@@ -45,7 +72,25 @@ ProgramInstall install_program_file(const QString &source, const QString &target
         return refuse(ProgramInstall::NoProgram, why, source + QStringLiteral(" is no program (no ELF header)"));
     if (read == SignedRead::NotSigned)
         return refuse(ProgramInstall::NotSigned, why, unread);
+    if (stopped && stopped())
+        return refuse(ProgramInstall::NotWritten, why, QStringLiteral("install of %1 stopped").arg(source));
     if (!save_whole_executable(target, program))
         return refuse(ProgramInstall::NotWritten, why, QStringLiteral("cannot write ") + target);
     return ProgramInstall::Installed;
+}
+
+ProgramInstallDone install_program_files(const QString &source, const QString &target,
+                                         const std::optional<ProgramInstallDone> &last,
+                                         const std::function<bool()> &stopped)
+{
+    ProgramInstallDone done;
+    done.identity = program_files_identity(source);
+    if (last && last->identity == done.identity) {
+        done.outcome = last->outcome;
+        done.why = last->why;
+        done.known_before = true;
+        return done;
+    }
+    done.outcome = install_program_file(source, target, &done.why, stopped);
+    return done;
 }

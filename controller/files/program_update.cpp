@@ -52,7 +52,8 @@ bool update_signature_valid(const QByteArray &data, const QByteArray &signature,
     return true;
 }
 
-SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why)
+SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
+                            const std::function<bool()> &stopped)
 {
     QFile file(path);
     if (file.size() > size_max) {
@@ -64,8 +65,21 @@ SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *da
         return SignedRead::Unreadable;
     }
     const qint64 size = file.size();
-    // What the file grew by since its size was taken is not read.
-    *data = file.read(size);
+    // What the file grew by since its size was taken is not read. Read a piece at a time, so that
+    // a reading no longer wanted ends at once.
+    constexpr qint64 piece = qint64(1) << 20;
+    data->clear();
+    data->reserve(int(size));
+    while (data->size() < size && !(stopped && stopped())) {
+        const QByteArray read = file.read(qMin(piece, size - data->size()));
+        if (read.isEmpty())
+            break;
+        data->append(read);
+    }
+    if (stopped && stopped()) {
+        *why = QStringLiteral("reading %1 stopped").arg(path);
+        return SignedRead::Unreadable;
+    }
     if (file.error() != QFileDevice::NoError || data->size() != size) {
         *why = QStringLiteral("%1 not read whole: %2").arg(path, file.errorString());
         return SignedRead::Unreadable;

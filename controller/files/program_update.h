@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 /** Largest program or installer taken from outside, bytes. */
 constexpr qint64 UPDATE_SIZE_MAX = qint64(256) << 20;
 
@@ -25,8 +27,10 @@ enum class SignedRead {
 /** Reads path once, whole and at most size_max bytes, into data and checks its signature
  *  (path + ".sig") against the update key: the bytes checked are the bytes the caller installs.
  *  data holds what was read also when the signature does not verify. A file larger than size_max
- *  is refused by its size, unread. Why it was not verified goes to why; nothing is logged. */
-SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why);
+ *  is refused by its size, unread; a reading that stopped() ends (beside the loop, when its result
+ *  is no longer wanted) is Unreadable. Why it was not verified goes to why; nothing is logged. */
+SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
+                            const std::function<bool()> &stopped = {});
 
 /** What taking the installer off the stick came to. */
 enum class UpdateStaging {

@@ -12,6 +12,7 @@
 
 #include "app/loopjobs.h"
 #include "app/paced_command.h"
+#include "app/startup.h"
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
 #include "hw/background_command.h"
@@ -163,8 +164,7 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     const u8 b1 = message.size() > 1 ? u8(message.at(1)) : 0;
     if (b0 == 0xF7 && b1 == 0xFF) {
         tcp_info(tr("TCP reboot system."));
-        loop_jobs().finish();
-        CommandRunner::instance().run(QStringLiteral("reboot"));
+        reboot_controller();
     } else if (b0 == 0xF4 && b1 == 0xFF) {
         // The show's files were replaced: the server stops the show at once, and nothing plays until
         // the new list is read (a client leaves a running show alone, and the load then refuses).
@@ -175,7 +175,7 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
         link_reload.ask();
         link_reload_mode = mode;
     } else if (b0 == 0xF5 && b1 == 0xAA) {
-        tcp_install_program();
+        install_uploaded_program();
     } else if (b0 == 0xF6) {
         tcp_clear_scenes(b1);
     } else if (current_page() != PageAutoFire) {
@@ -234,7 +234,6 @@ void MainWindow::run_link_requests()
         take_link_reload_step();
     else if (link_reload.take_due())
         start_link_reload();
-    take_program_install();
     loop_jobs().take();
 }
 
@@ -252,43 +251,6 @@ bool MainWindow::refuse_play_during_reload()
     if (ui->label_info->text() != refusal)
         write_info(refusal, 0xFF0000, 5);
     return true;
-}
-
-void MainWindow::tcp_install_program()
-{
-    if (program_install.busy()) {
-        // Its files may have changed meanwhile: they are looked at again once it has ended.
-        program_install_asked_again = true;
-        qDebug() << "program install under way: F5 AA merged into it";
-        return;
-    }
-    program_install.start(korval_path(QStringLiteral("Tessaron2_ftp")), korval_path(QStringLiteral("Tessaron2")));
-}
-
-void MainWindow::take_program_install()
-{
-    QString why;
-    bool known_before = false;
-    const std::optional<ProgramInstall> outcome = program_install.take_outcome(&why, &known_before);
-    if (!outcome)
-        return;
-    if (*outcome != ProgramInstall::Installed) {
-        qDebug().noquote() << (known_before ? "program not installed, its files unchanged since:" : "program not installed:")
-                           << why;
-        tcp_info(*outcome == ProgramInstall::NotSigned ? tr("Update file not signed")
-                                                       : tr("No valid program file, not installed!"));
-        // Asked again while the files were read: they may have changed since. Files known
-        // unchanged were looked at just now.
-        const bool look_again = program_install_asked_again && !known_before;
-        program_install_asked_again = false;
-        if (look_again)
-            tcp_install_program();
-        return;
-    }
-    tcp_info(tr("TCP updata program,restart later."));
-    loop_jobs().finish();
-    CommandRunner::instance().run(QStringLiteral("sync"));
-    CommandRunner::instance().run(QStringLiteral("reboot"));
 }
 
 void MainWindow::tcp_clear_scenes(u8 libraries)

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/startup.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -55,7 +56,7 @@ bool MainWindow::offer_library_recovery()
         return false;
     // The reset asks its own question; only a reset that ran is followed by the reboot.
     if (factory_reset())
-        CommandRunner::instance().run(QStringLiteral("reboot"));
+        reboot_controller();
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The settings page and, from it, the network page: network addresses, date and time, backlight,
 // options, the wireless DMX module, the global safe channel, the language and the touch
-// calibration. Every setting is stored in its global and the settings file rewritten at once.
+// calibration. Every setting is stored in its global and the settings file rewritten beside the loop.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -269,7 +269,7 @@ void MainWindow::on_comboBox_setup_language_currentIndexChanged(int index)
     save_language_name();
     language_changed = true;
     if (message_yes_no(tr("reboot?")))
-        CommandRunner::instance().run(QStringLiteral("reboot"));
+        reboot_controller();
 }
 
 void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()

@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/startup.h"
+
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
 #include "files/picture_archive.h"
@@ -236,5 +238,5 @@ void MainWindow::on_pushButton_usb_update_clicked()
     // The update has ended: the question says how.
     usb_info(QString());
     if (message_yes_no(tr("Update complete, reboot?")))
-        CommandRunner::instance().run(QStringLiteral("reboot"));
+        reboot_controller();
 }

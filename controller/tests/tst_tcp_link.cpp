@@ -12,6 +12,7 @@
 #include "hw/commandrunner.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
+#include "files/program_update.h"
 #include "hw/dataroot.h"
 #include "libraryroot.h"
 #include "signing.h"
@@ -19,6 +20,7 @@
 #include "app/configfile.h"
 #include "app/loopjobs.h"
 #include "app/paced_command.h"
+#include "show/showfiles.h"
 #include "show/showtime.h"
 
 #include "link/command_port.h"
@@ -38,6 +40,16 @@ namespace {
 
 const QString kListScript = QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename");
 const QByteArray kElf = QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(500, '\x5A');
+
+/** Bytes this process has read so far (what its read calls returned). */
+qint64 bytes_read()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch read = QRegularExpression(QStringLiteral("rchar: (\\d+)")).match(QString::fromLatin1(io.readAll()));
+    return read.hasMatch() ? read.captured(1).toLongLong() : -1;
+}
 
 /** Which file the path names: a whole-file save puts a new one in its place. */
 ino_t inode_of(const QString &path)
@@ -104,10 +116,11 @@ class TestTcpLink : public QObject
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    /** Waits until the mixer and sync commands asked for have run beside the loop. */
+    /** Waits until the commands and the writes of files asked for have run beside the loop. */
     void settle_paced_commands()
     {
-        WAIT_VERIFY(!loop_jobs().busy(SyncJob) && !loop_jobs().busy(MixerJob));
+        WAIT_VERIFY(!loop_jobs().busy(SyncJob) && !loop_jobs().busy(MixerJob) && !loop_jobs().busy(ConfigJob)
+                    && !loop_jobs().busy(CurrentProjectJob));
     }
 
     void load_demo(bool ready)
@@ -579,6 +592,66 @@ private slots:
         QFile::remove(korval_path("dev_KORVAL_more.xml"));
         QDir(korval_path("dev_USER_folder.xml")).removeRecursively();
         QVERIFY(install_device_libraries(f.root.path()));
+    }
+
+    /** A program as large as an install may be, sparse (its bytes cost the test nothing to write,
+     *  the controller all to read), signed with the update key; the old program at Tessaron2. */
+    void upload_large_signed_program()
+    {
+        const QString uploaded = korval_path("Tessaron2_ftp");
+        QVERIFY(write_file(korval_path("Tessaron2"), "old program"));
+        QVERIFY(signing::make_key_pair(f.root.filePath("maker.pem"), korval_path("update_key.pem")));
+        QFile file(uploaded);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(kElf) == kElf.size());
+        QVERIFY(file.resize(UPDATE_SIZE_MAX - 1));
+        file.close();
+        QVERIFY(signing::sign(f.root.filePath("maker.pem"), uploaded));
+        f.window->show_page(MainWindow::PageHome);
+        settle_paced_commands();
+        QFile::remove(CommandRunner::logPath());
+    }
+
+    /** F5 AA, and until the install has begun to read the program beside the loop. */
+    void start_install()
+    {
+        const qint64 before = bytes_read();
+        send("\xF5\xAA");
+        WAIT_VERIFY(bytes_read() - before >= (16 << 20));
+    }
+
+    // The window closes while the program is read and checked: the install is told to stop and
+    // ends within the quit's bound, having written nothing, and no reboot follows.
+    void quittingStopsAnInstallUnderWay()
+    {
+        upload_large_signed_program();
+        start_install();
+        f.window.reset();
+        QCOMPARE(logged_lines().filter(QRegularExpression("^jobs beside the loop still running")), QStringList());
+        QCOMPARE(file_bytes_or_missing(korval_path("Tessaron2")), QByteArray("old program"));
+        QVERIFY(f.statusLines().isEmpty());
+        QVERIFY(!commands().contains("reboot"));
+    }
+
+    // F5 AA again while the program is read and checked: the install asked meanwhile follows the
+    // one that installs (its files unchanged, it reads nothing), and the board reboots once, after
+    // it. A later F5 AA is answered once.
+    void installAskedDuringAnInstallFollowsIt()
+    {
+        upload_large_signed_program();
+        start_install();
+        send("\xF5\xAA");
+        const QString installed = QStringLiteral("TCP updata program,restart later.");
+        WAIT_COMPARE(f.statusLines().count(installed), 2);
+        WAIT_COMPARE(commands(), (QStringList{"sync", "reboot"}));
+        QCOMPARE(logged_lines().filter(QRegularExpression("^program not installed")), QStringList());
+
+        QVERIFY(write_file(korval_path("Tessaron2_ftp"), kElf + "unsigned"));
+        send("\xF5\xAA");
+        WAIT_VERIFY(f.statusLines().contains("Update file not signed") && !loop_jobs().busy(ProgramInstallJob));
+        QCOMPARE(f.statusLines().count("Update file not signed"), 1);
+        QCOMPARE(logged_lines().filter(QRegularExpression("^program not installed")).size(), 1);
+        QCOMPARE(commands(), (QStringList{"sync", "reboot"}));
     }
 
     void programInstall_data()
