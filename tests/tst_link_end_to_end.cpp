@@ -120,12 +120,13 @@ class TestLinkEndToEnd : public QObject
     static int reloads_asked() { return status_lines().count("TCP updata file."); }
     static int reloads_finished() { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); }
 
-    /** Waits until every reload the uploads asked for has run: one asked while another runs follows it a second later. */
+    /** Waits until every reload the uploads asked for has run: one asked while another runs follows
+     *  it, merged with any asked after it. */
     void wait_for_reloads()
     {
         WAIT_VERIFY(reloads_asked() >= 1);
-        QTest::qWait(1500);
-        WAIT_COMPARE(reloads_finished(), reloads_asked());
+        WAIT_VERIFY(!rig.window->show_reload_under_way());
+        QVERIFY(reloads_finished() >= reloads_asked());
     }
 
     /** Puts the editor's show on the controller through a stand-in of its own, and waits until it is loaded. */

@@ -646,7 +646,7 @@ private slots:
         const qint64 floodToMs = board_clock().nowMs();
         QVERIFY2(run_until([] { return autofirelist.contains(QStringLiteral("[W]late")); }, generous_Wait_Ms),
                  qPrintable(autofirelist.join(QStringLiteral(", "))));
-        const int reloads = status_lines().count(QStringLiteral("TCP updata file."));
+        const int reloads = logged("^current_node_fire");   // each reload that ran to its end
         const int asked = logged("^rev: \"\\\\xF4\\\\xFF");
         rig.stop();
         for (const char *suffix : {".dot2", ".csv", ".wav"})
@@ -659,7 +659,7 @@ private slots:
                  qPrintable(QStringLiteral("a pass asleep %1 us").arg(work.longestAsleepUs)));
         // At most one reload a second, however many are asked for.
         const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
-        QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds,
+        QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds && status_lines().count(QStringLiteral("TCP updata file.")) >= 1,
                  qPrintable(QStringLiteral("%1 reloads for %2 asked").arg(reloads).arg(asked)));
     }
 };

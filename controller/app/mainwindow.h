@@ -5,10 +5,10 @@
 
 #include "app/globals.h"
 #include "app/loopjobs.h"
-#include "app/paced_request.h"
 #include "files/program_file.h"
 #include "app/style_sheet.h"
 #include "show/ltcrate.h"
+#include "show/showfiles.h"
 #include "show/showread.h"
 #include "show/showplayer.h"
 
@@ -109,6 +109,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    /** True while a command of the USB stick (detection, mount, unmount) runs beside the loop or
+     *  waits to. */
+    bool usb_command_under_way() const;
+
+    /** True from a reload asked over the link until its new show list was read and the selected
+     *  show loaded, and while any selected show loads. */
+    bool show_reload_under_way() const;
+
     /** True from the selection of a show until the loop has taken its files, read beside it. */
     bool show_load_under_way() const { return loop_jobs().busy(ShowLoadJob); }
 
@@ -185,10 +193,9 @@ public:
     // Autofire page show list (mainwindow_autofire_list.cpp)
     /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
     void updata_autofire_file();
-    /** Starts the show folder's list script beside the loop; read_autofire_list() takes its list. */
-    std::unique_ptr<BackgroundCommand> start_autofire_list_script();
-    /** Rebuilds the project list from the list the script wrote; loads nothing. */
-    void read_autofire_list();
+    /** Rebuilds the project list from the show list's files; with name_being_saved the current
+     *  project in memory, still being saved beside the loop, stands. Loads nothing. */
+    void take_autofire_list(const ShowListFiles &files, bool name_being_saved);
     /** Saves autofire_current_proj_name as the current project beside the loop, then "sync". */
     void write_current_proj();
     /** Fills the list widget from autofirelist, the current entry selected. */
@@ -748,10 +755,12 @@ private:
     bool tcp_message(QTcpSocket *from, const QByteArray &message, TcpMode mode);
     void tcp_byte_command(const QByteArray &message, TcpMode mode);
     void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
-    /** Begins a reload of the file lists and the show list; its list scripts run beside the loop. */
-    void start_link_reload();
-    /** Once a pass while a reload runs: its next step, once the list script before it has ended. */
-    void take_link_reload_step();
+    // The reload of the file lists and the show list (pages/mainwindow_autofire_list.cpp)
+    struct ShowListReload;
+    /** Reloads the file lists and the show list beside the loop, as the link's F4 FF asks, then
+     *  selects the current show; false when it merged into the reload under way. */
+    bool reload_show_list(TcpMode mode);
+    void take_show_list_reload(const ShowListReload &reload, TcpMode mode, int saves_before);
     // The link's program install (pages/mainwindow_program_install.cpp)
     /** F5 AA: installs the uploaded program beside the loop; one asked while one runs follows it. */
     void install_uploaded_program();
@@ -760,11 +769,6 @@ private:
     void tcp_clear_scenes(u8 libraries);
     void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
-    /** Runs what peers asked for over the link, merged and paced, after the loop's own work. */
-    void run_link_requests();
-    /** True from a reload asked over the link until its new show list was read and the selected
-     *  show loaded, and while any selected show loads. */
-    bool show_reload_under_way() const;
     /** While a reload is under way play waits for the new show: says so and returns true. */
     bool refuse_play_during_reload();
 
@@ -772,8 +776,6 @@ private:
     void setup_settings_page();
     /** Starts the touch calibration program beside the loop, unless it runs. */
     void start_touch_calibration();
-    /** Once a pass while the calibration runs: takes its end. */
-    void take_touch_calibration_end();
     void show_global_safe_channel();
     void show_backlight();
     bool factory_reset();
@@ -782,16 +784,26 @@ private:
     void set_theme_colour(const QString &key, const QString &current);
 
     // USB page
-    enum class UsbCommand { Plug, Mount, Umount };
-    void start_usb_command(UsbCommand kind, const QString &program, const QStringList &arguments, int limit_ms);
+    /** What the plug script beside the loop reported: its exit code and, when "upan" names a
+     *  stick, its first bytes. */
+    struct StickReport
+    {
+        int exit_code = -1;
+        bool reported = false;
+        QString text;
+    };
+    /** Runs a command of the stick beside the loop, one at a time; ended gets its exit code. */
+    void run_usb_command(const QString &program, const QStringList &arguments, int limit_ms,
+                         const std::function<void(int exit_code)> &ended);
     void usb_disk_detect();
-    void take_usb_command_end();
-    void usb_disk_plug_ended(int exit_code);
+    void usb_disk_plug_ended(const StickReport &plugged);
     void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
     void refill_local_file_tables();
-    /** Fills the local tables from the list files that "read_local_sh" wrote. */
-    void fill_local_file_tables();
+    /** Fills the local tables from the texts of the list files that "read_local_sh" wrote. */
+    void fill_local_file_tables(const QStringList &texts);
+    /** Fills table with the names of a list file's text, one a row, at most 128. */
+    void fill_file_table(QString text, QTableWidget *table);
     /** Lists folder into the stick's list files and tables; an empty folder empties them. */
     void refill_usb_file_tables(const QString &folder);
     void usb_info(const QString &text);
@@ -852,10 +864,6 @@ private:
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
     bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
-    // The stick command of the detection that runs beside the loop, and which one it is; one at a time.
-    std::unique_ptr<BackgroundCommand> usb_command;
-    UsbCommand usb_command_kind = UsbCommand::Plug;
-    std::unique_ptr<BackgroundCommand> touch_calibration;   // the calibration program while it runs
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     bool module_request_late = false;   // the radios listened only after the last request's answers could come
@@ -881,17 +889,11 @@ private:
     QTimer connect_server_overtime_timer;
     /** Per mode: this link's play command started the show and no stop came since. */
     bool tcp_play_flag[2] = {false, false};
-    // What peers asked for that the loop runs on a later pass: a reload at most once a second, the
-    // settings file at most once a second (the mixer and the sync pace themselves).
-    PacedRequest link_reload{1000};
-    TcpMode link_reload_mode = TcpServer;
-    enum class ReloadStep { Idle, ListingFiles, FilesListed, ListingShows };
-    ReloadStep link_reload_step = ReloadStep::Idle;
-    std::unique_ptr<BackgroundCommand> link_reload_script;   // the list script of the step that runs
     // The outcome of the link's last program install and what its files were, for the next; only
     // the install jobs, one after the other, touch it.
     std::shared_ptr<std::optional<ProgramInstallDone>> last_program_install = std::make_shared<std::optional<ProgramInstallDone>>();
     bool program_installed = false;   // by an install since the last reboot
     QString show_loading_name;   // of the show whose files are read beside the loop
     std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
+    int current_project_saves = 0;   // the current project's saves asked so far
 };

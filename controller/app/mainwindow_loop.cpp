@@ -94,13 +94,8 @@ void MainWindow::timer_out0()
     }
 
     // 12: the stick commands run beside the loop; a detection starts only when the last has ended.
-    if (usb_command)
-        take_usb_command_end();
-    else if (current_page() == PageUsb && system_tick % 1000 == 0)
+    if (current_page() == PageUsb && system_tick % 1000 == 0 && !usb_command_under_way())
         usb_disk_detect();
-
-    if (touch_calibration)
-        take_touch_calibration_end();
 
     // 13
     if (current_page() == PageCheckSlave)
@@ -114,10 +109,10 @@ void MainWindow::timer_out0()
     if (current_page() == PageNoise && system_tick % 1000 == 0)
         show_noise_levels();
 
-    // What peers asked for over the link comes after the loop's own work, just after a frame left,
-    // so that it has the slot to itself.
+    // The work beside the loop (what peers and the operator asked for) is started and its results
+    // taken after the loop's own work, just after a frame left, so that it has the slot to itself.
     if (system_tick % 40 == 0)
-        run_link_requests();
+        loop_jobs().take();
     tell_show_load_progress();
 
     report_hardware_faults();

@@ -17,8 +17,13 @@ void run_paced_command(const QString &key, const QString &program, const QString
     paced.newer_stops_running = false;
     paced.runs_at_quit = true;
     loop_jobs().run(key, paced, [program, arguments](const JobStop &stop) {
-        CommandRunner::instance().start(program, arguments, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+        CommandRunner::instance().runInJob(program, arguments, CommandRunner::TimeoutMs, stop.as_function());
     }, [] {});
+}
+
+void sync_in_job(const JobStop &stop)
+{
+    CommandRunner::instance().runInJob(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs, stop.as_function());
 }
 
 void sync_storage()
@@ -34,6 +39,6 @@ void write_beside_loop(const QString &key, const std::function<bool()> &write, q
     rules.runs_at_quit = true;
     loop_jobs().run(key, rules, [write](const JobStop &stop) {
         if (write())
-            CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+            sync_in_job(stop);
     }, [] {});
 }

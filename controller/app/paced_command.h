@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class JobStop;
+
 /** The job of "sync" after files written for peers and the operator. */
 inline const QString SyncJob = QStringLiteral("sync");
 
@@ -18,6 +20,10 @@ void run_paced_command(const QString &key, const QString &program, const QString
 
 /** "sync", which flushes the files just written to storage, paced. */
 void sync_storage();
+
+/** "sync" on a job's thread beside the loop, after the job wrote its files; ended when the job is
+ *  told to stop. */
+void sync_in_job(const JobStop &stop);
 
 /** Writes a file beside the loop as the job of key, its one writer: write() (the file whole or not
  *  at all, false when it could not) runs on the job's thread, then "sync". A write asked while one

@@ -2,9 +2,11 @@
 
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -89,4 +91,25 @@ bool write_usb_file_lists(const QString &folder)
     written &= save_whole_file(korval_path(QStringLiteral("autofire_namelist_usb")), list_text(lists.shows));
     written &= save_whole_file(korval_path(QStringLiteral("manualfire_namelist_usb")), list_text(lists.manualFire));
     return written;
+}
+
+QString read_file_list(const QString &list_path)
+{
+    LogLine() << "file_name" << list_path;
+    if (QFileInfo(list_path).size() < 1)
+        return QString();
+    QFile list(list_path);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        LogLine() << "Can't open the file!";
+        return QString();
+    }
+    return QString::fromUtf8(list.readAll());
+}
+
+QStringList read_local_file_lists()
+{
+    QStringList texts;
+    for (const char *list : {"xml_file_list", "scene_file_list", "autofire_namelist", "manualfire_namelist"})
+        texts << read_file_list(korval_path(QLatin1String(list)));
+    return texts;
 }

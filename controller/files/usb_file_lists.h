@@ -23,6 +23,14 @@ struct UsbFileLists
 /** Lists folder; names that are no plain file name, links and non-files are left out with a log line. */
 UsbFileLists list_usb_folder(const QString &folder);
 
+/** The text of the list file at list_path (a name a line); empty, and logged, when it is empty or
+ *  cannot be read. Logs through LogLine: it also runs beside the loop. */
+QString read_file_list(const QString &list_path);
+
+/** The texts of the controller's own four list files that "read_local_sh" writes: device
+ *  libraries, scene files, shows and manual-fire scenes. */
+QStringList read_local_file_lists();
+
 /** Writes the four stick list files of the data root ("xml_file_list_usb", "scene_file_list_usb",
  *  "autofire_namelist_usb", "manualfire_namelist_usb") for folder, each whole, a name a line.
  *  An empty folder string gives four empty lists. False when a list could not be written. */

@@ -83,6 +83,12 @@ std::unique_ptr<BackgroundCommand> CommandRunner::start(const QString &program, 
     return BackgroundCommand::start(program, arguments, limitMs);
 }
 
+int CommandRunner::runInJob(const QString &program, const QStringList &arguments, int limitMs,
+                            const std::function<bool()> &stopped)
+{
+    return start(program, arguments, limitMs)->waitForEnd(stopped);
+}
+
 std::unique_ptr<BackgroundCommand> CommandRunner::startOnBoardOnly(const QString &program, const QStringList &arguments,
                                                                    int limitMs)
 {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CommandRunner
@@ -33,6 +34,11 @@ public:
     /** Starts program with arguments and returns at once: the main loop takes its end on a later
      *  pass, and ends it once it has run limitMs. A command only recorded has ended with 0. */
     std::unique_ptr<BackgroundCommand> start(const QString &program, const QStringList &arguments, int limitMs);
+
+    /** Runs program with arguments on a job's thread beside the loop and waits for it: spawned as
+     *  start() spawns it, ended at limitMs, and ended early with what it started once stopped()
+     *  says so. Returns its exit code as BackgroundCommand::waitForEnd gives it. */
+    int runInJob(const QString &program, const QStringList &arguments, int limitMs, const std::function<bool()> &stopped);
 
     /** As start(), only on the board, for programs of the data root that act on the machine itself
      *  (the touch calibration); off the board it is only recorded and has ended with 0. */

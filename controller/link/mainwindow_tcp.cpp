@@ -172,8 +172,8 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
             play_video_finished(0, 0);
             tcp_play_flag[TcpServer] = false;
         }
-        link_reload.ask();
-        link_reload_mode = mode;
+        if (reload_show_list(mode))
+            tcp_info(tr("TCP updata file."));
     } else if (b0 == 0xF5 && b1 == 0xAA) {
         install_uploaded_program();
     } else if (b0 == 0xF6) {
@@ -183,63 +183,6 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     } else if (b0 != 0xF3) {
         tcp_show_command(b0, b1, message, mode);
     }
-}
-
-void MainWindow::start_link_reload()
-{
-    tcp_info(tr("TCP updata file."));
-    link_reload_script = CommandRunner::instance().start(korval_path(QStringLiteral("read_local_sh")), {},
-                                                         CommandRunner::TimeoutMs);
-    link_reload_step = ReloadStep::ListingFiles;
-}
-
-// Each step on a pass of its own: starting a script costs a process.
-void MainWindow::take_link_reload_step()
-{
-    int exit_code = -1;
-    switch (link_reload_step) {
-    case ReloadStep::Idle:
-        return;
-    case ReloadStep::ListingFiles:
-        if (!link_reload_script->hasEnded(exit_code))
-            return;
-        fill_local_file_tables();
-        link_reload_step = ReloadStep::FilesListed;
-        return;
-    case ReloadStep::FilesListed:
-        link_reload_script = start_autofire_list_script();
-        link_reload_step = ReloadStep::ListingShows;
-        return;
-    case ReloadStep::ListingShows:
-        if (!link_reload_script->hasEnded(exit_code))
-            return;
-        break;
-    }
-    link_reload_script.reset();
-    link_reload_step = ReloadStep::Idle;
-    qDebug() << "run readfilename=" << exit_code;
-    read_autofire_list();
-    if (link_reload_mode == TcpServer)
-        qDebug() << "current_node_fire" << current_node_fire;
-    if (!autofirelist.isEmpty())
-        on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
-                                                       nullptr);
-}
-
-// The reload's list scripts, which may take a good part of a second on a busy board, run beside the
-// loop; a reload asked meanwhile waits for the one that runs.
-void MainWindow::run_link_requests()
-{
-    if (link_reload_step != ReloadStep::Idle)
-        take_link_reload_step();
-    else if (link_reload.take_due())
-        start_link_reload();
-    loop_jobs().take();
-}
-
-bool MainWindow::show_reload_under_way() const
-{
-    return link_reload.waiting() || link_reload_step != ReloadStep::Idle || show_load_under_way();
 }
 
 bool MainWindow::refuse_play_during_reload()

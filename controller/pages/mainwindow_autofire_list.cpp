@@ -11,6 +11,7 @@
 #include "app/loopjobs.h"
 #include "app/paced_command.h"
 #include "app/emergency_stop2.h"
+#include "files/usb_file_lists.h"
 #include "show/showfiles.h"
 
 #include <QDebug>
@@ -25,6 +26,7 @@
 namespace {
 
 const int kListScriptWaitMs = 3000;
+const QString kShowListReloadJob = QStringLiteral("show list reload");
 
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
@@ -34,18 +36,15 @@ void empty_show_file(const QString &name)
         qDebug() << "cannot empty" << file.fileName() << file.errorString();
 }
 
-// The saved current project's entry; empty, and logged, when there is none.
-QString read_current_proj()
-{
-    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
-    if (!current.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "no autofire current project file!";
-        return QString();
-    }
-    return QString::fromUtf8(current.readAll()).trimmed();
-}
-
 } // namespace
+
+/** What a reload of the lists read beside the loop. */
+struct MainWindow::ShowListReload
+{
+    QStringList local_lists;   ///< the texts of the local list files
+    int list_script_exit = -1;
+    ShowListFiles show_list;
+};
 
 void MainWindow::on_pushButton_main_autofire_clicked()
 {
@@ -74,26 +73,59 @@ void MainWindow::updata_autofire_file()
     const int status = CommandRunner::instance().run(korval_path(QStringLiteral("autofire/readfilename")), {},
                                                      kListScriptWaitMs);
     qDebug() << "run readfilename=" << status;
-    read_autofire_list();
+    take_autofire_list(read_show_list_files(), loop_jobs().busy(CurrentProjectJob));
 }
 
-std::unique_ptr<BackgroundCommand> MainWindow::start_autofire_list_script()
+// The reload's list scripts, which may take a good part of a second on a busy board, run beside the
+// loop with the reading of the lists they write; a reload asked meanwhile follows the one that runs,
+// at most once a second.
+bool MainWindow::reload_show_list(TcpMode mode)
 {
-    return CommandRunner::instance().start(korval_path(QStringLiteral("autofire/readfilename")), {}, kListScriptWaitMs);
+    const bool merged = loop_jobs().busy(kShowListReloadJob);
+    JobRules rules;
+    rules.pace_ms = 1000;
+    rules.newer_stops_running = false;
+    const int saves = current_project_saves;
+    loop_jobs().run(kShowListReloadJob, rules, [](const JobStop &stop) {
+        ShowListReload reload;
+        CommandRunner &runner = CommandRunner::instance();
+        runner.runInJob(korval_path(QStringLiteral("read_local_sh")), {}, CommandRunner::TimeoutMs, stop.as_function());
+        reload.local_lists = read_local_file_lists();
+        if (stop.requested())
+            return reload;
+        reload.list_script_exit = runner.runInJob(korval_path(QStringLiteral("autofire/readfilename")), {},
+                                                  kListScriptWaitMs, stop.as_function());
+        reload.show_list = read_show_list_files();
+        return reload;
+    }, [this, mode, saves](const ShowListReload &reload) { take_show_list_reload(reload, mode, saves); });
+    return !merged;
 }
 
-void MainWindow::read_autofire_list()
+void MainWindow::take_show_list_reload(const ShowListReload &reload, TcpMode mode, int saves_before)
 {
-    QFile list(korval_path(QStringLiteral("autofire/namelist")));
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "no autofire project file!";
-    } else {
-        autofirelist = show_list_entries(list.readAll());
-    }
+    fill_local_file_tables(reload.local_lists);
+    qDebug() << "run readfilename=" << reload.list_script_exit;
+    // A name saved since the reload was asked is newer than what it read.
+    take_autofire_list(reload.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
+    if (mode == TcpServer)
+        qDebug() << "current_node_fire" << current_node_fire;
+    if (!autofirelist.isEmpty())
+        on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
+                                                       nullptr);
+}
 
+bool MainWindow::show_reload_under_way() const
+{
+    return loop_jobs().busy(kShowListReloadJob) || show_load_under_way();
+}
+
+void MainWindow::take_autofire_list(const ShowListFiles &files, bool name_being_saved)
+{
+    if (files.entries)
+        autofirelist = *files.entries;
     // A name still being saved beside the loop is the one the file is to hold.
-    if (!loop_jobs().busy(CurrentProjectJob))
-        autofire_current_proj_name = read_current_proj();
+    if (!name_being_saved)
+        autofire_current_proj_name = files.current;
 
     if (autofirelist.isEmpty()) {
         autofire_current_proj_name.clear();
@@ -112,6 +144,7 @@ void MainWindow::read_autofire_list()
 
 void MainWindow::write_current_proj()
 {
+    ++current_project_saves;
     write_beside_loop(CurrentProjectJob, [entry = autofire_current_proj_name] { return save_current_proj(entry); });
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/mainwindow.h"
 
+#include "app/paced_command.h"
 #include "app/startup.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
@@ -27,7 +27,7 @@ void MainWindow::install_uploaded_program()
                             return done;
                         *last = done;
                         if (done.outcome == ProgramInstall::Installed && !done.known_before)
-                            CommandRunner::instance().start(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs)->waitForEnd(stop.as_function());
+                            sync_in_job(stop);
                         return done;
                     },
                     [this](const ProgramInstallDone &done) { take_program_install(done); });

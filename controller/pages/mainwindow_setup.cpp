@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/loopjobs.h"
 #include "app/startup.h"
 #include "hw/backlight.h"
 #include "hw/commandrunner.h"
@@ -21,6 +22,8 @@
 #include <QSignalBlocker>
 
 namespace {
+
+const QString kTouchCalibrationJob = QStringLiteral("touch calibration");
 
 /** A language as its own speakers name it, which they find in the list whatever the window's
  *  language; a language the table does not know keeps its catalogue's name. */
@@ -282,21 +285,12 @@ void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()
 // go on while the operator touches its marks. One at a time.
 void MainWindow::start_touch_calibration()
 {
-    if (touch_calibration)
-        take_touch_calibration_end();
-    if (touch_calibration) {
+    if (loop_jobs().busy(kTouchCalibrationJob)) {
         qDebug() << "touch calibration still running";
         return;
     }
-    touch_calibration = CommandRunner::instance().startOnBoardOnly(korval_path(QStringLiteral("touch_calibrate")), {},
-                                                                   CommandRunner::TimeoutMs);
-}
-
-void MainWindow::take_touch_calibration_end()
-{
-    int exit_code = 0;
-    if (!touch_calibration->hasEnded(exit_code))
-        return;
-    touch_calibration.reset();
-    qDebug() << "touch_calibrate=" << exit_code;
+    loop_jobs().run(kTouchCalibrationJob, {}, [program = korval_path(QStringLiteral("touch_calibrate"))](const JobStop &stop) {
+        return CommandRunner::instance().startOnBoardOnly(program, {}, CommandRunner::TimeoutMs)
+            ->waitForEnd(stop.as_function());
+    }, [](int exit_code) { qDebug() << "touch_calibrate=" << exit_code; });
 }

@@ -7,10 +7,12 @@
 #include "ui_mainwindow.h"
 
 #include "app/dialogexec.h"
+#include "app/loopjobs.h"
 #include "app/numericdatemodel.h"
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 
 #include <QDebug>
 #include <QDir>
@@ -30,6 +32,7 @@ constexpr int kMaxListRows = 128;
 // Longest runs of the stick commands, ms, after which they are ended. A slow stick's script takes a
 // second or two; a hung one is ended and the next second asks again.
 constexpr int kPlugScriptLimitMs = 5000;
+const QString kUsbStickJob = QStringLiteral("usb stick");
 constexpr int kMountLimitMs = 10000;
 constexpr int kUmountLimitMs = 1000;
 // The keyboard (350 px) fits below a dialog this tall on the 800 px screen.
@@ -99,20 +102,16 @@ void MainWindow::on_pushButton_usb_disk_clicked()
 
 void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget *table)
 {
-    qDebug() << "file_name" << list_path;
+    fill_file_table(read_file_list(list_path), table);
+}
+
+void MainWindow::fill_file_table(QString text, QTableWidget *table)
+{
     qDebug() << "tableWidget_name" << table->objectName();
     table->clearContents();
     table->setRowCount(0);
-    if (QFileInfo(list_path).size() < 1)
+    if (text.isEmpty())
         return;
-    QString text;
-    QFile list(list_path);
-    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        text = QString::fromUtf8(list.readAll());
-        list.close();
-    } else {
-        qDebug() << "Can't open the file!";
-    }
     // The lists end the last name with a line break.
     text.chop(1);
     qDebug() << "line" << text;
@@ -130,15 +129,15 @@ void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget
 void MainWindow::refill_local_file_tables()
 {
     CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
-    fill_local_file_tables();
+    fill_local_file_tables(read_local_file_lists());
 }
 
-void MainWindow::fill_local_file_tables()
+void MainWindow::fill_local_file_tables(const QStringList &texts)
 {
-    file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list")), ui->tableWidget_usb_local_xml);
-    file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list")), ui->tableWidget_usb_local_scene);
-    file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist")), ui->tableWidget_usb_local_fire);
-    file_list_to_tableWidget(korval_path(QStringLiteral("manualfire_namelist")), ui->tableWidget_usb_local_fire_manual);
+    const std::array<QTableWidget *, 4> tables{ui->tableWidget_usb_local_xml, ui->tableWidget_usb_local_scene,
+                                               ui->tableWidget_usb_local_fire, ui->tableWidget_usb_local_fire_manual};
+    for (size_t kind = 0; kind < tables.size(); ++kind)
+        fill_file_table(texts.value(int(kind)), tables[kind]);
 }
 
 void MainWindow::refill_usb_file_tables(const QString &folder)
@@ -165,54 +164,53 @@ bool MainWindow::usb_disk_present()
     return present;
 }
 
-void MainWindow::start_usb_command(UsbCommand kind, const QString &program, const QStringList &arguments,
-                                   int limit_ms)
+// The stick's commands run beside the loop, one at a time: a detection starts when the last one of
+// them has ended.
+void MainWindow::run_usb_command(const QString &program, const QStringList &arguments, int limit_ms,
+                                 const std::function<void(int exit_code)> &ended)
 {
-    usb_command = CommandRunner::instance().start(program, arguments, limit_ms);
-    usb_command_kind = kind;
+    loop_jobs().run(kUsbStickJob, {}, [program, arguments, limit_ms](const JobStop &stop) {
+        return CommandRunner::instance().runInJob(program, arguments, limit_ms, stop.as_function());
+    }, ended);
+}
+
+bool MainWindow::usb_command_under_way() const
+{
+    return loop_jobs().busy(kUsbStickJob);
 }
 
 void MainWindow::usb_disk_detect()
 {
-    start_usb_command(UsbCommand::Plug, QStringLiteral("/bin/sh"), {korval_path(QStringLiteral("usb_disk_plug"))},
-                      kPlugScriptLimitMs);
+    // The plug script reports the stick in "upan", read with its end.
+    loop_jobs().run(kUsbStickJob, {}, [script = korval_path(QStringLiteral("usb_disk_plug")),
+                                       report = korval_path(QStringLiteral("upan"))](const JobStop &stop) {
+        StickReport plugged;
+        plugged.exit_code =
+            CommandRunner::instance().runInJob(QStringLiteral("/bin/sh"), {script}, kPlugScriptLimitMs, stop.as_function());
+        QFile upan(report);
+        plugged.reported = upan.size() >= 1;
+        if (!plugged.reported)
+            return plugged;
+        if (upan.open(QIODevice::ReadOnly | QIODevice::Text))
+            plugged.text = QString::fromUtf8(upan.read(64));
+        else
+            LogLine() << "Can't open the file!";
+        return plugged;
+    }, [this](const StickReport &plugged) { usb_disk_plug_ended(plugged); });
 }
 
-void MainWindow::take_usb_command_end()
+void MainWindow::usb_disk_plug_ended(const StickReport &plugged)
 {
-    int exit_code = -1;
-    if (!usb_command->hasEnded(exit_code))
-        return;
-    usb_command.reset();
-    switch (usb_command_kind) {
-    case UsbCommand::Plug:
-        return usb_disk_plug_ended(exit_code);
-    case UsbCommand::Mount:
-        return usb_disk_mount_ended(exit_code);
-    case UsbCommand::Umount:
-        qDebug() << "umount=" << exit_code;
-        return;
-    }
-}
-
-void MainWindow::usb_disk_plug_ended(int exit_code)
-{
-    qDebug() << "run usb_disk_plug=" << exit_code;
+    qDebug() << "run usb_disk_plug=" << plugged.exit_code;
     // The detection belongs to the page: a report that comes after the page was left is not acted on.
     if (current_page() != PageUsb)
         return;
-    QFile upan(korval_path(QStringLiteral("upan")));
-    const bool reported = upan.size() >= 1;
-    if (have_usb_disk && !reported)
+    if (have_usb_disk && !plugged.reported)
         return usb_disk_gone();
-    if (have_usb_disk || !reported)
+    if (have_usb_disk || !plugged.reported)
         return;
 
-    QString text;
-    if (upan.open(QIODevice::ReadOnly | QIODevice::Text))
-        text = QString::fromUtf8(upan.read(64));
-    else
-        qDebug() << "Can't open the file!";
+    const QString &text = plugged.text;
     const QString device = stick_device_name(text);
     if (device.isEmpty()) {
         qDebug().noquote() << "upan holds no device name, nothing mounted:" << text.left(16).toUtf8().toPercentEncoding();
@@ -221,7 +219,8 @@ void MainWindow::usb_disk_plug_ended(int exit_code)
     const QStringList arguments{QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"), QStringLiteral("utf8"),
                                 QStringLiteral("/dev/") + device, usb_mount_path()};
     qDebug() << arguments;
-    start_usb_command(UsbCommand::Mount, QStringLiteral("mount"), arguments, kMountLimitMs);
+    run_usb_command(QStringLiteral("mount"), arguments, kMountLimitMs,
+                    [this](int exit_code) { usb_disk_mount_ended(exit_code); });
 }
 
 // Taken on whatever page shows by then: the stick is mounted either way.
@@ -245,8 +244,8 @@ void MainWindow::usb_disk_gone()
     usb_info(tr("USB out"));
     ui->label_file_EXsource->setText(tr("USB Disk"));
     // A stick pulled while mounted leaves its mount behind: detach it lazily.
-    start_usb_command(UsbCommand::Umount, QStringLiteral("umount"), {QStringLiteral("-l"), usb_mount_path()},
-                      kUmountLimitMs);
+    run_usb_command(QStringLiteral("umount"), {QStringLiteral("-l"), usb_mount_path()}, kUmountLimitMs,
+                    [](int exit_code) { qDebug() << "umount=" << exit_code; });
     refill_usb_file_tables(QString());
     ui->label_usb->hide();
     ui->pushButton_usb_path->hide();

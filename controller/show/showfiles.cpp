@@ -31,9 +31,25 @@ QStringList show_list_entries(const QByteArray &text)
         if (plain_show_name(show_project_name(entry)))
             entries.append(entry);
         else
-            qDebug() << "project name is no plain file name, left out:" << entry;
+            LogLine() << "project name is no plain file name, left out:" << entry;
     }
     return entries;
+}
+
+ShowListFiles read_show_list_files()
+{
+    ShowListFiles files;
+    QFile list(korval_path(QStringLiteral("autofire/namelist")));
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
+        files.entries = show_list_entries(list.readAll());
+    else
+        LogLine() << "no autofire project file!";
+    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
+    if (current.open(QIODevice::ReadOnly | QIODevice::Text))
+        files.current = QString::fromUtf8(current.readAll()).trimmed();
+    else
+        LogLine() << "no autofire current project file!";
+    return files;
 }
 
 QString show_file_path(const QString &name, const QString &extension)

@@ -4,9 +4,7 @@
 // the touch calibration, cleaning the scenes and the factory reset; and the controls that the
 // settings file fills at start.
 
-#include "app/configfile.h"
-#include "app/loopjobs.h"
-#include "waitfor.h"
+#include "sidejobs.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
@@ -48,7 +46,7 @@ class TestSettingsPage : public QObject
     /** The settings file once what was asked was written beside the loop. */
     QString config() const
     {
-        QTest::qWaitFor([] { return !loop_jobs().busy(ConfigJob); }, generous_Wait_Ms);
+        settle_writes();
         return QString::fromUtf8(f.bytes("config"));
     }
     void start(const QByteArray &configText = QByteArray())
@@ -436,7 +434,7 @@ void TestSettingsPage::touchCalibrationNeverRuns()
     QCOMPARE(f.commands(), QStringList());
     f.click("pushButton_setup_touch_panel_calibrate");
     QCOMPARE(f.questions, (QStringList{"calibrate and reboot?", "calibrate and reboot?"}));
-    QCOMPARE(f.commands(), QStringList{f.path("touch_calibrate")});
+    WAIT_COMPARE(f.commands(), QStringList{f.path("touch_calibrate")});   // beside the loop
     QVERIFY(!QFile::exists(f.path("calibrated")));
 }
 

@@ -5,6 +5,7 @@
 
 #include "commandflood.h"
 #include "filebytes.h"
+#include "sidejobs.h"
 #include "filehandles.h"
 #include "heldscript.h"
 #include "showfixture.h"
@@ -19,8 +20,6 @@
 #include "show/audio_output.h"
 #include "app/configfile.h"
 #include "app/loopjobs.h"
-#include "app/paced_command.h"
-#include "show/showfiles.h"
 #include "show/showtime.h"
 
 #include "link/command_port.h"
@@ -116,13 +115,6 @@ class TestTcpLink : public QObject
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    /** Waits until the commands and the writes of files asked for have run beside the loop. */
-    void settle_paced_commands()
-    {
-        WAIT_VERIFY(!loop_jobs().busy(SyncJob) && !loop_jobs().busy(MixerJob) && !loop_jobs().busy(ConfigJob)
-                    && !loop_jobs().busy(CurrentProjectJob));
-    }
-
     void load_demo(bool ready)
     {
         pyroarm_key_flag = dmxarm_key_flag = ready;
@@ -208,7 +200,7 @@ private slots:
         load_demo(ready);
         auto_fire_mode = source;
         f.window->show_page(autofirePage ? MainWindow::PageAutoFire : MainWindow::PageHome);
-        settle_paced_commands();
+        WAIT_VERIFY(writes_settled());
         QFile::remove(CommandRunner::logPath());
         logged_lines().clear();
 
@@ -572,7 +564,7 @@ private slots:
         QVERIFY(QFileInfo(korval_path("dev_USER_folder.xml")).isDir());
         QCOMPARE(dev[0].isEmpty(), message == "\xF6\xFA");
         QCOMPARE(dev[1].isEmpty(), message == "\xF6\xFB");
-        settle_paced_commands();
+        WAIT_VERIFY(writes_settled());
         QStringList ran = commands();   // the writers' and the removal's, no shell
         ran.removeDuplicates();
         QCOMPARE(ran, QStringList{"sync"});
@@ -608,7 +600,7 @@ private slots:
         file.close();
         QVERIFY(signing::sign(f.root.filePath("maker.pem"), uploaded));
         f.window->show_page(MainWindow::PageHome);
-        settle_paced_commands();
+        WAIT_VERIFY(writes_settled());
         QFile::remove(CommandRunner::logPath());
     }
 
@@ -725,7 +717,7 @@ private slots:
         if (signature.endsWith("no key on the controller"))
             QVERIFY(QFile::remove(updateKey));
         f.window->show_page(MainWindow::PageHome);
-        settle_paced_commands();
+        WAIT_VERIFY(writes_settled());
         QFile::remove(CommandRunner::logPath());
         send("\xF5\xAA");
         // Read and checked beside the loop; the outcome follows on a later pass.

@@ -114,8 +114,8 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QCOMPARE(stickRows(), QStringList());
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
     const QString mount = stick().chopped(1);
-    QCOMPARE(f.commands().filter(QRegularExpression("mount")),
-             (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount, "umount -l " + mount}));
+    WAIT_COMPARE(f.commands().filter(QRegularExpression("mount")),
+                 (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + mount, "umount -l " + mount}));
 
     // The scripts ran beside the loop: no pass waited for one (a loop held by the slow script once
     // a second lost a fifth of its frames), and every step's frame reached the panel.
@@ -154,7 +154,7 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
     // The next second asks again, if the second that took the end did not; once the script
     // answers, the stick is there with its files.
     f.runToNextSecond();
-    QCOMPARE(f.commands(), (QStringList{plugScript, plugScript}));
+    WAIT_COMPARE(f.commands(), (QStringList{plugScript, plugScript}));
     WAIT_COMPARE(f.bytes("sleepers").count('\n'), 2);
     QVERIFY(QFile::copy(sampleRoot + "usb_disk_plug", f.path("usb_disk_plug.quick")));
     QVERIFY(QFile::remove(f.path("usb_disk_plug")));

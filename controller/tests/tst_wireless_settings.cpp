@@ -5,6 +5,7 @@
 
 #include "hw/dataroot.h"
 #include "showfixture.h"
+#include "sidejobs.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -33,8 +34,10 @@ class TestWirelessSettings : public QObject
     QPushButton *button(const char *name) const { return f.window->findChild<QPushButton *>(name); }
     int page() const { return f.window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(); }
 
+    /** The settings file once what was asked was written beside the loop. */
     QString configText() const
     {
+        settle_writes();
         QFile file(korval_path(QStringLiteral("config")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
@@ -178,6 +181,7 @@ private slots:
         QCOMPARE(int(custom_id), customId);
         QVERIFY(f.board.board->air().log().isEmpty());   // the modules are not told
         const bool taken = customId != 0x1234;
+        settle_writes();
         QCOMPARE(QFile::exists(korval_path(QStringLiteral("config"))), taken);
         if (taken)
             QVERIFY(configText().contains(

@@ -87,6 +87,7 @@ protected:
     void waitForDetection(bool mounted)
     {
         WAIT_VERIFY((f.runToNextSecond(), have_usb_disk == mounted));
+        WAIT_VERIFY(!f.window->usb_command_under_way());
     }
 
     void putShow(const QString &folder, const QString &name, bool wav = true) const

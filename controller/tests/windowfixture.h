@@ -6,9 +6,6 @@
 
 #include "dialoganswers.h"
 #include "app/globals.h"
-#include "app/loopjobs.h"
-#include "app/paced_command.h"
-#include "show/audio_output.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "dmx/superdmx_scene.h"
@@ -17,6 +14,7 @@
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "libraryroot.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -162,8 +160,8 @@ struct WindowFixture
         board.setUp();
         load_language();
         window = std::make_unique<MainWindow>();
-        // The mixer level and the sync that the start asked for run beside the loop.
-        QTest::qWaitFor([] { return !loop_jobs().busy(MixerJob) && !loop_jobs().busy(SyncJob); }, 30000);
+        // The mixer level and the current project that the start asked for follow beside the loop.
+        settle_writes();
         window_log_lines().clear();
         QFile::remove(CommandRunner::logPath());
     }

@@ -1,0 +1,26 @@
+#pragma once
+// What a window asked to run beside its loop, waited for: the commands and the writes of its own
+// files (the mixer, the sync, the settings file, the current project), which follow on later passes.
+
+#include "app/configfile.h"
+#include "app/loopjobs.h"
+#include "app/paced_command.h"
+#include "show/audio_output.h"
+#include "show/showfiles.h"
+#include "waitfor.h"
+
+/** True when no command or file write asked beside the loop waits or runs. */
+inline bool writes_settled()
+{
+    for (const QString &key : {SyncJob, MixerJob, ConfigJob, CurrentProjectJob}) {
+        if (loop_jobs().busy(key))
+            return false;
+    }
+    return true;
+}
+
+/** Runs the event loop (and so the window's passes) until the commands and writes asked for ran. */
+inline void settle_writes()
+{
+    QTest::qWaitFor(writes_settled, generous_Wait_Ms);
+}
