@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTableWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -139,6 +140,12 @@ class TestLinkReload : public QObject
 
     static int reloads_finished() { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); }
 
+    QString cue_cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = rig.window->findChild<QTableWidget *>("tableWidget_auto_dot")->item(row, column);
+        return item ? item->text() : QString();
+    }
+
     int fires_heard() const
     {
         int heard = 0;
@@ -208,6 +215,9 @@ private slots:
         QCOMPARE(box->text(), error);
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(status_lines().count(error), 1);
+        // The refused show lists no rows: none of the show it replaced stands as "Ready".
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(cue_cell(0, 3), QString());
 
         // The box stays; the panel's emergency stop is read and acts, and the frames go on.
         const LoopWatch underTheBox(*rig.panel);
@@ -238,6 +248,35 @@ private slots:
         QVERIFY(run_until([] { return !Emergency_stop; }, 5000));
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QVERIFY(open_boxes().isEmpty());
+    }
+
+    // A peer deletes the loaded show's files and sends F4 FF: the reload finds no show and unloads
+    // it, its cue table, its music and its file version with it. READY+FIRE on the panel and the
+    // link's play then play nothing and say so, and nothing reaches the air.
+    void deletedShowIsNeverPlayed()
+    {
+        start();
+        QVERIFY(!autofire_cue_list.isEmpty());
+        QVERIFY(p_dsp >= 0);
+        for (const QString &suffix : {".dot2", ".csv", ".wav"})
+            QVERIFY(QFile::remove(show_file(suffix)));
+        peer.write("\xF4\xFF");
+        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_reload_under_way(); }, 10000));
+        QCOMPARE(rig.window->findChild<QLabel *>("label_play_name")->text(), QStringLiteral("No project"));
+        QCOMPARE(rig.window->findChild<QLabel *>("label_dot_file_ver")->text(), QStringLiteral("File Ver : "));
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(cue_cell(0, 1), QString());
+        QCOMPARE(dot_row, 0);
+        QVERIFY(p_dsp < 0);
+
+        QVERIFY(ready_and_fire([] { return status_lines().contains(QStringLiteral("No autofire project!")); }));
+        peer.write(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
+        QVERIFY(run_until([] { return status_lines().contains(QStringLiteral("Not ready")); }, 10000));
+        const LoopWatch after(*rig.panel);
+        QVERIFY(run_until([&] { return after.passesRun() >= 100; }, 10000));
+        QCOMPARE(play_video_flag, 1);
+        QCOMPARE(fires_heard(), 0);
+        QVERIFY(boxes.isEmpty());
     }
 
     // From F4 FF until the new list is read and a show selected, READY+FIRE plays nothing and the

@@ -606,6 +606,8 @@ private:
     bool take_show_download_file(ShowRead &read);
     /** True when the show's cue list was read. */
     bool take_show_cue_list(ShowRead &read);
+    /** No show stays loaded: its download file, cue list, music and DMX values go. */
+    void unload_show();
     void unload_show_download_file();
     void empty_show_cue_list();
     void show_cue_window();

@@ -109,9 +109,12 @@ void MainWindow::take_show_list_reload(const ShowListReload &reload, TcpMode mod
     take_autofire_list(reload.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
     if (mode == TcpServer)
         qDebug() << "current_node_fire" << current_node_fire;
-    if (!autofirelist.isEmpty())
-        on_treeWidget_autofire_list_currentItemChanged(ui->treeWidget_autofire_list->topLevelItem(current_node_fire),
-                                                       nullptr);
+    // What is played is what is on disk now: with no show left the one loaded goes too, unless it
+    // plays (a client's reload leaves a running show alone).
+    if (autofirelist.isEmpty() && play_video_flag != 1)
+        refuse_show_selection(nullptr, nullptr);
+    else
+        load_current_project();
 }
 
 bool MainWindow::show_reload_under_way() const
@@ -222,30 +225,12 @@ void MainWindow::show_no_project()
 {
     loop_jobs().drop(ShowLoadJob);
     ui->label_play_name->setText(tr("No project"));
-    QTableWidget *table = ui->tableWidget_auto_dot;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QTableWidgetItem *item = table->item(row, column)) {
-                item->setText(QString());
-                item->setBackground(Qt::transparent);
-            }
-        }
-    }
+    unload_show();
     ui->horizontalSlider->setEnabled(false);
-    dot_row = 0;
-    dot_dmx_col = 0;
-    dot_fire_col = 0;
-    dot_ratio = 0;
-    dot_len_max = 0;
-    dot_file.close();
-    dot_file_index.close();
-    wav_file.close();
     csv_file.close();
     const QString zero = QStringLiteral("00:00:00:000");
     ui->label_time_len->setText(zero);
     ui->label_time_length->setText(zero);
-    std::fill(std::begin(have), std::end(have), u8(0));
-    ui->label_auto_slider->update();
     time_offset = 0;
     ui->label_time_offset->setText(QStringLiteral("0"));
 }

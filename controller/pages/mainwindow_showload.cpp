@@ -109,12 +109,13 @@ void MainWindow::take_loaded_show(ShowRead &read)
     const int musicCutFromMs = take_show_music(read);
     const bool loaded = take_show_download_file(read);
     const bool cuesRead = take_show_cue_list(read);
-    // Neither a download file nor a cue list that do not belong together is played or listed.
+    // Neither a download file nor a cue list that do not belong together is played or listed, nor
+    // the cue list of a show whose download file was refused: its rows would stand as "Ready".
     const bool cuesMatch = !loaded || !cuesRead || read.cues_match;
-    if (!cuesMatch) {
+    if (!cuesMatch)
         unload_show_download_file();
+    if (!loaded || !cuesMatch)
         empty_show_cue_list();
-    }
 
     // Said last, so that no other line of the loading hides it. A box that a peer's reload raises
     // waits for no one: the loop goes on under it.
@@ -131,6 +132,18 @@ void MainWindow::take_loaded_show(ShowRead &read)
         write_info(tr("Music file cut short:\n%1 of %2").arg(time_process_ms(wav_time_max), time_process_ms(musicCutFromMs)),
                    0xFFFFFF, 5);
     }
+}
+
+// No show stays loaded: its download file, its cue list, its music and its DMX values go.
+void MainWindow::unload_show()
+{
+    unload_show_download_file();
+    empty_show_cue_list();
+    close_audio_play_device();
+    wav_file.close();
+    no_wav_file = true;
+    zero_dmx_channels();
+    ui->label_dot_file_ver->setText(tr("File Ver : "));
 }
 
 // No show stays loaded: neither the previous one nor one that cannot be played.

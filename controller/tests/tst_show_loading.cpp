@@ -9,8 +9,10 @@
 #include "show/showtime.h"
 #include "showfixture.h"
 #include "show/wavheader.h"
+#include "waitfor.h"
 
 #include <QBuffer>
+#include <QTableWidget>
 #include <QTranslator>
 #include <QtEndian>
 #include <QtTest>
@@ -178,7 +180,7 @@ private slots:
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.text("label_play_name"), QStringLiteral("demo"));
         QCOMPARE(f.text("label_check_which_proj"), QStringLiteral("demo"));
-        QCOMPARE(file_bytes(f.root.path() + QStringLiteral("/autofire/current_proj")), QByteArray("[W]demo"));
+        WAIT_COMPARE(file_bytes(f.root.path() + QStringLiteral("/autofire/current_proj")), QByteArray("[W]demo"));
         QCOMPARE(f.text("label_time_length"), QStringLiteral("No wav file"));
         QVERIFY(no_wav_file);
 
@@ -334,7 +336,9 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(fire_dev_ch_used), sizeof fire_dev_ch_used),
                  QByteArray(sizeof fire_dev_ch_used, '\0'));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(have), sizeof have), QByteArray(sizeof have, '\0'));
-        QCOMPARE(autofire_cue_list.size(), 4);   // the cue list is still read
+        // A show that cannot be played lists no rows: neither its own nor those of the show before.
+        QVERIFY(autofire_cue_list.isEmpty());
+        QCOMPARE(f.window->findChild<QTableWidget *>("tableWidget_auto_dot")->item(0, 3)->text(), QString());
         if (!status.isEmpty()) {
             QCOMPARE(f.statusLines().count(status), 1);
             QCOMPARE(f.statusLines().last(), status);
@@ -607,7 +611,7 @@ private slots:
         QVERIFY(write_file(f.show_path(QStringLiteral("many"), QStringLiteral(".csv")), csv));
         f.select(QStringLiteral("many"));
         QCOMPARE(f.statusLines().count(QStringLiteral("wait...")), 1);
-        QCOMPARE(autofire_cue_list.size(), 2001);
+        QVERIFY(autofire_cue_list.isEmpty());   // read, but with no download file there is nothing to list
     }
 
     void wavHeaders_data()
