@@ -627,6 +627,8 @@ private:
     void show_offset_buttons();
     bool buttons_locked();
     void pause_show(const char *state);
+    /** While a reload is under way play waits for the new show: says so and returns true. */
+    bool refuse_play_during_reload();
     /** Shows the show's state (a source text: "Stop", "Play", "Pause", "Paused") in the Play/Stop box. */
     void show_play_state(const char *state);
     void show_project_list_title(const char *title);
@@ -660,6 +662,8 @@ private:
     void widen_type(int channels);
     bool write_shown_library();
     void read_user_library_again();
+    /** Removes the library files of the data root that pattern matches, and empties library. */
+    void remove_device_libraries(const QString &pattern, int library);
     void stop_output_for_library_edit(bool ready_off);
     bool load_scene(int scene, bool devices, bool cues);
     bool any_scene(bool cues, const std::function<bool()> &test);
@@ -769,10 +773,7 @@ private:
     /** What an install came to; the board reboots once the last one asked has ended. */
     void take_program_install(const ProgramInstallDone &done);
     void tcp_clear_scenes(u8 libraries);
-    void remove_device_libraries(const QString &pattern, int library);
     void tcp_info(const QString &text);
-    /** While a reload is under way play waits for the new show: says so and returns true. */
-    bool refuse_play_during_reload();
 
     // Settings page
     void setup_settings_page();

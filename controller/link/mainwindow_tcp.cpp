@@ -2,21 +2,16 @@
 // the heartbeat, and the one-message commands: reload the uploaded files, reboot, install an
 // uploaded program, clear the scenes and libraries and, on the autofire page, stop, play from a
 // position, pause and set the volume. A message is whatever one read returns, up to the bound of
-// link/command_port.h; nothing is answered to a byte command. What peers may ask for faster than it
-// is needed (a reload, the volume's mixer and file, the sync after a clear) is merged and run by the
-// loop after its own work, its commands beside the loop; a program install is read and checked on a
-// thread of its own, one at a time.
+// link/command_port.h; nothing is answered to a byte command. The work a message asks for runs
+// where it belongs: the reload and the install beside the loop (mainwindow_autofire_list.cpp,
+// mainwindow_program_install.cpp), merged and paced there.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/loopjobs.h"
 #include "app/paced_command.h"
 #include "app/startup.h"
-#include "files/lib_file_process.h"
 #include "files/library_files.h"
-#include "hw/background_command.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "link/command_port.h"
 #include "link/key_lamps.h"
@@ -25,10 +20,8 @@
 #include "show/showtime.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QHostAddress>
 #include <QSlider>
-#include <QTreeWidget>
 
 namespace {
 
@@ -185,17 +178,6 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
     }
 }
 
-bool MainWindow::refuse_play_during_reload()
-{
-    if (!show_reload_under_way())
-        return false;
-    const QString refusal = tr("Show list reloading, wait");
-    // Time code asks again with every frame: the line is written once while it shows.
-    if (ui->label_info->text() != refusal)
-        write_info(refusal, 0xFF0000, 5);
-    return true;
-}
-
 void MainWindow::tcp_clear_scenes(u8 libraries)
 {
     clean_all_scenes();
@@ -205,17 +187,6 @@ void MainWindow::tcp_clear_scenes(u8 libraries)
         remove_device_libraries(QStringLiteral("dev_USER*.xml"), 1);
     // One sync for the scenes and the libraries, however many clears come.
     sync_storage();
-}
-
-void MainWindow::remove_device_libraries(const QString &pattern, int library)
-{
-    // The files are matched here, not by a shell.
-    QDir root(data_root());
-    for (const QString &name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!root.remove(name))
-            qDebug() << "cannot remove" << root.filePath(name);
-    }
-    dev[library].clear();
 }
 
 void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -340,4 +341,15 @@ bool MainWindow::refuse_maker_library()
         return false;
     write_info(tr("Lib KORVAL can not be edited."), 0xFFFFFF, 5);
     return true;
+}
+
+void MainWindow::remove_device_libraries(const QString &pattern, int library)
+{
+    // The files are matched here, not by a shell.
+    QDir root(data_root());
+    for (const QString &name : root.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!root.remove(name))
+            qDebug() << "cannot remove" << root.filePath(name);
+    }
+    dev[library].clear();
 }

@@ -463,3 +463,14 @@ void MainWindow::on_pushButton_auto_ltc_clicked()
 {
     choose_time_source(3);
 }
+
+bool MainWindow::refuse_play_during_reload()
+{
+    if (!show_reload_under_way())
+        return false;
+    const QString refusal = tr("Show list reloading, wait");
+    // Time code asks again with every frame: the line is written once while it shows.
+    if (ui->label_info->text() != refusal)
+        write_info(refusal, 0xFF0000, 5);
+    return true;
+}
