@@ -6,8 +6,9 @@
 // whole message. None of it changes what the loop does, judged by its own passes, which a busy
 // machine makes late but not different: every fire command leaves in the same order as without the
 // peers, within a few passes of the pass that played its slot and never before it, every 40 ms
-// step's DMX frame reaches the panel, and no pass waits for a peer or works longer on its thread's
-// CPU clock than without them. Meanwhile the port keeps its bounds and serves the editor. How late
+// step's DMX frame reaches the panel, no handler of the loop's thread waits for what a peer asked
+// (the dialog seam reports a dialog or a command waited for there), and no pass works longer on its
+// thread's CPU clock than without them. Meanwhile the port keeps its bounds and serves the editor. How late
 // the frames and fires come on the real clock is measured by bench_controller_link_flood.
 
 #include "commandflood.h"
@@ -534,15 +535,13 @@ private slots:
         // Every step's frame, none lost to the peers; the panel reads them all.
         QVERIFY2(pressed.dmxFrames == pressed.steps,
                  qPrintable(QStringLiteral("%1 DMX frames in %2 steps").arg(pressed.dmxFrames).arg(pressed.steps)));
-        // No pass waits for a peer, nor does a peer's work lengthen the passes much past what the
-        // loop's own work takes without peers.
-        const LoopPasses::Work aloneWork = LoopPasses::work_of(alone->passes);
-        const LoopPasses::Work work = LoopPasses::work_of(pressed.passes);
-        const QString passes = QStringLiteral("most passes within %1 us of CPU (alone %2 us), longest asleep %3 us (alone %4 us)")
-                                   .arg(work.mostUs).arg(aloneWork.mostUs).arg(work.longestAsleepUs).arg(aloneWork.longestAsleepUs);
+        // A peer's work does not lengthen the passes much past what the loop's own work takes
+        // without peers (that none waits for it, the seam tells).
+        const qint64 aloneUs = LoopPasses::most_cpu_us(alone->passes);
+        const qint64 mostUs = LoopPasses::most_cpu_us(pressed.passes);
+        const QString passes = QStringLiteral("most passes within %1 us of CPU (alone %2 us)").arg(mostUs).arg(aloneUs);
         qInfo("%s", qPrintable(passes));
-        QVERIFY2(work.mostUs <= 2 * aloneWork.mostUs + kPassWorkMarginUs, qPrintable(passes));
-        QVERIFY2(work.longestAsleepUs <= LoopPasses::longest_sleep_us, qPrintable(passes));
+        QVERIFY2(mostUs <= 2 * aloneUs + kPassWorkMarginUs, qPrintable(passes));
         QVERIFY(boxes.isEmpty());
     }
 
@@ -593,6 +592,10 @@ private slots:
             flooding.start();
             flood_while_playing(port, message);
             received = logged("^rev: ");
+            // The check of a large file may end after the show on a busy machine: its answer is
+            // waited for before the window closes.
+            if (!status.isEmpty())
+                QVERIFY(run_until([&] { return status_lines().contains(status); }, generous_Wait_Ms));
         });
         const int seconds = int(flooding.elapsed() / 1000) + 2;
         QCOMPARE(pressed.fires.size(), alone->fires.size());
@@ -652,11 +655,10 @@ private slots:
         for (const char *suffix : {".dot2", ".csv", ".wav"})
             QFile::remove(root.filePath(QStringLiteral("autofire/late") + suffix));
 
-        // The list scripts run beside the loop: no pass waits for them.
-        const LoopPasses::Work work = LoopPasses::work_of(loop.passes().mid(floodFrom, floodTo - floodFrom));
-        qInfo("most passes within %lld us of CPU during the reloads, longest asleep %lld us", work.mostUs, work.longestAsleepUs);
-        QVERIFY2(work.longestAsleepUs <= LoopPasses::longest_sleep_us,
-                 qPrintable(QStringLiteral("a pass asleep %1 us").arg(work.longestAsleepUs)));
+        // The list scripts run beside the loop (no handler of the loop's thread waits for them: the
+        // seam tells).
+        qInfo("most passes within %lld us of CPU during the reloads",
+              LoopPasses::most_cpu_us(loop.passes().mid(floodFrom, floodTo - floodFrom)));
         // At most one reload a second, however many are asked for.
         const int seconds = int((floodToMs - floodFromMs) / 1000) + 2;
         QVERIFY2(asked > 10 * seconds && reloads >= 2 && reloads <= seconds && status_lines().count(QStringLiteral("TCP updata file.")) >= 1,

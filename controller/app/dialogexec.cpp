@@ -1,6 +1,7 @@
 #include "app/dialogexec.h"
 
-#include <QDebug>
+#include "hw/loop_handler.h"
+
 #include <QDialog>
 #include <QMessageBox>
 
@@ -11,14 +12,6 @@ DialogRunner &installedRunner()
     static DialogRunner runner;
     return runner;
 }
-
-std::function<void(QDialog &)> &waitInPassHandler()
-{
-    static std::function<void(QDialog &)> handler;
-    return handler;
-}
-
-int passDepth = 0;
 
 QString describe(QDialog &dialog)
 {
@@ -31,12 +24,7 @@ QString describe(QDialog &dialog)
 
 int exec_dialog(QDialog &dialog)
 {
-    if (main_loop_pass_running()) {
-        if (const auto &handler = waitInPassHandler())
-            handler(dialog);
-        else
-            qCritical().noquote() << "a dialog waits for its answer inside the main loop's pass:" << describe(dialog);
-    }
+    report_wait_in_loop_handler(QStringLiteral("a dialog waits for its answer: ") + describe(dialog));
     const DialogRunner &runner = installedRunner();
     if (!runner)
         return dialog.exec();
@@ -60,24 +48,4 @@ void open_dialog(QDialog &dialog)
 void set_dialog_runner(DialogRunner runner)
 {
     installedRunner() = std::move(runner);
-}
-
-void set_wait_in_pass_handler(std::function<void(QDialog &dialog)> handler)
-{
-    waitInPassHandler() = std::move(handler);
-}
-
-MainLoopPass::MainLoopPass()
-{
-    ++passDepth;
-}
-
-MainLoopPass::~MainLoopPass()
-{
-    --passDepth;
-}
-
-bool main_loop_pass_running()
-{
-    return passDepth > 0;
 }

@@ -2,8 +2,9 @@
 // Every dialog of the window is shown through this seam, so that tests answer it instead of a person
 // and never block. A dialog that waits for its answer runs an event loop of its own, and the main
 // loop's timer does not fire again while its own pass waits in one: the clock, the panel keys, DMX
-// and the link would stand still. So only a touch's own handler may wait (exec_dialog); what a pass
-// of the main loop shows is opened without waiting (open_dialog) and its answer taken when given.
+// and the link would stand still. So only a touch's own handler may wait (exec_dialog); what a
+// handler of the loop's thread shows (a pass, a socket's, a timer's: hw/loop_handler.h) is opened
+// without waiting (open_dialog) and its answer taken when given.
 
 #include <QtGlobal>
 
@@ -21,7 +22,7 @@ using DialogRunner = std::function<int(QDialog &dialog)>;
 constexpr int DialogLeftOpen = std::numeric_limits<int>::min();
 
 /** Runs dialog and waits for its answer, through the installed runner (QDialog::exec() unless a test
- *  set another). Never inside a pass of the main loop: there it is reported as a fault. */
+ *  set another). Never inside a handler of the loop's thread: there it is reported as a fault. */
 int exec_dialog(QDialog &dialog);
 
 /** Shows dialog modal and returns at once; its finished() signal brings the answer. An installed
@@ -30,19 +31,3 @@ void open_dialog(QDialog &dialog);
 
 /** Installs runner; an empty runner restores the person's answers. */
 void set_dialog_runner(DialogRunner runner);
-
-/** What is done when a dialog would wait inside a pass: a log line, or what a test sets (it fails);
- *  the dialog is run all the same. An empty handler restores the log line. */
-void set_wait_in_pass_handler(std::function<void(QDialog &dialog)> handler);
-
-/** Marks a pass of the main loop as running for as long as it lives. */
-class MainLoopPass
-{
-public:
-    MainLoopPass();
-    ~MainLoopPass();
-    Q_DISABLE_COPY(MainLoopPass)
-};
-
-/** True while a pass of the main loop is on the stack. */
-bool main_loop_pass_running();

@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/dialogexec.h"
+#include "hw/loop_handler.h"
 #include "dmx/cue_engine.h"
 #include "dmx/send_dmx_super.h"
 #include "dmx/simple_dmx.h"
@@ -29,7 +29,7 @@ int MainWindow::current_page() const
 
 void MainWindow::timer_out0()
 {
-    const MainLoopPass pass;
+    const LoopHandler pass;
     // 1
     system_tick += 10;
 

@@ -1,6 +1,7 @@
 // The hidden screensaver gesture: five taps on the home page's blank button within five seconds.
 
 #include "app/mainwindow.h"
+#include "hw/loop_handler.h"
 
 #include "link/key_lamps.h"
 #include "app/screensaver.h"
@@ -18,6 +19,7 @@ void MainWindow::on_pushButton_nc4_clicked()
 
 void MainWindow::screensaver_click_timer_out()
 {
+    const LoopHandler handler;
     screensaver_click_timer.stop();
     screensaver_click_times = 0;
 }

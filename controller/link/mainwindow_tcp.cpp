@@ -9,6 +9,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "hw/loop_handler.h"
+
 #include "app/paced_command.h"
 #include "app/startup.h"
 #include "files/library_files.h"
@@ -79,6 +81,7 @@ void MainWindow::connect_to_server()
 
 void MainWindow::onServerNewConnection()
 {
+    const LoopHandler handler;
     qDebug() << "onNewConnection";
     QTcpSocket *connection = tcp_server->nextPendingConnection();
     if (!connection)
@@ -93,6 +96,7 @@ void MainWindow::onServerNewConnection()
 
 void MainWindow::onServerDisconnected()
 {
+    const LoopHandler handler;
     auto *connection = qobject_cast<QTcpSocket *>(sender());
     if (!connection)
         return;
@@ -107,6 +111,7 @@ void MainWindow::onServerDisconnected()
 
 void MainWindow::onServerDataReady()
 {
+    const LoopHandler handler;
     auto *connection = qobject_cast<CommandSocket *>(sender());
     if (!connection)
         return;
@@ -118,6 +123,7 @@ void MainWindow::onServerDataReady()
 
 void MainWindow::processPendingDatagrams()
 {
+    const LoopHandler handler;
     if (const std::optional<QByteArray> message = tcp_client->take_message())
         tcp_message(tcp_client, *message, TcpClient);
 }
@@ -242,6 +248,7 @@ void MainWindow::tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMo
 
 void MainWindow::startTransfer()
 {
+    const LoopHandler handler;
     tcp_info(tr("Connected!"));
     qDebug() << "connect server ok!";
     network_flag = true;
@@ -251,6 +258,7 @@ void MainWindow::startTransfer()
 
 void MainWindow::connect_server_timer_out()
 {
+    const LoopHandler handler;
     qDebug() << "heartbeat";
     tcp_client->write(kHeartbeat);
     // The watchdog counts from the first heartbeat left unanswered: restarted by every heartbeat,
@@ -261,6 +269,7 @@ void MainWindow::connect_server_timer_out()
 
 void MainWindow::connect_server_overtime_timer_out()
 {
+    const LoopHandler handler;
     if (network_flag) {
         tcp_info(tr("Connect broken!"));
         qDebug() << "tcp overtime";
@@ -275,6 +284,7 @@ void MainWindow::connect_server_overtime_timer_out()
 
 void MainWindow::displayError(QAbstractSocket::SocketError error)
 {
+    const LoopHandler handler;
     qDebug() << "tcp client error" << error << tcp_client->errorString();
     network_flag = false;
 }

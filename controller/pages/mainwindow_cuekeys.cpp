@@ -4,6 +4,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "hw/loop_handler.h"
+
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 #include "link/key_lamps.h"
@@ -54,6 +56,7 @@ void MainWindow::pushbutton_super_locked_key_clicked(int column)
 
 void MainWindow::key_timer_out()
 {
+    const LoopHandler handler;
     key_timer.stop();
     key_long_touch = true;
     pushbutton_super_locked_key_double_clicked(which_key);

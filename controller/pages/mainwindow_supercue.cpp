@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "hw/loop_handler.h"
+
 #include "dmx/cue_keys.h"
 #include "dmx/superdmx_scene.h"
 #include "hw/dataroot.h"
@@ -332,6 +334,7 @@ void MainWindow::on_tableWidget_super_cue_itemClicked(QTableWidgetItem *)
 
 void MainWindow::cue_table_timer_out()
 {
+    const LoopHandler handler;
     cue_table_timer.stop();
     const QList<QTableWidgetItem *> selected = ui->tableWidget_super_cue->selectedItems();
     if (selected.size() != 1 || selected.first()->row() != 0)

@@ -1,9 +1,11 @@
 #pragma once
 // Tests answer the controller's dialogs in place of a person. A dialog that would wait for its
-// answer inside a pass of the main loop fails the test that opened it: while it waited, the loop
-// would stand still (no clock, no panel key, no DMX frame).
+// answer, or a command waited for, inside a handler of the loop's thread (a pass, a socket's, a
+// timer's) fails the test: while it waited, the loop would stand still (no clock, no panel key, no
+// DMX frame).
 
 #include "app/dialogexec.h"
+#include "hw/loop_handler.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -20,8 +22,8 @@ inline std::function<void()> &meanwhile_next_dialog()
     return meanwhile;
 }
 
-/** Answers every dialog with runner from now on, and fails the test on a dialog that waits inside
- *  a main loop pass. */
+/** Answers every dialog with runner from now on, and fails the test on anything that waits inside
+ *  a handler of the loop's thread. */
 inline void answer_dialogs_with(DialogRunner runner)
 {
     set_dialog_runner([runner = std::move(runner)](QDialog &dialog) {
@@ -29,11 +31,8 @@ inline void answer_dialogs_with(DialogRunner runner)
             meanwhile();
         return runner(dialog);
     });
-    set_wait_in_pass_handler([](QDialog &dialog) {
-        const auto *box = qobject_cast<QMessageBox *>(&dialog);
-        const QString what = box ? box->text() : QString::fromLatin1(dialog.metaObject()->className());
-        QTest::qFail(qPrintable(QStringLiteral("a dialog waits for its answer inside a main loop pass: ") + what),
-                     __FILE__, __LINE__);
+    set_wait_in_loop_handler([](const QString &what) {
+        QTest::qFail(qPrintable(QStringLiteral("inside a handler of the loop's thread, ") + what), __FILE__, __LINE__);
     });
 }
 
@@ -42,5 +41,5 @@ inline void stop_answering_dialogs()
 {
     meanwhile_next_dialog() = {};
     set_dialog_runner({});
-    set_wait_in_pass_handler({});
+    set_wait_in_loop_handler({});
 }
