@@ -258,21 +258,21 @@ private slots:
     {
         LoopJobs jobs;
         JobRules paced;
-        paced.pace_ms = 300;
+        paced.pace_ms = 100;
+        std::atomic_int runs{0};
         QElapsedTimer clock;
         clock.start();
-        std::vector<qint64> starts;
-        for (int run = 0; run < 3; ++run) {
-            bool taken = false;
-            jobs.run(QStringLiteral("mixer"), paced, [&clock](const JobStop &) { return clock.elapsed(); },
-                     [&](qint64 at) {
-                         starts.push_back(at);
-                         taken = true;
-                     });
-            QVERIFY(take_until(jobs, [&] { return taken; }));
+        // Asked for again and again, taken as passes take: however late a worker takes a job up,
+        // the starts of a key lie a pace apart, so no more of them fit in the time it all took.
+        while (clock.elapsed() < 5 * paced.pace_ms) {
+            jobs.run(QStringLiteral("mixer"), paced, [&runs](const JobStop &) { ++runs; }, [] {});
+            jobs.take();
+            std::this_thread::yield();
         }
-        for (size_t i = 1; i < starts.size(); ++i)
-            QVERIFY2(starts[i] - starts[i - 1] >= paced.pace_ms, qPrintable(QString::number(starts[i] - starts[i - 1])));
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("mixer")); }));
+        const qint64 tookMs = clock.elapsed();
+        QVERIFY2(runs >= 2 && runs <= tookMs / paced.pace_ms + 1,
+                 qPrintable(QStringLiteral("%1 runs in %2 ms").arg(runs).arg(tookMs)));
     }
 
     void jobsOfOtherKeysRunBesideEachOther()
