@@ -55,6 +55,9 @@ struct cue_table;
 struct dev_effect;
 struct device;
 
+/** The job of the touch calibration program beside the loop. */
+inline const QString TouchCalibrationJob = QStringLiteral("touch calibration");
+
 class MainWindow : public QMainWindow, public ColourTheme
 {
     Q_OBJECT

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kTouchCalibrationJob = QStringLiteral("touch calibration");
-
 /** A language as its own speakers name it, which they find in the list whatever the window's
  *  language; a language the table does not know keeps its catalogue's name. */
 QString own_name(const QString &language)
@@ -285,11 +283,11 @@ void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()
 // go on while the operator touches its marks. One at a time.
 void MainWindow::start_touch_calibration()
 {
-    if (loop_jobs().busy(kTouchCalibrationJob)) {
+    if (loop_jobs().busy(TouchCalibrationJob)) {
         qDebug() << "touch calibration still running";
         return;
     }
-    loop_jobs().run(kTouchCalibrationJob, {}, [program = korval_path(QStringLiteral("touch_calibrate"))](const JobStop &stop) {
+    loop_jobs().run(TouchCalibrationJob, {}, [program = korval_path(QStringLiteral("touch_calibrate"))](const JobStop &stop) {
         return CommandRunner::instance().startOnBoardOnly(program, {}, CommandRunner::TimeoutMs)
             ->waitForEnd(stop.as_function());
     }, [](int exit_code) { qDebug() << "touch_calibrate=" << exit_code; });

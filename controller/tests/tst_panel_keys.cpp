@@ -3,6 +3,7 @@
 // combination and the lamp word; then the editor-built demo show played through the main loop on
 // the simulated board, its fire commands logged by the firing modules.
 
+#include "app/loopjobs.h"
 #include "hw/commandrunner.h"
 #include "link/key_lamps.h"
 #include "app/emergency_stop2.h"
@@ -237,9 +238,12 @@ private slots:
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         f.window->show_page(MainWindow::PageHome);
         play_video_flag = playState;
-        press(sequence);
+        // Each word as the panel sends it, a pass apart, a calibration taken in before the next.
+        for (int key : sequence) {
+            press({key});
+            QVERIFY(f.board.run_passes_while(*f.window, [] { return loop_jobs().busy(TouchCalibrationJob); }));
+        }
         play_video_flag = 1;
-        f.run(2);
         QCOMPARE(commandLog().filter(QStringLiteral("touch_calibrate")).size(), runs);
         QVERIFY(!QFile::exists(ran));
     }

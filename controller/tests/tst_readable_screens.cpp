@@ -363,7 +363,7 @@ void TestReadableScreens::everyPage()
     touch("pushButton_main_autofire");
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
-    f.run(10);
+    QVERIFY(f.wait_for_load());
     look(QStringLiteral("autofire_show"), faults);
     touch("pushButton_back");
     touch("pushButton_main_superdmx");
@@ -440,7 +440,7 @@ void TestReadableScreens::pagesAtWork()
     touch("pushButton_main_autofire");
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
-    run(10);
+    QVERIFY(f.wait_for_load());
     touch("pushButton_back");
     touch("pushButton_main_checkslave");
     QCOMPARE(f.page(), int(MainWindow::PageCheckSlave));
@@ -1022,7 +1022,7 @@ void TestReadableScreens::autoFireLineAfterAShow()
     touch("pushButton_main_autofire");
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
-    f.run(10);
+    QVERIFY(f.wait_for_load());
     auto *rewind = f.widget<QPushButton>("pushButton_auto_rewind");
     const QFont before = rewind->font();
     panel = std::make_unique<PanelSimulator>();

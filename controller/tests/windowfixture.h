@@ -208,6 +208,9 @@ struct WindowFixture
     /** Main loop passes, 10 ms of board time each. */
     void run(int passes) { board.run_passes(*window, passes); }
 
+    /** Passes until no chosen show is being read beside the loop (within 30 s). */
+    bool wait_for_load() { return board.run_passes_while(*window, [this] { return window->show_load_under_way(); }); }
+
     /** Passes up to and including the next once-a-second pass. */
     void runToNextSecond()
     {
