@@ -116,7 +116,8 @@ void TestUsbPage::deviceNameFromThePlugScript()
         f.runToNextSecond();
         QTest::qWait(100);
     }
-    f.run(1);
+    // The mount the detection asked for runs beside the loop.
+    QVERIFY(f.board.run_passes_while(*f.window, [this] { return f.window->usb_command_under_way(); }));
 
     QCOMPARE(have_usb_disk, !mounted.isEmpty());
     QCOMPARE(f.statusLines().contains("USB in"), !mounted.isEmpty());
