@@ -71,11 +71,21 @@ Cost wheel_In(CueWindow &editor)
 Cost select_All(CueWindow &editor)
 {
     const QPoint near_The_End = editor.cue_Point(0.99, 300);
-    editor.painted([&] {
+    const auto click = [&] {
         editor.mouse(QEvent::MouseButtonPress, near_The_End, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         editor.mouse(QEvent::MouseButtonRelease, near_The_End, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    });
-    return editor.painted([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
+    };
+    const auto select = [&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); };
+    // In the window without cues neither has anything to paint: its floor is their events' own work.
+    if (editor.cue_Dialog->cue_List.isEmpty()) {
+        click();
+        return cost_of([&select] {
+            select();
+            QCoreApplication::processEvents();
+        });
+    }
+    editor.painted(click);
+    return editor.painted(select);
 }
 
 /** The figures of one fresh process of BM_First_View, in the order it prints them, each wall and
@@ -91,8 +101,9 @@ constexpr int first_Step_Figures = int(sizeof(FirstSteps) / sizeof(double));
  *  then the same warm. Prints FirstSteps' figures in one line. */
 int first_Steps(int cues)
 {
-    CueWindow editor;
+    // The window made last answers the file dialog: the show's.
     EmptyWindow empty;
+    CueWindow editor;
     FirstSteps steps{};
     // The project opens with its first five seconds in view; the designer then looks at the
     // whole show, steps into it with the wheel and selects every cue.
