@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 /** Deletes each of objects once, beside the caller; nothing else may refer to them any more. */
 template <typename T> void delete_Beside(QVector<T *> objects)
@@ -17,4 +18,10 @@ template <typename T> void delete_Beside(QVector<T *> objects)
         std::sort(objects.begin(), objects.end(), std::less<T *>());
         qDeleteAll(objects.begin(), std::unique(objects.begin(), objects.end()));
     });
+}
+
+/** Deletes object beside the caller; nothing else may refer to it any more. */
+template <typename T> void delete_Beside(std::unique_ptr<T> object)
+{
+    QThreadPool::globalInstance()->start([object = object.release()] { delete object; });
 }

@@ -1,5 +1,7 @@
 #include "labellines.h"
 
+#include "gui/deletebeside.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -9,9 +11,9 @@
 namespace {
 
 /** What a line laid out alone costs kept: about its glyphs. */
-int glyph_Count(const QList<QGlyphRun> &runs)
+int glyph_Count(const QVector<quint32> &glyphs, const QList<QGlyphRun> &runs)
 {
-    int count = 1;
+    int count = 1 + glyphs.size();
     for (const QGlyphRun &run : runs)
         count += run.glyphIndexes().size();
     return count;
@@ -38,16 +40,30 @@ LabelLines::LabelLines(const QFont &font, bool times_Share_Width)
     : font(font)
     , leading(QFontMetricsF(font).leading())
     , times_Share_Width(times_Share_Width)
-    , lines(line_Budget)
+    , plain_Lines(std::make_unique<Lines>(line_Budget))
+    , run_Lines(line_Budget)
 {
+    // Laid out before the line font is known, the digits are held as a run.
     const QString digits = QStringLiteral("0123456789");
     const Line laid = line_Of(digits);
-    if (laid.runs.size() == 1 && laid.runs.first().glyphIndexes().size() == digits.size()) {
+    if (!laid.plain() && laid.one_Run_Glyphs() == digits.size()) {
         digit_Glyphs = laid.runs.first().glyphIndexes();
         line_Font = laid.runs.first().rawFont();
         one_Text.setRawFont(line_Font);
     }
     glyph_Alphas.emplace(line_Font);
+}
+
+LabelLines::~LabelLines()
+{
+    delete_Beside(std::move(plain_Lines));
+}
+
+int LabelLines::Line::one_Run_Glyphs() const
+{
+    if (plain())
+        return glyphs.size();
+    return runs.size() == 1 ? runs.first().glyphIndexes().size() : -1;
 }
 
 bool LabelLines::stands_Alone(const QString &text)
@@ -98,16 +114,26 @@ bool LabelLines::stands_Alone(const QString &text)
 
 LabelLines::Line LabelLines::line_Of(const QString &text)
 {
-    if (const Line *known = lines.object(text))
+    if (const Line *known = plain_Lines->object(text))
+        return *known;
+    if (const Line *known = run_Lines.object(text))
         return *known;
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    auto *laid = new Line{layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(), line.height()};
+    auto *laid = new Line{{}, {}, layout.glyphRuns(), line.horizontalAdvance(), line.naturalTextWidth(), line.height()};
+    if (laid->runs.size() == 1 && line_Font.isValid()) {
+        const QGlyphRun &run = laid->runs.first();
+        if (run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == line_Font) {
+            laid->glyphs = run.glyphIndexes();
+            laid->positions = run.positions();
+            laid->runs.clear();
+        }
+    }
     // Held as a copy: a line kept later may push this one out.
     const Line held = *laid;
-    lines.insert(text, laid, glyph_Count(held.runs));
+    (held.plain() ? *plain_Lines : run_Lines).insert(text, laid, glyph_Count(held.glyphs, held.runs));
     return held;
 }
 
@@ -136,7 +162,7 @@ template <typename Take> void LabelLines::each_Line(const QString &text, Take ta
             std::transform(begin, begin + length, line_Text.data(),
                            [](QChar c) { return is_Time_Digit(c) ? QChar(QLatin1Char('0')) : c; });
             const Line shape = line_Of(line_Text);
-            time = shape.runs.size() == 1 && shape.runs.first().glyphIndexes().size() == length;
+            time = shape.one_Run_Glyphs() == length;
             if (time)
                 take(shape, from, true);
         }
@@ -157,26 +183,43 @@ bool LabelLines::place(const QString &text, const QSize &label)
     placed.clear();
     bool one_Run = true;
     each_Line(text, [&](const Line &line, int from, bool time) {
-        const QPointF at((label.width() - line.advance) / 2, top);
-        for (const QGlyphRun &run : line.runs) {
-            one_Run &= run.flags() == QGlyphRun::GlyphRunFlags() && run.rawFont() == line_Font;
-            placed.push_back({run, at, time ? from : -1});
-        }
+        placed.push_back({line, QPointF((label.width() - line.advance) / 2, top), time ? from : -1});
+        one_Run &= line.plain();
         top += line.height + leading;
     });
     if (!one_Run)
         return false;
     glyphs.clear();
     positions.clear();
-    for (const Placed &run : placed) {
+    for (const Placed &line : placed) {
         const int first = glyphs.size();
-        glyphs += run.run.glyphIndexes();
-        if (run.time_From >= 0)
-            put_Time_Digits(text, run.time_From, glyphs.data() + first, glyphs.size() - first);
-        for (const QPointF &position : run.run.positions())
-            positions.append(position + run.at);
+        glyphs += line.line.glyphs;
+        if (line.time_From >= 0)
+            put_Time_Digits(text, line.time_From, glyphs.data() + first, glyphs.size() - first);
+        for (const QPointF &position : line.line.positions)
+            positions.append(position + line.at);
     }
     return true;
+}
+
+void LabelLines::draw_Line(QPainter &painter, const QString &text, const Placed &line)
+{
+    QList<QGlyphRun> runs = line.line.runs;
+    if (line.line.plain() && !line.line.glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(line_Font);
+        run.setGlyphIndexes(line.line.glyphs);
+        run.setPositions(line.line.positions);
+        runs.append(run);
+    }
+    for (QGlyphRun &run : runs) {
+        if (line.time_From >= 0) {
+            QVector<quint32> digits = run.glyphIndexes();
+            put_Time_Digits(text, line.time_From, digits.data(), digits.size());
+            run.setGlyphIndexes(digits);
+        }
+        painter.drawGlyphRun(line.at, run);
+    }
 }
 
 bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, const QSize &label)
@@ -189,17 +232,8 @@ bool LabelLines::draw(const QString &text, const QColor &colour, QImage &image, 
     painter.setClipRect(QRect(QPoint(0, 0), label));
     painter.setPen(colour);
     if (!one_Run) {
-        for (const Placed &run : placed) {
-            if (run.time_From < 0) {
-                painter.drawGlyphRun(run.at, run.run);
-                continue;
-            }
-            QGlyphRun time = run.run;
-            QVector<quint32> digits = time.glyphIndexes();
-            put_Time_Digits(text, run.time_From, digits.data(), digits.size());
-            time.setGlyphIndexes(digits);
-            painter.drawGlyphRun(run.at, time);
-        }
+        for (const Placed &line : placed)
+            draw_Line(painter, text, line);
         return true;
     }
     one_Text.setGlyphIndexes(glyphs);

@@ -11,8 +11,11 @@
 #include <QRawFont>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 /** How the timeline lays out a label's text, as the plot lays out a text item: lines centred,
  *  one under the other, from the top. */
@@ -37,6 +40,9 @@ public:
     /** Lines of font, laid out as the timeline's labels lay out theirs: centred, one under the
      *  other; times_Share_Width tells that every time has one width, its digits one advance. */
     LabelLines(const QFont &font, bool times_Share_Width);
+    ~LabelLines();
+    LabelLines(const LabelLines &) = delete;
+    LabelLines &operator=(const LabelLines &) = delete;
 
     /** Draws text in colour into the part of image of the label's size at its top left (clear,
      *  one pixel a device pixel) as the painter draws the whole text into an image of that
@@ -55,13 +61,23 @@ public:
 
 private:
     /** A line laid out alone: its glyphs at their places from its top left, its advance, the
-     *  width of its text and its height. */
+     *  width of its text and its height. A line of one plain run in the line font, as most are,
+     *  holds its glyphs and positions alone, no runs: without a font of its own it may be freed
+     *  on any thread. */
     struct Line {
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
         QList<QGlyphRun> runs;
         qreal advance = 0;
         qreal width = 0;
         qreal height = 0;
+
+        bool plain() const { return runs.isEmpty(); }
+        /** The count of glyphs of its one run; -1 where it has more runs. */
+        int one_Run_Glyphs() const;
     };
+    using Lines = QCache<QString, Line>;
+    struct Placed;
     /** Calls take(line laid out, where it starts in text, whether it is a time's) for each line
      *  of text; a time's line is the line of its shape (every digit a zero), whose glyphs
      *  put_Time_Digits makes the time's own. */
@@ -77,6 +93,9 @@ private:
     static bool stands_Alone(const QString &text);
     /** text laid out alone, kept. */
     Line line_Of(const QString &text);
+    /** Draws line's glyphs with painter at at, the digits of its time from time_From in text
+     *  where that is not -1. */
+    void draw_Line(QPainter &painter, const QString &text, const Placed &line);
 
     QFont font;
     qreal leading;
@@ -84,8 +103,10 @@ private:
     /** The glyph of each digit, in the font's one run of "0123456789"; empty where the digits
      *  are not laid out one glyph each. */
     QVector<quint32> digit_Glyphs;
-    /** Lines by text; a line costs its glyphs. */
-    QCache<QString, Line> lines;
+    /** Lines by text, plain ones and those of runs apart; a line costs its glyphs. The plain
+     *  ones, tens of thousands of a large show's labels, are freed beside the closing window. */
+    std::unique_ptr<Lines> plain_Lines;
+    Lines run_Lines;
     /** The line (or time line's shape) laid out last, kept for its room. */
     QString line_Text;
     /** The font the label font lays digits out in, most lines in it too, and the glyphs of a
@@ -94,9 +115,9 @@ private:
     QGlyphRun one_Text;
     QVector<quint32> glyphs;
     QVector<QPointF> positions;
-    /** A line's run at its place, kept for its room. */
+    /** A line at its place on a label, kept for its room. */
     struct Placed {
-        QGlyphRun run;
+        Line line;
         QPointF at;
         int time_From;  ///< where its time starts in the text, -1 for a line of no time
     };
