@@ -50,6 +50,8 @@ class CommandSocket;
 class QTcpSocket;
 class QTreeWidget;
 class QTreeWidgetItem;
+enum class UpdateStaging;
+struct StickCopy;
 class screensaver;
 struct cue_table;
 struct dev_effect;
@@ -122,6 +124,8 @@ public:
 
     /** True from the selection of a show until the loop has taken its files, read beside it. */
     bool show_load_under_way() const { return loop_jobs().busy(ShowLoadJob); }
+    /** True from a copy button of the USB page until the loop has taken its copy, made beside it. */
+    bool stick_copy_under_way() const;
 
     // Panel keys (mainwindow_keys.cpp)
     /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
@@ -765,7 +769,20 @@ private:
     void tcp_byte_command(const QByteArray &message, TcpMode mode);
     void tcp_show_command(u8 b0, u8 b1, const QByteArray &message, TcpMode mode);
     // The reload of the file lists and the show list (pages/mainwindow_autofire_list.cpp)
-    struct ShowListReload;
+    /** What the list scripts wrote, read beside the loop: the local file lists and, when asked, the
+     *  show list. */
+    struct ShowListReload
+    {
+        QStringList local_lists;   ///< the texts of the local list files
+        int list_script_exit = -1;
+        ShowListFiles show_list;
+    };
+    /** Beside the loop: "read_local_sh" and its lists, and with shows the show list script and its
+     *  lists. */
+    static ShowListReload read_lists_in_job(const JobStop &stop, bool shows);
+    /** The lists read beside the loop into the tables and, with shows, the show list; saves_before
+     *  the current project's saves when they were asked for. */
+    void take_lists(const ShowListReload &lists, bool shows, int saves_before);
     /** Reloads the file lists and the show list beside the loop, as the link's F4 FF asks, then
      *  selects the current show; false when it merged into the reload under way. */
     bool reload_show_list(TcpMode mode);
@@ -803,6 +820,11 @@ private:
                          const std::function<void(int exit_code)> &ended);
     void usb_disk_detect();
     void usb_disk_plug_ended(const StickReport &plugged);
+    /** The stick's installer, read, checked and written to the data root beside the loop: the
+     *  refusal shown, or the installer started once no command of the stick runs. */
+    void take_update_staging(UpdateStaging staged, const QString &installed);
+    void start_staged_installer();
+    void update_installer_ended(int exit_code);
     void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
     void refill_local_file_tables();
@@ -821,13 +843,20 @@ private:
     /** The names selected in table for a copy, when a stick is there and their count fits; else
      *  empty, the refusal shown. */
     QStringList selected_file_names(QTableWidget *table, int least, int exactly = 0);
-    /** Copies each file whole and reports them all at once, "Copy ... complete" and "Copy ... failed". */
-    void copy_usb_files(const QString &from_folder, const QStringList &names, const QString &to_folder);
     /** The status lines of copies: the files copied and, with failure ("Copy %1 ..."), those that
      *  were not. */
     QStringList copy_report(const QStringList &copied, const QStringList &failed, const QString &failure) const;
+    /** What a copy asks to be read anew beside the loop once it is made. */
+    enum class ListsAfterCopy { Stick, Local, LocalAndShows };
+    /** Runs copy beside the loop, one copy after the other, then the lists of the side copied to
+     *  and "sync"; hands what the copy came to to copied on the loop's thread, with the tables
+     *  and the show list filled anew; "Starting copy,please wait." meanwhile. */
+    void run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy lists,
+                        std::function<void(const StickCopy &)> copied);
+    /** "Copy ... complete" and "Copy ... failed" for the files copied. */
+    void show_copied(const StickCopy &copy);
     void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
-    bool import_library(const QString &name);
+    void take_library_import(const StickCopy &copy, const QStringList &misnamed);
 
     Ui::MainWindow *ui;
     // Super DMX page: the cue keys of both DMX pages (entry c + 8 repeats c), the link bars,
@@ -870,6 +899,8 @@ private:
     u32 info_bg = 0x323232;
     int usb_return_page = PageHome;
     bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
+    QString staged_installer;   // written and checked, to run once no stick command runs
+    bool update_installing = false;   // the stick's installer runs
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
     bool module_request_late = false;   // the radios listened only after the last request's answers could come

@@ -93,9 +93,14 @@ void MainWindow::timer_out0()
         show_dmx_frame_sent();
     }
 
-    // 12: the stick commands run beside the loop; a detection starts only when the last has ended.
-    if (current_page() == PageUsb && system_tick % 1000 == 0 && !usb_command_under_way())
-        usb_disk_detect();
+    // 12: the stick commands run beside the loop; a detection starts only when the last has ended,
+    // and an installer taken off the stick before it.
+    if (!usb_command_under_way()) {
+        if (!staged_installer.isEmpty())
+            start_staged_installer();
+        else if (current_page() == PageUsb && system_tick % 1000 == 0)
+            usb_disk_detect();
+    }
 
     // 13
     if (current_page() == PageCheckSlave)

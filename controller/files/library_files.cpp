@@ -3,11 +3,12 @@
 #include "app/globals.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
+#include "files/outside_file.h"
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -33,7 +34,7 @@ void remove_libraries_but(const QString &keep)
     QDir root(data_root());
     for (const QString &name : root.entryList(QDir::Files | QDir::System)) {
         if (name != keep && library_kind(name) == kind && !root.remove(name))
-            qDebug().noquote() << "cannot remove" << root.filePath(name);
+            LogLine().noquote() << "cannot remove" << root.filePath(name);
     }
 }
 
@@ -41,14 +42,17 @@ void remove_libraries_but(const QString &keep)
 
 bool library_file_readable(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    QString why;
+    if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+        LogLine().noquote() << "device library not read:" << path << why;
         return false;
+    }
     QXmlStreamReader xml(&file);
     while (!xml.atEnd())
         xml.readNext();
     if (xml.hasError() || file.error() != QFileDevice::NoError) {
-        qDebug().noquote() << "device library damaged:" << path << xml.errorString();
+        LogLine().noquote() << "device library damaged:" << path << xml.errorString();
         return false;
     }
     return true;

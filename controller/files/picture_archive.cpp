@@ -3,10 +3,10 @@
 #include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
+#include "hw/logline.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -80,11 +80,11 @@ int unpack_scene_pictures(const QString &archive, int scene, const QString &pict
     ArchiveReader reader(archive_read_new(), &archive_read_free);
     archive_read_support_format_tar(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archive).constData(), 64 * 1024) != ARCHIVE_OK) {
-        qDebug().noquote() << "picture archive not readable:" << archive << archive_error_string(reader.get());
+        LogLine().noquote() << "picture archive not readable:" << archive << archive_error_string(reader.get());
         return -1;
     }
     if (!QDir().mkpath(picture_folder)) {
-        qDebug().noquote() << "picture folder not made:" << picture_folder;
+        LogLine().noquote() << "picture folder not made:" << picture_folder;
         return -1;
     }
     int written = 0;
@@ -94,7 +94,7 @@ int unpack_scene_pictures(const QString &archive, int scene, const QString &pict
         if (status == ARCHIVE_EOF)
             return written;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-            qDebug().noquote() << "picture archive damaged:" << archive << archive_error_string(reader.get());
+            LogLine().noquote() << "picture archive damaged:" << archive << archive_error_string(reader.get());
             return written;
         }
         const char *path = archive_entry_pathname(entry);
@@ -121,8 +121,8 @@ int unpack_scene_pictures(const QString &archive, int scene, const QString &pict
                 QFile::remove(picture);
             }
         }
-        qDebug().noquote() << "archive member skipped:" << member << why;
+        LogLine().noquote() << "archive member skipped:" << member << why;
     }
-    qDebug().noquote() << "picture archive has more than" << PICTURE_ENTRIES_MAX << "entries, rest skipped:" << archive;
+    LogLine().noquote() << "picture archive has more than" << PICTURE_ENTRIES_MAX << "entries, rest skipped:" << archive;
     return written;
 }

@@ -1,9 +1,10 @@
 #include "files/program_update.h"
 
+#include "files/outside_file.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,9 @@
 #include <memory>
 
 namespace {
+
+// An Ed25519 signature is 64 bytes; a signature file is read only up to this.
+constexpr qint64 kSignatureMax = 1024;
 
 // The key's file, read whole; a key file is a few hundred bytes.
 QByteArray small_file(const QString &path)
@@ -55,37 +59,17 @@ bool update_signature_valid(const QByteArray &data, const QByteArray &signature,
 SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
                             const std::function<bool()> &stopped)
 {
-    QFile file(path);
-    if (file.size() > size_max) {
-        *why = QStringLiteral("%1 too large: %2 bytes").arg(path).arg(file.size());
+    QString unreadable;
+    if (read_outside_file(path, size_max, data, &unreadable, stopped) != OutsideFile::Read) {
+        *why = path + QStringLiteral(": ") + unreadable;
         return SignedRead::Unreadable;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return SignedRead::Unreadable;
+    QByteArray signature;
+    QString unread;
+    if (read_outside_file(path + QStringLiteral(".sig"), kSignatureMax, &signature, &unread) != OutsideFile::Read) {
+        *why = QStringLiteral("no signature of %1: %2").arg(path, unread);
+        return SignedRead::NotSigned;
     }
-    const qint64 size = file.size();
-    // What the file grew by since its size was taken is not read. Read a piece at a time, so that
-    // a reading no longer wanted ends at once.
-    constexpr qint64 piece = qint64(1) << 20;
-    data->clear();
-    data->reserve(int(size));
-    while (data->size() < size && !(stopped && stopped())) {
-        const QByteArray read = file.read(qMin(piece, size - data->size()));
-        if (read.isEmpty())
-            break;
-        data->append(read);
-    }
-    if (stopped && stopped()) {
-        *why = QStringLiteral("reading %1 stopped").arg(path);
-        return SignedRead::Unreadable;
-    }
-    if (file.error() != QFileDevice::NoError || data->size() != size) {
-        *why = QStringLiteral("%1 not read whole: %2").arg(path, file.errorString());
-        return SignedRead::Unreadable;
-    }
-    QFile signature_file(path + QStringLiteral(".sig"));
-    const QByteArray signature = signature_file.open(QIODevice::ReadOnly) ? signature_file.read(1024) : QByteArray();
     QString invalid;
     if (!update_signature_valid(*data, signature, korval_path(QStringLiteral("update_key.pem")), &invalid)) {
         *why = QStringLiteral("signature of %1 does not verify: %2").arg(path, invalid);
@@ -98,17 +82,17 @@ UpdateStaging stage_update(const QString &stick_folder, const QString &target)
 {
     const QString installer = stick_folder + QStringLiteral("/update/update");
     const QFileInfo info(installer);
-    if (!info.isFile() || info.size() < 1)
+    if (!info.exists() || (info.isFile() && info.size() < 1))
         return UpdateStaging::NoFile;
     // The stick is read once.
     QByteArray data;
     QString why;
     switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data, &why)) {
     case SignedRead::Unreadable:
-        qDebug().noquote() << why;
+        LogLine().noquote() << why;
         return UpdateStaging::CopyFailed;
     case SignedRead::NotSigned:
-        qDebug().noquote() << why;
+        LogLine().noquote() << why;
         return UpdateStaging::NotSigned;
     case SignedRead::Verified:
         break;

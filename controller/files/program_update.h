@@ -26,9 +26,10 @@ enum class SignedRead {
 
 /** Reads path once, whole and at most size_max bytes, into data and checks its signature
  *  (path + ".sig") against the update key: the bytes checked are the bytes the caller installs.
- *  data holds what was read also when the signature does not verify. A file larger than size_max
- *  is refused by its size, unread; a reading that stopped() ends (beside the loop, when its result
- *  is no longer wanted) is Unreadable. Why it was not verified goes to why; nothing is logged. */
+ *  data holds what was read also when the signature does not verify. Both are read only as
+ *  regular files, the file at most size_max bytes: anything else (a FIFO or a device in their
+ *  place) is refused unread; a reading that stopped() ends (beside the loop, when its result is no
+ *  longer wanted) is Unreadable. Why it was not verified goes to why; nothing is logged. */
 SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
                             const std::function<bool()> &stopped = {});
 

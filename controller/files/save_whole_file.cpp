@@ -1,14 +1,17 @@
 #include "files/save_whole_file.h"
 
+#include "files/outside_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 #include "savefile.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,13 +19,13 @@ bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permis
 {
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "can not write" << path << file.errorString();
+        LogLine() << "can not write" << path << file.errorString();
         return false;
     }
     if (permissions)
         file.setPermissions(permissions);
     if (file.write(data) != data.size() || !file.commit()) {
-        qDebug() << "can not write" << path << file.errorString();
+        LogLine() << "can not write" << path << file.errorString();
         return false;
     }
     return true;
@@ -42,12 +45,47 @@ bool save_whole_executable(const QString &path, const QByteArray &data)
                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
 }
 
+namespace {
+
+// in streamed into target's temporary file.
+bool copy_from(QFile &in, const QString &target, QString *reason)
+{
+    SaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *reason = out.errorString();
+        return false;
+    }
+    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
+    const qint64 size = in.size();
+    QByteArray block;
+    qint64 copied = 0;
+    while (copied < size && !(block = in.read(std::min<qint64>(1 << 20, size - copied))).isEmpty()) {
+        if (out.write(block) != block.size()) {
+            *reason = out.errorString();
+            return false;
+        }
+        copied += block.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != size) {
+        *reason = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size");
+        return false;
+    }
+    if (!out.commit()) {
+        *reason = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool copy_whole_file(const QString &source, const QString &target, QString *why)
 {
     QString reason;
-    if (copy_File_Whole(source, target, &reason))
+    QFile in;
+    if (open_outside_file(source, OUTSIDE_COPY_MAX, &in, &reason) && copy_from(in, target, &reason))
         return true;
-    qDebug().noquote() << "copy" << source << "to" << target << "failed:" << reason;
+    LogLine().noquote() << "copy" << source << "to" << target << "failed:" << reason;
     if (why)
         *why = reason;
     return false;

@@ -11,9 +11,14 @@ bool save_whole_file(const QString &path, const QByteArray &data);
 /** save_whole_file for a program: the file is executable before it takes the old one's place. */
 bool save_whole_executable(const QString &path, const QByteArray &data);
 
+/** Largest file copied from outside (a stick's show with its music), bytes. */
+constexpr qint64 OUTSIDE_COPY_MAX = qint64(2) << 30;
+
 /** Copies source to target through a temporary file in target's folder, renamed when every byte
- *  was read and written: target is the old file or the whole copy, never a part. False (target
- *  kept, why set when given) when source could not be read whole or target not written. */
+ *  was read and written: target is the old file or the whole copy, never a part. source is read
+ *  as a file from outside: only a regular file of at most OUTSIDE_COPY_MAX bytes. It runs beside
+ *  the loop. False (target kept, why set when given) when source could not be read whole or
+ *  target not written. */
 bool copy_whole_file(const QString &source, const QString &target, QString *why = nullptr);
 
 /** save_whole_file, then "sync"; nothing is synced after a failed write. */

@@ -38,14 +38,6 @@ void empty_show_file(const QString &name)
 
 } // namespace
 
-/** What a reload of the lists read beside the loop. */
-struct MainWindow::ShowListReload
-{
-    QStringList local_lists;   ///< the texts of the local list files
-    int list_script_exit = -1;
-    ShowListFiles show_list;
-};
-
 void MainWindow::on_pushButton_main_autofire_clicked()
 {
     if (blink_while_armed())
@@ -76,9 +68,33 @@ void MainWindow::updata_autofire_file()
     take_autofire_list(read_show_list_files(), loop_jobs().busy(CurrentProjectJob));
 }
 
-// The reload's list scripts, which may take a good part of a second on a busy board, run beside the
-// loop with the reading of the lists they write; a reload asked meanwhile follows the one that runs,
-// at most once a second.
+// The list scripts may take a good part of a second on a busy board.
+MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, bool shows)
+{
+    ShowListReload lists;
+    CommandRunner &runner = CommandRunner::instance();
+    runner.runInJob(korval_path(QStringLiteral("read_local_sh")), {}, CommandRunner::TimeoutMs, stop.as_function());
+    lists.local_lists = read_local_file_lists();
+    if (!shows || stop.requested())
+        return lists;
+    lists.list_script_exit = runner.runInJob(korval_path(QStringLiteral("autofire/readfilename")), {},
+                                             kListScriptWaitMs, stop.as_function());
+    lists.show_list = read_show_list_files();
+    return lists;
+}
+
+void MainWindow::take_lists(const ShowListReload &lists, bool shows, int saves_before)
+{
+    fill_local_file_tables(lists.local_lists);
+    if (!shows)
+        return;
+    qDebug() << "run readfilename=" << lists.list_script_exit;
+    // A name saved since the lists were asked for is newer than what they read.
+    take_autofire_list(lists.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
+}
+
+// The reload's list scripts run beside the loop with the reading of the lists they write; a reload
+// asked meanwhile follows the one that runs, at most once a second.
 bool MainWindow::reload_show_list(TcpMode mode)
 {
     const bool merged = loop_jobs().busy(kShowListReloadJob);
@@ -86,27 +102,14 @@ bool MainWindow::reload_show_list(TcpMode mode)
     rules.pace_ms = 1000;
     rules.newer_stops_running = false;
     const int saves = current_project_saves;
-    loop_jobs().run(kShowListReloadJob, rules, [](const JobStop &stop) {
-        ShowListReload reload;
-        CommandRunner &runner = CommandRunner::instance();
-        runner.runInJob(korval_path(QStringLiteral("read_local_sh")), {}, CommandRunner::TimeoutMs, stop.as_function());
-        reload.local_lists = read_local_file_lists();
-        if (stop.requested())
-            return reload;
-        reload.list_script_exit = runner.runInJob(korval_path(QStringLiteral("autofire/readfilename")), {},
-                                                  kListScriptWaitMs, stop.as_function());
-        reload.show_list = read_show_list_files();
-        return reload;
-    }, [this, mode, saves](const ShowListReload &reload) { take_show_list_reload(reload, mode, saves); });
+    loop_jobs().run(kShowListReloadJob, rules, [](const JobStop &stop) { return read_lists_in_job(stop, true); },
+                    [this, mode, saves](const ShowListReload &reload) { take_show_list_reload(reload, mode, saves); });
     return !merged;
 }
 
 void MainWindow::take_show_list_reload(const ShowListReload &reload, TcpMode mode, int saves_before)
 {
-    fill_local_file_tables(reload.local_lists);
-    qDebug() << "run readfilename=" << reload.list_script_exit;
-    // A name saved since the reload was asked is newer than what it read.
-    take_autofire_list(reload.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
+    take_lists(reload, true, saves_before);
     if (mode == TcpServer)
         qDebug() << "current_node_fire" << current_node_fire;
     // What is played is what is on disk now: with no show left the one loaded goes too, unless it

@@ -1,27 +1,33 @@
 // The USB page's eight copy buttons and its program update. Files are copied by the program
-// itself, each through a temporary file in the target folder that is renamed once it is whole:
-// a stick pulled during a copy leaves the old file as it was.
+// itself, beside the loop, each through a temporary file in the target folder that is renamed once
+// it is whole: a stick pulled during a copy leaves the old file as it was. What the stick brings is
+// read only as regular files: a FIFO there would hold its reader until something writes to it.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/paced_command.h"
 #include "app/startup.h"
-
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
+#include "files/outside_file.h"
 #include "files/picture_archive.h"
 #include "files/program_update.h"
 #include "files/save_whole_file.h"
-#include "hw/commandrunner.h"
+#include "files/stick_copy.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 #include "show/dotreader.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace {
 
+const QString kCopyJob = QStringLiteral("stick copy");
+const QString kUpdateJob = QStringLiteral("program update");
 // The installer may take long, but not for ever.
 constexpr int kUpdateWaitMs = 15 * 60 * 1000;
 
@@ -30,19 +36,15 @@ QString local_folder(const QString &below = QString())
     return below.isEmpty() ? data_root() : korval_path(below);
 }
 
-void sync()
-{
-    CommandRunner::instance().run(QStringLiteral("sync"));
-}
-
 // True when both text files of a scene can be opened.
 bool check_scene_file(const QString &device_list_path, const QString &cue_file_path)
 {
     bool readable = true;
     for (const QString &path : {device_list_path, cue_file_path}) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qDebug() << "Can't find" << path;
+        QFile file;
+        QString why;
+        if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+            LogLine() << "Can't find" << path << why;
             readable = false;
         }
     }
@@ -80,15 +82,46 @@ QStringList MainWindow::copy_report(const QStringList &copied, const QStringList
     return lines;
 }
 
-void MainWindow::copy_usb_files(const QString &from_folder, const QStringList &names, const QString &to_folder)
+bool MainWindow::stick_copy_under_way() const
+{
+    return loop_jobs().busy(kCopyJob);
+}
+
+void MainWindow::run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy lists,
+                                std::function<void(const StickCopy &)> copied)
 {
     usb_info(tr("Starting copy,please wait."));
-    QStringList copied, failed;
-    for (const QString &name : names) {
-        const bool whole = copy_whole_file(from_folder + QLatin1Char('/') + name, to_folder + QLatin1Char('/') + name);
-        (whole ? copied : failed) << name;
-    }
-    usb_info(copy_report(copied, failed, tr("Copy %1 failed")).join(QLatin1Char('\n')));
+    // One copy after the other: a copy that runs ends before the next begins.
+    JobRules rules;
+    rules.newer_stops_running = false;
+    const bool shows = lists == ListsAfterCopy::LocalAndShows;
+    const int saves = current_project_saves;
+    loop_jobs().run(
+        kCopyJob, rules,
+        [copy = std::move(copy), lists, shows](const JobStop &stop) {
+            std::pair<StickCopy, ShowListReload> made{copy(), {}};
+            if (made.first.refused)
+                return made;
+            if (lists != ListsAfterCopy::Stick)
+                made.second = read_lists_in_job(stop, shows);
+            sync_in_job(stop);
+            return made;
+        },
+        [this, copied = std::move(copied), lists, shows, saves](const std::pair<StickCopy, ShowListReload> &made) {
+            if (!made.first.refused) {
+                // A stick pulled meanwhile has emptied its tables.
+                if (lists != ListsAfterCopy::Stick)
+                    take_lists(made.second, shows, saves);
+                else if (have_usb_disk && !usb_unmounted)
+                    refill_usb_file_tables(usb_opt_path);
+            }
+            copied(made.first);
+        });
+}
+
+void MainWindow::show_copied(const StickCopy &copy)
+{
+    usb_info(copy_report(copy.copied(), copy.failed(), tr("Copy %1 failed")).join(QLatin1Char('\n')));
 }
 
 void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least)
@@ -96,9 +129,9 @@ void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, 
     const QStringList names = selected_file_names(table, least);
     if (names.isEmpty())
         return;
-    copy_usb_files(from_folder, names, usb_opt_path);
-    refill_usb_file_tables(usb_opt_path);
-    sync();
+    const QString stick = usb_opt_path;
+    run_stick_copy([names, from_folder, stick] { return StickCopy::of_files(names, from_folder, stick); },
+                   ListsAfterCopy::Stick, [this](const StickCopy &copy) { show_copied(copy); });
 }
 
 void MainWindow::on_pushButton_usb_xml_L2U_clicked()
@@ -123,42 +156,42 @@ void MainWindow::on_pushButton_usb_fire_L2U_manual_clicked()
 
 void MainWindow::on_pushButton_usb_xml_U2L_clicked()
 {
-    const QStringList names = selected_file_names(ui->tableWidget_usb_usb_xml, 1);
-    if (names.isEmpty())
+    const QStringList selected = selected_file_names(ui->tableWidget_usb_usb_xml, 1);
+    if (selected.isEmpty())
         return;
-    usb_info(tr("Starting copy,please wait."));
-    QStringList copied, failed, misnamed;
-    for (const QString &name : names) {
-        if (library_kind(name) < 0)
-            misnamed << name;
-        else
-            (import_library(name) ? copied : failed) << name;
-    }
-    QStringList report = copy_report(copied, failed, tr("Copy %1 fail"));
+    QStringList names, misnamed;
+    for (const QString &name : selected)
+        (library_kind(name) < 0 ? misnamed : names) << name;
+    const QString stick = usb_opt_path;
+    // The new file is written before the old ones of its kind go, and read at once.
+    run_stick_copy(
+        [names, stick] {
+            StickCopy copy;
+            for (const QString &name : names)
+                copy.files.append({name, replace_library_file(stick + QLatin1Char('/') + name, name)});
+            return copy;
+        },
+        ListsAfterCopy::Local, [this, misnamed](const StickCopy &copy) { take_library_import(copy, misnamed); });
+}
+
+void MainWindow::take_library_import(const StickCopy &copy, const QStringList &misnamed)
+{
+    QStringList report = copy_report(copy.copied(), copy.failed(), tr("Copy %1 fail"));
     if (!misnamed.isEmpty())
         report.prepend(tr("File name wrong."));
     usb_info(report.join(QLatin1Char('\n')));
-    const bool replaced = !copied.isEmpty();
-    refill_local_file_tables();
+    for (const QString &name : copy.copied()) {
+        QString &path = library_kind(name) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
+        path = korval_path(name);
+        lib_file_process->read_lib_file(path);
+    }
     // The scenes name devices of the old library: they are emptied only when a library changed.
-    if (replaced) {
+    if (!copy.copied().isEmpty()) {
         clean_all_scenes();
         on_pushButton_lib_qj_clicked();
         on_pushButton_main_superdmx_clicked();
         show_page(PageUsb);
     }
-    sync();
-}
-
-bool MainWindow::import_library(const QString &name)
-{
-    // The new file is written before the old ones of its kind go, and read at once.
-    if (!replace_library_file(usb_opt_path + QLatin1Char('/') + name, name))
-        return false;
-    QString &path = library_kind(name) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
-    path = korval_path(name);
-    lib_file_process->read_lib_file(path);
-    return true;
 }
 
 void MainWindow::on_pushButton_usb_scene_U2L_clicked()
@@ -168,17 +201,29 @@ void MainWindow::on_pushButton_usb_scene_U2L_clicked()
         return;
     const QString first = names.first();
     const int scene = first.size() > 7 ? first.at(7).digitValue() : -1;
-    if (scene < 0 || scene > 3
-        || !check_scene_file(usb_opt_path + QStringLiteral("/sys_dev%1.lib").arg(scene),
-                             usb_opt_path + QStringLiteral("/sys_cue%1.lib").arg(scene)))
+    if (scene < 0 || scene > 3)
         return write_info(tr("Scene file not support!"), 0xFF0000, 5);
-    copy_usb_files(usb_opt_path, names, local_folder());
-    refill_local_file_tables();
-    updata_autofire_file();
-    const QString archive = korval_path(QStringLiteral("sys_pic%1.lib").arg(scene));
-    if (QFile::exists(archive))
-        unpack_scene_pictures(archive, scene, korval_path(QStringLiteral("picture%1").arg(scene)));
-    sync();
+    const QString stick = usb_opt_path;
+    const QString root = local_folder();
+    run_stick_copy(
+        [names, stick, root, scene] {
+            StickCopy copy;
+            copy.refused = !check_scene_file(stick + QStringLiteral("/sys_dev%1.lib").arg(scene),
+                                             stick + QStringLiteral("/sys_cue%1.lib").arg(scene));
+            if (copy.refused)
+                return copy;
+            copy = StickCopy::of_files(names, stick, root);
+            // The pictures are unpacked here too, each measured before it is written.
+            const QString archive = korval_path(QStringLiteral("sys_pic%1.lib").arg(scene));
+            if (QFile::exists(archive))
+                unpack_scene_pictures(archive, scene, korval_path(QStringLiteral("picture%1").arg(scene)));
+            return copy;
+        },
+        ListsAfterCopy::LocalAndShows, [this](const StickCopy &copy) {
+            if (copy.refused)
+                return write_info(tr("Scene file not support!"), 0xFF0000, 5);
+            show_copied(copy);
+        });
 }
 
 void MainWindow::on_pushButton_usb_fire_U2L_clicked()
@@ -186,19 +231,24 @@ void MainWindow::on_pushButton_usb_fire_U2L_clicked()
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_fire, 2);
     if (names.isEmpty())
         return;
-    for (const QString &name : names) {
-        if (name.endsWith(QLatin1String(".dot2")) && !check_dot_file(usb_opt_path + QLatin1Char('/') + name))
-            return write_info(tr("Dot file not support!"), 0xFF0000, 5);
-    }
-    usb_info(tr("Starting copy,please wait."));
-    bool all_copied = true;
-    for (const QString &name : names)
-        all_copied &= copy_whole_file(usb_opt_path + QLatin1Char('/') + name,
-                                      local_folder(QStringLiteral("autofire")) + QLatin1Char('/') + name);
-    usb_info(all_copied ? tr("Copy all complete!") : tr("Copy failed,try again"));
-    refill_local_file_tables();
-    updata_autofire_file();
-    sync();
+    const QString stick = usb_opt_path;
+    const QString shows = local_folder(QStringLiteral("autofire"));
+    run_stick_copy(
+        [names, stick, shows] {
+            StickCopy copy;
+            for (const QString &name : names) {
+                if (name.endsWith(QLatin1String(".dot2")) && !check_dot_file(stick + QLatin1Char('/') + name)) {
+                    copy.refused = true;
+                    return copy;
+                }
+            }
+            return StickCopy::of_files(names, stick, shows);
+        },
+        ListsAfterCopy::LocalAndShows, [this](const StickCopy &copy) {
+            if (copy.refused)
+                return write_info(tr("Dot file not support!"), 0xFF0000, 5);
+            usb_info(copy.failed().isEmpty() ? tr("Copy all complete!") : tr("Copy failed,try again"));
+        });
 }
 
 void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
@@ -206,22 +256,34 @@ void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
     const QStringList names = selected_file_names(ui->tableWidget_usb_usb_fire_manual, 1, 1);
     if (names.isEmpty())
         return;
-    const QString name = names.first();
-    copy_usb_files(usb_opt_path, names, local_folder(QStringLiteral("manualfire")));
-    refill_local_file_tables();
-    sync();
-    if (current_manual_fire_scene >= 0
-        && name == QStringLiteral("manual_fire_scene%1.xml").arg(current_manual_fire_scene))
-        return read_manual_fire_scene();
-    show_manual_fire_scene_anew();
+    const QString stick = usb_opt_path;
+    const QString scenes = local_folder(QStringLiteral("manualfire"));
+    run_stick_copy([names, stick, scenes] { return StickCopy::of_files(names, stick, scenes); },
+                   ListsAfterCopy::Local, [this, name = names.first()](const StickCopy &copy) {
+                       show_copied(copy);
+                       if (current_manual_fire_scene >= 0
+                           && name == QStringLiteral("manual_fire_scene%1.xml").arg(current_manual_fire_scene))
+                           return read_manual_fire_scene();
+                       show_manual_fire_scene_anew();
+                   });
 }
 
 void MainWindow::on_pushButton_usb_update_clicked()
 {
-    if (!usb_disk_present())
+    // One update at a time, until its installer has ended.
+    if (!usb_disk_present() || loop_jobs().busy(kUpdateJob) || !staged_installer.isEmpty() || update_installing)
         return;
+    const QString folder = usb_opt_path;
     const QString installed = korval_path(QStringLiteral("update"));
-    switch (stage_update(usb_opt_path, installed)) {
+    // The stick's files are read as regular files only, beside the loop: a FIFO there would hold
+    // its reader until something writes to it.
+    loop_jobs().run(kUpdateJob, JobRules{}, [folder, installed](const JobStop &) { return stage_update(folder, installed); },
+                    [this, installed](UpdateStaging staged) { take_update_staging(staged, installed); });
+}
+
+void MainWindow::take_update_staging(UpdateStaging staged, const QString &installed)
+{
+    switch (staged) {
     case UpdateStaging::NoFile:
         return usb_info(tr("No update file"));
     case UpdateStaging::NotSigned:
@@ -232,9 +294,23 @@ void MainWindow::on_pushButton_usb_update_clicked()
         break;
     }
     usb_info(tr("Starting update,please wait."));
-    if (CommandRunner::instance().run(installed, {}, kUpdateWaitMs) != 0)
+    staged_installer = installed;
+}
+
+void MainWindow::start_staged_installer()
+{
+    update_installing = true;
+    run_usb_command(std::exchange(staged_installer, QString()), {}, kUpdateWaitMs, [this](int exit_code) {
+        update_installing = false;
+        update_installer_ended(exit_code);
+    });
+}
+
+void MainWindow::update_installer_ended(int exit_code)
+{
+    if (exit_code != 0)
         return usb_info(tr("Something wrong in updata file"));
-    sync();
+    sync_storage();
     // The update has ended: the question says how.
     usb_info(QString());
     if (message_yes_no(tr("Update complete, reboot?")))

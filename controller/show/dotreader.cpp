@@ -1,10 +1,11 @@
 #include "show/dotreader.h"
 
 #include "dotformat.h"
+#include "files/outside_file.h"
+#include "files/save_whole_file.h"
 #include "hw/logline.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QFile>
 
 #include <algorithm>
@@ -93,17 +94,18 @@ QString dot_time_stamp_text(qint64 sec)
 
 bool check_dot_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "can't find" << path;
+    QFile file;
+    QString why;
+    if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+        LogLine() << "can't find" << path << why;
         return false;
     }
-    qDebug() << "file length" << file.size();
+    LogLine() << "file length" << file.size();
     u8 header[dotformat::HEADER_SIZE];
     const bool complete = file.read(reinterpret_cast<char *>(header), sizeof header) == sizeof header;
     file.close();
     if (!complete) {
-        qDebug() << "File start not 0x55 and 0xAA!";
+        LogLine() << "File start not 0x55 and 0xAA!";
         return false;
     }
     u8 key[4];
@@ -111,15 +113,15 @@ bool check_dot_file(const QString &path)
     dot_xor_bytes(header + 4, dotformat::HEADER_SIZE - 4, 4, key);
     const DotHeaderValues values = dot_header_values(header);
     if (!values.marker_ok) {
-        qDebug() << "File start not 0x55 and 0xAA!";
+        LogLine() << "File start not 0x55 and 0xAA!";
         return false;
     }
     if (!dot_header_playable(values)) {
-        qDebug() << "Dot row col error!";
+        LogLine() << "Dot row col error!";
         return false;
     }
     if (values.version != dotformat::VERSION) {
-        qDebug() << "Version not 0x02!";
+        LogLine() << "Version not 0x02!";
         return false;
     }
     return true;

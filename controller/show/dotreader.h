@@ -40,7 +40,8 @@ bool dot_header_playable(const DotHeaderValues &values);
  *  stamp no calendar holds. */
 QString dot_time_stamp_text(qint64 sec);
 
-/** True when path is a readable download file whose header passes the checks (version 2 included). */
+/** True when path is a readable download file whose header passes the checks (version 2 included);
+ *  it is read as a file from outside (only a regular file). */
 bool check_dot_file(const QString &path);
 
 /** Reads the slot index entries and slot records of one download file, descrambled with its key,

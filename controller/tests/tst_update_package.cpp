@@ -89,8 +89,10 @@ void TestUpdatePackage::fromTheStick()
     f.answers = {true};
 
     f.click("pushButton_usb_update");
-
+    // Read and checked beside the loop, then run beside it: passes until the update's end shows.
     const bool installed = status.isEmpty();
+    WAIT_VERIFY((f.run(1), installed ? !f.questions.isEmpty() : f.statusLines().contains(status)));
+
     QVERIFY(f.statusLines().contains(installed ? QStringLiteral("Starting update,please wait.") : status));
     checkInstalled(installed, installed);
     QCOMPARE(f.questions, installed ? QStringList{"Update complete, reboot?"} : QStringList());

@@ -7,6 +7,8 @@
 #include "signing.h"
 #include "usbpagetest.h"
 
+#include <sys/stat.h>
+
 using namespace usbpage;
 
 class TestUsbCopies : public UsbPageTest
@@ -47,7 +49,7 @@ void TestUsbCopies::showsBothWays()
     QCOMPARE(rows("tableWidget_usb_usb_fire"), (QStringList{"fromstick.csv", "fromstick.dot2", "fromstick.wav"}));
 
     touch("tableWidget_usb_usb_fire", "fromstick.dot2");
-    f.click("pushButton_usb_fire_U2L");
+    copy("pushButton_usb_fire_U2L");
     QCOMPARE(f.statusLines().mid(f.statusLines().size() - 2),
              (QStringList{"Starting copy,please wait.", "Copy all complete!"}));
     for (const char *extension : {".dot2", ".csv", ".wav"})
@@ -57,7 +59,7 @@ void TestUsbCopies::showsBothWays()
     QCOMPARE(autofirelist, (QStringList{"[W]fromlocal", "[W]fromstick"}));
 
     touch("tableWidget_usb_local_fire", "fromlocal.wav");
-    f.click("pushButton_usb_fire_L2U");
+    copy("pushButton_usb_fire_L2U");
     // The line tells every file, not the last alone.
     QCOMPARE(f.widget<QLabel>("label_info")->text().simplified(),
              QStringLiteral("Copy fromlocal.wav, fromlocal.dot2, fromlocal.csv complete"));
@@ -78,7 +80,7 @@ void TestUsbCopies::longNameFitsTheStatusLine()
     f.click("pushButton_main_file");
     plug();
     touch("tableWidget_usb_local_fire", name + ".dot2");
-    f.click("pushButton_usb_fire_L2U");
+    copy("pushButton_usb_fire_L2U");
     const QString report = f.statusLines().last();
     for (const char *extension : {".dot2", ".csv", ".wav"})
         QVERIFY2(report.startsWith("Copy ") && report.endsWith(" complete") && report.contains(name + extension),
@@ -132,7 +134,7 @@ void TestUsbCopies::showCopyChecks()
         table(tableName)->item(0, 0)->setSelected(true);
     f.clearCommands();
 
-    f.click(qPrintable(button));
+    copy(qPrintable(button));
 
     QCOMPARE(f.statusLines().last(), answer);
     QCOMPARE(f.commands(), QStringList());
@@ -151,7 +153,7 @@ void TestUsbCopies::stickPulledDuringACopy()
     touch("tableWidget_usb_usb_fire", "show.dot2");
     // The stick's music is gone after the listing.
     QVERIFY(QFile::remove(stick("show.wav")));
-    f.click("pushButton_usb_fire_U2L");
+    copy("pushButton_usb_fire_U2L");
 
     QCOMPARE(f.statusLines().last(), QString("Copy failed,try again"));
     QCOMPARE(f.bytes("autofire/show.wav"), QByteArray("the music already here"));
@@ -166,7 +168,7 @@ void TestUsbCopies::stickPulledDuringACopy()
     f.click("pushButton_usb_path");
     touch("tableWidget_usb_usb_scene", "sys_cue3.lib");
     QVERIFY(QFile::remove(stick("sys_dev3.lib")));
-    f.click("pushButton_usb_scene_U2L");
+    copy("pushButton_usb_scene_U2L");
     QCOMPARE(f.statusLines().last(), QString("Scene file not support!"));
     QVERIFY(!QFile::exists(f.path("sys_cue3.lib")));
 }
@@ -203,7 +205,7 @@ void TestUsbCopies::libraryImport()
     const QByteArray scene0 = f.bytes("sys_dev0.lib");
 
     touch("tableWidget_usb_usb_xml", name);
-    f.click("pushButton_usb_xml_U2L");
+    copy("pushButton_usb_xml_U2L");
 
     QVERIFY(f.statusLines().contains(answer));
     const int kind = name.startsWith("dev_USER") ? 1 : name.startsWith("dev_KORVAL") ? 0 : -1;
@@ -247,11 +249,11 @@ void TestUsbCopies::librariesAndScenesToTheStick()
     waitForDetection(true);
 
     touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
-    f.click("pushButton_usb_xml_L2U");
+    copy("pushButton_usb_xml_L2U");
     touch("tableWidget_usb_local_scene", "sys_pic0.lib");
-    f.click("pushButton_usb_scene_L2U");
+    copy("pushButton_usb_scene_L2U");
     touch("tableWidget_usb_local_fire_manual", "manual_fire_scene2.xml");
-    f.click("pushButton_usb_fire_L2U_manual");
+    copy("pushButton_usb_fire_L2U_manual");
 
     for (const char *name : {"dev_USER_manufactor.xml", "sys_dev0.lib", "sys_cue0.lib", "sys_pic0.lib"})
         QCOMPARE(file_bytes(stick(name)), f.bytes(name));
@@ -288,7 +290,7 @@ void TestUsbCopies::sceneImportTakesOnlyPictures()
     const QStringList before = QDir(f.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     touch("tableWidget_usb_usb_scene", "sys_pic1.lib");
-    f.click("pushButton_usb_scene_U2L");
+    copy("pushButton_usb_scene_U2L");
 
     for (const char *name : {"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"})
         QCOMPARE(f.bytes(name), file_bytes(stick(name)));
@@ -334,7 +336,7 @@ void TestUsbCopies::manualFireImport()
     manual_timer = 1234;
     manual_timer_start = true;
     touch("tableWidget_usb_usb_fire_manual", name);
-    f.click("pushButton_usb_fire_U2L_manual");
+    copy("pushButton_usb_fire_U2L_manual");
     QCOMPARE(f.bytes("manualfire/" + name), imported);
     QVERIFY(f.statusLines().contains("Copy " + name + " complete"));
     QCOMPARE(rows("tableWidget_usb_local_fire_manual").contains(name), true);
@@ -367,6 +369,9 @@ void TestUsbCopies::update_data()
     QTest::newRow("tampered") << "tampered" << 0 << "Update file not signed" << false;
     QTest::newRow("no installer") << "missing" << 0 << "No update file" << false;
     QTest::newRow("empty installer") << "empty" << 0 << "No update file" << false;
+    // A FIFO would hold its reader, the loop with it, until something writes to it.
+    QTest::newRow("a FIFO for the signature") << "fifo signature" << 0 << "Update file not signed" << false;
+    QTest::newRow("a FIFO for the installer") << "fifo installer" << 0 << "Copy updata file fail" << false;
 }
 
 void TestUsbCopies::update()
@@ -387,11 +392,19 @@ void TestUsbCopies::update()
         QVERIFY(QFile::remove(stick("update/update")));
     if (kind == "empty")
         QVERIFY(f.write("mnt/usb/update/update", ""));
+    for (const QString &fifo : {QStringLiteral("signature"), QStringLiteral("installer")}) {
+        const QString path = stick(fifo == "signature" ? "update/update.sig" : "update/update");
+        if (kind == "fifo " + fifo)
+            QVERIFY(QFile::remove(path) && ::mkfifo(qPrintable(path), 0644) == 0);
+    }
     plug();
     f.clearCommands();
     f.answers = {true};
 
     f.click("pushButton_usb_update");
+    // Read and checked beside the loop, then run beside it: passes until the update's end shows.
+    const QString end = !ran ? answer : exitCode == 0 ? QString() : QStringLiteral("Something wrong in updata file");
+    WAIT_VERIFY((f.run(1), end.isEmpty() ? !f.questions.isEmpty() : f.statusLines().contains(end)));
 
     QVERIFY(f.statusLines().contains(answer));
     QCOMPARE(QFile::exists(marker), ran);

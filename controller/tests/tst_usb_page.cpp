@@ -140,7 +140,7 @@ void TestUsbPage::hostileNamesRunNothing()
 
     // Imports refuse them by their rules; nothing reaches a shell.
     touch("tableWidget_usb_usb_xml", "$(touch pwned).xml");
-    f.click("pushButton_usb_xml_U2L");
+    copy("pushButton_usb_xml_U2L");
     QCOMPARE(f.statusLines().last(), QString("File name wrong."));
     f.runToNextSecond();
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
@@ -347,7 +347,7 @@ void TestUsbPage::unmount()
     QVERIFY(have_usb_disk);   // until the stick is gone
     // Unmounted, the mount folder is no stick: nothing is copied into it.
     touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
-    f.click("pushButton_usb_xml_L2U");
+    copy("pushButton_usb_xml_L2U");
     QCOMPARE(f.statusLines().last(), QString("No usb disk!"));
     QVERIFY(!QFile::exists(stick("dev_USER_manufactor.xml")));
     QVERIFY(QDir(stick()).removeRecursively());

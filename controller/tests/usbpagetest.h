@@ -71,6 +71,13 @@ protected:
         QCOMPARE(f.page(), int(MainWindow::PageUsb));
     }
 
+    /** A copy button clicked, and passes until the loop has taken its copy, made beside it. */
+    void copy(const char *button)
+    {
+        f.click(button);
+        WAIT_VERIFY((f.run(1), !f.window->stick_copy_under_way()));
+    }
+
     /** Plugs the stand-in stick holding files (name, content) and waits for its detection: on a
      *  busy machine the plug script may finish only after its wait, and the next second mounts. */
     void plug(const QList<QPair<QString, QByteArray>> &files = {})
