@@ -10,6 +10,8 @@
 #include "dmx/dev_disable.h"
 #include "dmx/dev_ready.h"
 #include "app/itemdelegate.h"
+#include "app/key_pictures.h"
+#include "app/theme_pictures.h"
 #include "app/my_icon.h"
 #include "app/mydoublevalidator.h"
 #include "link/key_lamps.h"
@@ -46,6 +48,8 @@
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , key_pictures(std::make_unique<KeyPictures>([this](int column) { show_key_face(column); }))
+    , theme_pictures(std::make_unique<ThemePictures>())
     , screensaver_dialog(std::make_unique<screensaver>())
     , panic_notice_dialog(std::make_unique<emergency_stop2>())
     , picture_editor(std::make_unique<my_icon>())

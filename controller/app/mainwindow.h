@@ -52,6 +52,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 enum class UpdateStaging;
 struct StickCopy;
+class KeyPictures;
+class ThemePictures;
 class screensaver;
 struct cue_table;
 struct dev_effect;
@@ -278,6 +280,9 @@ public slots:
     /** Sets one "$" key of the theme file to value (appended when missing); callers read the
      *  file again with process_config_color_file. */
     void replace_value(const QString &key, const QString &value);
+    /** Decodes the data root's wake-up button picture beside the loop; the button shows the
+     *  built-in one until it arrives, and when it is missing or refused. */
+    void ask_wake_picture();
     /** The sheet that puts a home tile's picture on it; empty for any other widget. */
     static QString home_tile_picture(const QString &name);
     void show_home_tile_pictures();
@@ -862,6 +867,8 @@ private:
     // Super DMX page: the cue keys of both DMX pages (entry c + 8 repeats c), the link bars,
     // the scene buttons, and the poll that check mode hands to the DMX link.
     std::array<QPushButton *, 16> pushbutton_super_locked_key{};
+    std::unique_ptr<KeyPictures> key_pictures;   // the pictures of the page's keys
+    std::unique_ptr<ThemePictures> theme_pictures;   // the pictures the theme's rules name
     std::array<QLabel *, 8> label_cue_linkage{};
     std::array<QPushButton *, 4> pushButton_dev_cue_Fx{};
     std::unique_ptr<PolledDevices> scene_poll;

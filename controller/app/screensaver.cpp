@@ -1,5 +1,7 @@
 #include "app/screensaver.h"
 
+#include "app/loopjobs.h"
+#include "app/shown_pictures.h"
 #include "files/picture_file.h"
 #include "hw/dataroot.h"
 #include "link/key_lamps.h"
@@ -7,6 +9,11 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
+
+namespace {
+const QString kPictureJob = QStringLiteral("screensaver picture");
+}
 
 screensaver::screensaver(QWidget *parent)
     : QDialog(parent)
@@ -26,14 +33,22 @@ screensaver::screensaver(QWidget *parent)
     gridLayout->addWidget(label, 0, 0);
     setWindowTitle(tr("Dialog"));
 
-    // An own picture replaces the built-in one when it is of a sane size.
-    const QImage picture = load_picture(korval_path(QStringLiteral("screensaver.png")), SCREEN_PICTURE_MAX);
-    if (!picture.isNull())
-        label->setPixmap(QPixmap::fromImage(
-            picture.scaled(1280, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    // An own picture replaces the built-in one when it is of a sane size: decoded and scaled to the
+    // screen beside the loop, it comes a few passes after the window.
+    ask_picture(kPictureJob, korval_path(QStringLiteral("screensaver.png")), SCREEN_PICTURE_MAX,
+                [shown = QPointer<QLabel>(label)](const QImage &picture) {
+                    if (shown && !picture.isNull())
+                        shown->setPixmap(QPixmap::fromImage(picture));
+                },
+                QSize(1280, 800));
 
     connect(&click_delay_timer, &QTimer::timeout, this, &screensaver::click_delay_out);
     installEventFilter(this);
+}
+
+screensaver::~screensaver()
+{
+    loop_jobs().drop(kPictureJob);
 }
 
 void screensaver::show_full_screen()

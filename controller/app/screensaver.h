@@ -12,6 +12,8 @@ class screensaver : public QDialog
 
 public:
     explicit screensaver(QWidget *parent = nullptr);
+    /** Its picture is no longer asked for. */
+    ~screensaver() override;
 
     /** Shows it full screen; touches are ignored for the first second. */
     void show_full_screen();

@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/shown_pictures.h"
+#include "app/theme_pictures.h"
 #include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
@@ -10,7 +12,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -178,22 +179,6 @@ private:
     int count = 0;
 };
 
-/** The first picture file named by a "url(...)" of the sheets that may not stand in a theme;
- *  empty when there is none. The program's own pictures (":/...") are not looked at. */
-QString refused_theme_picture(const QStringList &sheets)
-{
-    static const QRegularExpression url(QStringLiteral("url\\(\\s*([\"']?)([^\"')]*)\\1\\s*\\)"));
-    for (const QString &sheet : sheets) {
-        for (auto match = url.globalMatch(sheet); match.hasNext();) {
-            const QString path = match.next().captured(2).trimmed();
-            if (!path.startsWith(QLatin1Char(':')) && !path.startsWith(QLatin1String("qrc:"))
-                && !picture_fits(path, THEME_PICTURE_MAX) && QFileInfo(path).isFile())
-                return path;
-        }
-    }
-    return {};
-}
-
 /** The theme file's bytes when it can be read and holds at most THEME_FILE_MAX; else false, with
  *  a log line. */
 bool read_theme_file(const QString &path, QByteArray *bytes)
@@ -325,8 +310,6 @@ void ColourTheme::read_theme_text(const QString &text,
         QString refusal;
         if (value.size() > THEME_VALUE_MAX || !joined(unjoined, variables, &sheet))
             refusal = QStringLiteral("longer than %1 characters").arg(THEME_VALUE_MAX);
-        else if (const QString picture = refused_theme_picture({value, sheet}); !picture.isEmpty())
-            refusal = QStringLiteral("names the refused picture %1").arg(picture);
         if (!refusal.isEmpty()) {
             refusals.add(QStringLiteral("config_color line %1 %2 refused: %3").arg(QString::number(number), key, refusal));
             continue;
@@ -359,10 +342,7 @@ QString ColourTheme::pressed_sheet() const { return or_form(button_pressed, form
 
 void ColourTheme::build_theme_sheets()
 {
-    // A picture the data root lacks, or one too large for a button, gives way to the built-in one.
-    const QString picturePath = korval_path(QStringLiteral("picture/icon/nc3.png"));
-    const QString wake_picture = QStringLiteral("background-image: url(%1);")
-                                     .arg(picture_fits(picturePath, BUTTON_PICTURE_MAX) ? picturePath : QStringLiteral(":/nc3.png"));
+    const QString wake_sheet = QStringLiteral("background-image: url(%1);").arg(wake_picture);
     const QString text = text_colour();
     const QString button = button_colour();
     const QString frame = frame_colour();
@@ -389,8 +369,8 @@ void ColourTheme::build_theme_sheets()
     style_cue_key_selected = QLatin1String(templateF).arg(onButton, button, font, frame, keyRadius, red, keyPressed);
     style_slider = QLatin1String(templateS).arg(label_colour(), button, frame);
     style_slider_selected = QLatin1String(templateS).arg(label_colour(), highlight, white);
-    style_wake_button = QLatin1String(templateW).arg(QStringLiteral("140,204,202,20"), wake_picture);
-    style_wake_button_sleeping = QLatin1String(templateW).arg(QStringLiteral("255,0,0,200"), wake_picture);
+    style_wake_button = QLatin1String(templateW).arg(QStringLiteral("140,204,202,20"), wake_sheet);
+    style_wake_button_sleeping = QLatin1String(templateW).arg(QStringLiteral("255,0,0,200"), wake_sheet);
 }
 
 bool replace_theme_value(const QString &path, const QString &key, const QString &value)
@@ -438,6 +418,7 @@ bool replace_theme_value(const QString &path, const QString &key, const QString 
 
 void MainWindow::process_config_color_file()
 {
+    ask_wake_picture();
     QByteArray bytes;
     if (!read_theme_file(korval_path(QStringLiteral("config_color")), &bytes))
         return;
@@ -451,6 +432,7 @@ void MainWindow::process_config_color_file()
     // Every widget a rule reaches parses its sheet: what one read puts on widgets is bounded too.
     qint64 styled = 0;
     ThemeRefusals refusals;
+    theme_pictures->begin_read();
     read_theme_text(text, [&](const QString &name, const QString &sheet) {
         const QList<QWidget *> widgets = named.values(name);
         const qint64 reach = qint64(sheet.size()) * widgets.size();
@@ -460,12 +442,27 @@ void MainWindow::process_config_color_file()
             return;
         }
         styled += reach;
+        const QString placed = theme_pictures->place(widgets, sheet + home_tile_picture(name));
         for (QWidget *widget : widgets)
-            widget->setStyleSheet(sheet + home_tile_picture(name));
+            widget->setStyleSheet(placed);
     });
+    theme_pictures->end_read();
     CommandRunner::instance().run(QStringLiteral("sync"));
     build_theme_sheets();
     show_theme_colours();
+}
+
+void MainWindow::ask_wake_picture()
+{
+    ask_picture(QStringLiteral("wake-up picture"), korval_path(QStringLiteral("picture/icon/nc3.png")), BUTTON_PICTURE_MAX,
+                [this](const QImage &picture) {
+                    // A picture the data root lacks, or one refused, gives way to the built-in one.
+                    const QString before = wake_picture;
+                    wake_picture = picture.isNull() ? QStringLiteral(":/nc3.png") : shown_pictures().keep(picture);
+                    build_theme_sheets();
+                    show_wake_up_button();
+                    shown_pictures().forget(before);
+                });
 }
 
 void MainWindow::replace_value(const QString &key, const QString &value)

@@ -51,6 +51,9 @@ struct ColourTheme
     QString button_bg;
     QString border_color;
     QString button_pressed;            ///< style-sheet text appended to the plain button sheets
+    /** The wake-up button's picture as a sheet's url() names it: the data root's once it was
+     *  decoded, else the built-in one. */
+    QString wake_picture = QStringLiteral(":/nc3.png");
 
     // The ready-made sheets, rebuilt after every read.
     QString style_button;                   ///< a button of a group that is not the chosen one
@@ -68,8 +71,8 @@ struct ColourTheme
 
     /** Reads the lines of a theme text into the fields; each rule line's object name and joined
      *  sheet go to apply_rule at once, in file order. Sheets are not rebuilt here. A line whose
-     *  value passes THEME_VALUE_MAX or names a picture that is refused is left out with a log
-     *  line; so is the rest of the text once the values pass THEME_TEXT_MAX. */
+     *  value passes THEME_VALUE_MAX is left out with a log line; so is the rest of the text once
+     *  the values pass THEME_TEXT_MAX. */
     void read_theme_text(const QString &text, const std::function<void(const QString &name, const QString &sheet)> &apply_rule);
     /** Rebuilds the twelve sheets from the fields. */
     void build_theme_sheets();

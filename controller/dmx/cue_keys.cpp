@@ -2,7 +2,6 @@
 
 #include "app/globals.h"
 #include "dmx/superdmx_scene.h"
-#include "files/picture_file.h"
 #include "hw/dataroot.h"
 
 #include <QRegularExpression>
@@ -197,6 +196,5 @@ QString cue_key_picture(int key)
     const QString own = QStringLiteral("picture%1/p%2").arg(current_sys_dev_cue_index).arg(key);
     if (path != korval_path(own) && path != QLatin1String("/korval/") + own)
         return QString();
-    const QString picture = korval_path(own);
-    return picture_fits(picture, BUTTON_PICTURE_MAX) ? picture : QString();
+    return korval_path(own);
 }

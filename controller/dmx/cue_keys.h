@@ -40,9 +40,8 @@ enum class LinkageEdit { Continue, End };
  *  edited; moves the ends and sets the keys' link flags on both sides of each join. */
 LinkageEdit edit_linkage(int row, int column, int *left, int *right);
 
-/** The picture of key's face: its picture_path only when that is the file the picture editor
- *  writes for the key in the current scene's picture folder and a picture that fits a button;
- *  else empty (no picture). */
+/** The picture file of key's face: its picture_path only when that is the file the picture
+ *  editor writes for the key in the current scene's picture folder; else empty (no picture). */
 QString cue_key_picture(int key);
 
 /** Key codes of cue keys 0 to 63 from the text of the USB keyboard file: blanks removed, parts

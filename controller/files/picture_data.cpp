@@ -401,6 +401,15 @@ QString png_data_refusal(QIODevice *device, qint64 textBytesMax)
     return {};
 }
 
+QSize gif_size(QIODevice *device)
+{
+    ByteWalk bytes(device);
+    const QByteArray screen = bytes.read(13);
+    if (screen.size() < 13 || !(screen.startsWith("GIF87a") || screen.startsWith("GIF89a")))
+        return {};
+    return QSize(little_endian16(screen, 6), little_endian16(screen, 8));
+}
+
 QString gif_data_refusal(QIODevice *device, const QSize &bound)
 {
     ByteWalk bytes(device);
@@ -408,6 +417,9 @@ QString gif_data_refusal(QIODevice *device, const QSize &bound)
     if (screen.size() < 13)
         return {};
     skip_colour_table(bytes, quint8(screen.at(10)));
+    const qint64 framePixelsMax = GIF_BOUNDS_OF_FRAMES_MAX * qint64(bound.width()) * bound.height();
+    int frames = 0;
+    qint64 framePixels = 0;
     // Every frame, though a picture shows its first: what an animation holds is decoded alike.
     for (;;) {
         const int block = bytes.next();
@@ -423,6 +435,11 @@ QString gif_data_refusal(QIODevice *device, const QSize &bound)
             if (width > bound.width() || height > bound.height())
                 return QStringLiteral("a frame of %1 x %2 pixels, above %3 x %4")
                     .arg(width).arg(height).arg(bound.width()).arg(bound.height());
+            if (++frames > GIF_FRAMES_MAX)
+                return QStringLiteral("more than %1 frames").arg(GIF_FRAMES_MAX);
+            framePixels += qint64(width) * height;
+            if (framePixels > framePixelsMax)
+                return QStringLiteral("frames of more than %1 pixels together").arg(framePixelsMax);
             skip_colour_table(bytes, quint8(frame.at(8)));
             const QString why = gif_frame_refusal(bytes, width, height);
             if (!why.isEmpty())

@@ -1,13 +1,17 @@
 #include "files/picture_file.h"
 
+#include "files/outside_file.h"
 #include "files/picture_data.h"
+#include "files/picture_scale.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+
 
 namespace {
 
@@ -31,8 +35,9 @@ QString reader_refusal(QImageReader &reader, const QSize &bound)
         return QStringLiteral("%1 bytes, above %2").arg(device->size()).arg(bytesMax);
     const QByteArray format = reader.format().toLower();
     const bool png = format == "png";
-    // Qt's own reading of a PNG's header already inflates the texts before its data.
-    const QSize size = png ? png_size(device) : reader.size();
+    // Qt's own reading of a PNG's header already inflates the texts before its data, and of a
+    // GIF's walks all its frames.
+    const QSize size = png ? png_size(device) : format == "gif" ? gif_size(device) : reader.size();
     if (!size.isValid())
         return QStringLiteral("no size in its header");
     if (size.width() > bound.width() || size.height() > bound.height())
@@ -61,6 +66,32 @@ void report_refusal(const QString &path, const QString &why)
     qWarning().noquote() << "picture refused:" << path << why;
 }
 
+// Whether every pixel of a premultiplied picture is opaque.
+bool opaque(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The form a pixmap of the screen keeps pixels in: handed over in it, a picture is not converted
+// again on the loop's thread.
+QImage screen_form(const QImage &picture)
+{
+    if (!picture.hasAlphaChannel())
+        return converted_in_rows(picture, QImage::Format_RGB32);
+    QImage premultiplied = converted_in_rows(picture, QImage::Format_ARGB32_Premultiplied);
+    // Premultiplied, an opaque pixel is an RGB32 pixel already.
+    if (opaque(premultiplied))
+        premultiplied.reinterpretAsFormat(QImage::Format_RGB32);
+    return premultiplied;
+}
+
 } // namespace
 
 QString picture_refusal(QIODevice *device, const QSize &bound)
@@ -69,30 +100,34 @@ QString picture_refusal(QIODevice *device, const QSize &bound)
     return reader_refusal(reader, bound);
 }
 
-bool picture_fits(const QString &path, const QSize &bound)
+LoadedPicture read_picture(const QString &path, const QSize &bound, const QSize &size)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    // Read by path as the style engine reads a picture a sheet names, so both take one format.
-    QImageReader reader(path);
-    const QString why = reader_refusal(reader, bound);
-    if (why.isEmpty())
-        return true;
-    report_refusal(path, why);
-    return false;
+    QByteArray bytes;
+    QString why;
+    switch (read_outside_file(path, picture_bytes_max(bound), &bytes, &why)) {
+    case OutsideFile::Missing:
+        return {};
+    case OutsideFile::Refused:
+        return {{}, why};
+    case OutsideFile::Read:
+        break;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    why = reader_refusal(reader, bound);
+    if (!why.isEmpty())
+        return {{}, why};
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {{}, reader.errorString()};
+    const QImage shown = screen_form(picture);
+    return {size.isValid() && size != shown.size() ? smoothly_scaled(shown, size) : shown, {}};
 }
 
-QImage load_picture(const QString &path, const QSize &bound)
+QImage take_picture(const QString &path, const LoadedPicture &loaded)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // The header measured is the header of the data decoded: one open file for both.
-    QImageReader reader(&file);
-    const QString why = reader_refusal(reader, bound);
-    if (!why.isEmpty()) {
-        report_refusal(path, why);
-        return {};
-    }
-    return reader.read();
+    if (!loaded.refusal.isEmpty())
+        report_refusal(path, loaded.refusal);
+    return loaded.picture;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // files/: pictures that come from outside the program (the data root, a stick, an archive) are
-// measured before anything decodes them. A picture larger than its use needs is refused: decoded
+// measured before anything decodes them, and decoded beside the loop. A picture larger than its use needs is refused: decoded
 // whole it could take gigabytes from a file of a few kilobytes. So is one whose data cost more
 // work than its size needs, which would hold the window's thread for seconds: a file larger than
 // the place's largest picture takes, a PNG whose data inflate beyond its pixels, a GIF whose codes
@@ -42,10 +42,20 @@ constexpr int JPEG_SCANS_MAX = 32;
  *  the decoded size are taken. */
 QString picture_refusal(QIODevice *device, const QSize &bound);
 
-/** True when the picture file at path may be decoded within bound. A file that is there but may
- *  not is named in one log line (once while it stays the same file); a missing file is no picture
- *  and is not reported. */
-bool picture_fits(const QString &path, const QSize &bound);
+/** What reading a picture file came to: the picture, or why the file was refused. */
+struct LoadedPicture
+{
+    QImage picture;    ///< null when the file is missing or refused
+    QString refusal;   ///< empty unless refused
+};
 
-/** The picture file at path decoded, or a null image when it is missing or does not fit bound. */
-QImage load_picture(const QString &path, const QSize &bound);
+/** The picture file at path read as a file from outside (a regular file of at most the bytes a
+ *  picture of bound takes), measured against bound and decoded; scaled to exactly size (smoothly,
+ *  its proportions not kept) when size is given; in the form the screen takes without converting
+ *  it (RGB32 when opaque, else ARGB32 premultiplied). A missing file is no picture and no refusal.
+ *  It takes seconds for the largest pictures, so it runs beside the loop; it logs nothing. */
+LoadedPicture read_picture(const QString &path, const QSize &bound, const QSize &size = QSize());
+
+/** The picture of loaded, on the loop's thread: a refused file is named in one log line (once
+ *  while it stays the same file). */
+QImage take_picture(const QString &path, const LoadedPicture &loaded);

@@ -4,6 +4,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/key_pictures.h"
+#include "dmx/cue_keys.h"
 #include "hw/loop_handler.h"
 
 #include "dmx/superdmx_scene.h"
@@ -75,8 +77,12 @@ void MainWindow::n_my_icon_accept()
 {
     report_picture_save();
     for (int c = 0; c < 8; ++c) {
-        if (cue[8 * current_cue_page + c][0].enable)
+        const int key = 8 * current_cue_page + c;
+        if (cue[key][0].enable) {
+            // The editor may have drawn it anew.
+            key_pictures->ask(c, cue_key_picture(key));
             show_key_face(c);
+        }
     }
     save_current_scene(false, true);
 }

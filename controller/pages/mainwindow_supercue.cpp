@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/key_pictures.h"
 #include "hw/loop_handler.h"
 
 #include "dmx/cue_keys.h"
@@ -73,7 +74,7 @@ void MainWindow::show_key_face(int column, bool editing)
 {
     const int key = 8 * current_cue_page + column;
     const cue_table &first = cue[key][0];
-    const QString picture = cue_key_picture(key);
+    const QString picture = key_pictures->name(column);
     const QString sheet = key_face_sheet(picture, first.enable && first.key_locked, false, editing);
     const QString text = picture.isEmpty() ? QStringLiteral("key%1").arg(key + 1) : QString();
     for (QPushButton *button : {pushbutton_super_locked_key[column], pushbutton_super_locked_key[column + 8]}) {
@@ -86,6 +87,8 @@ void MainWindow::update_tableWidget_super_cue()
 {
     for (int c = 0; c < 8; ++c) {
         const int key = 8 * current_cue_page + c;
+        // Read anew each time the page is drawn: a picture may have come since.
+        key_pictures->ask(c, cue_key_picture(key));
         show_key_face(c);
         for (int r = 0; r < CUE_ROWS; ++r) {
             const cue_table &row = cue[key][r];
@@ -147,7 +150,7 @@ void MainWindow::updata_lock_key(int column)
     for (int c = 0; c < 8; ++c) {
         const int key = 8 * current_cue_page + c;
         pushbutton_super_locked_key[c]->setStyleSheet(
-            key_face_sheet(cue_key_picture(key), cue[key][0].key_locked, c == column));
+            key_face_sheet(key_pictures->name(c), cue[key][0].key_locked, c == column));
     }
 }
 

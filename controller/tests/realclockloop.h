@@ -78,6 +78,9 @@ public:
                 panel->dmxFrames().size() - stretchFrames, meter.describe()};
     }
 
+    /** DMX frames the panel read since the stretch began. */
+    int framesSince() const { return panel->dmxFrames().size() - stretchFrames; }
+
     LoopRun runFor(int passes)
     {
         return runUntil([] { return true; }, passes);

@@ -10,7 +10,9 @@
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "pictureeditortouch.h"
+#include "shownpicture.h"
 #include "simboard_fixture.h"
+#include "waitfor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,10 +100,12 @@ private slots:
         QVERIFY(QFile::exists(picture));
         QVERIFY(QFile::exists(rootFile("sys_pic1.lib")));
         QCOMPARE(cueFileLine(), "cue[2][0]:picture_path       = " + picture);
+        // The key's text stands for the picture until it was decoded beside the loop.
+        QCOMPARE(key3()->text(), QString("key3"));
         for (const char *name : {"pushButton_key3", "pushButton_key3_2"}) {
             QPushButton *key = button(window.data(), name);
-            QVERIFY2(key->styleSheet().contains(QStringLiteral("background-image: url(%1)").arg(picture)),
-                     qPrintable(key->styleSheet()));
+            WAIT_VERIFY(!shown_in(key->styleSheet()).isNull());
+            QCOMPARE(as_shown(shown_in(key->styleSheet())), as_shown(QImage(picture)));
             QCOMPARE(key->text(), QString());
         }
         QVERIFY(!status_lines().contains("Picture save failed!"));

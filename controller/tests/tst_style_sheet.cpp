@@ -4,7 +4,9 @@
 
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "app/loopjobs.h"
 #include "app/style_sheet.h"
+#include "app/theme_pictures.h"
 #include "filebytes.h"
 #include "libraryroot.h"
 #include "memorylimit.h"
@@ -248,31 +250,55 @@ private slots:
         QCOMPARE(theme.button_bg, buttonColour);
     }
 
-    // A rule or variable that names a picture file measures it first: one larger than the screen
-    // is refused with its line. The program's own pictures and missing files are not refused.
+    // A rule that names a picture file goes on its widgets at once without it, and again with the
+    // picture once it was decoded beside the loop; one larger than the screen stays out, named in
+    // the log once; the program's own pictures stay as they are, and a missing file is no picture.
+    // A later rule for a widget holds over an earlier one whose picture comes after it.
     void themePictures()
     {
         const QString big = root.filePath("wide.png");
         const QString screen = root.filePath("screen.png");
+        QImage screenPicture(1280, 800, QImage::Format_RGB32);
+        screenPicture.fill(QColor(10, 20, 30));
         QVERIFY(QImage(1281, 10, QImage::Format_RGB32).save(big));
-        QVERIFY(QImage(1280, 800, QImage::Format_RGB32).save(screen));
+        QVERIFY(screenPicture.save(screen));
         const QString missing = root.filePath("missing.png");
         const QString text = QStringLiteral("$wide=background-image: url(%1);\n"
                                             "pushButton_back=$wide + color:red;\n"
                                             "label_info=border-image: url(\"%1\");\n"
                                             "label_one=background-image: url(%2);\n"
                                             "label_two=image: url(':/lock.png');\n"
-                                            "label_three=image: url(%3);\n").arg(big, screen, missing);
+                                            "label_three=image: url(%3);\n"
+                                            "label_four=background-image: url(%2);\n"
+                                            "label_four=color:blue;\n").arg(big, screen, missing);
+        QMap<QString, QWidget *> widgets;
+        for (const char *name : {"pushButton_back", "label_info", "label_one", "label_two", "label_three", "label_four"})
+            widgets.insert(name, new QWidget);
+        ThemePictures pictures;
         ColourTheme theme;
-        QCOMPARE(rulesOf(theme, text),
-                 QStringLiteral("pushButton_back -> color:red;\n"
-                                "label_one -> background-image: url(%1);\n"
-                                "label_two -> image: url(':/lock.png');\n"
-                                "label_three -> image: url(%2);").arg(screen, missing));
-        QCOMPARE(logLines.filter("refused"),
-                 (QStringList{"picture refused: " + big + " 1281 x 10 pixels, above 1280 x 800",
-                              "config_color line 1 $wide refused: names the refused picture " + big,
-                              "config_color line 3 label_info refused: names the refused picture " + big}));
+        pictures.begin_read();
+        theme.read_theme_text(text, [&](const QString &name, const QString &sheet) {
+            widgets.value(name)->setStyleSheet(pictures.place({widgets.value(name)}, sheet));
+        });
+        pictures.end_read();
+        const QString noPicture = QStringLiteral("background-image: url();");
+        QCOMPARE(widgets.value("label_one")->styleSheet(), noPicture);
+        QVERIFY(QTest::qWaitFor([&] {
+            loop_jobs().take();
+            return widgets.value("label_one")->styleSheet() != noPicture && logLines.filter("refused").size() == 1;
+        }, 20000));
+        loop_jobs().take();
+
+        const QString name = widgets.value("label_one")->styleSheet().section('(', 1).section(')', 0, 0);
+        QVERIFY2(name.startsWith(":/shown/"), qPrintable(name));
+        QCOMPARE(QImage(name).convertToFormat(QImage::Format_RGB32), screenPicture);
+        QCOMPARE(widgets.value("pushButton_back")->styleSheet(), QStringLiteral("background-image: url();color:red;"));
+        QCOMPARE(widgets.value("label_info")->styleSheet(), QStringLiteral("border-image: url();"));
+        QCOMPARE(widgets.value("label_two")->styleSheet(), QStringLiteral("image: url(':/lock.png');"));
+        QCOMPARE(widgets.value("label_three")->styleSheet(), QStringLiteral("image: url();"));
+        QCOMPARE(widgets.value("label_four")->styleSheet(), QStringLiteral("color:blue;"));
+        QCOMPARE(logLines.filter("refused"), QStringList{"picture refused: " + big + " 1281 x 10 pixels, above 1280 x 800"});
+        qDeleteAll(widgets);
     }
 
     void highlight_data()

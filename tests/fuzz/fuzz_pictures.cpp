@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QSize &bound : {BUTTON_PICTURE_MAX, SCREEN_PICTURE_MAX})
         picture_refusal(&memory, bound);
     const FuzzFile picture(data, size, QStringLiteral("p0"));
-    load_picture(picture.path, BUTTON_PICTURE_MAX);
+    read_picture(picture.path, BUTTON_PICTURE_MAX);
     return 0;
 }

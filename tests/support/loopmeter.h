@@ -30,6 +30,14 @@ public:
         watched.start();
     }
 
+    /** The CPU time the calling thread has spent, ms. */
+    static double thread_cpu_ms()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     int passes_run() const { return passes; }
     /** Passes of 10 ms the time since start() holds. */
     int passes_due() const { return int(watched.elapsed() / 10); }
@@ -60,13 +68,6 @@ protected:
     }
 
 private:
-    static double thread_cpu_ms()
-    {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    }
-
     QElapsedTimer watched;
     int passes = 0;
     double longest_pass = 0, longest_between = 0;

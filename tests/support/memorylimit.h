@@ -49,6 +49,9 @@ inline void run_Under_Memory_Limit(int megabytes)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELMORA_MEMORY_LIMIT"), QString::number(megabytes));
+    // A thread's own malloc arena maps 64 MB of address space it may never use; with the program's
+    // workers beside the loop that would take the bound from what the code allocates.
+    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {function});
