@@ -5,6 +5,8 @@
 
 #include "panellinks.h"
 #include "screencheck.h"
+#include "shownpicture.h"
+#include "waitfor.h"
 #include "windowfixture.h"
 
 #include "link/gpio.h"
@@ -135,8 +137,9 @@ class TestReadableScreens : public QObject
     Q_OBJECT
     WindowFixture f;
 
-    /** The window shown at the screen's corner on a root like the sample's, in language. */
-    void start(const QString &language);
+    /** The window shown at the screen's corner on a root like the sample's, in language; what
+     *  beforeTheWindow puts in the root is there when the window starts. */
+    void start(const QString &language, const std::function<void()> &beforeTheWindow = {});
     /** A touch at point at of widget through its window, as the touch screen gives it. */
     void touch(QWidget *widget, const QPoint &at) const;
     void touch(QWidget *widget) const { touch(widget, widget ? widget->rect().center() : QPoint()); }
@@ -206,6 +209,8 @@ private slots:
     void autoFireLineAfterAShow();
     void autoFireLineWordsApart_data() { everyPage_data(); }
     void autoFireLineWordsApart();
+    void picturesComeToTheirPlaces_data() { everyPage_data(); }
+    void picturesComeToTheirPlaces();
 };
 
 void TestReadableScreens::initTestCase()
@@ -226,7 +231,7 @@ void TestReadableScreens::cleanup()
     }
 }
 
-void TestReadableScreens::start(const QString &language)
+void TestReadableScreens::start(const QString &language, const std::function<void()> &beforeTheWindow)
 {
     this->language = language;
     f.makeRoot();
@@ -249,6 +254,8 @@ void TestReadableScreens::start(const QString &language)
     QVERIFY(f.write("manualfire/manual_fire_scene0.xml",
                     "<Root><ID describe=\"Front row\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
                     "point_end=\"0F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>"));
+    if (beforeTheWindow)
+        beforeTheWindow();
     f.startWindow();
     qApp->installEventFilter(f.window.get());
     f.window->setGeometry(0, 0, 1280, 800);
@@ -1074,6 +1081,52 @@ void TestReadableScreens::autoFireLineWordsApart()
                           .arg(word->text(), time->text()).arg(gap).arg(space);
     }
     save_screen(f.window.get(), language + QStringLiteral("_autofire_line"));
+    expectNone(faults);
+}
+
+// The wake-up button, a home tile named by the theme and two cue keys with pictures of their own:
+// each page reads with its place-holders (the built-in wake-up picture, the tile's look, the keys'
+// texts) while the pictures are decoded beside the loop, and with the pictures once they came.
+void TestReadableScreens::picturesComeToTheirPlaces()
+{
+    QFETCH(QString, language);
+    start(language, [&] {
+        // A picture of a key's size: a blue ground with a red disc, on which white text reads.
+        QImage picture(130, 44, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 60, 160));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(160, 30, 30));
+        painter.drawEllipse(QPoint(65, 22), 18, 18);
+        painter.end();
+        QVERIFY(QDir().mkpath(f.path("picture/icon")) && QDir().mkpath(f.path("picture0")));
+        for (const char *place : {"picture/icon/nc3.png", "picture/tile", "picture0/p0", "picture0/p1"})
+            QVERIFY(picture.save(f.path(place), "PNG"));
+        QFile theme(f.path("config_color"));
+        QVERIFY(theme.open(QIODevice::Append));
+        theme.write(QStringLiteral("pushButton_main_autofire=QPushButton{border-image: url(%1); color: rgb(255, 255, 255);"
+                                   " background-color: rgb(30, 60, 160);}\n").arg(f.path("picture/tile")).toUtf8());
+        theme.close();
+        QByteArray cues = f.bytes("sys_cue0.lib");
+        for (int key = 0; key < 2; ++key) {
+            const QByteArray line = QStringLiteral("cue[%1][0]:picture_path       = ").arg(key).toUtf8();
+            cues.replace(line + '\n', line + f.path(QStringLiteral("picture0/p%1").arg(key)).toUtf8() + '\n');
+        }
+        QVERIFY(f.write("sys_cue0.lib", cues));
+    });
+    QStringList faults;
+    // The start's own passes may have taken the home page's pictures already.
+    if (f.window->wake_picture == QStringLiteral(":/nc3.png"))
+        look("pictures_waiting_home", faults);
+    WAIT_VERIFY((run(1), !shown_in(f.window->style_wake_button).isNull()
+                             && !shown_in(f.widget("pushButton_main_autofire")->styleSheet()).isNull()));
+    look("pictures_home", faults);
+    touch("pushButton_main_superdmx");
+    QCOMPARE(f.widget<QPushButton>("pushButton_key1")->text(), QString("key1"));
+    look("pictures_waiting_superdmx", faults);
+    WAIT_VERIFY((run(1), !shown_in(f.widget("pushButton_key1")->styleSheet()).isNull()
+                             && !shown_in(f.widget("pushButton_key2")->styleSheet()).isNull()));
+    look("pictures_superdmx", faults);
     expectNone(faults);
 }
 
