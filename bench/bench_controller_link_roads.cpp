@@ -13,9 +13,18 @@
 //                          as cue key 1's picture, Super DMX opened from the home page
 //   png-wake-up            the bomb as the wake-up button's picture, at start-up
 //   png-screensaver        the bomb as the screensaver, at start-up
+//   large-pictures         valid large pictures at start-up: a 16-bit PNG of 4096 x 4096 (150 KB,
+//                          128 MiB decoded) as the screensaver and the wake-up button, a 100 MB GIF
+//                          of 4.3 million one-pixel frames as a home tile's theme picture
+//   gif-frames-screensaver the 100 MB GIF as the screensaver, at start-up
+//   large-cue-keys         a 16-bit PNG of 512 x 512 as cue key 1's picture and a 3 MB GIF of
+//                          130,000 frames as key 2's, Super DMX opened from the home page
 //   clear-flood            F6 FA (clear the scenes and the maker libraries) from four peers
 //   volume-flood           the volume from four peers, and the log file's growth meanwhile
 //   fire-during-reload     READY+FIRE pressed on the panel just after F4 FF
+//
+// The valid large pictures are made by the tests' script make_large_pictures.py (run with
+// /usr/bin/python3) once for the run.
 //
 // Each road runs in a process of its own (this program, run again with --road=NAME), since two
 // of them act at start-up and each leaves the program in its own state; the floor is the "alone"
@@ -74,6 +83,9 @@ const Road kRoads[] = {
     {"png-cue-key", "a PNG bomb as cue key 1's picture, Super DMX opened"},
     {"png-wake-up", "a PNG bomb as the wake-up button, at start-up"},
     {"png-screensaver", "a PNG bomb as the screensaver, at start-up"},
+    {"large-pictures", "a 16-bit PNG of 4096 x 4096 as screensaver and wake-up button, a 100 MB GIF as a tile's picture"},
+    {"gif-frames-screensaver", "a 100 MB GIF of 4.3 million frames as the screensaver, at start-up"},
+    {"large-cue-keys", "a 16-bit PNG of 512 x 512 and a 3 MB GIF of 130,000 frames as cue keys 1 and 2, Super DMX opened"},
     {"clear-flood", "F6 FA from four peers"},
     {"volume-flood", "the volume from four peers"},
     {"fire-during-reload", "READY+FIRE during a reload"},
@@ -157,8 +169,26 @@ int unused_port()
     return probe.serverPort();
 }
 
+/** The scene of the sample root with cue keys 1 and 2 showing the pictures picture0/p0 and p1. */
+bool scene_with_key_pictures(const QString &root)
+{
+    return write_file(root + QStringLiteral("/sys_dev0.lib"), "dev_number \t\t\t= 0\n")
+           && write_file(root + QStringLiteral("/sys_cue0.lib"),
+                         "cue[0][0]:enable\t= yes\ncue[0][0]:picture_path       = " + root.toUtf8()
+                             + "/picture0/p0\ncue[1][0]:enable\t= yes\ncue[1][0]:picture_path       = " + root.toUtf8()
+                             + "/picture0/p1\n");
+}
+
+/** Links the picture made of name at place below root. */
+bool place_picture(const QString &pictures, const QString &name, const QString &root, const QString &place)
+{
+    const QString path = root + QLatin1Char('/') + place;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QFile::link(pictures + QLatin1Char('/') + name, path);
+}
+
 /** The show, its list script, a settings file with a port of its own, and what the road needs. */
-bool prepare_root(const QString &root, const QString &show_folder, const QString &road)
+bool prepare_root(const QString &root, const QString &show_folder, const QString &pictures, const QString &road)
 {
     const QString shows = root + QStringLiteral("/autofire");
     QDir().mkpath(shows);
@@ -192,6 +222,21 @@ bool prepare_root(const QString &root, const QString &show_folder, const QString
         return write_file(root + QStringLiteral("/picture/icon/nc3.png"), bomb);
     if (road == QLatin1String("png-screensaver"))
         return write_file(root + QStringLiteral("/screensaver.png"), bomb);
+    if (road == QLatin1String("large-pictures")) {
+        const QString tile = root + QStringLiteral("/picture/tile");
+        return place_picture(pictures, QStringLiteral("large_16bit.png"), root, QStringLiteral("screensaver.png"))
+               && place_picture(pictures, QStringLiteral("large_16bit.png"), root, QStringLiteral("picture/icon/nc3.png"))
+               && place_picture(pictures, QStringLiteral("frames.gif"), root, QStringLiteral("picture/tile"))
+               && write_file(root + QStringLiteral("/config_color"),
+                             "pushButton_main_autofire=QPushButton{border-image: url(" + tile.toUtf8() + ");}\n");
+    }
+    if (road == QLatin1String("gif-frames-screensaver"))
+        return place_picture(pictures, QStringLiteral("frames.gif"), root, QStringLiteral("screensaver.png"));
+    if (road == QLatin1String("large-cue-keys")) {
+        return scene_with_key_pictures(root)
+               && place_picture(pictures, QStringLiteral("key_large.png"), root, QStringLiteral("picture0/p0"))
+               && place_picture(pictures, QStringLiteral("key_frames.gif"), root, QStringLiteral("picture0/p1"));
+    }
     return true;
 }
 
@@ -360,7 +405,7 @@ private:
             return reload_bad_show();
         if (road == QLatin1String("fire-during-reload"))
             return fire_during_reload();
-        if (road == QLatin1String("png-cue-key")) {
+        if (road == QLatin1String("png-cue-key") || road == QLatin1String("large-cue-keys")) {
             Stretch stretch = measure(seconds, [this, clicked = false]() mutable {
                 if (!clicked) {
                     clicked = true;
@@ -468,7 +513,8 @@ private:
 /** The log as the program keeps it (main() installs it first), the benchmark's own handler after it. */
 std::optional<DebugLog> program_log;
 
-int run_road(int argc, char **argv, const QString &road, const QString &show_folder, double seconds)
+int run_road(int argc, char **argv, const QString &road, const QString &show_folder, const QString &pictures,
+             double seconds)
 {
     qint64 made_ms = 0;
     return with_window(
@@ -476,7 +522,7 @@ int run_road(int argc, char **argv, const QString &road, const QString &show_fol
         [&](const QString &root) {
             program_log.emplace(root + QStringLiteral("/Tessaron2.log"));
             program_log->install();
-            if (!prepare_root(root, show_folder, road))
+            if (!prepare_root(root, show_folder, pictures, road))
                 return false;
             made_ms = board_clock().nowMs();
             return true;
@@ -518,6 +564,14 @@ int run_all(int argc, char **argv, double seconds)
     QTemporaryDir show_folder;
     if (!run_show_builder(QStringLiteral(HOUR_SHOW_BUILDER), show_folder.path(), {kShowName}))
         return 1;
+    QTemporaryDir pictures;
+    QProcess script;
+    script.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(SOURCE_ROOT "/controller/tests/fixtures/archives/make_large_pictures.py"), pictures.path()});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+        std::fprintf(stderr, "the large pictures were not made\n");
+        return 1;
+    }
     QProcess uptime;
     uptime.start(QStringLiteral("uptime"), QStringList());
     uptime.waitForFinished(5000);
@@ -531,7 +585,7 @@ int run_all(int argc, char **argv, double seconds)
         child.setReadChannel(QProcess::StandardOutput);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--road=") + QLatin1String(road.name), QStringLiteral("--show=") + show_folder.path(),
-                     QStringLiteral("--seconds=") + QString::number(seconds)});
+                     QStringLiteral("--pictures=") + pictures.path(), QStringLiteral("--seconds=") + QString::number(seconds)});
         if (!child.waitForFinished(int(seconds * 1000) + 300000))
             child.kill();
         const QByteArray output = child.readAllStandardOutput();
@@ -574,5 +628,5 @@ int main(int argc, char **argv)
     const QString road = argument(argc, argv, "road");
     if (road.isEmpty())
         return run_all(argc, argv, seconds);
-    return run_road(argc, argv, road, argument(argc, argv, "show"), seconds);
+    return run_road(argc, argv, road, argument(argc, argv, "show"), argument(argc, argv, "pictures"), seconds);
 }
