@@ -101,6 +101,9 @@ public:
     /** Modal Yes/No box that waits for the answer; true only for Yes. Only for a touch's own handler,
      *  never for a pass of the main loop (peers and passes may change things while it waits). */
     bool message_yes_no(const QString &text);
+    /** The Yes/No box of message_yes_no, opened without waiting, so that it may come from a pass
+     *  of the main loop: yes runs when Yes is the answer. */
+    void ask_yes_no(const QString &text, std::function<void()> yes);
 
     /** Reads "/korval/config" into the settings and applies them. */
     void process_config_file();
@@ -862,6 +865,7 @@ private:
     void show_copied(const StickCopy &copy);
     void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
     void take_library_import(const StickCopy &copy, const QStringList &misnamed);
+    void prepare_yes_no(QMessageBox &box, const QString &text) const;
 
     Ui::MainWindow *ui;
     // Super DMX page: the cue keys of both DMX pages (entry c + 8 repeats c), the link bars,

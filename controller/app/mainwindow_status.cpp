@@ -168,14 +168,32 @@ void MainWindow::message(const QString &text)
     open_dialog(*message_box);
 }
 
-bool MainWindow::message_yes_no(const QString &text)
+void MainWindow::prepare_yes_no(QMessageBox &box, const QString &text) const
 {
-    QMessageBox box;
     prepareBox(box, tr("Confirm"), text, theme_font_size, text_colour(), button_colour());
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(tr("Yes"));
     box.button(QMessageBox::No)->setText(tr("No"));
+}
+
+bool MainWindow::message_yes_no(const QString &text)
+{
+    QMessageBox box;
+    prepare_yes_no(box, text);
     const bool yes = exec_dialog(box) == QMessageBox::Yes;
     qDebug() << (yes ? "Yes" : "No");
     return yes;
+}
+
+void MainWindow::ask_yes_no(const QString &text, std::function<void()> yes)
+{
+    auto *box = new QMessageBox(this);
+    prepare_yes_no(*box, text);
+    connect(box, &QDialog::finished, this, [box, yes = std::move(yes)](int result) {
+        qDebug() << (result == QMessageBox::Yes ? "Yes" : "No");
+        box->deleteLater();
+        if (result == QMessageBox::Yes)
+            yes();
+    });
+    open_dialog(*box);
 }

@@ -311,8 +311,8 @@ void MainWindow::update_installer_ended(int exit_code)
     if (exit_code != 0)
         return usb_info(tr("Something wrong in updata file"));
     sync_storage();
-    // The update has ended: the question says how.
+    // The update has ended: the question says how. Taken in a pass, it does not hold the loop while
+    // it waits for its answer.
     usb_info(QString());
-    if (message_yes_no(tr("Update complete, reboot?")))
-        reboot_controller();
+    ask_yes_no(tr("Update complete, reboot?"), [] { reboot_controller(); });
 }

@@ -35,6 +35,8 @@ private slots:
     void manualFireImport();
     void update_data();
     void update();
+    void fifoOnTheStick_data();
+    void fifoOnTheStick();
 };
 
 void TestUsbCopies::showsBothWays()
@@ -171,6 +173,58 @@ void TestUsbCopies::stickPulledDuringACopy()
     copy("pushButton_usb_scene_U2L");
     QCOMPARE(f.statusLines().last(), QString("Scene file not support!"));
     QVERIFY(!QFile::exists(f.path("sys_cue3.lib")));
+}
+
+void TestUsbCopies::fifoOnTheStick_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<QString>("fifo");      // on the stick, in the place of a file
+    QTest::addColumn<QString>("touched");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("a show's download file") << "pushButton_usb_fire_U2L" << "tableWidget_usb_usb_fire" << "show.dot2"
+                                            << "show.dot2" << "Dot file not support!";
+    QTest::newRow("a show's music") << "pushButton_usb_fire_U2L" << "tableWidget_usb_usb_fire" << "show.wav"
+                                    << "show.dot2" << "Copy failed,try again";
+    QTest::newRow("a scene's cue file") << "pushButton_usb_scene_U2L" << "tableWidget_usb_usb_scene" << "sys_cue1.lib"
+                                        << "sys_dev1.lib" << "Scene file not support!";
+    QTest::newRow("a device library") << "pushButton_usb_xml_U2L" << "tableWidget_usb_usb_xml" << "dev_USER_fifo.xml"
+                                      << "dev_USER_fifo.xml" << "Copy dev_USER_fifo.xml fail";
+    QTest::newRow("a manual-fire scene") << "pushButton_usb_fire_U2L_manual" << "tableWidget_usb_usb_fire_manual"
+                                         << "manual_fire_scene1.xml" << "manual_fire_scene1.xml"
+                                         << "Copy manual_fire_scene1.xml failed";
+}
+
+// A FIFO named like a file the stick brings (after the stick was listed: the listing leaves out
+// what is no regular file) would hold its reader, the loop with it, until something writes to it:
+// it is refused as no file, and nothing of it reaches the controller.
+void TestUsbCopies::fifoOnTheStick()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, tableName);
+    QFETCH(QString, fifo);
+    QFETCH(QString, touched);
+    QFETCH(QString, answer);
+    start();
+    QVERIFY(QDir().mkpath(stick()));
+    putShow(stick(), "show");
+    for (const char *name : {"sys_dev1.lib", "sys_cue1.lib", "sys_pic1.lib"})
+        QVERIFY(f.write(QString("mnt/usb/") + name, "x"));
+    if (!QFile::exists(stick(fifo)))
+        QVERIFY(f.write("mnt/usb/" + fifo, "x"));
+    plug();
+    touch(qPrintable(tableName), touched);
+    // The stick's file becomes a FIFO after it was listed.
+    QVERIFY(QFile::remove(stick(fifo)));
+    QCOMPARE(::mkfifo(qPrintable(stick(fifo)), 0644), 0);
+
+    copy(qPrintable(button));
+
+    QCOMPARE(f.statusLines().last(), answer);
+    for (const QString &folder : {QStringLiteral(""), QStringLiteral("autofire/"), QStringLiteral("manualfire/")})
+        QVERIFY(!QFileInfo::exists(f.path(folder + fifo)));
+    QVERIFY(!QFileInfo(stick(fifo)).isFile());
 }
 
 void TestUsbCopies::libraryImport_data()
