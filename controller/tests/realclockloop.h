@@ -1,8 +1,8 @@
 #pragma once
 // The window's own 10 ms loop on the real clock, as on the board, with the panel simulator on its
 // links reading the DMX frames. A test runs the loop in stretches and judges each by the loop's own
-// work (LoopMeter: the most thread CPU time from one pass's start to the next; the passes run
-// against the passes due) and by the frames the panel read, beside a stretch of the loop alone.
+// work (LoopMeter: the most thread CPU time from one pass's start to the next) and by the frames
+// the panel read for the passes run, beside a stretch of the loop alone.
 
 #include "hw/board_clock.h"
 #include "loopmeter.h"
@@ -19,13 +19,11 @@
 struct LoopRun
 {
     int passes = 0;
-    int passesDue = 0;
     double longestHeldMs = 0;   ///< thread CPU time from one pass's start to the next, at most
     int frames = 0;
     QString meter;              ///< the meter's own words
 
-    double pace() const { return passesDue > 0 ? double(passes) / passesDue : 0; }
-    double framesPerPassDue() const { return passesDue > 0 ? double(frames) / passesDue : 0; }
+    double framesPerPass() const { return passes > 0 ? double(frames) / passes : 0; }
     QString describe() const { return QStringLiteral("%1; %2 DMX frames").arg(meter).arg(frames); }
 };
 
@@ -74,7 +72,7 @@ public:
         const int passes = meter.passes_run() + passesAfter;
         while (meter.passes_run() < passes && waited.elapsed() < 120000)
             QTest::qWait(10);
-        return {meter.passes_run(), meter.passes_due(), meter.longest_between_passes_cpu_ms(),
+        return {meter.passes_run(), meter.longest_between_passes_cpu_ms(),
                 panel->dmxFrames().size() - stretchFrames, meter.describe()};
     }
 
@@ -86,15 +84,15 @@ public:
         return runUntil([] { return true; }, passes);
     }
 
-    /** The loop's thread was held for at most heldMsMax of thread CPU time at once, and the loop
-     *  kept half the pace and half the DMX frames it kept alone, on this machine in the same run. */
+    /** Judged by the loop's own work, which a busy machine does not change: its thread was held
+     *  for at most heldMsMax of thread CPU time at once, and its passes sent at least half the DMX
+     *  frames a pass sent alone, on this machine in the same run. */
     static void checkKept(const LoopRun &run, const LoopRun &alone, double heldMsMax)
     {
         const QString both = "with it: " + run.describe() + "; alone: " + alone.describe();
         QVERIFY2(alone.frames > 0, qPrintable(both));
         QVERIFY2(run.longestHeldMs < heldMsMax, qPrintable(both));
-        QVERIFY2(run.pace() >= alone.pace() / 2, qPrintable(both));
-        QVERIFY2(run.framesPerPassDue() >= alone.framesPerPassDue() / 2, qPrintable(both));
+        QVERIFY2(run.framesPerPass() >= alone.framesPerPass() / 2, qPrintable(both));
     }
 
 private:

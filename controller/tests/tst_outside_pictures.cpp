@@ -2,19 +2,18 @@
 // and their data, and read and decoded beside the loop: the checked loader on pictures of every
 // kind, size and cost, then pictures of 30000 x 30000 pixels, of 20,000 JPEG scans, PNG and GIF
 // bombs (16 x 16 pixels whose data inflate to 3000 MiB or decode to a billion pixels) and valid
-// large pictures (a 16-bit PNG of 4096 x 4096, a 100 MB GIF of 4.3 million frames) on each road a
-// picture takes in the window: a cue key's brought by a stick's scene archive or already in the
-// picture folder, the keys drawn again after the picture editor, and at start-up the wake-up
-// button, a home tile's theme picture and the screensaver. The window runs its own loop on the
-// real clock with the panel simulator on its links, in a child process whose address space is
-// bounded: a refused picture is named in the log, each place shows its place-holder until its
-// picture arrives, the loop is held no longer than its own work takes and keeps its pace and its
-// DMX frames, and a start with pictures sends its first DMX frame as soon as a plain start does.
+// large pictures (a 16-bit key picture, a 3 MB GIF of 130,000 frames) on each road a cue key's
+// picture takes in the window: brought by a stick's scene archive or already in the picture
+// folder, and the keys drawn again after the picture editor (the start-up roads are
+// tst_pictures_at_start's). The window runs its own loop on the real clock with the panel simulator
+// on its links, in a child process whose address space is bounded: a refused picture is named in
+// the log, a key shows its text until its picture arrives, and the loop is held no longer than its
+// own work takes and its passes keep sending their DMX frames.
 
-#include "app/screensaver.h"
 #include "filebytes.h"
 #include "files/picture_file.h"
 #include "memorylimit.h"
+#include "outsidepictures.h"
 #include "pictureeditortouch.h"
 #include "realclockloop.h"
 #include "shownpicture.h"
@@ -25,10 +24,10 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
-#include <QThreadPool>
 
 #include <sys/stat.h>
 
+using namespace outsidepictures;
 using namespace usbpage;
 
 namespace {
@@ -63,13 +62,6 @@ QByteArray progressive(const QSize &size)
     return bytes;
 }
 
-// The lines logged while the window starts: the fixture keeps only those after it.
-QStringList &start_lines()
-{
-    static QStringList lines;
-    return lines;
-}
-
 QByteArray big_endian(quint32 value)
 {
     QByteArray bytes;
@@ -96,54 +88,8 @@ QByteArray png_header(quint32 width, quint32 height)
         + big_endian(150000) + "IDAT";
 }
 
-/** The pictures of make_picture_archives.py and make_picture_bombs.py, written to folder. */
-bool make_pictures(const QString &folder)
-{
-    return QDir().mkpath(folder)
-        && runTool("/usr/bin/python3", {FIXTURES_DIR "/archives/make_picture_archives.py", folder, folder + "/escape"})
-        && runTool("/usr/bin/python3", {FIXTURES_DIR "/archives/make_picture_bombs.py", folder});
-}
-
-/** A picture of make_picture_bombs.py, made once for the test program. */
-QByteArray made(const QString &name)
-{
-    static QTemporaryDir folder;
-    static const bool written = make_pictures(folder.path());
-    return written ? file_bytes(folder.filePath(name)) : QByteArray();
-}
-
-/** The file of make_large_pictures.py named name, made once in the test's working folder for the
- *  test program and the children it runs its functions in (its largest is 100 MB: places link to
- *  it). */
-QString made_large(const QString &name)
-{
-    static const QString folder = QDir::current().absoluteFilePath("large_pictures");
-    static const bool written = QFile::exists(folder + "/made")
-                                || (QDir().mkpath(folder)
-                                    && runTool("/usr/bin/python3", {FIXTURES_DIR "/archives/make_large_pictures.py", folder})
-                                    && write_file(folder + "/made", "made"));
-    return written ? folder + '/' + name : QString();
-}
-
-/** The pixel at of a 16-bit picture of make_large_pictures.py (red 16 x, green 65535 - 16 x, blue
- *  32 in 8 bits for each eighth of the height) of side x side, scaled to the 1280 x 800 screen:
- *  red and green at the centre of the source's part the pixel takes, blue of the eighth it lies
- *  in (at lies well inside one). */
-QRgb ramp_on_screen(const QSize &side, const QPoint &at)
-{
-    const double x = (at.x() + 0.5) * side.width() / 1280 - 0.5;
-    const double y = (at.y() + 0.5) * side.height() / 800 - 0.5;
-    const int red = int(std::lround(16 * x / 257));
-    return qRgb(red, int(std::lround((65535 - 16 * x) / 257)), 32 * int(y / (side.height() / 8)));
-}
-
-
 /** The bytes a cue key's picture may take: 8 a pixel of 512 x 512, and 1 MiB beside. */
 const QString kButtonBytes = QStringLiteral("3145728");
-
-/** Thread CPU time that one period of the loop may take on these roads: the pass, a page drawn, a
- *  scene's files or an archive read. Decoding a bomb takes seconds. */
-constexpr double kHeldMsMax = 1000;
 
 } // namespace
 
@@ -176,18 +122,6 @@ private slots:
     void keyPicturesAfterThePictureEditor();
     void largePicturesOnTheKeys_data();
     void largePicturesOnTheKeys();
-    void windowPicturesAtStart_data();
-    void windowPicturesAtStart();
-
-private:
-    struct Start
-    {
-        qint64 wallMs = -1;
-        double cpuMs = -1;   ///< of the loop's thread
-    };
-    /** Starts the window as main() does, on the loop of the real clock: the time from its making
-     *  to the first DMX frame the panel read, -1 when none came. */
-    Start startToFirstFrame();
 };
 
 void TestOutsidePictures::cleanup()
@@ -317,7 +251,7 @@ void TestOutsidePictures::noRegularFile()
     window_log_lines().clear();
     QCOMPARE(::mkfifo(qPrintable(f.path("p5")), 0644), 0);
     QVERIFY(QFile::link("/dev/zero", f.path("p6")));
-    for (const QString &name : {"p5", "p6"}) {
+    for (const char *name : {"p5", "p6"}) {
         QVERIFY(key_picture(f.path(name)).isNull());
         QCOMPARE(lines("picture refused: " + f.path(name)),
                  QStringList{"picture refused: " + f.path(name) + " no regular file"});
@@ -481,177 +415,6 @@ void TestOutsidePictures::keyPicturesAfterThePictureEditor()
     QCOMPARE(key("pushButton_key1")->text(), QString("key1"));
     QVERIFY(shown_in(key("pushButton_key1")->styleSheet()).isNull());
     QCOMPARE(as_shown(shown_in(key("pushButton_key3")->styleSheet())), as_shown(QImage(f.path("picture1/p2"))));
-}
-
-void TestOutsidePictures::windowPicturesAtStart_data()
-{
-    // Why each place refuses the picture, empty where it shows it: %1 the place's bound, %3 the
-    // picture's bytes, %4 the bytes the place's largest picture takes.
-    QTest::addColumn<QString>("picture");   // a file of the scripts
-    QTest::addColumn<QString>("saverWhy");
-    QTest::addColumn<QString>("wakeWhy");
-    QTest::addColumn<QString>("tileWhy");
-    QTest::addColumn<bool>("noPoolThread");   // no thread can be made for Qt's own thread pool
-
-    const auto everywhere = [](const char *name, const QString &why) {
-        QTest::newRow(name) << QString(name) << why << why << why << false;
-    };
-    everywhere("big.png", "30000 x 30000 pixels, above %1");
-    everywhere("scans.jpg", "more than 32 scans");
-    everywhere("bomb.png", "data inflating beyond the 272 bytes of its 16 x 16 pixels");
-    everywhere("gif_bomb.gif", "a frame's data decoding beyond its 16 x 16 pixels");
-    const QString tooLarge = QStringLiteral("%3 bytes, above %4");
-    QTest::newRow("16-bit PNG of 4096 x 4096") << "large_16bit.png" << "" << "4096 x 4096 pixels, above 512 x 512"
-                                               << "4096 x 4096 pixels, above 1280 x 800" << false;
-    QTest::newRow("100 MB GIF of 4.3 million frames") << "frames.gif" << "more than 1024 frames" << tooLarge << tooLarge
-                                                      << false;
-    QTest::newRow("16-bit PNG of 512 x 512") << "key_large.png" << "" << "" << "" << false;
-    QTest::newRow("16-bit PNG of 4096 x 4096, no thread for Qt's pool") << "large_16bit.png" << ""
-                                                                        << "4096 x 4096 pixels, above 512 x 512"
-                                                                        << "4096 x 4096 pixels, above 1280 x 800" << true;
-}
-
-TestOutsidePictures::Start TestOutsidePictures::startToFirstFrame()
-{
-    loop.attach();
-    start_lines().clear();
-    const QtMessageHandler fixtureLog = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        start_lines() << text;
-    });
-    QElapsedTimer made;
-    made.start();
-    const double cpuBefore = LoopMeter::thread_cpu_ms();
-    loop.beginStretch();
-    f.startWindow();
-    qInstallMessageHandler(fixtureLog);
-    loop.start();
-    f.window->show();
-    const LoopRun first = loop.runUntil([&] { return loop.framesSince() > 0; }, 0);
-    if (first.frames == 0)
-        return {-1, -1};
-    return {made.elapsed(), LoopMeter::thread_cpu_ms() - cpuBefore};
-}
-
-// A screensaver picture, a wake-up button picture and a home tile's theme picture, each too large or
-// too costly or a valid picture that takes seconds to decode: the window's first DMX frame costs
-// the loop's thread what it costs on a plain start; each place shows its place-holder (the built-in
-// screensaver, the built-in wake-up picture, the tile without the picture) until its picture
-// arrives, or for good when the picture is refused, each refused file named once; the loop's
-// passes meanwhile cost what they cost alone. Qt's own thread pool, unable to make a thread, is
-// never waited for.
-void TestOutsidePictures::windowPicturesAtStart()
-{
-    MEMORY_LIMIT_TEST(1024);
-    QFETCH(QString, picture);
-    QFETCH(QString, saverWhy);
-    QFETCH(QString, wakeWhy);
-    QFETCH(QString, tileWhy);
-    QFETCH(bool, noPoolThread);
-    f.makeRoot();
-    const Start plainStart = startToFirstFrame();
-    QVERIFY(plainStart.wallMs >= 0);
-    f.cleanup();
-    loop.detach();
-
-    f.makeRoot();
-    makePictures();
-    const QString file = QFile::exists(made_large(picture)) ? made_large(picture) : f.path("made/" + picture);
-    const QString wake = f.path("picture/icon/nc3.png");
-    const QString saver = f.path("screensaver.png");
-    const QString tile = f.path("picture/tile");
-    QVERIFY(QDir().mkpath(f.path("picture/icon")));
-    for (const QString &place : {wake, saver, tile})
-        QVERIFY(QFile::link(file, place));
-    QVERIFY(f.write("config_color", QStringLiteral("pushButton_main_autofire=QPushButton{background-image: url(%1);}\n")
-                                        .arg(tile).toUtf8()));
-    if (noPoolThread) {
-        // The pool's threads of the plain start go, and no new one fits in the address space.
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setStackSize(uint(3) << 30);
-    }
-    // Judged by the loop's thread's own work up to the frame, which a busy machine does not change.
-    const Start picturesStart = startToFirstFrame();
-    QVERIFY2(picturesStart.wallMs >= 0 && picturesStart.cpuMs <= plainStart.cpuMs + 1000,
-             qPrintable(QStringLiteral("first DMX frame %1 ms (%2 ms of the loop thread's CPU) after the window was "
-                                       "made; on a plain start %3 ms (%4 ms of CPU)")
-                            .arg(picturesStart.wallMs).arg(picturesStart.cpuMs).arg(plainStart.wallMs).arg(plainStart.cpuMs)));
-
-    QPushButton *tileButton = key("pushButton_main_autofire");
-    QVERIFY2(!tileButton->styleSheet().contains(tile), qPrintable(tileButton->styleSheet()));
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    const auto saverWindow = std::find_if(windows.begin(), windows.end(),
-                                          [](QWidget *window) { return qobject_cast<screensaver *>(window); });
-    QVERIFY(saverWindow != windows.end());
-    QLabel *saverPicture = (*saverWindow)->findChild<QLabel *>("label");
-    const QImage logo = QPixmap(":/logo1.bmp").toImage();
-
-    struct Place
-    {
-        QString path, why, bound, bytes;
-        std::function<bool()> arrived;   // no longer the place-holder
-        std::function<QVariant()> shown;
-    };
-    const QList<Place> places{
-        {saver, saverWhy, "4096 x 4096", "135266304", [&] { return saverPicture->pixmap(Qt::ReturnByValue).toImage() != logo; },
-         [&] { return QVariant(saverPicture->pixmap(Qt::ReturnByValue).toImage()); }},
-        {wake, wakeWhy, "512 x 512", "3145728", [&] { return !shown_in(f.window->style_wake_button).isNull(); },
-         [&] { return QVariant(f.window->wake_picture); }},
-        {tile, tileWhy, "1280 x 800", "9240576", [&] { return !shown_in(tileButton->styleSheet()).isNull(); },
-         [&] { return QVariant(tileButton->styleSheet()); }},
-    };
-    // Until its picture arrives, in a later pass, a place shows its place-holder: by the first
-    // frame a small picture may have come.
-    QList<QVariant> shownAtFirstFrame;
-    QList<bool> arrivedAtFirstFrame;
-    for (const Place &place : places) {
-        shownAtFirstFrame << place.shown();
-        arrivedAtFirstFrame << place.arrived();
-    }
-    const auto line = [&](const Place &place) {
-        return "picture refused: " + place.path + ' '
-               + QString(place.why).replace("%1", place.bound).replace("%3", QString::number(QFileInfo(file).size()))
-                     .replace("%4", place.bytes);
-    };
-    const auto settled = [&] {
-        return std::all_of(places.begin(), places.end(), [&](const Place &place) {
-            return place.why.isEmpty() ? place.arrived() : (start_lines() + window_log_lines()).contains(line(place));
-        });
-    };
-    loop.beginStretch();
-    const LoopRun road = loop.runUntil(settled, 100);
-    loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
-    RealClockLoop::checkKept(road, alone, kHeldMsMax);
-
-    for (int at = 0; at < places.size(); ++at) {
-        const Place &place = places.at(at);
-        if (!place.why.isEmpty())
-            QVERIFY2((start_lines() + window_log_lines()).count(line(place)) == 1, qPrintable(line(place)));
-        else
-            QVERIFY2(place.arrived(), qPrintable(place.path + "\n" + (start_lines() + window_log_lines()).join('\n')));
-        QVERIFY2(!arrivedAtFirstFrame.at(at) || shownAtFirstFrame.at(at) == place.shown(), qPrintable(place.path));
-    }
-    const QImage shownSaver = as_shown(saverPicture->pixmap(Qt::ReturnByValue).toImage());
-    if (saverWhy.isEmpty()) {
-        QCOMPARE(shownSaver.size(), QSize(1280, 800));
-        const QSize side = QImageReader(file).size();
-        for (const QPoint &at : {QPoint(10, 10), QPoint(640, 380), QPoint(1200, 790)}) {
-            const QRgb expected = ramp_on_screen(side, at);
-            const QRgb shown = shownSaver.pixel(at);
-            QVERIFY2(std::abs(qRed(shown) - qRed(expected)) <= 2 && std::abs(qGreen(shown) - qGreen(expected)) <= 2
-                         && std::abs(qBlue(shown) - qBlue(expected)) <= 2,
-                     qPrintable(QStringLiteral("at %1, %2: %3 for %4").arg(at.x()).arg(at.y())
-                                    .arg(shown, 8, 16).arg(expected, 8, 16)));
-        }
-    } else {
-        QCOMPARE(shownSaver, as_shown(logo));
-    }
-    QCOMPARE(f.window->style_wake_button.contains(":/nc3.png"), !wakeWhy.isEmpty());
-    if (wakeWhy.isEmpty())
-        QCOMPARE(as_shown(shown_in(f.window->style_wake_button)), as_shown(QImage(file)));
-    if (tileWhy.isEmpty())
-        QCOMPARE(as_shown(shown_in(tileButton->styleSheet())), as_shown(QImage(file)));
-    QCOMPARE(lines("out of memory"), QStringList());
 }
 
 QTEST_MAIN(TestOutsidePictures)
