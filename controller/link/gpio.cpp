@@ -1,6 +1,7 @@
 #include "link/gpio.h"
 
 #include "hw/gpio_backend.h"
+#include "threadhandoff.h"
 
 #include <QDebug>
 
@@ -35,7 +36,7 @@ void shift_byte(quint8 byte)
 
 void shift_lamp_bytes(quint8 first, quint8 second)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     GPIO_SetPin(PC, kLatchPin, 0);
     shift_byte(first);
     shift_byte(second);
@@ -103,6 +104,17 @@ QRecursiveMutex &port_c_bus_lock()
 {
     static QRecursiveMutex lock;
     return lock;
+}
+
+PortCBusHold::PortCBusHold()
+    : held(&port_c_bus_lock())
+{
+    taken_over(&port_c_bus_lock());
+}
+
+PortCBusHold::~PortCBusHold()
+{
+    handing_over(&port_c_bus_lock());
 }
 
 void shift_lamp_pattern(unsigned int value)

@@ -27,6 +27,19 @@ int GPIO_Free();
  *  operations hold it too, so it is recursive. */
 QRecursiveMutex &port_c_bus_lock();
 
+/** port_c_bus_lock() held for the hold's life, the hand-off of the pins' state told to the
+ *  thread sanitizer (which does not see Qt's locks). */
+class PortCBusHold
+{
+public:
+    PortCBusHold();
+    ~PortCBusHold();
+    Q_DISABLE_COPY(PortCBusHold)
+
+private:
+    QMutexLocker held;
+};
+
 /** Shifts a lamp pattern out as it is; the low byte in key order (bit 7 = lamp 1). */
 void shift_lamp_pattern(unsigned int value);
 /** Shifts a lamp word out (bit k = lamp k+1, 0x0400 FIRE, 0x1000 emergency, 0x2000 READY). */

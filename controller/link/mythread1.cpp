@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "link/gpio.h"
 #include "link/rf22b.h"
+#include "threadhandoff.h"
 
 #include <atomic>
 #include <cstring>
@@ -58,7 +59,7 @@ void store_packet(const CaptureBand &band, const u8 *packet)
 void capture(const CaptureBand &band)
 {
     // The GUI thread's sends and lamp shifts use the same pins: one holder at a time.
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     // A send of the GUI thread leaves the radio ready: it listens again before it is read.
     if (!(band.read(kOpMode1) & kRxOn) || !(band.read(kOpMode2) & kMultiPacket))
         band.listen();
@@ -112,10 +113,24 @@ void mythread1::run()
     }
     // The rest of the program reads one packet at a time.
     to_rx_mode();
+    handing_over(this);
 }
 
 bool mythread1::stop_capture(int timeoutMs)
 {
     wireless_analyzer_start.store(false, std::memory_order_release);
-    return wait(unsigned(timeoutMs));
+    return wait_for_end(timeoutMs);
+}
+
+bool mythread1::wait_for_end(int timeoutMs)
+{
+    if (!wait(unsigned(timeoutMs)))
+        return false;
+    taken_over(this);
+    return true;
+}
+
+bool mythread1::ended()
+{
+    return wait_for_end(0);
 }

@@ -13,6 +13,11 @@ public:
 
     /** Clears wireless_analyzer_start and waits at most timeoutMs for the thread to end. */
     bool stop_capture(int timeoutMs);
+    /** Waits at most timeoutMs for the thread to end: true when it has, what it wrote then the
+     *  caller's. */
+    bool wait_for_end(int timeoutMs);
+    /** True when the thread has ended, what it wrote then the caller's. */
+    bool ended();
 
 protected:
     void run() override;

@@ -30,7 +30,7 @@ void select(quint8 radio, unsigned level)
 
 quint8 read_register(quint8 radio, quint8 address)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     select(radio, 0);
     SPI2_Send(address & 0x7F);
     const quint8 value = SPI2_Receive();
@@ -40,7 +40,7 @@ quint8 read_register(quint8 radio, quint8 address)
 
 void write_register(quint8 radio, quint8 address, quint8 value)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     select(radio, 0);
     SPI2_Send(address | kWriteBit);
     SPI2_Send(value);
@@ -49,7 +49,7 @@ void write_register(quint8 radio, quint8 address, quint8 value)
 
 void ready(quint8 radio)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     read_register(radio, kIntStatus1);   // reading clears the interrupt status
     read_register(radio, kIntStatus2);
     write_register(radio, kOpMode1, kModeReady);
@@ -57,7 +57,7 @@ void ready(quint8 radio)
 
 void receive(quint8 radio, quint8 opMode2 = 0x00)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     ready(radio);
     write_register(radio, kOpMode2, kClearFifos);
     write_register(radio, kOpMode2, opMode2);
@@ -145,7 +145,7 @@ void RFM2xB_Init(quint16 customId, quint8 channel)
     };
     static const RegisterValue afterTuning[] = {{0x7E, 0x37}, {0x7C, 0x37}, {0x7D, 0x04}};
 
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     // Freshly initialised radios get the full send wait again.
     radioFaultUntilMs[0] = radioFaultUntilMs[1] = 0;
     for (const RegisterValue &r : beforeTuning)
@@ -169,7 +169,7 @@ void change_channel(quint8 channel)
     static const quint8 band433[4][2] = {{0x66, 0x80}, {0x6E, 0x00}, {0x80, 0x20}, {0x90, 0x60}};
     if (channel > 3)
         return;
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     WriteRawRC2(0x75, 0x73);
     WriteRawRC2(0x76, band868[channel][0]);
     WriteRawRC2(0x77, band868[channel][1]);
@@ -189,7 +189,7 @@ const char *radio_name(RadioBit radio)
 
 quint8 to_tx_mode(const quint8 *buf, quint8 len)
 {
-    QMutexLocker bus(&port_c_bus_lock());
+    const PortCBusHold bus;
     to_ready_mode();
     WriteRawRC(kOpMode2, kClearFifos);
     WriteRawRC(kOpMode2, 0x00);

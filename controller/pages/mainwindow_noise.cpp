@@ -94,7 +94,7 @@ void MainWindow::on_pushButton_wireless_analyzer_start_clicked()
         analyser_remainder_pending = true;
     } else {
         // A capture that was just stopped finishes its pass before the next one starts.
-        capture_thread->wait(kCaptureStopWaitMs);
+        capture_thread->wait_for_end(kCaptureStopWaitMs);
         wireless_analyzer_start = true;
         capture_thread->start(QThread::TimeCriticalPriority);
     }
@@ -127,7 +127,7 @@ void MainWindow::exchange_wireless_analyzer_buffers()
     if (buffer_changed.load(std::memory_order_acquire)) {
         show_wireless_analyzer_half(1 - filling);
         buffer_changed.store(false, std::memory_order_release);
-    } else if (analyser_remainder_pending && !capture_thread->isRunning()) {
+    } else if (analyser_remainder_pending && capture_thread->ended()) {
         // A stopped capture leaves its last packets in the half it was filling.
         analyser_remainder_pending = false;
         if (buffer_low_len[filling] > 0 || buffer_high_len[filling] > 0)

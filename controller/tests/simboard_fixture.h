@@ -104,7 +104,7 @@ struct SimBoardFixture
         packet.header = bytes({id >> 8, id & 0xFF});
         packet.data = data;
         packet.sender = QStringLiteral("module");
-        QMutexLocker bus(&port_c_bus_lock());
+        const PortCBusHold bus;
         board->air().putOnAir(packet);
     }
 
@@ -118,7 +118,7 @@ struct SimBoardFixture
         waited.start();
         for (;;) {
             {
-                QMutexLocker bus(&port_c_bus_lock());
+                const PortCBusHold bus;
                 if (!board->air().hasPending() && !(radio.peek(0x03) & 0x02))
                     return true;
             }

@@ -488,7 +488,7 @@ void TestReadableScreens::pagesAtWork()
     // The capture listens once the low band's radio keeps what it hears in its FIFO.
     Si4432Model &radio = f.board.board->radio1();
     QVERIFY(QTest::qWaitFor([&] {
-        QMutexLocker bus(&port_c_bus_lock());
+        const PortCBusHold bus;
         return radio.state() == Si4432Model::State::Receiving && (radio.peek(0x08) & 0x10);
     }));
     auto *packets = f.widget<QTableWidget>("tableWidget_wireless_analyzer");

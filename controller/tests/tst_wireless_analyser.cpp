@@ -56,7 +56,7 @@ class TestWirelessAnalyser : public QObject
     // The radios of the chosen bands listen for the analyser (after its start or a send).
     bool listening(int bands) const
     {
-        QMutexLocker bus(&port_c_bus_lock());
+        const PortCBusHold bus;
         for (Si4432Model *radio : {&f.board.board->radio1(), &f.board.board->radio2()}) {
             const int band = radio == &f.board.board->radio1() ? 1 : 2;
             if ((bands & band) && (radio->state() != Si4432Model::State::Receiving || !(radio->peek(0x08) & 0x10)))
