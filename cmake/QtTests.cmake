@@ -1,5 +1,6 @@
 # What every test runs with: offscreen widgets; under the sanitizers, the leak reports of Qt's own
-# platform plugin left out, a stack with each finding, and more time (the code runs slower).
+# platform plugin left out (under ThreadSanitizer the reports inside Qt's own code), a stack with
+# each finding, and more time (the code runs slower).
 set(VELMORA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 set(VELMORA_TEST_TIME_FACTOR 1)
 # A cross build's tests run under the emulator, which they are told of.
@@ -10,7 +11,11 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   math(EXPR function_limit_ms "300000 * ${VELMORA_TEST_TIME_FACTOR}")
   list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_EMULATOR=${emulator}" "QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")
 endif()
-if(VELMORA_SANITIZE)
+if(VELMORA_SANITIZE STREQUAL "thread")
+  list(APPEND VELMORA_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp:second_deadlock_stack=1:history_size=4")
+  set(VELMORA_TEST_TIME_FACTOR 8)
+elseif(VELMORA_SANITIZE)
   list(APPEND VELMORA_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1")
