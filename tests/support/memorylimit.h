@@ -7,9 +7,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
+
+#include "spawnedprogram.h"
 
 #include <sys/resource.h>
 
@@ -46,18 +47,14 @@ inline void run_Under_Memory_Limit(int megabytes)
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELMORA_MEMORY_LIMIT"), QString::number(megabytes));
-    // A thread's own malloc arena maps 64 MB of address space it may never use; with the program's
-    // workers beside the loop that would take the bound from what the code allocates.
-    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {function});
-    QVERIFY2(child.waitForFinished(180000), "the memory-limited child did not finish");
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    // The whole environment, with the limit and the arena bound: the child is this test run again.
+    QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
+    environment << QStringLiteral("VELMORA_MEMORY_LIMIT=%1").arg(megabytes)
+                // A thread's own malloc arena maps 64 MB of address space it may never use; with the
+                // program's workers beside the loop that would take the bound from what the code allocates.
+                << QStringLiteral("MALLOC_ARENA_MAX=1");
+    const ProgramRun child = run_program(QCoreApplication::applicationFilePath(), {function}, environment, QString(), 180000);
+    QVERIFY2(child.exitCode == 0, qPrintable("the memory-limited child failed or did not finish: " + QString::fromLocal8Bit(child.output + child.errors)));
 }
 
 /** In the child: no more than megabytes may be mapped beyond what is mapped now. */
