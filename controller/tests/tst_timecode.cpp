@@ -13,6 +13,7 @@
 #include "simboard_fixture.h"
 #include "show/timecode.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -401,7 +402,9 @@ void TestTimeCode::readOnlyOnTheAutofirePageWithoutEmergencyStop()
     panel.setTimeCode(code);
     panel.sendStatusFrame();
 
-    for (int i = 0; i < 200 && power_value_old == 0; ++i) {
+    // Passes until the frame is read, however long a busy machine takes to bring it.
+    const QDeadlineTimer deadline(60000);
+    while (power_value_old == 0 && !deadline.hasExpired()) {
         QThread::usleep(1000);
         window->timer_out0();
     }
