@@ -793,8 +793,8 @@ private:
     void take_lists(const ShowListReload &lists, bool shows, int saves_before);
     /** Reloads the file lists and the show list beside the loop, as the link's F4 FF asks, then
      *  selects the current show; false when it merged into the reload under way. */
-    bool reload_show_list(TcpMode mode);
-    void take_show_list_reload(const ShowListReload &reload, TcpMode mode, int saves_before);
+    bool reload_show_list();
+    void take_show_list_reload(const ShowListReload &reload, int saves_before);
     // The link's program install (pages/mainwindow_program_install.cpp)
     /** F5 AA: installs the uploaded program beside the loop; one asked while one runs follows it. */
     void install_uploaded_program();

@@ -171,7 +171,7 @@ void MainWindow::tcp_byte_command(const QByteArray &message, TcpMode mode)
             play_video_finished(0, 0);
             tcp_play_flag[TcpServer] = false;
         }
-        if (reload_show_list(mode))
+        if (reload_show_list())
             tcp_info(tr("TCP updata file."));
     } else if (b0 == 0xF5 && b1 == 0xAA) {
         install_uploaded_program();

@@ -95,7 +95,7 @@ void MainWindow::take_lists(const ShowListReload &lists, bool shows, int saves_b
 
 // The reload's list scripts run beside the loop with the reading of the lists they write; a reload
 // asked meanwhile follows the one that runs, at most once a second.
-bool MainWindow::reload_show_list(TcpMode mode)
+bool MainWindow::reload_show_list()
 {
     const bool merged = loop_jobs().busy(kShowListReloadJob);
     JobRules rules;
@@ -103,15 +103,14 @@ bool MainWindow::reload_show_list(TcpMode mode)
     rules.newer_stops_running = false;
     const int saves = current_project_saves;
     loop_jobs().run(kShowListReloadJob, rules, [](const JobStop &stop) { return read_lists_in_job(stop, true); },
-                    [this, mode, saves](const ShowListReload &reload) { take_show_list_reload(reload, mode, saves); });
+                    [this, saves](const ShowListReload &reload) { take_show_list_reload(reload, saves); });
     return !merged;
 }
 
-void MainWindow::take_show_list_reload(const ShowListReload &reload, TcpMode mode, int saves_before)
+void MainWindow::take_show_list_reload(const ShowListReload &reload, int saves_before)
 {
     take_lists(reload, true, saves_before);
-    if (mode == TcpServer)
-        qDebug() << "current_node_fire" << current_node_fire;
+    qDebug() << "current_node_fire" << current_node_fire;
     // What is played is what is on disk now: with no show left the one loaded goes too, unless it
     // plays (a client's reload leaves a running show alone).
     if (autofirelist.isEmpty() && play_video_flag != 1)
@@ -200,8 +199,7 @@ void MainWindow::on_pushButton_auto_delect_clicked()
             && !extension.contains(QLatin1Char('.'));
     });
     qDebug() << "deleted" << deleted << "files of" << name;
-    updata_autofire_file();
-    load_current_project();
+    reload_show_list();
 }
 
 void MainWindow::on_pushButton_setup_clean_autofire_clicked()
@@ -217,11 +215,10 @@ void MainWindow::on_pushButton_setup_clean_autofire_clicked()
     empty_show_file(QStringLiteral("namelist"));
     autofire_current_proj_name.clear();
     write_current_proj();
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    sync_storage();
     write_info(tr("Clean all autofire projects success"), 0xFFFFFF, 5);
     autofirelist.clear();
-    updata_autofire_file();
-    load_current_project();
+    reload_show_list();
 }
 
 void MainWindow::show_no_project()

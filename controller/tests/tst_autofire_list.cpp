@@ -230,8 +230,8 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
     window.reset(new MainWindow);
     QCOMPARE(autofire_current_proj_name, QString("[W]it's a show"));
 
-    window->findChild<QPushButton *>("pushButton_auto_delect")->click();
-    QVERIFY(board.run_passes_while(*window, [this] { return window->show_load_under_way(); }));
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
 
     QCOMPARE(asked.value(0), QString("Delete it's a show?"));
     QCOMPARE(showFolder(), (QStringList{"current_proj", "it's a show.dot2.bak", "it's a showtime.dot2", "namelist",
@@ -254,7 +254,8 @@ void TestAutofireList::deleteTheLastProjectLeavesNoProject()
     dot_len_max = 4000;
     time_offset = 120;
 
-    window->findChild<QPushButton *>("pushButton_auto_delect")->click();
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
 
     QVERIFY(autofirelist.isEmpty());
     QCOMPARE(tree()->topLevelItemCount(), 0);
@@ -273,7 +274,7 @@ void TestAutofireList::deleteAnsweredNoKeepsEverything()
     window.reset(new MainWindow);
     answerBoxes(QMessageBox::No);
 
-    window->findChild<QPushButton *>("pushButton_auto_delect")->click();
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
 
     QCOMPARE(asked, QStringList{"Delete keep?"});
     QVERIFY(QFile::exists(showFile("keep.dot2")));
@@ -288,7 +289,8 @@ void TestAutofireList::cleanEmptiesOnlyTheShowFolder()
     window.reset(new MainWindow);
     QCOMPARE(autofirelist, QStringList{"[W]a"});
 
-    QVERIFY(QMetaObject::invokeMethod(window.data(), "on_pushButton_setup_clean_autofire_clicked"));
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_setup_clean_autofire"), Qt::LeftButton);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
 
     QCOMPARE(asked, QStringList{"Clean all autofire projects?"});
     WAIT_COMPARE(showFolder(), (QStringList{"current_proj", "namelist", "notes.txt", "readfilename"}));
