@@ -18,15 +18,6 @@ inline double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-/** Median of runs of a figure. */
-template <typename Figure> double median_Of(int runs, Figure figure)
-{
-    QVector<double> values;
-    for (int i = 0; i < runs; ++i)
-        values.append(figure());
-    return median(values);
-}
-
 /** A figure taken many times: its median and how far the runs spread about it. */
 struct Spread {
     double median = 0;
@@ -57,15 +48,6 @@ struct Spread {
             .toUtf8();
     }
 };
-
-/** The spread of runs of a figure. */
-template <typename Figure> Spread spread_Of(int runs, Figure figure)
-{
-    QVector<double> values;
-    for (int i = 0; i < runs; ++i)
-        values.append(figure());
-    return Spread::of(values);
-}
 
 /** The costs of the runs of one figure. */
 class Costs
