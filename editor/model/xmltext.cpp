@@ -26,6 +26,15 @@ const char *entity(ushort c)
     }
 }
 
+/** value in the general number form with at most 6 significant digits, at at (room for
+ *  double_Chars); returns its end. As printf's "%.6g", which is how QString::number(value, 'g', 6)
+ *  writes it, but for -0, which Qt writes as "0". */
+constexpr int double_Chars = 24;
+char *put_Double(char *at, double value)
+{
+    return std::to_chars(at, at + double_Chars, value == 0 ? 0.0 : value, std::chars_format::general, 6).ptr;
+}
+
 } // namespace
 
 XmlText::XmlText(QIODevice *device) : device(device)
@@ -141,19 +150,15 @@ void XmlText::writeAttribute(const char *name, const QVector<int> &values)
 void XmlText::writeAttribute(const char *name, double value)
 {
     begin_Attribute(name);
-    // As printf's "%.6g", which is how QString::number(value, 'g', 6) writes it, but for -0,
-    // which Qt writes as "0".
-    constexpr int most_Chars = 24;
-    char *at = room(most_Chars);
-    const double written = value == 0 ? 0.0 : value;
-    used -= most_Chars - int(std::to_chars(at, at + most_Chars, written, std::chars_format::general, 6).ptr - at);
+    char *at = room(double_Chars);
+    used -= double_Chars - int(put_Double(at, value) - at);
     put('"');
 }
 
 double XmlText::as_Written(double value)
 {
-    char text[24];
-    const char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+    char text[double_Chars];
+    const char *end = put_Double(text, value);
     double read = 0;
     std::from_chars(text, end, read);
     return read;
