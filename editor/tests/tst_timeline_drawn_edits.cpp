@@ -393,7 +393,9 @@ void TestTimelineDrawnEdits::random_Edits_Of_A_Dense_Show_Are_Drawn_As_A_Fresh_P
         }
     };
     const auto saved = [this] {
-        window_Child<QAction>(&editor->window, "actionSave_Project")->trigger();
+        choose_In_Menu_Bar(window_Child<QMenuBar>(&editor->window, "menubar"),
+                           window_Child<QMenu>(&editor->window, "menuProject"),
+                           window_Child<QAction>(&editor->window, "actionSave_Project"));
         QFile file(project_Dir);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
