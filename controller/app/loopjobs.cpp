@@ -89,6 +89,11 @@ bool LoopJobs::busy(const QString &key) const
     return found != keys.cend() && (found->waiting || (found->running && !*found->running->state->stop));
 }
 
+bool LoopJobs::idle() const
+{
+    return std::none_of(keys.cbegin(), keys.cend(), [](const Key &key) { return key.waiting || key.running; });
+}
+
 bool LoopJobs::pace_allows(const Key &key) const
 {
     return !key.since_start.isValid() || key.since_start.elapsed() >= key.rules.pace_ms;

@@ -81,6 +81,8 @@ public:
 
     /** True from run() until the newest job of key was taken or dropped. */
     bool busy(const QString &key) const;
+    /** True while no job of any key waits or runs. */
+    bool idle() const;
 
     /** Once a pass: hands the results of the jobs that ended to their takers, and starts the jobs
      *  that wait, as far as their keys' paces allow. */

@@ -24,3 +24,10 @@ inline void settle_writes()
 {
     QTest::qWaitFor(writes_settled, generous_Wait_Ms);
 }
+
+/** Runs the event loop until nothing the window asked for beside its loop waits or runs: a job
+ *  that ends lets go of the files and pipes it held. */
+inline void settle_side_jobs()
+{
+    QTest::qWaitFor([] { return loop_jobs().idle(); }, generous_Wait_Ms);
+}

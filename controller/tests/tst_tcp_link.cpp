@@ -364,6 +364,7 @@ private slots:
     {
         QTcpSocket peer;
         {
+            settle_side_jobs();
             settle_file_handles();
             FileHandleShortage shortage(1);   // the one for the peer's end; none for the controller's
             peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
