@@ -75,12 +75,13 @@ struct ControllerRig
     }
 
     /** One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
-     *  (what the radios' air time took of the previous pass is not added). A DMX frame written in
-     *  the pass is waited for until the simulator has it, so that it carries the board time of its
-     *  pass. */
+     *  (what the radios' air time took of the previous pass is not added). A block of the show's
+     *  slots asked for beside the loop has arrived by then, and a DMX frame written in the pass is
+     *  waited for until the simulator has it, so that it carries the board time of its pass. */
     void pass()
     {
         const int framesBefore = panel->dmxFrames().size();
+        board.let_show_block_arrive();
         board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
         window->timer_out0();
         panel->readDmxLink();

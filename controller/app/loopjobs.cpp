@@ -89,6 +89,15 @@ bool LoopJobs::busy(const QString &key) const
     return found != keys.cend() && (found->waiting || (found->running && !*found->running->state->stop));
 }
 
+bool LoopJobs::working(const QString &key) const
+{
+    const auto found = keys.constFind(key);
+    if (found == keys.cend() || !found->running)
+        return false;
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    return !found->running->state->ended;
+}
+
 bool LoopJobs::idle() const
 {
     return std::none_of(keys.cbegin(), keys.cend(), [](const Key &key) { return key.waiting || key.running; });
@@ -120,20 +129,20 @@ void LoopJobs::start(Key &key)
     shared->work_waits.notify_one();
 }
 
-void LoopJobs::take_ended(std::vector<std::function<void()>> *handed)
+void LoopJobs::take_ended(std::vector<std::function<void()>> *handed, const QString *only)
 {
     const std::lock_guard<std::mutex> lock(shared->mutex);
-    for (Key &key : keys) {
-        if (!key.running || !key.running->state->ended)
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if ((only && key.key() != *only) || !key->running || !key->running->state->ended)
             continue;
-        if (handed && !*key.running->state->stop) {
-            handed->push_back([log = std::move(key.running->state->log), hand_over = std::move(key.running->hand_over)] {
+        if (handed && !*key->running->state->stop) {
+            handed->push_back([log = std::move(key->running->state->log), hand_over = std::move(key->running->hand_over)] {
                 for (const QString &line : log)
                     qDebug().noquote() << line;
                 hand_over();
             });
         }
-        key.running.reset();
+        key->running.reset();
     }
 }
 
@@ -149,11 +158,21 @@ void LoopJobs::forget_idle_keys()
 
 void LoopJobs::take()
 {
+    take_keys(nullptr);
+}
+
+void LoopJobs::take(const QString &key)
+{
+    take_keys(&key);
+}
+
+void LoopJobs::take_keys(const QString *only)
+{
     std::vector<std::function<void()>> handed;
-    take_ended(&handed);
-    for (Key &key : keys) {
-        if (key.waiting && !key.running && pace_allows(key))
-            start(key);
+    take_ended(&handed, only);
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if ((!only || key.key() == *only) && key->waiting && !key->running && pace_allows(*key))
+            start(*key);
     }
     forget_idle_keys();
     // Last: a taker may ask for jobs, which start on a later pass.
@@ -172,7 +191,7 @@ bool LoopJobs::finish(int bound_ms)
             *key.running->state->stop = true;
     }
     for (;;) {
-        take_ended(nullptr);
+        take_ended(nullptr, nullptr);
         std::vector<std::shared_ptr<State>> running;
         for (Key &key : keys) {
             if (key.waiting && !key.running)

@@ -81,12 +81,17 @@ public:
 
     /** True from run() until the newest job of key was taken or dropped. */
     bool busy(const QString &key) const;
+    /** True while a job of key runs on a worker and has not ended. */
+    bool working(const QString &key) const;
     /** True while no job of any key waits or runs. */
     bool idle() const;
 
     /** Once a pass: hands the results of the jobs that ended to their takers, and starts the jobs
      *  that wait, as far as their keys' paces allow. */
     void take();
+    /** As take() for the one key whose result the loop wants sooner than the next take(): its
+     *  ended job is handed over, its waiting one started. */
+    void take(const QString &key);
 
     /**
      * Before the program ends: the jobs of the keys that run at quit run to their end (one that
@@ -124,8 +129,10 @@ private:
     void add(const QString &key, const JobRules &rules, Job job);
     void start(Key &key);
     bool pace_allows(const Key &key) const;
-    /** Takes the ended jobs off their keys; the hand-overs of those not stopped go to handed. */
-    void take_ended(std::vector<std::function<void()>> *handed);
+    /** Takes the ended jobs off their keys (every key, or *only); the hand-overs of those not stopped go to handed. */
+    void take_ended(std::vector<std::function<void()>> *handed, const QString *only);
+    /** take() for every key, or for *only. */
+    void take_keys(const QString *only);
     void forget_idle_keys();
 
     std::shared_ptr<Shared> shared;

@@ -64,6 +64,7 @@ void MainWindow::timer_out0()
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {
+        take_arrived_block();
         if (play_video_flag != 1 && autofire_abnormal && system_tick % 300 == 0)
             led_key2();   // blinks the FIRE lamp
         // A step that came a little before its slot, or passes that fell behind their 10 ms grid,

@@ -149,8 +149,7 @@ void MainWindow::unload_show()
 // No show stays loaded: neither the previous one nor one that cannot be played.
 void MainWindow::unload_show_download_file()
 {
-    dot_file.close();
-    dot_file_index.close();
+    take_show_slots(nullptr, nullptr);
     dot_forget_show();
     rewind_show_buffers();
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
@@ -202,8 +201,6 @@ int MainWindow::take_show_music(ShowRead &read)
 
 bool MainWindow::take_show_download_file(ShowRead &read)
 {
-    dot_file.close();
-    dot_file_index.close();
     if (read.header.marker_ok) {
         ui->label_dot_file_ver->setText(tr("File Ver : ") + read.time_stamp);
         const qint64 wavDelay = read.header.wav_delay;
@@ -212,13 +209,13 @@ bool MainWindow::take_show_download_file(ShowRead &read)
                        0xFFFFFF, 5);
         }
     }
-    if (read.download != DownloadRead::Loaded || !read.dot_records.open_into(dot_file)
-        || !read.dot_index.open_into(dot_file_index)) {
+    if (read.download != DownloadRead::Loaded) {
         unload_show_download_file();
         return false;
     }
-    std::copy(std::begin(read.key), std::end(read.key), dot_xor);
     dot_take_header(read.header);
+    std::copy(read.rest, read.rest + dot_dmx_col, dot_data_s);
+    take_show_slots(std::move(read.slot_file), std::move(read.first_block));
     std::copy(std::begin(read.fire_map), std::end(read.fire_map), fire_dev_ch_used);
     std::copy(std::begin(read.have), std::end(read.have), have);
     ui->label_auto_slider->update();

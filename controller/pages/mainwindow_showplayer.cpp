@@ -43,8 +43,11 @@ bool MainWindow::time_code_step_due() const
 {
     if (auto_fire_mode == 1 || play_video_flag != 2 || dot_row <= 0)
         return false;
-    const bool fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
     const ShowTime &time = show_time();
+    // A due slot that waited for its block plays once the block is there, not at the next frame.
+    if (waiting_slot_can_play() && time.position() / dot_ratio >= time.nextSlot())
+        return true;
+    const bool fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
     return fresh
            && (time.externalStartWaits() || time.externalJumpWaits() || time.position() / dot_ratio != time.lastPlayedSlot());
 }
@@ -94,13 +97,14 @@ bool MainWindow::slot_due_between_ticks() const
     if (play_video_flag != 2 || dot_row <= 0 || time.nextSlot() >= dot_row)
         return false;
     const int clock = time.internalClockNow();   // -1 while the time code leads the show
-    return clock >= 0 && clock + time_offset >= time.nextSlot() * dot_ratio;
+    return clock >= 0 && clock + time_offset >= time.nextSlot() * dot_ratio && slot_held(time.nextSlot());
 }
 
 int MainWindow::play_due_slots(int t, int lastDue)
 {
+    take_arrived_block();
     int played = 0;
-    for (int slot = show_time().nextSlot(); slot <= lastDue && played < kCatchUpSlotsPerTick;
+    for (int slot = show_time().nextSlot(); slot <= lastDue && played < kCatchUpSlotsPerTick && slot_arrived(slot);
          slot = show_time().nextSlot(), ++played) {
         current_nnn = slot / 16;
         if (!autofire_cue_list.isEmpty())

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 kMaxSlots = 3600000;
@@ -30,11 +32,6 @@ bool read_at(QFile &file, qint64 offset, u8 *buffer, int length)
     if (file.pos() != offset && !file.seek(offset))
         return false;
     return file.read(reinterpret_cast<char *>(buffer), length) == length;
-}
-
-DotSlotReader loaded_show_slots()
-{
-    return DotSlotReader(dot_file, dot_file_index, dot_xor, dot_row, dot_dmx_col, dot_fire_col);
 }
 
 } // namespace
@@ -149,11 +146,11 @@ void dot_forget_show()
     dot_wav_delay = 0;
 }
 
-bool dot_read_rest_values()
+bool dot_read_rest_values(QFile &file, const u8 *key, int dmx_col, u8 *rest)
 {
-    if (!read_at(dot_file, dotformat::HEADER_SIZE, dot_data_s, dot_dmx_col))
+    if (!read_at(file, dotformat::HEADER_SIZE, rest, dmx_col))
         return false;
-    dot_xor_bytes(dot_data_s, dot_dmx_col, dotformat::HEADER_SIZE, dot_xor);
+    dot_xor_bytes(rest, dmx_col, dotformat::HEADER_SIZE, key);
     return true;
 }
 
@@ -196,21 +193,37 @@ bool DotSlotReader::record(quint32 entry, u8 *line)
     return true;
 }
 
-quint32 dot_read_index_entry(int slot)
+ShowSlotsFile::ShowSlotsFile(int fd, const u8 *key, const DotHeaderValues &values)
+    : fd(fd), slot_count(values.row), dmx_col(values.dmx_col), fire_col(values.fire_col)
 {
-    return loaded_show_slots().index_entry(slot, dot_data_r);
+    std::copy(key, key + 4, this->key);
 }
 
-bool dot_read_record(quint32 entry, u8 *line)
+ShowSlotsFile::~ShowSlotsFile()
 {
-    return loaded_show_slots().record(entry, line);
+    if (fd >= 0)
+        ::close(fd);
 }
 
-bool dot_load_block(u8 (*buffer)[1024], int block)
+ShowBlock ShowSlotsFile::read_block(int block) const
 {
-    bool complete = true;
-    const int first = block * 16;
-    for (int line = 0; line < 16 && first + line < dot_row; ++line)
-        complete = dot_read_record(dot_read_index_entry(first + line), buffer[line]) && complete;
-    return complete;
+    ShowBlock read;
+    read.block = block;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        LogLine() << "can't read the show's slots:" << file.errorString();
+        return read;
+    }
+    // One handle for index and records: the reader seeks between them.
+    DotSlotReader reader(file, file, key, slot_count, dmx_col, fire_col);
+    u8 raw[dotformat::INDEX_ENTRY_SIZE];
+    const int first = block * kBlockSlots;
+    for (int line = 0; line < kBlockSlots && first + line < slot_count; ++line)
+        reader.record(reader.index_entry(first + line, raw), read.lines[line]);
+    if (first > 0) {
+        u8 before[1024];
+        reader.record(reader.index_entry(first - 1, raw), before);
+        std::copy(before + dmx_col, before + dmx_col + fire_col, read.fires_before);
+    }
+    return read;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Reading the download file (".dot2"): the descrambling key, the header and its checks, and slot
-// records read through the loaded show's two file handles.
+// Reading the download file (".dot2"): the descrambling key, the header and its checks, the slot
+// records, and the loaded show's blocks of slots as the jobs beside the loop read them.
 
 #include "app/globals.h"
 
@@ -72,15 +72,45 @@ private:
     int fire_col;
 };
 
+/** Reads the N rest values of a download file into rest, descrambled with key; false on a short
+ *  read. */
+bool dot_read_rest_values(QFile &file, const u8 *key, int dmx_col, u8 *rest);
+
+/** The slots a block holds: the player keeps two blocks and reads the next beside the loop. */
+constexpr int kBlockSlots = 16;
+
+/** One block of the loaded show's slots as a job beside the loop read it: its 16 slot lines (N DMX
+ *  values, then the fire masks; zeros past the show's end) and the fire masks of the slot before
+ *  its first (zeros before slot 0), which a start on its first slot needs. */
+struct ShowBlock
+{
+    int block = -1;
+    u8 fires_before[512] = {};
+    u8 lines[kBlockSlots][1024] = {};
+};
+
+/** The loaded show's download file as the block jobs read it: a handle of its own on the very file
+ *  the loader checked, its key and its dimensions. The jobs of one key read it one at a time. */
+class ShowSlotsFile
+{
+public:
+    /** Takes fd. */
+    ShowSlotsFile(int fd, const u8 *key, const DotHeaderValues &values);
+    ~ShowSlotsFile();
+    Q_DISABLE_COPY(ShowSlotsFile)
+
+    /** The slots of block; a record that cannot be read whole stays zeros, and is logged. */
+    ShowBlock read_block(int block) const;
+
+private:
+    int fd;
+    u8 key[4];
+    qint64 slot_count;
+    int dmx_col;
+    int fire_col;
+};
+
 /** Takes values into the loaded show's globals (dot_row, dot_dmx_col, ... dot_len_max). */
 void dot_take_header(const DotHeaderValues &values);
 /** Forgets the loaded show: no slots, no channels; Play then refuses. */
 void dot_forget_show();
-/** Reads the rest values of the loaded show into dot_data_s; false on a short read. */
-bool dot_read_rest_values();
-/** The loaded show's index entry of slot (descrambled into dot_data_r), as DotSlotReader. */
-quint32 dot_read_index_entry(int slot);
-/** The loaded show's record at file offset entry, as DotSlotReader. */
-bool dot_read_record(quint32 entry, u8 *line);
-/** Loads the slots of block (16 slots, up to dot_row) into buffer; false when a record was short. */
-bool dot_load_block(u8 (*buffer)[1024], int block);

@@ -1,7 +1,8 @@
 #include "show/showplayer.h"
 
+#include "app/loopjobs.h"
+
 #include "dotformat.h"
-#include "show/dotreader.h"
 #include "link/radio_messages.h"
 #include "show/showtime.h"
 
@@ -13,32 +14,69 @@
 
 namespace {
 
-int block_last = -1;   // the block whose successor was last loaded
+int block_last = -1;   // the block whose successor was last asked for
 // The show's DMX channels a slot set to a cue value since the last DMX frame left: a slot after it
 // in the same frame's time leaves them their cue value rather than the rest value.
 std::bitset<dotformat::MAX_CHANNELS> dmx_cue_unsent;
 int block_held[2] = {-1, -1};   // the block each slot buffer holds (even blocks, odd blocks)
+u8 fires_before_block[2][512] = {};   // each buffer's fire masks of the slot before its block
 
-constexpr int kBlockSlots = 16;
+std::shared_ptr<const ShowSlotsFile> show_slots;   // the loaded show's, for the block jobs
+std::unique_ptr<const ShowBlock> first_block;     // kept: a rewind never waits for it
+int block_asked = -1;          // the block a job reads, -1 for none
+int rising_only_from = -1;     // the slot that, when it plays, fires only the bits rising in it
+int slot_waiting = -1;         // the first slot after a move, come due before its block had arrived
 
 u8 (*buffer_of_block(int block))[1024]
 {
     return block % 2 == 0 ? dot_data_0 : dot_data_1;
 }
 
-void load_block(int block)
+void hold_block(const ShowBlock &block)
 {
-    dot_load_block(buffer_of_block(block), block);
-    block_held[block % 2] = block;
+    std::copy(&block.lines[0][0], &block.lines[0][0] + sizeof block.lines, &buffer_of_block(block.block)[0][0]);
+    std::copy(std::begin(block.fires_before), std::end(block.fires_before), fires_before_block[block.block % 2]);
+    block_held[block.block % 2] = block.block;
 }
 
-// A jump may land on a block that no buffer holds yet: it is read before its first slot plays.
+bool block_is_held(int block)
+{
+    return block >= 0 && block_held[block % 2] == block;
+}
+
+// The block's slots are read beside the loop; a slot plays once they have arrived.
+void ask_block(int block)
+{
+    if (block_is_held(block) || block == block_asked || !show_slots)
+        return;
+    if (block == 0 && first_block) {
+        hold_block(*first_block);
+        return;
+    }
+    block_asked = block;
+    loop_jobs().run(
+        ShowBlockJob, JobRules{}, [file = show_slots, block](const JobStop &) { return file->read_block(block); },
+        [file = show_slots](const ShowBlock &arrived) {
+            if (file != show_slots || arrived.block != block_asked)
+                return;
+            block_asked = -1;
+            hold_block(arrived);
+        });
+    loop_jobs().take(ShowBlockJob);   // starts it now, not at the next take
+}
+
+// A block asked for before a move could land in the buffer the show now plays from.
+void forget_asked_block()
+{
+    if (block_asked < 0)
+        return;
+    block_asked = -1;
+    loop_jobs().drop(ShowBlockJob);
+}
+
 const u8 *slot_line(int slot)
 {
-    const int block = slot / kBlockSlots;
-    if (block_held[block % 2] != block)
-        load_block(block);
-    return buffer_of_block(block)[slot % kBlockSlots];
+    return buffer_of_block(slot / kBlockSlots)[slot % kBlockSlots];
 }
 
 bool show_has_dmx() { return dot_row > 0 && dot_dmx_col > 0; }
@@ -101,28 +139,72 @@ QString time_process_ms(int ms)
     return time_process(ms / 1000) + QStringLiteral(":%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
+void take_show_slots(std::shared_ptr<const ShowSlotsFile> file, std::unique_ptr<const ShowBlock> first)
+{
+    show_slots = std::move(file);
+    first_block = std::move(first);
+    forget_asked_block();
+}
+
 void rewind_show_buffers()
 {
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
     show_time().rewindSlots();
     block_last = -1;
     block_held[0] = block_held[1] = -1;
-    if (dot_row <= 0)
-        return;
-    if (!dot_read_rest_values())
-        qDebug() << "Dot file not complete: rest values";
-    load_block(0);
+    forget_asked_block();
+    rising_only_from = -1;
+    slot_waiting = -1;
+    if (dot_row > 0)
+        ask_block(0);
 }
 
 void load_block_for_slot(int slot)
 {
-    load_block(qMax(0, slot) / kBlockSlots);
+    forget_asked_block();
+    ask_block(qMax(0, slot) / kBlockSlots);
     block_last = -1;
+    rising_only_from = -1;
+    slot_waiting = -1;
     show_time().moveToSlot(qMax(0, slot));
+}
+
+bool slot_arrived(int slot)
+{
+    if (slot_held(slot))
+        return true;
+    if (block_last < 0)
+        slot_waiting = slot;   // the first slot after a move: it plays as soon as its block is there
+    ask_block(slot / kBlockSlots);
+    return false;
+}
+
+bool waiting_slot_can_play()
+{
+    return slot_waiting >= 0 && slot_waiting == show_time().nextSlot() && slot_held(slot_waiting);
+}
+
+bool slot_held(int slot)
+{
+    return block_is_held(slot / kBlockSlots);
+}
+
+void take_arrived_block()
+{
+    if (block_asked >= 0)
+        loop_jobs().take(ShowBlockJob);
 }
 
 void play_slot_output(int slot)
 {
+    if (slot == slot_waiting)
+        slot_waiting = -1;
+    if (rising_only_from == slot) {
+        const u8 *before = slot % kBlockSlots > 0 ? slot_line(slot - 1) + dot_dmx_col
+                                                  : fires_before_block[(slot / kBlockSlots) % 2];
+        std::copy(before, before + dot_fire_col, data_fire_last);
+        rising_only_from = -1;
+    }
     const u8 *line = slot_line(slot);
     for (int c = 0; c < dot_dmx_col; ++c) {
         if (!dmxarm_key_flag) {
@@ -153,12 +235,9 @@ void play_slot_output(int slot)
 
 void fire_only_rising_at(int slot)
 {
-    if (slot <= 0) {
-        std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
-        return;
-    }
-    const u8 *fire = slot_line(slot - 1) + dot_dmx_col;
-    std::copy(fire, fire + dot_fire_col, data_fire_last);
+    std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
+    // The slot before may be in a block that is not held: its bits are taken when the slot plays.
+    rising_only_from = slot > 0 ? slot : -1;
 }
 
 void show_dmx_frame_sent()
@@ -178,6 +257,6 @@ void load_next_block(int slot)
         return;
     qDebug() << "p" << block;
     if ((block + 1) * kBlockSlots < dot_row)
-        load_block(block + 1);
+        ask_block(block + 1);
     block_last = block;
 }

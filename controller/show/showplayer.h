@@ -5,8 +5,14 @@
 // (mainwindow_showplayer.cpp) drive it.
 
 #include "app/globals.h"
+#include "show/dotreader.h"
 
 #include <QString>
+
+#include <memory>
+
+/** The job beside the loop that reads the loaded show's next block of slots. */
+inline const QString ShowBlockJob = QStringLiteral("show block");
 
 /** safe_ch_key_flag := every output the loaded show uses is armed (false with no show). */
 void autofire_ready_proc();
@@ -24,13 +30,25 @@ QString time_process(int seconds);
 /** "hh:mm:ss:zzz" of ms. */
 QString time_process_ms(int ms);
 
-/** The loaded show from its start: rest values read again, the first 16 slots in dot_data_0, no
- *  fire bit seen, no slot or block processed, slot 0 next. */
+/** The loaded show's file for the block jobs, and its first block, kept for every rewind; none
+ *  when no show is loaded. */
+void take_show_slots(std::shared_ptr<const ShowSlotsFile> file, std::unique_ptr<const ShowBlock> first);
+/** The loaded show from its start: the first 16 slots in dot_data_0, no fire bit seen, no slot or
+ *  block processed, slot 0 next. */
 void rewind_show_buffers();
-/** The buffer part of a move to slot: its block is loaded into the buffer of its parity, the
- *  next tick loads the following block, and slot is the next slot to play. */
+/** The buffer part of a move to slot: its block is asked for beside the loop unless a buffer holds
+ *  it, the tick that plays it asks for the following block, and slot is the next slot to play. */
 void load_block_for_slot(int slot);
-/** Writes slot's DMX values into the frame (a channel that a slot since the last DMX frame set to a
+/** True when the block of slot is held, so that it can play; otherwise it is asked for and a later
+ *  pass plays it. */
+bool slot_arrived(int slot);
+/** True when a buffer holds the block of slot. */
+bool slot_held(int slot);
+/** Takes the asked block if it has arrived beside the loop. */
+void take_arrived_block();
+/** True when the first slot after a move found its block missing and the block has arrived since. */
+bool waiting_slot_can_play();
+/** Writes slot's DMX values (its block arrived) into the frame (a channel that a slot since the last DMX frame set to a
  *  cue value keeps the latest such value until that frame leaves) and holds a fire command for
  *  each fire bit that rose since the last processed slot (none for a slot whose fires were held
  *  through); slot becomes the last processed slot and slot + 1 the next. The commands leave, in
@@ -44,7 +62,7 @@ void show_dmx_frame_sent();
 /** The held fire commands of the slots the show has reached go to fire_queue in their order:
  *  after a pause, those of the slots already played. */
 void release_reached_fires();
-/** Once the player enters the block of slot, loads the following block into the other buffer. */
+/** Once the player enters the block of slot, asks for the following block into the other buffer. */
 void load_next_block(int slot);
 
 /** Most slots one tick plays when it has fallen behind the clock; the rest follow on the next. */

@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -112,10 +114,19 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
         LogLine() << "Dot file not complete:" << records.size() << "bytes, its index ends at" << reader.records_start();
         return DownloadRead::NotWhole;
     }
+    if (!dot_read_rest_values(records, read.key, read.header.dmx_col, read.rest)) {
+        LogLine() << "Dot file not complete: rest values";
+        return DownloadRead::NotWhole;
+    }
     if (!scan_slots(read, reader, records.size(), fires, stopped))
         return DownloadRead::NotWhole;
-    if (!read.dot_records.keep(records) || !read.dot_index.keep(index))
+    const int handle = ::dup(records.handle());
+    if (handle < 0) {
+        LogLine() << "can't keep a handle on" << path << strerror(errno);
         return DownloadRead::Missing;
+    }
+    read.slot_file = std::make_shared<const ShowSlotsFile>(handle, read.key, read.header);
+    read.first_block = std::make_unique<ShowBlock>(read.slot_file->read_block(0));
     return DownloadRead::Loaded;
 }
 

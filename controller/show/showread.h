@@ -53,8 +53,9 @@ struct ShowRead
     u8 key[4] = {};
     u16 fire_map[256] = {};        ///< fire_dev_ch_used of the show
     u8 have[1000] = {};            ///< the position bar's event map
-    HandedFile dot_records;        ///< dot_file and dot_file_index, when loaded
-    HandedFile dot_index;
+    u8 rest[512] = {};             ///< the DMX rest values
+    std::shared_ptr<const ShowSlotsFile> slot_file;   ///< when loaded
+    std::unique_ptr<ShowBlock> first_block;       ///< when loaded
 
     bool cues_read = false;        ///< the CSV twin was read into cues
     QList<autofire_cue> cues;

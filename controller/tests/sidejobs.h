@@ -22,12 +22,12 @@ inline bool writes_settled()
 /** Runs the event loop (and so the window's passes) until the commands and writes asked for ran. */
 inline void settle_writes()
 {
-    QTest::qWaitFor(writes_settled, generous_Wait_Ms);
+    QVERIFY(QTest::qWaitFor(writes_settled, generous_Wait_Ms));
 }
 
 /** Runs the event loop until nothing the window asked for beside its loop waits or runs: a job
  *  that ends lets go of the files and pipes it held. */
 inline void settle_side_jobs()
 {
-    QTest::qWaitFor([] { return loop_jobs().idle(); }, generous_Wait_Ms);
+    QVERIFY(QTest::qWaitFor([] { return loop_jobs().idle(); }, generous_Wait_Ms));
 }

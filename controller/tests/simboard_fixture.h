@@ -3,10 +3,12 @@
 // radio-bus and lamp pins set up as at start-up, and a clock the test sets.
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "app/startup.h"
 #include "hw/board_clock.h"
 #include "link/gpio.h"
 #include "hw/gpio_backend.h"
+#include "show/showplayer.h"
 #include "sim/sim_board.h"
 
 #include <QByteArray>
@@ -62,12 +64,24 @@ struct SimBoardFixture
         set_delay_runner([this](unsigned int ms) { clock.advance(ms); });
     }
 
+    /** Waits until a block of the show's slots asked for beside the loop has been read, as a
+     *  board's read ends well within a pass. */
+    static void let_show_block_arrive()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (loop_jobs().working(ShowBlockJob) && waited.elapsed() < 30000)
+            QThread::usleep(100);
+    }
+
     /** count main loop passes of window, each 10 ms of board time after the one before;
-     *  after_each runs after every pass (a simulator reading the DMX link, say). */
+     *  after_each runs after every pass (a simulator reading the DMX link, say). A block of the
+     *  show's slots that a pass asked for has arrived by the next pass. */
     template <typename Window, typename AfterEach>
     void run_passes(Window &window, int count, AfterEach after_each)
     {
         for (int i = 0; i < count; ++i) {
+            let_show_block_arrive();
             clock.advance(10);
             window.timer_out0();
             after_each();

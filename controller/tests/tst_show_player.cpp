@@ -57,6 +57,16 @@ QByteArray midiStatusFrame(int ms)
     return panel.statusFrame();
 }
 
+// Bytes the calling thread has read so far (what its read calls returned).
+qint64 bytes_read_by_this_thread()
+{
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch read = QRegularExpression(QStringLiteral("rchar: (\\d+)")).match(QString::fromLatin1(io.readAll()));
+    return read.hasMatch() ? read.captured(1).toLongLong() : -1;
+}
+
 // One main loop pass as the show player saw it: board time at its start, last slot played after it.
 struct Pass
 {
@@ -87,6 +97,7 @@ class TestShowPlayer : public QObject
     QList<Command> tick(int ms = 40)
     {
         f.board.clock.advance(ms);
+        f.board.let_show_block_arrive();
         f.window->send_dmx_auto_fire();
         show_dmx_frame_sent();
         QList<Command> queued;
@@ -121,6 +132,7 @@ class TestShowPlayer : public QObject
         for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
             f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
             const qint64 at = f.board.clock.nowUs();
+            f.board.let_show_block_arrive();
             f.window->timer_out0();
             passes << Pass{at, show_time().lastPlayedSlot()};
         }
@@ -218,15 +230,34 @@ private slots:
         QCOMPARE(stateCell(0), QStringLiteral("Queued"));
     }
 
+    // The show's slots are read beside the loop: playing the whole show through its four blocks,
+    // the loop's thread reads nothing more than looking at what it has read does.
+    void slotsAreReadBesideTheLoop()
+    {
+        loadDemo();
+        const qint64 atStart = bytes_read_by_this_thread();
+        const qint64 looking = bytes_read_by_this_thread() - atStart;
+        QVERIFY(atStart >= 0);
+        const qint64 beforePlay = bytes_read_by_this_thread();
+        f.window->on_pushButton_auto_play_clicked();
+        QList<Command> fired;
+        while (play_video_flag == 2)
+            fired += tick();
+        QCOMPARE(bytes_read_by_this_thread() - beforePlay, looking);
+        QCOMPARE(fired.count(Command{0, 3}), 1);
+        QCOMPARE(fired.count(Command{0, 0}), 1);
+    }
+
     // A pass that comes late: the show time is the board clock's, and the slots that came due
     // meanwhile play in order, each rising fire bit queued once; a long stall is caught up over
-    // several ticks.
+    // several ticks, each going as far as the blocks read beside the loop: the block after the
+    // next is asked for when the next one starts to play, so a tick stops where it begins.
     void latePassesCatchUpWithTheClock_data()
     {
         QTest::addColumn<int>("stallMs");
         QTest::addColumn<QList<int>>("lastSlots");   // the last slot played by each tick from the stall on
         QTest::newRow("300 ms at 920 ms") << 300 << QList<int>{31, 32};
-        QTest::newRow("2 s, beyond one tick's catch-up") << 2000 << QList<int>{23 + kCatchUpSlotsPerTick, 23 + 2 * kCatchUpSlotsPerTick};
+        QTest::newRow("2 s, beyond one tick's catch-up") << 2000 << QList<int>{3 * kBlockSlots - 1, 4 * kBlockSlots - 1};
     }
     void latePassesCatchUpWithTheClock()
     {
