@@ -70,8 +70,14 @@ struct SimBoardFixture
     {
         QElapsedTimer waited;
         waited.start();
-        while (loop_jobs().working(ShowBlockJob) && waited.elapsed() < 30000)
-            QThread::usleep(100);
+        const auto wait_for_the_running_one = [&waited] {
+            while (loop_jobs().working(ShowBlockJob) && waited.elapsed() < 30000)
+                QThread::usleep(100);
+        };
+        wait_for_the_running_one();
+        // One asked for after a move waits behind the one it superseded: it starts, and ends.
+        loop_jobs().take(ShowBlockJob);
+        wait_for_the_running_one();
     }
 
     /** count main loop passes of window, each 10 ms of board time after the one before;
