@@ -81,7 +81,7 @@ struct ControllerRig
     void pass()
     {
         const int framesBefore = panel->dmxFrames().size();
-        board.let_show_block_arrive();
+        board.let_show_reads_arrive();
         board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
         window->timer_out0();
         panel->readDmxLink();

@@ -107,9 +107,7 @@ u8 dot_data_s[1024] = {};
 u8 dot_data_0[16][1024] = {};
 u8 dot_data_1[16][1024] = {};
 int current_nnn = 0;
-QFile wav_file;
 QFile csv_file;
-QDataStream wav_in;
 QDataStream csv_in;
 u8 have[1000] = {};
 u8 data_fire_last[512] = {};
@@ -140,7 +138,6 @@ int wav_bits = 0;
 int wav_format = 0;
 int wav_bitrate = 0;
 int wav_time_max = 0;
-u8 wav_buffer[32768] = {};
 bool no_wav_file = false;
 QTime qtime;
 

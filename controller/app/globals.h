@@ -209,9 +209,7 @@ extern u8 dot_data_s[1024];
 extern u8 dot_data_0[16][1024];
 extern u8 dot_data_1[16][1024];
 extern int current_nnn;
-extern QFile wav_file;
 extern QFile csv_file;
-extern QDataStream wav_in;
 extern QDataStream csv_in;
 extern u8 have[1000];
 extern u8 data_fire_last[512];
@@ -242,7 +240,6 @@ extern int wav_bits;
 extern int wav_format;
 extern int wav_bitrate;
 extern int wav_time_max;
-extern u8 wav_buffer[32768];
 extern bool no_wav_file;
 extern QTime qtime;
 

@@ -140,7 +140,7 @@ void MainWindow::unload_show()
     unload_show_download_file();
     empty_show_cue_list();
     close_audio_play_device();
-    wav_file.close();
+    take_show_music_file(nullptr, {});
     no_wav_file = true;
     zero_dmx_channels();
     ui->label_dot_file_ver->setText(tr("File Ver : "));
@@ -180,7 +180,7 @@ void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem
 int MainWindow::take_show_music(ShowRead &read)
 {
     close_audio_play_device();
-    wav_file.close();
+    take_show_music_file(nullptr, {});
     if (!read.music_opened) {
         ui->label_time_length->setText(tr("No wav file"));
         no_wav_file = true;
@@ -189,12 +189,12 @@ int MainWindow::take_show_music(ShowRead &read)
     take_wav_header(read.music);
     if (!read.music.data_found)
         write_info(tr("Can't find 'data'"), 0xFFFFFF, 5);
-    if (!no_wav_file && !read.music_file.open_into(wav_file))
+    if (!read.music_file)
         no_wav_file = true;
     ui->label_time_length->setText(no_wav_file ? tr("No wav file") : time_process_ms(wav_time_max));
     if (no_wav_file)
         return 0;
-    wav_in.setDevice(&wav_file);
+    take_show_music_file(read.music_file, read.music_start);
     open_show_music_output();
     return read.music.cut_from_ms;
 }

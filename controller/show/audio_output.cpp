@@ -1,9 +1,11 @@
 #include "show/audio_output.h"
 
+#include "app/loopjobs.h"
 #include "app/paced_command.h"
 #include "hw/audio_sink.h"
 #include "hw/commandrunner.h"
 #include "app/globals.h"
+#include "show/wavheader.h"
 
 #include <QDebug>
 
@@ -14,6 +16,12 @@ namespace {
 // Byte of the music's samples at which what the feed wrote to the device ends; -1 when nothing was
 // written since the device was opened.
 qint64 queue_end = -1;
+
+std::shared_ptr<const MusicFile> music;   // the loaded show's, for the read jobs
+QByteArray music_start;                   // its first samples, kept for every start
+QByteArray ahead;                         // the samples read so far from ahead_from on
+qint64 ahead_from = 0;
+qint64 asked_from = -1;                   // where the read job reads, -1 for none
 
 void run_mixer(int percent, const char *state)
 {
@@ -26,7 +34,7 @@ void run_mixer(int percent, const char *state)
 
 bool piece_fits_buffer()
 {
-    return wav_buffer_size > 0 && wav_buffer_size <= int(sizeof wav_buffer);
+    return wav_buffer_size > 0 && wav_buffer_size <= kWavPieceMax;
 }
 
 int frame_bytes()
@@ -46,26 +54,68 @@ qint64 drift_limit()
     return std::max<qint64>(dsp_blocksize, music_byte(20));
 }
 
-// Writes the music from queue_end on while it lies before end and the device has room.
+bool held(qint64 byte)
+{
+    return byte >= ahead_from && byte < ahead_from + ahead.size();
+}
+
+// A piece read from from: joined to what is held when it follows on, else in its place.
+void take_piece(qint64 from, const QByteArray &piece)
+{
+    if (from == ahead_from + ahead.size()) {
+        const int played = int(qBound<qint64>(0, queue_end - ahead_from, ahead.size()));
+        ahead = ahead.mid(played) + piece;
+        ahead_from += played;
+    } else {
+        ahead = piece;
+        ahead_from = from;
+    }
+}
+
+void ask_music(qint64 from)
+{
+    if (!music || from == asked_from || from >= music->length())
+        return;
+    if (from < music_start.size()) {
+        ahead = music_start;
+        ahead_from = 0;
+        return;
+    }
+    asked_from = from;
+    loop_jobs().run(
+        MusicReadJob, JobRules{},
+        [file = music, from, length = music_ahead_bytes(wav_bitrate, frame_bytes())](const JobStop &) {
+            return file->read(from, length);
+        },
+        [file = music, from](const QByteArray &piece) {
+            if (file != music || from != asked_from || piece.isEmpty())
+                return;   // a place that could not be read is not asked for again
+            asked_from = -1;
+            take_piece(from, piece);
+        });
+}
+
+// Writes the music from queue_end on while it lies before end and the device has room, from what
+// was read beside the loop; asks for what is not there yet, and for the next piece in time.
 void write_music_until(qint64 end, qint64 room)
 {
-    // A seek drops the file's read buffer: the feed usually goes on where the last read ended.
-    const qint64 at = wav_head_length + queue_end;
-    if (queue_end >= end || (wav_file.pos() != at && !wav_file.seek(at)))
-        return;
     while (queue_end < end && room > 0) {
-        const int length = int(std::min({end - queue_end, room, qint64(wav_buffer_size)}));
-        const qint64 read = wav_file.read(reinterpret_cast<char *>(wav_buffer), length);
-        if (read <= 0)
+        if (!held(queue_end)) {
+            ask_music(queue_end);
             return;
-        const int taken = audio_sink().write(reinterpret_cast<const char *>(wav_buffer), int(read));
+        }
+        const qint64 offset = queue_end - ahead_from;
+        const int length = int(std::min({end - queue_end, room, qint64(wav_buffer_size), ahead.size() - offset}));
+        const int taken = audio_sink().write(ahead.constData() + offset, length);
         if (taken <= 0)
             return;
         queue_end += taken;
         room -= taken;
-        if (taken < read)
-            return;   // the file stands past what the device took: the next refill seeks again
+        if (taken < length)
+            return;   // the device is full
     }
+    if (ahead_from + ahead.size() - queue_end < music_ahead_bytes(wav_bitrate, frame_bytes()) / 2)
+        ask_music(ahead_from + ahead.size());
 }
 
 } // namespace
@@ -115,9 +165,21 @@ bool open_show_music_output()
     return true;
 }
 
+void take_show_music_file(std::shared_ptr<const MusicFile> file, const QByteArray &start)
+{
+    music = std::move(file);
+    music_start = music ? start : QByteArray();
+    ahead = music_start;
+    ahead_from = 0;
+    if (asked_from >= 0) {
+        asked_from = -1;
+        loop_jobs().drop(MusicReadJob);
+    }
+}
+
 void write_audio_ahead(int t)
 {
-    if (p_dsp < 0 || !piece_fits_buffer() || frame_bytes() <= 0 || !wav_file.isOpen())
+    if (p_dsp < 0 || !piece_fits_buffer() || frame_bytes() <= 0 || !music)
         return;
     const int free = audio_sink().freeBytes();
     if (free < 0)

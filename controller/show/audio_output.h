@@ -4,10 +4,14 @@
 // show clock, each refill continuing where the queued music ends. The mixer command runs beside
 // the loop, at most once a second with the newest level and mute (the job MixerJob).
 
+#include "show/musicfile.h"
+
 #include <QString>
 
 /** The job of the mixer's "amixer" command. */
 inline const QString MixerJob = QStringLiteral("mixer");
+/** The job that reads the music ahead of the feed. */
+inline const QString MusicReadJob = QStringLiteral("music read");
 
 /** Opens the audio device with the music's format and unmutes the mixer at volume; 0 when open,
  *  -1 when the device cannot be opened. */
@@ -18,7 +22,7 @@ int close_audio_play_device();
 void change_volume(int percent);
 
 /**
- * The loader's audio start for the music in wav_file: opens the device with the music's format,
+ * The loader's audio start for the music taken with take_show_music_file(): opens the device with the music's format,
  * takes its queue size, and writes the first 40 ms. Music whose 40 ms piece is empty or larger
  * than the piece buffer is refused (the show plays silent, no_wav_file set). False when nothing
  * is played.
@@ -33,8 +37,12 @@ constexpr int kAudioLeadMs = 160;
  * t + kAudioLeadMs, never more than the device has room for, so that the device plays music t
  * now. When the music the device plays has drifted from t by more than the device can tell (the
  * show moved, or the device ran dry), the music restarts at t, heard once what is queued has
- * played. Never waits on the device.
+ * played. Music not read yet is asked for beside the loop and written once it has arrived. Never
+ * waits on the device or the file.
  */
 void write_audio_ahead(int t);
+/** The loaded show's music file for the read jobs, and its first samples as the loader read them
+ *  (kMusicAheadMs of them, or all); none when the show has no music to play. */
+void take_show_music_file(std::shared_ptr<const MusicFile> file, const QByteArray &start);
 /** Forgets what the feed wrote, so that the next feed starts afresh. */
 void reset_audio_feed();

@@ -27,8 +27,12 @@ void read_music(ShowRead &read)
         return;
     read.music_opened = true;
     read.music = read_wav_header(music);
-    if (read.music.playable)
-        read.music.playable = read.music_file.keep(music);
+    if (!read.music.playable)
+        return;
+    read.music_file = MusicFile::keep(music, read.music.head_length);
+    read.music.playable = read.music_file != nullptr;
+    if (read.music_file)
+        read.music_start = read.music_file->read(0, music_ahead_bytes(read.music.bitrate, read.music.channels * read.music.bits / 8));
 }
 
 // One pass over the slots for the channel map, the position bar and the fires; false when the file
@@ -128,29 +132,6 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
     read.slot_file = std::make_shared<const ShowSlotsFile>(handle, read.key, read.header);
     read.first_block = std::make_unique<ShowBlock>(read.slot_file->read_block(0));
     return DownloadRead::Loaded;
-}
-
-HandedFile::~HandedFile()
-{
-    if (fd >= 0)
-        ::close(fd);
-}
-
-bool HandedFile::keep(const QFile &file)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = file.handle() >= 0 ? ::dup(file.handle()) : -1;
-    return fd >= 0;
-}
-
-bool HandedFile::open_into(QFile &target)
-{
-    target.close();
-    if (fd < 0 || !target.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return false;
-    fd = -1;   // the target's now
-    return target.seek(0);
 }
 
 std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::function<bool()> &stopped,

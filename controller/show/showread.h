@@ -1,11 +1,12 @@
 #pragma once
-// A show project's files read beside the main loop: the music's header, the download file's header
-// and its pass over every slot (the channel map, the position bar, the fires), and the cue list of
-// its CSV twin, checked against the download file. Nothing of the loaded show is touched; the loop
+// A show project's files read beside the main loop: the music's header and first samples, the
+// download file's header and its pass over every slot (the channel map, the position bar, the
+// fires), and the cue list of its CSV twin, checked against the download file. Nothing of the loaded show is touched; the loop
 // takes the result into the show's globals in a pass of its own.
 
 #include "app/globals.h"
 #include "show/dotreader.h"
+#include "show/musicfile.h"
 #include "show/wavheader.h"
 
 #include <QList>
@@ -15,24 +16,6 @@
 #include <memory>
 
 class QFile;
-
-/** A handle on a file opened beside the loop, handed to one of the loop's file objects, so that the
- *  loop reads the very file that was checked, whatever an upload renamed over its name since. */
-class HandedFile
-{
-public:
-    HandedFile() = default;
-    ~HandedFile();
-    Q_DISABLE_COPY(HandedFile)
-
-    /** Keeps a handle of its own on the open file; false when none could be had. */
-    bool keep(const QFile &file);
-    /** Opens target read-only on the kept handle, at the file's start; false when none is kept. */
-    bool open_into(QFile &target);
-
-private:
-    int fd = -1;
-};
 
 /** How reading a show's download file ended: loaded, missing, or refused for its start bytes, its
  *  header or a length that is not the whole file. */
@@ -45,7 +28,8 @@ struct ShowRead
 
     bool music_opened = false;     ///< the ".wav" was there to read
     WavHeaderReading music;
-    HandedFile music_file;         ///< when the music is playable
+    std::shared_ptr<const MusicFile> music_file;   ///< when the music is playable
+    QByteArray music_start;        ///< its first samples
 
     DownloadRead download = DownloadRead::Missing;
     DotHeaderValues header;        ///< read when header.marker_ok

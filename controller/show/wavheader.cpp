@@ -95,7 +95,7 @@ WavHeaderReading read_wav_header(QIODevice &file)
         data_length = in_file;
     }
     // A header that would make the feed divide by zero or read nothing is no music.
-    if (reading.bitrate <= 0 || reading.buffer_size <= 0 || reading.buffer_size > int(sizeof wav_buffer))
+    if (reading.bitrate <= 0 || reading.buffer_size <= 0 || reading.buffer_size > kWavPieceMax)
         reading.playable = false;
     const qint64 length_ms = reading.bitrate > 0 ? data_length * 1000 / reading.bitrate : 0;
     if (length_ms > kLongestShowMs) {

@@ -3,6 +3,9 @@
 
 #include <QIODevice>
 
+/** The largest 40 ms piece of music the feed writes at once, bytes. */
+constexpr int kWavPieceMax = 32768;
+
 /** OSS sample formats the audio device is asked for. */
 constexpr int kAfmtU8 = 0x00000008;
 constexpr int kAfmtS16Le = 0x00000010;

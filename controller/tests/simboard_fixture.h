@@ -8,6 +8,7 @@
 #include "hw/board_clock.h"
 #include "link/gpio.h"
 #include "hw/gpio_backend.h"
+#include "show/audio_output.h"
 #include "show/showplayer.h"
 #include "sim/sim_board.h"
 
@@ -64,30 +65,33 @@ struct SimBoardFixture
         set_delay_runner([this](unsigned int ms) { clock.advance(ms); });
     }
 
-    /** Waits until a block of the show's slots asked for beside the loop has been read, as a
-     *  board's read ends well within a pass. */
-    static void let_show_block_arrive()
+    /** Waits until the block of the show's slots and the music asked for beside the loop have
+     *  been read and taken, as a board's reads end well within a pass. */
+    static void let_show_reads_arrive()
     {
         QElapsedTimer waited;
         waited.start();
-        const auto wait_for_the_running_one = [&waited] {
-            while (loop_jobs().working(ShowBlockJob) && waited.elapsed() < 30000)
-                QThread::usleep(100);
-        };
-        wait_for_the_running_one();
-        // One asked for after a move waits behind the one it superseded: it starts, and ends.
-        loop_jobs().take(ShowBlockJob);
-        wait_for_the_running_one();
+        for (const QString &key : {ShowBlockJob, MusicReadJob}) {
+            const auto wait_for_the_running_one = [&waited, &key] {
+                while (loop_jobs().working(key) && waited.elapsed() < 30000)
+                    QThread::usleep(100);
+            };
+            wait_for_the_running_one();
+            // One asked for after a move waits behind the one it superseded: it starts, and ends.
+            loop_jobs().take(key);
+            wait_for_the_running_one();
+            loop_jobs().take(key);
+        }
     }
 
     /** count main loop passes of window, each 10 ms of board time after the one before;
-     *  after_each runs after every pass (a simulator reading the DMX link, say). A block of the
-     *  show's slots that a pass asked for has arrived by the next pass. */
+     *  after_each runs after every pass (a simulator reading the DMX link, say). What a pass
+     *  asked to read of the show's slots and music has arrived by the next pass. */
     template <typename Window, typename AfterEach>
     void run_passes(Window &window, int count, AfterEach after_each)
     {
         for (int i = 0; i < count; ++i) {
-            let_show_block_arrive();
+            let_show_reads_arrive();
             clock.advance(10);
             window.timer_out0();
             after_each();

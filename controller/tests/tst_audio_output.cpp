@@ -8,6 +8,7 @@
 #include "hw/commandrunner.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "bytesread.h"
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 
@@ -51,6 +52,7 @@ private slots:
     void feedFillsUpToTheLead();
     void jitteredTicksFeedContiguousMusic_data();
     void jitteredTicksFeedContiguousMusic();
+    void musicIsReadBesideTheLoop();
     void showMoves_data();
     void showMoves();
     void musicEnded();
@@ -63,6 +65,7 @@ private slots:
 private:
     void writeMusic(int channels, int rate, int bits, int ms);
     void writeCountingMusic(int ms);
+    void useMusic(const QByteArray &samples);
     QVector<int> recordedPieces() const;
     QVector<int> recordedFrames() const;
     int playedFrames();
@@ -116,7 +119,7 @@ void TestAudioOutput::cleanup()
 {
     close_audio_play_device();
     sink.close();
-    wav_file.close();
+    take_show_music_file(nullptr, {});
     window.reset();
     set_audio_sink(nullptr);
     board.tearDown();
@@ -130,6 +133,7 @@ void TestAudioOutput::writeMusic(int channels, int rate, int bits, int ms)
     wav_channels = channels;
     wav_sample_rate = rate;
     wav_bits = bits;
+    wav_bitrate = bytesPerSecond;
     wav_format = bits == 16 ? AFMT_S16_LE : AFMT_U8;
     wav_buffer_size = bytesPerSecond / 25;
     wav_head_length = 44;
@@ -137,11 +141,21 @@ void TestAudioOutput::writeMusic(int channels, int rate, int bits, int ms)
     QByteArray data;
     for (int piece = 0; piece < ms / 40; ++piece)
         data.append(QByteArray(wav_buffer_size, char(piece)));
-    wav_file.close();
-    wav_file.setFileName(root->filePath("music.wav"));
-    QVERIFY(wav_file.open(QIODevice::ReadWrite | QIODevice::Truncate));
-    wav_file.write(QByteArray(44, '\0'));
-    wav_file.write(data);
+    useMusic(data);
+}
+
+// The music file of samples after a 44-byte header, taken as the loader takes it.
+void TestAudioOutput::useMusic(const QByteArray &samples)
+{
+    QFile file(root->filePath("music.wav"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(44, '\0'));
+    file.write(samples);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::shared_ptr<const MusicFile> music = MusicFile::keep(file, 44);
+    QVERIFY(music);
+    take_show_music_file(music, music->read(0, music_ahead_bytes(wav_bitrate, wav_channels * wav_bits / 8)));
 }
 
 // 16-bit stereo music at 44.1 kHz whose frame i holds i (low half left, high half right), so
@@ -155,7 +169,7 @@ void TestAudioOutput::writeCountingMusic(int ms)
     out.setByteOrder(QDataStream::LittleEndian);
     for (int frame = 0; frame < qint64(ms) * 44100 / 1000; ++frame)
         out << quint16(frame & 0xFFFF) << quint16(frame >> 16);
-    wav_file.write(data);
+    useMusic(data);
 }
 
 QVector<int> TestAudioOutput::recordedFrames() const
@@ -185,6 +199,7 @@ void TestAudioOutput::tick(int clockMs, int showMs)
 {
     board.clock.advance(clockMs);
     showTime += showMs;
+    board.let_show_reads_arrive();
     window->pcm_data_process(showTime);
 }
 
@@ -350,6 +365,31 @@ void TestAudioOutput::jitteredTicksFeedContiguousMusic()
     QCOMPARE(frames.first(), 0);
     QCOMPARE(jumps(frames), 0);
     QVERIFY(frames.last() >= frameAt(3000));
+}
+
+// 6 s of music played, with a move back over 3 s in the middle: every frame reaches the device
+// from what was read beside the loop, the loop's thread reading nothing of the file.
+void TestAudioOutput::musicIsReadBesideTheLoop()
+{
+    writeCountingMusic(6000);
+    QVERIFY(open_show_music_output());
+    const qint64 atStart = bytes_read_by_this_thread();
+    const qint64 looking = bytes_read_by_this_thread() - atStart;
+    const qint64 beforePlay = bytes_read_by_this_thread();
+    tick(40, 40);
+    while (showTime < 4000)
+        tick(40, 40);
+    tick(40, -3000);
+    while (showTime < 3000)
+        tick(40, 40);
+    QCOMPARE(bytes_read_by_this_thread() - beforePlay, looking);
+
+    const QVector<int> frames = recordedFrames();
+    QCOMPARE(frames.first(), 0);
+    QVERIFY(frames.contains(frameAt(3990)));
+    QCOMPARE(jumps(frames), 1);
+    const int playing = frames.value(playedFrames(), -1);
+    QVERIFY2(qAbs(playing - frameAt(showTime)) <= 1, qPrintable(QString("frame %1 plays at %2 ms").arg(playing).arg(showTime)));
 }
 
 void TestAudioOutput::showMoves_data()

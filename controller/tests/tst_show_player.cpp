@@ -3,6 +3,7 @@
 // per slot, rising fire bits into the fire queue, cue states and colours, pause, stop, reset,
 // offsets and the position slider, the end of the show with its rest values, and the time texts.
 
+#include "bytesread.h"
 #include "showfixture.h"
 #include "show/showplayer.h"
 #include "show/showtime.h"
@@ -57,16 +58,6 @@ QByteArray midiStatusFrame(int ms)
     return panel.statusFrame();
 }
 
-// Bytes the calling thread has read so far (what its read calls returned).
-qint64 bytes_read_by_this_thread()
-{
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QRegularExpressionMatch read = QRegularExpression(QStringLiteral("rchar: (\\d+)")).match(QString::fromLatin1(io.readAll()));
-    return read.hasMatch() ? read.captured(1).toLongLong() : -1;
-}
-
 // One main loop pass as the show player saw it: board time at its start, last slot played after it.
 struct Pass
 {
@@ -97,7 +88,7 @@ class TestShowPlayer : public QObject
     QList<Command> tick(int ms = 40)
     {
         f.board.clock.advance(ms);
-        f.board.let_show_block_arrive();
+        f.board.let_show_reads_arrive();
         f.window->send_dmx_auto_fire();
         show_dmx_frame_sent();
         QList<Command> queued;
@@ -132,7 +123,7 @@ class TestShowPlayer : public QObject
         for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
             f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
             const qint64 at = f.board.clock.nowUs();
-            f.board.let_show_block_arrive();
+            f.board.let_show_reads_arrive();
             f.window->timer_out0();
             passes << Pass{at, show_time().lastPlayedSlot()};
         }

@@ -3,6 +3,7 @@
 // stop rules of the link's own play command; the program install; the listening address; client
 // mode against a server of the test.
 
+#include "bytesread.h"
 #include "commandflood.h"
 #include "filebytes.h"
 #include "sidejobs.h"
@@ -39,16 +40,6 @@ namespace {
 
 const QString kListScript = QStringLiteral(SOURCE_ROOT "/tools/sample_root/autofire/readfilename");
 const QByteArray kElf = QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(500, '\x5A');
-
-/** Bytes this process has read so far (what its read calls returned). */
-qint64 bytes_read()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QRegularExpressionMatch read = QRegularExpression(QStringLiteral("rchar: (\\d+)")).match(QString::fromLatin1(io.readAll()));
-    return read.hasMatch() ? read.captured(1).toLongLong() : -1;
-}
 
 /** Which file the path names: a whole-file save puts a new one in its place. */
 ino_t inode_of(const QString &path)
@@ -608,9 +599,9 @@ private slots:
     /** F5 AA, and until the install has begun to read the program beside the loop. */
     void start_install()
     {
-        const qint64 before = bytes_read();
+        const qint64 before = bytes_read_by_this_process();
         send("\xF5\xAA");
-        WAIT_VERIFY(bytes_read() - before >= (16 << 20));
+        WAIT_VERIFY(bytes_read_by_this_process() - before >= (16 << 20));
     }
 
     // The window closes while the program is read and checked: the install is told to stop and
