@@ -360,6 +360,7 @@ private slots:
             FileHandleShortage shortage(1);   // the one for the peer's end; none for the controller's
             peer.connectToHost(QHostAddress::LocalHost, server()->serverPort());
             QVERIFY(peer.waitForConnected(5000));
+            const FreedHandleTaker taker;
             WAIT_VERIFY(f.wasLogged("TCP accept failed: Too many open files"));
             QTest::qWait(3 * TCP_ACCEPT_RETRY_MS);   // tried again meanwhile, not logged again
             QCOMPARE(logged_lines().filter("TCP accept failed").size(), 1);

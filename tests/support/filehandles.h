@@ -7,7 +7,13 @@
 #include <QSet>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 /** Handles the process holds open now. */
 inline int open_file_handles()
@@ -51,4 +57,36 @@ public:
 
 private:
     rlimit saved{};
+};
+
+/** While it lives, takes every file handle the process sets free during a shortage (a font or a
+ *  connection let go by a timer of the toolkit), within a millisecond or so, so that what the
+ *  shortage starves finds none on its next try. */
+class FreedHandleTaker
+{
+public:
+    FreedHandleTaker()
+        : taker([this] {
+              while (!stop.load()) {
+                  for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+                      taken.push_back(fd);
+                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+              }
+          })
+    {
+    }
+    ~FreedHandleTaker()
+    {
+        stop = true;
+        taker.join();
+        for (int fd : taken)
+            ::close(fd);
+    }
+    FreedHandleTaker(const FreedHandleTaker &) = delete;
+    FreedHandleTaker &operator=(const FreedHandleTaker &) = delete;
+
+private:
+    std::atomic_bool stop{false};
+    std::vector<int> taken;   // the taker's own until it has ended
+    std::thread taker;
 };
