@@ -5,6 +5,7 @@
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
+#include "hw/logline.h"
 
 #include <QDebug>
 #include <QFile>
@@ -84,7 +85,7 @@ QString bracket_list(const QList<int> &values)
 
 void log_part_count(const char *error, const QStringRef &text, const QVector<QStringRef> &parts)
 {
-    QDebug line = qDebug();
+    LogLine line;
     line << error << parts.size() << text;
     for (const QStringRef &part : parts)
         line << part;
@@ -95,7 +96,7 @@ int dmx_value(const QStringRef &part, const QString &type)
     const int value = part_value(part);
     const int bounded = qBound(0, value, 255);
     if (bounded != value)
-        qDebug() << "device type" << type << ": value" << value << "outside 0-255, read as" << bounded;
+        LogLine() << "device type" << type << ": value" << value << "outside 0-255, read as" << bounded;
     return bounded;
 }
 
@@ -106,11 +107,11 @@ int read_duration(const QStringRef &text, const QString &type)
     bool ok = false;
     const double seconds = text.toDouble(&ok);
     if (!ok || !(seconds >= 0)) {
-        qDebug() << "device type" << type << ": duration" << text.toString() << "is no time, read as 0";
+        LogLine() << "device type" << type << ": duration" << text.toString() << "is no time, read as 0";
         return 0;
     }
     if (seconds * 1000 > DEV_DURATION_MAX) {
-        qDebug() << "device type" << type << ": duration" << text.toString() << "too long, read as 9999.99";
+        LogLine() << "device type" << type << ": duration" << text.toString() << "too long, read as 9999.99";
         return DEV_DURATION_MAX;
     }
     return int(std::lround(seconds * 1000));
@@ -126,7 +127,7 @@ void read_safe_channels(device &type, const QVector<QStringRef> &parts)
         if (channel == 0)
             break;
         if (channel < 1 || channel > type.channelNum) {
-            qDebug() << "device type" << type.productName << ": safe channel" << channel << "outside 1 -"
+            LogLine() << "device type" << type.productName << ": safe channel" << channel << "outside 1 -"
                      << type.channelNum << ", ignored";
             continue;
         }
@@ -419,48 +420,60 @@ int library_of_path(const QString &path)
     return -1;
 }
 
-bool lib_file_process::read_lib_file(const QString &path)
+LibraryFile read_library_file(const QString &path)
 {
-    const int list = library_of_path(path);
-    if (list < 0) {
-        qDebug() << "read_lib_file: no device library name" << path;
-        return false;
+    LibraryFile read;
+    read.list = library_of_path(path);
+    if (read.list < 0) {
+        LogLine() << "read_lib_file: no device library name" << path;
+        return read;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "read_lib_file: can not open" << path;
-        return false;
+        LogLine() << "read_lib_file: can not open" << path;
+        return read;
     }
-    dev[list].clear();
+    read.opened = true;
     QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Product"))
-            readElement(list, xml);
+            lib_file_process::readElement(read.types, xml);
     }
     const bool damaged = xml.hasError() || file.error() != QFileDevice::NoError;
     file.close();
     if (damaged) {
-        qDebug() << "read_lib_file return false" << path << xml.errorString();
-        return false;
+        LogLine() << "read_lib_file return false" << path << xml.errorString();
+        return read;
     }
-    qDebug() << "read_lib_file return true";
-    return true;
+    LogLine() << "read_lib_file return true";
+    read.whole = true;
+    return read;
 }
 
-bool lib_file_process::readElement(int list, QXmlStreamReader &xml)
+bool take_library_file(const LibraryFile &read)
 {
-    if (list != 0 && list != 1)
-        return false;
+    if (read.opened)
+        dev[read.list] = read.types;
+    return read.whole;
+}
+
+bool lib_file_process::read_lib_file(const QString &path)
+{
+    return take_library_file(read_library_file(path));
+}
+
+bool lib_file_process::readElement(QList<device> &types, QXmlStreamReader &xml)
+{
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString name = attributes.value(QLatin1String("productName")).toString();
     const int channels = attributes.value(QLatin1String("channelNum")).toInt();
     if (channels < 0 || channels > DEV_CHANNELS_MAX) {
-        qDebug() << "ERROR:xml channelNum" << channels << "outside 0 -" << DEV_CHANNELS_MAX
-                 << ", device type refused:" << name;
+        LogLine() << "ERROR:xml channelNum" << channels << "outside 0 -" << DEV_CHANNELS_MAX
+                  << ", device type refused:" << name;
         return false;
     }
-    dev[list].append(device());
-    device &type = dev[list].last();
+    types.append(device());
+    device &type = types.last();
     type.productName = name;
     type.manufactor = attributes.value(QLatin1String("manufactor")).toString();
     type.channelNum = channels;

@@ -5,6 +5,8 @@
 // the manual-fire scenes ("manualfire/manual_fire_scene0.xml" to "manual_fire_scene3.xml").
 // Writers replace a file whole or not at all and run "sync" after a write that succeeded.
 
+#include "app/globals.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -71,6 +73,22 @@ extern bool sys_dev_read_before[4];
  */
 int library_of_path(const QString &path);
 
+/** A device library file as read: the library it belongs to and its device types. */
+struct LibraryFile
+{
+    int list = -1;         ///< 0 the maker library, 1 the user library, -1 neither
+    bool opened = false;   ///< the types below replace the library's
+    bool whole = false;    ///< read to its end without damage
+    QList<device> types;   ///< with a damaged stream, those before the damage
+};
+
+/** Reads the device library file at path; touches nothing of the program's, so it runs beside the
+ *  loop too (its lines go through LogLine). */
+LibraryFile read_library_file(const QString &path);
+/** Replaces the library the file was read for with its types when it could be opened; true when
+ *  it was read whole. */
+bool take_library_file(const LibraryFile &read);
+
 class lib_file_process
 {
 public:
@@ -78,9 +96,9 @@ public:
      *  neither library (nothing changes), a file that cannot be opened (nothing changes) or a
      *  damaged XML stream (the types before the damage are kept). */
     bool read_lib_file(const QString &path);
-    /** Appends the device type of the Product element xml stands on to dev[list]. False when the
+    /** Appends the device type of the Product element xml stands on to types. False when the
      *  type is refused, or its safe channels or one effect's values are not of the right count. */
-    bool readElement(int list, QXmlStreamReader &xml);
+    static bool readElement(QList<device> &types, QXmlStreamReader &xml);
     /** Writes the library the path names; true when the file was replaced whole. The custom
      *  values of the cue grid follow the library in memory either way. */
     bool write_lib_file(const QString &path);
@@ -99,19 +117,25 @@ public:
 
     /** Writes manual_fire_scene; true when the file was replaced whole. */
     bool write_manual_file(const QString &path);
-    /** Replaces manual_fire_scene with the rows of the file; a file of white space alone is an empty
-     *  scene. False when the file cannot be opened (nothing changes) or its XML is damaged (the rows
-     *  before the damage are kept). Rows that cannot be fired, and rows past the 512th, are left
-     *  out and named in manual_file_refusals(). */
-    bool read_manual_file(const QString &path);
-    /** The rows the last read_manual_file left out, as the status line names them: the first with
-     *  its reason, "…" after it when more follow (the log names them all); empty when it kept
-     *  every row. */
-    QString manual_file_refusals() const { return manual_rows_left_out; }
-
-private:
-    QString manual_rows_left_out;
 };
+
+/** A manual-fire scene file as read. */
+struct ManualFireFile
+{
+    bool exists = false;   ///< a file stood at the path (a scene never saved has none)
+    bool opened = false;   ///< the rows below replace the scene's
+    bool whole = false;    ///< read to its end, its XML undamaged
+    /** The rows that can be fired, at most 512; with damaged XML those before the damage. */
+    QList<Manual_fire_scene> rows;
+    /** The rows left out, as the status line names them: the first with its reason, "…" after it
+     *  when more follow (the log names them all); empty when every row was kept. */
+    QString refusals;
+};
+
+/** Reads a manual-fire scene file; a file of white space alone is an empty scene. Rows that
+ *  cannot be fired, and rows past the 512th, are left out and named in refusals. Touches nothing
+ *  of the program's, so it runs beside the loop too (its lines go through LogLine). */
+ManualFireFile read_manual_fire_file(const QString &path);
 
 /** The program's one reader and writer. */
 extern class lib_file_process *const lib_file_process;

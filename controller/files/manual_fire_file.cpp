@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "files/save_whole_file.h"
+#include "hw/logline.h"
 #include "show/manual_fire_rows.h"
 
 #include <QCoreApplication>
@@ -60,21 +61,21 @@ QString left_out_text(const QStringList &entries)
     return QCoreApplication::translate("MainWindow", "Rows left out: %1").arg(entries.join(QStringLiteral(", ")));
 }
 
-/** Keeps the rows that can be fired, at most 512, in manual_fire_scene; returns the others. */
-QList<LeftOut> keep_fireable_rows(const QList<Manual_fire_scene> &rows)
+/** Keeps the rows that can be fired, at most 512, in kept; returns the others. */
+QList<LeftOut> keep_fireable_rows(const QList<Manual_fire_scene> &rows, QList<Manual_fire_scene> &kept)
 {
     QList<LeftOut> leftOut;
     const QString full = QCoreApplication::translate("MainWindow", "Failed,Max row is %1").arg(MANUAL_FIRE_ROWS_MAX);
     for (int i = 0; i < rows.size(); ++i) {
         Manual_fire_scene row = rows.at(i);
         QString reason = manual_fire_row_problem(row);
-        if (reason.isEmpty() && manual_fire_scene.size() >= MANUAL_FIRE_ROWS_MAX)
+        if (reason.isEmpty() && kept.size() >= MANUAL_FIRE_ROWS_MAX)
             reason = full;
         if (reason.isEmpty()) {
             if (row.interval_time != rows.at(i).interval_time)
-                qDebug() << "read_manual_file: row" << i + 1 << "interval" << rows.at(i).interval_time << "cut to"
+                LogLine() << "read_manual_file: row" << i + 1 << "interval" << rows.at(i).interval_time << "cut to"
                          << row.interval_time;
-            manual_fire_scene << row;
+            kept << row;
             continue;
         }
         if (!leftOut.isEmpty() && leftOut.last().last == i && leftOut.last().reason == reason)
@@ -116,17 +117,18 @@ bool lib_file_process::write_manual_file(const QString &path)
     return save_and_sync(path, manual_file_text());
 }
 
-bool lib_file_process::read_manual_file(const QString &path)
+ManualFireFile read_manual_fire_file(const QString &path)
 {
-    manual_rows_left_out.clear();
+    ManualFireFile read;
     QFile file(path);
+    read.exists = file.exists();
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
+        return read;
+    read.opened = true;
     const QByteArray data = file.readAll();
     const bool fileFailed = file.error() != QFileDevice::NoError;
     file.close();
 
-    manual_fire_scene.clear();
     QList<Manual_fire_scene> rows;
     bool xmlFailed = false;
     // The factory recovery empties a scene to a line feed: no rows, and nothing wrong.
@@ -138,19 +140,20 @@ bool lib_file_process::read_manual_file(const QString &path)
         }
         xmlFailed = xml.hasError();
         if (xmlFailed)
-            qDebug() << "read_manual_file" << path << xml.errorString();
+            LogLine() << "read_manual_file" << path << xml.errorString();
     }
-    const QList<LeftOut> leftOut = keep_fireable_rows(rows);
+    const QList<LeftOut> leftOut = keep_fireable_rows(rows, read.rows);
     if (!leftOut.isEmpty()) {
         const QStringList entries = left_out_entries(leftOut);
-        qDebug().noquote() << path << left_out_text(entries);
+        LogLine().noquote() << path << left_out_text(entries);
         // The status line holds two lines: it names the first entry, the log all of them.
-        manual_rows_left_out = left_out_text(entries.size() == 1 ? entries : QStringList{entries.first(), QStringLiteral("…")});
+        read.refusals = left_out_text(entries.size() == 1 ? entries : QStringList{entries.first(), QStringLiteral("…")});
     }
     if (xmlFailed || fileFailed) {
-        qDebug() << "read_manual_file" << "return false";
-        return false;
+        LogLine() << "read_manual_file" << "return false";
+        return read;
     }
-    qDebug() << "read_manual_file" << "return true";
-    return true;
+    LogLine() << "read_manual_file" << "return true";
+    read.whole = true;
+    return read;
 }

@@ -119,14 +119,14 @@ void TestManualFireFile::writtenAndReadBack()
     manual_fire_scene = written;
     manual_fire_scene[1].state = 2;
     QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
-    manual_fire_scene.clear();
-    QVERIFY(lib_file_process->read_manual_file(path("scene.xml")));
-    QCOMPARE(manual_fire_scene.size(), written.size());
+    const ManualFireFile read = read_manual_fire_file(path("scene.xml"));
+    QVERIFY(read.whole);
+    QCOMPARE(read.rows.size(), written.size());
     for (int i = 0; i < written.size(); ++i) {
-        QCOMPARE(stored_fields(manual_fire_scene.at(i)), stored_fields(written.at(i)));
-        QCOMPARE(manual_fire_scene.at(i).state, 0);
+        QCOMPARE(stored_fields(read.rows.at(i)), stored_fields(written.at(i)));
+        QCOMPARE(read.rows.at(i).state, 0);
     }
-    QCOMPARE(lib_file_process->manual_file_refusals(), QString());
+    QCOMPARE(read.refusals, QString());
 }
 
 void TestManualFireFile::upperCaseHex()
@@ -134,9 +134,10 @@ void TestManualFireFile::upperCaseHex()
     QVERIFY(write_file(path("upper.xml"), "<?xml version=\"1.0\"?>\n<Root>\n"
                                           "<ID describe=\"x\" key_time=\"5\" addr_start=\"0A\" addr_end=\"FF\" point_start=\"F\" "
                                           "point_end=\"b\" dir=\"2\" interval_time=\"30\" group_up=\"true\"/>\n</Root>\n"));
-    QVERIFY(lib_file_process->read_manual_file(path("upper.xml")));
-    QCOMPARE(manual_fire_scene.size(), 1);
-    QCOMPARE(stored_fields(manual_fire_scene.at(0)), QString("x|5|10|255|15|11|2|30|T"));
+    const ManualFireFile read = read_manual_fire_file(path("upper.xml"));
+    QVERIFY(read.whole);
+    QCOMPARE(read.rows.size(), 1);
+    QCOMPARE(stored_fields(read.rows.at(0)), QString("x|5|10|255|15|11|2|30|T"));
 }
 
 void TestManualFireFile::emptyScene_data()
@@ -156,26 +157,26 @@ void TestManualFireFile::emptyScene()
     QCOMPARE(file_bytes(path("empty.xml")), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root/>\n"));
 
     QVERIFY(write_file(path("empty.xml"), bytes));
-    manual_fire_scene = {Manual_fire_scene()};
-    QVERIFY(lib_file_process->read_manual_file(path("empty.xml")));
-    QVERIFY(manual_fire_scene.isEmpty());
-    QCOMPARE(lib_file_process->manual_file_refusals(), QString());
+    const ManualFireFile read = read_manual_fire_file(path("empty.xml"));
+    QVERIFY(read.whole && read.opened);
+    QVERIFY(read.rows.isEmpty());
+    QCOMPARE(read.refusals, QString());
 }
 
 void TestManualFireFile::missingFile()
 {
-    manual_fire_scene = {manual_row(1, 1, 1, 1, 0, 10, false, "kept")};
-    QVERIFY(!lib_file_process->read_manual_file(path("missing.xml")));
-    QCOMPARE(manual_fire_scene.size(), 1);
+    const ManualFireFile read = read_manual_fire_file(path("missing.xml"));
+    QVERIFY(!read.exists && !read.opened && !read.whole);
 }
 
 void TestManualFireFile::damagedXmlKeepsTheRowsBefore()
 {
     QVERIFY(write_file(path("damaged.xml"), "<?xml version=\"1.0\"?>\n<Root>\n" + idElement("01", "02", "0", "0", 0, 10).toUtf8()
                                                 + idElement("03", "04", "0", "0", 1, 50).toUtf8() + "<ID describe=\"cut\" key_ti"));
-    QVERIFY(!lib_file_process->read_manual_file(path("damaged.xml")));
-    QCOMPARE(manual_fire_scene.size(), 2);
-    QCOMPARE(manual_fire_scene.at(1).addr_end, 4);
+    const ManualFireFile read = read_manual_fire_file(path("damaged.xml"));
+    QVERIFY(read.opened && !read.whole);
+    QCOMPARE(read.rows.size(), 2);
+    QCOMPARE(read.rows.at(1).addr_end, 4);
 }
 
 // Rows from a stick are checked as a typed cell is: a bad row is left out and named, the rest kept.
@@ -196,14 +197,15 @@ void TestManualFireFile::hostileFile()
     QTest::ignoreMessage(QtDebugMsg, qPrintable(path("hostile.xml") + " Rows left out: 2 (Addr range:[00,FF]), "
                                                 "3 (Point range:[0,0F]), 4 (Effect must be ↑↑↑, →, ←, → ←, ← →, ), "
                                                 "5 (Interval time range:[10,10000]ms), 517-600 (Failed,Max row is 512)"));
-    QVERIFY(lib_file_process->read_manual_file(path("hostile.xml")));
-    QCOMPARE(manual_fire_scene.size(), 512);
-    QCOMPARE(manual_fire_scene.at(0).addr_end, 2);
-    QCOMPARE(manual_fire_scene.at(1).dir, 2);
-    QCOMPARE(manual_fire_scene.at(1).interval_time, 10);
-    QCOMPARE(manual_fire_scene.at(511).dir, 3);
-    QCOMPARE(lib_file_process->manual_file_refusals(), QString("Rows left out: 2 (Addr range:[00,FF]), …"));
-    for (const Manual_fire_scene &row : manual_fire_scene) {
+    const ManualFireFile read = read_manual_fire_file(path("hostile.xml"));
+    QVERIFY(read.whole);
+    QCOMPARE(read.rows.size(), 512);
+    QCOMPARE(read.rows.at(0).addr_end, 2);
+    QCOMPARE(read.rows.at(1).dir, 2);
+    QCOMPARE(read.rows.at(1).interval_time, 10);
+    QCOMPARE(read.rows.at(511).dir, 3);
+    QCOMPARE(read.refusals, QString("Rows left out: 2 (Addr range:[00,FF]), …"));
+    for (const Manual_fire_scene &row : read.rows) {
         QVERIFY(row.addr_start >= 0 && row.addr_start <= 255 && row.addr_end >= 0 && row.addr_end <= 255);
         QVERIFY(row.point_start >= 0 && row.point_start <= 15 && row.point_end >= 0 && row.point_end <= 15);
         QVERIFY(row.dir >= 0 && row.dir <= 4);

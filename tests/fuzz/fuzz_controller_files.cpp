@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     lib_file_process->read_lib_file(library.path);
     lib_file_process->read_sys_file(library.path);
     lib_file_process->read_cue_file(library.path);
-    lib_file_process->read_manual_file(library.path);
+    read_manual_fire_file(library.path);
     return 0;
 }
