@@ -3,6 +3,7 @@
 // on the air, the panel microcontroller simulator on ptys and a recording audio sink, on a data root
 // of the test. Passes of the main loop are run one by one against the board clock.
 
+#include "sidejobs.h"
 #include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -63,7 +64,12 @@ struct ControllerRig
         QVERIFY(attach_panel(*panel));
     }
 
-    void open_window() { window = std::make_unique<MainWindow>(); }
+    /** The window as main() makes it, once the lists its start asked for were read beside the loop. */
+    void open_window()
+    {
+        window = std::make_unique<MainWindow>();
+        settle_side_jobs();
+    }
 
     void stop()
     {

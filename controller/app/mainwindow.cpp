@@ -75,7 +75,8 @@ MainWindow::MainWindow(QWidget *parent)
     ui->tableWidget_effect->horizontalHeader()->setVisible(true);
     ui->tableWidget_effect->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     setup_super_dmx_page();
-    updata_autofire_file();
+    // The show list appears when it was read beside the loop: the first passes do not wait for it.
+    reload_lists(ShowList);
     play_video_flag = 1;
     show_play_state(play_state);   // the form says "Play"
     ui->label_auto_slider->installEventFilter(this);

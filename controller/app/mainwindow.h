@@ -58,7 +58,13 @@ class screensaver;
 struct cue_table;
 struct dev_effect;
 struct device;
+struct ManualFireFile;
 
+/** The job that runs the list scripts beside the loop and reads the lists they write: the one
+ *  writer of the local file lists and the show list. */
+inline const QString ShowListReloadJob = QStringLiteral("show list reload");
+/** The job that lists a stick folder into the stick's list files, their one writer. */
+inline const QString StickListsJob = QStringLiteral("stick lists");
 /** The job of the touch calibration program beside the loop. */
 inline const QString TouchCalibrationJob = QStringLiteral("touch calibration");
 
@@ -131,6 +137,8 @@ public:
     bool show_load_under_way() const { return loop_jobs().busy(ShowLoadJob); }
     /** True from a copy button of the USB page until the loop has taken its copy, made beside it. */
     bool stick_copy_under_way() const;
+    /** True while the file lists of the USB page are listed or read beside the loop. */
+    bool file_lists_under_way() const;
 
     // Panel keys (mainwindow_keys.cpp)
     /** Acts on the key word of one status frame on the page shown; remembers it as key_old. */
@@ -203,8 +211,6 @@ public:
     void update_tableWidget_wireless_analyzer(const u8 *low, int low_len, const u8 *high, int high_len);
 
     // Autofire page show list (mainwindow_autofire_list.cpp)
-    /** Runs the show folder's list script and rebuilds the project list; loads nothing. */
-    void updata_autofire_file();
     /** Rebuilds the project list from the show list's files; with name_being_saved the current
      *  project in memory, still being saved beside the loop, stands. Loads nothing. */
     void take_autofire_list(const ShowListFiles &files, bool name_being_saved);
@@ -269,7 +275,6 @@ public:
 
     // USB page (mainwindow_usb.cpp)
     /** Fills table with the names of the list file at list_path, one a row, at most 128. */
-    void file_list_to_tableWidget(const QString &list_path, QTableWidget *table);
 
     // TCP link to the editor (link/mainwindow_tcp.cpp)
     /** Opens the link that tcp_mode names: the server, or the client of server_ip. */
@@ -713,8 +718,10 @@ private:
     void key_process_superdmx_emergency();
     void release_held_usb_keys();
     void setup_manual_fire_page();
-    /** Reads the current manual-fire scene's file into the page; its selection and clock start over. */
+    /** Reads the current manual-fire scene's file beside the loop; the page then shows it, its
+     *  selection and clock started over. */
     void read_manual_fire_scene();
+    void take_manual_fire_scene(int scene, const ManualFireFile &read);
     /** No row selected, the table redrawn, the manual clock stopped at 0. */
     void show_manual_fire_scene_anew();
     bool refuse_while_manual_run();
@@ -779,22 +786,29 @@ private:
     // The reload of the file lists and the show list (pages/mainwindow_autofire_list.cpp)
     /** What the list scripts wrote, read beside the loop: the local file lists and, when asked, the
      *  show list. */
+    /** What a reading of the lists beside the loop takes, or-ed: the local file lists, the show
+     *  list, and with it the current show selected anew. */
+    enum ListsAsked { LocalLists = 1, ShowList = 2, CurrentShow = 4 };
     struct ShowListReload
     {
+        int asked = 0;              ///< ListsAsked
         QStringList local_lists;   ///< the texts of the local list files
         int list_script_exit = -1;
         ShowListFiles show_list;
     };
-    /** Beside the loop: "read_local_sh" and its lists, and with shows the show list script and its
-     *  lists. */
-    static ShowListReload read_lists_in_job(const JobStop &stop, bool shows);
-    /** The lists read beside the loop into the tables and, with shows, the show list; saves_before
-     *  the current project's saves when they were asked for. */
-    void take_lists(const ShowListReload &lists, bool shows, int saves_before);
+    /** Beside the loop: "read_local_sh" and its lists, the show list script and its lists, as asked. */
+    static ShowListReload read_lists_in_job(const JobStop &stop, int asked);
+    /** The lists read beside the loop into the tables and the show list, as they were asked for;
+     *  saves_before the current project's saves when they were asked for. */
+    void take_lists(const ShowListReload &lists, int saves_before);
+    /** Reads the lists asked for (ListsAsked) beside the loop, with those asked before that are not
+     *  read yet, and takes them in a later pass. */
+    void reload_lists(int asked);
     /** Reloads the file lists and the show list beside the loop, as the link's F4 FF asks, then
      *  selects the current show; false when it merged into the reload under way. */
     bool reload_show_list();
-    void take_show_list_reload(const ShowListReload &reload, int saves_before);
+    /** Selects the current show of the list just read, or lets the loaded one go when none is left. */
+    void take_current_show();
     // The link's program install (pages/mainwindow_program_install.cpp)
     /** F5 AA: installs the uploaded program beside the loop; one asked while one runs follows it. */
     void install_uploaded_program();
@@ -809,7 +823,12 @@ private:
     void start_touch_calibration();
     void show_global_safe_channel();
     void show_backlight();
+    /** Restores the factory libraries, empties the scenes, the shows and the manual-fire scenes and
+     *  asks for the lists anew; the libraries themselves are read by the caller. */
     bool factory_reset();
+    /** Reads the device library files at paths beside the loop; a later pass puts them in the
+     *  libraries, then calls read. */
+    void read_libraries(const QStringList &paths, std::function<void()> read);
     bool empty_manual_fire_scenes();
     void set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key, const QString &unit);
     void set_theme_colour(const QString &key, const QString &current);
@@ -835,12 +854,14 @@ private:
     void update_installer_ended(int exit_code);
     void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
-    void refill_local_file_tables();
     /** Fills the local tables from the texts of the list files that "read_local_sh" wrote. */
     void fill_local_file_tables(const QStringList &texts);
+    /** Fills the four tables, one a kind, from the texts of their list files. */
+    void fill_file_tables(const QStringList &texts, const std::array<QTableWidget *, 4> &tables);
     /** Fills table with the names of a list file's text, one a row, at most 128. */
     void fill_file_table(QString text, QTableWidget *table);
-    /** Lists folder into the stick's list files and tables; an empty folder empties them. */
+    /** Lists folder into the stick's list files beside the loop, then into the tables; an empty
+     *  folder empties them. */
     void refill_usb_file_tables(const QString &folder);
     void usb_info(const QString &text);
     bool usb_disk_present();
@@ -856,9 +877,9 @@ private:
     QStringList copy_report(const QStringList &copied, const QStringList &failed, const QString &failure) const;
     /** What a copy asks to be read anew beside the loop once it is made. */
     enum class ListsAfterCopy { Stick, Local, LocalAndShows };
-    /** Runs copy beside the loop, one copy after the other, then the lists of the side copied to
-     *  and "sync"; hands what the copy came to to copied on the loop's thread, with the tables
-     *  and the show list filled anew; "Starting copy,please wait." meanwhile. */
+    /** Runs copy beside the loop, one copy after the other, then "sync"; hands what the copy came
+     *  to to copied on the loop's thread and asks for the lists of the side copied to, read anew
+     *  beside the loop; "Starting copy,please wait." meanwhile. */
     void run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy lists,
                         std::function<void(const StickCopy &)> copied);
     /** "Copy ... complete" and "Copy ... failed" for the files copied. */
@@ -944,4 +965,5 @@ private:
     QString show_loading_name;   // of the show whose files are read beside the loop
     std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
     int current_project_saves = 0;   // the current project's saves asked so far
+    int lists_reload_asked = 0;   // what the newest reading of the lists takes (ListsAsked)
 };

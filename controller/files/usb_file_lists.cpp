@@ -106,10 +106,24 @@ QString read_file_list(const QString &list_path)
     return QString::fromUtf8(list.readAll());
 }
 
-QStringList read_local_file_lists()
+namespace {
+
+QStringList read_file_lists(std::initializer_list<const char *> lists)
 {
     QStringList texts;
-    for (const char *list : {"xml_file_list", "scene_file_list", "autofire_namelist", "manualfire_namelist"})
+    for (const char *list : lists)
         texts << read_file_list(korval_path(QLatin1String(list)));
     return texts;
+}
+
+} // namespace
+
+QStringList read_local_file_lists()
+{
+    return read_file_lists({"xml_file_list", "scene_file_list", "autofire_namelist", "manualfire_namelist"});
+}
+
+QStringList read_usb_file_lists()
+{
+    return read_file_lists({"xml_file_list_usb", "scene_file_list_usb", "autofire_namelist_usb", "manualfire_namelist_usb"});
 }

@@ -31,6 +31,9 @@ QString read_file_list(const QString &list_path);
  *  libraries, scene files, shows and manual-fire scenes. */
 QStringList read_local_file_lists();
 
+/** The texts of the four stick list files that write_usb_file_lists() writes. */
+QStringList read_usb_file_lists();
+
 /** Writes the four stick list files of the data root ("xml_file_list_usb", "scene_file_list_usb",
  *  "autofire_namelist_usb", "manualfire_namelist_usb") for folder, each whole, a name a line.
  *  An empty folder string gives four empty lists. False when a list could not be written. */

@@ -26,7 +26,6 @@
 namespace {
 
 const int kListScriptWaitMs = 3000;
-const QString kShowListReloadJob = QStringLiteral("show list reload");
 
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
@@ -60,22 +59,17 @@ void MainWindow::load_current_project()
                                                    nullptr);
 }
 
-void MainWindow::updata_autofire_file()
-{
-    const int status = CommandRunner::instance().run(korval_path(QStringLiteral("autofire/readfilename")), {},
-                                                     kListScriptWaitMs);
-    qDebug() << "run readfilename=" << status;
-    take_autofire_list(read_show_list_files(), loop_jobs().busy(CurrentProjectJob));
-}
-
 // The list scripts may take a good part of a second on a busy board.
-MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, bool shows)
+MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, int asked)
 {
     ShowListReload lists;
+    lists.asked = asked;
     CommandRunner &runner = CommandRunner::instance();
-    runner.runInJob(korval_path(QStringLiteral("read_local_sh")), {}, CommandRunner::TimeoutMs, stop.as_function());
-    lists.local_lists = read_local_file_lists();
-    if (!shows || stop.requested())
+    if (asked & LocalLists) {
+        runner.runInJob(korval_path(QStringLiteral("read_local_sh")), {}, CommandRunner::TimeoutMs, stop.as_function());
+        lists.local_lists = read_local_file_lists();
+    }
+    if (!(asked & ShowList) || stop.requested())
         return lists;
     lists.list_script_exit = runner.runInJob(korval_path(QStringLiteral("autofire/readfilename")), {},
                                              kListScriptWaitMs, stop.as_function());
@@ -83,33 +77,45 @@ MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, bo
     return lists;
 }
 
-void MainWindow::take_lists(const ShowListReload &lists, bool shows, int saves_before)
+void MainWindow::take_lists(const ShowListReload &lists, int saves_before)
 {
-    fill_local_file_tables(lists.local_lists);
-    if (!shows)
+    if (lists.asked & LocalLists)
+        fill_local_file_tables(lists.local_lists);
+    if (!(lists.asked & ShowList))
         return;
     qDebug() << "run readfilename=" << lists.list_script_exit;
     // A name saved since the lists were asked for is newer than what they read.
     take_autofire_list(lists.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
+    if (lists.asked & CurrentShow)
+        take_current_show();
 }
 
-// The reload's list scripts run beside the loop with the reading of the lists they write; a reload
-// asked meanwhile follows the one that runs, at most once a second.
-bool MainWindow::reload_show_list()
+// The list scripts run beside the loop with the reading of the lists they write, as the jobs of one
+// key, the lists' one writer; lists asked meanwhile follow the job that runs. A job asked while
+// another waits takes its place, so it reads and takes what both asked for. Reloads of the current
+// show, which peers ask for, start at most once a second; the page's own lists at once.
+void MainWindow::reload_lists(int asked)
 {
-    const bool merged = loop_jobs().busy(kShowListReloadJob);
+    if (loop_jobs().busy(ShowListReloadJob))
+        asked |= lists_reload_asked;
+    lists_reload_asked = asked;
     JobRules rules;
-    rules.pace_ms = 1000;
+    rules.pace_ms = asked & CurrentShow ? 1000 : 0;
     rules.newer_stops_running = false;
     const int saves = current_project_saves;
-    loop_jobs().run(kShowListReloadJob, rules, [](const JobStop &stop) { return read_lists_in_job(stop, true); },
-                    [this, saves](const ShowListReload &reload) { take_show_list_reload(reload, saves); });
+    loop_jobs().run(ShowListReloadJob, rules, [asked](const JobStop &stop) { return read_lists_in_job(stop, asked); },
+                    [this, saves](const ShowListReload &lists) { take_lists(lists, saves); });
+}
+
+bool MainWindow::reload_show_list()
+{
+    const bool merged = loop_jobs().busy(ShowListReloadJob) && (lists_reload_asked & CurrentShow);
+    reload_lists(LocalLists | ShowList | CurrentShow);
     return !merged;
 }
 
-void MainWindow::take_show_list_reload(const ShowListReload &reload, int saves_before)
+void MainWindow::take_current_show()
 {
-    take_lists(reload, true, saves_before);
     qDebug() << "current_node_fire" << current_node_fire;
     // What is played is what is on disk now: with no show left the one loaded goes too, unless it
     // plays (a client's reload leaves a running show alone).
@@ -121,7 +127,7 @@ void MainWindow::take_show_list_reload(const ShowListReload &reload, int saves_b
 
 bool MainWindow::show_reload_under_way() const
 {
-    return loop_jobs().busy(kShowListReloadJob) || show_load_under_way();
+    return loop_jobs().busy(ShowListReloadJob) || show_load_under_way();
 }
 
 void MainWindow::take_autofire_list(const ShowListFiles &files, bool name_being_saved)

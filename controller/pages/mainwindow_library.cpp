@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/loopjobs.h"
 #include "app/startup.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
@@ -16,6 +17,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+
+namespace {
+
+const QString kLibraryReadJob = QStringLiteral("library read");
+
+} // namespace
 
 void MainWindow::init_xml_file()
 {
@@ -55,10 +62,29 @@ bool MainWindow::offer_library_recovery()
 {
     if (!message_yes_no(tr("File corruption,recovery and reboot?")))
         return false;
-    // The reset asks its own question; only a reset that ran is followed by the reboot.
-    if (factory_reset())
+    // The reset asks its own question; only a reset that ran is followed by the reboot. This is the
+    // start, before the loop runs: the restored libraries are read as the damaged ones were.
+    if (factory_reset()) {
+        lib_file_process->read_lib_file(DEV_LIB_PATH_KORVAL);
+        lib_file_process->read_lib_file(DEV_LIB_PATH_USER);
+        on_pushButton_lib_qj_clicked();
         reboot_controller();
+    }
     return true;
+}
+
+void MainWindow::read_libraries(const QStringList &paths, std::function<void()> read)
+{
+    loop_jobs().run(kLibraryReadJob, {}, [paths](const JobStop &) {
+        QVector<LibraryFile> files;
+        for (const QString &path : paths)
+            files << read_library_file(path);
+        return files;
+    }, [read = std::move(read)](const QVector<LibraryFile> &files) {
+        for (const LibraryFile &file : files)
+            take_library_file(file);
+        read();
+    });
 }
 
 void MainWindow::on_pushButton_lib_qj_clicked()

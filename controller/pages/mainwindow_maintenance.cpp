@@ -8,7 +8,6 @@
 #include "files/lib_file_process.h"
 #include "files/library_files.h"
 #include "files/save_whole_file.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "show/showfiles.h"
 
@@ -27,7 +26,8 @@ void MainWindow::on_pushButton_setup_clean_scene_clicked()
 
 void MainWindow::on_pushButton_setup_recovery_clicked()
 {
-    factory_reset();
+    if (factory_reset())
+        read_libraries({DEV_LIB_PATH_KORVAL, DEV_LIB_PATH_USER}, [this] { on_pushButton_lib_qj_clicked(); });
 }
 
 bool MainWindow::factory_reset()
@@ -45,22 +45,18 @@ bool MainWindow::factory_reset()
         return fail(tr("Can't find manufactor file,failed!"));
     if (restored == FactoryRestore::Failed)
         return fail(tr("Recovery failed!"));
-    CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
     DEV_LIB_PATH_KORVAL = korval_path(QStringLiteral("dev_KORVAL_manufactor.xml"));
     DEV_LIB_PATH_USER = korval_path(QStringLiteral("dev_USER_manufactor.xml"));
-    lib_file_process->read_lib_file(DEV_LIB_PATH_KORVAL);
-    lib_file_process->read_lib_file(DEV_LIB_PATH_USER);
     clean_all_scenes();
-    on_pushButton_lib_qj_clicked();
 
     const int deleted = delete_show_files([](const QString &file) {
         return file.endsWith(QLatin1String(".dot2")) || file.endsWith(QLatin1String(".csv"))
             || file.endsWith(QLatin1String(".wav"));
     });
     qDebug() << "factory reset deleted" << deleted << "show files";
-    updata_autofire_file();
+    reload_show_list();
     const bool emptied = empty_manual_fire_scenes();
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    sync_storage();
     if (!emptied)
         return fail(tr("Recovery failed!"));
     write_info(tr("Recovery success"), 0xFFFFFF, 5);

@@ -7,6 +7,7 @@
 
 #include "app/emergency_stop2.h"
 #include "app/itemdelegate.h"
+#include "app/loopjobs.h"
 #include "files/lib_file_process.h"
 #include "input/softkeyboardcontext.h"
 #include "link/key_lamps.h"
@@ -34,6 +35,7 @@ enum ManualColumn {
 };
 
 constexpr int kRowsPerScreen = 18;
+const QString kManualSceneReadJob = QStringLiteral("manual fire scene");
 // A status cell keeps the untranslated name of its state here, so that it follows a language change.
 constexpr int kStateRole = Qt::UserRole;
 
@@ -179,19 +181,32 @@ void MainWindow::pushButton_manual_fire_scene_clicked()
     save_manual_fire();
     current_manual_fire_scene = scene;
     pressed->setStyleSheet(style_button_selected);
+    // The other scene's rows go at once: none of them is fired or saved as this scene's.
+    manual_fire_scene.clear();
+    show_manual_fire_scene_anew();
     read_manual_fire_scene();
 }
 
+// The page shows what it had until the rows arrive.
 void MainWindow::read_manual_fire_scene()
 {
+    const int scene = current_manual_fire_scene;
+    loop_jobs().run(kManualSceneReadJob, {},
+                    [path = manual_fire_scene_path.at(scene)](const JobStop &) { return read_manual_fire_file(path); },
+                    [this, scene](const ManualFireFile &read) { take_manual_fire_scene(scene, read); });
+}
+
+void MainWindow::take_manual_fire_scene(int scene, const ManualFireFile &read)
+{
+    if (scene != current_manual_fire_scene)
+        return;
     // A damaged file keeps the rows before the damage, so that saving the scene cannot wipe them;
     // a scene never saved is empty, and no error.
-    manual_fire_scene.clear();
-    const QString path = manual_fire_scene_path.at(current_manual_fire_scene);
-    if (!lib_file_process->read_manual_file(path) && QFile::exists(path))
+    manual_fire_scene = read.rows;
+    if (!read.whole && read.exists)
         write_info(tr("Manual fire scene file error!"), 0xFFFFFF, 5);
-    else if (!lib_file_process->manual_file_refusals().isEmpty())
-        write_info(lib_file_process->manual_file_refusals(), 0xFF0000, 10);
+    else if (!read.refusals.isEmpty())
+        write_info(read.refusals, 0xFF0000, 10);
     show_manual_fire_scene_anew();
 }
 
@@ -204,7 +219,8 @@ void MainWindow::show_manual_fire_scene_anew()
 
 void MainWindow::save_manual_fire()
 {
-    if (current_manual_fire_scene == -1)
+    // While the scene is read the rows in memory are not yet the file's.
+    if (current_manual_fire_scene == -1 || loop_jobs().busy(kManualSceneReadJob))
         return;
     qDebug() << "current_manual_fire_scene" << current_manual_fire_scene;
     if (lib_file_process->write_manual_file(manual_fire_scene_path.at(current_manual_fire_scene)))

@@ -64,7 +64,7 @@ int MainWindow::usb_disk_page_open(bool open, int return_page)
     if (open) {
         usb_return_page = return_page;
         show_page(PageUsb);
-        refill_local_file_tables();
+        reload_lists(LocalLists);
     } else {
         ui->tableWidget_usb_local_xml->clearContents();
     }
@@ -100,11 +100,6 @@ void MainWindow::on_pushButton_usb_disk_clicked()
     qDebug() << "on_pushButton_usb_disk_clicked";
 }
 
-void MainWindow::file_list_to_tableWidget(const QString &list_path, QTableWidget *table)
-{
-    fill_file_table(read_file_list(list_path), table);
-}
-
 void MainWindow::fill_file_table(QString text, QTableWidget *table)
 {
     qDebug() << "tableWidget_name" << table->objectName();
@@ -126,28 +121,33 @@ void MainWindow::fill_file_table(QString text, QTableWidget *table)
     }
 }
 
-void MainWindow::refill_local_file_tables()
-{
-    CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
-    fill_local_file_tables(read_local_file_lists());
-}
-
 void MainWindow::fill_local_file_tables(const QStringList &texts)
 {
-    const std::array<QTableWidget *, 4> tables{ui->tableWidget_usb_local_xml, ui->tableWidget_usb_local_scene,
-                                               ui->tableWidget_usb_local_fire, ui->tableWidget_usb_local_fire_manual};
+    fill_file_tables(texts, {ui->tableWidget_usb_local_xml, ui->tableWidget_usb_local_scene,
+                             ui->tableWidget_usb_local_fire, ui->tableWidget_usb_local_fire_manual});
+}
+
+void MainWindow::fill_file_tables(const QStringList &texts, const std::array<QTableWidget *, 4> &tables)
+{
     for (size_t kind = 0; kind < tables.size(); ++kind)
         fill_file_table(texts.value(int(kind)), tables[kind]);
 }
 
+// The tables show what they had until the newest listing was written and read back.
 void MainWindow::refill_usb_file_tables(const QString &folder)
 {
-    write_usb_file_lists(folder);
-    file_list_to_tableWidget(korval_path(QStringLiteral("xml_file_list_usb")), ui->tableWidget_usb_usb_xml);
-    file_list_to_tableWidget(korval_path(QStringLiteral("scene_file_list_usb")), ui->tableWidget_usb_usb_scene);
-    file_list_to_tableWidget(korval_path(QStringLiteral("autofire_namelist_usb")), ui->tableWidget_usb_usb_fire);
-    file_list_to_tableWidget(korval_path(QStringLiteral("manualfire_namelist_usb")),
-                             ui->tableWidget_usb_usb_fire_manual);
+    loop_jobs().run(StickListsJob, {}, [folder](const JobStop &) {
+        write_usb_file_lists(folder);
+        return read_usb_file_lists();
+    }, [this](const QStringList &texts) {
+        fill_file_tables(texts, {ui->tableWidget_usb_usb_xml, ui->tableWidget_usb_usb_scene, ui->tableWidget_usb_usb_fire,
+                                 ui->tableWidget_usb_usb_fire_manual});
+    });
+}
+
+bool MainWindow::file_lists_under_way() const
+{
+    return loop_jobs().busy(StickListsJob) || loop_jobs().busy(ShowListReloadJob);
 }
 
 void MainWindow::usb_info(const QString &text)

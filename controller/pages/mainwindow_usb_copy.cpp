@@ -94,28 +94,26 @@ void MainWindow::run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy 
     // One copy after the other: a copy that runs ends before the next begins.
     JobRules rules;
     rules.newer_stops_running = false;
-    const bool shows = lists == ListsAfterCopy::LocalAndShows;
-    const int saves = current_project_saves;
     loop_jobs().run(
         kCopyJob, rules,
-        [copy = std::move(copy), lists, shows](const JobStop &stop) {
-            std::pair<StickCopy, ShowListReload> made{copy(), {}};
-            if (made.first.refused)
-                return made;
-            if (lists != ListsAfterCopy::Stick)
-                made.second = read_lists_in_job(stop, shows);
-            sync_in_job(stop);
+        [copy = std::move(copy)](const JobStop &stop) {
+            const StickCopy made = copy();
+            if (!made.refused)
+                sync_in_job(stop);
             return made;
         },
-        [this, copied = std::move(copied), lists, shows, saves](const std::pair<StickCopy, ShowListReload> &made) {
-            if (!made.first.refused) {
-                // A stick pulled meanwhile has emptied its tables.
-                if (lists != ListsAfterCopy::Stick)
-                    take_lists(made.second, shows, saves);
-                else if (have_usb_disk && !usb_unmounted)
-                    refill_usb_file_tables(usb_opt_path);
+        [this, copied = std::move(copied), lists](const StickCopy &made) {
+            // The lists of the side copied to are read anew by their own writers.
+            if (!made.refused) {
+                if (lists == ListsAfterCopy::Stick) {
+                    // A stick pulled meanwhile has emptied its tables.
+                    if (have_usb_disk && !usb_unmounted)
+                        refill_usb_file_tables(usb_opt_path);
+                } else {
+                    reload_lists(lists == ListsAfterCopy::Local ? LocalLists : LocalLists | ShowList);
+                }
             }
-            copied(made.first);
+            copied(made);
         });
 }
 
@@ -180,18 +178,22 @@ void MainWindow::take_library_import(const StickCopy &copy, const QStringList &m
     if (!misnamed.isEmpty())
         report.prepend(tr("File name wrong."));
     usb_info(report.join(QLatin1Char('\n')));
-    for (const QString &name : copy.copied()) {
-        QString &path = library_kind(name) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER;
-        path = korval_path(name);
-        lib_file_process->read_lib_file(path);
-    }
-    // The scenes name devices of the old library: they are emptied only when a library changed.
-    if (!copy.copied().isEmpty()) {
+    if (copy.copied().isEmpty())
+        return;
+    QStringList paths;
+    for (const QString &name : copy.copied())
+        paths << korval_path(name);
+    // The page shows what it had until the new libraries were read beside the loop.
+    read_libraries(paths, [this, paths] {
+        for (const QString &path : paths)
+            (library_of_path(path) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER) = path;
+        // The scenes name devices of the old library: they are emptied only when a library changed.
+        const int shown = current_page();
         clean_all_scenes();
         on_pushButton_lib_qj_clicked();
         on_pushButton_main_superdmx_clicked();
-        show_page(PageUsb);
-    }
+        show_page(shown);
+    });
 }
 
 void MainWindow::on_pushButton_usb_scene_U2L_clicked()

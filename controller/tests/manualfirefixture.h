@@ -6,6 +6,7 @@
 #include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "sidejobs.h"
 #include "app/startup.h"
 #include "filebytes.h"
 #include "libraryroot.h"
@@ -110,6 +111,7 @@ struct ManualFireFixture
         boxes.clear();
         answers.clear();
         window = std::make_unique<MainWindow>();
+        settle_side_jobs();   // scene 0 and the lists, read beside the loop
         window->show();
         QApplication::setActiveWindow(window.get());
         click("pushButton_main_manualfire");
@@ -134,6 +136,13 @@ struct ManualFireFixture
         auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
         QVERIFY2(button, name);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    /** A touch on the scene's button, and passes until its rows, read beside the loop, are shown. */
+    void pickScene(int scene) const
+    {
+        click(qPrintable(QStringLiteral("pushButton_manual_fire_scene%1").arg(scene)));
+        settle_side_jobs();
     }
 
     QTableWidget *table() const { return window->findChild<QTableWidget *>(QStringLiteral("tableWidget_manual_fire")); }

@@ -7,6 +7,7 @@
 #include "dotformat.h"
 #include "show/dotreader.h"
 #include "app/mainwindow.h"
+#include "sidejobs.h"
 #include "show/showplayer.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
@@ -83,6 +84,7 @@ struct ShowFixture
         dot_forget_show();
         rewind_show_buffers();
         window = std::make_unique<MainWindow>();
+        settle_side_jobs();   // the show list, read beside the loop
         board.board->air().clearLog();
         auto_fire_mode = 1;
         window->show_page(MainWindow::PageAutoFire);

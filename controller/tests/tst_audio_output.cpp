@@ -3,6 +3,7 @@
 // jittered ticks and show moves, the end of the music, music the device cannot take, a device
 // that takes nothing, and the volume slider.
 
+#include "sidejobs.h"
 #include "show/audio_output.h"
 #include "sim/audio_sink_pc.h"
 #include "hw/commandrunner.h"
@@ -112,6 +113,7 @@ void TestAudioOutput::init()
     no_wav_file = false;
     showTime = 0;
     window.reset(new MainWindow);
+    settle_side_jobs();
     QFile::remove(CommandRunner::logPath());
 }
 

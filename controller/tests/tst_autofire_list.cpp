@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "filebytes.h"
 #include "libraryroot.h"
+#include "loopthreadopens.h"
 #include "simboard_fixture.h"
 #include "waitfor.h"
 
@@ -64,6 +65,8 @@ private:
     QStringList listed() const;
     QTreeWidget *tree() const { return window->findChild<QTreeWidget *>("treeWidget_autofire_list"); }
     void answerBoxes(QMessageBox::StandardButton answer);
+    /** The window as at start, once the show list it asked for was read beside the loop. */
+    void startWindow();
 
     QScopedPointer<QTemporaryDir> root;
     SimBoardFixture board;
@@ -98,6 +101,12 @@ void TestAutofireList::cleanup()
     stop_answering_dialogs();
     set_delay_runner({});
     board.tearDown();
+}
+
+void TestAutofireList::startWindow()
+{
+    window.reset(new MainWindow);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
 }
 
 QStringList TestAutofireList::showFolder() const
@@ -140,7 +149,10 @@ void TestAutofireList::listFollowsTheFolder()
     if (!currentProj.isNull())
         QVERIFY(write_file(showFile("current_proj"), currentProj.toUtf8() + "\n"));
 
-    window.reset(new MainWindow);
+    const LoopThreadOpens opens;
+    startWindow();
+    // The start did not wait for the lists: they were read beside the loop.
+    QCOMPARE(opens.of({"namelist", "current_proj"}), QStringList());
 
     QCOMPARE(autofirelist, (QStringList{"night", "[W]opening"}));
     QCOMPARE(listed(), autofirelist);
@@ -155,23 +167,26 @@ void TestAutofireList::listFollowsTheFolder()
 void TestAutofireList::missingNameListKeepsTheList()
 {
     QVERIFY(write_file(showFile("first.dot2"), "x"));
-    window.reset(new MainWindow);
-    QCOMPARE(autofirelist, QStringList{"first"});
+    QVERIFY(write_file(showFile("second.dot2"), "x"));
+    startWindow();
+    QCOMPARE(autofirelist, (QStringList{"first", "second"}));
 
-    // A list script that cannot run and no name list: the list keeps its entries.
+    // A list script that cannot run and no name list: the list that a deletion reads anew keeps its entries.
     QVERIFY(QFile::remove(showFile("readfilename")));
     QVERIFY(QFile::remove(showFile("namelist")));
-    window->updata_autofire_file();
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
 
-    QCOMPARE(autofirelist, QStringList{"first"});
-    QCOMPARE(listed(), QStringList{"first"});
+    QVERIFY(!QFile::exists(showFile("first.dot2")));
+    QCOMPARE(autofirelist, (QStringList{"first", "second"}));
+    QCOMPARE(listed(), (QStringList{"first", "second"}));
 }
 
 void TestAutofireList::namesThatAreNoFileNamesAreLeftOut()
 {
     QVERIFY(QFile::remove(showFile("readfilename")));
     QVERIFY(write_file(showFile("namelist"), "../config\nshow\n\n[W]a/b\n..\n[W]it's here\n"));
-    window.reset(new MainWindow);
+    startWindow();
     QCOMPARE(autofirelist, (QStringList{"show", "[W]it's here"}));
 }
 
@@ -202,7 +217,7 @@ void TestAutofireList::deleteRefusals()
     QFETCH(QString, refusal);
     QFETCH(bool, whileAsked);
     QVERIFY(write_file(showFile("show.dot2"), "x"));
-    window.reset(new MainWindow);
+    startWindow();
     const auto change = [&] {
         play_video_flag = playState;
         dmxarm_key_flag = dmx;
@@ -227,7 +242,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
         QVERIFY(write_file(showFile(name), "x"));
     QVERIFY(write_file(rootFile("it's a show.dot2"), "x"));
     QVERIFY(write_file(showFile("current_proj"), "[W]it's a show"));
-    window.reset(new MainWindow);
+    startWindow();
     QCOMPARE(autofire_current_proj_name, QString("[W]it's a show"));
 
     QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
@@ -247,7 +262,7 @@ void TestAutofireList::deleteTouchesOnlyThatProject()
 void TestAutofireList::deleteTheLastProjectLeavesNoProject()
 {
     QVERIFY(write_file(showFile("only.dot2"), "x"));
-    window.reset(new MainWindow);
+    startWindow();
     window->findChild<QLabel *>("label_play_name")->setText("only");
     window->findChild<QSlider *>("horizontalSlider")->setEnabled(true);
     dot_row = 100;
@@ -271,7 +286,7 @@ void TestAutofireList::deleteTheLastProjectLeavesNoProject()
 void TestAutofireList::deleteAnsweredNoKeepsEverything()
 {
     QVERIFY(write_file(showFile("keep.dot2"), "x"));
-    window.reset(new MainWindow);
+    startWindow();
     answerBoxes(QMessageBox::No);
 
     QTest::mouseClick(window->findChild<QPushButton *>("pushButton_auto_delect"), Qt::LeftButton);
@@ -286,7 +301,7 @@ void TestAutofireList::cleanEmptiesOnlyTheShowFolder()
     for (const char *name : {"a.dot2", "a.wav", "a.csv", "b.dot", "notes.txt"})
         QVERIFY(write_file(showFile(name), "x"));
     QVERIFY(write_file(rootFile("outside.wav"), "x"));
-    window.reset(new MainWindow);
+    startWindow();
     QCOMPARE(autofirelist, QStringList{"[W]a"});
 
     QTest::mouseClick(window->findChild<QPushButton *>("pushButton_setup_clean_autofire"), Qt::LeftButton);
@@ -318,7 +333,7 @@ void TestAutofireList::openingThePage()
     QFETCH(bool, pyro);
     QFETCH(bool, dmx);
     QFETCH(QString, warning);
-    window.reset(new MainWindow);
+    startWindow();
     pyroarm_key_flag = pyro;
     dmxarm_key_flag = dmx;
     data_dmx[3] = data_dmx[514] = 9;
@@ -344,7 +359,7 @@ void TestAutofireList::openingThePageLoadsTheCurrentProject()
     QVERIFY(write_file(showFile("a.dot2"), "x"));
     QVERIFY(write_file(showFile("b.dot2"), "x"));
     QVERIFY(write_file(showFile("current_proj"), "b"));
-    window.reset(new MainWindow);
+    startWindow();
     auto *name = window->findChild<QLabel *>("label_play_name");
     QCOMPARE(name->text(), QString("No project"));   // building the list loads nothing
 
@@ -356,7 +371,7 @@ void TestAutofireList::openingThePageLoadsTheCurrentProject()
 
 void TestAutofireList::positionBar()
 {
-    window.reset(new MainWindow);
+    startWindow();
     std::fill(std::begin(have), std::end(have), u8(0));
     have[100] = 1;
     have[500] = 2;
@@ -377,7 +392,7 @@ void TestAutofireList::positionBar()
 
 void TestAutofireList::pageForm()
 {
-    window.reset(new MainWindow);
+    startWindow();
     auto *stack = window->findChild<QStackedWidget *>("stackedWidget");
     QCOMPARE(stack->widget(MainWindow::PageAutoFire)->objectName(), QString("page_6"));
     QCOMPARE(stack->widget(MainWindow::PageUsb)->objectName(), QString("page_7"));

@@ -1,6 +1,7 @@
 // The on-screen input: the three keypads and the keyboard with pinyin, the generated dictionary, the
 // input context's panel choice and placement, and keys typed into real fields.
 
+#include "sidejobs.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "hw/dataroot.h"
@@ -116,6 +117,7 @@ public:
             prepare(root.path());
         board.setUp();
         window = std::make_unique<MainWindow>();
+        settle_side_jobs();
         qApp->installEventFilter(window.get());
         window->setGeometry(0, 0, 1280, 800);
         window->show();

@@ -4,6 +4,7 @@
 // (also when the save fails), the check of the scene's modules, the back button and "To DMX".
 
 #include "filesizelimit.h"
+#include "loopthreadopens.h"
 #include "manualfirefixture.h"
 #include "manualfirerows.h"
 
@@ -416,7 +417,9 @@ private slots:
         f.editCell(0, Describe, "Front");
         f.clickCell(0, Cue);
 
-        f.click("pushButton_manual_fire_scene1");
+        const LoopThreadOpens opens;
+        f.pickScene(1);
+        QCOMPARE(opens.of({"manual_fire_scene1.xml"}), QStringList());   // read beside the loop
         QCOMPARE(current_manual_fire_scene, 1);
         QVERIFY(f.sceneFile(0).contains("describe=\"Front\""));
         QCOMPARE(f.statusLines(), QStringList{"Write manual fire scene file success."});
@@ -427,10 +430,10 @@ private slots:
         QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet() != f.window->style_button_selected);
 
         // The scene shown is pressed again: nothing is saved or read.
-        f.click("pushButton_manual_fire_scene1");
+        f.pickScene(1);
         QCOMPARE(f.statusLines().size(), 1);
 
-        f.click("pushButton_manual_fire_scene0");
+        f.pickScene(0);
         QCOMPARE(manual_fire_scene.at(0).describe, QString("Front"));
         QVERIFY(f.sceneFile(1).contains("addr_start=\"07\""));
     }
@@ -443,7 +446,7 @@ private slots:
             f.click("pushButton_manual_fire_add");
         {
             const FileSizeLimit full(2048);
-            f.click("pushButton_manual_fire_scene1");
+            f.pickScene(1);
         }
         QCOMPARE(f.statusLines().value(0), QString("Write manual fire scene file error!"));
         QCOMPARE(f.sceneFile(0), old);
@@ -454,7 +457,7 @@ private slots:
         f.open({});
         // A stick's scene with rows that cannot be fired: they are named, the rest is shown.
         f.writeScene(1, {"01-02 0-0 0 10", "00-1FF 0-0 1 100", "03-03 1F-0 1 100", "04-04 0-0 2 100"});
-        f.click("pushButton_manual_fire_scene1");
+        f.pickScene(1);
         QCOMPARE(f.table()->rowCount(), 2);
         QCOMPARE(f.cell(1, AddrStart), QString("04"));
         QVERIFY(f.statusLines().contains("Rows left out: 2 (Addr range:[00,FF]), …"));
@@ -465,14 +468,14 @@ private slots:
         damaged.write(scene_xml({"09-09 0-0 0 10"}).replace("</Root>\n", "<ID dir="));
         damaged.close();
         logged_lines().clear();
-        f.click("pushButton_manual_fire_scene2");
+        f.pickScene(2);
         QCOMPARE(f.statusLines().value(1), QString("Manual fire scene file error!"));
         QCOMPARE(f.table()->rowCount(), 1);
         QCOMPARE(f.cell(0, AddrStart), QString("09"));
 
         // A scene never saved is empty, and no error.
         logged_lines().clear();
-        f.click("pushButton_manual_fire_scene3");
+        f.pickScene(3);
         QCOMPARE(f.table()->rowCount(), 0);
         QCOMPARE(f.statusLines(), QStringList{"Write manual fire scene file success."});
     }

@@ -4,6 +4,7 @@
 // the touch calibration, cleaning the scenes and the factory reset; and the controls that the
 // settings file fills at start.
 
+#include "loopthreadopens.h"
 #include "sidejobs.h"
 #include "windowfixture.h"
 
@@ -606,7 +607,11 @@ void TestSettingsPage::factoryReset()
     f.questions.clear();
     f.answers = {true};
 
+    const LoopThreadOpens opens;
     f.click("pushButton_setup_recovery");
+    settle_side_jobs();   // the libraries and the lists, read beside the loop
+    QCOMPARE(opens.of({"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml", "namelist", "xml_file_list"}),
+             QStringList());
 
     QCOMPARE(f.questions.value(0), QString("Factory reset?"));
     if (!failure.isEmpty()) {

@@ -3,6 +3,7 @@
 // values, the used fire channels, the position bar's event map and the cue list; the stand-alone
 // header check, CSV rows and WAV headers.
 
+#include "sidejobs.h"
 #include "filebytes.h"
 #include "show/cuelist.h"
 #include "show/dotreader.h"
@@ -689,6 +690,7 @@ private slots:
         QFile::remove(lister);
         QVERIFY(QFile::copy(SOURCE_ROOT "/tools/sample_root/autofire/readfilename", lister));
         f.window = std::make_unique<MainWindow>();
+        settle_side_jobs();
         f.click("pushButton_main_autofire");
         f.wait_for_load();
         QFile::remove(lister);

@@ -285,13 +285,16 @@ void TestStartup::windowAppliesTheDataRoot()
     QVERIFY(wasLogged("creat it success!"));
     QCOMPARE(language_list, (QStringList{"English", "Chinese"}));
     QCOMPARE(volume, 70);
-    // Addresses that are no IPv4 address never reach a command; the list scripts of the libraries
-    // and of the shows run first, the mixer beside the loop once it runs.
-    WAIT_COMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename"), "ifconfig eth0 10.1.2.3",
-                                      "ifconfig eth0 netmask 255.255.255.0",
-                                      "ifconfig usb0 netmask 255.255.0.0",
-                                      "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle",
-                                      "amixer -c 0 sset Headphone,0 70% unmute"}));
+    // Addresses that are no IPv4 address never reach a command; the libraries' list script runs
+    // first, the shows' list script and the mixer beside the loop once it runs.
+    WAIT_COMPARE(commands().size(), 7);
+    QCOMPARE(commands().mid(0, 5), (QStringList{rootFile("read_local_sh"), "ifconfig eth0 10.1.2.3",
+                                                "ifconfig eth0 netmask 255.255.255.0",
+                                                "ifconfig usb0 netmask 255.255.0.0",
+                                                "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle"}));
+    QStringList besideTheLoop = commands().mid(5);
+    besideTheLoop.sort();
+    QCOMPARE(besideTheLoop, (QStringList{rootFile("autofire/readfilename"), "amixer -c 0 sset Headphone,0 70% unmute"}));
     QCOMPARE(window.findChild<QPushButton *>("pushButton_nc3")->text(), QString());
     QCOMPARE(play_video_flag, 1);
     QCOMPARE(state_namelist, (QStringList{"Ready", "Queued", "Active", "Done"}));
@@ -326,7 +329,7 @@ void TestStartup::windowKeepsAnExistingManualFireFolder()
     QVERIFY(!wasLogged("now creat it"));
     QVERIFY(wasLogged("no config file!"));
     QVERIFY(QFile::exists(manual_fire_scene_path.at(0)));
-    QCOMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename")}));
+    WAIT_COMPARE(commands(), (QStringList{rootFile("read_local_sh"), rootFile("autofire/readfilename")}));
 }
 
 QTEST_MAIN(TestStartup)

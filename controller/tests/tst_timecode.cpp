@@ -3,6 +3,7 @@
 // MIDI rate and stop detection, the start of a loaded show by LTC or MIDI, and the page and
 // emergency-stop gating of status frames read by the main loop over ptys.
 
+#include "sidejobs.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "sim/panel_simulator.h"
@@ -121,6 +122,7 @@ void TestTimeCode::init()
     fire_key_flag = false;
     Emergency_stop = false;
     window.reset(new MainWindow);
+    settle_side_jobs();
     play_video_flag = 1;
 }
 

@@ -46,7 +46,7 @@ void TestUsbCopies::showsBothWays()
     putShow(stick(), "fromstick");
     putShow(f.path("autofire/"), "fromlocal");
     f.click("pushButton_back");
-    f.click("pushButton_main_file");
+    openPage();
     plug();
     QCOMPARE(rows("tableWidget_usb_usb_fire"), (QStringList{"fromstick.csv", "fromstick.dot2", "fromstick.wav"}));
 
@@ -79,7 +79,7 @@ void TestUsbCopies::longNameFitsTheStatusLine()
     const QString name = "New_Years_Eve_finale_over_the_harbour_with_the_second_barge_and_the_bridge_cascade";
     putShow(f.path("autofire/"), name);
     f.click("pushButton_back");
-    f.click("pushButton_main_file");
+    openPage();
     plug();
     touch("tableWidget_usb_local_fire", name + ".dot2");
     copy("pushButton_usb_fire_L2U");
@@ -125,7 +125,7 @@ void TestUsbCopies::showCopyChecks()
     plug();
     if (toStick) {
         f.click("pushButton_back");
-        f.click("pushButton_main_file");
+        openPage();
     }
     const char *tableName = button.contains("scene") ? "tableWidget_usb_usb_scene"
                           : toStick                  ? "tableWidget_usb_local_fire"
@@ -168,6 +168,7 @@ void TestUsbCopies::stickPulledDuringACopy()
         QVERIFY(f.write(QString("mnt/usb/") + name, "x"));
     f.chosenFolder = stick().chopped(1);
     f.click("pushButton_usb_path");
+    settleLists();
     touch("tableWidget_usb_usb_scene", "sys_cue3.lib");
     QVERIFY(QFile::remove(stick("sys_dev3.lib")));
     copy("pushButton_usb_scene_U2L");
@@ -251,16 +252,19 @@ void TestUsbCopies::libraryImport()
     QVERIFY(f.write("dev_USER_manufactor.xml.bak", "kept"));
     f.startWindow();
     f.window->show();
-    f.click("pushButton_main_file");
+    openPage();
     QByteArray library = file_bytes(FIXTURES_DIR "/libraries/dev_USER_small.xml");
     if (damaged)
         library.chop(30);
     plug({{name, library}});
     const QByteArray scene0 = f.bytes("sys_dev0.lib");
 
+    const LoopThreadOpens opens;
     touch("tableWidget_usb_usb_xml", name);
     copy("pushButton_usb_xml_U2L");
 
+    // The new library and the lists were read beside the loop.
+    QCOMPARE(opens.of({name, "xml_file_list"}), QStringList());
     QVERIFY(f.statusLines().contains(answer));
     const int kind = name.startsWith("dev_USER") ? 1 : name.startsWith("dev_KORVAL") ? 0 : -1;
     const bool replaced = kind >= 0 && !damaged;
@@ -299,7 +303,7 @@ void TestUsbCopies::librariesAndScenesToTheStick()
     f.startWindow();
     f.window->show();
     QVERIFY(QDir().mkpath(stick()));
-    f.click("pushButton_main_file");
+    openPage();
     waitForDetection(true);
 
     touch("tableWidget_usb_local_xml", "dev_USER_manufactor.xml");
@@ -381,7 +385,7 @@ void TestUsbCopies::manualFireImport()
     f.window->show();
     QCOMPARE(current_manual_fire_scene, 0);
     QCOMPARE(manual_fire_scene.size(), 1);
-    f.click("pushButton_main_file");
+    openPage();
     const QByteArray imported = head + row + row + row + "</Root>\n";
     plug({{name, imported}});
     QCOMPARE(rows("tableWidget_usb_usb_fire_manual"), QStringList{name});
@@ -389,8 +393,10 @@ void TestUsbCopies::manualFireImport()
     manual_selected[0] = manual_selected[1] = manual_selected[2] = 0;
     manual_timer = 1234;
     manual_timer_start = true;
+    const LoopThreadOpens opens;
     touch("tableWidget_usb_usb_fire_manual", name);
     copy("pushButton_usb_fire_U2L_manual");
+    QCOMPARE(opens.of({name, "manualfire_namelist"}), QStringList());   // read beside the loop
     QCOMPARE(f.bytes("manualfire/" + name), imported);
     QVERIFY(f.statusLines().contains("Copy " + name + " complete"));
     QCOMPARE(rows("tableWidget_usb_local_fire_manual").contains(name), true);

@@ -111,7 +111,7 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
     QVERIFY(QDir(stick()).removeRecursively());
     WAIT_VERIFY(!have_usb_disk);
     QCOMPARE(f.statusLines().last(), QString("USB out"));
-    QCOMPARE(stickRows(), QStringList());
+    WAIT_COMPARE(stickRows(), QStringList());
     QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
     const QString mount = stick().chopped(1);
     WAIT_COMPARE(f.commands().filter(QRegularExpression("mount")),
@@ -129,6 +129,7 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
     QVERIFY(f.write("usb_disk_plug", kHungPlugScript));
     QVERIFY(f.write("mnt/usb/show.dot2", "x"));
     f.clearCommands();
+    window_log_lines().clear();
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
 
     // Once-a-second passes go by while the script runs: none starts another, until its limit ends it.

@@ -32,6 +32,7 @@ private slots:
 void TestUsbPage::plugAndPull()
 {
     start();
+    const LoopThreadOpens opens;
     f.clearCommands();
     plug({{"dev_USER_a.xml", "x"}, {"show.dot2", "x"}, {"show.wav", "x"}, {"sys_dev2.lib", "x"},
           {"manual_fire_scene1.xml", "x"}});
@@ -77,6 +78,13 @@ void TestUsbPage::plugAndPull()
     f.clearCommands();
     f.run(200);
     QCOMPARE(f.commands(), QStringList());
+
+    // The stick's lists and the controller's, opened again, were listed and read beside the loop.
+    openPage();
+    QCOMPARE(opens.of({"xml_file_list_usb", "scene_file_list_usb", "autofire_namelist_usb",
+                       "manualfire_namelist_usb", "xml_file_list", "scene_file_list", "autofire_namelist",
+                       "manualfire_namelist"}),
+             QStringList());
 }
 
 void TestUsbPage::deviceNameFromThePlugScript_data()
@@ -145,7 +153,7 @@ void TestUsbPage::hostileNamesRunNothing()
     f.runToNextSecond();
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
     QCOMPARE(f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)")),
-             (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + stick().chopped(1), f.path("read_local_sh"), "sync"}));
+             (QStringList{"mount -t vfat -o utf8 /dev/sdb1 " + stick().chopped(1), "sync", f.path("read_local_sh")}));
     for (const QString &folder : {f.path(""), stick(), QDir::currentPath()}) {
         QVERIFY(!QFile::exists(folder + "/pwned"));
         QVERIFY(!QFile::exists(folder + "/pwned2"));
@@ -180,6 +188,7 @@ void TestUsbPage::openersAndRefusals()
     pyroarm_key_flag = false;
     f.click("pushButton_auto_import");
     QCOMPARE(f.page(), int(MainWindow::PageUsb));
+    settleLists();
     QCOMPARE(rows("tableWidget_usb_local_xml"), (QStringList{"dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}));
     f.click("pushButton_back");
     QCOMPARE(f.page(), int(MainWindow::PageAutoFire));
@@ -195,13 +204,14 @@ void TestUsbPage::openersAndRefusals()
         QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
         f.click(opener);
         QCOMPARE(f.page(), int(MainWindow::PageUsb));
+        settleLists();
         QCOMPARE(rows("tableWidget_usb_local_xml").size(), 2);
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
     }
 
     // Without a stick every stick button answers the same.
-    f.click("pushButton_main_file");
+    openPage();
     for (const char *button : {"pushButton_usb_xml_L2U", "pushButton_usb_fire_U2L", "pushButton_usb_scene_U2L",
                                "pushButton_usb_fire_U2L_manual", "pushButton_auto_usb_out", "pushButton_usb_update"}) {
         f.click(button);
@@ -258,7 +268,7 @@ void TestUsbPage::companionRule()
         QVERIFY(f.write(folder + name, "x"));
     if (local) {
         f.click("pushButton_back");
-        f.click("pushButton_main_file");
+        openPage();
     } else {
         plug();
     }
@@ -290,7 +300,7 @@ void TestUsbPage::listFileRows()
     QVERIFY(f.write("autofire_namelist", "a\n\nb\n"));
     QVERIFY(f.write("scene_file_list", ""));
     f.startWindow();
-    f.click("pushButton_main_file");
+    openPage();
     QCOMPARE(rows("tableWidget_usb_local_fire"), (QStringList{"a", "", "b"}));
     QCOMPARE(table("tableWidget_usb_local_scene")->rowCount(), 0);
     QCOMPARE(table("tableWidget_usb_local_fire_manual")->rowCount(), 0);
@@ -323,6 +333,7 @@ void TestUsbPage::folderChoice()
     f.chosenFolder = chosen.isEmpty() ? QString() : f.path(chosen);
 
     f.click("pushButton_usb_path");
+    settleLists();
 
     const bool taken = !label.isEmpty();
     QCOMPARE(usb_opt_path, taken ? f.path(chosen) : stick().chopped(1));
@@ -343,6 +354,7 @@ void TestUsbPage::unmount()
     QCOMPARE(f.statusLines().last(), QString("USB save pull out"));
     QVERIFY(!f.widget("pushButton_auto_usb_out")->isEnabled());
     QVERIFY(!f.widget("label_usb")->isEnabled());
+    settleLists();
     QCOMPARE(table("tableWidget_usb_usb_fire")->rowCount(), 0);
     QVERIFY(have_usb_disk);   // until the stick is gone
     // Unmounted, the mount folder is no stick: nothing is copied into it.

@@ -1,6 +1,7 @@
 // The window shell: the page stack, the back button with its refusals, the status line, the
 // message boxes, the event filter and the hidden screensaver gesture.
 
+#include "sidejobs.h"
 #include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
@@ -89,6 +90,7 @@ void TestWindowShell::init()
     board.setUp();
     board.quick_delays();
     window.reset(new MainWindow);
+    settle_side_jobs();
     qApp->installEventFilter(window.data());
 }
 

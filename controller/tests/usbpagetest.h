@@ -3,6 +3,7 @@
 // in for the stick, with the page's tables read and touched as the operator sees them.
 
 #include "filebytes.h"
+#include "loopthreadopens.h"
 #include "spawnedprogram.h"
 #include "waitfor.h"
 #include "windowfixture.h"
@@ -67,15 +68,30 @@ protected:
         f.startWindow();
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        f.click("pushButton_main_file");
-        QCOMPARE(f.page(), int(MainWindow::PageUsb));
+        openPage();
     }
 
-    /** A copy button clicked, and passes until the loop has taken its copy, made beside it. */
+    /** The page opened from the home page, its lists read. */
+    void openPage()
+    {
+        f.click("pushButton_main_file");
+        QCOMPARE(f.page(), int(MainWindow::PageUsb));
+        settleLists();
+    }
+
+    /** Passes until the page's file lists, listed and read beside the loop, are in its tables. */
+    void settleLists()
+    {
+        WAIT_VERIFY(!f.window->file_lists_under_way());
+    }
+
+    /** A copy button clicked, and passes until the loop has taken its copy, made beside it, and
+     *  what the copy asked to be read anew (the lists, a library, a manual-fire scene). */
     void copy(const char *button)
     {
         f.click(button);
         WAIT_VERIFY((f.run(1), !f.window->stick_copy_under_way()));
+        settle_side_jobs();
     }
 
     /** Plugs the stand-in stick holding files (name, content) and waits for its detection: on a
@@ -95,6 +111,7 @@ protected:
     {
         WAIT_VERIFY((f.runToNextSecond(), have_usb_disk == mounted));
         WAIT_VERIFY(!f.window->usb_command_under_way());
+        settleLists();
     }
 
     void putShow(const QString &folder, const QString &name, bool wav = true) const

@@ -160,8 +160,9 @@ struct WindowFixture
         board.setUp();
         load_language();
         window = std::make_unique<MainWindow>();
-        // The mixer level and the current project that the start asked for follow beside the loop.
-        settle_writes();
+        // The lists, the manual-fire scene, the mixer level and the current project that the start
+        // asked for follow beside the loop.
+        settle_side_jobs();
         window_log_lines().clear();
         QFile::remove(CommandRunner::logPath());
     }
