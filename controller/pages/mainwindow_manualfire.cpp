@@ -16,6 +16,7 @@
 #include "show/showplayer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QFile>
@@ -250,6 +251,9 @@ QString MainWindow::manual_fire_cell_text(int row, int column) const
 void MainWindow::update_tableWidget_manual_fire()
 {
     QTableWidget *table = ui->tableWidget_manual_fire;
+    // A cell being edited is gone with its row; a field elsewhere keeps its panel (rows read beside
+    // the loop come while another page is used).
+    const bool editing = table->isAncestorOf(QApplication::focusWidget());
     const QSignalBlocker blocker(table);
     table->setRowCount(0);
     table->setRowCount(manual_fire_scene.size());
@@ -265,8 +269,7 @@ void MainWindow::update_tableWidget_manual_fire()
         }
     }
     update_tableWidget_manual_fire_color();
-    // The cell being edited is gone with its row.
-    if (ic)
+    if (ic && editing)
         ic->close_keypanel();
 }
 
