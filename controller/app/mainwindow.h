@@ -854,6 +854,7 @@ private:
     void update_installer_ended(int exit_code);
     void usb_disk_mount_ended(int exit_code);
     void usb_disk_gone();
+    void usb_unmount_ended(int exit_code);
     /** Fills the local tables from the texts of the list files that "read_local_sh" wrote. */
     void fill_local_file_tables(const QStringList &texts);
     /** Fills the four tables, one a kind, from the texts of their list files. */

@@ -258,13 +258,22 @@ void MainWindow::on_pushButton_auto_usb_out_clicked()
 {
     if (!usb_disk_present())
         return;
-    const int unmounted =
-        CommandRunner::instance().run(QStringLiteral("umount"), {usb_mount_path()}, kUmountLimitMs);
-    qDebug() << "umount=" << unmounted;
-    if (unmounted != 0)
+    // A detection or mount under way is not stopped for it: the operator tries again.
+    if (usb_command_under_way())
         return usb_info(tr("USB disk is busy! Try again later."));
-    usb_unmounted = true;
     ui->pushButton_auto_usb_out->setEnabled(false);
+    run_usb_command(QStringLiteral("umount"), {usb_mount_path()}, kUmountLimitMs,
+                    [this](int exit_code) { usb_unmount_ended(exit_code); });
+}
+
+void MainWindow::usb_unmount_ended(int exit_code)
+{
+    qDebug() << "umount=" << exit_code;
+    if (exit_code != 0) {
+        ui->pushButton_auto_usb_out->setEnabled(true);
+        return usb_info(tr("USB disk is busy! Try again later."));
+    }
+    usb_unmounted = true;
     usb_info(tr("USB save pull out"));
     ui->label_usb->setEnabled(false);
     refill_usb_file_tables(QString());

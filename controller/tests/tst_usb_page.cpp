@@ -350,6 +350,9 @@ void TestUsbPage::unmount()
     plug({{"a.dot2", "x"}, {"a.wav", "x"}});
     f.clearCommands();
     f.click("pushButton_auto_usb_out");
+    QVERIFY(f.commands().isEmpty());   // not waited for in the button's handler
+    QVERIFY(!f.widget("pushButton_auto_usb_out")->isEnabled());
+    QVERIFY(f.board.run_passes_while(*f.window, [this] { return f.window->usb_command_under_way(); }));
     QCOMPARE(f.commands(), QStringList{"umount " + stick().chopped(1)});
     QCOMPARE(f.statusLines().last(), QString("USB save pull out"));
     QVERIFY(!f.widget("pushButton_auto_usb_out")->isEnabled());
