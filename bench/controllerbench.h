@@ -77,7 +77,7 @@ inline void click(const char *button)
 inline void open_auto_fire_page()
 {
     click("pushButton_main_autofire");
-    run_until([] { return !window->show_load_under_way(); }, 300000);
+    run_until([] { return !window->show_reload_under_way(); }, 300000);
 }
 
 /** Runs a show builder, a program of its own, to write its show into folder (arguments after the

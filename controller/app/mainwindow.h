@@ -967,4 +967,5 @@ private:
     std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
     int current_project_saves = 0;   // the current project's saves asked so far
     int lists_reload_asked = 0;   // what the newest reading of the lists takes (ListsAsked)
+    bool load_when_listed = false;   // the page was opened while the show list was being read
 };

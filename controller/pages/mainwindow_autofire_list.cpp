@@ -22,6 +22,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,7 @@ void MainWindow::on_pushButton_main_autofire_clicked()
     ui->treeWidget_autofire_list->blockSignals(blocked);
     autofire_pushbutton_lock_3sec_flag = 3;
     load_current_project();
+    load_when_listed = loop_jobs().busy(ShowListReloadJob);
     if (Emergency_stop)
         panic_notice_dialog->show();
 }
@@ -86,7 +88,9 @@ void MainWindow::take_lists(const ShowListReload &lists, int saves_before)
     qDebug() << "run readfilename=" << lists.list_script_exit;
     // A name saved since the lists were asked for is newer than what they read.
     take_autofire_list(lists.show_list, current_project_saves != saves_before || loop_jobs().busy(CurrentProjectJob));
-    if (lists.asked & CurrentShow)
+    // The page opened before the list (just after the start, say) loads the show once it is listed.
+    const bool page_waits = std::exchange(load_when_listed, false) && current_page() == PageAutoFire;
+    if ((lists.asked & CurrentShow) || page_waits)
         take_current_show();
 }
 

@@ -55,6 +55,7 @@ private slots:
     void openingThePage_data();
     void openingThePage();
     void openingThePageLoadsTheCurrentProject();
+    void openingThePageBeforeTheListLoadsItOnceListed();
     void positionBar();
     void pageForm();
 
@@ -366,6 +367,20 @@ void TestAutofireList::openingThePageLoadsTheCurrentProject()
     window->findChild<QPushButton *>("pushButton_main_autofire")->click();
 
     QCOMPARE(name->text(), QString("b"));
+    QCOMPARE(tree()->currentItem()->text(0), QString("b"));
+}
+
+// The operator opens the page just after the start, before the show list was read beside the loop.
+void TestAutofireList::openingThePageBeforeTheListLoadsItOnceListed()
+{
+    QVERIFY(write_file(showFile("a.dot2"), "x"));
+    QVERIFY(write_file(showFile("b.dot2"), "x"));
+    QVERIFY(write_file(showFile("current_proj"), "b"));
+    window.reset(new MainWindow);
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
+    QVERIFY(board.run_passes_while(*window, [this] { return window->show_reload_under_way(); }));
+
+    QCOMPARE(window->findChild<QLabel *>("label_play_name")->text(), QString("b"));
     QCOMPARE(tree()->currentItem()->text(0), QString("b"));
 }
 
