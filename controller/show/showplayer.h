@@ -48,14 +48,14 @@ bool slot_held(int slot);
 void take_arrived_block();
 /** True when the first slot after a move found its block missing and the block has arrived since. */
 bool waiting_slot_can_play();
-/** Writes slot's DMX values (its block arrived) into the frame (a channel that a slot since the last DMX frame set to a
- *  cue value keeps the latest such value until that frame leaves) and holds a fire command for
- *  each fire bit that rose since the last processed slot (none for a slot whose fires were held
- *  through); slot becomes the last processed slot and slot + 1 the next. The commands leave, in
- *  their order, once release_reached_fires() hands them to fire_queue. */
+/** Writes slot's DMX values (its block arrived) into the frame (a channel that a slot since the
+ *  last DMX frame set to a cue value keeps the latest such value until that frame leaves) and
+ *  holds a fire command for each fire bit that rose since the last processed slot (none for a slot
+ *  whose fires were held through); slot becomes the last processed slot and slot + 1 the next. The
+ *  commands leave, in their order, once release_reached_fires() hands them to fire_queue. */
 void play_slot_output(int slot);
-/** slot, played next, fires only the bits that rise in it: the fire bits of the slot before become
- *  the last processed ones (none before slot 0). */
+/** slot, played next, fires only the bits that rise in it: when it plays, the fire bits of the slot
+ *  before become the last processed ones (none before slot 0). */
 void fire_only_rising_at(int slot);
 /** The DMX frame left: the show's channels take their slots' values afresh. */
 void show_dmx_frame_sent();
