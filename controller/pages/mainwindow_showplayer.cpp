@@ -102,7 +102,6 @@ bool MainWindow::slot_due_between_ticks() const
 
 int MainWindow::play_due_slots(int t, int lastDue)
 {
-    take_arrived_block();
     int played = 0;
     for (int slot = show_time().nextSlot(); slot <= lastDue && played < kCatchUpSlotsPerTick && slot_arrived(slot);
          slot = show_time().nextSlot(), ++played) {
