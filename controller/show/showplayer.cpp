@@ -235,9 +235,13 @@ void play_slot_output(int slot)
 
 void fire_only_rising_at(int slot)
 {
-    std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
+    rising_only_from = -1;
+    if (slot <= 0) {
+        std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
+        return;
+    }
     // The slot before may be in a block that is not held: its bits are taken when the slot plays.
-    rising_only_from = slot > 0 ? slot : -1;
+    rising_only_from = slot;
 }
 
 void show_dmx_frame_sent()
