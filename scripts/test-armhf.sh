@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 selection=()
 if [ "${1:-}" = "--ci" ]; then
-  selection=(-R '^(tst_show_player|tst_timecode|tst_rf22b|tst_air|tst_panel_link|tst_main_loop|tst_commandrunner|tst_board_choice|tst_update_package)$')
+  selection=(-R '^(tst_show_player|tst_audio_output|tst_timecode|tst_rf22b|tst_air|tst_panel_link|tst_main_loop|tst_commandrunner|tst_board_choice|tst_update_package)$')
   shift
 fi
 bash scripts/build-armhf.sh "$@" > /dev/null
