@@ -72,11 +72,21 @@ void take_piece(qint64 from, const QByteArray &piece)
     }
 }
 
+// A piece asked for elsewhere would take the place of the one the feed now writes from.
+void forget_asked_music()
+{
+    if (asked_from < 0)
+        return;
+    asked_from = -1;
+    loop_jobs().drop(MusicReadJob);
+}
+
 void ask_music(qint64 from)
 {
     if (!music || from == asked_from || from >= music->length())
         return;
     if (from < music_start.size()) {
+        forget_asked_music();
         ahead = music_start;
         ahead_from = 0;
         return;
@@ -171,10 +181,7 @@ void take_show_music_file(std::shared_ptr<const MusicFile> file, const QByteArra
     music_start = music ? start : QByteArray();
     ahead = music_start;
     ahead_from = 0;
-    if (asked_from >= 0) {
-        asked_from = -1;
-        loop_jobs().drop(MusicReadJob);
-    }
+    forget_asked_music();
 }
 
 void write_audio_ahead(int t)
