@@ -315,7 +315,8 @@ void TestStartup::settingsAreWrittenBackAndSynced()
     WAIT_COMPARE(written(), config_text());
     QVERIFY(written().contains("\nvolume=35\n"));
     QVERIFY(written().contains("\nlocal_gateway=10.1.2.1;reboot\n"));
-    WAIT_COMPARE(commands().constLast(), QString("sync"));
+    // Other commands of the start (the paced mixer) may come before or after it.
+    WAIT_VERIFY(commands().contains("sync"));
 }
 
 void TestStartup::windowKeepsAnExistingManualFireFolder()

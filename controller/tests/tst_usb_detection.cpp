@@ -139,15 +139,17 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
     }
     QVERIFY(f.logged("command still running after 5000 ms, ended: pid"));
     WAIT_VERIFY(f.logged("run usb_disk_plug= -1"));
-    // The script started once before its end was taken; a second start may follow that end.
+    // The script started once until its limit ended it; a second start may follow that end, even
+    // before a pass has taken it.
     const QStringList lines = window_log_lines();
-    const auto taken = std::find_if(lines.cbegin(), lines.cend(),
-                                    [](const QString &line) { return line.contains("run usb_disk_plug= -1"); });
-    QCOMPARE(std::count_if(lines.cbegin(), taken,
+    const auto ended = std::find_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.contains("command still running after 5000 ms, ended: pid");
+    });
+    QCOMPARE(std::count_if(lines.cbegin(), ended,
                            [&plugScript](const QString &line) { return line.contains("command:") && line.contains(plugScript); }),
              1);
     QVERIFY(!have_usb_disk);
-    const QByteArray firstSleeper = f.bytes("sleepers").trimmed();
+    const QByteArray firstSleeper = f.bytes("sleepers").split('\n').first();
     WAIT_VERIFY(process_ended(firstSleeper));
 
     // The next second asks again, if the second that took the end did not; once the script
