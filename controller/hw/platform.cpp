@@ -41,6 +41,21 @@ bool has_pio_block(const QString &device_tree)
     return false;
 }
 
+/** The device tree's model ("LeMaker Banana Pi"), or empty. */
+QString device_tree_model(const QString &device_tree)
+{
+    QFile file(device_tree + QStringLiteral("/model"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(256).split('\0').constFirst()).trimmed();
+}
+
+bool has_board_identity(const QString &identity)
+{
+    QFile file(identity);
+    return file.open(QIODevice::ReadOnly) && file.read(256).trimmed() == BOARD_IDENTITY;
+}
+
 } // namespace
 
 bool on_board()
@@ -48,13 +63,17 @@ bool on_board()
     return board;
 }
 
-QStringList missing_board_parts(const QString &device_tree, const QString &devices)
+QStringList missing_board_parts(const QString &device_tree, const QString &devices, const QString &identity)
 {
     QStringList missing;
     if (!has_allwinner_soc(device_tree))
         missing << QStringLiteral("no Allwinner SoC named in %1/compatible").arg(device_tree);
     else if (!has_pio_block(device_tree))
         missing << QStringLiteral("no PIO block at 0x01C20800 in %1").arg(device_tree);
+    else if (!has_board_identity(identity))
+        missing << QStringLiteral("no board identity in %1 (the controller's package installs it); the device "
+                                  "tree names \"%2\"")
+                       .arg(identity, device_tree_model(device_tree));
     for (const char *device : {"ttyS1", "ttyS2", "mem"}) {
         const QString path = devices + QLatin1Char('/') + QLatin1String(device);
         if (!QFileInfo::exists(path))
@@ -78,7 +97,8 @@ PlatformChoice choose_platform(int &argc, char **argv, QString *why)
     if (simulated)
         return PlatformChoice::Simulated;
 #if defined(Q_PROCESSOR_ARM)
-    const QStringList missing = missing_board_parts(QStringLiteral("/proc/device-tree"), QStringLiteral("/dev"));
+    const QStringList missing = missing_board_parts(QStringLiteral("/proc/device-tree"), QStringLiteral("/dev"),
+                                                    QStringLiteral("/korval/board_identity"));
     if (missing.isEmpty()) {
         board = true;
         return PlatformChoice::Board;

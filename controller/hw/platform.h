@@ -27,9 +27,15 @@ enum class PlatformChoice {
  */
 PlatformChoice choose_platform(int &argc, char **argv, QString *why);
 
+/** What the controller's package installs as board_identity beside the program: what tells the
+ *  controller's board from another board of its SoC. */
+constexpr char BOARD_IDENTITY[] = "Tessaron2 controller board";
+
 /**
  * What of the controller board is missing, as texts; empty on the board. device_tree is the
- * kernel's device tree ("/proc/device-tree"), devices the device folder ("/dev"): an Allwinner SoC
- * with its PIO block at 0x01C20800, the two serial ports of the panel links and "/dev/mem".
+ * kernel's device tree ("/proc/device-tree"), devices the device folder ("/dev"), identity the
+ * board identity file ("/korval/board_identity"): an Allwinner SoC with its PIO block at
+ * 0x01C20800, the board identity, the two serial ports of the panel links and "/dev/mem". A stock
+ * board of the same SoC has all but the identity: its device tree's model is named then.
  */
-QStringList missing_board_parts(const QString &device_tree, const QString &devices);
+QStringList missing_board_parts(const QString &device_tree, const QString &devices, const QString &identity);

@@ -69,24 +69,44 @@ QStringList TestBoardChoice::environment(const QStringList &extra) const
 void TestBoardChoice::boardPartsFound_data()
 {
     QTest::addColumn<QByteArray>("compatible");   // the device tree's, NUL-separated
+    QTest::addColumn<QByteArray>("model");        // the device tree's, NUL-ended
     QTest::addColumn<QString>("pio");             // the PIO block's node, relative to the tree
     QTest::addColumn<QStringList>("devices");     // in the device folder
-    QTest::addColumn<QStringList>("missing");     // %1 the tree, %2 the device folder
+    QTest::addColumn<QByteArray>("identity");     // the board identity file's bytes; none when null
+    QTest::addColumn<QStringList>("missing");     // %1 the tree, %2 the device folder, %3 the identity file
 
     const QStringList all = {"ttyS1", "ttyS2", "mem"};
-    const QByteArray allwinner("xunlong,orangepi-one\0allwinner,sun8i-h3\0", 41);
-    QTest::newRow("the board") << allwinner << "soc/pinctrl@1c20800" << all << QStringList();
-    QTest::newRow("an older kernel's padded address") << allwinner << "soc@01c00000/pinctrl@01c20800" << all
-                                                      << QStringList();
+    // What the controller's package installs.
+    const QByteArray installed = file_bytes(QStringLiteral(SOURCE_ROOT "/controller/hw/board_identity"));
+    const QByteArray h3("allwinner,sun8i-h3\0", 19);
+    const QByteArray orangePi("xunlong,orangepi-one\0allwinner,sun8i-h3\0", 41);
+    const QByteArray bananaPi("lemaker,bananapi\0allwinner,sun7i-a20\0", 38);
+    const QString stock = QStringLiteral("no board identity in %3 (the controller's package installs it); the "
+                                         "device tree names \"%1\"");
+    QTest::newRow("the board") << h3 << QByteArray() << "soc/pinctrl@1c20800" << all << installed << QStringList();
+    QTest::newRow("an older kernel's padded address") << h3 << QByteArray() << "soc@01c00000/pinctrl@01c20800" << all
+                                                      << installed << QStringList();
+    QTest::newRow("a stock Orange Pi One") << orangePi << QByteArray("Xunlong Orange Pi One\0", 22)
+                                           << "soc/pinctrl@1c20800" << all << QByteArray()
+                                           << QStringList{stock.arg("Xunlong Orange Pi One")};
+    QTest::newRow("a stock Banana Pi") << bananaPi << QByteArray("LeMaker Banana Pi\0", 18)
+                                       << "soc@01c00000/pinctrl@01c20800" << all << QByteArray()
+                                       << QStringList{stock.arg("LeMaker Banana Pi")};
+    QTest::newRow("a Banana Pi with an identity of other words")
+        << bananaPi << QByteArray("LeMaker Banana Pi\0", 18) << "soc/pinctrl@1c20800" << all
+        << QByteArray("Banana Pi\n") << QStringList{stock.arg("LeMaker Banana Pi")};
     QTest::newRow("another maker's ARM board") << QByteArray("raspberrypi,3-model-b\0brcm,bcm2837\0", 35)
-                                               << "soc/gpio@7e200000" << all
+                                               << QByteArray() << "soc/gpio@7e200000" << all << installed
                                                << QStringList{"no Allwinner SoC named in %1/compatible"};
     QTest::newRow("an Allwinner SoC without that PIO block") << QByteArray("allwinner,sun50i-h6\0", 20)
-                                                             << "soc/pinctrl@300b000" << all
+                                                             << QByteArray() << "soc/pinctrl@300b000" << all
+                                                             << installed
                                                              << QStringList{"no PIO block at 0x01C20800 in %1"};
-    QTest::newRow("the second serial port missing") << allwinner << "soc/pinctrl@1c20800"
-                                                    << QStringList{"ttyS1", "mem"} << QStringList{"no %2/ttyS2"};
-    QTest::newRow("a PC: no device tree, no serial ports") << QByteArray() << "" << QStringList{"mem"}
+    QTest::newRow("the second serial port missing") << h3 << QByteArray() << "soc/pinctrl@1c20800"
+                                                    << QStringList{"ttyS1", "mem"} << installed
+                                                    << QStringList{"no %2/ttyS2"};
+    QTest::newRow("a PC: no device tree, no serial ports") << QByteArray() << QByteArray() << "" << QStringList{"mem"}
+                                                           << QByteArray()
                                                            << QStringList{"no Allwinner SoC named in %1/compatible",
                                                                           "no %2/ttyS1", "no %2/ttyS2"};
 }
@@ -94,27 +114,37 @@ void TestBoardChoice::boardPartsFound_data()
 void TestBoardChoice::boardPartsFound()
 {
     QFETCH(QByteArray, compatible);
+    QFETCH(QByteArray, model);
     QFETCH(QString, pio);
     QFETCH(QStringList, devices);
+    QFETCH(QByteArray, identity);
     QFETCH(QStringList, missing);
     const QString tree = folder->filePath("device-tree");
     const QString dev = folder->filePath("dev");
+    const QString identityFile = folder->filePath("korval/board_identity");
     QVERIFY(QDir().mkpath(tree) && QDir().mkpath(dev));
     if (!compatible.isEmpty())
         QVERIFY(write_file(tree + "/compatible", compatible));
+    if (!model.isEmpty())
+        QVERIFY(write_file(tree + "/model", model));
     if (!pio.isEmpty())
         QVERIFY(QDir().mkpath(tree + "/" + pio));
     for (const QString &device : devices)
         QVERIFY(write_file(dev + "/" + device, ""));
+    if (!identity.isNull())
+        QVERIFY(write_file(identityFile, identity));
 
     missing.replaceInStrings("%1", tree);
     missing.replaceInStrings("%2", dev);
-    QCOMPARE(missing_board_parts(tree, dev), missing);
+    missing.replaceInStrings("%3", identityFile);
+    QCOMPARE(missing_board_parts(tree, dev, identityFile), missing);
 }
 
 void TestBoardChoice::thisMachineIsNoBoard()
 {
-    QVERIFY(!missing_board_parts(QStringLiteral("/proc/device-tree"), QStringLiteral("/dev")).isEmpty());
+    QVERIFY(!missing_board_parts(QStringLiteral("/proc/device-tree"), QStringLiteral("/dev"),
+                                 QStringLiteral("/korval/board_identity"))
+                 .isEmpty());
 }
 
 void TestBoardChoice::refusedWithoutTheBoard_data()
