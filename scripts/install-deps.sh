@@ -17,7 +17,7 @@ packages=(
   xvfb xauth
   python3 python3-pyftpdlib python3-openpyxl python3-pil
   unicode-data fonts-wqy-zenhei fonts-wqy-microhei xdotool
-  g++-arm-linux-gnueabihf mmdebstrap qemu-user util-linux
+  g++-arm-linux-gnueabihf mmdebstrap qemu-user util-linux bubblewrap
 )
 
 missing=()

@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
-# Builds Tessaron2 for its board (scripts/build-armhf.sh) and runs the controller's tests built for
-# it under the ARM emulator (Debian's qemu-arm), offscreen. With --ci only the named part that CI
-# runs: the show player, time code, radios, the panel links, the loop, the command runner, the
-# board's choice and the signed update (with the PC link's install). Exits non-zero on any failure.
+# Builds Tessaron2's tests for its board (scripts/build-armhf.sh) and runs them under the ARM
+# emulator (Debian's qemu-arm), offscreen. With --ci only the named part that CI runs: the show
+# player and its music, time code, radios, the panel links, the loop, the command runner, the
+# board's choice and the signed update (with the PC link's install). Only the tests that run are
+# built; with --no-build the tests of build-armhf run as they were built. Options for the build
+# (--parallel N) come after these. Exits non-zero on any failure.
+#
+# The tests run in a sandbox of their own (bubblewrap): their own user, mount, network and process
+# namespaces, the machine's file systems read-only but the build folder, a fresh /tmp, a device
+# folder without /dev/mem and a network of the loopback alone. Inside it they are root of the
+# sandbox alone, whoever starts them: nothing they do reaches the machine's clock, network,
+# processes or files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+ci_tests='^(tst_show_player|tst_audio_output|tst_timecode|tst_rf22b|tst_air|tst_panel_link|tst_main_loop|tst_commandrunner|tst_board_choice|tst_update_package)$'
 selection=()
-if [ "${1:-}" = "--ci" ]; then
-  selection=(-R '^(tst_show_player|tst_audio_output|tst_timecode|tst_rf22b|tst_air|tst_panel_link|tst_main_loop|tst_commandrunner|tst_board_choice|tst_update_package)$')
-  shift
+build=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --ci) selection=(-R "$ci_tests"); shift ;;
+    --no-build) build=; shift ;;
+    *) break ;;
+  esac
+done
+
+if [ -n "$build" ]; then
+  bash scripts/build-armhf.sh --configure "$@" > /dev/null
+  mapfile -t tests < <(cd build-armhf && ctest -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: //p')
+  [ ${#tests[@]} -gt 0 ] || { echo "test-armhf.sh: no test selected" >&2; exit 1; }
+  bash scripts/build-armhf.sh "$@" --target "${tests[@]}" > /dev/null
+elif [ ! -f build-armhf/CTestTestfile.cmake ]; then
+  echo "test-armhf.sh: no build in build-armhf (run it without --no-build)" >&2
+  exit 1
 fi
-bash scripts/build-armhf.sh "$@" > /dev/null
-cd build-armhf
-# In a PID namespace of its own: nothing a test under the emulator does can signal a process of
-# the machine outside it.
-exec unshare --pid --fork --mount-proc --kill-child \
+
+build="$PWD/build-armhf"
+exec bwrap --unshare-user --uid 0 --gid 0 --cap-add ALL --unshare-net --unshare-pid --unshare-ipc --unshare-uts \
+  --die-with-parent --ro-bind / / --dev /dev --proc /proc --tmpfs /tmp --bind "$build" "$build" \
+  --setenv HOME /tmp --unsetenv XDG_RUNTIME_DIR --chdir "$build" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${selection[@]}"

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,8 +147,12 @@ void TestUsbFiles::wholeFileSaveKeepsTheMode()
     const QString path = root->filePath("kept");
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(write_file(path, "old"));
-    if (owner >= 0)
-        QCOMPARE(::chown(name.constData(), uid_t(owner), gid_t(owner)), 0);
+    if (owner >= 0 && ::chown(name.constData(), uid_t(owner), gid_t(owner)) != 0) {
+        // The sandbox of the board's tests maps its own user alone into its user namespace.
+        if (errno == EINVAL)
+            SKIP_HERE("no other user in this user namespace");
+        QFAIL(qPrintable(QStringLiteral("chown: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
     QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     struct stat before {};
     QCOMPARE(::stat(name.constData(), &before), 0);
