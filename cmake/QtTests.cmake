@@ -3,10 +3,10 @@
 # each finding, and more time (the code runs slower).
 set(VELMORA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
 set(VELMORA_TEST_TIME_FACTOR 1)
-# A cross build's tests run under the emulator, which they are told of.
+# A cross build's tests run under the emulator, which they are told of with its options: a test that
+# runs itself again runs under it too.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
-  get_filename_component(emulator ${emulator} NAME)
+  string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(VELMORA_TEST_TIME_FACTOR 10)
   math(EXPR function_limit_ms "300000 * ${VELMORA_TEST_TIME_FACTOR}")
   list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_EMULATOR=${emulator}" "QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")

@@ -417,5 +417,5 @@ void TestOutsidePictures::keyPicturesAfterThePictureEditor()
     QCOMPARE(as_shown(shown_in(key("pushButton_key3")->styleSheet())), as_shown(QImage(f.path("picture1/p2"))));
 }
 
-QTEST_MAIN(TestOutsidePictures)
+SKIPPABLE_TEST_MAIN(TestOutsidePictures, QApplication)
 #include "tst_outside_pictures.moc"

@@ -132,5 +132,5 @@ void TestPictureScale::noThreadOfQtsPoolIsAsked()
     QCOMPARE(shown.get().size(), QSize(1280, 800));
 }
 
-QTEST_MAIN(TestPictureScale)
+SKIPPABLE_TEST_MAIN(TestPictureScale, QApplication)
 #include "tst_picture_scale.moc"

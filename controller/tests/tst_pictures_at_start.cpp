@@ -264,5 +264,5 @@ void TestPicturesAtStart::windowPicturesAtStart()
     QCOMPARE(lines("out of memory"), QStringList());
 }
 
-QTEST_MAIN(TestPicturesAtStart)
+SKIPPABLE_TEST_MAIN(TestPicturesAtStart, QApplication)
 #include "tst_pictures_at_start.moc"

@@ -454,5 +454,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStyleSheet)
+SKIPPABLE_TEST_MAIN(TestStyleSheet, QApplication)
 #include "tst_style_sheet.moc"

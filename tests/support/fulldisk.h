@@ -9,10 +9,10 @@
 // SKIPPABLE_TEST_MAIN(Class, QApplication), and its ctest property SKIP_RETURN_CODE is 77.
 
 #include "skippedrun.h"
+#include "spawnedprogram.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,13 +40,10 @@ inline bool fill_Disk(const QString &folder)
  *  kilobytes and fails with the child's output when the child fails. */
 inline void run_On_Full_Disk(int kilobytes)
 {
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
-    QVERIFY2(probe.waitForFinished(60000), qPrintable("unshare --mount did not finish: " + probe.errorString()));
-    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    const ProgramRun probe = run_program(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
+    if (probe.exitCode != 0)
         SKIP_HERE(qPrintable(QStringLiteral("no private mount namespace here (unshare --mount: %1)")
-                                 .arg(QString::fromLocal8Bit(probe.readAll()).trimmed() + probe.errorString())));
+                                 .arg(QString::fromLocal8Bit(probe.output + probe.errors).trimmed())));
 
     QTemporaryDir mountPoint;
     QVERIFY(mountPoint.isValid());
@@ -55,20 +52,19 @@ inline void run_On_Full_Disk(int kilobytes)
         function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
     constexpr int refused = 77;
     const QString script = QStringLiteral("mount -t tmpfs -o size=%1k velmora_full \"$1\" || exit %2; "
-                                          "VELMORA_TMPFS=\"$1\" exec \"$2\" \"$3\"")
+                                          "folder=$1; shift; VELMORA_TMPFS=\"$folder\" exec \"$@\"")
                                .arg(kilobytes)
                                .arg(refused);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                 QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), mountPoint.path(),
-                 QCoreApplication::applicationFilePath(), function});
-    QVERIFY2(child.waitForFinished(60000), "the full-disk child did not finish");
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (child.exitCode() == refused)
+    // The child is this test run again, under the emulator where this one runs under it.
+    const QStringList child = QStringList{QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                          QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                          script, QStringLiteral("sh"), mountPoint.path()}
+                              + emulator_Command() + QStringList{QCoreApplication::applicationFilePath(), function};
+    const ProgramRun run = run_program(QStringLiteral("unshare"), child, std::nullopt, QString(), 600000);
+    const QString output = QString::fromLocal8Bit(run.output + run.errors);
+    if (run.exitCode == refused)
         SKIP_HERE(qPrintable(QStringLiteral("no tmpfs could be mounted: %1").arg(output.trimmed())));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(run.exitCode == 0, qPrintable("the full-disk child failed or did not finish: " + output));
 }
 
 #define FULL_DISK_TEST(kilobytes)                                                                       \

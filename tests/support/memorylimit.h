@@ -3,13 +3,16 @@
 // that allocates without bound fails the test instead of taking the machine's memory.
 //
 // Use: the first line of a test function is MEMORY_LIMIT_TEST(megabytes); below it the function runs
-// in the child, which may map megabytes more than it held when the function began.
+// in the child, which may map megabytes more than it held when the function began. The ARM
+// emulator takes no bound on a program's address space (it keeps the whole of its own): there the
+// function is skipped, and the test's main is SKIPPABLE_TEST_MAIN (skippedrun.h).
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include "skippedrun.h"
 #include "spawnedprogram.h"
 
 #include <sys/resource.h>
@@ -68,11 +71,13 @@ inline void limit_Address_Space(int megabytes)
     QVERIFY(setrlimit(RLIMIT_AS, &limit) == 0);
 }
 
-#define MEMORY_LIMIT_TEST(megabytes)                  \
-    do {                                              \
-        if (memory_Limit_Megabytes() == 0) {          \
-            run_Under_Memory_Limit(megabytes);        \
-            return;                                   \
-        }                                             \
-        limit_Address_Space(memory_Limit_Megabytes()); \
+#define MEMORY_LIMIT_TEST(megabytes)                                 \
+    do {                                                             \
+        if (under_emulator())                                        \
+            SKIP_HERE("the ARM emulator bounds no address space");   \
+        if (memory_Limit_Megabytes() == 0) {                         \
+            run_Under_Memory_Limit(megabytes);                       \
+            return;                                                  \
+        }                                                            \
+        limit_Address_Space(memory_Limit_Megabytes());               \
     } while (false)

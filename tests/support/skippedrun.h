@@ -15,6 +15,13 @@ inline bool under_emulator()
     return qEnvironmentVariableIsSet("VELMORA_EMULATOR");
 }
 
+/** The words that start a program of this build as the test runs: the emulator and its options
+ *  under the emulator, none on a PC. */
+inline QStringList emulator_Command()
+{
+    return qEnvironmentVariable("VELMORA_EMULATOR").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 /** The exit code of a run in which a case was skipped and none failed. */
 constexpr int skipped_Run_Code = 77;
 
