@@ -1,4 +1,5 @@
 #include "files/picture_archive_writer.h"
+#include "files/archive_member_time.h"
 #include "savefile.h"
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ bool write_member(archive *tar, const QString &name, const QFileInfo &info, cons
     std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
     const QByteArray path = name.toUtf8();
     archive_entry_set_pathname(entry.get(), path.constData());
-    archive_entry_set_mtime(entry.get(), info.lastModified().toSecsSinceEpoch(), 0);
+    set_archive_member_time(entry.get(), info.lastModified().toSecsSinceEpoch());
     if (info.isDir()) {
         archive_entry_set_filetype(entry.get(), AE_IFDIR);
         archive_entry_set_perm(entry.get(), 0755);

@@ -44,17 +44,19 @@ Open real_open(const char *name)
 } // namespace loop_thread_opens
 
 // Each of the C library's opens, whose leading parameters (in parentheses, as the arguments passed
-// on) come before the flags.
+// on) come before the flags. Each is defined under the library's own symbol: with 64-bit file
+// offsets on a 32-bit build the headers let the name "open" stand for "open64".
 #define LOOP_THREAD_OPENS_LIST(...) __VA_ARGS__
 #define LOOP_THREAD_OPENS_OPEN(name, parameters, arguments, path)                                      \
-    extern "C" int name(LOOP_THREAD_OPENS_LIST parameters, int flags, ...)                             \
+    extern "C" int loop_thread_opens_##name(LOOP_THREAD_OPENS_LIST parameters, int flags, ...) __asm__(#name); \
+    extern "C" int loop_thread_opens_##name(LOOP_THREAD_OPENS_LIST parameters, int flags, ...)         \
     {                                                                                                 \
         va_list more;                                                                                 \
         va_start(more, flags);                                                                        \
         const mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(more, int)) : 0; \
         va_end(more);                                                                                 \
         loop_thread_opens::note(path, flags);                                                         \
-        static const auto real = loop_thread_opens::real_open<decltype(&name)>(#name);                \
+        static const auto real = loop_thread_opens::real_open<decltype(&loop_thread_opens_##name)>(#name); \
         return real(LOOP_THREAD_OPENS_LIST arguments, flags, mode);                                   \
     }
 LOOP_THREAD_OPENS_OPEN(open, (const char *path), (path), path)
