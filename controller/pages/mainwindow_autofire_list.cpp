@@ -26,8 +26,6 @@
 
 namespace {
 
-const int kListScriptWaitMs = 3000;
-
 // Empties a file of the show folder, or logs why it could not.
 void empty_show_file(const QString &name)
 {
@@ -61,7 +59,9 @@ void MainWindow::load_current_project()
                                                    nullptr);
 }
 
-// The list scripts may take a good part of a second on a busy board.
+// The list scripts may take a good part of a second on a busy board, and longer on a busy machine:
+// running beside the loop, each is waited for to its end within the runner's bound, never cut short
+// with its list half made.
 MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, int asked)
 {
     ShowListReload lists;
@@ -74,7 +74,7 @@ MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, in
     if (!(asked & ShowList) || stop.requested())
         return lists;
     lists.list_script_exit = runner.runInJob(korval_path(QStringLiteral("autofire/readfilename")), {},
-                                             kListScriptWaitMs, stop.as_function());
+                                             CommandRunner::TimeoutMs, stop.as_function());
     lists.show_list = read_show_list_files();
     return lists;
 }

@@ -45,6 +45,7 @@ private slots:
     void listFollowsTheFolder_data();
     void listFollowsTheFolder();
     void missingNameListKeepsTheList();
+    void slowListScriptGivesItsList();
     void namesThatAreNoFileNamesAreLeftOut();
     void deleteRefusals_data();
     void deleteRefusals();
@@ -181,6 +182,17 @@ void TestAutofireList::missingNameListKeepsTheList()
     QVERIFY(!QFile::exists(showFile("first.dot2")));
     QCOMPARE(autofirelist, (QStringList{"first", "second"}));
     QCOMPARE(listed(), (QStringList{"first", "second"}));
+}
+
+// A list script slower than a loop could wait for (a busy machine's) still gives its list.
+void TestAutofireList::slowListScriptGivesItsList()
+{
+    QVERIFY(write_file(showFile("night.dot2"), "x"));
+    QVERIFY(QFile::rename(showFile("readfilename"), showFile("readfilename.quick")));
+    QVERIFY(write_file(showFile("readfilename"), "#!/bin/sh\nsleep 4\nexec sh \"$0.quick\"\n"));
+    QFile::setPermissions(showFile("readfilename"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    startWindow();
+    QCOMPARE(autofirelist, QStringList{"night"});
 }
 
 void TestAutofireList::namesThatAreNoFileNamesAreLeftOut()
