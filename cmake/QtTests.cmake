@@ -35,8 +35,10 @@ function(velmora_add_qtest name)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/run/${name})
   file(MAKE_DIRECTORY ${workdir})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
+  # The bound catches a test that hangs, not a busy machine: the window tests that take a minute
+  # and a half on a shared machine take twice that beside four busy loops.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 300)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VELMORA_TEST_TIME_FACTOR}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
