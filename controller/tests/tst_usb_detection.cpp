@@ -126,6 +126,9 @@ void TestUsbDetection::framesKeepComingWhileASlowStickIsDetected()
 void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
 {
     start();
+    // A detection the open page started with the quick script has been taken: its lines are not
+    // counted below.
+    WAIT_VERIFY((f.run(1), !f.window->usb_command_under_way()));
     QVERIFY(f.write("usb_disk_plug", kHungPlugScript));
     QVERIFY(f.write("mnt/usb/show.dot2", "x"));
     f.clearCommands();
@@ -154,8 +157,7 @@ void TestUsbDetection::hungPlugScriptIsEndedAndAskedAgain()
 
     // The next second asks again, if the second that took the end did not; once the script
     // answers, the stick is there with its files.
-    f.runToNextSecond();
-    WAIT_COMPARE(f.commands(), (QStringList{plugScript, plugScript}));
+    WAIT_COMPARE((f.runToNextSecond(), f.commands()), (QStringList{plugScript, plugScript}));
     WAIT_COMPARE(f.bytes("sleepers").count('\n'), 2);
     QVERIFY(QFile::copy(sampleRoot + "usb_disk_plug", f.path("usb_disk_plug.quick")));
     QVERIFY(QFile::remove(f.path("usb_disk_plug")));
