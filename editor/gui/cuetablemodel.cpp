@@ -2,6 +2,7 @@
 
 #include "model/cuesheet.h"
 #include "model/timeformat.h"
+#include "textorder.h"
 
 #include <QColor>
 #include <algorithm>
@@ -16,19 +17,6 @@ QString Pyrodata_t::*const article_Texts[] = {
     &Pyrodata_t::height,  &Pyrodata_t::color, &Pyrodata_t::type,    &Pyrodata_t::cal,    &Pyrodata_t::fanshape,
     &Pyrodata_t::f_class, &Pyrodata_t::weight, &Pyrodata_t::safe,   &Pyrodata_t::Group,  &Pyrodata_t::note1,
     &Pyrodata_t::note2};
-QString address_Text(const Cuedata_t *cue)
-{
-    QStringList parts;
-    if (cue->type == 1) {
-        for (const DmxDev_t *device : cue->devices)
-            parts << QString::number(device->address);
-    } else {
-        for (const Addr_t &addr : cue->addrs)
-            parts << addr_Label(addr);
-    }
-    return parts.join(QLatin1Char(','));
-}
-
 /** The device type a device cue shows, null for other cues. */
 const Devdata_t *shown_Type(const Cuedata_t *cue)
 {
@@ -50,6 +38,12 @@ CueTableModel::CueTableModel(QObject *parent)
         pyro_Columns.append(column);
     const QVector<int> note_Columns{1, 3};
     edit_Columns = {empty_Columns, device_Columns, pyro_Columns, note_Columns};
+    for (const QVector<int> &columns : qAsConst(edit_Columns)) {
+        quint64 mask = 0;
+        for (const int column : columns)
+            mask |= quint64(1) << column;
+        edit_Masks.append(mask);
+    }
     for (const QColor &colour : state_Colors())
         state_Brushes.append(QBrush(colour));
     for (const QColor &colour : state_Text_Colors())
@@ -102,69 +96,104 @@ int CueTableModel::columnCount(const QModelIndex &parent) const
 
 QString CueTableModel::text(int row, int column) const
 {
+    QString written;
+    append_Text(row, column, written);
+    return written;
+}
+
+void CueTableModel::append_Text(int row, int column, QString &out) const
+{
     const Cuedata_t *cue = cues.at(row);
     switch (column) {
     case 0:
-        return type_Names.value(cue->type);
+        out += type_Names.value(cue->type);
+        return;
     case 2:
-        return state_Names().value(states.at(row));
+        out += state_Names().value(states.at(row));
+        return;
     case time_Column:
-        return time_Format(cue->timecode, 3);
+        append_Time(out, cue->timecode, 3);
+        return;
     default:
         break;
     }
-    if (cue->type == 3)
-        return column == 1 ? cue->angle : QString();
-    if (cue->type != 1 && cue->type != 2)
-        return column == 1 ? type_Names.at(0) : QString();
+    if (cue->type == 3) {
+        if (column == 1)
+            out += cue->angle;
+        return;
+    }
+    if (cue->type != 1 && cue->type != 2) {
+        if (column == 1)
+            out += type_Names.at(0);
+        return;
+    }
 
     const Devdata_t *type = shown_Type(cue);
     switch (column) {
     case 1:
-        return cue->type == 1 ? (type ? type->name : QString()) : cue->pyro.name;
+        out += cue->type == 1 ? (type ? type->name : QString()) : cue->pyro.name;
+        return;
     case 4:
-        return address_Text(cue);
+        append_Addresses(out, *cue);
+        return;
     case 5:
-        return mode_Names ? mode_Names->value(cue->mode) : QString();
+        if (mode_Names)
+            out += mode_Names->value(cue->mode);
+        return;
     case 7:
-        return seconds_Text(cue->durf);
+        append_Seconds(out, cue->durf);
+        return;
     case 8:
-        return seconds_Text(cue->prefire);
+        append_Seconds(out, cue->prefire);
+        return;
     case 9:
-        return seconds_Text(cue->inter);
+        append_Seconds(out, cue->inter);
+        return;
     case 10:
-        return seconds_Text(cue->cycf);
+        append_Seconds(out, cue->cycf);
+        return;
     case 11:
-        return QString::number(cue->times);
+        append_Decimal(out, cue->times);
+        return;
     case 12:
-        return cue->position;
+        out += cue->position;
+        return;
     case 13:
-        return cue->angle;
+        out += cue->angle;
+        return;
     default:
         break;
     }
     if (cue->type == 1) {
         if (!type)
-            return QString();
+            return;
         switch (column) {
         case 6:
-            return type->effects.value(cue->effindex).effectName;
+            if (cue->effindex >= 0 && cue->effindex < type->effects.size())
+                out += type->effects.at(cue->effindex).effectName;
+            return;
         case 14:
-            return type->power;
+            out += type->power;
+            return;
         case 15:
-            return type->size;
+            out += type->size;
+            return;
         case 16:
-            return type->weight;
+            out += type->weight;
+            return;
         case 17:
-            return type->safe;
+            out += type->safe;
+            return;
         default:
-            return QString();
+            return;
         }
     }
-    if (column == quantity_Column)
-        return QString::number(cue->pyro.quantity);
-    QString Pyrodata_t::*field = article_Text(column);
-    return field ? cue->pyro.*field : QString();
+    if (column == quantity_Column) {
+        append_Decimal(out, cue->pyro.quantity);
+        return;
+    }
+    if (QString Pyrodata_t::*field = article_Text(column))
+        out += cue->pyro.*field;
 }
 
 QVariant CueTableModel::data(const QModelIndex &index, int role) const
@@ -199,11 +228,12 @@ QVariant CueTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags CueTableModel::flags(const QModelIndex &index) const
 {
-    const Cuedata_t *cue = cue_At(index.row());
-    if (!cue)
+    const int row = index.row();
+    const int column = index.column();
+    if (row < 0 || row >= row_Types.size() || column < 0 || column >= column_Count)
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return edit_Columns.value(cue->type).contains(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return editable_Columns(row_Types.at(row)) >> column & 1 ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool CueTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -236,8 +266,10 @@ void CueTableModel::append_Rows(const QVector<Cuedata_t *> &added)
     states.insert(states.end(), added.size(), quint8(Ready));
     row_Slots.reserve(cues.size());
     row_Times.reserve(cues.size());
+    row_Types.reserve(cues.size());
     for (const Cuedata_t *cue : added) {
         row_Times.append(CueTimes::of(*cue));
+        row_Types.append(quint8(cue->type));
         int slot = slot_Rows.size();
         if (free_Slots.isEmpty())
             slot_Rows.append(-1);
@@ -289,6 +321,7 @@ void CueTableModel::remove_Rows(const QVector<Cuedata_t *> &removed)
     cues.erase(cues.begin() + first, cues.begin() + first + count);
     states.erase(states.begin() + first, states.begin() + first + count);
     row_Times.erase(row_Times.begin() + first, row_Times.begin() + first + count);
+    row_Types.erase(row_Types.begin() + first, row_Types.begin() + first + count);
     row_Slots.erase(row_Slots.begin() + first, row_Slots.begin() + first + count);
     index_Rows(first);
     endRemoveRows();
@@ -305,6 +338,7 @@ void CueTableModel::refresh_Rows(const QVector<Cuedata_t *> &changed)
             continue;
         states[row] = Ready;
         row_Times[row] = CueTimes::of(*cue);
+        row_Types[row] = quint8(cue->type);
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -327,10 +361,12 @@ void CueTableModel::sort_By(int column)
         merge_Tail(order.begin(), order.begin() + in_Order, order.end(),
                    [this](int a, int b) { return row_Times.at(a).timecode < row_Times.at(b).timecode; });
     } else {
-        QVector<QString> keys(cues.size());
-        for (int row = 0; row < cues.size(); ++row)
-            keys[row] = text(row, column);
-        stable_Sort_Tail(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+        TextOrder texts(cues.size());
+        for (int row = 0; row < cues.size(); ++row) {
+            append_Text(row, column, texts.text());
+            texts.end_Row();
+        }
+        order = texts.order();
         // Rows already in order stay as they are, with no new layout for the views.
         if (std::is_sorted(order.begin(), order.end()))
             return;
@@ -350,6 +386,7 @@ void CueTableModel::move_Rows(const QVector<int> &order)
     const QVector<quint8> old_States = states.mid(first);
     const QVector<int> old_Slots = row_Slots.mid(first);
     const QVector<CueTimes> old_Times = row_Times.mid(first);
+    const QVector<quint8> old_Types = row_Types.mid(first);
     QVector<int> new_Row(old_Cues.size());
     for (int row = first; row < order.size(); ++row) {
         const int old_Row = order.at(row) - first;
@@ -357,6 +394,7 @@ void CueTableModel::move_Rows(const QVector<int> &order)
         states[row] = old_States.at(old_Row);
         row_Slots[row] = old_Slots.at(old_Row);
         row_Times[row] = old_Times.at(old_Row);
+        row_Types[row] = old_Types.at(old_Row);
         new_Row[old_Row] = row;
     }
     index_Rows(first);

@@ -88,6 +88,8 @@ public:
     Cuedata_t *cue_At(int row) const { return row >= 0 && row < cues.size() ? cues.at(row) : nullptr; }
     /** The text of column in row. */
     QString text(int row, int column) const;
+    /** text(row, column) appended to out. */
+    void append_Text(int row, int column, QString &out) const;
 
     /** Sets the state row shows without telling the views; false when it showed it already. */
     bool set_State(int row, int state);
@@ -102,6 +104,8 @@ private:
      *  times' order is their texts' order; in_Order, the count of first rows that keep that
      *  order. */
     bool times_Written_Alike(int &in_Order) const;
+    /** The editable columns of a cue of type, one bit a column. */
+    quint64 editable_Columns(int type) const { return type >= 0 && type < edit_Masks.size() ? edit_Masks.at(type) : 0; }
     /** Writes the rows from on into slot_Rows. */
     void index_Rows(int from);
     /** Puts the rows in order, order[new row] being the old row; selections and other kept
@@ -119,6 +123,11 @@ private:
     QVector<int> free_Slots;
     /** The state each row shows, by row. */
     QVector<quint8> states;
+    /** The type of each row's cue as the rows were last told of it, by row: a view asks every
+     *  row's flags whenever it paints its header with every row selected. */
+    QVector<quint8> row_Types;
+    /** edit_Columns, one bit a column, by type. */
+    QVector<quint64> edit_Masks;
     /** The times of each row's cue as the rows were last told of them, by row: the cues lie
      *  apart in memory, and a sort by time and the following of the play position read every
      *  row's. */

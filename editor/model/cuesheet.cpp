@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 struct ColumnTitle {
@@ -60,14 +63,13 @@ QVariantList commonCells(const Cuedata_t &cue, const QString &kind, const QStrin
 QVariantList deviceRow(const Cuedata_t &cue)
 {
     const Devdata_t *type = cue.devices.isEmpty() ? nullptr : cue.devices.first()->devdata;
-    QStringList addresses;
-    for (const DmxDev_t *dev : cue.devices)
-        addresses << QString::number(dev->address);
+    QString addresses;
+    append_Addresses(addresses, cue);
     QString effect;
     if (type && cue.effindex >= 0 && cue.effindex < type->effects.size())
         effect = type->effects.at(cue.effindex).effectName;
     QVariantList row = commonCells(cue, QStringLiteral("Dmx"), type ? type->name : QString(),
-                                   addresses.join(','), effect);
+                                   addresses, effect);
     if (type)
         row << type->power << type->size << type->weight << type->safe;
     else
@@ -77,11 +79,10 @@ QVariantList deviceRow(const Cuedata_t &cue)
 
 QVariantList pyroRow(const Cuedata_t &cue)
 {
-    QStringList labels;
-    for (const Addr_t &a : cue.addrs)
-        labels << addr_Label(a);
+    QString labels;
+    append_Addresses(labels, cue);
     const Pyrodata_t &p = cue.pyro;
-    QVariantList row = commonCells(cue, QStringLiteral("Pyro"), p.name, labels.join(','),
+    QVariantList row = commonCells(cue, QStringLiteral("Pyro"), p.name, labels,
                                    QStringLiteral(" "));
     row << QString() << QString() << QString() << QString()
         << p.art << p.quantity << p.supplier << p.price1 << p.price2 << p.height << p.color
@@ -137,12 +138,73 @@ QStringList english_Column_Titles()
 
 QString addr_Label(const Addr_t &addr)
 {
-    return QStringLiteral("%1%2").arg(addr.ex, 2, 16, QLatin1Char('0')).arg(addr.ch & 0x0F, 1, 16).toUpper();
+    QString label;
+    append_Addr_Label(label, addr);
+    return label;
+}
+
+void append_Addr_Label(QString &text, const Addr_t &addr)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QChar digits[] = {QLatin1Char(hex[addr.ex >> 4]), QLatin1Char(hex[addr.ex & 0x0F]),
+                            QLatin1Char(hex[addr.ch & 0x0F])};
+    text.append(digits, 3);
+}
+
+void append_Addresses(QString &text, const Cuedata_t &cue)
+{
+    // Written straight into text: sorting the cue table by its addresses writes every row's.
+    bool first = true;
+    const auto separate = [&text, &first] {
+        if (!first)
+            text += QLatin1Char(',');
+        first = false;
+    };
+    if (cue.type == 1) {
+        for (const DmxDev_t *device : cue.devices) {
+            separate();
+            append_Decimal(text, device->address);
+        }
+        return;
+    }
+    for (const Addr_t &addr : cue.addrs) {
+        separate();
+        append_Addr_Label(text, addr);
+    }
 }
 
 QString seconds_Text(int ms)
 {
-    return QString::number(ms / 1000.0, 'f', 2);
+    QString text;
+    append_Seconds(text, ms);
+    return text;
+}
+
+void append_Seconds(QString &text, int ms)
+{
+    const double seconds = ms / 1000.0;
+    if (ms < 0) {
+        text += QString::number(seconds, 'f', 2);
+        return;
+    }
+    // Written from the whole milliseconds: every row of the cue table sorted by a time writes one.
+    // The double is rounded to two decimals as the number writer rounds it: half a hundredth
+    // goes up where the double stands on it or above it, down where the double fell below it.
+    int hundredths = ms / 10;
+    const int rest = ms % 10;
+    if (rest > 5 || (rest == 5 && std::fma(seconds, 1000.0, -double(ms)) >= 0))
+        ++hundredths;
+    append_Decimal(text, hundredths / 100);
+    const QChar decimals[] = {QLatin1Char('.'), QLatin1Char(char('0' + hundredths / 10 % 10)),
+                              QLatin1Char(char('0' + hundredths % 10))};
+    text.append(decimals, 3);
+}
+
+void append_Decimal(QString &text, int value)
+{
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    text += QLatin1String(digits, int(written.ptr - digits));
 }
 
 QString mode_Name(int mode)

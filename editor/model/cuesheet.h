@@ -23,7 +23,16 @@ QStringList english_Column_Titles();
 
 /** A firing address as three upper-case hexadecimal digits: module 10, channel 3 gives "0A3". */
 QString addr_Label(const Addr_t &addr);
+/** addr_Label(addr) appended to text. */
+void append_Addr_Label(QString &text, const Addr_t &addr);
+/** A cue's addresses appended to text, joined by ",": a device cue's devices' DMX start addresses
+ *  in decimal, any other cue's firing addresses as addr_Label writes them. */
+void append_Addresses(QString &text, const Cuedata_t &cue);
 /** Milliseconds as seconds with two decimals: 1500 gives "1.50". */
 QString seconds_Text(int ms);
+/** seconds_Text(ms) appended to text. */
+void append_Seconds(QString &text, int ms);
+/** value in decimal appended to text, as QString::number writes it. */
+void append_Decimal(QString &text, int value);
 /** The symbol of a cue mode 0 to 4 ("↑↑↑", "→", "←", "→←", "←→"); empty for any other mode. */
 QString mode_Name(int mode);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTime>
 
 class TestCueTable : public QObject
 {
@@ -22,11 +23,13 @@ private slots:
     void cleanup();
 
     void rows_Show_Cues();
+    void changed_Kind_Changes_Editable_Cells();
     void cell_Edits_data();
     void cell_Edits();
     void no_Editor_While_Music_Plays();
     void header_Sorts_By_Text();
-    void sort_Keeps_The_Selected_Cues();
+    void each_Column_Sorts_By_Its_Texts_data();
+    void each_Column_Sorts_By_Its_Texts();
     void time_Column_Sorts_As_Its_Texts_data();
     void time_Column_Sorts_As_Its_Texts();
     void edited_Time_Moves_Its_Row();
@@ -65,6 +68,31 @@ void TestCueTable::cleanup()
 {
     editor.reset();
     play_State = 3;
+}
+
+void TestCueTable::changed_Kind_Changes_Editable_Cells()
+{
+    Cuedata_t *cue = editor->add_Cue(0, 2000);
+    const auto editable = [&](int column) {
+        return bool(table_Cell(editor->table, editor->tab->cue_Row(cue), column).flags() & Qt::ItemIsEditable);
+    };
+    QVERIFY(editable(3));
+    QVERIFY(!editable(7) && !editable(18));
+    // The empty cue becomes a pyro cue, as a multi change makes it, and back by Undo.
+    Cuedata_t value = *cue;
+    value.type = 2;
+    value.addrs = {Addr_t{1, 1}};
+    pyro_Cue_Expand(&value);
+    QVector<Cuedata_t *> changed{cue};
+    QVector<Cuedata_t> new_Values{value};
+    QVector<Cuedata_t> old_Values{*cue};
+    emit editor->cue_Dialog->cue_Change_Sig(changed, new_Values, old_Values);
+    QCOMPARE(cell(cue, 0), QStringLiteral("Pyro"));
+    QVERIFY(editable(7) && editable(18) && editable(33));
+    QVERIFY(!editable(1));
+    editor->timeline->undo_Stack->undo();
+    QCOMPARE(cell(cue, 0), QStringLiteral("Empty"));
+    QVERIFY(!editable(7) && !editable(18));
 }
 
 bool TestCueTable::edit(const Cuedata_t *cue, int column, const QString &text)
@@ -228,34 +256,167 @@ void TestCueTable::header_Sorts_By_Text()
     QCOMPARE(cell(ten, 2), QStringLiteral("Ready"));
 }
 
-void TestCueTable::sort_Keeps_The_Selected_Cues()
+namespace {
+
+/** A cell's text as the table must show it, written here from the cue's own values. */
+QString expected_Text(const Cuedata_t &cue, int column, bool earliest)
 {
-    // Notes named in the reverse order of their times: a sort by name turns the rows round.
-    QVector<Cuedata_t *> notes;
-    for (int i = 0; i < 8; ++i) {
-        notes << editor->add_Cue(3, 1000 * (i + 1), 100);
-        notes.last()->angle = QStringLiteral("Note %1").arg(8 - i);
+    static const QStringList kinds{"Empty", "Dmx", "Pyro", "Note"};
+    static const QStringList modes{"↑↑↑", "→", "←", "→←", "←→"};
+    const auto seconds = [](int ms) { return QString::asprintf("%.2f", ms / 1000.0); };
+    switch (column) {
+    case 0:
+        return kinds.at(cue.type);
+    case 1:
+        return cue.type == 1 ? cue.devices.first()->devdata->name
+                             : cue.type == 2 ? cue.pyro.name : cue.type == 3 ? cue.angle : QStringLiteral("Empty");
+    case 2:
+        // The play line stands at 0: the first cue to come waits for it, the others are ready.
+        return earliest ? QStringLiteral("Queued") : QStringLiteral("Ready");
+    case 3:
+        return QTime(0, 0).addMSecs(cue.timecode).toString(QStringLiteral("hh:mm:ss:zzz"));
+    default:
+        break;
     }
-    emit editor->cue_Dialog->cue_Change_Table_Sig(notes);
-    QVector<Cuedata_t *> chosen{notes[1], notes[2], notes[5]};
+    if (cue.type != 1 && cue.type != 2)
+        return QString();
+    const Devdata_t *device = cue.type == 1 ? cue.devices.first()->devdata : nullptr;
+    const Pyrodata_t &article = cue.pyro;
+    QStringList addresses;
+    for (const DmxDev_t *placed : cue.devices)
+        addresses << QString::number(placed->address);
+    for (const Addr_t &addr : cue.addrs)
+        addresses << QString::asprintf("%02X%X", addr.ex, addr.ch & 15);
+    const QStringList shown{addresses.join(','), modes.at(cue.mode), device ? device->effects.at(cue.effindex).effectName : "",
+                           seconds(cue.durf), seconds(cue.prefire), seconds(cue.inter), seconds(cue.cycf),
+                           QString::number(cue.times), cue.position, cue.angle};
+    if (column < 4 + shown.size())
+        return shown.at(column - 4);
+    if (column < 18)
+        return device ? QStringList{device->power, device->size, device->weight, device->safe}.at(column - 14) : QString();
+    if (cue.type != 2)
+        return QString();
+    const QStringList details{article.art, QString::number(article.quantity), article.supplier, article.price1,
+                              article.price2, article.height, article.color, article.type, article.cal,
+                              article.fanshape, article.f_class, article.weight, article.safe, article.Group,
+                              article.note1, article.note2};
+    return details.at(column - 18);
+}
+
+} // namespace
+
+void TestCueTable::each_Column_Sorts_By_Its_Texts_data()
+{
+    QTest::addColumn<int>("column");
+    for (int column = 0; column < MyTableWidget::column_Count; ++column)
+        QTest::newRow(qPrintable(QStringLiteral("column %1").arg(column))) << column;
+}
+
+void TestCueTable::each_Column_Sorts_By_Its_Texts()
+{
+    QFETCH(int, column);
+    // Texts that sort apart from their numbers and their times ("10" before "9", "A" before "a"),
+    // some alike in a column, so that rows of equal texts keep their order.
+    const QStringList words{"10", "9", "b", "A", "", "B", "a1", "a10", "9"};
+    const QVector<int> ms{9500, 10000, 500, 100, 12340, 2000, 990, 10000};
+    const QVector<DmxDev_t *> devices{editor->place_Device(QStringLiteral("Lamp"), 12),
+                                      editor->place_Device(QStringLiteral("Jet"), 3),
+                                      editor->place_Device(QStringLiteral("beam"), 100)};
+    for (int d = 0; d < devices.size(); ++d) {
+        Devdata_t *type = devices[d]->devdata;
+        type->power = words.at(d);
+        type->size = words.at(d + 2);
+        type->weight = words.at(d + 4);
+        type->safe = words.at(8 - d);
+    }
+    // Made out of time order, of every kind.
+    const QVector<QPair<int, int>> made{{1, 61500}, {2, 2000}, {3, 4000}, {0, 9000},  {1, 1500},
+                                        {2, 300000}, {1, 45000}, {2, 7000}, {3, 3600500}, {2, 12000}};
+    QVector<Cuedata_t *> cues;
+    for (int i = 0; i < made.size(); ++i) {
+        const int type = made[i].first;
+        const auto word = [&](int field) { return words.at((i * 7 + field * 3) % words.size()); };
+        const auto time = [&](int field) { return ms.at((i * 5 + field) % ms.size()); };
+        Cuedata_t *cue = make_Cue(type, made[i].second, editor->row_Of(100 + 20 * (i % 5)),
+                                  type == 1 ? QVector<DmxDev_t *>{devices[i % 3], devices[(i + 1) % 3]} : QVector<DmxDev_t *>{},
+                                  type == 2 ? QVector<Addr_t>{{quint8(26 * i % 256), quint8(5 + i)}, {quint8(i), 15}}
+                                            : QVector<Addr_t>{});
+        cue->mode = i % 5;
+        cue->effindex = i % 2;
+        cue->durf = time(0);
+        cue->prefire = qMin(time(1), cue->timecode - 1);
+        cue->inter = time(2);
+        cue->cycf = time(3);
+        cue->times = word(0).toInt() + 1;
+        cue->position = word(1);
+        cue->angle = type == 3 ? QStringLiteral("Note %1").arg(word(2)) : word(2);
+        cue->pyro.name = word(3) + QStringLiteral(" Comet");
+        cue->pyro.quantity = i * 7 % 12;
+        int field = 4;
+        for (QString *text : {&cue->pyro.art, &cue->pyro.supplier, &cue->pyro.price1, &cue->pyro.price2,
+                              &cue->pyro.height, &cue->pyro.color, &cue->pyro.type, &cue->pyro.cal, &cue->pyro.fanshape,
+                              &cue->pyro.f_class, &cue->pyro.weight, &cue->pyro.safe, &cue->pyro.Group,
+                              &cue->pyro.note1, &cue->pyro.note2})
+            *text = word(field++);
+        cues << cue;
+    }
+    QVector<Cuedata_t *> inserted = cues;
+    emit editor->cue_Dialog->cue_Insert_Noundo_Sig(inserted);
+    QVector<Cuedata_t *> by_Time = cues;
+    std::sort(by_Time.begin(), by_Time.end(), comp_Cue_Time);
+    const auto shown_Text = [&](const Cuedata_t *cue, int in) { return expected_Text(*cue, in, cue == by_Time.first()); };
+    const auto rows_Show = [&](const QVector<Cuedata_t *> &order) {
+        for (int row = 0; row < order.size(); ++row) {
+            QCOMPARE(cell_Text(editor->table, row, 3), shown_Text(order[row], 3));
+            QCOMPARE(cell_Text(editor->table, row, column), shown_Text(order[row], column));
+        }
+    };
+    rows_Show(by_Time);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QVector<Cuedata_t *> chosen{by_Time[1], by_Time[4], by_Time[8]};
     QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, {}, cell_Rect(chosen[0], 5).center());
     for (const Cuedata_t *cue : {chosen[1], chosen[2]})
         QTest::mouseClick(editor->table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell_Rect(cue, 5).center());
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, chosen);
     int sent = 0;
     connect(editor->tab, &MyTab::cue_Select_Sig, this, [&sent] { ++sent; });
+    // The selected rows by the times they show.
+    const auto selected_Times = [&] {
+        QStringList times;
+        for (const QModelIndex &index : editor->table->selectionModel()->selectedRows())
+            times << cell_Text(editor->table, index.row(), 3);
+        times.sort();
+        return times;
+    };
+    QStringList chosen_Times;
+    for (const Cuedata_t *cue : chosen)
+        chosen_Times << shown_Text(cue, 3);
 
     QHeaderView *header = editor->table->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
-    QCOMPARE(editor->tab->cue_Row(notes[0]), notes.size() - 1);
-    QVector<Cuedata_t *> selected;
-    for (const QModelIndex &index : editor->table->selectionModel()->selectedRows())
-        selected << editor->table->cue_Model()->cue_At(index.row());
-    std::sort(selected.begin(), selected.end(), comp_Cue_Time);
-    QCOMPARE(selected, chosen);
+    const auto click_Title = [&](int title) {
+        editor->table->scrollTo(table_Cell(editor->table, editor->table->rowAt(0), title));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(title) + 5, header->height() / 2));
+    };
+    click_Title(column);
+    QCOMPARE(editor->tab->sort_Column, column);
+    QVector<Cuedata_t *> by_Text = by_Time;
+    std::stable_sort(by_Text.begin(), by_Text.end(),
+                     [&](const Cuedata_t *a, const Cuedata_t *b) { return shown_Text(a, column) < shown_Text(b, column); });
+    rows_Show(by_Text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(selected_Times(), chosen_Times);
     QCOMPARE(editor->table->selectionModel()->selectedIndexes().size(), chosen.size() * editor->table->columnCount());
-    // The timeline keeps its selection: the sort tells it nothing.
+
+    click_Title(CueTableModel::time_Column);
+    rows_Show(by_Time);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(selected_Times(), chosen_Times);
+    // The timeline keeps its selection: a sort tells it nothing.
     QCOMPARE(sent, 0);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, chosen);
 }

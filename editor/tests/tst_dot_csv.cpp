@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTranslator>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -136,6 +137,25 @@ private slots:
         QCOMPARE(seconds_Text(0), QStringLiteral("0.00"));
         QCOMPARE(mode_Name(3), QStringLiteral("→←"));
         QCOMPARE(mode_Name(7), QString());
+    }
+
+    void secondsAsTheNumberWriterRoundsThem()
+    {
+        // Half a hundredth rounds as the double it makes lies: 0.125 stands on it and goes up,
+        // 1.005 falls below it and goes down; and so on for every millisecond of two minutes and
+        // at the top of the range.
+        QCOMPARE(seconds_Text(125), QStringLiteral("0.13"));
+        QCOMPARE(seconds_Text(1005), QStringLiteral("1.00"));
+        QVector<int> times;
+        for (int ms = -1500; ms <= 120000; ++ms)
+            times << ms;
+        for (qint64 ms = std::numeric_limits<int>::max() - 1500; ms <= std::numeric_limits<int>::max(); ++ms)
+            times << int(ms);
+        for (const int ms : qAsConst(times)) {
+            const QString expected = QString::number(ms / 1000.0, 'f', 2);
+            if (seconds_Text(ms) != expected)
+                QFAIL(qPrintable(QStringLiteral("%1 ms: %2, not %3").arg(ms).arg(seconds_Text(ms), expected)));
+        }
     }
 
     void twinPath_data()
