@@ -192,6 +192,22 @@ struct CueWindow : QObject
         });
     }
 
+    /** The cost from the start of work until the events it caused have run and the window has
+     *  painted what they changed, if they changed anything on the watched widgets. */
+    template <typename Work> Cost settled(Work work)
+    {
+        QCoreApplication::processEvents();
+        return cost_of([&] {
+            work();
+            for (;;) {
+                const int before = sequence;
+                QCoreApplication::processEvents();
+                if (sequence == before)
+                    break;
+            }
+        });
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
