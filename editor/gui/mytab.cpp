@@ -96,6 +96,12 @@ void MyTab::init(CueGui *cue_Gui, MyTableWidget *table)
     font.setPixelSize(12);
     table->setFont(font);
     table->horizontalHeader()->setFont(font);
+    // The style sheet paints the grounds of the rows and titles itself and leaves them unfilled,
+    // so that every repaint of them, as a sort makes, paints the timeline and the frame under
+    // them first. Filled with the same ground after its polish, they cover their place.
+    table->ensurePolished();
+    for (QWidget *ground : {table->viewport(), table->horizontalHeader()->viewport(), table->verticalHeader()->viewport()})
+        ground->setAutoFillBackground(true);
 }
 
 void MyTab::retranslate()
