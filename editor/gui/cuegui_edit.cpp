@@ -108,6 +108,11 @@ void CueGui::toggle_Selected(const QVector<Cuedata_t *> &cues)
     QVector<Cuedata_t *> let_Go;
     for (Cuedata_t *cue : cues)
         (is_Selected(cue) ? let_Go : chosen).append(cue);
+    toggle_Selected(chosen, let_Go);
+}
+
+void CueGui::toggle_Selected(const QVector<Cuedata_t *> &chosen, const QVector<Cuedata_t *> &let_Go)
+{
     select_Cues_Marks(let_Go, false);
     select_Cues_Marks(chosen, true);
     if (!let_Go.isEmpty())
@@ -148,7 +153,9 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
         clear_Selection();
     QCPAxis *time = cue_Time_Axis();
     QCPAxis *value = cue_Value_Axis();
-    QVector<Cuedata_t *> inside;
+    // The cues inside, told apart by their marks' selection as the walk reads them.
+    QVector<Cuedata_t *> chosen;
+    QVector<Cuedata_t *> let_Go;
     // The cues and their marks lie apart in memory: each is asked for some cues ahead, the cue
     // twice as far as its mark, so that the reads of many overlap instead of waiting in turn.
     constexpr int ahead = 8;
@@ -157,15 +164,18 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
     for (int i = 0; i < count; ++i) {
         if (i + 2 * ahead < count)
             __builtin_prefetch(&cues[i + 2 * ahead]->mark);
-        if (i + ahead < count)
-            __builtin_prefetch(&cues[i + ahead]->mark->left);
+        if (i + ahead < count) {
+            const CueMark *ahead_Mark = cues[i + ahead]->mark;
+            __builtin_prefetch(&ahead_Mark->left);
+            ahead_Mark->prefetch_For_Move();
+        }
         const CueMark *mark = cues[i]->mark;
         const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
                         QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
         if (rect.contains(box))
-            inside.append(cues[i]);
+            (mark->selected ? let_Go : chosen).append(cues[i]);
     }
-    toggle_Selected(inside);
+    toggle_Selected(chosen, let_Go);
     // The rectangle, on the unselected marks' layer, is taken off the screen whether or not the
     // selection changed: with those marks where they changed, or alone.
     if (!main_Marks->picture_Stale())
