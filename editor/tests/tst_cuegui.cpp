@@ -915,6 +915,8 @@ void TestCueGui::dense_View_Paints_As_Whole_Marks_data()
     QTest::newRow("many marks, replot after every third moved") << 12000 << 3 << 0 << false;
     QTest::newRow("many marks, placed anew as the view moved onto them") << 12000 << 0 << 0 << true;
     QTest::newRow("many marks moved, then the view") << 12000 << 3 << 0 << true;
+    QTest::newRow("many marks selected, over unselected ones") << 12000 << 0 << 1000 << false;
+    QTest::newRow("many marks selected, placed anew as the view moved onto them") << 12000 << 0 << 1000 << true;
 }
 
 void TestCueGui::dense_View_Paints_As_Whole_Marks()

@@ -70,20 +70,27 @@ QRect SeenMarks::cover_Bounds(const MarkPixels &pixels, bool selected, const Mar
     return QRect(QPoint(left, top), QPoint(std::max(right, box.right()), std::max(bottom, box.bottom())));
 }
 
-bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const
+bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, bool selected, const MarkPlacement &place,
+                              const QRect &clip) const
 {
     // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
     // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
-    // are trimmed to what is seen.
+    // are trimmed to what is seen. A selected mark's two-pixel pen draws each piece within the
+    // pixels of the one-pixel pen's grown by one on every side (cover_Bounds()).
+    const int grown = selected ? 1 : 0;
+    const auto hidden = [&](const QRect &pixels_Of) {
+        return cover.hides(pixels_Of.adjusted(-grown, -grown, grown, grown));
+    };
     const int time = pixels.time_In_Cue_Area;
     const int strip_Time = pixels.time_In_Strip;
     const int strip_End = pixels.end_In_Strip;
-    return cover.hides(pixels_Spanned(QPoint(time, place.strip_Bottom_Row_In_Cue_Area), QPoint(time, pixels.top))) &&
-           cover.hides(pixels_Spanned(QPoint(strip_Time, place.strip_Bottom_Row_In_Strip),
-                                      QPoint(strip_Time, place.strip_Top_Row_In_Strip))) &&
-           cover.hides(pixels_Spanned(QPoint(strip_Time, pixels.bar), QPoint(strip_End, pixels.bar))) &&
-           cover.hides(pixels_Spanned(QPoint(strip_End, pixels.end_From), QPoint(strip_End, pixels.end_To))) &&
-           cover.hides(pixels_Shared(box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom)), clip));
+    const QRect box = box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom));
+    return hidden(pixels_Spanned(QPoint(time, place.strip_Bottom_Row_In_Cue_Area), QPoint(time, pixels.top))) &&
+           hidden(pixels_Spanned(QPoint(strip_Time, place.strip_Bottom_Row_In_Strip),
+                                 QPoint(strip_Time, place.strip_Top_Row_In_Strip))) &&
+           hidden(pixels_Spanned(QPoint(strip_Time, pixels.bar), QPoint(strip_End, pixels.bar))) &&
+           hidden(pixels_Spanned(QPoint(strip_End, pixels.end_From), QPoint(strip_End, pixels.end_To))) &&
+           cover.hides(pixels_Shared(box.adjusted(-grown, -grown, grown, grown), clip));
 }
 
 void SeenMarks::leave_Out_Painted_Over(SeenMark &seen)
@@ -198,7 +205,7 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
         const bool hidden = (damaged_Only && !damage->meets(test.bounds)) ||
                             (leave_Out_Pieces &&
                              (cover.hides(test.bounds) ||
-                              (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip))));
+                              pieces_Hidden(walked[near[std::size_t(at)]].pixels, test.selected, place, clip)));
         const bool label_Shown = !dense || kept_Labels.keep(test.label);
         if (hidden && !label_Shown)
             continue;
