@@ -70,27 +70,31 @@ QRect SeenMarks::cover_Bounds(const MarkPixels &pixels, bool selected, const Mar
     return QRect(QPoint(left, top), QPoint(std::max(right, box.right()), std::max(bottom, box.bottom())));
 }
 
-bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, bool selected, const MarkPlacement &place,
-                              const QRect &clip) const
+QRect SeenMarks::selected_Bounds(const MarkCoordinates &at, const MarkPlacement &place)
+{
+    // The two-pixel pen draws a place at the pixels either side of its nearest pixel edge: the
+    // pixels of every line and of the box's outline lie within these, and no more. Grown from
+    // the one-pixel pen's, they would take in pixels that later marks mostly leave open.
+    const auto [left, right] = std::minmax({at.time_In_Cue_Area, at.time_In_Strip, at.end_In_Strip, at.left, at.end});
+    const auto [top, bottom] = std::minmax({place.strip_Bottom_In_Cue_Area, place.strip_Bottom_In_Strip,
+                                            place.strip_Top_In_Strip, at.top, at.bottom, at.bar, at.end_From, at.end_To});
+    return QRect(QPoint(qRound(left) - 1, qRound(top) - 1), QPoint(qRound(right), qRound(bottom)));
+}
+
+bool SeenMarks::pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const
 {
     // The lines first: one column or row each, the cheapest to test. The box's bounds are tested,
     // not its traced outline: a box whose bounds hold a corner left open is drawn, and its pieces
-    // are trimmed to what is seen. A selected mark's two-pixel pen draws each piece within the
-    // pixels of the one-pixel pen's grown by one on every side (cover_Bounds()).
-    const int grown = selected ? 1 : 0;
-    const auto hidden = [&](const QRect &pixels_Of) {
-        return cover.hides(pixels_Of.adjusted(-grown, -grown, grown, grown));
-    };
+    // are trimmed to what is seen.
     const int time = pixels.time_In_Cue_Area;
     const int strip_Time = pixels.time_In_Strip;
     const int strip_End = pixels.end_In_Strip;
-    const QRect box = box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom));
-    return hidden(pixels_Spanned(QPoint(time, place.strip_Bottom_Row_In_Cue_Area), QPoint(time, pixels.top))) &&
-           hidden(pixels_Spanned(QPoint(strip_Time, place.strip_Bottom_Row_In_Strip),
-                                 QPoint(strip_Time, place.strip_Top_Row_In_Strip))) &&
-           hidden(pixels_Spanned(QPoint(strip_Time, pixels.bar), QPoint(strip_End, pixels.bar))) &&
-           hidden(pixels_Spanned(QPoint(strip_End, pixels.end_From), QPoint(strip_End, pixels.end_To))) &&
-           cover.hides(pixels_Shared(box.adjusted(-grown, -grown, grown, grown), clip));
+    return cover.hides(pixels_Spanned(QPoint(time, place.strip_Bottom_Row_In_Cue_Area), QPoint(time, pixels.top))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_Time, place.strip_Bottom_Row_In_Strip),
+                                      QPoint(strip_Time, place.strip_Top_Row_In_Strip))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_Time, pixels.bar), QPoint(strip_End, pixels.bar))) &&
+           cover.hides(pixels_Spanned(QPoint(strip_End, pixels.end_From), QPoint(strip_End, pixels.end_To))) &&
+           cover.hides(pixels_Shared(box_Pixel_Bounds(QPoint(pixels.left, pixels.top), QPoint(pixels.end, pixels.bottom)), clip));
 }
 
 void SeenMarks::leave_Out_Painted_Over(SeenMark &seen)
@@ -131,7 +135,8 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
             // Away from the visible span only a long label can still reach into view.
             test.in_View = (mark.end >= view.lower && mark.left <= view.upper) || test.label.intersects(cue_View);
             test.selected = mark.selected;
-            test.bounds = cover_Bounds(pixels, mark.selected, place);
+            test.bounds = mark.selected ? selected_Bounds(place.coordinates_Of(mark), place)
+                                        : cover_Bounds(pixels, false, place);
             if (kept.unpainted && pieces != PiecesFound::Every) {
                 if (pieces == PiecesFound::Damaged)
                     marks.damage().add(test.bounds);
@@ -205,7 +210,7 @@ void SeenMarks::find(const std::vector<int> &near, LayerMarks &marks, const Mark
         const bool hidden = (damaged_Only && !damage->meets(test.bounds)) ||
                             (leave_Out_Pieces &&
                              (cover.hides(test.bounds) ||
-                              pieces_Hidden(walked[near[std::size_t(at)]].pixels, test.selected, place, clip)));
+                              (!test.selected && pieces_Hidden(walked[near[std::size_t(at)]].pixels, place, clip))));
         const bool label_Shown = !dense || kept_Labels.keep(test.label);
         if (hidden && !label_Shown)
             continue;

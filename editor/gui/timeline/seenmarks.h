@@ -77,6 +77,9 @@ public:
     /** The pixels that hold every pixel the mark at pixels paints, selected or not: where the
      *  cover hides them, it hides the mark. */
     static QRect cover_Bounds(const MarkPixels &pixels, bool selected, const MarkPlacement &place);
+    /** The pixels that hold every pixel a selected mark at coordinates at paints, and no more
+     *  beyond its pieces' bounds. */
+    static QRect selected_Bounds(const MarkCoordinates &at, const MarkPlacement &place);
 
 private:
     /** The pieces of seen's mark at coordinates at, selected or not, placed by place on a
@@ -89,9 +92,9 @@ private:
      *  Tells the marks' changes as pieces says. */
     void gather_Tests(const std::vector<int> &near, LayerMarks &marks, const MarkPlacement &place,
                       const QCPRange &view, const QRect &cue_View, PiecesFound pieces);
-    /** Whether the cover hides each of the pieces of a mark at pixels, selected or not, its box
+    /** Whether the cover hides each of the pieces of an unselected mark at pixels, its box
      *  clipped to clip, tested one by one. */
-    bool pieces_Hidden(const MarkPixels &pixels, bool selected, const MarkPlacement &place, const QRect &clip) const;
+    bool pieces_Hidden(const MarkPixels &pixels, const MarkPlacement &place, const QRect &clip) const;
     /** Empties the pieces of seen that later opaque pieces cover whole and trims the rows
      *  they cover at a piece's ends; the later seen marks' pieces are in the cover, and this
      *  mark's opaque pieces join it. Plot pixels are device pixels. */
