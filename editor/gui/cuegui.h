@@ -236,8 +236,9 @@ private:
     /** Adds each of cues to the selection or takes it out, as it was not or was selected: the
      *  selection keeps its order, the cues added follow in the order of cues. */
     void toggle_Selected(const QVector<Cuedata_t *> &cues);
-    /** toggle_Selected() of cues already told apart: chosen, not selected, and let_Go, selected. */
-    void toggle_Selected(const QVector<Cuedata_t *> &chosen, const QVector<Cuedata_t *> &let_Go);
+    /** The selection list, once the marks of chosen were selected and those of let_Go let go:
+     *  it keeps its order, chosen follow in their order. */
+    void list_Toggled(const QVector<Cuedata_t *> &chosen, const QVector<Cuedata_t *> &let_Go);
     void send_Selection();
     void select_All();
     void add_Empty_Cue();

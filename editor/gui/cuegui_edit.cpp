@@ -108,13 +108,13 @@ void CueGui::toggle_Selected(const QVector<Cuedata_t *> &cues)
     QVector<Cuedata_t *> let_Go;
     for (Cuedata_t *cue : cues)
         (is_Selected(cue) ? let_Go : chosen).append(cue);
-    toggle_Selected(chosen, let_Go);
-}
-
-void CueGui::toggle_Selected(const QVector<Cuedata_t *> &chosen, const QVector<Cuedata_t *> &let_Go)
-{
     select_Cues_Marks(let_Go, false);
     select_Cues_Marks(chosen, true);
+    list_Toggled(chosen, let_Go);
+}
+
+void CueGui::list_Toggled(const QVector<Cuedata_t *> &chosen, const QVector<Cuedata_t *> &let_Go)
+{
     if (!let_Go.isEmpty())
         sele_Cue_List->erase(std::remove_if(sele_Cue_List->begin(), sele_Cue_List->end(),
                                             [](const Cuedata_t *cue) { return !is_Selected(cue); }),
@@ -153,7 +153,7 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
         clear_Selection();
     QCPAxis *time = cue_Time_Axis();
     QCPAxis *value = cue_Value_Axis();
-    // The cues inside, told apart by their marks' selection as the walk reads them.
+    // Each cue inside changes its selection as the walk reads its mark, while the mark is at hand.
     QVector<Cuedata_t *> chosen;
     QVector<Cuedata_t *> let_Go;
     // The cues and their marks lie apart in memory: each is asked for some cues ahead, the cue
@@ -169,13 +169,15 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
             __builtin_prefetch(&ahead_Mark->left);
             ahead_Mark->prefetch_For_Move();
         }
-        const CueMark *mark = cues[i]->mark;
+        CueMark *mark = cues[i]->mark;
         const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
                         QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
-        if (rect.contains(box))
-            (mark->selected ? let_Go : chosen).append(cues[i]);
+        if (!rect.contains(box))
+            continue;
+        (mark->selected ? let_Go : chosen).append(cues[i]);
+        select_Mark(mark, !mark->selected);
     }
-    toggle_Selected(chosen, let_Go);
+    list_Toggled(chosen, let_Go);
     // The rectangle, on the unselected marks' layer, is taken off the screen whether or not the
     // selection changed: with those marks where they changed, or alone.
     if (!main_Marks->picture_Stale())
