@@ -10,6 +10,7 @@
 #include "model/messagepresenter.h"
 #include "model/timeformat.h"
 #include "model/xmltext.h"
+#include "timeline/axispixels.h"
 #include "timeline/cuelayer.h"
 
 #include <QApplication>
@@ -151,8 +152,9 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
 {
     if (!modifier_Held(Qt::ControlModifier))
         clear_Selection();
-    QCPAxis *time = cue_Time_Axis();
-    QCPAxis *value = cue_Value_Axis();
+    // The axes read once for the walk over every cue, as a replot reads them.
+    const AxisPixels time(cue_Time_Axis());
+    const AxisPixels value(cue_Value_Axis());
     // Each cue inside changes its selection as the walk reads its mark, while the mark is at hand.
     QVector<Cuedata_t *> chosen;
     QVector<Cuedata_t *> let_Go;
@@ -170,8 +172,8 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
             ahead_Mark->prefetch_For_Move();
         }
         CueMark *mark = cues[i]->mark;
-        const QRect box(QPointF(time->coordToPixel(mark->left), value->coordToPixel(mark->top)).toPoint(),
-                        QPointF(time->coordToPixel(mark->end), value->coordToPixel(mark->bottom)).toPoint());
+        const QRect box(QPointF(time(mark->left), value(mark->top)).toPoint(),
+                        QPointF(time(mark->end), value(mark->bottom)).toPoint());
         if (!rect.contains(box))
             continue;
         (mark->selected ? let_Go : chosen).append(cues[i]);
