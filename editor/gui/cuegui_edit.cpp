@@ -166,11 +166,8 @@ void CueGui::select_In_Rect(const QRect &rect, QMouseEvent *)
     for (int i = 0; i < count; ++i) {
         if (i + 2 * ahead < count)
             __builtin_prefetch(&cues[i + 2 * ahead]->mark);
-        if (i + ahead < count) {
-            const CueMark *ahead_Mark = cues[i + ahead]->mark;
-            __builtin_prefetch(&ahead_Mark->left);
-            ahead_Mark->prefetch_For_Move();
-        }
+        if (i + ahead < count)
+            cues[i + ahead]->mark->prefetch_For_Move();
         CueMark *mark = cues[i]->mark;
         const QRect box(QPointF(time(mark->left), value(mark->top)).toPoint(),
                         QPointF(time(mark->end), value(mark->bottom)).toPoint());

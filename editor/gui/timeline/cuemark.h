@@ -24,26 +24,36 @@ template <typename Box> double label_Value_Of(const Box &box)
 /** The drawing of one cue, in plot coordinates: times in seconds, the box's top and bottom in
  *  cue-area units, the span bar's values in waveform-strip units. Owned by the timeline alone;
  *  layers only refer to it. */
-struct CueMark
+struct alignas(64) CueMark
 {
     /** What a point of the plot hits of a mark, in the order they are drawn. */
     enum Part { Line1, Line2, Box, Line3, Line4, Label, Part_Count };
 
+    // A rubber band reads every mark's box and selection and moves the marks it takes in onto
+    // another layer: what it reads and writes shares the mark's first cache line.
     Cuedata_t *cue = nullptr;
     double left = 0;      ///< the box's left edge: the firing start
-    double time = 0;      ///< the time code: line1, line2 and the span bar start here
     double end = 0;       ///< the box's right edge, the span bar's end and the end mark
     double top = 0;       ///< also where line1 meets the box
     double bottom = 0;
+    bool selected = false;
+
+private:
+    friend class LayerMarks;
+    int place = 0;  ///< of its entry on its layer
+    CueLayer *owner = nullptr;
+    quint64 arrival = 0;
+
+public:
+    double time = 0;      ///< the time code: line1, line2 and the span bar start here
     double bar = 0;       ///< strip value of the span bar (line3)
     double end_From = 0;  ///< strip values of the end mark (line4)
     double end_To = 0;
+    /** The label's size in pixels, measured whenever text is set. */
+    QSize text_Size{0, 0};
     QColor colour;
     QColor fill;
     QString text;
-    bool selected = false;
-    /** The label's size in pixels, measured whenever text is set. */
-    QSize text_Size{0, 0};
 
     /** Where the label's centre stands. */
     double label_Key() const { return label_Key_Of(*this); }
@@ -57,17 +67,7 @@ struct CueMark
         __builtin_prefetch(&colour);
         __builtin_prefetch(&selected);
     }
-    /** Asks ahead for what a move onto another layer reads of the mark: its selection and its
-     *  layer's bookkeeping. */
-    void prefetch_For_Move() const
-    {
-        __builtin_prefetch(&selected);
-        __builtin_prefetch(&arrival);
-    }
-
-private:
-    friend class LayerMarks;
-    CueLayer *owner = nullptr;
-    int place = 0;  ///< of its entry on its layer
-    quint64 arrival = 0;
+    /** Asks ahead for what a move onto another layer reads and writes of the mark: its box, its
+     *  selection and its layer's bookkeeping, on its first line. */
+    void prefetch_For_Move() const { __builtin_prefetch(this); }
 };
