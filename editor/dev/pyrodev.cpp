@@ -11,16 +11,19 @@
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 #include "model/openfile.h"
+#include "shell/deletebeside.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -217,8 +220,28 @@ PyroDev::PyroDev(QWidget *parent)
 PyroDev::~PyroDev()
 {
     qDeleteAll(pyro_List);
-    qDeleteAll(addr_Use);
+    // The show's address uses and the address table's cells that name them, thousands in a large
+    // show, are freed beside the window going away. The table, made after this dialog, is still
+    // there; its model tells no view of the cells taken.
+    delete_Beside(std::exchange(addr_Use, {}));
+    if (pyro_Table) {
+        QVector<QTableWidgetItem *> cells;
+        const QSignalBlocker quiet(pyro_Table->model());
+        for (int row = 0; row < pyro_Table->rowCount(); ++row) {
+            for (int column = 0; column < pyro_Table->columnCount(); ++column)
+                if (QTableWidgetItem *cell = pyro_Table->takeItem(row, column))
+                    cells.append(cell);
+            if (QTableWidgetItem *module = pyro_Table->takeVerticalHeaderItem(row))
+                cells.append(module);
+        }
+        delete_Beside(std::move(cells));
+    }
     delete ui;
+}
+
+QTableWidget *PyroDev::show_Table() const
+{
+    return pyro_Table;
 }
 
 void PyroDev::init(QAction *openLibAction, QTreeWidget *tree, QTableWidget *table, QTabWidget *tabs,

@@ -3,6 +3,7 @@
 #include "model/records.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -79,7 +80,7 @@ public:
     /** Position of the first article called name, or -1. */
     int find_Pyro(const QString &name) const;
     /** The show's address table handed in by init. */
-    QTableWidget *show_Table() const { return pyro_Table; }
+    QTableWidget *show_Table() const;
     /** True when created or changed articles have not been exported yet. */
     bool has_Unsaved() const { return !unsaved_Pyro.isEmpty(); }
 
@@ -148,7 +149,7 @@ private:
     /** Appends the articles of the workbook named by pyro_Lib_Path; false when it gave none. */
     bool load_Lib();
 
-    QTableWidget *pyro_Table = nullptr;
+    QPointer<QTableWidget> pyro_Table;
     QTreeWidget *pyro_Tree = nullptr;
     QTabWidget *dev_Tab = nullptr;
     const bool *auto_Window = nullptr;

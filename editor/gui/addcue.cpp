@@ -4,7 +4,7 @@
 #include "formcells.h"
 #include "adddev.h"
 #include "addnote.h"
-#include "deletebeside.h"
+#include "shell/deletebeside.h"
 #include "addpyro.h"
 #include "dev/dmxbase.h"
 #include "dev/dmxdev.h"

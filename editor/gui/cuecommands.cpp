@@ -1,6 +1,6 @@
 #include "cuecommands.h"
 
-#include "deletebeside.h"
+#include "shell/deletebeside.h"
 #include "dogui.h"
 
 CueCommand::CueCommand(DoGui *do_Gui)

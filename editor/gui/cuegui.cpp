@@ -4,7 +4,7 @@
 #include "addpyro.h"
 #include "buttonstyle.h"
 #include "cuecommands.h"
-#include "deletebeside.h"
+#include "shell/deletebeside.h"
 #include "dogui.h"
 #include "model/cueexpand.h"
 #include "model/timeformat.h"
@@ -173,9 +173,7 @@ CueGui::~CueGui()
 {
     // The timeline owns every mark, each on one of its layers until it is buried; the layers
     // only refer to them and go first, so that nothing is left that could read a deleted mark.
-    constexpr double all_Time = std::numeric_limits<double>::infinity();
-    const QVector<CueMark *> drawn = main_Marks->marks_Between(-all_Time, all_Time) +
-                                     selected_Marks->marks_Between(-all_Time, all_Time);
+    const QVector<CueMark *> drawn = main_Marks->every_Mark() + selected_Marks->every_Mark();
     delete main_Marks;
     delete selected_Marks;
     delete_Beside(drawn);

@@ -116,6 +116,16 @@ QVector<CueMark *> CueLayer::marks_Between(double from, double to)
     return found;
 }
 
+QVector<CueMark *> CueLayer::every_Mark() const
+{
+    QVector<CueMark *> every;
+    every.reserve(mark_Count());
+    for (int position = 0; position < marks.size(); ++position)
+        if (!marks.is_Gone(position))
+            every.append(marks.at(position).mark);
+    return every;
+}
+
 MarkPlacement CueLayer::placement() const
 {
     return MarkPlacement::of(strip_Time, strip_Value, cue_Time, cue_Value);

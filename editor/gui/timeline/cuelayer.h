@@ -82,6 +82,8 @@ public:
     /** The marks whose span from the firing start to the end reaches into [from, to] seconds,
      *  in drawing order. */
     QVector<CueMark *> marks_Between(double from, double to);
+    /** Every mark on the layer, in drawing order, without looking at their times. */
+    QVector<CueMark *> every_Mark() const;
     int mark_Count() const { return marks.size() - marks.gone_Count(); }
 
     /** The pixel rectangle of mark's label. */

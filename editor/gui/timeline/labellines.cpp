@@ -1,6 +1,6 @@
 #include "labellines.h"
 
-#include "gui/deletebeside.h"
+#include "shell/deletebeside.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
