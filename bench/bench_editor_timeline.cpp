@@ -5,11 +5,14 @@
 // the machine does meanwhile weighs on both alike. Each figure is the wall time with the processor
 // time of the whole process beside it (the painter shares its work with helper threads).
 //
-// BM_First_View: a designer's first steps after Open Project against the same steps warm, at 10,000
-// and 50,000 cues. Each sample is a process of its own (this program, started with --first-view), in
-// which nothing is warmed before the show opens but the empty windows' own paint: the first paint of
-// the whole show (goal: at most 2 x a warm whole-show replot), the first wheel step into it (at most
-// 1.5 x a warm step) and the first Ctrl+A (at most 1.5 x a warm Ctrl+A).
+// BM_First_View: a designer's first steps after the program's start against the same steps warm,
+// at 10,000 and 50,000 cues. Each sample is a process of its own (this program, started with
+// --first-view), in which nothing is warmed before the show opens but the window's own start, as a
+// user's program starts: Open Project until painted (its first paint), the first paint of the whole
+// show (goal: at most 2 x a warm whole-show replot), the first wheel step into it (at most 1.5 x a
+// warm step) and the first Ctrl+A (at most 1.5 x a warm Ctrl+A). The floor of each first is the same
+// step warm in the same process: Open Project of the same show again, a replot placing every mark
+// anew, a wheel step from the whole show, a Ctrl+A after a click that selects one cue.
 // BM_Full_Replot: a full replot (the view moved by seven and a half pixel columns, so that every mark
 // and label is placed anew) with the whole show and with one minute in view, at 5,000 and 50,000
 // cues, and a replot that changes nothing.
@@ -35,6 +38,8 @@ constexpr int show_Ms = 3'600'000;
 constexpr int runs = 21;
 /** Fresh processes of BM_First_View at each count of cues. */
 constexpr int first_View_Samples = 5;
+/** Warm runs of Open Project in each of them: each is as long as the first. */
+constexpr int warm_Opens = 3;
 const char first_View_Flag[] = "--first-view";
 
 void report(const char *what, int cues, const Alternated &figure, double goal = 0)
@@ -71,63 +76,55 @@ Cost wheel_In(CueWindow &editor)
 Cost select_All(CueWindow &editor)
 {
     const QPoint near_The_End = editor.cue_Point(0.99, 300);
-    const auto click = [&] {
+    editor.painted([&] {
         editor.mouse(QEvent::MouseButtonPress, near_The_End, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         editor.mouse(QEvent::MouseButtonRelease, near_The_End, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    };
-    const auto select = [&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); };
-    // In the window without cues neither has anything to paint: its floor is their events' own work.
-    if (editor.cue_Dialog->cue_List.isEmpty()) {
-        click();
-        return cost_of([&select] {
-            select();
-            QCoreApplication::processEvents();
-        });
-    }
-    editor.painted(click);
-    return editor.painted(select);
+    });
+    return editor.painted([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
 }
 
 /** The figures of one fresh process of BM_First_View, in the order it prints them, each wall and
- *  processor time: the first of each step, then the medians of the same warm, alternated with the
- *  same step in a window without cues. */
+ *  processor time: the first of each step and the median of the same step warm. */
 struct FirstSteps {
-    Cost open, first_View, warm_View, view_Floor, first_Wheel, warm_Wheel, wheel_Floor, first_Select, warm_Select,
-        select_Floor;
+    Cost open, warm_Open, first_View, warm_View, first_Wheel, warm_Wheel, first_Select, warm_Select;
 };
 constexpr int first_Step_Figures = int(sizeof(FirstSteps) / sizeof(double));
+
+/** Median of runs of step. */
+template <typename Step> Cost warm(Step step)
+{
+    Costs costs;
+    for (int run = 0; run < runs; ++run)
+        costs.add(step());
+    return costs.median();
+}
 
 /** The child of BM_First_View: the steps after Open Project of a show of cues, the first of each,
  *  then the same warm. Prints FirstSteps' figures in one line. */
 int first_Steps(int cues)
 {
-    // The window made last answers the file dialog: the show's.
-    EmptyWindow empty;
     CueWindow editor;
     FirstSteps steps{};
+    editor.write_Show(cues, show_Ms);
+    steps.open = editor.open_Written();
+    // Open Project of the same show again, the open show's place taken (its changes, none, let go),
+    // warm: a few runs, each as long as the first.
+    Costs opens;
+    for (int run = 0; run < warm_Opens; ++run)
+        opens.add(editor.open_Written());
+    steps.warm_Open = opens.median();
     // The project opens with its first five seconds in view; the designer then looks at the
     // whole show, steps into it with the wheel and selects every cue.
-    steps.open = editor.open_Show(cues, show_Ms);
     steps.first_View = editor.painted([&editor] {
         editor.timeline->xAxis->setRange(0, show_Ms / 1000.0);
         editor.timeline->replot();
     });
-    Alternated view, wheel, select;
-    for (int run = 0; run < runs; ++run)
-        view.run([&editor] { return editor.replot_Anew(); }, [&empty] { return empty.replot_Anew(); });
+    steps.warm_View = warm([&editor] { return editor.replot_Anew(); });
     steps.first_Wheel = wheel_In(editor);
-    for (int run = 0; run < runs; ++run)
-        wheel.run([&editor] { return wheel_In(editor); }, [&empty] { return wheel_In(empty); });
+    steps.warm_Wheel = warm([&editor] { return wheel_In(editor); });
     editor.view_Whole_Show();
     steps.first_Select = editor.painted([&editor] { editor.key(Qt::Key_A, Qt::ControlModifier); });
-    for (int run = 0; run < runs; ++run)
-        select.run([&editor] { return select_All(editor); }, [&empty] { return select_All(empty); });
-    steps.warm_View = view.action.median();
-    steps.view_Floor = view.floor.median();
-    steps.warm_Wheel = wheel.action.median();
-    steps.wheel_Floor = wheel.floor.median();
-    steps.warm_Select = select.action.median();
-    steps.select_Floor = select.floor.median();
+    steps.warm_Select = warm([&editor] { return select_All(editor); });
     const double *figure = &steps.open.wall_ms;
     for (int i = 0; i < first_Step_Figures; ++i)
         std::printf("%.3f ", figure[i]);
@@ -149,23 +146,29 @@ QByteArray cost_Text(const Cost &cost)
     return QStringLiteral("%1 ms, CPU %2 ms").arg(cost.wall_ms, 0, 'f', 1).arg(cost.cpu_ms, 0, 'f', 1).toUtf8();
 }
 
-/** "first 9.1 ms, CPU 9.3 ms against 5.2 ms, CPU 5.9 ms warm (...), ratio 1.75 (1.61-1.90); goal 2":
- *  the medians over the samples, and the median and range of each sample's own ratio. */
+/** "first 9.1 ms, CPU 9.3 ms against 5.2 ms, CPU 5.9 ms warm (...); each process's first against
+ *  warm: median 1.75, 1.61-1.90, CPU 1.80, 1.70-1.95; goal 2": the medians over the samples, and the
+ *  median and range of each sample's own ratios. */
 void report_First(const char *what, int cues, const QVector<FirstSteps> &samples, Cost FirstSteps::*first,
-                  Cost FirstSteps::*warm, Cost FirstSteps::*floor, double goal)
+                  Cost FirstSteps::*warm, double goal)
 {
-    QVector<double> ratios;
-    for (const FirstSteps &sample : samples)
+    QVector<double> ratios, cpu_Ratios;
+    for (const FirstSteps &sample : samples) {
         ratios.append((sample.*first).wall_ms / (sample.*warm).wall_ms);
+        cpu_Ratios.append((sample.*first).cpu_ms / (sample.*warm).cpu_ms);
+    }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("%s, %d cues: %s against %s warm (medians of %d fresh processes; the warm ones alternated with "
-                "their floor in a window without cues, %s; %s); each process's first against warm: median %.2f, "
-                "%.2f-%.2f; goal %.1f)\n",
+    std::sort(cpu_Ratios.begin(), cpu_Ratios.end());
+    std::printf("%s, %d cues: first %s against %s warm, the same step in the same process (medians of %d fresh "
+                "processes, each warm figure the median of %d runs); each process's first against warm: median "
+                "%.2f, %.2f-%.2f, CPU %.2f, %.2f-%.2f",
                 what, cues, cost_Text(median_Over(samples, first)).constData(),
-                cost_Text(median_Over(samples, warm)).constData(), int(samples.size()),
-                cost_Text(median_Over(samples, floor)).constData(),
-                ratio_Text(median_Over(samples, warm), median_Over(samples, floor)).constData(),
-                ratios.at(ratios.size() / 2), ratios.first(), ratios.last(), goal);
+                cost_Text(median_Over(samples, warm)).constData(), int(samples.size()), runs,
+                ratios.at(ratios.size() / 2), ratios.first(), ratios.last(), cpu_Ratios.at(cpu_Ratios.size() / 2),
+                cpu_Ratios.first(), cpu_Ratios.last());
+    if (goal > 0)
+        std::printf("; goal %.1f", goal);
+    std::printf("\n");
 }
 
 void BM_First_View(benchmark::State &state)
@@ -189,14 +192,12 @@ void BM_First_View(benchmark::State &state)
                 *figure++ = value.toDouble();
             samples.append(steps);
         }
-        std::printf("after Open Project, %d cues: Open Project until painted %s (medians of %d fresh processes)\n", cues,
-                    cost_Text(median_Over(samples, &FirstSteps::open)).constData(), int(samples.size()));
-        report_First("the first whole-show paint after Open Project", cues, samples, &FirstSteps::first_View,
-                     &FirstSteps::warm_View, &FirstSteps::view_Floor, 2);
+        report_First("Open Project until painted", cues, samples, &FirstSteps::open, &FirstSteps::warm_Open, 0);
+        report_First("the first paint of the whole show", cues, samples, &FirstSteps::first_View,
+                     &FirstSteps::warm_View, 2);
         report_First("the first wheel step into the whole show", cues, samples, &FirstSteps::first_Wheel,
-                     &FirstSteps::warm_Wheel, &FirstSteps::wheel_Floor, 1.5);
-        report_First("the first Ctrl+A", cues, samples, &FirstSteps::first_Select, &FirstSteps::warm_Select,
-                     &FirstSteps::select_Floor, 1.5);
+                     &FirstSteps::warm_Wheel, 1.5);
+        report_First("the first Ctrl+A", cues, samples, &FirstSteps::first_Select, &FirstSteps::warm_Select, 1.5);
         state.counters["first_view_ms"] = median_Over(samples, &FirstSteps::first_View).wall_ms;
         state.counters["warm_view_ms"] = median_Over(samples, &FirstSteps::warm_View).wall_ms;
     }

@@ -80,13 +80,24 @@ struct CueWindow : QObject
      *  lie on the rows the project writes (show_project::write). */
     Cost open_Show(int count, int show_Ms, int rows = show_project::default_Rows)
     {
+        write_Show(count, show_Ms, rows);
+        return open_Written();
+    }
+    /** Writes the project open_Written opens, of count cues over show_Ms. */
+    void write_Show(int count, int show_Ms, int rows = show_project::default_Rows)
+    {
         this->show_Ms = show_Ms;
+        written_Count = count;
         const QString path = project_Folder.filePath(QStringLiteral("show.pro"));
         show_project::write(path, count, show_Ms, rows);
         picker.answer = path;
+    }
+    /** Open Project of the project write_Show wrote, until the window has painted it. */
+    Cost open_Written()
+    {
         const Cost cost = painted([this] { window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger(); });
-        if (cue_Dialog->cue_List.size() != count)
-            std::fprintf(stderr, "the project opened with %d cues of %d\n", int(cue_Dialog->cue_List.size()), count);
+        if (cue_Dialog->cue_List.size() != written_Count)
+            std::fprintf(stderr, "the project opened with %d cues of %d\n", int(cue_Dialog->cue_List.size()), written_Count);
         window.set_Window(0);
         return cost;
     }
@@ -222,6 +233,7 @@ private:
     /** The widgets whose paints are waited for, each with the sequence number of its last paint. */
     QHash<QWidget *, int> watched;
     int replotted = 0;
+    int written_Count = 0;
     bool moved_Away = false;  ///< the last replot anew moved the view away (the next moves it back)
 };
 
