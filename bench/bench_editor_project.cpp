@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
@@ -67,17 +68,26 @@ MainWindow *shown_Window()
     return window;
 }
 
-/** "Don't save exit" on window, until it is gone; false when it refused to close. */
-bool close_Window(PrintingPresenter &presenter, QPointer<MainWindow> window, Cost &cost)
+/** "Don't save exit" on window: the cost until it is gone, and until what it frees beside it (on
+ *  the global thread pool) is freed too; false when it refused to close. */
+bool close_Window(PrintingPresenter &presenter, QPointer<MainWindow> window, Cost &gone, Cost &freed)
 {
     presenter.answer = 1;  // "Don't save exit"
     bool closed = false;
-    cost = cost_of([&] {
-        closed = window->close();
-        delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    freed = cost_of([&] {
+        gone = cost_of([&] {
+            closed = window->close();
+            delete window;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        QThreadPool::globalInstance()->waitForDone();
     });
     return closed;
+}
+
+Cost operator+(const Cost &a, const Cost &b)
+{
+    return {a.wall_ms + b.wall_ms, a.cpu_ms + b.cpu_ms};
 }
 
 void BM_OpenSaveClose(benchmark::State &state)
@@ -95,7 +105,7 @@ void BM_OpenSaveClose(benchmark::State &state)
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
 
-    Alternated open, save, close;
+    Alternated open, save, close, close_Freed;
     Costs plain;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,8 +140,8 @@ void BM_OpenSaveClose(benchmark::State &state)
         QXmlStreamReader xml(bytes);
         const CueShift_t shift{0, 0};
         window->findChild<AddCue *>()->cue_Read_Xml(xml, true, &shift, records);
-        Cost closed_Show, closed_Empty;
-        if (!close_Window(presenter, window, closed_Show)) {
+        Cost closed_Show, closed_Empty, freed_Show, freed_Empty;
+        if (!close_Window(presenter, window, closed_Show, freed_Show)) {
             state.SkipWithError("close refused");
             break;
         }
@@ -139,13 +149,15 @@ void BM_OpenSaveClose(benchmark::State &state)
         picker.answer = no_Cues;
         devices_Only->findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
         settle(devices_Only);
-        if (!close_Window(presenter, devices_Only, closed_Empty)) {
+        if (!close_Window(presenter, devices_Only, closed_Empty, freed_Empty)) {
             state.SkipWithError("close refused");
             break;
         }
         const Cost teardown = cost_of([&records] { qDeleteAll(records); });
         close.action.add(closed_Show);
-        close.floor.add({closed_Empty.wall_ms + teardown.wall_ms, closed_Empty.cpu_ms + teardown.cpu_ms});
+        close.floor.add(closed_Empty + teardown);
+        close_Freed.action.add(freed_Show);
+        close_Freed.floor.add(freed_Empty + teardown);
         project_Dir.clear();
     }
     std::printf("%d cues, %.1f MB:\n", cue_Count, bytes.size() / 1e6);
@@ -157,6 +169,8 @@ void BM_OpenSaveClose(benchmark::State &state)
                 close.text("the close of a window that opened the project without its cues and the deletion of the "
                            "records read anew").constData(),
                 close_Goal);
+    std::printf("  close until what it frees beside the window is freed too: %s\n",
+                close_Freed.text("the same of the window without cues, and the deletion of the records").constData());
     std::fflush(stdout);
     state.counters["open_ms"] = open.action.median().wall_ms;
     state.counters["save_ms"] = save.action.median().wall_ms;
