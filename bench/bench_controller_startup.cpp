@@ -1,9 +1,11 @@
 // Start-up as a user meets it: fresh Tessaron2 processes on the simulated board (offscreen, the
 // panel simulator on ptys), from the launch to the first paint of the home page ("first page
 // painted" in its log), on the sample data root and on a large root made from it: 200 shows and
-// two device libraries of 3,000 types (about 4.2 MB each). The starts alternate between the two
-// roots so that both meet the same load on the machine. It prints the median and spread of each,
-// their ratio (goal: 1.5 or less) and the processes' peak memory.
+// two device libraries of 3,000 types (about 4.2 MB each). Their floor is a plain Qt program's
+// start to its first paint (a full-screen window with one label, plain_qt_start). The three starts
+// take turns so that all meet the same load on the machine. It prints the median and spread of each,
+// wall time and the process's processor time at its first paint, their ratios to the floor and
+// large / sample (goal: 1.5 or less), and the processes' peak memory.
 //
 // Then, in this process, reading one large library (warm median) against its floor: a token scan
 // of the same file with QXmlStreamReader, every token read and nothing kept.
@@ -29,7 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,11 +120,28 @@ bool make_Large_Root(const QString &root)
     return true;
 }
 
-/** One start: wall time from the launch to the first paint, and the process's peak memory. */
+/** One start: wall time from the launch to the first paint, the process's processor time then,
+ *  and its peak memory. */
 struct Start {
     double ms = -1;
+    double cpu_Ms = 0;
     double peak_Mib = 0;
 };
+
+/** The processor time a process has used, user and system, in ms (the kernel counts in ticks). */
+double cpu_Ms_Of(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's name, which is in parentheses and may hold spaces: utime and
+    // stime are the 14th and 15th of the line, the 12th and 13th after the name.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
 
 double peak_Mib_Of(qint64 pid)
 {
@@ -136,7 +155,8 @@ double peak_Mib_Of(qint64 pid)
     return 0;
 }
 
-Start start_Once(const QString &root, PanelSimulator &panel)
+/** A start of program with arguments in root until its first paint. */
+Start start_Once(const QString &program_Path, const QStringList &arguments, const QString &root, PanelSimulator &panel)
 {
     panel.readDmxLink();
     panel.clearDmxFrames();
@@ -151,18 +171,20 @@ Start start_Once(const QString &root, PanelSimulator &panel)
     program.setProcessChannelMode(QProcess::MergedChannels);
     Start start;
     const auto launched = std::chrono::steady_clock::now();
-    program.start(QStringLiteral(TESSARON2), {QStringLiteral("--simulated-board")});
+    program.start(program_Path, arguments);
     QByteArray output;
     while (program.waitForReadyRead(30000)) {
         output += program.readAll();
         if (output.contains("first page painted")) {
             start.ms = ms_since(launched);
+            start.cpu_Ms = cpu_Ms_Of(program.processId());
             start.peak_Mib = peak_Mib_Of(program.processId());
             break;
         }
     }
     if (start.ms < 0)
-        std::fprintf(stderr, "Tessaron2 on %s did not paint its page:\n%s\n", qPrintable(root), output.right(2000).constData());
+        std::fprintf(stderr, "%s on %s did not paint its page:\n%s\n", qPrintable(program_Path), qPrintable(root),
+                     output.right(2000).constData());
     program.kill();
     program.waitForFinished(10000);
     return start;
@@ -240,26 +262,46 @@ int main(int argc, char **argv)
     std::printf("large root: %d shows, libraries of %d types, %.2f MB each\n", large_Show_Count,
                 large_Library_Types, double(QFileInfo(largeLibrary).size()) / 1e6);
 
-    start_Once(sample.path(), panel);   // the program's own files in the page cache for both
-    start_Once(large.path(), panel);
-    std::vector<double> sampleMs, largeMs, samplePeak, largePeak;
+    const QString controller = QStringLiteral(TESSARON2);
+    const QStringList simulated{QStringLiteral("--simulated-board")};
+    const QString plain = QStringLiteral(PLAIN_QT_START);
+    // The programs' own files in the page cache for all.
+    start_Once(plain, {}, sample.path(), panel);
+    start_Once(controller, simulated, sample.path(), panel);
+    start_Once(controller, simulated, large.path(), panel);
+    struct Kind {
+        const char *name;
+        const QString &program;
+        QStringList arguments;
+        QString root;
+        std::vector<double> ms, cpu_Ms, peak;
+    };
+    Kind kinds[] = {{"plain Qt program (floor)", plain, {}, sample.path(), {}, {}, {}},
+                    {"sample root", controller, simulated, sample.path(), {}, {}, {}},
+                    {"large root", controller, simulated, large.path(), {}, {}, {}}};
     for (int run = 0; run < starts; ++run) {
-        for (auto [root, ms, peak] : {std::tuple(sample.path(), &sampleMs, &samplePeak),
-                                      std::tuple(large.path(), &largeMs, &largePeak)}) {
-            const Start start = start_Once(root, panel);
+        for (Kind &kind : kinds) {
+            const Start start = start_Once(kind.program, kind.arguments, kind.root, panel);
             if (start.ms < 0)
                 return 1;
-            ms->push_back(start.ms);
-            peak->push_back(start.peak_Mib);
+            kind.ms.push_back(start.ms);
+            kind.cpu_Ms.push_back(start.cpu_Ms);
+            kind.peak.push_back(start.peak_Mib);
         }
     }
-    const double sampleMedian = median_Of(sampleMs), largeMedian = median_Of(largeMs);
-    std::printf("start to the first paint, %d fresh processes each, alternating:\n", starts);
-    std::printf("  sample root: median %.1f ms (%.1f-%.1f), peak memory %.1f MiB\n", sampleMedian,
-                min_Of(sampleMs), max_Of(sampleMs), median_Of(samplePeak));
-    std::printf("  large root:  median %.1f ms (%.1f-%.1f), peak memory %.1f MiB\n", largeMedian,
-                min_Of(largeMs), max_Of(largeMs), median_Of(largePeak));
-    std::printf("  large / sample = %.2f (goal 1.5 or less)\n", largeMedian / sampleMedian);
+    const Kind &floor = kinds[0];
+    std::printf("start to the first paint, %d fresh processes each, taking turns:\n", starts);
+    for (const Kind &kind : kinds) {
+        std::printf("  %s: median %.1f ms (%.1f-%.1f), CPU %.1f ms (%.1f-%.1f), peak memory %.1f MiB", kind.name,
+                    median_Of(kind.ms), min_Of(kind.ms), max_Of(kind.ms), median_Of(kind.cpu_Ms), min_Of(kind.cpu_Ms),
+                    max_Of(kind.cpu_Ms), median_Of(kind.peak));
+        if (&kind != &floor)
+            std::printf("; ratio to the floor %.2f, CPU %.2f", median_Of(kind.ms) / median_Of(floor.ms),
+                        median_Of(kind.cpu_Ms) / median_Of(floor.cpu_Ms));
+        std::printf("\n");
+    }
+    std::printf("  large / sample = %.2f, CPU %.2f (goal 1.5 or less)\n", median_Of(kinds[2].ms) / median_Of(kinds[1].ms),
+                median_Of(kinds[2].cpu_Ms) / median_Of(kinds[1].cpu_Ms));
 
     qputenv("TESSARON_ROOT", large.path().toUtf8());
     qInstallMessageHandler(drop_Debug_Lines);
