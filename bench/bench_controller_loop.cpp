@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -120,14 +121,20 @@ std::map<std::pair<int, int>, std::vector<Designed>> designed_Fires(qint64 playe
     return designed;
 }
 
+/** A designed fire: its module, channel and designed time. */
+struct FireKey {
+    int module, channel, ms;
+};
+
 /** The latency of each designed fire of the first played_Ms that reached its module (its first
- *  reception, the radios repeat it), and the floor of that fire; how many were designed. */
+ *  reception, the radios repeat it), and the floor of that fire; each designed fire that never
+ *  reached its module goes to missing. Gives how many were designed. */
 int fire_Latency(Air &air, qint64 code_Start_Ms, qint64 played_Ms, std::vector<double> &latency,
-                 std::vector<double> &floors)
+                 std::vector<double> &floors, std::vector<FireKey> &missing)
 {
     int designed_Count = 0;
     const auto designed = designed_Fires(played_Ms, designed_Count);
-    std::map<std::tuple<int, int, int>, qint64> first;   // module, channel, designed ms: reached at
+    std::set<std::tuple<int, int, int>> reached;   // module, channel, designed ms
     for (int address = 0; address < show_Modules; ++address) {
         for (const ModuleFire &fire : air.module(quint8(address))->fires()) {
             const auto found = designed.find({address, fire.channel});
@@ -139,14 +146,21 @@ int fire_Latency(Air &air, qint64 code_Start_Ms, qint64 played_Ms, std::vector<d
                                                 [](qint64 ms, const Designed &d) { return ms < d.ms; });
             if (after == fires.begin())
                 continue;
-            const auto key = std::make_tuple(address, fire.channel, std::prev(after)->ms);
-            if (first.count(key) == 0) {
-                first[key] = show_Ms;
+            if (reached.insert({address, fire.channel, std::prev(after)->ms}).second) {
                 latency.push_back(double(show_Ms - std::prev(after)->ms));
                 floors.push_back(std::prev(after)->floor_Ms);
             }
         }
     }
+    for (const auto &[address, fires] : designed) {
+        for (const Designed &fire : fires) {
+            if (reached.count({address.first, address.second, fire.ms}) == 0)
+                missing.push_back({address.first, address.second, fire.ms});
+        }
+    }
+    std::sort(missing.begin(), missing.end(), [](const FireKey &a, const FireKey &b) {
+        return std::tie(a.ms, a.module, a.channel) < std::tie(b.ms, b.module, b.channel);
+    });
     return designed_Count;
 }
 
@@ -192,7 +206,11 @@ int play_Hour_Show(double play_Seconds)
     print_shown_run("automatic firing page, the hour show loaded and armed, not playing (floor)", loaded, home);
     print_shown_run("automatic firing page, the hour show playing on the real clock", played, loaded);
     std::vector<double> latency, latency_Floor;
-    const int designed_Count = fire_Latency(air, peer.code_Start_Ms(), played_Ms, latency, latency_Floor);
+    std::vector<FireKey> missing;
+    const int designed_Count = fire_Latency(air, peer.code_Start_Ms(), played_Ms, latency, latency_Floor, missing);
+    std::printf("designed fires that never reached their module: %zu%s\n", missing.size(), missing.empty() ? "" : ":");
+    for (const FireKey &fire : missing)
+        std::printf("  module %d channel %d, designed at %d ms\n", fire.module, fire.channel, fire.ms);
     if (latency.empty()) {
         std::fprintf(stderr, "no fire command reached its module\n");
         return 1;

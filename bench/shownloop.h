@@ -66,6 +66,7 @@ struct ShownRun {
     std::vector<double> pass_wall_us, pass_cpu_us, paint_wall_us, period_busy_us;
     std::vector<LongPass> longest;                   ///< longest first
     std::vector<std::pair<double, double>> resident; ///< seconds into the run, MB
+    std::vector<std::pair<double, QString>> syncs;   ///< seconds into the run, each "sync" line
     double seconds = 0;
 };
 
@@ -124,10 +125,15 @@ public:
         return run;
     }
 
-    /** A log line written while recording: kept with the pass it was written in. */
+    /** A log line written while recording: kept with the pass it was written in; every
+     *  resynchronisation to the time code ("sync") is kept with its time as well. */
     void log_line(const QString &text)
     {
-        if (m_recording && m_in_pass && m_log.size() < 20)
+        if (!m_recording)
+            return;
+        if (text.startsWith(QLatin1String("sync ")))
+            m_run->syncs.emplace_back(m_clock.elapsed() / 1000.0, text);
+        if (m_in_pass && m_log.size() < 20)
             m_log << text;
     }
 
@@ -265,6 +271,10 @@ inline void print_shown_run(const char *what, const ShownRun &run, const ShownRu
         for (const QString &line : pass.log)
             std::printf("      log: %s\n", qPrintable(line));
     }
+    std::printf("  %zu resynchronisations to the time code (\"sync\" lines)%s\n", run.syncs.size(),
+                run.syncs.empty() ? "" : ":");
+    for (const auto &[at_s, line] : run.syncs)
+        std::printf("    at %.1f s: %s\n", at_s, qPrintable(line));
     if (run.resident.empty())
         return;
     const auto peak = std::max_element(run.resident.begin(), run.resident.end(),
