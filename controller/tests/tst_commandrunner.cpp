@@ -6,6 +6,8 @@
 #include "hw/board_clock.h"
 #include "hw/commandrunner.h"
 #include "hw/platform.h"
+
+#include "filebytes.h"
 #include "processstate.h"
 #include "skippedrun.h"
 #include "waitfor.h"
@@ -178,9 +180,11 @@ void TestCommandRunner::startedCommandEnds_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("exitCode");
 
+    // The scripts that run wait until the test has looked at them once (a minute at most).
+    const QByteArray held("for i in $(seq 6000); do [ -e \"$0.go\" ] && break; sleep 0.01; done\n");
     QTest::newRow("slow script") << "/bin/sh" << QStringList{"script"}
-                                 << QByteArray("sleep 1\necho done > \"$0.done\"\nexit 3\n") << 3;
-    QTest::newRow("killed by a signal") << "/bin/sh" << QStringList{"script"} << QByteArray("kill -9 $$\n") << -1;
+                                 << held + "sleep 1\necho done > \"$0.done\"\nexit 3\n" << 3;
+    QTest::newRow("killed by a signal") << "/bin/sh" << QStringList{"script"} << held + "kill -9 $$\n" << -1;
     QTest::newRow("not a program") << "script" << QStringList() << QByteArray("no interpreter named\n") << -1;
     QTest::newRow("only recorded") << "mount" << QStringList{"/dev/sdb1", "/mnt/usb"} << QByteArray() << 0;
 }
@@ -209,6 +213,7 @@ void TestCommandRunner::startedCommandEnds()
     // Under the ARM emulator a program that cannot run shows only by the spawned child's end.
     if (!(under_emulator() && !starts))
         QCOMPARE(command->hasEnded(ended), recorded || !starts);
+    QVERIFY(write_file(script + ".go", QByteArray()));
     WAIT_VERIFY(command->hasEnded(ended));
     QCOMPARE(ended, exitCode);
     QCOMPARE(QFile::exists(script + ".done"), exitCode == 3);
