@@ -5,8 +5,9 @@
 
 #include <QtTest>
 
-/** The bound of a wait for what a program does: no busy machine takes that long. */
-constexpr int generous_Wait_Ms = 30000;
+/** The bound of a wait for what a program does: no busy machine takes that long (reading and
+ *  checking a 256 MB update beside four busy loops at a load of 50 took more than 30 s). */
+constexpr int generous_Wait_Ms = 120000;
 
 /** Unless condition holds, runs the event loop until it does; fails the test when it does not
  *  within the bound. */
