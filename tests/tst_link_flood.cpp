@@ -168,7 +168,7 @@ QStringList fires_off_their_slots(const Played &played)
         int due = 0;
         while (due < played.passes.size() && played.passes.at(due).slotAfter < designed->timeMs / kSlotMs)
             ++due;
-        if (heard.pass < due || heard.pass > due + 2 * int(std::size(e2e::kFires)))
+        if (heard.pass < due || heard.pass > due + 2 * played.fires.size())
             off << QStringLiteral("%1/%2 left in pass %3, its slot played in pass %4")
                        .arg(heard.module).arg(heard.channel).arg(heard.pass).arg(due);
     }
@@ -458,12 +458,11 @@ class TestLinkFlood : public QObject
         QCOMPARE(server()->held_connections(), 1);
     }
 
-    /** The loop's own passes while peers press on it: as many ran as were due, give or take what a
-     *  busy machine holds back, and none of the loop thread's work between two passes took more
-     *  than a few passes' time. */
+    /** The loop's own passes while peers press on it: none of the loop thread's work between two
+     *  passes took more than a few passes' time. How many passes a busy machine lets run on the
+     *  real clock, bench_controller_link_flood measures. */
     static void check_loop(const LoopMeter &meter)
     {
-        QVERIFY2(meter.passes_run() >= meter.passes_due() / 2, qPrintable(meter.describe()));
         QVERIFY2(meter.longest_between_passes_cpu_ms() < 5 * kSlotMs / 4, qPrintable(meter.describe()));
         qInfo().noquote() << meter.describe();
     }
