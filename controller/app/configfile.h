@@ -2,6 +2,8 @@
 // "/korval/config": the 26 settings as key=value lines. Reading stores each recognised key into its
 // global (with the file's range rules); writing puts the globals back in the fixed key order.
 
+#include "app/paced_command.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,8 +16,8 @@ struct ConfigEntry
     QString value;
 };
 
-/** The job beside the loop that writes the file: its one writer. */
-inline const QString ConfigJob = QStringLiteral("config");
+/** The job beside the loop that writes the file: its one writer, at most once a second. */
+inline const JobKey ConfigJob(QStringLiteral("config"), FileWriterRules.paced(1000));
 
 /** The 26 keys in the order the file is written. */
 QStringList config_keys();

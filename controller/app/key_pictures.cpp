@@ -17,9 +17,10 @@ KeyPictures::~KeyPictures()
     }
 }
 
-QString KeyPictures::job(int column)
+JobKey KeyPictures::job(int column)
 {
-    return QStringLiteral("cue key picture %1").arg(column);
+    static const JobKey keyPicture(QStringLiteral("cue key picture"));
+    return keyPicture.of(QString::number(column));
 }
 
 void KeyPictures::ask(int column, const QString &path)

@@ -3,6 +3,8 @@
 // shows its text until its picture arrives, and keeps the picture it shows while the same file is
 // read again (the picture editor may have drawn it anew).
 
+#include "app/loopjobs.h"
+
 #include <QString>
 
 #include <array>
@@ -32,7 +34,7 @@ private:
         QString path;   // asked for last
         QString name;   // shown, from path
     };
-    static QString job(int column);
+    static JobKey job(int column);
     void arrived(int column, const QString &path, const QImage &picture);
     void show(int column, const QString &name);
 

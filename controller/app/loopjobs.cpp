@@ -64,18 +64,18 @@ LoopJobs::~LoopJobs()
     shared->work_waits.notify_all();
 }
 
-void LoopJobs::add(const QString &key, const JobRules &rules, Job job)
+void LoopJobs::add(const JobKey &key, Job job)
 {
-    Key &entry = keys[key];
-    entry.rules = rules;
+    Key &entry = keys[key.name()];
+    entry.rules = key.rules();
     entry.waiting = std::move(job);
-    if (entry.running && rules.newer_stops_running)
+    if (entry.running && entry.rules.newer_stops_running)
         *entry.running->state->stop = true;
 }
 
-void LoopJobs::drop(const QString &key)
+void LoopJobs::drop(const JobKey &key)
 {
-    const auto found = keys.find(key);
+    const auto found = keys.find(key.name());
     if (found == keys.end())
         return;
     found->waiting.reset();
@@ -83,15 +83,15 @@ void LoopJobs::drop(const QString &key)
         *found->running->state->stop = true;
 }
 
-bool LoopJobs::busy(const QString &key) const
+bool LoopJobs::busy(const JobKey &key) const
 {
-    const auto found = keys.constFind(key);
+    const auto found = keys.constFind(key.name());
     return found != keys.cend() && (found->waiting || (found->running && !*found->running->state->stop));
 }
 
-bool LoopJobs::working(const QString &key) const
+bool LoopJobs::working(const JobKey &key) const
 {
-    const auto found = keys.constFind(key);
+    const auto found = keys.constFind(key.name());
     if (found == keys.cend() || !found->running)
         return false;
     const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -161,9 +161,9 @@ void LoopJobs::take()
     take_keys(nullptr);
 }
 
-void LoopJobs::take(const QString &key)
+void LoopJobs::take(const JobKey &key)
 {
-    take_keys(&key);
+    take_keys(&key.name());
 }
 
 void LoopJobs::take_keys(const QString *only)

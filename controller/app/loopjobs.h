@@ -52,6 +52,50 @@ struct JobRules
     /** At quit the newest job of the key still runs to its end, within the bound (a file that must
      *  be written); false: it is stopped and its result dropped. */
     bool runs_at_quit = false;
+
+    /** These rules, the starts at least ms apart. */
+    JobRules paced(qint64 ms) const
+    {
+        JobRules rules = *this;
+        rules.pace_ms = ms;
+        return rules;
+    }
+    /** These rules, a newer job following the one that runs once it has ended. */
+    JobRules one_after_another() const
+    {
+        JobRules rules = *this;
+        rules.newer_stops_running = false;
+        return rules;
+    }
+    /** These rules, the newest job still run at quit. */
+    JobRules kept_at_quit() const
+    {
+        JobRules rules = *this;
+        rules.runs_at_quit = true;
+        return rules;
+    }
+};
+
+/** A kind of job beside the loop: its name and the rules that all its jobs keep. The program's
+ *  keys are named constants beside the code that asks for their jobs. */
+class JobKey
+{
+public:
+    explicit JobKey(QString name, const JobRules &rules = {})
+        : key_name(std::move(name))
+        , key_rules(rules)
+    {
+    }
+    /** The key of one of several jobs alike (a cue key's picture, a theme's picture): the same
+     *  rules, a name of its own. */
+    JobKey of(const QString &which) const { return JobKey(key_name + QLatin1Char(' ') + which, key_rules); }
+
+    const QString &name() const { return key_name; }
+    const JobRules &rules() const { return key_rules; }
+
+private:
+    QString key_name;
+    JobRules key_rules;
 };
 
 class LoopJobs
@@ -73,16 +117,16 @@ public:
      * touches nothing of the loop's.
      */
     template <typename Work, typename Taken>
-    void run(const QString &key, const JobRules &rules, Work work, Taken taken);
+    void run(const JobKey &key, Work work, Taken taken);
 
     /** The job of key that waits is dropped, and the one that runs is told to stop; no result of
      *  either is taken. The next job of key starts once the stopped one has ended. */
-    void drop(const QString &key);
+    void drop(const JobKey &key);
 
     /** True from run() until the newest job of key was taken or dropped. */
-    bool busy(const QString &key) const;
+    bool busy(const JobKey &key) const;
     /** True while a job of key runs on a worker and has not ended. */
-    bool working(const QString &key) const;
+    bool working(const JobKey &key) const;
     /** True while no job of any key waits or runs. */
     bool idle() const;
 
@@ -91,7 +135,7 @@ public:
     void take();
     /** As take() for the one key whose result the loop wants sooner than the next take(): its
      *  ended job is handed over, its waiting one started. */
-    void take(const QString &key);
+    void take(const JobKey &key);
 
     /**
      * Before the program ends: the jobs of the keys that run at quit run to their end (one that
@@ -126,7 +170,7 @@ private:
 
     /** A worker: runs the tasks as they come until the jobs close. */
     static void work_on(const std::shared_ptr<Shared> &shared);
-    void add(const QString &key, const JobRules &rules, Job job);
+    void add(const JobKey &key, Job job);
     void start(Key &key);
     bool pace_allows(const Key &key) const;
     /** Takes the ended jobs off their keys (every key, or *only); the hand-overs of those not stopped go to handed. */
@@ -143,15 +187,15 @@ private:
 LoopJobs &loop_jobs();
 
 template <typename Work, typename Taken>
-void LoopJobs::run(const QString &key, const JobRules &rules, Work work, Taken taken)
+void LoopJobs::run(const JobKey &key, Work work, Taken taken)
 {
     using Result = std::invoke_result_t<Work &, const JobStop &>;
     if constexpr (std::is_void_v<Result>) {
-        add(key, rules, {[work = std::move(work)](const JobStop &stop) mutable { work(stop); }, std::move(taken)});
+        add(key, {[work = std::move(work)](const JobStop &stop) mutable { work(stop); }, std::move(taken)});
     } else {
         // Written by the worker, read by the loop once the job has ended.
         auto result = std::make_shared<std::optional<Result>>();
-        add(key, rules,
+        add(key,
             {[work = std::move(work), result](const JobStop &stop) mutable { result->emplace(work(stop)); },
              [taken = std::move(taken), result]() mutable { taken(std::move(**result)); }});
     }

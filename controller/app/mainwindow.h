@@ -62,11 +62,11 @@ struct ManualFireFile;
 
 /** The job that runs the list scripts beside the loop and reads the lists they write: the one
  *  writer of the local file lists and the show list. */
-inline const QString ShowListReloadJob = QStringLiteral("show list reload");
+inline const JobKey ShowListReloadJob(QStringLiteral("show list reload"), JobRules().paced(1000).one_after_another());
 /** The job that lists a stick folder into the stick's list files, their one writer. */
-inline const QString StickListsJob = QStringLiteral("stick lists");
+inline const JobKey StickListsJob(QStringLiteral("stick lists"));
 /** The job of the touch calibration program beside the loop. */
-inline const QString TouchCalibrationJob = QStringLiteral("touch calibration");
+inline const JobKey TouchCalibrationJob(QStringLiteral("touch calibration"));
 
 class MainWindow : public QMainWindow, public ColourTheme
 {

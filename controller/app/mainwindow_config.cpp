@@ -115,5 +115,5 @@ void MainWindow::write_config_file()
     write_beside_loop(ConfigJob, [path = korval_path(QStringLiteral("config")), text = config_text()] {
         LogLine() << "write_config_file";
         return write_config_bytes(path, text);
-    }, 1000);
+    });
 }

@@ -12,7 +12,7 @@
 #include <QPointer>
 
 namespace {
-const QString kPictureJob = QStringLiteral("screensaver picture");
+const JobKey kPictureJob(QStringLiteral("screensaver picture"));
 }
 
 screensaver::screensaver(QWidget *parent)

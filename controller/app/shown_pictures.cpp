@@ -149,10 +149,10 @@ ShownPictures &shown_pictures()
     return kept;
 }
 
-void ask_picture(const QString &key, const QString &path, const QSize &bound, std::function<void(const QImage &)> arrived,
+void ask_picture(const JobKey &key, const QString &path, const QSize &bound, std::function<void(const QImage &)> arrived,
                  const QSize &size)
 {
-    loop_jobs().run(key, JobRules{}, [path, bound, size](const JobStop &) { return read_picture(path, bound, size); },
+    loop_jobs().run(key, [path, bound, size](const JobStop &) { return read_picture(path, bound, size); },
                     [path, arrived = std::move(arrived)](const LoadedPicture &loaded) { arrived(take_picture(path, loaded)); });
 }
 

@@ -4,6 +4,8 @@
 // registered from memory, whose reader hands the style engine the decoded picture. So the loop's
 // thread never reads or decodes a picture file for a sheet. Used on the loop's thread only.
 
+#include "app/loopjobs.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -43,5 +45,5 @@ ShownPictures &shown_pictures();
 /** Decodes the picture file at path beside the loop as the job key (read_picture within bound,
  *  scaled to size when given) and hands the picture to arrived on the loop's thread in a later
  *  pass: a null image when the file is missing or refused. A newer ask of key supersedes it. */
-void ask_picture(const QString &key, const QString &path, const QSize &bound, std::function<void(const QImage &)> arrived,
+void ask_picture(const JobKey &key, const QString &path, const QSize &bound, std::function<void(const QImage &)> arrived,
                  const QSize &size = QSize());

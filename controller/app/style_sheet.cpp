@@ -25,6 +25,8 @@
 
 namespace {
 
+const JobKey kWakeUpPictureJob(QStringLiteral("wake-up picture"));
+
 // The form's own colours, which the sheets keep until a theme gives its own.
 const char formText[] = "255, 255, 255";
 const char formButton[] = "129, 105, 90";
@@ -454,7 +456,7 @@ void MainWindow::process_config_color_file()
 
 void MainWindow::ask_wake_picture()
 {
-    ask_picture(QStringLiteral("wake-up picture"), korval_path(QStringLiteral("picture/icon/nc3.png")), BUTTON_PICTURE_MAX,
+    ask_picture(kWakeUpPictureJob, korval_path(QStringLiteral("picture/icon/nc3.png")), BUTTON_PICTURE_MAX,
                 [this](const QImage &picture) {
                     // A picture the data root lacks, or one refused, gives way to the built-in one.
                     const QString before = wake_picture;

@@ -32,9 +32,10 @@ ThemePictures::~ThemePictures()
         shown_pictures().forget(name);
 }
 
-QString ThemePictures::job(const QString &path)
+JobKey ThemePictures::job(const QString &path)
 {
-    return QStringLiteral("theme picture ") + path;
+    static const JobKey themePicture(QStringLiteral("theme picture"));
+    return themePicture.of(path);
 }
 
 void ThemePictures::begin_read()

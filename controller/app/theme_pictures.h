@@ -4,6 +4,8 @@
 // the loop; a refused picture stays out (named in the log by the reader). A theme names at most
 // PicturesMax pictures.
 
+#include "app/loopjobs.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -42,7 +44,7 @@ private:
         QString sheet;    // as the theme gives it
         QString placed;   // as last put on the widgets
     };
-    static QString job(const QString &path);
+    static JobKey job(const QString &path);
     /** sheet with each outside picture's url() naming its kept picture, or empty while there is none. */
     QString shown(const QString &sheet);
     void arrived(const QString &path, const QImage &picture);

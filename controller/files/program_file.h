@@ -1,6 +1,8 @@
 #pragma once
 // Installing a program file that the PC put beside the controller program.
 
+#include "app/loopjobs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,8 +29,9 @@ enum class ProgramInstall {
 ProgramInstall install_program_file(const QString &source, const QString &target, QString *why,
                                     const std::function<bool()> &stopped = {});
 
-/** The job beside the loop that installs the program the PC uploaded. */
-inline const QString ProgramInstallJob = QStringLiteral("program install");
+/** The job beside the loop that installs the program the PC uploaded. The jobs of the key run one
+ *  after the other, at most once a second: each leaves its outcome to the next. */
+inline const JobKey ProgramInstallJob(QStringLiteral("program install"), JobRules().paced(1000).one_after_another());
 
 /** An install as it ended, and what its files were. */
 struct ProgramInstallDone

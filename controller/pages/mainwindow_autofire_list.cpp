@@ -96,18 +96,15 @@ void MainWindow::take_lists(const ShowListReload &lists, int saves_before)
 
 // The list scripts run beside the loop with the reading of the lists they write, as the jobs of one
 // key, the lists' one writer; lists asked meanwhile follow the job that runs. A job asked while
-// another waits takes its place, so it reads and takes what both asked for. Reloads of the current
-// show, which peers ask for, start at most once a second; the page's own lists at once.
+// another waits takes its place, so it reads and takes what both asked for. Reloads start at most
+// once a second, however often peers ask.
 void MainWindow::reload_lists(int asked)
 {
     if (loop_jobs().busy(ShowListReloadJob))
         asked |= lists_reload_asked;
     lists_reload_asked = asked;
-    JobRules rules;
-    rules.pace_ms = asked & CurrentShow ? 1000 : 0;
-    rules.newer_stops_running = false;
     const int saves = current_project_saves;
-    loop_jobs().run(ShowListReloadJob, rules, [asked](const JobStop &stop) { return read_lists_in_job(stop, asked); },
+    loop_jobs().run(ShowListReloadJob, [asked](const JobStop &stop) { return read_lists_in_job(stop, asked); },
                     [this, saves](const ShowListReload &lists) { take_lists(lists, saves); });
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kLibraryReadJob = QStringLiteral("library read");
+const JobKey kLibraryReadJob(QStringLiteral("library read"));
 
 } // namespace
 
@@ -75,7 +75,7 @@ bool MainWindow::offer_library_recovery()
 
 void MainWindow::read_libraries(const QStringList &paths, std::function<void()> read)
 {
-    loop_jobs().run(kLibraryReadJob, {}, [paths](const JobStop &) {
+    loop_jobs().run(kLibraryReadJob, [paths](const JobStop &) {
         QVector<LibraryFile> files;
         for (const QString &path : paths)
             files << read_library_file(path);

@@ -36,7 +36,7 @@ enum ManualColumn {
 };
 
 constexpr int kRowsPerScreen = 18;
-const QString kManualSceneReadJob = QStringLiteral("manual fire scene");
+const JobKey kManualSceneReadJob(QStringLiteral("manual fire scene"));
 // A status cell keeps the untranslated name of its state here, so that it follows a language change.
 constexpr int kStateRole = Qt::UserRole;
 
@@ -192,7 +192,7 @@ void MainWindow::pushButton_manual_fire_scene_clicked()
 void MainWindow::read_manual_fire_scene()
 {
     const int scene = current_manual_fire_scene;
-    loop_jobs().run(kManualSceneReadJob, {},
+    loop_jobs().run(kManualSceneReadJob,
                     [path = manual_fire_scene_path.at(scene)](const JobStop &) { return read_manual_fire_file(path); },
                     [this, scene](const ManualFireFile &read) { take_manual_fire_scene(scene, read); });
 }

@@ -15,11 +15,7 @@
 
 void MainWindow::install_uploaded_program()
 {
-    JobRules rules;
-    rules.pace_ms = 1000;
-    rules.newer_stops_running = false;
-    // The jobs of the key run one after the other: each leaves its outcome to the next.
-    loop_jobs().run(ProgramInstallJob, rules,
+    loop_jobs().run(ProgramInstallJob,
                     [source = korval_path(QStringLiteral("Tessaron2_ftp")), target = korval_path(QStringLiteral("Tessaron2")),
                      last = last_program_install](const JobStop &stop) {
                         ProgramInstallDone done = install_program_files(source, target, *last, stop.as_function());

@@ -287,7 +287,7 @@ void MainWindow::start_touch_calibration()
         qDebug() << "touch calibration still running";
         return;
     }
-    loop_jobs().run(TouchCalibrationJob, {}, [program = korval_path(QStringLiteral("touch_calibrate"))](const JobStop &stop) {
+    loop_jobs().run(TouchCalibrationJob, [program = korval_path(QStringLiteral("touch_calibrate"))](const JobStop &stop) {
         return CommandRunner::instance().startOnBoardOnly(program, {}, CommandRunner::TimeoutMs)
             ->waitForEnd(stop.as_function());
     }, [](int exit_code) { qDebug() << "touch_calibrate=" << exit_code; });

@@ -88,7 +88,7 @@ void MainWindow::load_show_beside_loop(const QString &name)
     show_loading_name = name;
     auto many_rows = std::make_shared<std::atomic_bool>(false);
     show_many_rows = many_rows;
-    loop_jobs().run(ShowLoadJob, {}, [name, many_rows](const JobStop &stop) {
+    loop_jobs().run(ShowLoadJob, [name, many_rows](const JobStop &stop) {
         return read_show_files(name, stop.as_function(), [many_rows] { *many_rows = true; });
     }, [this](std::unique_ptr<ShowRead> read) { take_loaded_show(*read); });
 }

@@ -32,7 +32,7 @@ constexpr int kMaxListRows = 128;
 // Longest runs of the stick commands, ms, after which they are ended. A slow stick's script takes a
 // second or two; a hung one is ended and the next second asks again.
 constexpr int kPlugScriptLimitMs = 5000;
-const QString kUsbStickJob = QStringLiteral("usb stick");
+const JobKey kUsbStickJob(QStringLiteral("usb stick"));
 constexpr int kMountLimitMs = 10000;
 constexpr int kUmountLimitMs = 1000;
 // The keyboard (350 px) fits below a dialog this tall on the 800 px screen.
@@ -136,7 +136,7 @@ void MainWindow::fill_file_tables(const QStringList &texts, const std::array<QTa
 // The tables show what they had until the newest listing was written and read back.
 void MainWindow::refill_usb_file_tables(const QString &folder)
 {
-    loop_jobs().run(StickListsJob, {}, [folder](const JobStop &) {
+    loop_jobs().run(StickListsJob, [folder](const JobStop &) {
         write_usb_file_lists(folder);
         return read_usb_file_lists();
     }, [this](const QStringList &texts) {
@@ -169,7 +169,7 @@ bool MainWindow::usb_disk_present()
 void MainWindow::run_usb_command(const QString &program, const QStringList &arguments, int limit_ms,
                                  const std::function<void(int exit_code)> &ended)
 {
-    loop_jobs().run(kUsbStickJob, {}, [program, arguments, limit_ms](const JobStop &stop) {
+    loop_jobs().run(kUsbStickJob, [program, arguments, limit_ms](const JobStop &stop) {
         return CommandRunner::instance().runInJob(program, arguments, limit_ms, stop.as_function());
     }, ended);
 }
@@ -182,7 +182,7 @@ bool MainWindow::usb_command_under_way() const
 void MainWindow::usb_disk_detect()
 {
     // The plug script reports the stick in "upan", read with its end.
-    loop_jobs().run(kUsbStickJob, {}, [script = korval_path(QStringLiteral("usb_disk_plug")),
+    loop_jobs().run(kUsbStickJob, [script = korval_path(QStringLiteral("usb_disk_plug")),
                                        report = korval_path(QStringLiteral("upan"))](const JobStop &stop) {
         StickReport plugged;
         plugged.exit_code =

@@ -26,8 +26,9 @@
 
 namespace {
 
-const QString kCopyJob = QStringLiteral("stick copy");
-const QString kUpdateJob = QStringLiteral("program update");
+// One copy after the other: a copy that runs ends before the next begins.
+const JobKey kCopyJob(QStringLiteral("stick copy"), JobRules().one_after_another());
+const JobKey kUpdateJob(QStringLiteral("program update"));
 // The installer may take long, but not for ever.
 constexpr int kUpdateWaitMs = 15 * 60 * 1000;
 
@@ -91,11 +92,8 @@ void MainWindow::run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy 
                                 std::function<void(const StickCopy &)> copied)
 {
     usb_info(tr("Starting copy,please wait."));
-    // One copy after the other: a copy that runs ends before the next begins.
-    JobRules rules;
-    rules.newer_stops_running = false;
     loop_jobs().run(
-        kCopyJob, rules,
+        kCopyJob,
         [copy = std::move(copy)](const JobStop &stop) {
             const StickCopy made = copy();
             if (!made.refused)
@@ -279,7 +277,7 @@ void MainWindow::on_pushButton_usb_update_clicked()
     const QString installed = korval_path(QStringLiteral("update"));
     // The stick's files are read as regular files only, beside the loop: a FIFO there would hold
     // its reader until something writes to it.
-    loop_jobs().run(kUpdateJob, JobRules{}, [folder, installed](const JobStop &) { return stage_update(folder, installed); },
+    loop_jobs().run(kUpdateJob, [folder, installed](const JobStop &) { return stage_update(folder, installed); },
                     [this, installed](UpdateStaging staged) { take_update_staging(staged, installed); });
 }
 

@@ -93,7 +93,7 @@ void ask_music(qint64 from)
     }
     asked_from = from;
     loop_jobs().run(
-        MusicReadJob, JobRules{},
+        MusicReadJob,
         [file = music, from, length = music_ahead_bytes(wav_bitrate, frame_bytes())](const JobStop &) {
             return file->read(from, length);
         },

@@ -4,14 +4,15 @@
 // show clock, each refill continuing where the queued music ends. The mixer command runs beside
 // the loop, at most once a second with the newest level and mute (the job MixerJob).
 
+#include "app/paced_command.h"
 #include "show/musicfile.h"
 
 #include <QString>
 
 /** The job of the mixer's "amixer" command. */
-inline const QString MixerJob = QStringLiteral("mixer");
+inline const JobKey MixerJob(QStringLiteral("mixer"), PacedCommandRules);
 /** The job that reads the music ahead of the feed. */
-inline const QString MusicReadJob = QStringLiteral("music read");
+inline const JobKey MusicReadJob(QStringLiteral("music read"));
 
 /** Opens the audio device with the music's format and unmutes the mixer at volume; 0 when open,
  *  -1 when the device cannot be opened. */

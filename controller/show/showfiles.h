@@ -1,6 +1,8 @@
 #pragma once
 // The files of a show project in the show folder "autofire/" of the data root.
 
+#include "app/paced_command.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ bool plain_show_name(const QString &name);
 /** The path of name's file with extension (".dot2", ".csv", ".wav") in the show folder. */
 QString show_file_path(const QString &name, const QString &extension);
 /** The job beside the loop that writes "autofire/current_proj": its one writer. */
-inline const QString CurrentProjectJob = QStringLiteral("current project");
+inline const JobKey CurrentProjectJob(QStringLiteral("current project"), FileWriterRules);
 /** Writes entry into "autofire/current_proj", without the "sync" that puts it on storage; false,
  *  and logged, when it could not. */
 bool save_current_proj(const QString &entry);

@@ -55,7 +55,7 @@ void ask_block(int block)
     }
     block_asked = block;
     loop_jobs().run(
-        ShowBlockJob, JobRules{}, [file = show_slots, block](const JobStop &) { return file->read_block(block); },
+        ShowBlockJob, [file = show_slots, block](const JobStop &) { return file->read_block(block); },
         [file = show_slots](const ShowBlock &arrived) {
             if (file != show_slots || arrived.block != block_asked)
                 return;

@@ -5,6 +5,7 @@
 // (mainwindow_showplayer.cpp) drive it.
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "show/dotreader.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 #include <memory>
 
 /** The job beside the loop that reads the loaded show's next block of slots. */
-inline const QString ShowBlockJob = QStringLiteral("show block");
+inline const JobKey ShowBlockJob(QStringLiteral("show block"));
 
 /** safe_ch_key_flag := every output the loaded show uses is armed (false with no show). */
 void autofire_ready_proc();

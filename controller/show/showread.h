@@ -5,6 +5,7 @@
 // takes the result into the show's globals in a pass of its own.
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "show/dotreader.h"
 #include "show/musicfile.h"
 #include "show/wavheader.h"
@@ -54,7 +55,7 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
                                 const std::function<bool()> &stopped);
 
 /** The job beside the loop that reads the selected show's files. */
-inline const QString ShowLoadJob = QStringLiteral("show load");
+inline const JobKey ShowLoadJob(QStringLiteral("show load"));
 
 /**
  * Reads the files of project name in the show folder. A reading stopped early (stopped() said so)

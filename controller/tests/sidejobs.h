@@ -12,7 +12,7 @@
 /** True when no command or file write asked beside the loop waits or runs. */
 inline bool writes_settled()
 {
-    for (const QString &key : {SyncJob, MixerJob, ConfigJob, CurrentProjectJob}) {
+    for (const JobKey &key : {SyncJob, MixerJob, ConfigJob, CurrentProjectJob}) {
         if (loop_jobs().busy(key))
             return false;
     }

@@ -71,7 +71,7 @@ struct SimBoardFixture
     {
         QElapsedTimer waited;
         waited.start();
-        for (const QString &key : {ShowBlockJob, MusicReadJob}) {
+        for (const JobKey &key : {ShowBlockJob, MusicReadJob}) {
             const auto wait_for_the_running_one = [&waited, &key] {
                 while (loop_jobs().working(key) && waited.elapsed() < 30000)
                     QThread::usleep(100);

@@ -100,6 +100,12 @@ void record(QtMsgType, const QMessageLogContext &, const QString &text)
     logged.push_back({text, QThread::currentThreadId()});
 }
 
+/** The key named name, of rules. */
+JobKey key(const char *name, const JobRules &rules = {})
+{
+    return JobKey(QString::fromLatin1(name), rules);
+}
+
 /** Takes, as the loop's passes do, until done() holds. */
 bool take_until(LoopJobs &jobs, const std::function<bool()> &done)
 {
@@ -122,21 +128,21 @@ private slots:
         std::atomic<Qt::HANDLE> worker{nullptr};
         std::vector<int> taken;
         Qt::HANDLE taken_on = nullptr;
-        jobs.run(QStringLiteral("answer"), {}, [&worker](const JobStop &) {
+        jobs.run(key("answer"), [&worker](const JobStop &) {
             worker = QThread::currentThreadId();
             return std::make_unique<int>(42);
         }, [&](std::unique_ptr<int> answer) {
             taken.push_back(*answer);
             taken_on = QThread::currentThreadId();
         });
-        QVERIFY(jobs.busy(QStringLiteral("answer")));
+        QVERIFY(jobs.busy(key("answer")));
         jobs.take();   // starts it: its result cannot come in the same take
         QVERIFY(taken.empty());
         QVERIFY(take_until(jobs, [&] { return !taken.empty(); }));
         QCOMPARE(taken, std::vector<int>{42});
         QCOMPARE(taken_on, QThread::currentThreadId());
         QVERIFY(worker != QThread::currentThreadId());
-        QVERIFY(!jobs.busy(QStringLiteral("answer")));
+        QVERIFY(!jobs.busy(key("answer")));
         jobs.take();
         QCOMPARE(taken.size(), size_t(1));
     }
@@ -147,16 +153,16 @@ private slots:
         const QtMessageHandler before = qInstallMessageHandler(record);
         const auto gate = std::make_shared<Gate>();
         const auto dropped = std::make_shared<Seen>();
-        jobs.run(QStringLiteral("show"), {}, [gate, dropped](const JobStop &) {
+        jobs.run(key("show"), [gate, dropped](const JobStop &) {
             LogLine() << "dropped job";
             dropped->started = true;
             gate->pass();
         }, [] {});
         QVERIFY(take_until(jobs, [&] { return bool(dropped->started); }));
-        jobs.drop(QStringLiteral("show"));
+        jobs.drop(key("show"));
         gate->open();
         bool taken = false;
-        jobs.run(QStringLiteral("show"), {}, [](const JobStop &) {
+        jobs.run(key("show"), [](const JobStop &) {
             LogLine() << "read" << 2 << "files";
             LogLine(QtWarningMsg).noquote() << "short" << QStringLiteral("file");
         }, [&taken] {
@@ -181,7 +187,7 @@ private slots:
         std::atomic_int runs{0};
         std::vector<int> taken;
         for (int value : {1, 2, 3}) {
-            jobs.run(QStringLiteral("file"), {}, [&runs, value](const JobStop &) {
+            jobs.run(key("file"), [&runs, value](const JobStop &) {
                 ++runs;
                 return value;
             }, [&taken](int result) { taken.push_back(result); });
@@ -198,14 +204,14 @@ private slots:
         const auto newer = std::make_shared<Seen>();
         std::vector<int> taken;
         const auto take = [&taken](int result) { taken.push_back(result); };
-        jobs.run(QStringLiteral("show"), {}, until_stopped(older, 1), take);
+        jobs.run(key("show"), until_stopped(older, 1), take);
         QVERIFY(take_until(jobs, [&] { return bool(older->started); }));
-        jobs.run(QStringLiteral("show"), {}, until_stopped(newer, 2), take);
+        jobs.run(key("show"), until_stopped(newer, 2), take);
         QVERIFY(take_until(jobs, [&] { return bool(newer->started); }));
         QVERIFY(older->saw_stop);
         QVERIFY2(newer->started_as > older->returned_as, "both jobs of one key ran at once");
-        jobs.drop(QStringLiteral("show"));
-        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("show")) && newer->returned; }));
+        jobs.drop(key("show"));
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(key("show")) && newer->returned; }));
         jobs.take();
         QCOMPARE(taken, std::vector<int>{});
     }
@@ -220,9 +226,9 @@ private slots:
         const auto second = std::make_shared<Seen>();
         std::vector<int> taken;
         const auto take = [&taken](int result) { taken.push_back(result); };
-        jobs.run(QStringLiteral("install"), merged, at_gate(first, gate, 1), take);
+        jobs.run(key("install", merged), at_gate(first, gate, 1), take);
         QVERIFY(take_until(jobs, [&] { return bool(first->started); }));
-        jobs.run(QStringLiteral("install"), merged, until_stopped(second, 2), take);
+        jobs.run(key("install", merged), until_stopped(second, 2), take);
         jobs.take();
         QVERIFY(!second->started);
         gate->open();
@@ -230,7 +236,7 @@ private slots:
         QVERIFY(!first->saw_stop);
         QCOMPARE(taken, std::vector<int>{1});
         QVERIFY(second->started_as > first->returned_as);
-        QVERIFY(jobs.busy(QStringLiteral("install")));
+        QVERIFY(jobs.busy(key("install")));
     }
 
     void droppedJobGivesNoResultAndHoldsItsKeyUntilItEnds()
@@ -240,11 +246,11 @@ private slots:
         const auto next = std::make_shared<Seen>();
         std::vector<int> taken;
         const auto take = [&taken](int result) { taken.push_back(result); };
-        jobs.run(QStringLiteral("picture"), {}, until_stopped(dropped, 1), take);
+        jobs.run(key("picture"), until_stopped(dropped, 1), take);
         QVERIFY(take_until(jobs, [&] { return bool(dropped->started); }));
-        jobs.drop(QStringLiteral("picture"));
-        QVERIFY(!jobs.busy(QStringLiteral("picture")));
-        jobs.run(QStringLiteral("picture"), {}, [next](const JobStop &) {
+        jobs.drop(key("picture"));
+        QVERIFY(!jobs.busy(key("picture")));
+        jobs.run(key("picture"), [next](const JobStop &) {
             next->started_as = ++events;
             return 2;
         }, take);
@@ -265,11 +271,11 @@ private slots:
         // Asked for again and again, taken as passes take: however late a worker takes a job up,
         // the starts of a key lie a pace apart, so no more of them fit in the time it all took.
         while (clock.elapsed() < 5 * paced.pace_ms) {
-            jobs.run(QStringLiteral("mixer"), paced, [&runs](const JobStop &) { ++runs; }, [] {});
+            jobs.run(key("mixer", paced), [&runs](const JobStop &) { ++runs; }, [] {});
             jobs.take();
             std::this_thread::yield();
         }
-        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("mixer")); }));
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(key("mixer")); }));
         const qint64 tookMs = clock.elapsed();
         QVERIFY2(runs >= 2 && runs <= tookMs / paced.pace_ms + 1,
                  qPrintable(QStringLiteral("%1 runs in %2 ms").arg(runs).arg(tookMs)));
@@ -281,8 +287,8 @@ private slots:
         const auto gate = std::make_shared<Gate>();
         const auto waiting = std::make_shared<Seen>();
         int taken = 0;
-        jobs.run(QStringLiteral("install"), {}, at_gate(waiting, gate, 1), [&taken](int) { ++taken; });
-        jobs.run(QStringLiteral("config"), {}, [gate](const JobStop &) {
+        jobs.run(key("install"), at_gate(waiting, gate, 1), [&taken](int) { ++taken; });
+        jobs.run(key("config"), [gate](const JobStop &) {
             gate->open();
             return 2;
         }, [&taken](int) { ++taken; });
@@ -306,7 +312,7 @@ private slots:
         std::atomic_int runs{0};
         int last = -1;
         for (int job = 0; job < 200; ++job) {
-            jobs.run(QStringLiteral("config"), rules, [&, job](const JobStop &) {
+            jobs.run(key("config", rules), [&, job](const JobStop &) {
                 const int now = ++inside;
                 for (int seen = most; seen < now && !most.compare_exchange_weak(seen, now);) {
                 }
@@ -318,7 +324,7 @@ private slots:
             if (job % 3 == 0)
                 jobs.take();
         }
-        QVERIFY(take_until(jobs, [&] { return !jobs.busy(QStringLiteral("config")); }));
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(key("config")); }));
         QCOMPARE(most.load(), 1);
         QCOMPARE(last, 199);   // the newest is always taken
         QVERIFY(runs < 200);
@@ -335,20 +341,20 @@ private slots:
         const auto write = [&file](int value) {
             return [&file, value](const JobStop &) { file = value; };
         };
-        jobs.run(QStringLiteral("config"), written, write(1), [&takenWrites] { ++takenWrites; });
+        jobs.run(key("config", written), write(1), [&takenWrites] { ++takenWrites; });
         QVERIFY(take_until(jobs, [&] { return takenWrites == 1; }));
         // Within the pace: it waits for the next hour.
-        jobs.run(QStringLiteral("config"), written, write(2), [&takenWrites] { ++takenWrites; });
+        jobs.run(key("config", written), write(2), [&takenWrites] { ++takenWrites; });
         const auto reading = std::make_shared<Seen>();
         bool readingTaken = false;
-        jobs.run(QStringLiteral("show"), {}, until_stopped(reading, 1), [&readingTaken](int) { readingTaken = true; });
+        jobs.run(key("show"), until_stopped(reading, 1), [&readingTaken](int) { readingTaken = true; });
         QVERIFY(take_until(jobs, [&] { return bool(reading->started); }));
         QCOMPARE(file.load(), 1);
 
         QVERIFY(jobs.finish());
         QCOMPARE(file.load(), 2);
         QVERIFY(reading->returned && reading->saw_stop);
-        QVERIFY(!jobs.busy(QStringLiteral("config")) && !jobs.busy(QStringLiteral("show")));
+        QVERIFY(!jobs.busy(key("config")) && !jobs.busy(key("show")));
         jobs.take();
         QCOMPARE(takenWrites, 1);
         QVERIFY(!readingTaken);
@@ -360,7 +366,7 @@ private slots:
         const auto gate = std::make_shared<Gate>();
         const auto stuck = std::make_shared<Seen>();
         bool stuckTaken = false;
-        jobs.run(QStringLiteral("config"), {}, at_gate(stuck, gate, 1), [&stuckTaken](int) { stuckTaken = true; });
+        jobs.run(key("config"), at_gate(stuck, gate, 1), [&stuckTaken](int) { stuckTaken = true; });
         QVERIFY(take_until(jobs, [&] { return bool(stuck->started); }));
         QVERIFY(!jobs.finish(50));
         QVERIFY(!stuck->returned);
@@ -368,7 +374,7 @@ private slots:
         // The file keeps one writer: the next job of the key starts once the one left has ended.
         const auto next = std::make_shared<Seen>();
         bool nextTaken = false;
-        jobs.run(QStringLiteral("config"), {}, [next](const JobStop &) {
+        jobs.run(key("config"), [next](const JobStop &) {
             next->started_as = ++events;
             return 2;
         }, [&nextTaken](int) { nextTaken = true; });
