@@ -81,13 +81,15 @@ struct ControllerRig
     }
 
     /** One pass of the main loop at the next 10 ms point of board time, as the loop's timer runs it
-     *  (what the radios' air time took of the previous pass is not added). A block of the show's
-     *  slots asked for beside the loop has arrived by then, and a DMX frame written in the pass is
-     *  waited for until the simulator has it, so that it carries the board time of its pass. */
+     *  (what the radios' air time took of the previous pass is not added), after the show's reads
+     *  where the board's reads keep up (SimBoardFixture::reads_keep_up). A DMX frame written in the
+     *  pass is waited for until the simulator has it, so that it carries the board time of its
+     *  pass. */
     void pass()
     {
         const int framesBefore = panel->dmxFrames().size();
-        board.let_show_reads_arrive();
+        if (board.reads_keep_up)
+            board.await_show_reads();
         board.clock.set(board.clock.nowMs() / 10 * 10 + 10);
         window->timer_out0();
         panel->readDmxLink();

@@ -256,6 +256,15 @@ class TestLinkFlood : public QObject
         return played;
     }
 
+    /** The show played once with nothing beside it, for the tests to set beside. */
+    void play_alone()
+    {
+        if (alone)
+            return;
+        alone = play({});
+        QCOMPARE(alone->fires.size(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
+    }
+
     /** Connects like the editor and sends a heartbeat; true when it was answered. */
     static bool heartbeat_answered(QTcpSocket &editor, quint16 port)
     {
@@ -516,10 +525,7 @@ private slots:
         const std::array<void (TestLinkFlood::*)(quint16), 5> ways{
             &TestLinkFlood::bytes_from_one_peer, &TestLinkFlood::volume_from_four_peers, &TestLinkFlood::burst_of_fifty,
             &TestLinkFlood::shortage_of_handles, &TestLinkFlood::four_slow_peers};
-        if (!alone) {
-            alone = play({});
-            QCOMPARE(alone->fires.size(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
-        }
+        play_alone();
         bool checked = false;
         const Played pressed = play([&](quint16 port) {
             (this->*ways.at(size_t(peers)))(port);
@@ -542,6 +548,33 @@ private slots:
         qInfo("%s", qPrintable(passes));
         QVERIFY2(mostUs <= 2 * aloneUs + kPassWorkMarginUs, qPrintable(passes));
         QVERIFY(boxes.isEmpty());
+    }
+
+    // The show's reads have a worker of their own: with every worker that the other work beside the
+    // loop shares held by a long job, and more jobs waiting for one, the show plays as it did alone
+    // and no block of its slots comes after its first slot was due.
+    void showReadsKeepUpBesideLongJobs()
+    {
+        play_alone();
+        const int longJobs = std::max(8, QThread::idealThreadCount());
+        bool checked = false;
+        const Played busy = play([&](quint16) {
+            logged_lines().clear();
+            for (int job = 0; job < longJobs; ++job) {
+                loop_jobs().run(JobKey(QStringLiteral("long job %1").arg(job)), [](const JobStop &stop) {
+                    while (!stop.requested())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }, [] {});
+            }
+            run_until([] { return play_video_flag != 2; }, generous_Wait_Ms);
+            checked = true;
+        });
+        QVERIFY(checked);
+        QCOMPARE(logged_lines().filter(QRegularExpression("show block \\d+ late")), QStringList());
+        QVERIFY2(same_fires(busy.fires, alone->fires),
+                 qPrintable("beside the jobs: " + describe(busy.fires) + "\nalone: " + describe(alone->fires)));
+        const QStringList late = fires_off_their_slots(busy);
+        QVERIFY2(late.isEmpty(), qPrintable(late.join(QStringLiteral("; "))));
     }
 
     // Work that a peer's message brings, a program read and checked, a shell command, runs beside

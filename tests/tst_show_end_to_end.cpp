@@ -121,6 +121,8 @@ void TestShowEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     ControllerRig::use_root(root.path(), &boxes);
+    // The shows play against the board clock, whose passes outrun the reads beside the loop.
+    rig.board.reads_keep_up = true;
     shows.build(root.path(), e2e::showNames());
     forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
 }

@@ -173,6 +173,8 @@ void TestTimeCodeEndToEnd::initTestCase()
 {
     QVERIFY(root.isValid());
     ControllerRig::use_root(root.path(), &boxes);
+    // The shows play against the board clock, whose passes outrun the reads beside the loop.
+    rig.board.reads_keep_up = true;
     shows.build(root.path(), {"train", "minute_train", "cold_start"});
     forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
 }

@@ -1,29 +1,33 @@
 #pragma once
-// Work beside the main loop, in one shape: a job with a key runs on a worker thread, and a later
-// pass takes its result (take()). Jobs of one key run one at a time, so that a file one key writes
-// has one writer. A newer job of a key takes the place of the one that waits to start; the one that
-// runs is told to stop and its result dropped, unless the key lets it end first. A key may pace its
-// starts. Quitting (finish()) stops every job within a bound, after running to its end what must
-// be written. A job logs nothing on its thread: what it writes through LogLine (hw/logline.h) is
-// logged when its result is taken.
+// Work beside the main loop, in one shape: a job with a key runs on a worker thread, and the loop
+// takes its result in a later pass (take(), once a pass). Jobs of one key run one at a time, so
+// that a file one key writes has one writer. A newer job of a key takes the place of the one that
+// waits to start; the one that runs is told to stop and its result dropped, unless the key lets it
+// end first. A result is handed over only for what the key was last asked for. A key may pace its
+// starts, and may have a worker of its own that no other key's jobs can hold up (the running
+// show's reads). Quitting (finish()) stops every job within a bound, after running to its end what
+// must be written. A job logs nothing on its thread: what it writes through LogLine
+// (hw/logline.h) is logged when its result is taken.
 
 #include <QElapsedTimer>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 /** What a job is told while it runs: whether its result is still wanted. */
 class JobStop
 {
 public:
-    /** True once the job is superseded or dropped, or the program ends: a long job looks now and
-     *  then and returns early with anything. */
+    /** True once the job is superseded or dropped, or the program ends: a long job looks at least
+     *  every 50 ms of its work and returns early with anything. */
     bool requested() const { return flag->load(std::memory_order_relaxed); }
     /** requested() as a function, for readers that take one. */
     std::function<bool()> as_function() const
@@ -40,6 +44,11 @@ private:
     std::shared_ptr<const std::atomic_bool> flag;
 };
 
+/** JobStop::requested() of the job that runs on this thread, for the reading and decoding code deep
+ *  below a job (a picture's decoder, a copy's blocks), which looks at least every 50 ms of its
+ *  work; false on a thread that runs no job. */
+bool job_stop_requested();
+
 /** How the jobs of one key behave. */
 struct JobRules
 {
@@ -49,9 +58,12 @@ struct JobRules
     /** A newer job stops the one that runs, whose result is dropped; false: the one that runs ends
      *  first, its result is taken, and the newer one follows. */
     bool newer_stops_running = true;
-    /** At quit the newest job of the key still runs to its end, within the bound (a file that must
-     *  be written); false: it is stopped and its result dropped. */
+    /** At quit the newest job of the key still runs to its end, within the bound, and its result
+     *  is taken (a file that must be written, and what follows its write); false: it is stopped
+     *  and its result dropped. */
     bool runs_at_quit = false;
+    /** The key's jobs run on a worker of their own, which the jobs of other keys never take. */
+    bool own_worker = false;
 
     /** These rules, the starts at least ms apart. */
     JobRules paced(qint64 ms) const
@@ -72,6 +84,13 @@ struct JobRules
     {
         JobRules rules = *this;
         rules.runs_at_quit = true;
+        return rules;
+    }
+    /** These rules, on a worker of the key's own. */
+    JobRules with_own_worker() const
+    {
+        JobRules rules = *this;
+        rules.own_worker = true;
         return rules;
     }
 };
@@ -105,19 +124,27 @@ public:
     static constexpr int QuitBoundMs = 1000;
 
     LoopJobs();
-    /** finish() */
+    /** finish(), unless it ran since the last job was asked for; the workers then end. */
     ~LoopJobs();
     LoopJobs(const LoopJobs &) = delete;
     LoopJobs &operator=(const LoopJobs &) = delete;
 
     /**
-     * Runs work(const JobStop &) beside the loop as the newest job of key; a later take() logs the
+     * Runs work(const JobStop &) beside the loop as the newest job of key, started by the next
+     * take() that finds no job of the key running and its pace allowing. A later take() logs the
      * lines it wrote and hands what it returned to taken (taken() for none) on the loop's thread,
-     * unless the job was superseded or dropped. work runs on another thread: it takes what it needs by value and
-     * touches nothing of the loop's.
+     * unless the job was superseded or dropped. work runs on another thread: it takes what it needs
+     * by value and touches nothing of the loop's.
      */
     template <typename Work, typename Taken>
-    void run(const JobKey &key, Work work, Taken taken);
+    void run(const JobKey &key, Work work, Taken taken)
+    {
+        run(key, QVariant(), std::move(work), std::move(taken));
+    }
+    /** run() for request, what the caller asks for (a block of a file, a place in it): the result
+     *  is handed over only while request is the one key was last asked for (asked()). */
+    template <typename Work, typename Taken>
+    void run(const JobKey &key, const QVariant &request, Work work, Taken taken);
 
     /** The job of key that waits is dropped, and the one that runs is told to stop; no result of
      *  either is taken. The next job of key starts once the stopped one has ended. */
@@ -125,78 +152,86 @@ public:
 
     /** True from run() until the newest job of key was taken or dropped. */
     bool busy(const JobKey &key) const;
-    /** True while a job of key runs on a worker and has not ended. */
-    bool working(const JobKey &key) const;
+    /** True while request is what key was last asked for and its result has not been taken. */
+    bool asked(const JobKey &key, const QVariant &request) const;
     /** True while no job of any key waits or runs. */
     bool idle() const;
 
     /** Once a pass: hands the results of the jobs that ended to their takers, and starts the jobs
      *  that wait, as far as their keys' paces allow. */
     void take();
-    /** As take() for the one key whose result the loop wants sooner than the next take(): its
-     *  ended job is handed over, its waiting one started. */
-    void take(const JobKey &key);
 
     /**
      * Before the program ends: the jobs of the keys that run at quit run to their end (one that
-     * waits starts now, whatever its pace), every other one is told to stop, and no result is
-     * taken. Returns within bound_ms; false when a job had not ended by then (it is left to end
-     * on its own, its result dropped, and the jobs then start afresh).
+     * waits starts now, whatever its pace, beside an older one of its key, which is told to stop)
+     * and their results are taken (a job they ask for meanwhile starts at once); every other job is
+     * told to stop, and no result of it is taken.
+     * Returns within bound_ms; false when a job had not ended by then (it is left to end on its
+     * own, its result dropped, and the jobs then start afresh). Once it has run, it runs again
+     * only after a job was asked for.
      */
     bool finish(int bound_ms = QuitBoundMs);
 
 private:
     struct Shared;
     struct State;
+    struct Queue;
 
     /** One job: its work for the worker, and the loop's hand-over of its result. */
     struct Job
     {
         std::function<void(const JobStop &)> work;
         std::function<void()> hand_over;
+        QVariant request;
     };
     struct Running
     {
         std::shared_ptr<State> state;
         std::function<void()> hand_over;
+        QVariant request;
     };
     struct Key
     {
         JobRules rules;
         std::optional<Job> waiting;
         std::optional<Running> running;
-        QElapsedTimer since_start;   // invalid before the first start
+        std::vector<std::shared_ptr<State>> outlasting;   // told to stop at quit, not ended yet
+        std::optional<QVariant> asked;                    // what the newest job was asked for
+        QElapsedTimer since_start;                        // invalid before the first start
     };
 
-    /** A worker: runs the tasks as they come until the jobs close. */
-    static void work_on(const std::shared_ptr<Shared> &shared);
+    /** A worker: runs the tasks of queue as they come until the jobs close. */
+    static void work_on(const std::shared_ptr<Shared> &shared, Queue *queue);
     void add(const JobKey &key, Job job);
-    void start(Key &key);
+    void start(const QString &name, Key &key);
+    void stop(const std::shared_ptr<State> &state);
     bool pace_allows(const Key &key) const;
-    /** Takes the ended jobs off their keys (every key, or *only); the hand-overs of those not stopped go to handed. */
-    void take_ended(std::vector<std::function<void()>> *handed, const QString *only);
-    /** take() for every key, or for *only. */
-    void take_keys(const QString *only);
+    /** Takes the ended jobs off their keys; the hand-overs of those not stopped, for the request
+     *  last asked, go to handed (for the keys that run at quit only, when at_quit). */
+    void take_ended(std::vector<std::function<void()>> *handed, bool at_quit);
     void forget_idle_keys();
+    /** The jobs not ended yet, of every key. */
+    std::vector<std::shared_ptr<State>> not_ended() const;
 
     std::shared_ptr<Shared> shared;
     QMap<QString, Key> keys;
+    bool finished = false;   // finish() ran, and no job was asked for since
 };
 
 /** The jobs of the program's loop. */
 LoopJobs &loop_jobs();
 
 template <typename Work, typename Taken>
-void LoopJobs::run(const JobKey &key, Work work, Taken taken)
+void LoopJobs::run(const JobKey &key, const QVariant &request, Work work, Taken taken)
 {
     using Result = std::invoke_result_t<Work &, const JobStop &>;
     if constexpr (std::is_void_v<Result>) {
-        add(key, {[work = std::move(work)](const JobStop &stop) mutable { work(stop); }, std::move(taken)});
+        add(key, {[work = std::move(work)](const JobStop &stop) mutable { work(stop); }, std::move(taken), request});
     } else {
         // Written by the worker, read by the loop once the job has ended.
         auto result = std::make_shared<std::optional<Result>>();
         add(key,
             {[work = std::move(work), result](const JobStop &stop) mutable { result->emplace(work(stop)); },
-             [taken = std::move(taken), result]() mutable { taken(std::move(**result)); }});
+             [taken = std::move(taken), result]() mutable { taken(std::move(**result)); }, request});
     }
 }

@@ -64,7 +64,6 @@ void MainWindow::timer_out0()
 
     // 10: show player block.
     if (current_page() == PageAutoFire && !Emergency_stop) {
-        take_arrived_block();
         if (play_video_flag != 1 && autofire_abnormal && system_tick % 300 == 0)
             led_key2();   // blinks the FIRE lamp
         // A step that came a little before its slot, or passes that fell behind their 10 ms grid,
@@ -115,10 +114,9 @@ void MainWindow::timer_out0()
     if (current_page() == PageNoise && system_tick % 1000 == 0)
         show_noise_levels();
 
-    // The work beside the loop (what peers and the operator asked for) is started and its results
-    // taken after the loop's own work, just after a frame left, so that it has the slot to itself.
-    if (system_tick % 40 == 0)
-        loop_jobs().take();
+    // The results of the work beside the loop (the show's reads, and what peers and the operator
+    // asked for) are taken after the loop's own work, for the next pass.
+    loop_jobs().take();
     tell_show_load_progress();
 
     report_hardware_faults();

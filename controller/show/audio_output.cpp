@@ -21,7 +21,7 @@ std::shared_ptr<const MusicFile> music;   // the loaded show's, for the read job
 QByteArray music_start;                   // its first samples, kept for every start
 QByteArray ahead;                         // the samples read so far from ahead_from on
 qint64 ahead_from = 0;
-qint64 asked_from = -1;                   // where the read job reads, -1 for none
+qint64 unreadable_from = -1;              // a place that could not be read, not asked for again
 
 void run_mixer(int percent, const char *state)
 {
@@ -75,15 +75,12 @@ void take_piece(qint64 from, const QByteArray &piece)
 // A piece asked for elsewhere would take the place of the one the feed now writes from.
 void forget_asked_music()
 {
-    if (asked_from < 0)
-        return;
-    asked_from = -1;
     loop_jobs().drop(MusicReadJob);
 }
 
 void ask_music(qint64 from)
 {
-    if (!music || from == asked_from || from >= music->length())
+    if (!music || loop_jobs().asked(MusicReadJob, from) || from == unreadable_from || from >= music->length())
         return;
     if (from < music_start.size()) {
         forget_asked_music();
@@ -91,17 +88,16 @@ void ask_music(qint64 from)
         ahead_from = 0;
         return;
     }
-    asked_from = from;
     loop_jobs().run(
-        MusicReadJob,
+        MusicReadJob, from,
         [file = music, from, length = music_ahead_bytes(wav_bitrate, frame_bytes())](const JobStop &) {
             return file->read(from, length);
         },
-        [file = music, from](const QByteArray &piece) {
-            if (file != music || from != asked_from || piece.isEmpty())
-                return;   // a place that could not be read is not asked for again
-            asked_from = -1;
-            take_piece(from, piece);
+        [from](const QByteArray &piece) {
+            if (piece.isEmpty())
+                unreadable_from = from;
+            else
+                take_piece(from, piece);
         });
 }
 
@@ -181,6 +177,7 @@ void take_show_music_file(std::shared_ptr<const MusicFile> file, const QByteArra
     music_start = music ? start : QByteArray();
     ahead = music_start;
     ahead_from = 0;
+    unreadable_from = -1;
     forget_asked_music();
 }
 

@@ -11,8 +11,8 @@
 
 /** The job of the mixer's "amixer" command. */
 inline const JobKey MixerJob(QStringLiteral("mixer"), PacedCommandRules);
-/** The job that reads the music ahead of the feed. */
-inline const JobKey MusicReadJob(QStringLiteral("music read"));
+/** The job that reads the music ahead of the feed, on a worker of its own. */
+inline const JobKey MusicReadJob(QStringLiteral("music read"), JobRules().with_own_worker());
 
 /** Opens the audio device with the music's format and unmutes the mixer at volume; 0 when open,
  *  -1 when the device cannot be opened. */

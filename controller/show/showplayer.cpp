@@ -23,9 +23,9 @@ u8 fires_before_block[2][512] = {};   // each buffer's fire masks of the slot be
 
 std::shared_ptr<const ShowSlotsFile> show_slots;   // the loaded show's, for the block jobs
 std::unique_ptr<const ShowBlock> first_block;     // kept: a rewind never waits for it
-int block_asked = -1;          // the block a job reads, -1 for none
 int rising_only_from = -1;     // the slot that, when it plays, fires only the bits rising in it
 int slot_waiting = -1;         // the first slot after a move, come due before its block had arrived
+int block_late = -1;           // the block asked ahead that last came after its first slot was due
 
 u8 (*buffer_of_block(int block))[1024]
 {
@@ -47,30 +47,19 @@ bool block_is_held(int block)
 // The block's slots are read beside the loop; a slot plays once they have arrived.
 void ask_block(int block)
 {
-    if (block_is_held(block) || block == block_asked || !show_slots)
+    if (block_is_held(block) || loop_jobs().asked(ShowBlockJob, block) || !show_slots)
         return;
     if (block == 0 && first_block) {
         hold_block(*first_block);
         return;
     }
-    block_asked = block;
-    loop_jobs().run(
-        ShowBlockJob, [file = show_slots, block](const JobStop &) { return file->read_block(block); },
-        [file = show_slots](const ShowBlock &arrived) {
-            if (file != show_slots || arrived.block != block_asked)
-                return;
-            block_asked = -1;
-            hold_block(arrived);
-        });
-    loop_jobs().take(ShowBlockJob);   // starts it now, not at the next take
+    loop_jobs().run(ShowBlockJob, block, [file = show_slots, block](const JobStop &) { return file->read_block(block); },
+                    [](const ShowBlock &arrived) { hold_block(arrived); });
 }
 
 // A block asked for before a move could land in the buffer the show now plays from.
 void forget_asked_block()
 {
-    if (block_asked < 0)
-        return;
-    block_asked = -1;
     loop_jobs().drop(ShowBlockJob);
 }
 
@@ -155,6 +144,7 @@ void rewind_show_buffers()
     forget_asked_block();
     rising_only_from = -1;
     slot_waiting = -1;
+    block_late = -1;
     if (dot_row > 0)
         ask_block(0);
 }
@@ -166,6 +156,7 @@ void load_block_for_slot(int slot)
     block_last = -1;
     rising_only_from = -1;
     slot_waiting = -1;
+    block_late = -1;
     show_time().moveToSlot(qMax(0, slot));
 }
 
@@ -173,9 +164,15 @@ bool slot_arrived(int slot)
 {
     if (slot_held(slot))
         return true;
-    if (block_last < 0)
+    const int block = slot / kBlockSlots;
+    if (block_last < 0) {
         slot_waiting = slot;   // the first slot after a move: it plays as soon as its block is there
-    ask_block(slot / kBlockSlots);
+    } else if (block != block_late) {
+        // Asked when the block before it was entered, it should have come long before.
+        block_late = block;
+        qWarning() << "show block" << block << "late: slot" << slot << "waits for it";
+    }
+    ask_block(block);
     return false;
 }
 
@@ -187,12 +184,6 @@ bool waiting_slot_can_play()
 bool slot_held(int slot)
 {
     return block_is_held(slot / kBlockSlots);
-}
-
-void take_arrived_block()
-{
-    if (block_asked >= 0)
-        loop_jobs().take(ShowBlockJob);
 }
 
 void play_slot_output(int slot)

@@ -12,8 +12,8 @@
 
 #include <memory>
 
-/** The job beside the loop that reads the loaded show's next block of slots. */
-inline const JobKey ShowBlockJob(QStringLiteral("show block"));
+/** The job beside the loop that reads the loaded show's next block of slots, on a worker of its own. */
+inline const JobKey ShowBlockJob(QStringLiteral("show block"), JobRules().with_own_worker());
 
 /** safe_ch_key_flag := every output the loaded show uses is armed (false with no show). */
 void autofire_ready_proc();
@@ -45,8 +45,6 @@ void load_block_for_slot(int slot);
 bool slot_arrived(int slot);
 /** True when a buffer holds the block of slot. */
 bool slot_held(int slot);
-/** Takes the asked block if it has arrived beside the loop. */
-void take_arrived_block();
 /** True when the first slot after a move found its block missing and the block has arrived since. */
 bool waiting_slot_can_play();
 /** Writes slot's DMX values (its block arrived) into the frame (a channel that a slot since the

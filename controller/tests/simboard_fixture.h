@@ -11,6 +11,7 @@
 #include "show/audio_output.h"
 #include "show/showplayer.h"
 #include "sim/sim_board.h"
+#include "waitfor.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -32,6 +33,11 @@ struct SimBoardFixture
 {
     std::unique_ptr<SimBoard> board;
     StubClock clock{1000};
+    /** Each pass first waits for the show's reads asked beside the loop (await_show_reads()), as on
+     *  a board whose reads keep up with passes that these, run as fast as they go, skip over; a
+     *  test that plays a show against the board clock sets it. Unset, a pass waits for nothing and
+     *  a late block is late. */
+    bool reads_keep_up = false;
 
     void setUp()
     {
@@ -65,33 +71,29 @@ struct SimBoardFixture
         set_delay_runner([this](unsigned int ms) { clock.advance(ms); });
     }
 
-    /** Waits until the block of the show's slots and the music asked for beside the loop have
-     *  been read and taken, as a board's reads end well within a pass. */
-    static void let_show_reads_arrive()
+    /** Takes the results of the work beside the loop, as passes do, until the block of the show's
+     *  slots and the music asked for have arrived; fails when they did not within the bound of a
+     *  wait. For a test whose board time does not wait for the reads. */
+    static void await_show_reads()
     {
+        const auto reading = [] { return loop_jobs().busy(ShowBlockJob) || loop_jobs().busy(MusicReadJob); };
         QElapsedTimer waited;
         waited.start();
-        for (const JobKey &key : {ShowBlockJob, MusicReadJob}) {
-            const auto wait_for_the_running_one = [&waited, &key] {
-                while (loop_jobs().working(key) && waited.elapsed() < 30000)
-                    QThread::usleep(100);
-            };
-            wait_for_the_running_one();
-            // One asked for after a move waits behind the one it superseded: it starts, and ends.
-            loop_jobs().take(key);
-            wait_for_the_running_one();
-            loop_jobs().take(key);
+        while (reading() && waited.elapsed() < generous_Wait_Ms) {
+            QThread::usleep(100);
+            loop_jobs().take();
         }
+        QVERIFY2(!reading(), "the show's reads asked beside the loop did not arrive");
     }
 
     /** count main loop passes of window, each 10 ms of board time after the one before;
-     *  after_each runs after every pass (a simulator reading the DMX link, say). What a pass
-     *  asked to read of the show's slots and music has arrived by the next pass. */
+     *  after_each runs after every pass (a simulator reading the DMX link, say). */
     template <typename Window, typename AfterEach>
     void run_passes(Window &window, int count, AfterEach after_each)
     {
         for (int i = 0; i < count; ++i) {
-            let_show_reads_arrive();
+            if (reads_keep_up)
+                await_show_reads();
             clock.advance(10);
             window.timer_out0();
             after_each();

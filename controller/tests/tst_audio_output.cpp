@@ -201,7 +201,7 @@ void TestAudioOutput::tick(int clockMs, int showMs)
 {
     board.clock.advance(clockMs);
     showTime += showMs;
-    board.let_show_reads_arrive();
+    board.await_show_reads();
     window->pcm_data_process(showTime);
 }
 

@@ -1,8 +1,11 @@
 // Jobs beside the loop on real worker threads: a result is taken on the loop's thread in a later
 // take(); a newer job of a key takes the waiting one's place and stops the running one, whose
-// result is dropped (or lets it end first where its key says so); one job of a key runs at a time;
-// a paced key starts at most once a pace; quitting runs what must be written and stops the rest
-// within its bound. Every wait is for a condition: jobs block on gates the test opens.
+// result is dropped (or lets it end first where its key says so); a result is handed over only for
+// what its key was last asked; one job of a key runs at a time; a paced key starts at most once a
+// pace; a key with a worker of its own is never held up by the jobs of others; a job no worker has
+// taken up yet ends at once when dropped; quitting runs what must be written, the newest at once,
+// stops the rest within its bound, and runs once. Every wait is for a condition: jobs block on
+// gates the test opens.
 
 #include "app/loopjobs.h"
 #include "hw/logline.h"
@@ -83,6 +86,13 @@ auto at_gate(const std::shared_ptr<Seen> &seen, const std::shared_ptr<Gate> &gat
         seen->returned = true;
         return value;
     };
+}
+
+/** Jobs of other keys than the test's, at a gate, as many as the workers they share and more. */
+void hold_shared_workers(LoopJobs &jobs, const std::shared_ptr<Gate> &gate)
+{
+    for (int i = 0; i < 2 * std::max(4, QThread::idealThreadCount()); ++i)
+        jobs.run(JobKey(QStringLiteral("install %1").arg(i)), at_gate(std::make_shared<Seen>(), gate, i), [](int) {});
 }
 
 /** Log lines as written, with the thread that wrote each. */
@@ -356,8 +366,113 @@ private slots:
         QVERIFY(reading->returned && reading->saw_stop);
         QVERIFY(!jobs.busy(key("config")) && !jobs.busy(key("show")));
         jobs.take();
-        QCOMPARE(takenWrites, 1);
+        QCOMPARE(takenWrites, 2);   // what follows a write is asked at quit too
         QVERIFY(!readingTaken);
+    }
+
+    void resultIsHandedOverOnlyForWhatWasLastAsked()
+    {
+        LoopJobs jobs;
+        const JobKey block = key("show block", JobRules().one_after_another());
+        const auto gate = std::make_shared<Gate>();
+        const auto first = std::make_shared<Seen>();
+        std::vector<int> taken;
+        const auto take = [&taken](int result) { taken.push_back(result); };
+        jobs.run(block, 1, at_gate(first, gate, 1), take);
+        QVERIFY(jobs.asked(block, 1));
+        QVERIFY(take_until(jobs, [&] { return bool(first->started); }));
+        jobs.run(block, 2, [](const JobStop &) { return 2; }, take);
+        QVERIFY(!jobs.asked(block, 1));
+        QVERIFY(jobs.asked(block, 2));
+        gate->open();
+        QVERIFY(take_until(jobs, [&] { return !jobs.busy(block); }));
+        QCOMPARE(taken, std::vector<int>{2});   // the first ended first, for what was no longer asked
+        QVERIFY(!jobs.asked(block, 2));
+    }
+
+    void ownWorkerIsNeverHeldUpByTheJobsOfOtherKeys()
+    {
+        LoopJobs jobs;
+        const auto gate = std::make_shared<Gate>();
+        hold_shared_workers(jobs, gate);
+        int taken = 0;
+        jobs.run(key("show block", JobRules().with_own_worker()), [](const JobStop &) { return 7; },
+                 [&taken](int block) { taken = block; });
+        const bool arrived = take_until(jobs, [&] { return taken == 7; });
+        gate->open();
+        QVERIFY(arrived);
+        QVERIFY(take_until(jobs, [&] { return jobs.idle(); }));
+    }
+
+    void droppedJobThatNoWorkerTookUpNeverRuns()
+    {
+        LoopJobs jobs;
+        const auto gate = std::make_shared<Gate>();
+        hold_shared_workers(jobs, gate);
+        std::atomic_bool ran{false};
+        jobs.run(key("picture"), [&ran](const JobStop &) { ran = true; }, [] {});
+        jobs.drop(key("picture"));
+        QVERIFY(!jobs.busy(key("picture")));
+        gate->open();
+        QVERIFY(take_until(jobs, [&] { return jobs.idle(); }));
+        QVERIFY(!ran);
+    }
+
+    void jobStopRequestedIsTheOwnJobsOnItsThread()
+    {
+        LoopJobs jobs;
+        std::atomic_int before{-1};
+        std::atomic_int after{-1};
+        jobs.run(key("picture"), [&](const JobStop &stop) {
+            before = job_stop_requested();
+            while (!stop.requested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            after = job_stop_requested();
+        }, [] {});
+        QVERIFY(take_until(jobs, [&] { return before >= 0; }));
+        QVERIFY(!job_stop_requested());
+        jobs.drop(key("picture"));
+        QVERIFY(take_until(jobs, [&] { return jobs.idle(); }));
+        QCOMPARE(before.load(), 0);
+        QCOMPARE(after.load(), 1);
+        QVERIFY(!job_stop_requested());
+    }
+
+    // An older write held by a slow disk at quit: the newest starts at once beside it and is taken,
+    // and the older is told to stop.
+    void quittingStartsTheNewestWriteBesideAnOlderOneStillRunning()
+    {
+        LoopJobs jobs;
+        const JobKey config = key("config", JobRules().one_after_another().kept_at_quit());
+        const auto gate = std::make_shared<Gate>();
+        const auto older = std::make_shared<Seen>();
+        std::vector<int> taken;
+        const auto take = [&taken](int written) { taken.push_back(written); };
+        jobs.run(config, at_gate(older, gate, 1), take);
+        QVERIFY(take_until(jobs, [&] { return bool(older->started); }));
+        jobs.run(config, [gate](const JobStop &) {
+            gate->open();   // the disk lets the older one go once the newest is written
+            return 2;
+        }, take);
+        QVERIFY(jobs.finish(generous_Wait_Ms));
+        QCOMPARE(taken, std::vector<int>{2});
+        QVERIFY(older->saw_stop);
+    }
+
+    void finishRunsOnceUntilAJobIsAskedAgain()
+    {
+        LoopJobs jobs;
+        const auto gate = std::make_shared<Gate>();
+        const auto stuck = std::make_shared<Seen>();
+        jobs.run(key("picture"), at_gate(stuck, gate, 1), [](int) {});
+        QVERIFY(take_until(jobs, [&] { return bool(stuck->started); }));
+        QVERIFY(!jobs.finish(50));
+        QElapsedTimer again;
+        again.start();
+        QVERIFY(!jobs.finish(2 * generous_Wait_Ms));   // it ran: it does not wait again
+        QVERIFY2(again.elapsed() < generous_Wait_Ms, qPrintable(QStringLiteral("%1 ms").arg(again.elapsed())));
+        gate->open();
+        QVERIFY(take_until(jobs, [&] { return jobs.idle(); }));
     }
 
     void quittingLeavesAJobThatDoesNotStopAfterItsBound()

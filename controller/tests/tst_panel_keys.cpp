@@ -273,7 +273,7 @@ private slots:
         qint64 showZeroMs = -1;
         while (play_video_flag == 2 && system_tick < 5000) {
             f.board.clock.advance(10);
-            f.board.let_show_reads_arrive();
+            f.board.await_show_reads();
             f.window->timer_out0();
             if (system_tick % 40 == 0) {
                 channel1 << data_dmx[3];

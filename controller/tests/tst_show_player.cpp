@@ -88,7 +88,7 @@ class TestShowPlayer : public QObject
     QList<Command> tick(int ms = 40)
     {
         f.board.clock.advance(ms);
-        f.board.let_show_reads_arrive();
+        f.board.await_show_reads();
         f.window->send_dmx_auto_fire();
         show_dmx_frame_sent();
         QList<Command> queued;
@@ -123,7 +123,7 @@ class TestShowPlayer : public QObject
         for (int n = 1; play_video_flag == 2 && n < 4 * kSlots + 40; ++n) {
             f.board.clock.setUs(qMax(f.board.clock.nowUs(), gridUs + 10000 * n + lateUs(n)));
             const qint64 at = f.board.clock.nowUs();
-            f.board.let_show_reads_arrive();
+            f.board.await_show_reads();
             f.window->timer_out0();
             passes << Pass{at, show_time().lastPlayedSlot()};
         }
