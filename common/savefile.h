@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -105,6 +106,14 @@ public:
      *  write failed, the last buffered bytes did not fit, or the disk did not take the file. */
     bool commit()
     {
+        return commit([](const std::function<bool()> &rename) { return rename(); });
+    }
+
+    /** As commit(), the target replaced through replace once the written file is on the disk:
+     *  replace runs the renaming it is handed, or drops this save by not running it (a save that
+     *  a newer save of the same file has overtaken), and says whether the target was replaced. */
+    bool commit(const std::function<bool(const std::function<bool()> &rename)> &replace)
+    {
         if (!isOpen())
             return false;
         // Qt's file buffer reports a failed flush of its last bytes only here.
@@ -118,8 +127,16 @@ public:
         m_Temporary.close();
         if (m_Temporary.error() != QFileDevice::NoError)
             return fail(m_Temporary.errorString());
-        if (!rename_Over_Target())
-            return fail(QStringLiteral("%1 not replaced: %2").arg(m_Name, last_System_Error()));
+        bool renamed = false;
+        QString why = QStringLiteral("a newer save of %1 replaced it first").arg(m_Name);
+        const bool replaced = replace([this, &renamed, &why] {
+            renamed = rename_Over_Target();
+            if (!renamed)
+                why = QStringLiteral("%1 not replaced: %2").arg(m_Name, last_System_Error());
+            return renamed;
+        });
+        if (!replaced || !renamed)
+            return fail(why);
         QIODevice::close();
         return true;
     }

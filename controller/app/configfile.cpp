@@ -152,14 +152,14 @@ QByteArray config_text()
     return text;
 }
 
-bool write_config_bytes(const QString &path, const QByteArray &text)
+bool write_config_bytes(const QString &path, const QByteArray &text, const SaveTurn &turn)
 {
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         LogLine() << "no config file!";
         return false;
     }
-    if (file.write(text) != text.size() || !file.commit()) {
+    if (file.write(text) != text.size() || !file.commit(turn)) {
         LogLine() << "no config file!" << file.errorString();
         return false;
     }

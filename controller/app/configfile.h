@@ -34,4 +34,4 @@ QByteArray config_text();
 
 /** Writes text as the file, whole or not at all; false, with "no config file!" and why in the log
  *  (LogLine: it runs beside the loop), when it could not be written. */
-bool write_config_bytes(const QString &path, const QByteArray &text);
+bool write_config_bytes(const QString &path, const QByteArray &text, const SaveTurn &turn = {});

@@ -112,8 +112,8 @@ void MainWindow::show_wake_up_button()
 // change, after the write before it has ended; a change not yet written at quit still is.
 void MainWindow::write_config_file()
 {
-    write_beside_loop(ConfigJob, [path = korval_path(QStringLiteral("config")), text = config_text()] {
+    write_beside_loop(ConfigJob, [path = korval_path(QStringLiteral("config")), text = config_text()](const SaveTurn &turn) {
         LogLine() << "write_config_file";
-        return write_config_bytes(path, text);
+        return write_config_bytes(path, text, turn);
     });
 }

@@ -3,6 +3,8 @@
 #include "app/loopjobs.h"
 #include "hw/commandrunner.h"
 
+#include <QHash>
+
 void run_paced_command(const JobKey &key, const QString &program, const QStringList &arguments)
 {
     loop_jobs().run(key, [program, arguments](const JobStop &stop) {
@@ -10,20 +12,21 @@ void run_paced_command(const JobKey &key, const QString &program, const QStringL
     }, [] {});
 }
 
-void sync_in_job(const JobStop &stop)
-{
-    CommandRunner::instance().runInJob(QStringLiteral("sync"), {}, CommandRunner::TimeoutMs, stop.as_function());
-}
-
 void sync_storage()
 {
     run_paced_command(SyncJob, QStringLiteral("sync"));
 }
 
-void write_beside_loop(const JobKey &key, const std::function<bool()> &write)
+void write_beside_loop(const JobKey &key, const std::function<bool(const SaveTurn &)> &write)
 {
-    loop_jobs().run(key, [write](const JobStop &stop) {
-        if (write())
-            sync_in_job(stop);
-    }, [] {});
+    // The turns of each file's saves, by its key; the jobs hold what they share.
+    static QHash<QString, std::shared_ptr<SaveTurns>> files;
+    std::shared_ptr<SaveTurns> &turns = files[key.name()];
+    if (!turns)
+        turns = std::make_shared<SaveTurns>();
+    loop_jobs().run(key, [write, turn = SaveTurn::next(turns)](const JobStop &) { return write(turn); },
+                    [](bool written) {
+                        if (written)
+                            sync_storage();
+                    });
 }

@@ -3,9 +3,11 @@
 // needed ("sync" after each setting or scene written, "amixer" for each volume): each runs beside
 // the loop as the job of its key, at most once a pace, one at a time: a command asked while one
 // runs follows it with the newest arguments asked for, and at quit the newest still runs. The files
-// of the program's own state are written the same way, each by its one writer.
+// of the program's own state are written the same way, each by its one writer, and flushed by the
+// one paced "sync".
 
 #include "app/loopjobs.h"
+#include "files/save_whole_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,15 +26,13 @@ inline const JobKey SyncJob(QStringLiteral("sync"), PacedCommandRules);
 /** Runs program with arguments beside the loop as the job of key (of PacedCommandRules). */
 void run_paced_command(const JobKey &key, const QString &program, const QStringList &arguments = {});
 
-/** "sync", which flushes the files just written to storage, paced. */
+/** "sync", which flushes the files just written to storage, paced: every "sync" of the program is
+ *  this one, at most once a second. A job that wrote files leaves it to its taker to ask for it. */
 void sync_storage();
 
-/** "sync" on a job's thread beside the loop, after the job wrote its files; ended when the job is
- *  told to stop. */
-void sync_in_job(const JobStop &stop);
-
 /** Writes a file beside the loop as the job of key (of FileWriterRules, paced as it says), its one
- *  writer: write() (the file whole or not at all, false when it could not) runs on the job's
- *  thread, then "sync". A write asked while one runs follows it, only the newest; at quit the
- *  newest still runs. */
-void write_beside_loop(const JobKey &key, const std::function<bool()> &write);
+ *  writer: write(turn) runs on the job's thread, saves the file whole or not at all in its turn
+ *  (save_whole_file) and says whether it did; a later pass then asks for "sync". A write asked
+ *  while one runs follows it, only the newest. At quit the newest still runs, at once: an older
+ *  one that still runs (a slow disk) never replaces what it wrote. */
+void write_beside_loop(const JobKey &key, const std::function<bool(const SaveTurn &turn)> &write);

@@ -1,5 +1,6 @@
 #include "files/save_whole_file.h"
 
+#include "app/loopjobs.h"
 #include "files/outside_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions)
+bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
+                const SaveTurn &turn = {})
 {
     SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -24,7 +26,7 @@ bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permis
     }
     if (permissions)
         file.setPermissions(permissions);
-    if (file.write(data) != data.size() || !file.commit()) {
+    if (file.write(data) != data.size() || !file.commit(turn)) {
         LogLine() << "can not write" << path << file.errorString();
         return false;
     }
@@ -33,9 +35,30 @@ bool save_whole(const QString &path, const QByteArray &data, QFileDevice::Permis
 
 } // namespace
 
-bool save_whole_file(const QString &path, const QByteArray &data)
+SaveTurn SaveTurn::next(const std::shared_ptr<SaveTurns> &turns)
 {
-    return save_whole(path, data, {});
+    SaveTurn turn;
+    turn.turns = turns;
+    turn.number = ++turns->given;
+    return turn;
+}
+
+bool SaveTurn::operator()(const std::function<bool()> &rename) const
+{
+    if (!turns)
+        return rename();
+    const std::lock_guard<std::mutex> lock(turns->mutex);
+    if (number < turns->replaced)
+        return false;
+    const bool renamed = rename();
+    if (renamed)
+        turns->replaced = number;
+    return renamed;
+}
+
+bool save_whole_file(const QString &path, const QByteArray &data, const SaveTurn &turn)
+{
+    return save_whole(path, data, {}, turn);
 }
 
 bool save_whole_executable(const QString &path, const QByteArray &data)
@@ -55,11 +78,19 @@ bool copy_from(QFile &in, const QString &target, QString *reason)
         *reason = out.errorString();
         return false;
     }
-    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped.
+    // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped. A
+    // block takes a few milliseconds even from a slow stick, so a stopped job ends soon.
     const qint64 size = in.size();
     QByteArray block;
     qint64 copied = 0;
-    while (copied < size && !(block = in.read(std::min<qint64>(1 << 20, size - copied))).isEmpty()) {
+    while (copied < size) {
+        if (job_stop_requested()) {
+            *reason = QStringLiteral("stopped");
+            return false;
+        }
+        block = in.read(std::min<qint64>(128 * 1024, size - copied));
+        if (block.isEmpty())
+            break;
         if (out.write(block) != block.size()) {
             *reason = out.errorString();
             return false;

@@ -4,9 +4,43 @@
 #include <QByteArray>
 #include <QString>
 
-/** Replaces path with data whole or not at all; false (the old file kept, a log line) when it
- *  could not be written. */
-bool save_whole_file(const QString &path, const QByteArray &data);
+#include <functional>
+#include <memory>
+#include <mutex>
+
+/**
+ * The place of one save among the saves of a file asked one after another, which may run at
+ * once (the newest beside an older one at quit): a save replaces the file only when no save asked
+ * after it has replaced it already, so that the file ends as the newest left it. A default turn
+ * stands alone.
+ */
+class SaveTurn
+{
+public:
+    SaveTurn() = default;
+    /** The next turn after the ones of turns asked before; on the loop's thread. */
+    static SaveTurn next(const std::shared_ptr<struct SaveTurns> &turns);
+
+    /** Runs rename unless a newer turn already replaced the file; whether it replaced the file
+     *  (SaveFile::commit's replace). */
+    bool operator()(const std::function<bool()> &rename) const;
+
+private:
+    std::shared_ptr<struct SaveTurns> turns;
+    qint64 number = 0;
+};
+
+/** What the saves of one file share: the last turn given and the last that replaced the file. */
+struct SaveTurns
+{
+    qint64 given = 0;   // on the loop's thread
+    std::mutex mutex;
+    qint64 replaced = 0;   // under mutex
+};
+
+/** Replaces path with data whole or not at all, in its turn; false (the old file kept, a log
+ *  line) when it could not be written or a newer turn replaced it first. */
+bool save_whole_file(const QString &path, const QByteArray &data, const SaveTurn &turn = {});
 
 /** save_whole_file for a program: the file is executable before it takes the old one's place. */
 bool save_whole_executable(const QString &path, const QByteArray &data);

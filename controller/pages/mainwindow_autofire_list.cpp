@@ -157,7 +157,9 @@ void MainWindow::take_autofire_list(const ShowListFiles &files, bool name_being_
 void MainWindow::write_current_proj()
 {
     ++current_project_saves;
-    write_beside_loop(CurrentProjectJob, [entry = autofire_current_proj_name] { return save_current_proj(entry); });
+    write_beside_loop(CurrentProjectJob, [entry = autofire_current_proj_name](const SaveTurn &turn) {
+        return save_current_proj(entry, turn);
+    });
 }
 
 void MainWindow::update_treeWidget_autofire_list()

@@ -19,11 +19,8 @@ void MainWindow::install_uploaded_program()
                     [source = korval_path(QStringLiteral("Tessaron2_ftp")), target = korval_path(QStringLiteral("Tessaron2")),
                      last = last_program_install](const JobStop &stop) {
                         ProgramInstallDone done = install_program_files(source, target, *last, stop.as_function());
-                        if (stop.requested())
-                            return done;
-                        *last = done;
-                        if (done.outcome == ProgramInstall::Installed && !done.known_before)
-                            sync_in_job(stop);
+                        if (!stop.requested())
+                            *last = done;
                         return done;
                     },
                     [this](const ProgramInstallDone &done) { take_program_install(done); });
@@ -32,6 +29,8 @@ void MainWindow::install_uploaded_program()
 void MainWindow::take_program_install(const ProgramInstallDone &done)
 {
     if (done.outcome == ProgramInstall::Installed) {
+        if (!done.known_before)
+            sync_storage();
         tcp_info(tr("TCP updata program,restart later."));
         program_installed = true;
     } else {

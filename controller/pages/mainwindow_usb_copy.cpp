@@ -94,15 +94,11 @@ void MainWindow::run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy 
     usb_info(tr("Starting copy,please wait."));
     loop_jobs().run(
         kCopyJob,
-        [copy = std::move(copy)](const JobStop &stop) {
-            const StickCopy made = copy();
-            if (!made.refused)
-                sync_in_job(stop);
-            return made;
-        },
+        [copy = std::move(copy)](const JobStop &) { return copy(); },
         [this, copied = std::move(copied), lists](const StickCopy &made) {
             // The lists of the side copied to are read anew by their own writers.
             if (!made.refused) {
+                sync_storage();
                 if (lists == ListsAfterCopy::Stick) {
                     // A stick pulled meanwhile has emptied its tables.
                     if (have_usb_disk && !usb_unmounted)

@@ -57,7 +57,7 @@ QString show_file_path(const QString &name, const QString &extension)
     return korval_path(QStringLiteral("autofire/") + name + extension);
 }
 
-bool save_current_proj(const QString &entry)
+bool save_current_proj(const QString &entry, const SaveTurn &turn)
 {
     SaveFile file(korval_path(QStringLiteral("autofire/current_proj")));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -65,7 +65,7 @@ bool save_current_proj(const QString &entry)
         return false;
     }
     file.write(entry.toUtf8());
-    if (!file.commit()) {
+    if (!file.commit(turn)) {
         LogLine() << "no current_proj file!" << file.errorString();
         return false;
     }

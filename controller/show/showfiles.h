@@ -17,7 +17,7 @@ QString show_file_path(const QString &name, const QString &extension);
 inline const JobKey CurrentProjectJob(QStringLiteral("current project"), FileWriterRules);
 /** Writes entry into "autofire/current_proj", without the "sync" that puts it on storage; false,
  *  and logged, when it could not. */
-bool save_current_proj(const QString &entry);
+bool save_current_proj(const QString &entry, const SaveTurn &turn = {});
 /** The project name of a show list entry: the entry without its "[W]" mark. */
 QString show_project_name(const QString &entry);
 /** The project entries of the show list text ("autofire/namelist"): one per line, trimmed; empty

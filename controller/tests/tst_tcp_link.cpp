@@ -243,6 +243,30 @@ private slots:
         QVERIFY(written.contains("\ndel_confirm=true\n") && written.contains("\nvolume=80\n"));
     }
 
+    // One peer floods the link with volume changes and clears of the scenes and libraries, each a
+    // file written: whoever wrote them, the files go to the disk by "sync" at most once a second
+    // in all, so no more of them fit in the time it took.
+    void syncAtMostOnceASecondUnderAFlood()
+    {
+        load_demo(true);
+        auto_fire_mode = 1;
+        f.window->show_page(MainWindow::PageAutoFire);
+        settle_writes();
+        QFile::remove(CommandRunner::logPath());
+        QElapsedTimer took;
+        took.start();
+        {
+            const QVector<QByteArray> messages{QByteArray("\xFA\x50"), QByteArray("\xF6\xFA"), QByteArray("\xFA\x40"),
+                                               QByteArray("\xF6\xFB")};
+            Flood flood(server()->serverPort(), 1, messages, 1000);
+            WAIT_VERIFY(took.elapsed() >= 3000 && logged_lines().filter("TCP change volume").size() >= 20);
+        }
+        settle_writes();
+        const qint64 tookMs = took.elapsed();
+        const int syncs = commands().count(QStringLiteral("sync"));
+        QVERIFY2(syncs >= 1 && syncs <= tookMs / 1000 + 1, qPrintable(QStringLiteral("%1 syncs in %2 ms").arg(syncs).arg(tookMs)));
+    }
+
     void quitClosesTheConnectionAndFreesIt()
     {
         const int before = server()->findChildren<QTcpSocket *>().size();
