@@ -1,6 +1,7 @@
 #include "app/debug_log.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "app/quitting.h"
 #include "app/startup.h"
 #include "hw/dataroot.h"
 #include "hw/platform.h"
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 int main(int argc, char *argv[])
@@ -42,9 +44,15 @@ int main(int argc, char *argv[])
     load_language();
     QApplication::installTranslator(&translator);
 
-    MainWindow window;
-    app.installEventFilter(&window);
-    ic->set_screen(&window);
-    show_main_window(window);
-    return app.exec();
+    int status = 0;
+    {
+        MainWindow window;
+        const std::unique_ptr<QuitSignals> quit_signals = quit_on_signals();
+        app.installEventFilter(&window);
+        ic->set_screen(&window);
+        show_main_window(window);
+        status = app.exec();
+    }   // the window's end stops the work beside the loop
+    log.flush();
+    return end_program(status);
 }

@@ -22,6 +22,7 @@
 #include "app/screensaver.h"
 #include "show/audio_output.h"
 #include "app/loopjobs.h"
+#include "app/quitting.h"
 #include "app/startup.h"
 #include "app/tapgesture.h"
 #include "input/softkeyboardcontext.h"
@@ -330,6 +331,12 @@ bool select_old_value(QWidget *field)
 }
 
 } // namespace
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    quit_asked(QStringLiteral("the window closed"), monotonic_ms());
+    QMainWindow::closeEvent(event);
+}
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -322,6 +322,8 @@ public slots:
     void pcm_data_process(int t);
 
 protected:
+    /** Closing the window quits the program. */
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

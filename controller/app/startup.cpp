@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/loopjobs.h"
+#include "app/quitting.h"
 #include "files/save_whole_file.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -23,6 +24,8 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTextCodec>
+
+#include <cstdlib>
 
 namespace {
 
@@ -70,6 +73,15 @@ std::vector<char *> application_arguments(int argc, char **argv)
     }
     arguments.push_back(nullptr);
     return arguments;
+}
+
+int end_program(int status)
+{
+    log_quit_time();
+    if (loop_jobs().idle())
+        return status;
+    qWarning() << "a job beside the loop still runs: the program ends without its exit handlers";
+    std::_Exit(status);
 }
 
 void reboot_controller()

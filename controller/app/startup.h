@@ -22,6 +22,11 @@ void system_init();
  *  bound), then "reboot" runs, never waited for. */
 void reboot_controller();
 
+/** The program's end, after its window went with the work beside the loop: how long the quit took
+ *  is logged, and status returned. When a job beside the loop still runs (one its bound left), the
+ *  program ends at once without its exit handlers, which would free what that job reads. */
+int end_program(int status);
+
 /** True when both files exist and first was modified in a later second than second. */
 bool mtime_compare(const QString &first, const QString &second);
 

@@ -1,6 +1,7 @@
 #include "files/lib_file_process.h"
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "dmx/cue_values.h"
 #include "dmx/superdmx_scene.h"
 #include "files/save_whole_file.h"
@@ -228,11 +229,12 @@ QStringList split_at_colons_and_equals(const QString &text)
     return parts;
 }
 
-/** The lines of a text file, each without its white space. */
+/** The lines of a text file, each without its white space; none more once a job that reads it is
+ *  told to stop. */
 template <typename Handler>
 void for_each_line(QFile &file, Handler handle)
 {
-    while (!file.atEnd())
+    while (!file.atEnd() && !job_stop_requested())
         handle(without_blanks(QString::fromUtf8(file.readLine())));
 }
 
@@ -435,7 +437,7 @@ LibraryFile read_library_file(const QString &path)
     }
     read.opened = true;
     QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !job_stop_requested()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Product"))
             lib_file_process::readElement(read.types, xml);
     }

@@ -1,6 +1,7 @@
 #include "files/library_files.h"
 
 #include "app/globals.h"
+#include "app/loopjobs.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 #include "files/outside_file.h"
@@ -49,8 +50,10 @@ bool library_file_readable(const QString &path)
         return false;
     }
     QXmlStreamReader xml(&file);
-    while (!xml.atEnd())
+    while (!xml.atEnd() && !job_stop_requested())
         xml.readNext();
+    if (!xml.atEnd())
+        return false;   // its job was told to stop
     if (xml.hasError() || file.error() != QFileDevice::NoError) {
         LogLine().noquote() << "device library damaged:" << path << xml.errorString();
         return false;

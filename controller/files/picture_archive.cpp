@@ -1,5 +1,7 @@
 #include "files/picture_archive.h"
 
+#include "app/loopjobs.h"
+
 #include "files/picture_file.h"
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
@@ -90,6 +92,8 @@ int unpack_scene_pictures(const QString &archive, int scene, const QString &pict
     int written = 0;
     archive_entry *entry = nullptr;
     for (int seen = 0; seen < PICTURE_ENTRIES_MAX; ++seen) {
+        if (job_stop_requested())
+            return written;
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
             return written;

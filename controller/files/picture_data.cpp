@@ -1,5 +1,7 @@
 #include "files/picture_data.h"
 
+#include "app/loopjobs.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -14,7 +16,8 @@ namespace {
 
 constexpr qint64 kPiece = 64 * 1024;
 
-// The bytes of a device from its start, read in pieces; the device is left where it was.
+// The bytes of a device from its start, read in pieces; the device is left where it was. A walk
+// whose job is told to stop meets the end of the bytes.
 class ByteWalk
 {
 public:
@@ -27,7 +30,7 @@ public:
     int next()
     {
         if (at == piece.size()) {
-            piece = device->read(kPiece);
+            piece = job_stop_requested() ? QByteArray() : device->read(kPiece);
             at = 0;
             if (piece.isEmpty())
                 return -1;
@@ -91,6 +94,8 @@ public:
             while (open && stream.avail_in > 0) {
                 stream.next_out = reinterpret_cast<Bytef *>(scratch.data());
                 stream.avail_out = uInt(scratch.size());
+                if (job_stop_requested())
+                    return true;
                 const int status = ::inflate(&stream, Z_NO_FLUSH);
                 inflated += scratch.size() - qint64(stream.avail_out);
                 if (inflated > budget)

@@ -1,5 +1,7 @@
 #include "files/picture_file.h"
 
+#include "app/loopjobs.h"
+
 #include "files/outside_file.h"
 #include "files/picture_data.h"
 #include "files/picture_scale.h"
@@ -12,8 +14,25 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
+
 
 namespace {
+
+// A file's bytes as a decoder reads them, a piece at a time: a read fails once the job that
+// decodes is told to stop, and the decoding ends with it.
+class JobBytes : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        constexpr qint64 kPiece = 64 * 1024;
+        return job_stop_requested() ? -1 : QBuffer::readData(data, std::min(most, kPiece));
+    }
+};
 
 // Formats whose header states the size the decoder makes; a drawing (SVG) states only a size to
 // draw at, whatever its content costs.
@@ -69,7 +88,7 @@ void report_refusal(const QString &path, const QString &why)
 // Whether every pixel of a premultiplied picture is opaque.
 bool opaque(const QImage &picture)
 {
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; y < picture.height() && !job_stop_requested(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             if (qAlpha(line[x]) != 255)
@@ -104,7 +123,7 @@ LoadedPicture read_picture(const QString &path, const QSize &bound, const QSize 
 {
     QByteArray bytes;
     QString why;
-    switch (read_outside_file(path, picture_bytes_max(bound), &bytes, &why)) {
+    switch (read_outside_file(path, picture_bytes_max(bound), &bytes, &why, job_stop_requested)) {
     case OutsideFile::Missing:
         return {};
     case OutsideFile::Refused:
@@ -112,7 +131,7 @@ LoadedPicture read_picture(const QString &path, const QSize &bound, const QSize 
     case OutsideFile::Read:
         break;
     }
-    QBuffer buffer(&bytes);
+    JobBytes buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     why = reader_refusal(reader, bound);

@@ -53,7 +53,8 @@ struct LoadedPicture
  *  picture of bound takes), measured against bound and decoded; scaled to exactly size (smoothly,
  *  its proportions not kept) when size is given; in the form the screen takes without converting
  *  it (RGB32 when opaque, else ARGB32 premultiplied). A missing file is no picture and no refusal.
- *  It takes seconds for the largest pictures, so it runs beside the loop; it logs nothing. */
+ *  It takes seconds for the largest pictures, so it runs beside the loop, and ends early with no
+ *  picture once its job is told to stop; it logs nothing. */
 LoadedPicture read_picture(const QString &path, const QSize &bound, const QSize &size = QSize());
 
 /** The picture of loaded, on the loop's thread: a refused file is named in one log line (once

@@ -1,5 +1,7 @@
 #include "files/picture_scale.h"
 
+#include "app/loopjobs.h"
+
 #include <QColorSpace>
 
 #include <algorithm>
@@ -87,6 +89,8 @@ QImage converted_in_rows(const QImage &picture, QImage::Format format)
         return result;
     const int rows = int(std::max<qsizetype>(1, kPieceBytes / std::max(picture.bytesPerLine(), result.bytesPerLine())));
     for (int y = 0; y < picture.height(); y += rows) {
+        if (job_stop_requested())
+            return {};
         const QImage piece = picture.copy(0, y, picture.width(), std::min(rows, picture.height() - y)).convertToFormat(format);
         for (int line = 0; line < piece.height(); ++line)
             std::memcpy(result.scanLine(y + line), piece.constScanLine(line), size_t(result.bytesPerLine()));
@@ -106,12 +110,16 @@ QImage smoothly_scaled(const QImage &picture, const QSize &size)
         return {};
     const qsizetype rowStep = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int y = 0; y < size.height(); ++y) {
+        if (job_stop_requested())
+            return {};
         const QRgb *column = reinterpret_cast<const QRgb *>(picture.constBits());
         QRgb *line = reinterpret_cast<QRgb *>(tall.scanLine(y));
         for (int x = 0; x < picture.width(); ++x)
             line[x] = mixed(column + x, down[size_t(y)], rowStep);
     }
     for (int y = 0; y < size.height(); ++y) {
+        if (job_stop_requested())
+            return {};
         const QRgb *source = reinterpret_cast<const QRgb *>(tall.constScanLine(y));
         QRgb *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < size.width(); ++x)

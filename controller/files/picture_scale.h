@@ -8,10 +8,11 @@
 #include <QImage>
 #include <QSize>
 
-/** picture in format, converted a few rows at a time. */
+/** picture in format, converted a few rows at a time; a null picture once the job that converts it
+ *  is told to stop. */
 QImage converted_in_rows(const QImage &picture, QImage::Format format);
 
 /** picture, in ARGB32 premultiplied or RGB32, scaled to exactly size: a pixel made smaller is the
  *  average of the pixels it covers, one made larger is interpolated between its neighbours, across
- *  and down apart. */
+ *  and down apart. A null picture once the job that scales it is told to stop. */
 QImage smoothly_scaled(const QImage &picture, const QSize &size);

@@ -1,5 +1,6 @@
 #include "files/program_update.h"
 
+#include "app/loopjobs.h"
 #include "files/outside_file.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
@@ -70,6 +71,11 @@ SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *da
         *why = QStringLiteral("no signature of %1: %2").arg(path, unread);
         return SignedRead::NotSigned;
     }
+    // The check is one call that cannot look at stopped(): it is not begun for nothing.
+    if (stopped && stopped()) {
+        *why = path + QStringLiteral(": stopped");
+        return SignedRead::Unreadable;
+    }
     QString invalid;
     if (!update_signature_valid(*data, signature, korval_path(QStringLiteral("update_key.pem")), &invalid)) {
         *why = QStringLiteral("signature of %1 does not verify: %2").arg(path, invalid);
@@ -87,7 +93,7 @@ UpdateStaging stage_update(const QString &stick_folder, const QString &target)
     // The stick is read once.
     QByteArray data;
     QString why;
-    switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data, &why)) {
+    switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data, &why, job_stop_requested)) {
     case SignedRead::Unreadable:
         LogLine().noquote() << why;
         return UpdateStaging::CopyFailed;
@@ -97,5 +103,7 @@ UpdateStaging stage_update(const QString &stick_folder, const QString &target)
     case SignedRead::Verified:
         break;
     }
+    if (job_stop_requested())
+        return UpdateStaging::CopyFailed;
     return save_whole_executable(target, data) ? UpdateStaging::Staged : UpdateStaging::CopyFailed;
 }

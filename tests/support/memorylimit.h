@@ -7,13 +7,11 @@
 // emulator takes no bound on a program's address space (it keeps the whole of its own): there the
 // function is skipped, and the test's main is SKIPPABLE_TEST_MAIN (skippedrun.h).
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QtTest>
 
+#include "childtest.h"
 #include "skippedrun.h"
-#include "spawnedprogram.h"
 
 #include <sys/resource.h>
 
@@ -47,16 +45,11 @@ inline qint64 mapped_Bytes()
  *  and fails with the child's output when the child fails. */
 inline void run_Under_Memory_Limit(int megabytes)
 {
-    QString function = QString::fromLatin1(QTest::currentTestFunction());
-    if (QTest::currentDataTag())
-        function += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
-    // The whole environment, with the limit and the arena bound: the child is this test run again.
-    QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
-    environment << QStringLiteral("VELMORA_MEMORY_LIMIT=%1").arg(megabytes)
-                // A thread's own malloc arena maps 64 MB of address space it may never use; with the
-                // program's workers beside the loop that would take the bound from what the code allocates.
-                << QStringLiteral("MALLOC_ARENA_MAX=1");
-    const ProgramRun child = run_program(QCoreApplication::applicationFilePath(), {function}, environment, QString(), 180000);
+    const ProgramRun child = run_In_Test_Child(
+        {QStringLiteral("VELMORA_MEMORY_LIMIT=%1").arg(megabytes),
+         // A thread's own malloc arena maps 64 MB of address space it may never use; with the
+         // program's workers beside the loop that would take the bound from what the code allocates.
+         QStringLiteral("MALLOC_ARENA_MAX=1")});
     QVERIFY2(child.exitCode == 0, qPrintable("the memory-limited child failed or did not finish: " + QString::fromLocal8Bit(child.output + child.errors)));
 }
 
