@@ -22,26 +22,36 @@
 //   clear-flood            F6 FA (clear the scenes and the maker libraries) from four peers
 //   volume-flood           the volume from four peers, and the log file's growth meanwhile
 //   fire-during-reload     READY+FIRE pressed on the panel just after F4 FF
+//   busy-workers           the show playing beside eight long jobs of other work, each holding a
+//                          worker as a slow disk's install check would, and more waiting for one:
+//                          the show's fires leave and its blocks arrive as they do alone
 //
 // The valid large pictures are made by the tests' script make_large_pictures.py (run with
 // /usr/bin/python3) once for the run.
 //
 // Each road runs in a process of its own (this program, run again with --road=NAME), since two
-// of them act at start-up and each leaves the program in its own state; the floor is the "alone"
-// process of the same run. Every process prints its start-up (the first DMX frame after the window
-// was made, the longest pass and DMX gap of its first seconds on the home page) and then the road's
-// seconds: passes run against passes due, the longest pass in wall and CPU time, the longest gap
-// between two DMX frames the panel read, and the bytes the log file grew by. A summary table sets
-// each road beside the floor. Wall-clock figures depend on the machine's load: `uptime` is printed.
+// of them act at start-up and each leaves the program in its own state; the floor is an "alone"
+// process run just before each road, the two taken in turn, so that the machine's load weighs on
+// both alike. Every process prints its start-up (the first DMX frame after the window was made,
+// the longest pass and DMX gap of its first seconds on the home page) and then the road's seconds:
+// passes run against passes due, the longest pass in wall and CPU time, the longest gap between
+// two DMX frames the panel read, the bytes the log file grew by, and where the show played, how
+// late its fires reached their modules (99th percentile and longest, against the show's own clock
+// and the designed time of each fire) and how many of its blocks came after their first slot was
+// due. A summary table sets each road beside its floor. Wall-clock figures depend on the machine's
+// load: `uptime` and the load average are printed.
 //
 //   build/bench/bench_controller_link_roads [--seconds=S]   (S seconds a road, 6 by default)
 
 #include "commandflood.h"
 #include "controllerbench.h"
+#include "hourfires.h"
 
 #include "app/debug_log.h"
+#include "app/loopjobs.h"
 #include "hw/board_clock.h"
 #include "hw/dataroot.h"
+#include "show/showtime.h"
 #include "sim/sim_board.h"
 #include "tests/signing.h"
 
@@ -50,6 +60,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -59,13 +70,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
 using namespace controller_bench;
 
 constexpr u16 kPyroArm = 0x0100, kDmxArm = 0x0800, kFire = 0x0400, kStop = 0x1000, kReady = 0x2000;
-constexpr int kShowModules = 64;
 constexpr u16 kModuleId = 0x0102;   // the simulated modules' customer ID
 constexpr double kStartSeconds = 3;
 const QString kShowName = QStringLiteral("hour");
@@ -89,7 +100,10 @@ const Road kRoads[] = {
     {"clear-flood", "F6 FA from four peers"},
     {"volume-flood", "the volume from four peers"},
     {"fire-during-reload", "READY+FIRE during a reload"},
+    {"busy-workers", "the show beside eight long jobs of other work holding the workers they share"},
 };
+
+constexpr int kLongJobs = 8;
 
 QString argument(int argc, char **argv, const char *name)
 {
@@ -248,6 +262,15 @@ struct Stretch {
     qint64 from_ms = 0, to_ms = 0;   // board clock
     qint64 dmx_gap_ms = 0;
     qint64 log_bytes = 0;
+    QByteArray log;                  // what the log file grew by
+};
+
+/** How the show played over a stretch: its fires' lateness, and its blocks that came late. */
+struct ShowPlayed {
+    Spread late;
+    size_t fires = 0;
+    int designed = 0;
+    int blocks_late = 0;
 };
 
 class RoadRun
@@ -267,9 +290,10 @@ public:
         for (QSocketNotifier *notifier : simulator->findChildren<QSocketNotifier *>())
             app.ignore(notifier);
         Air &air = SimBoard::instance().air();
-        for (int address = 0; address < kShowModules; ++address) {
+        for (int address = 0; address < hour_Modules; ++address) {
             if (!air.module(quint8(address)))
                 air.addModule(quint8(address), kModuleId);
+            air.module(quint8(address))->setRecording(true);
         }
 
         const Stretch start = measure(kStartSeconds);
@@ -292,10 +316,17 @@ public:
         if (!stretch)
             return 1;
         print(*stretch);
-        std::printf("result %s %.1f %.1f %lld %lld %lld %.0f\n", qPrintable(road),
+        const ShowPlayed show = show_played(*stretch);
+        if (show.designed > 0)
+            std::printf("  the show: %zu fires of %d designed reached their modules, late by p99 %.0f ms, at most %.0f ms "
+                        "(median %.0f ms); %d blocks came after their first slot was due\n",
+                        show.fires, show.designed, show.late.p99, show.late.max, show.late.median, show.blocks_late);
+        std::printf("result %s %.1f %.1f %lld %lld %lld %.0f %.0f %.0f %d\n", qPrintable(road),
                     spread_of(stretch->run.pass_wall_us).max / 1000, spread_of(stretch->run.pass_cpu_us).max / 1000,
                     stretch->dmx_gap_ms, first_frame_ms, start_gap,
-                    double(stretch->log_bytes) / std::max(0.001, stretch->run.seconds));
+                    double(stretch->log_bytes) / std::max(0.001, stretch->run.seconds),
+                    show.designed > 0 ? show.late.p99 : -1, show.designed > 0 ? show.late.max : -1,
+                    show.designed > 0 ? show.blocks_late : -1);
         std::fflush(stdout);
         return 0;
     }
@@ -337,7 +368,27 @@ private:
         stretch.to_ms = board_clock().nowMs();
         stretch.dmx_gap_ms = longest_dmx_gap(simulator->dmxFrames(), stretch.from_ms, stretch.to_ms);
         stretch.log_bytes = QFileInfo(log).size() - log_before;
+        QFile grown(log);
+        if (grown.open(QIODevice::ReadOnly) && grown.seek(log_before))
+            stretch.log = grown.readAll();
         return stretch;
+    }
+
+    /** The show's fires up to the stretch's end against the show's own clock, and its late blocks
+     *  in the stretch; none designed when it did not play. */
+    ShowPlayed show_played(const Stretch &stretch) const
+    {
+        ShowPlayed show;
+        if (show_zero_ms < 0)
+            return show;
+        std::vector<double> late, floors;
+        std::vector<Hour_Fire_Key> missing;
+        show.designed = hour_Fire_Latency(SimBoard::instance().air(), show_zero_ms, stretch.to_ms - show_zero_ms, late, floors,
+                                          missing);
+        show.fires = late.size();
+        show.late = spread_of(late);
+        show.blocks_late = int(QString::fromUtf8(stretch.log).count(QRegularExpression(QStringLiteral("show block \\d+ late"))));
+        return show;
     }
 
     QString note() const
@@ -375,9 +426,12 @@ private:
         simulator->setKeyWord(kPyroArm | kDmxArm | kReady | kFire);
         const bool playing = wait_for([] { return play_video_flag == 2; }, 10);
         simulator->setKeyWord(kPyroArm | kDmxArm);
-        if (!playing)
+        if (!playing) {
             std::fprintf(stderr, "%s: the show did not play\n", qPrintable(road));
-        return playing;
+            return false;
+        }
+        show_zero_ms = board_clock().nowMs() - show_time().internalClockNow();
+        return true;
     }
 
     std::optional<Stretch> flood_while_playing(const QVector<QByteArray> &messages)
@@ -405,6 +459,8 @@ private:
             return reload_bad_show();
         if (road == QLatin1String("fire-during-reload"))
             return fire_during_reload();
+        if (road == QLatin1String("busy-workers"))
+            return beside_long_jobs();
         if (road == QLatin1String("png-cue-key") || road == QLatin1String("large-cue-keys")) {
             Stretch stretch = measure(seconds, [this, clicked = false]() mutable {
                 if (!clicked) {
@@ -484,6 +540,25 @@ private:
         return stretch;
     }
 
+    /** The show playing beside long jobs of other keys, each holding its worker until the road's end. */
+    std::optional<Stretch> beside_long_jobs()
+    {
+        if (!show_ready(true))
+            return std::nullopt;
+        std::vector<JobKey> keys;
+        for (int job = 0; job < kLongJobs; ++job) {
+            keys.emplace_back(QStringLiteral("long job %1").arg(job));
+            loop_jobs().run(keys.back(), [](const JobStop &stop) {
+                while (!stop.requested())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }, [] {});
+        }
+        Stretch stretch = measure(seconds);
+        for (const JobKey &key : keys)
+            loop_jobs().drop(key);
+        return stretch;
+    }
+
     void print(const Stretch &stretch) const
     {
         const Spread wall = spread_of(stretch.run.pass_wall_us);
@@ -508,6 +583,7 @@ private:
     QString road;
     double seconds;
     qint64 made_ms;
+    qint64 show_zero_ms = -1;   // board clock at the show's 0, once it plays
 };
 
 /** The log as the program keeps it (main() installs it first), the benchmark's own handler after it. */
@@ -541,6 +617,8 @@ struct Result {
     double pass_ms = 0, cpu_ms = 0;
     qint64 gap_ms = 0, first_frame_ms = 0, start_gap_ms = 0;
     double log_bytes_per_s = 0;
+    double fire_late_p99_ms = -1, fire_late_max_ms = -1;   // -1: the show did not play
+    int blocks_late = -1;
 };
 
 std::optional<Result> parse_result(const QByteArray &output)
@@ -549,13 +627,56 @@ std::optional<Result> parse_result(const QByteArray &output)
         if (!line.startsWith("result "))
             continue;
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 8)
+        if (fields.size() != 11)
             return std::nullopt;
         return Result{QString::fromUtf8(fields.at(1)), fields.at(2).toDouble(), fields.at(3).toDouble(),
                       fields.at(4).toLongLong(), fields.at(5).toLongLong(), fields.at(6).toLongLong(),
-                      fields.at(7).toDouble()};
+                      fields.at(7).toDouble(), fields.at(8).toDouble(), fields.at(9).toDouble(), fields.at(10).toInt()};
     }
     return std::nullopt;
+}
+
+/** The road run in a process of its own; its result, none when it gave none. */
+std::optional<Result> run_road_process(const Road &road, const QString &show_folder, const QString &pictures, double seconds)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setReadChannel(QProcess::StandardOutput);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--road=") + QLatin1String(road.name), QStringLiteral("--show=") + show_folder,
+                 QStringLiteral("--pictures=") + pictures, QStringLiteral("--seconds=") + QString::number(seconds)});
+    if (!child.waitForFinished(int(seconds * 1000) + 300000))
+        child.kill();
+    const QByteArray output = child.readAllStandardOutput();
+    std::fputs(output.constData(), stdout);
+    const std::optional<Result> result = parse_result(output);
+    if (!result)
+        std::printf("%s: no result (exit %d)\n%s\n", road.name, child.exitCode(),
+                    child.readAllStandardError().right(2000).constData());
+    std::printf("\n");
+    std::fflush(stdout);
+    return result;
+}
+
+QByteArray load_average()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("unknown");
+}
+
+void print_result(const char *name, const Result &r)
+{
+    std::printf("%-22s %9.1f ms %9.1f ms %11lld ms %11lld ms %13lld ms %12.0f", name, r.pass_ms, r.cpu_ms, r.gap_ms,
+                r.first_frame_ms, r.start_gap_ms, r.log_bytes_per_s);
+    if (r.blocks_late >= 0)
+        std::printf(" %9.0f ms %9.0f ms %11d", r.fire_late_p99_ms, r.fire_late_max_ms, r.blocks_late);
+    std::printf("\n");
+}
+
+/** x of a road beside y of its floor, as a ratio. */
+double ratio(double x, double y)
+{
+    return x / std::max(1.0, y);
 }
 
 int run_all(int argc, char **argv, double seconds)
@@ -575,45 +696,36 @@ int run_all(int argc, char **argv, double seconds)
     QProcess uptime;
     uptime.start(QStringLiteral("uptime"), QStringList());
     uptime.waitForFinished(5000);
-    std::printf("%s%.0f s a road, each in a process of its own\n\n", uptime.readAllStandardOutput().constData(), seconds);
+    std::printf("%sload average at the start: %s\n%.0f s a road, each in a process of its own after a floor of its own\n\n",
+                uptime.readAllStandardOutput().constData(), load_average().constData(), seconds);
     std::fflush(stdout);
 
-    std::vector<Result> results;
+    // Each road beside the floor run just before it.
+    std::vector<std::pair<Result, Result>> pairs;
     for (const Road &road : kRoads) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setReadChannel(QProcess::StandardOutput);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--road=") + QLatin1String(road.name), QStringLiteral("--show=") + show_folder.path(),
-                     QStringLiteral("--pictures=") + pictures.path(), QStringLiteral("--seconds=") + QString::number(seconds)});
-        if (!child.waitForFinished(int(seconds * 1000) + 300000))
-            child.kill();
-        const QByteArray output = child.readAllStandardOutput();
-        std::fputs(output.constData(), stdout);
-        if (const std::optional<Result> result = parse_result(output))
-            results.push_back(*result);
-        else
-            std::printf("%s: no result (exit %d)\n%s\n", road.name, child.exitCode(),
-                        child.readAllStandardError().right(2000).constData());
-        std::printf("\n");
-        std::fflush(stdout);
+        if (qstrcmp(road.name, "alone") == 0)
+            continue;
+        const std::optional<Result> floor = run_road_process(kRoads[0], show_folder.path(), pictures.path(), seconds);
+        const std::optional<Result> result = run_road_process(road, show_folder.path(), pictures.path(), seconds);
+        if (floor && result)
+            pairs.emplace_back(*floor, *result);
     }
-
-    const auto floor = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.road == "alone"; });
-    if (floor == results.end())
+    if (pairs.empty())
         return 1;
-    std::printf("%-22s %12s %12s %14s %14s %16s %12s\n", "road", "longest pass", "(CPU)", "longest DMX gap",
-                "first DMX at", "then a DMX gap", "log bytes/s");
-    for (const Result &r : results) {
-        std::printf("%-22s %9.1f ms %9.1f ms %11lld ms %11lld ms %13lld ms %12.0f\n", qPrintable(r.road), r.pass_ms,
-                    r.cpu_ms, r.gap_ms, r.first_frame_ms, r.start_gap_ms, r.log_bytes_per_s);
-        if (&r != &*floor)
-            std::printf("%-22s %11.1fx %11.1fx %13.1fx %13.1fx %15.1fx %11.1fx\n", "  against the floor",
-                        r.pass_ms / floor->pass_ms, r.cpu_ms / std::max(0.01, floor->cpu_ms),
-                        double(r.gap_ms) / double(std::max<qint64>(1, floor->gap_ms)),
-                        double(r.first_frame_ms) / double(std::max<qint64>(1, floor->first_frame_ms)),
-                        double(r.start_gap_ms) / double(std::max<qint64>(1, floor->start_gap_ms)),
-                        r.log_bytes_per_s / std::max(1.0, floor->log_bytes_per_s));
+    std::printf("load average at the end: %s\n", load_average().constData());
+    std::printf("%-22s %12s %12s %14s %14s %16s %12s %12s %12s %11s\n", "road", "longest pass", "(CPU)",
+                "longest DMX gap", "first DMX at", "then a DMX gap", "log bytes/s", "fire p99", "fire max", "late blocks");
+    for (const auto &[floor, r] : pairs) {
+        print_result("  its floor (alone)", floor);
+        print_result(qPrintable(r.road), r);
+        std::printf("%-22s %11.1fx %11.1fx %13.1fx %13.1fx %15.1fx %11.1fx", "  against the floor", ratio(r.pass_ms, floor.pass_ms),
+                    r.cpu_ms / std::max(0.01, floor.cpu_ms), ratio(r.gap_ms, floor.gap_ms),
+                    ratio(r.first_frame_ms, floor.first_frame_ms), ratio(r.start_gap_ms, floor.start_gap_ms),
+                    ratio(r.log_bytes_per_s, floor.log_bytes_per_s));
+        if (r.blocks_late >= 0 && floor.blocks_late >= 0)
+            std::printf(" %11.1fx %11.1fx %+11d", ratio(r.fire_late_p99_ms, floor.fire_late_p99_ms),
+                        ratio(r.fire_late_max_ms, floor.fire_late_max_ms), r.blocks_late - floor.blocks_late);
+        std::printf("\n");
     }
     return 0;
 }

@@ -16,7 +16,7 @@
 // step followed by one command a pass on the three passes between steps.
 
 #include "controllerbench.h"
-#include "hourshowpyro.h"
+#include "hourfires.h"
 #include "hw/board_clock.h"
 #include "sim/sim_board.h"
 #include "link/radio_messages.h"
@@ -24,10 +24,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
-#include <map>
-#include <set>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,7 +31,6 @@ namespace {
 using namespace controller_bench;
 
 constexpr u16 pyro_Arm = 0x0100, dmx_Arm = 0x0800;
-constexpr int show_Modules = 64;
 constexpr u16 module_Id = 0x0102;   // the simulated modules' customer ID
 const QString show_Name = QStringLiteral("hour");
 
@@ -94,80 +89,10 @@ QString pass_Note(const PanelPeer &peer)
         .arg(fire_queue.size());
 }
 
-/** A fire of the hour show: its designed time, and its floor: the latency its slot's start and
- *  its place among the slot's commands allow, one leaving a pass on the three passes after the
- *  40 ms step. */
-struct Designed {
-    int ms, floor_Ms;
-};
-
-/** The designed fires of the first played_Ms of the show, by module and channel. */
-std::map<std::pair<int, int>, std::vector<Designed>> designed_Fires(qint64 played_Ms, int &count)
-{
-    std::map<std::pair<int, int>, std::vector<Designed>> designed;
-    count = 0;
-    for (int cue = 1; cue < hour_Cue_Count && hour_Cue_Ms(cue) <= played_Ms; cue += 2) {
-        const int ms = hour_Cue_Ms(cue);
-        for (int place = 0; place < hour_Pyro_Addresses; ++place) {
-            const int module = hour_Pyro_Module(cue, place);
-            int queued_Before = 0;   // the slot queues its commands by module
-            for (int other = 0; other < hour_Pyro_Addresses; ++other)
-                queued_Before += hour_Pyro_Module(cue, other) < module;
-            designed[{module, hour_Pyro_Channel(cue)}].push_back(
-                {ms, ms / 40 * 40 - ms + 10 * (queued_Before + queued_Before / 3 + 1)});
-            ++count;
-        }
-    }
-    return designed;
-}
-
-/** A designed fire: its module, channel and designed time. */
-struct FireKey {
-    int module, channel, ms;
-};
-
-/** The latency of each designed fire of the first played_Ms that reached its module (its first
- *  reception, the radios repeat it), and the floor of that fire; each designed fire that never
- *  reached its module goes to missing. Gives how many were designed. */
-int fire_Latency(Air &air, qint64 code_Start_Ms, qint64 played_Ms, std::vector<double> &latency,
-                 std::vector<double> &floors, std::vector<FireKey> &missing)
-{
-    int designed_Count = 0;
-    const auto designed = designed_Fires(played_Ms, designed_Count);
-    std::set<std::tuple<int, int, int>> reached;   // module, channel, designed ms
-    for (int address = 0; address < show_Modules; ++address) {
-        for (const ModuleFire &fire : air.module(quint8(address))->fires()) {
-            const auto found = designed.find({address, fire.channel});
-            if (found == designed.end())
-                continue;
-            const std::vector<Designed> &fires = found->second;
-            const qint64 show_Ms = fire.timeMs - code_Start_Ms;
-            const auto after = std::upper_bound(fires.begin(), fires.end(), show_Ms,
-                                                [](qint64 ms, const Designed &d) { return ms < d.ms; });
-            if (after == fires.begin())
-                continue;
-            if (reached.insert({address, fire.channel, std::prev(after)->ms}).second) {
-                latency.push_back(double(show_Ms - std::prev(after)->ms));
-                floors.push_back(std::prev(after)->floor_Ms);
-            }
-        }
-    }
-    for (const auto &[address, fires] : designed) {
-        for (const Designed &fire : fires) {
-            if (reached.count({address.first, address.second, fire.ms}) == 0)
-                missing.push_back({address.first, address.second, fire.ms});
-        }
-    }
-    std::sort(missing.begin(), missing.end(), [](const FireKey &a, const FireKey &b) {
-        return std::tie(a.ms, a.module, a.channel) < std::tie(b.ms, b.module, b.channel);
-    });
-    return designed_Count;
-}
-
 int play_Hour_Show(double play_Seconds)
 {
     Air &air = SimBoard::instance().air();
-    for (int address = 0; address < show_Modules; ++address) {
+    for (int address = 0; address < hour_Modules; ++address) {
         if (!air.module(quint8(address)))
             air.addModule(quint8(address), module_Id);
         air.module(quint8(address))->setRecording(true);
@@ -206,10 +131,10 @@ int play_Hour_Show(double play_Seconds)
     print_shown_run("automatic firing page, the hour show loaded and armed, not playing (floor)", loaded, home);
     print_shown_run("automatic firing page, the hour show playing on the real clock", played, loaded);
     std::vector<double> latency, latency_Floor;
-    std::vector<FireKey> missing;
-    const int designed_Count = fire_Latency(air, peer.code_Start_Ms(), played_Ms, latency, latency_Floor, missing);
+    std::vector<Hour_Fire_Key> missing;
+    const int designed_Count = hour_Fire_Latency(air, peer.code_Start_Ms(), played_Ms, latency, latency_Floor, missing);
     std::printf("designed fires that never reached their module: %zu%s\n", missing.size(), missing.empty() ? "" : ":");
-    for (const FireKey &fire : missing)
+    for (const Hour_Fire_Key &fire : missing)
         std::printf("  module %d channel %d, designed at %d ms\n", fire.module, fire.channel, fire.ms);
     if (latency.empty()) {
         std::fprintf(stderr, "no fire command reached its module\n");

@@ -5,6 +5,7 @@
 constexpr int hour_Show_Ms = 3'600'000;
 constexpr int hour_Cue_Count = 5000;
 constexpr int hour_Pyro_Addresses = 4;
+constexpr int hour_Modules = 64;   // the modules its pyro cues fire on
 
 /** The time of cue i in ms; the odd cues are the pyro cues. */
 constexpr int hour_Cue_Ms(int i)
