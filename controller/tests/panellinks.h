@@ -6,7 +6,9 @@
 #include "app/globals.h"
 #include "hw/serial_link.h"
 #include "sim/panel_simulator.h"
+#include "waitfor.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
@@ -40,18 +42,21 @@ inline int link_bytes_waiting(int fd)
 }
 
 /** Sends a status frame with keys; true once the whole frame waits at the program's end behind
- *  the frames already waiting there (after at most 200 ms). */
+ *  the frames already waiting there; false when it never came. */
 inline bool send_panel_keys(PanelSimulator &panel, u16 keys)
 {
     const int before = link_bytes_waiting(fd_stm32_uart2);
     panel.setKeyWord(keys);
     panel.sendStatusFrame();
-    for (int i = 0; i < 400; ++i) {
-        if (link_bytes_waiting(fd_stm32_uart2) >= before + PanelSimulator::kFrameBytes)
-            return true;
+    // A pty carries it at once on an idle machine; a busy one may take its time.
+    QElapsedTimer waited;
+    waited.start();
+    while (link_bytes_waiting(fd_stm32_uart2) < before + PanelSimulator::kFrameBytes) {
+        if (waited.elapsed() > generous_Wait_Ms)
+            return false;
         QThread::usleep(500);
     }
-    return false;
+    return true;
 }
 
 /** Sends a status frame with keys and runs passes of the main loop until the program has taken
