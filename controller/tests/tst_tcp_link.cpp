@@ -243,9 +243,9 @@ private slots:
         QVERIFY(written.contains("\ndel_confirm=true\n") && written.contains("\nvolume=80\n"));
     }
 
-    // One peer floods the link with volume changes and clears of the scenes and libraries, each a
-    // file written: whoever wrote them, the files go to the disk by "sync" at most once a second
-    // in all, so no more of them fit in the time it took.
+    // One peer floods the link with volume changes and clears of the scenes, each a file written
+    // (the libraries are left, which the later tests read): whoever wrote them, the files go to the
+    // disk by "sync" at most once a second in all, so no more of them fit in the time it took.
     void syncAtMostOnceASecondUnderAFlood()
     {
         load_demo(true);
@@ -256,8 +256,7 @@ private slots:
         QElapsedTimer took;
         took.start();
         {
-            const QVector<QByteArray> messages{QByteArray("\xFA\x50"), QByteArray("\xF6\xFA"), QByteArray("\xFA\x40"),
-                                               QByteArray("\xF6\xFB")};
+            const QVector<QByteArray> messages{QByteArray("\xFA\x50"), QByteArray("\xF6\x00", 2), QByteArray("\xFA\x40")};
             Flood flood(server()->serverPort(), 1, messages, 1000);
             WAIT_VERIFY(took.elapsed() >= 3000 && logged_lines().filter("TCP change volume").size() >= 20);
         }
