@@ -411,11 +411,18 @@ private slots:
         hold_shared_workers(jobs, gate);
         std::atomic_bool ran{false};
         jobs.run(key("picture"), [&ran](const JobStop &) { ran = true; }, [] {});
+        jobs.take();   // started: it waits for a worker behind the held ones
         jobs.drop(key("picture"));
         QVERIFY(!jobs.busy(key("picture")));
+        jobs.take();
+        QVERIFY2(!jobs.idle(), "the held jobs ended before the test let them");
+        bool taken = false;
+        jobs.run(key("picture"), [](const JobStop &) {}, [&taken] { taken = true; });
+        jobs.take();   // the key is free at once: the next job of it starts now, behind the held ones
         gate->open();
         QVERIFY(take_until(jobs, [&] { return jobs.idle(); }));
         QVERIFY(!ran);
+        QVERIFY(taken);
     }
 
     void jobStopRequestedIsTheOwnJobsOnItsThread()
