@@ -1,7 +1,8 @@
 // The roads on which what a peer, a file or a box brings could hold the controller's 10 ms loop,
 // each measured on the program's window shown and running on its own timer (shownloop.h), with the
 // panel simulator on ptys sending status frames every 40 ms and reading the DMX link, on the hour
-// show that the editor's builder makes (hour_show_builder):
+// show that the editor's builder makes (hour_show_builder), played on the internal clock on 64 simulated
+// firing modules:
 //
 //   alone                  the show playing, nothing else: the floor of every road below
 //   install-unsigned       an unsigned 200 MB program uploaded, four peers sending F5 AA
@@ -416,6 +417,7 @@ private:
     bool show_ready(bool play)
     {
         click("pushButton_main_autofire");
+        click("pushButton_auto_manual");   // on the internal clock: no time code comes
         simulator->setKeyWord(kPyroArm | kDmxArm);
         if (!wait_for([] { return safe_ch_key_flag; }, 10)) {
             std::fprintf(stderr, "%s: the show was not ready\n", qPrintable(road));
@@ -594,7 +596,7 @@ int run_road(int argc, char **argv, const QString &road, const QString &show_fol
 {
     qint64 made_ms = 0;
     return with_window(
-        argc, argv, nullptr,
+        argc, argv, "03,80",   // modules on the air, as the loop benchmark has them: the show's fires reach theirs
         [&](const QString &root) {
             program_log.emplace(root + QStringLiteral("/Tessaron2.log"));
             program_log->install();
