@@ -10,6 +10,8 @@ void set_Received(MidiState &state, int rate, int hours, int minutes, int second
     state.midi_Get_Rate = quint8(rate);
     state.midi_Get_Ms = int(frames * 4 * quarter_Ms + (hours * 3600 + minutes * 60 + seconds) * 1000);
     state.midi_Watch = 2;
+    if (state.time_Received)
+        state.time_Received();
 }
 
 bool is_Full_Frame(const std::vector<unsigned char> &m)

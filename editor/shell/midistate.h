@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 /** MIDI time code state shared by the GUI thread, the time-code thread and the MIDI input
@@ -16,6 +17,9 @@ struct MidiState {
     std::array<std::atomic<quint8>, 8> mtc_Piece{};
     std::atomic<bool> midi_Write_On{false};
     std::atomic<bool> midi_Read_On{false};
+    /** Called in the input thread after each received time, so that a resting watch wakes; set
+     *  before a port opens and cleared after it closed. */
+    std::function<void()> time_Received;
 };
 
 /** The "Smpte:" text of a rate code: "29.97" for drop-frame, else its frames per second. */

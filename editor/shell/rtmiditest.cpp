@@ -1,6 +1,7 @@
 #include "rtmiditest.h"
 
 #include "menucheck.h"
+#include "showclock.h"
 #include "timethread.h"
 
 #include "model/errorlog.h"
@@ -130,6 +131,9 @@ RtMidiTest::RtMidiTest(ShowClock *clock, QObject *parent) : QObject(parent), clo
 RtMidiTest::~RtMidiTest()
 {
     close_Ports();
+    // No one wakes the generator once it is gone.
+    clock->on_Start(nullptr);
+    midi_State.time_Received = nullptr;
     if (code_Thread) {
         code_Thread->quit();
         if (!code_Thread->wait(thread_Stop_Ms))
@@ -154,6 +158,9 @@ void RtMidiTest::init(QMenu *menuWrite_Midi, QMenu *menuRead_Midi, QMenu *menuSm
     midi_Out = open_Midi_System<RtMidiOut>("RtMidi Output Client");
 
     time_Thread = new TimeThread(clock, &midi_State);
+    // The generator rests while there is no time code to send or watch.
+    clock->on_Start([generator = time_Thread] { generator->wake(); });
+    midi_State.time_Received = [generator = time_Thread] { generator->wake(); };
     code_Thread = new QThread;
     time_Thread->moveToThread(code_Thread);
     connect(code_Thread, &QThread::started, time_Thread, &TimeThread::start);
@@ -204,6 +211,7 @@ void RtMidiTest::read_Midi(QAction *action)
     // Nothing has been received on this port yet.
     midi_State.midi_Watch = 0;
     midi_State.midi_Read_On = true;
+    time_Thread->wake();
 }
 
 void RtMidiTest::write_Midi(QAction *action)
@@ -224,6 +232,7 @@ void RtMidiTest::write_Midi(QAction *action)
     emit set_midi_state_Sig(QStringLiteral("Write"));
     set_Port_Menus_Enabled(false);
     midi_State.midi_Write_On = true;
+    time_Thread->wake();
 }
 
 void RtMidiTest::disconnect_Midi()

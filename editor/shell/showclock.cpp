@@ -11,6 +11,8 @@ void ShowClock::start_At(int ms)
 {
     move_To(ms);
     clock_Run = true;
+    if (started)
+        started();
 }
 
 void ShowClock::move_To(int ms)

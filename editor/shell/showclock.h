@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 #include <atomic>
+#include <functional>
 
 /** A monotonic millisecond counter: a change of the system time never moves it.
  *  Tests hand the show clock one whose value they set. */
@@ -36,8 +37,12 @@ public:
     void shift_Back(qint64 ms) { base_Ms += ms; }
     void halt() { clock_Run = false; }
     bool running() const { return clock_Run; }
+    /** started is called, in the starting thread, each time the clock starts; set while no
+     *  thread starts it. */
+    void on_Start(std::function<void()> started) { this->started = std::move(started); }
 
 private:
+    std::function<void()> started;
     MonotonicClock own_Source;
     const MonotonicClock *source;
     std::atomic<qint64> base_Ms{0};

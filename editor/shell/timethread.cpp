@@ -45,8 +45,33 @@ void TimeThread::start()
 {
     tick_Timer = new QTimer(this);
     tick_Timer->setTimerType(Qt::PreciseTimer);
+    tick_Timer->setInterval(tick_Ms);
     connect(tick_Timer, &QTimer::timeout, this, &TimeThread::time_Tick);
-    tick_Timer->start(tick_Ms);
+    resume();
+}
+
+void TimeThread::wake()
+{
+    // Received times come every few frames: one resume waits at a time.
+    if (!resume_Queued.exchange(true))
+        QMetaObject::invokeMethod(this, &TimeThread::resume, Qt::QueuedConnection);
+}
+
+void TimeThread::resume()
+{
+    resume_Queued = false;
+    if (tick_Timer && !tick_Timer->isActive() && has_Work())
+        tick_Timer->start();
+}
+
+bool TimeThread::ticking() const
+{
+    return tick_Timer && tick_Timer->isActive();
+}
+
+bool TimeThread::has_Work() const
+{
+    return (clock->running() && state->midi_Write_On) || (state->midi_Read_On && state->midi_Watch > absent_Ticks);
 }
 
 void TimeThread::time_Tick()
@@ -56,6 +81,10 @@ void TimeThread::time_Tick()
         send_Quarter_Frame(t);
     if (state->midi_Read_On)
         watch_Received(t);
+    // An idle editor is not woken every few milliseconds: the next start, port or received time
+    // wakes the generator.
+    if (tick_Timer && !has_Work())
+        tick_Timer->stop();
 }
 
 int TimeThread::due_Ms() const

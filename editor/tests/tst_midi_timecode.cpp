@@ -5,7 +5,9 @@
 #include "shell/midistate.h"
 #include "shell/showclock.h"
 #include "shell/timethread.h"
+#include "waitfor.h"
 
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -44,6 +46,7 @@ private slots:
     void callback();
     void watch_data();
     void watch();
+    void rests_Without_Time_Code();
     void rate_Texts();
 
 private:
@@ -230,6 +233,56 @@ void TestMidiTimeCode::watch()
         generator_Object->time_Tick();
     QCOMPARE(seen, reported);
     QCOMPARE(show_Clock->show_Ms(), show_After);
+}
+
+// In a thread of its own, as the editor runs it, the generator ticks only while it has time code
+// to send or to watch; what starts the clock, opens a port or receives a time wakes it.
+void TestMidiTimeCode::rests_Without_Time_Code()
+{
+    QThread thread;
+    generator_Object->moveToThread(&thread);
+    connect(&thread, &QThread::started, generator_Object, &TimeThread::start);
+    connect(&thread, &QThread::finished, generator_Object, &QObject::deleteLater);
+    TimeThread *generator = generator_Object;
+    generator_Object = nullptr;  // deleted in its thread
+    show_Clock->on_Start([generator] { generator->wake(); });
+    state->time_Received = [generator] { generator->wake(); };
+    QList<int> told;  // the received states told, in order
+    connect(generator, &TimeThread::midi_read_Sig, this, [&told](int running, int) { told << running; });
+    thread.start();
+    const auto ticking = [generator] {
+        bool on = false;
+        QMetaObject::invokeMethod(generator, [&] { on = generator->ticking(); }, Qt::BlockingQueuedConnection);
+        return on;
+    };
+
+    QVERIFY(!ticking());
+    show_Clock->start_At(0);
+    QVERIFY(!ticking());  // nothing goes out
+    state->midi_Write_On = true;
+    generator->wake();  // as the output port opens
+    WAIT_VERIFY(ticking());
+    show_Clock->halt();
+    WAIT_VERIFY(!ticking());
+    show_Clock->start_At(0);
+    WAIT_VERIFY(ticking());
+    state->midi_Write_On = false;
+    WAIT_VERIFY(!ticking());
+
+    // An input port just opened: its absence is told once, then the generator rests.
+    state->midi_Watch = 0;
+    state->midi_Read_On = true;
+    generator->wake();
+    WAIT_COMPARE(told, QList<int>{0});
+    QVERIFY(!ticking());
+    // A received time (a full-frame message) wakes it: it is told, and so is its end.
+    std::vector<unsigned char> frame = bytes_Of("F0 7F 7F 01 01 00 00 05 00 F7");
+    midi_In_Callback(0, &frame, state);
+    WAIT_COMPARE(told, (QList<int>{0, 1, 0}));
+    QVERIFY(!ticking());
+
+    thread.quit();
+    QVERIFY(thread.wait(generous_Wait_Ms));
 }
 
 void TestMidiTimeCode::rate_Texts()
