@@ -366,10 +366,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::FocusIn) {
-        // A spin box hands its focus events to its line edit directly, past this filter.
+        // A spin box hands its focus events to its line edit directly, past this filter. The
+        // field is served, not the application's focus widget: a window shown again gives its
+        // field the focus before it is the focus window.
         auto *field = qobject_cast<QWidget *>(watched);
         if (select_old_value(field) && ic)
-            ic->open_keypanel();
+            ic->open_keypanel_for(field);
     }
     if (type == QEvent::MouseButtonRelease && ic) {
         // A tap on a field opens its panel: also the panel that Enter closed, on a field that kept

@@ -57,6 +57,10 @@ my_icon::my_icon(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
     ui->label->installEventFilter(this);
+    // Enter in the text field ends the typing, and with it the keyboard: it presses none of the
+    // editor's buttons, the last one touched among them.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     show_mode_widgets();
     std::fill(std::begin(stroke_color), std::end(stroke_color), QColor(Qt::black));
     finished_strokes.fill(Qt::transparent);

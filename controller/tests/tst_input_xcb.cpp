@@ -220,6 +220,7 @@ private slots:
     void everyTouchOnACellSelectsItsValue();
     void clockSetByTouch_data();
     void clockSetByTouch();
+    void keyboardLeavesWithThePictureEditor_data();
     void keyboardLeavesWithThePictureEditor();
     void keypadWorksOverAModalDialog();
 
@@ -529,8 +530,16 @@ void TestInputXcb::clockSetByTouch()
 
 // The key picture editor lettered by the keyboard: its OK takes the keyboard away with it, and the
 // shift used for the letters is not latched into the next field the keyboard serves.
+void TestInputXcb::keyboardLeavesWithThePictureEditor_data()
+{
+    QTest::addColumn<bool>("enter");   // the keyboard's Enter ends the typing before OK
+    QTest::newRow("Enter, then OK") << true;
+    QTest::newRow("OK") << false;
+}
+
 void TestInputXcb::keyboardLeavesWithThePictureEditor()
 {
+    QFETCH(bool, enter);
     goHome();
     tap("pushButton_main_superdmx");
     holdUntilShown("pushButton_key1", "pushButton_character");
@@ -542,14 +551,21 @@ void TestInputXcb::keyboardLeavesWithThePictureEditor()
         touch(key);
     QVERIFY(waitForText("lineEdit_icon", "GO"));
     const int from = readUpTo;
+    if (enter) {
+        touch("btn_enter_");
+        QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
+    }
     tap("pushButton_ok");
-    QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
+    if (!enter)
+        QCOMPARE(waitFor("hidden SoftKeyBoard"), QString("hidden SoftKeyBoard"));
     WAIT_COMPARE(whereIs("lineEdit_icon"), QString("none"));
     QCOMPARE(whereIs("SoftKeyBoard"), QString("none"));
     for (const QString &line : linesSince(from))
         QVERIFY2(!line.startsWith("panel "), qPrintable(line));
 
-    // The next field the keyboard serves: the user library's first device type's name.
+    if (enter)
+        return;
+    // The next field the keyboard serves, once: the user library's first device type's name.
     tap("pushButton_add_device");
     tap("pushButton_lib_user");
     skipReadLines();
