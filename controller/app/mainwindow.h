@@ -665,6 +665,9 @@ private:
     void show_library(int library, bool fillTreeNow = true);
     void fill_library_tree();
     void fill_library_tree_when_shown();
+    /** Makes the item of the type and effect the fields show the tree's current one, marked
+     *  selected, so that the page's buttons act on what it shows; none when no type is shown. */
+    void mark_shown_library_item();
     device *selected_type() const;
     dev_effect *selected_effect() const;
     bool refuse_maker_library();

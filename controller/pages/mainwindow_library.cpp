@@ -129,8 +129,6 @@ void MainWindow::fill_library_tree()
 {
     library_tree_stale = false;
     update_treeWidget_lib();
-    if (current_node == 0)
-        ui->treeWidget_lib->topLevelItem(0)->setSelected(true);
 }
 
 void MainWindow::fill_library_tree_when_shown()
@@ -158,6 +156,20 @@ void MainWindow::update_treeWidget_lib()
         typeItems << typeItem;
     }
     ui->treeWidget_lib->addTopLevelItems(typeItems);
+    mark_shown_library_item();
+}
+
+void MainWindow::mark_shown_library_item()
+{
+    QTreeWidget *tree = ui->treeWidget_lib;
+    const QSignalBlocker blocker(tree);
+    QTreeWidgetItem *typeItem = selected_type() ? tree->topLevelItem(current_node) : nullptr;
+    QTreeWidgetItem *shown = typeItem && selected_effect() ? typeItem->child(current_child) : typeItem;
+    if (shown && shown != typeItem)
+        typeItem->setExpanded(true);
+    tree->setCurrentItem(shown);
+    if (shown)
+        shown->setSelected(true);
 }
 
 void MainWindow::on_treeWidget_lib_itemClicked(QTreeWidgetItem *item, int)

@@ -72,7 +72,7 @@ void MainWindow::on_pushButton_effect_create_clicked()
         return;
     QTreeWidget *tree = ui->treeWidget_lib;
     device *type = selected_type();
-    if (!tree->currentItem() || !type) {
+    if (!type) {
         write_info(tr("No device selected."), 0xFFFFFF, 5);
         return;
     }
@@ -92,7 +92,7 @@ void MainWindow::on_pushButton_effect_create_clicked()
     }
     type->effects << effect;
 
-    QTreeWidgetItem *typeItem = tree->currentItem()->parent() ? tree->currentItem()->parent() : tree->currentItem();
+    QTreeWidgetItem *typeItem = tree->topLevelItem(current_node);
     tree->setCurrentItem(typeItem);
     typeItem->setExpanded(true);
     auto *effectItem = new QTreeWidgetItem(typeItem, QStringList(effect.effectName));
@@ -106,10 +106,9 @@ void MainWindow::on_pushButton_effect_delete_clicked()
     if (refuse_maker_library())
         return;
     QTreeWidget *tree = ui->treeWidget_lib;
-    QTreeWidgetItem *effectItem = tree->currentItem();
     device *type = selected_type();
     const dev_effect *effect = selected_effect();
-    if (!effectItem || !effectItem->parent() || !effect) {
+    if (!effect) {
         write_info(tr("No effect selected."), 0xFFFFFF, 5);
         return;
     }
@@ -141,7 +140,8 @@ void MainWindow::on_pushButton_effect_delete_clicked()
     {
         // The tree makes the effect above (or, for the first, the one below) current.
         const QSignalBlocker blocker(tree);
-        delete effectItem;
+        if (QTreeWidgetItem *typeItem = tree->topLevelItem(typeIndex))
+            delete typeItem->child(removed);
     }
     on_treeWidget_lib_currentItemChanged(tree->currentItem(), nullptr);
 }

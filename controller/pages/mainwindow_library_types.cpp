@@ -104,9 +104,7 @@ void MainWindow::on_pushButton_dev_create_clicked()
     current_child = 0;
 
     update_treeWidget_lib();
-    QTreeWidgetItem *typeItem = ui->treeWidget_lib->topLevelItem(position);
-    typeItem->setExpanded(true);
-    ui->treeWidget_lib->setCurrentItem(typeItem->child(0));
+    on_treeWidget_lib_currentItemChanged(ui->treeWidget_lib->currentItem(), nullptr);
 }
 
 void MainWindow::on_pushButton_dev_delete_clicked()
@@ -114,7 +112,7 @@ void MainWindow::on_pushButton_dev_delete_clicked()
     if (refuse_maker_library())
         return;
     const device *type = selected_type();
-    if (!ui->treeWidget_lib->currentItem() || !type) {
+    if (!type) {
         write_info(tr("No device selected."), 0xFFFFFF, 5);
         return;
     }
@@ -134,10 +132,11 @@ void MainWindow::on_pushButton_dev_delete_clicked()
     stop_output_for_library_edit(false);
     change_every_scene(true, true, [library, removed] { return remove_scene_type(library, removed, true); });
     current_node = qMin(removed, dev[library].size() - 1);
+    current_child = -1;
     update_treeWidget_lib();
     // The fields show the type that takes the deleted one's place, so that an edit lands in it.
-    if (QTreeWidgetItem *shown = ui->treeWidget_lib->topLevelItem(current_node))
-        ui->treeWidget_lib->setCurrentItem(shown);
+    if (QTreeWidgetItem *shown = ui->treeWidget_lib->currentItem())
+        on_treeWidget_lib_currentItemChanged(shown, nullptr);
     else
         show_no_library_type();
 }

@@ -200,6 +200,8 @@ private slots:
     void libraryEditorAfterALanguageSwitch();
     void deletedDeviceTypeLeavesNoFields_data() { everyPage_data(); }
     void deletedDeviceTypeLeavesNoFields();
+    void libraryButtonsActOnTheTypeShown_data() { everyPage_data(); }
+    void libraryButtonsActOnTheTypeShown();
     void qtDialogsInTheLanguage_data() { everyPage_data(); }
     void qtDialogsInTheLanguage();
     void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
@@ -907,6 +909,41 @@ void TestReadableScreens::deletedDeviceTypeLeavesNoFields()
         QVERIFY2(texts.at(field).isEmpty(), qPrintable(fieldNames.at(field) + " reads " + texts.at(field)));
     QCOMPARE(effects->rowCount(), 0);
     save_screen(f.window.get(), language + QStringLiteral("_library_after_delete"));
+}
+
+// The library editor's buttons act on the device type it shows selected, on the page's first paint
+// and after a language switch: Delete asks about that type, and a new effect goes to it.
+void TestReadableScreens::libraryButtonsActOnTheTypeShown()
+{
+    QFETCH(QString, language);
+    start(language);
+    const QString name = first_device_type(f.path("dev_USER_manufactor.xml")).value(0);
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    const auto actOnTheFirstType = [&](const QString &shot) {
+        touch("pushButton_main_superdmx");
+        touch("pushButton_add_device");
+        touch("pushButton_lib_user");
+        QCOMPARE(f.widget<QLineEdit>("lineEdit_product_name")->text(), name);
+        QVERIFY(library->topLevelItem(0)->isSelected());
+        save_screen(f.window.get(), language + QStringLiteral("_library_user_") + shot);
+        f.answers = {false};
+        const int asked = f.questions.size();
+        touch("pushButton_dev_delete");
+        QCOMPARE(f.questions.mid(asked), QStringList{QCoreApplication::translate("MainWindow", "Delete ") + name + '?'});
+        const int effects = dev[1].at(0).effects.size();
+        touch("pushButton_effect_create");
+        QCOMPARE(dev[1].at(0).effects.size(), effects + 1);
+        QCOMPARE(library->currentItem(), library->topLevelItem(0)->child(effects));
+        // Back twice leaves the unsaved effect behind.
+        while (f.page() != int(MainWindow::PageHome))
+            touch("pushButton_back");
+    };
+    actOnTheFirstType(QStringLiteral("first_paint"));
+    if (QTest::currentTestFailed())
+        return;
+    f.answers = {true, false};   // the language, then no reboot
+    switchLanguageByTouch(language + QStringLiteral("_language_list_before_the_library"));
+    actOnTheFirstType(QStringLiteral("after_switch"));
 }
 
 // Qt's own dialogs in the window's language: the library editor's Create dialog with a number a
