@@ -4,8 +4,8 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>MainWindow</source>
-        <translation>MainWindow</translation>
+        <source>Tessaron2</source>
+        <translation>Tessaron2</translation>
     </message>
     <message>
         <source>Back</source>

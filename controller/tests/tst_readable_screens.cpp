@@ -338,6 +338,8 @@ void TestReadableScreens::everyPage()
 {
     QFETCH(QString, language);
     start(language);
+    // A window manager's title bar names the program.
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Tessaron2"));
     QStringList faults;
     // Each road: the touches from the home page, and the page it shows.
     const struct Road
