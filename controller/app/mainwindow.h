@@ -220,6 +220,9 @@ public:
     void update_treeWidget_autofire_list();
     /** The page without a project: "No project", empty cue window, zero header values, files closed. */
     void show_no_project();
+    /** The Auto Fire buttons that refuse without a word are enabled only while they can act:
+     *  Delete while a show is listed, Rewind and Forward while one is loaded. */
+    void enable_show_buttons();
     /** Refuses, saying why, to delete show files while the show is not at rest or is armed. */
     bool refuse_show_deletion();
 

@@ -177,6 +177,14 @@ void MainWindow::update_treeWidget_autofire_list()
     tree->blockSignals(blocked);
     if (current)
         current->setSelected(true);
+    enable_show_buttons();
+}
+
+void MainWindow::enable_show_buttons()
+{
+    ui->pushButton_auto_delect->setEnabled(!autofirelist.isEmpty());
+    for (QPushButton *offset : {ui->pushButton_auto_rewind, ui->pushButton_auto_forward})
+        offset->setEnabled(dot_row >= 1);
 }
 
 bool MainWindow::refuse_show_deletion()

@@ -159,6 +159,7 @@ void MainWindow::unload_show_download_file()
     autofire_ready_proc();
     ready_light = safe_ch_key_flag;
     led_key2();
+    enable_show_buttons();
 }
 
 void MainWindow::refuse_show_selection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
@@ -223,6 +224,7 @@ bool MainWindow::take_show_download_file(ShowRead &read)
     autofire_ready_proc();
     ready_light = safe_ch_key_flag;
     led_key2();
+    enable_show_buttons();
     ui->label_time_len->setText(time_process_ms(dot_len_max));
     zero_dmx_channels();
 

@@ -209,6 +209,8 @@ private slots:
     void autoFireStateFollowsTheLanguage_data() { everyPage_data(); }
     void autoFireStateFollowsTheLanguage();
     void autoFireLineAfterAShow();
+    void autoFireAfterTheLastShowIsDeleted_data() { everyPage_data(); }
+    void autoFireAfterTheLastShowIsDeleted();
     void autoFireLineWordsApart_data() { everyPage_data(); }
     void autoFireLineWordsApart();
     void picturesComeToTheirPlaces_data() { everyPage_data(); }
@@ -1090,6 +1092,35 @@ void TestReadableScreens::autoFireLineAfterAShow()
     QCOMPARE(QFontInfo(rewind->font()).pixelSize(), QFontInfo(before).pixelSize());
     QCOMPARE(QFontInfo(f.widget<QPushButton>("pushButton_auto_forward")->font()).pixelSize(), QFontInfo(before).pixelSize());
     save_screen(f.window.get(), language + QStringLiteral("_autofire_after_show"));
+}
+
+// The Auto Fire page after its last show was deleted by touch: the buttons that can no longer act
+// (Delete, with no show listed; Rewind and Forward, with none loaded) are disabled, and Import
+// opens the stick's page.
+void TestReadableScreens::autoFireAfterTheLastShowIsDeleted()
+{
+    QFETCH(QString, language);
+    start(language, [this] {
+        for (const char *extension : {".dot2", ".csv"})
+            QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/shows/demo") + extension, f.path(QStringLiteral("autofire/second") + extension)));
+    });
+    touch("pushButton_main_autofire");
+    QVERIFY(f.wait_for_load());
+    auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
+    const QStringList silent{"pushButton_auto_delect", "pushButton_auto_rewind", "pushButton_auto_forward"};
+    for (const QString &name : silent)
+        QVERIFY2(f.widget(qPrintable(name))->isEnabled(), qPrintable(name));
+    for (int left = shows->topLevelItemCount(); left > 0; --left) {
+        f.answers = {true};
+        touch("pushButton_auto_delect");
+        QVERIFY(f.board.run_passes_while(*f.window, [this] { return f.window->show_reload_under_way(); }));
+        QCOMPARE(shows->topLevelItemCount(), left - 1);
+    }
+    for (const QString &name : silent)
+        QVERIFY2(!f.widget(qPrintable(name))->isEnabled(), qPrintable(name));
+    save_screen(f.window.get(), language + QStringLiteral("_autofire_no_show"));
+    touch("pushButton_auto_import");
+    QCOMPARE(f.page(), int(MainWindow::PageUsb));
 }
 
 // The Auto Fire page's line of times: a word stands apart from its time by a space at least, as
