@@ -205,6 +205,10 @@ void AddCue::run_Dialog()
         dialog_Runner(this);
     else
         exec();
+    // The keys go back to where the designer was (the timeline or the cue table), Undo and Redo
+    // among them, also where no window manager activates the window again.
+    if (QWidget *window = parentWidget() ? parentWidget()->window() : nullptr)
+        window->activateWindow();
 }
 
 int AddCue::to_Ms(double seconds)

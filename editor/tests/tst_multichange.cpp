@@ -52,6 +52,8 @@ private slots:
     void lists_Open_On_Their_Tab();
     void address_Grids_Name_The_Articles_data();
     void address_Grids_Name_The_Articles();
+    void undo_Keys_Where_The_Designer_Is_data();
+    void undo_Keys_Where_The_Designer_Is();
 
 private:
     /** Cues from words: "dev@ms" (device at 1), "mono@ms" (device at 20), "pyro@ms", "note@ms", "empty@ms". */
@@ -383,6 +385,72 @@ void TestMultiChange::address_Grids_Name_The_Articles()
     QTest::keyClick(&editor->window, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(show.at(chosen.first())->pyro.name, QStringLiteral("Mine"));
     QCOMPARE(named_Addresses(), QStringList({changed, changed}));
+}
+
+void TestMultiChange::undo_Keys_Where_The_Designer_Is_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::newRow("timeline") << false;
+    QTest::newRow("cue table") << true;
+}
+
+void TestMultiChange::undo_Keys_Where_The_Designer_Is()
+{
+    QFETCH(bool, table);
+    auto *mine = new Pyrodata_t;
+    mine->name = QStringLiteral("Mine");
+    mine->dura = 1000;
+    editor->pyro->pyro_List.append(mine);
+    const QVector<Cuedata_t *> show{editor->add_Cue(2, 1000, 100, {}, {Addr_t{1, 3}}),
+                                    editor->add_Cue(2, 3000, 100, {}, {Addr_t{2, 4}})};
+    if (table) {
+        auto *window = &editor->window;
+        choose_In_Menu_Bar(window_Child<QMenuBar>(window, "menubar"), window_Child<QMenu>(window, "menuSetting"),
+                           window_Child<QMenu>(window, "menuView")->menuAction());
+        QMenu *views = window_Child<QMenu>(window, "menuView");
+        QTRY_VERIFY(views->isVisible());
+        QTest::mouseClick(views, Qt::LeftButton, {}, views->actionGeometry(window_Child<QAction>(window, "actionTable")).center());
+        QTRY_VERIFY(editor->table->isVisible());
+    }
+    const auto place_Of = [&](const Cuedata_t *cue) {
+        return table ? editor->table->visualRect(table_Cell(editor->table, editor->tab->cue_Row(cue), 5)).center()
+                     : editor->box_Centre(cue);
+    };
+    QWidget *clicked = table ? editor->table->viewport() : static_cast<QWidget *>(editor->timeline);
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, place_Of(show[0]));
+    QTest::mouseClick(clicked, Qt::LeftButton, Qt::ControlModifier, place_Of(show[1]));
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);
+    const QString before = show[0]->pyro.name;
+
+    choose_In_Next_Popup(QStringLiteral("Multi Change"));
+    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+            [](QWidget *dialog) {
+                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
+                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
+                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+                const QList<QTreeWidgetItem *> article = found->findItems(QStringLiteral("Mine"), Qt::MatchExactly);
+                QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(article.first()).center());
+                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
+                QTest::mouseClick(button("pyroMoreChangeOkBtn"), Qt::LeftButton);
+            });
+    QTest::mouseClick(editor->window.windowHandle(), Qt::RightButton, {}, clicked->mapTo(&editor->window, place_Of(show[0])));
+    QCOMPARE(show[0]->pyro.name, QStringLiteral("Mine"));
+    const QString changed = named_Addresses().first();
+
+    // The keys as the window system sends them: to the window that has the keyboard.
+    const auto press = [](Qt::Key key) {
+        QWindow *keys = QGuiApplication::focusWindow();
+        QVERIFY(keys);
+        QTest::keyClick(keys, key, Qt::ControlModifier);
+    };
+    press(Qt::Key_Z);
+    QCOMPARE(show[0]->pyro.name, before);
+    QVERIFY(named_Addresses().first() != changed);
+    press(Qt::Key_Y);
+    QCOMPARE(show[0]->pyro.name, QStringLiteral("Mine"));
+    QCOMPARE(named_Addresses().first(), changed);
 }
 
 QTEST_MAIN(TestMultiChange)
