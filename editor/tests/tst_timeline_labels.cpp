@@ -109,6 +109,7 @@ private slots:
     void choosing_A_Crowd_Hides_No_Word();
     void pointer_Line_Lies_Under_A_Label_data();
     void pointer_Line_Lies_Under_A_Label();
+    void pointer_Line_Lies_Under_A_Label_After_A_Band();
 };
 
 void TestTimelineLabels::no_Line_Meets_A_Label_data()
@@ -236,6 +237,38 @@ void TestTimelineLabels::pointer_Line_Lies_Under_A_Label()
     const QRgb line_Colour = qRgb(0x99, 0xcc, 0xff);
     QCOMPARE(picture.pixel(letter.x(), qRound(box.top()) - 3), line_Colour);
     const QStringList found = unread(picture, words, ground_Of(selected));
+    QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join('\n')));
+}
+
+// After a rubber band that chose another cue and ended under an unchosen cue's label, the pointer
+// line lies under that label in every column the label's letters take, as a fresh plot draws it.
+void TestTimelineLabels::pointer_Line_Lies_Under_A_Label_After_A_Band()
+{
+    TimelineWindow editor;
+    Cuedata_t *chosen = editor.add_Cue(2, 3000, 100, {}, {Addr_t{0, 1}});
+    Cuedata_t *cue = editor.add_Cue(2, 8000, 100, {}, {Addr_t{0, 2}});
+    const QRectF box = editor.box_Of(cue);
+    const Words words = words_Of(editor, cue, false);
+    const auto [left, right] = std::minmax_element(words.inside.begin(), words.inside.end(),
+                                                   [](const QPoint &a, const QPoint &b) { return a.x() < b.x(); });
+    const int below = qRound(box.bottom()) + 12;
+    const QRectF first = editor.box_Of(chosen);
+    editor.band(QPoint(qRound(first.left()) - 20, qRound(first.top()) - 20), QPoint(left->x(), below));
+    QCOMPARE(editor.cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{chosen});
+    QTest::qWait(20);
+    const QString apart = pixels_Apart(editor.picture(), fresh_Plot(ShowRecords(editor)));
+    QVERIFY2(apart.isEmpty(), qPrintable(apart));
+
+    QStringList found;
+    for (int x = left->x(); x <= right->x(); ++x) {
+        editor.mouse(QEvent::MouseMove, QPoint(x, below), Qt::NoButton, Qt::NoButton);
+        const QImage picture = editor.picture();
+        // The line, smoothed, at the pointer: its colour within a step of the pen's.
+        const QColor line = picture.pixel(x, qRound(box.top()) - 20);
+        QVERIFY2(qAbs(line.red() - 0x99) <= 3 && qAbs(line.green() - 0xcc) <= 3 && qAbs(line.blue() - 0xff) <= 3,
+                 qPrintable(line.name()));
+        found += unread(picture, words, ground_Of(false));
+    }
     QVERIFY2(found.isEmpty(), qPrintable(found.mid(0, 5).join('\n')));
 }
 

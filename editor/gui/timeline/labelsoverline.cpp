@@ -50,10 +50,13 @@ void LabelsOverLine::draw(QCPPainter *painter)
 QRect LabelsOverLine::line_Pixels() const
 {
     // The pen is one pixel wide and the line upright: the column of pixels from one end to the other.
+    // Unsmoothed, the painter puts each end on the pixel it rounds to; an end kept in the plot's
+    // coordinates comes back a hair short of the whole pixel it was placed on.
     const QPointF start = line->start->pixelPosition();
     const QPointF end = line->end->pixelPosition();
-    const QRect covered(QPoint(qFloor(qMin(start.x(), end.x())), qFloor(qMin(start.y(), end.y()))),
-                        QPoint(qFloor(qMax(start.x(), end.x())), qFloor(qMax(start.y(), end.y()))));
+    const auto pixel = [](double position) { return qFloor(position + 0.5); };
+    const QRect covered(QPoint(pixel(qMin(start.x(), end.x())), pixel(qMin(start.y(), end.y()))),
+                        QPoint(pixel(qMax(start.x(), end.x())), pixel(qMax(start.y(), end.y()))));
     return covered & layers.front()->marks_Clip();
 }
 
