@@ -118,7 +118,9 @@ void MainWindow::setup_manual_fire_page()
     columns->setSortIndicatorShown(false);
     rows->setSortIndicatorShown(false);
     table->setCornerButtonEnabled(false);
-    static const int widths[] = {110, 240, 80, 110, 100, 100, 100, 100, 100, 125, 80};
+    // The Key Time column holds a whole time in the table's font; the point columns, one hex digit
+    // each, give it the room, so that the Describe and Effect columns keep their places.
+    static const int widths[] = {110, 240, 80, 152, 100, 100, 79, 79, 100, 125, 80};
     for (int column = 0; column < int(std::size(widths)); ++column)
         table->setColumnWidth(column, widths[column]);
     columns->setSectionResizeMode(QHeaderView::Fixed);

@@ -69,9 +69,14 @@ private slots:
             QCOMPARE(bool(f.table()->item(0, column)->flags() & Qt::ItemIsEditable),
                      column == Describe || (column >= AddrStart && column <= Interval));
         }
-        static const int widths[] = {110, 240, 80, 110, 100, 100, 100, 100, 100, 125};
-        for (int column = 0; column < 10; ++column)
-            QCOMPARE(f.table()->columnWidth(column), widths[column]);
+        // The Describe and Effect columns stand where the keypads' rules look for them.
+        const auto left_of = [&](int column) {
+            return f.table()->viewport()->mapTo(f.window.get(), QPoint(f.table()->columnViewportPosition(column), 0)).x();
+        };
+        QCOMPARE(left_of(Describe), 121);
+        QCOMPARE(left_of(Describe + 1), 361);
+        QCOMPARE(left_of(Effect), 951);
+        QCOMPARE(left_of(Effect + 1), 1051);
         QVERIFY(f.table()->horizontalHeader()->isVisible());
         QVERIFY(!f.table()->verticalHeader()->isVisible());
         QCOMPARE(f.table()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);

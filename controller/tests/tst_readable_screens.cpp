@@ -256,7 +256,7 @@ void TestReadableScreens::start(const QString &language, const std::function<voi
     QVERIFY(QFile::copy(sample + "autofire/readfilename", list));
     QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(f.write("manualfire/manual_fire_scene0.xml",
-                    "<Root><ID describe=\"Front row\" key_time=\"-1\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                    "<Root><ID describe=\"Front row\" key_time=\"3723456\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
                     "point_end=\"0F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>"));
     if (beforeTheWindow)
         beforeTheWindow();
