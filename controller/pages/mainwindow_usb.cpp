@@ -275,7 +275,10 @@ void MainWindow::usb_unmount_ended(int exit_code)
     }
     usb_unmounted = true;
     usb_info(tr("USB save pull out"));
+    // Nothing of the stick is used any more: its indicator goes dark and its folder cannot be chosen.
     ui->label_usb->setEnabled(false);
+    ui->label_usb->hide();
+    ui->pushButton_usb_path->hide();
     refill_usb_file_tables(QString());
 }
 

@@ -357,6 +357,8 @@ void TestUsbPage::unmount()
     QCOMPARE(f.statusLines().last(), QString("USB save pull out"));
     QVERIFY(!f.widget("pushButton_auto_usb_out")->isEnabled());
     QVERIFY(!f.widget("label_usb")->isEnabled());
+    QVERIFY(!f.widget("label_usb")->isVisibleTo(f.window.get()));
+    QVERIFY(!f.widget("pushButton_usb_path")->isVisibleTo(f.window.get()));
     settleLists();
     QCOMPARE(table("tableWidget_usb_usb_fire")->rowCount(), 0);
     QVERIFY(have_usb_disk);   // until the stick is gone
