@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Midi</source>
-        <translation>Midi</translation>
+        <translation>Midi设置</translation>
     </message>
     <message>
         <source>Write Midi</source>

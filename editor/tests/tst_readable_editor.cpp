@@ -237,6 +237,20 @@ public:
     }
 
     QString language;
+    /** In Chinese, a menu entry or title that reads as its English source, bar the names both
+     *  languages keep. */
+    void check_Words(const QString &text, const QString &name)
+    {
+        static const QStringList kept{QStringLiteral("DMX"), QStringLiteral("Smpte"), QStringLiteral("English"),
+                                      QStringLiteral("df")};
+        const QString shown = screen::without_Mnemonic(text);
+        const bool han = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+        bool number = false;
+        shown.toInt(&number);
+        if (language == QLatin1String("Chinese") && !han && !number && !kept.contains(shown))
+            report(name, {QStringLiteral("\"%1\" is not in Chinese").arg(shown)});
+    }
+
     QStringList problems;
     int screens = 0;
 
@@ -454,6 +468,7 @@ void TestReadableEditor::visit_Menus(const QString &page)
         click(bar, bar->actionGeometry(title).center());
         QTRY_VERIFY(menu->isVisible());
         const QString name = page + QStringLiteral(", menu ") + screen::without_Mnemonic(title->text());
+        tour->check_Words(title->text(), page + QStringLiteral(", menu bar"));
         tour->check_Contrast(bar, name + QStringLiteral(" open on the menu bar"));
         walk_Menu(menu, name);
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -474,6 +489,7 @@ void TestReadableEditor::walk_Menu(QMenu *menu, const QString &name)
         if (!first)
             first = chosen;
         const QString entry = name + QStringLiteral(" > ") + screen::without_Mnemonic(chosen->text());
+        tour->check_Words(chosen->text(), name);
         tour->check_Contrast(menu, entry + QStringLiteral(" chosen"));
         if (QMenu *submenu = chosen->menu()) {
             QTest::keyClick(menu, Qt::Key_Right);
