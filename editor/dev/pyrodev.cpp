@@ -379,6 +379,12 @@ int PyroDev::selected_Position() const
     return selected.isEmpty() ? -1 : top_Position(selected.first());
 }
 
+const Pyrodata_t *PyroDev::picked_Pyro() const
+{
+    const int position = pyro_Tree ? selected_Position() : -1;
+    return position >= 0 && position < pyro_List.size() ? pyro_List.at(position) : nullptr;
+}
+
 void PyroDev::create_Pyro()
 {
     auto *article = new Pyrodata_t;

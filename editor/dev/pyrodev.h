@@ -79,6 +79,8 @@ public:
     void show_Menu();
     /** Position of the first article called name, or -1. */
     int find_Pyro(const QString &name) const;
+    /** The article picked in the library tree, or none. */
+    const Pyrodata_t *picked_Pyro() const;
     /** The show's address table handed in by init. */
     QTableWidget *show_Table() const;
     /** True when created or changed articles have not been exported yet. */

@@ -298,6 +298,9 @@ void AddCue::create_Cue()
     quantity_Box->setValue(1);
     dev_Mode_Box->setCurrentIndex(0);
     pyro_Mode_Box->setCurrentIndex(0);
+    // The article the designer picked in the library beside the timeline comes with its times.
+    if (const Pyrodata_t *picked = pyro_Dev->picked_Pyro())
+        pyro_Page->take_Article(*picked);
     run_Dialog();
 }
 

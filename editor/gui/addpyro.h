@@ -69,11 +69,14 @@ public:
     /** Pyro cues keep their addresses and articles and moved, each from its old time. */
     void retime_Cues_Addr(const QVector<Cuedata_t *> &cues, const QVector<int> &old_Times);
 
+    /** Takes article into the page: its cells, its name on the article button, its duration
+     *  and prefire. */
+    void take_Article(const Pyrodata_t &article);
+
     AddCue *add_Cue;
     QVector<Pyrodata_t *> search_List;  ///< shared with the library, not owned
 
 private:
-    void take_Article(const Pyrodata_t &article);
     void fail(const char *text);
     /** The firing addresses of the selected grid cells, sorted by module, then channel. */
     QVector<Addr_t> selected_Addrs() const;

@@ -3,6 +3,7 @@
 
 #include "shell/mainwindow.h"
 #include "testseams.h"
+#include "timelinewindow.h"
 
 #include "dev/dmxdev.h"
 #include "dev/pyrodev.h"
@@ -25,6 +26,8 @@ private slots:
     void cleanup();
 
     void cueDialogReadsTheWindowsLibraries();
+    void articlePickedInTheLibraryComesToANewCue_data();
+    void articlePickedInTheLibraryComesToANewCue();
     void languageSwitchRetranslatesTheDialog_data();
     void languageSwitchRetranslatesTheDialog();
     void projectClearDeletesEveryCue();
@@ -72,6 +75,66 @@ void TestMainWindowCueDialog::cueDialogReadsTheWindowsLibraries()
     auto *tree = cue->findChild<QTreeWidget *>("treeWidget");
     QCOMPARE(tree->topLevelItemCount(), 2);
     QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Comet"));
+}
+
+void TestMainWindowCueDialog::articlePickedInTheLibraryComesToANewCue_data()
+{
+    QTest::addColumn<QString>("picked");  // in the Pyro_Lib tree; empty: none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<int>("prefire");
+    QTest::addColumn<QString>("supplier");
+    QTest::newRow("an article picked") << "Red Comet" << "Red Comet" << 1500 << 200 << "Acme";
+    QTest::newRow("none picked: the default article") << "" << "default" << 1000 << 0 << "default";
+}
+
+// Create on the timeline, with an article picked in the Pyro_Lib tab beside it: the cue dialog's
+// pyro page shows that article with its times, and the cue made takes it.
+void TestMainWindowCueDialog::articlePickedInTheLibraryComesToANewCue()
+{
+    QFETCH(QString, picked);
+    TimelineWindow editor;
+    auto *comet = new Pyrodata_t;
+    comet->name = QStringLiteral("Red Comet");
+    comet->supplier = QStringLiteral("Acme");
+    comet->dura = 1500;
+    comet->prefire = 200;
+    editor.pyro->pyro_List.append(comet);
+    auto *tree = window_Child<QTreeWidget>(&editor.window, "pyro_Tree");
+    fill_Pyro_Tree(tree, editor.pyro->pyro_List);
+    auto *libraries = window_Child<QTabWidget>(&editor.window, "tabWidget");
+    QTest::mouseClick(libraries->tabBar(), Qt::LeftButton, {}, libraries->tabBar()->tabRect(libraries->indexOf(tree->parentWidget())).center());
+    QTRY_VERIFY(tree->isVisible());
+    if (!picked.isEmpty()) {
+        const QList<QTreeWidgetItem *> item = tree->findItems(picked, Qt::MatchExactly);
+        QCOMPARE(item.size(), 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item.first()).center());
+    }
+
+    QString shown_Name;
+    double shown_Duration = 0;
+    choose_In_Next_Popup(QStringLiteral("Create"));
+    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+            [&](QWidget *shown) {
+                auto *dialog = static_cast<AddCue *>(shown);
+                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+                shown_Name = dialog->pyro_Btn->text();
+                shown_Duration = dialog->pyro_Spin_Boxes[0]->value();
+                auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("pyroWidget"));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 3)).center());
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pyroCreateOkBtn")), Qt::LeftButton);
+            });
+    editor.right_Click(QPointF(editor.column_Of(4), editor.row_Of(200)).toPoint());
+    QTEST(shown_Name, "name");
+    QFETCH(int, duration);
+    QCOMPARE(qRound(shown_Duration * 1000), duration);
+    QCOMPARE(editor.cue_Dialog->cue_List.size(), 1);
+    const Cuedata_t *made = editor.cue_Dialog->cue_List.first();
+    QTEST(made->pyro.name, "name");
+    QCOMPARE(made->durf, duration);
+    QTEST(made->prefire, "prefire");
+    QTEST(made->pyro.supplier, "supplier");
 }
 
 void TestMainWindowCueDialog::languageSwitchRetranslatesTheDialog_data()
