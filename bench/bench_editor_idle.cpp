@@ -1,0 +1,227 @@
+// The editor left alone, as a designer leaves it between edits: a fresh editor process shows its
+// window on the start page, nothing plays and no MIDI port is open, and for a minute it is left in
+// peace (from a few seconds after its first paint). What the whole process uses meanwhile, every thread's processor time and wake-ups (the
+// context switches of its threads, from /proc), is set beside a plain Qt window of the same size
+// left as long in a process of its own; the two take turns, the plain window first. Goal: the
+// editor's idle processor time within 1.2 times the plain window's. Each process's time from its
+// launch to its first paint is printed too, and the first minute beside the medians.
+//
+//   bench_editor_idle [--runs=N] [--seconds=S]   (N minutes of each, default 3; S seconds each, default 60)
+//
+// The windows use the platform QT_QPA_PLATFORM names (offscreen when unset); under Xvfb with xcb
+// they meet an X server as on a desktop.
+
+#include "alternated.h"
+#include "benchclock.h"
+#include "editorbench.h"
+
+#include "model/cutsaves.h"
+#include "shell/freedmemory.h"
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const char child_Flag[] = "--idle-window";
+// After its first paint a window finishes its start (fonts, the first frames of its threads)
+// before it is left alone.
+constexpr int settle_Seconds = 5;
+
+/** The window side: the editor's window as its program starts it, or a plain window of the size
+ *  given ("plain WxH"); it prints "shown W H" once its window is painted, then idles until its
+ *  standard input closes. */
+int idle_Window(int argc, char **argv, const QByteArray &kind)
+{
+    start_As_The_Editor();
+    WorkFolder work;
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (kind == "editor") {
+        remove_Cut_Saves();
+        window = std::make_unique<MainWindow>();
+    } else {
+        const QList<QByteArray> size = kind.mid(6).split('x');
+        window = std::make_unique<QWidget>();
+        window->resize(size.value(0).toInt(), size.value(1).toInt());
+    }
+    window->show();
+    QSocketNotifier ended(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&ended, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    // After the first paint of the shown window.
+    QTimer::singleShot(0, window.get(), [&window] {
+        window->repaint();
+        std::printf("shown %d %d\n", window->width(), window->height());
+        std::fflush(stdout);
+    });
+    return app.exec();
+}
+
+/** What a process has used so far: its processor time, every thread's, and its threads' context
+ *  switches, voluntary and forced. */
+struct Used {
+    double cpu_ms = 0;
+    qint64 wakeups = 0;
+};
+
+Used used_By(qint64 pid)
+{
+    Used used;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
+        used.cpu_ms = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick_Ms;
+    }
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                used.wakeups += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    return used;
+}
+
+/** One idle minute of a fresh process of kind. */
+struct IdleRun {
+    Cost idle;           ///< wall time left alone and the process's processor time meanwhile
+    double wakeups_Per_Second = 0;
+    double first_Paint_Ms = -1;  ///< from the launch to the window's first paint
+    QSize size;
+    bool ok = false;
+};
+
+IdleRun idle_Run(const QByteArray &kind, int seconds)
+{
+    IdleRun run;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto launched = std::chrono::steady_clock::now();
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(child_Flag), QString::fromLatin1(kind)});
+    QByteArray output;
+    while (!output.contains('\n') && child.waitForReadyRead(60000))
+        output += child.readAllStandardOutput();
+    const QList<QByteArray> shown = output.trimmed().split(' ');
+    if (shown.size() == 3 && shown.first() == "shown") {
+        run.first_Paint_Ms = ms_since(launched);
+        run.size = QSize(shown.at(1).toInt(), shown.at(2).toInt());
+        QThread::sleep(settle_Seconds);
+        const Used before = used_By(child.processId());
+        const auto start = std::chrono::steady_clock::now();
+        QThread::sleep(unsigned(seconds));
+        const Used after = used_By(child.processId());
+        run.idle = {ms_since(start), after.cpu_ms - before.cpu_ms};
+        run.wakeups_Per_Second = double(after.wakeups - before.wakeups) * 1000.0 / run.idle.wall_ms;
+        run.ok = true;
+    } else {
+        std::fprintf(stderr, "the %s window did not show: %s\n", kind.constData(), output.constData());
+    }
+    child.closeWriteChannel();
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    return run;
+}
+
+QByteArray load_Average()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("unknown");
+}
+
+int option(int argc, char **argv, const char *name, int fallback)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::atoi(argv[i] + length + 1);
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], child_Flag) == 0)
+        return idle_Window(argc, argv, argv[2]);
+    QCoreApplication app(argc, argv);
+    const int runs = qMax(1, option(argc, argv, "--runs", 3));
+    const int seconds = qMax(1, option(argc, argv, "--seconds", 60));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::printf("idle editor against a plain window, %d runs of %d s each, platform %s; load average at the start: %s\n",
+                runs, seconds, qgetenv("QT_QPA_PLATFORM").constData(), load_Average().constData());
+
+    // The plain window takes the size the editor's window shows at.
+    const IdleRun sizing = idle_Run("editor", 0);
+    if (!sizing.ok)
+        return 1;
+    const QByteArray plain = "plain " + QByteArray::number(sizing.size.width()) + 'x' + QByteArray::number(sizing.size.height());
+
+    Alternated idle;
+    Costs first_Paints, plain_First_Paints;
+    QVector<double> editor_Wakeups, plain_Wakeups;
+    IdleRun first_Editor, first_Plain;
+    for (int run = 0; run < runs; ++run) {
+        bool ok = true;
+        idle.run(
+            [&] {
+                const IdleRun minute = idle_Run("editor", seconds);
+                ok = ok && minute.ok;
+                editor_Wakeups.append(minute.wakeups_Per_Second);
+                first_Paints.add({minute.first_Paint_Ms, 0});
+                if (run == 0)
+                    first_Editor = minute;
+                return minute.idle;
+            },
+            [&] {
+                const IdleRun minute = idle_Run(plain, seconds);
+                ok = ok && minute.ok;
+                plain_Wakeups.append(minute.wakeups_Per_Second);
+                plain_First_Paints.add({minute.first_Paint_Ms, 0});
+                if (run == 0)
+                    first_Plain = minute;
+                return minute.idle;
+            });
+        if (!ok)
+            return 1;
+    }
+    std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
+    std::printf("first minute of a fresh process: editor %.1f s, CPU %.1f ms, %.1f wake-ups/s; plain window %.1f s, "
+                "CPU %.1f ms, %.1f wake-ups/s\n",
+                first_Editor.idle.wall_ms / 1000, first_Editor.idle.cpu_ms, first_Editor.wakeups_Per_Second,
+                first_Plain.idle.wall_ms / 1000, first_Plain.idle.cpu_ms, first_Plain.wakeups_Per_Second);
+    std::printf("idle minute: editor %s\n", idle.text("plain window of the same size").constData());
+    std::printf("wake-ups per second, medians: editor %.1f, plain window %.1f\n", median(editor_Wakeups),
+                median(plain_Wakeups));
+    std::printf("launch to first paint, medians: editor %.0f ms, plain window %.0f ms\n",
+                first_Paints.median().wall_ms, plain_First_Paints.median().wall_ms);
+    // The kernel counts processor time in ticks: a window that uses none in a minute has no ratio.
+    const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    const double floor_Ms = idle.floor.median().cpu_ms;
+    if (floor_Ms >= tick_Ms)
+        std::printf("idle CPU ratio %.2f (goal 1.2 or less)", idle.action.median().cpu_ms / floor_Ms);
+    else
+        std::printf("idle CPU: the plain window used less than one %.0f ms tick, the editor %.0f ms in %d s (goal 1.2 times "
+                    "the plain window's)",
+                    tick_Ms, idle.action.median().cpu_ms, seconds);
+    std::printf("; load average at the end: %s\n", load_Average().constData());
+    return 0;
+}
