@@ -182,9 +182,16 @@ void MainWindow::update_treeWidget_autofire_list()
 
 void MainWindow::enable_show_buttons()
 {
-    ui->pushButton_auto_delect->setEnabled(!autofirelist.isEmpty());
-    for (QPushButton *offset : {ui->pushButton_auto_rewind, ui->pushButton_auto_forward})
-        offset->setEnabled(dot_row >= 1);
+    const std::pair<QPushButton *, bool> buttons[] = {{ui->pushButton_auto_delect, !autofirelist.isEmpty()},
+                                                      {ui->pushButton_auto_rewind, dot_row >= 1},
+                                                      {ui->pushButton_auto_forward, dot_row >= 1}};
+    // A disabled button shows only its frame and its words: its face is the page's.
+    const QString inactive = QStringLiteral("QPushButton:disabled{background-color:transparent;}");
+    for (const auto &[button, enabled] : buttons) {
+        if (!button->styleSheet().endsWith(inactive))
+            button->setStyleSheet(button->styleSheet() + inactive);
+        button->setEnabled(enabled);
+    }
 }
 
 bool MainWindow::refuse_show_deletion()

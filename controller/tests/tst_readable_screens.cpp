@@ -394,6 +394,10 @@ void TestReadableScreens::everyPage()
         QTest::qWait(100);
     }
     look(QStringLiteral("file_stick"), faults);
+    // Usb_out: the stick may be pulled, and nothing of it stays on the page.
+    touch("pushButton_auto_usb_out");
+    QVERIFY(f.board.run_passes_while(*f.window, [this] { return f.window->usb_command_under_way(); }));
+    look(QStringLiteral("file_stick_out"), faults);
 
     // The super DMX page's dialogs and the cue-key picture editor in both its modes.
     auto lookAt = [&](QWidget *dialog, const QString &name) {
@@ -637,6 +641,13 @@ void TestReadableScreens::panelsBesideTheirFields()
     touch(editor->findChild<QWidget *>("pushButton_character"));
     touch(editor->findChild<QWidget *>("lineEdit_icon"));
     lookAtPanel(editor->findChild<QWidget *>("lineEdit_icon"));
+    // The keyboard's Enter ends the typing: the keyboard goes and stays gone.
+    for (const char *key : {"char_g_", "char_o_", "btn_enter_"})
+        touch(ic->keyboard->findChild<QWidget *>(key));
+    QCOMPARE(editor->findChild<QLineEdit *>("lineEdit_icon")->text(), QStringLiteral("go"));
+    save_screen(f.window.get(), language + QStringLiteral("_picture_editor_after_enter"));
+    if (shown_panel())
+        faults << QStringLiteral("lineEdit_icon: the keyboard stays after its Enter");
     touch(editor->findChild<QWidget *>("pushButton_close"));
     closedWithItsField(QStringLiteral("lineEdit_icon"));
 
@@ -1118,7 +1129,9 @@ void TestReadableScreens::autoFireAfterTheLastShowIsDeleted()
     }
     for (const QString &name : silent)
         QVERIFY2(!f.widget(qPrintable(name))->isEnabled(), qPrintable(name));
-    save_screen(f.window.get(), language + QStringLiteral("_autofire_no_show"));
+    QStringList faults;
+    look(QStringLiteral("autofire_no_show"), faults);
+    expectNone(faults);
     touch("pushButton_auto_import");
     QCOMPARE(f.page(), int(MainWindow::PageUsb));
 }
