@@ -63,6 +63,9 @@ private:
     QStringList named_Addresses() const;
     /** Fills the page from words (see multi_Change_data) and clicks the tab's Ok. */
     void fill_Page(AddCue *dialog, const QStringList &steps);
+    /** Answers the next context menu with "Multi Change" and its dialog with the article name
+     *  chosen on the pyro page's search page, then Ok. */
+    void change_Article_Of_Chosen_Cues(const QString &name);
 
     std::unique_ptr<TimelineWindow> editor;
     QHash<int, DmxDev_t *> devices;
@@ -163,6 +166,24 @@ void TestMultiChange::fill_Page(AddCue *dialog, const QStringList &steps)
 // Page words: "tab pyro"; "start ms"; "duration s", "delay s", "prefire s"; "times n"; "mode i";
 // "dev address" and "addr module channel" select cells; "blank row column" double-clicks a label
 // cell (the table's double-click signal); "article name" picks an article on the search page.
+void TestMultiChange::change_Article_Of_Chosen_Cues(const QString &name)
+{
+    choose_In_Next_Popup(QStringLiteral("Multi Change"));
+    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
+            [name](QWidget *dialog) {
+                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
+                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
+                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+                const QList<QTreeWidgetItem *> article = found->findItems(name, Qt::MatchExactly);
+                QCOMPARE(article.size(), 1);
+                QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(article.first()).center());
+                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
+                QTest::mouseClick(button("pyroMoreChangeOkBtn"), Qt::LeftButton);
+            });
+}
+
 void TestMultiChange::multi_Change_data()
 {
     QTest::addColumn<QStringList>("cues");
@@ -359,20 +380,7 @@ void TestMultiChange::address_Grids_Name_The_Articles()
         editor->click(editor->box_Centre(show.at(chosen.at(i))), Qt::ControlModifier);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), chosen.size());
 
-    choose_In_Next_Popup(QStringLiteral("Multi Change"));
-    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
-            [](QWidget *dialog) {
-                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
-                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
-                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-                const QList<QTreeWidgetItem *> article = found->findItems(QStringLiteral("Mine"), Qt::MatchExactly);
-                QCOMPARE(article.size(), 1);
-                QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(article.first()).center());
-                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
-                QTest::mouseClick(button("pyroMoreChangeOkBtn"), Qt::LeftButton);
-            });
+    change_Article_Of_Chosen_Cues(QStringLiteral("Mine"));
     editor->right_Click(editor->box_Centre(show.at(chosen.first())));
     for (const int i : chosen)
         QCOMPARE(show.at(i)->pyro.name, QStringLiteral("Mine"));
@@ -422,19 +430,7 @@ void TestMultiChange::undo_Keys_Where_The_Designer_Is()
     QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), 2);
     const QString before = show[0]->pyro.name;
 
-    choose_In_Next_Popup(QStringLiteral("Multi Change"));
-    when_Up([] { return qobject_cast<AddCue *>(QApplication::activeModalWidget()); },
-            [](QWidget *dialog) {
-                const auto button = [dialog](const char *name) { return dialog->findChild<QPushButton *>(name); };
-                QTabBar *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("addsele"))->tabBar();
-                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-                QTest::mouseClick(static_cast<AddCue *>(dialog)->pyro_Btn, Qt::LeftButton);
-                auto *found = dialog->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
-                const QList<QTreeWidgetItem *> article = found->findItems(QStringLiteral("Mine"), Qt::MatchExactly);
-                QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(article.first()).center());
-                QTest::mouseClick(button("okBtn"), Qt::LeftButton);
-                QTest::mouseClick(button("pyroMoreChangeOkBtn"), Qt::LeftButton);
-            });
+    change_Article_Of_Chosen_Cues(QStringLiteral("Mine"));
     QTest::mouseClick(editor->window.windowHandle(), Qt::RightButton, {}, clicked->mapTo(&editor->window, place_Of(show[0])));
     QCOMPARE(show[0]->pyro.name, QStringLiteral("Mine"));
     const QString changed = named_Addresses().first();
