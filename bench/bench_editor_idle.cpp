@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
@@ -68,24 +69,23 @@ int idle_Window(int argc, char **argv, const QByteArray &kind)
     return app.exec();
 }
 
-/** What a process has used so far: its processor time, every thread's, and its threads' context
- *  switches, voluntary and forced. */
-struct Used {
-    double cpu_ms = 0;
-    qint64 wakeups = 0;
-};
-
-Used used_By(qint64 pid)
+/** The processor time a process has used so far, every thread's, the ended ones' too. */
+double cpu_Ms_Of(qint64 pid)
 {
-    Used used;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray line = stat.readAll();
-        // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
-        used.cpu_ms = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick_Ms;
-    }
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick_Ms;
+}
+
+/** The context switches, voluntary and forced, of each thread of a process now. */
+QHash<QString, qint64> switches_Of(qint64 pid)
+{
+    QHash<QString, qint64> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
@@ -93,10 +93,36 @@ Used used_By(qint64 pid)
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                used.wakeups += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                threads[task] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
-    return used;
+    return threads;
 }
+
+/** A process's wake-ups over a while, looked at once a second: a thread that ends meanwhile
+ *  keeps what it had when last seen, one that starts counts from nothing. */
+class Wakeups
+{
+public:
+    explicit Wakeups(qint64 pid) : pid(pid), first(switches_Of(pid)), last(first) {}
+    void look()
+    {
+        const QHash<QString, qint64> now = switches_Of(pid);
+        for (auto thread = now.cbegin(); thread != now.cend(); ++thread)
+            last[thread.key()] = thread.value();
+    }
+    qint64 count() const
+    {
+        qint64 total = 0;
+        for (auto thread = last.cbegin(); thread != last.cend(); ++thread)
+            total += thread.value() - first.value(thread.key());
+        return total;
+    }
+
+private:
+    qint64 pid;
+    QHash<QString, qint64> first;
+    QHash<QString, qint64> last;
+};
 
 /** One idle minute of a fresh process of kind. */
 struct IdleRun {
@@ -122,12 +148,15 @@ IdleRun idle_Run(const QByteArray &kind, int seconds)
         run.first_Paint_Ms = ms_since(launched);
         run.size = QSize(shown.at(1).toInt(), shown.at(2).toInt());
         QThread::sleep(settle_Seconds);
-        const Used before = used_By(child.processId());
+        const double cpu_Before = cpu_Ms_Of(child.processId());
+        Wakeups wakeups(child.processId());
         const auto start = std::chrono::steady_clock::now();
-        QThread::sleep(unsigned(seconds));
-        const Used after = used_By(child.processId());
-        run.idle = {ms_since(start), after.cpu_ms - before.cpu_ms};
-        run.wakeups_Per_Second = double(after.wakeups - before.wakeups) * 1000.0 / run.idle.wall_ms;
+        for (int second = 0; second < seconds; ++second) {
+            QThread::sleep(1);
+            wakeups.look();
+        }
+        run.idle = {ms_since(start), cpu_Ms_Of(child.processId()) - cpu_Before};
+        run.wakeups_Per_Second = double(wakeups.count()) * 1000.0 / run.idle.wall_ms;
         run.ok = true;
     } else {
         std::fprintf(stderr, "the %s window did not show: %s\n", kind.constData(), output.constData());
@@ -175,44 +204,41 @@ int main(int argc, char **argv)
         return 1;
     const QByteArray plain = "plain " + QByteArray::number(sizing.size.width()) + 'x' + QByteArray::number(sizing.size.height());
 
-    Alternated idle;
-    Costs first_Paints, plain_First_Paints;
-    QVector<double> editor_Wakeups, plain_Wakeups;
-    IdleRun first_Editor, first_Plain;
-    for (int run = 0; run < runs; ++run) {
+    /** The idle minutes of one kind of window: the first, the wake-ups and first paints of all. */
+    struct Minutes {
+        QByteArray kind;
+        IdleRun first;
+        QVector<double> wakeups, first_Paints;
         bool ok = true;
-        idle.run(
-            [&] {
-                const IdleRun minute = idle_Run("editor", seconds);
-                ok = ok && minute.ok;
-                editor_Wakeups.append(minute.wakeups_Per_Second);
-                first_Paints.add({minute.first_Paint_Ms, 0});
-                if (run == 0)
-                    first_Editor = minute;
-                return minute.idle;
-            },
-            [&] {
-                const IdleRun minute = idle_Run(plain, seconds);
-                ok = ok && minute.ok;
-                plain_Wakeups.append(minute.wakeups_Per_Second);
-                plain_First_Paints.add({minute.first_Paint_Ms, 0});
-                if (run == 0)
-                    first_Plain = minute;
-                return minute.idle;
-            });
-        if (!ok)
-            return 1;
-    }
+        Cost next(int seconds)
+        {
+            const IdleRun minute = idle_Run(kind, seconds);
+            ok = ok && minute.ok;
+            if (wakeups.isEmpty())
+                first = minute;
+            wakeups.append(minute.wakeups_Per_Second);
+            first_Paints.append(minute.first_Paint_Ms);
+            return minute.idle;
+        }
+    };
+    Minutes editor{"editor"}, plain_Window{plain};
+    Alternated idle;
+    for (int run = 0; run < runs && editor.ok && plain_Window.ok; ++run)
+        idle.run([&] { return editor.next(seconds); }, [&] { return plain_Window.next(seconds); });
+    if (!editor.ok || !plain_Window.ok)
+        return 1;
+    const IdleRun &first_Editor = editor.first;
+    const IdleRun &first_Plain = plain_Window.first;
     std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
     std::printf("first minute of a fresh process: editor %.1f s, CPU %.1f ms, %.1f wake-ups/s; plain window %.1f s, "
                 "CPU %.1f ms, %.1f wake-ups/s\n",
                 first_Editor.idle.wall_ms / 1000, first_Editor.idle.cpu_ms, first_Editor.wakeups_Per_Second,
                 first_Plain.idle.wall_ms / 1000, first_Plain.idle.cpu_ms, first_Plain.wakeups_Per_Second);
     std::printf("idle minute: editor %s\n", idle.text("plain window of the same size").constData());
-    std::printf("wake-ups per second, medians: editor %.1f, plain window %.1f\n", median(editor_Wakeups),
-                median(plain_Wakeups));
-    std::printf("launch to first paint, medians: editor %.0f ms, plain window %.0f ms\n",
-                first_Paints.median().wall_ms, plain_First_Paints.median().wall_ms);
+    std::printf("wake-ups per second, medians: editor %.1f, plain window %.1f\n", median(editor.wakeups),
+                median(plain_Window.wakeups));
+    std::printf("launch to first paint, medians: editor %.0f ms, plain window %.0f ms\n", median(editor.first_Paints),
+                median(plain_Window.first_Paints));
     // The kernel counts processor time in ticks: a window that uses none in a minute has no ratio.
     const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
     const double floor_Ms = idle.floor.median().cpu_ms;
