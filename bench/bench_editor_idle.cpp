@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -206,6 +207,7 @@ int main(int argc, char **argv)
 
     /** The idle minutes of one kind of window: the first, the wake-ups and first paints of all. */
     struct Minutes {
+        explicit Minutes(QByteArray kind) : kind(std::move(kind)) {}
         QByteArray kind;
         IdleRun first;
         QVector<double> wakeups, first_Paints;
@@ -221,7 +223,8 @@ int main(int argc, char **argv)
             return minute.idle;
         }
     };
-    Minutes editor{"editor"}, plain_Window{plain};
+    Minutes editor("editor");
+    Minutes plain_Window(plain);
     Alternated idle;
     for (int run = 0; run < runs && editor.ok && plain_Window.ok; ++run)
         idle.run([&] { return editor.next(seconds); }, [&] { return plain_Window.next(seconds); });
