@@ -1,11 +1,17 @@
 #include "preparedmemory.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +41,45 @@ std::size_t units_For(std::size_t bytes)
 
 } // namespace
 
+namespace {
+
+/** A call posted behind every pending event, the window's paints too (posted at low priority). */
+class CallEvent : public QEvent
+{
+public:
+    explicit CallEvent(std::function<void()> call) : QEvent(type()), call(std::move(call)) {}
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    std::function<void()> call;
+};
+
+class CallReceiver : public QObject
+{
+public:
+    using QObject::QObject;
+    bool event(QEvent *event) override
+    {
+        if (event->type() != CallEvent::type())
+            return QObject::event(event);
+        static_cast<CallEvent *>(event)->call();
+        return true;
+    }
+};
+
+/** Runs call on application's thread once the events pending there have run. */
+void after_Pending_Events(QCoreApplication *application, std::function<void()> call)
+{
+    static QPointer<CallReceiver> receiver;
+    if (!receiver)
+        receiver = new CallReceiver(application);
+    QCoreApplication::postEvent(receiver, new CallEvent(std::move(call)), Qt::LowEventPriority - 1);
+}
+
+} // namespace
+
 /** The prepared memory: the pieces the worker wrote, the room left in the piece in use, and the
  *  rooms given back, by their count of units. Used from the window's thread but for the pieces
  *  the worker hands over. */
@@ -42,6 +87,7 @@ struct PreparedMemory::Pages : std::enable_shared_from_this<Pages> {
     std::mutex written_Lock;
     std::vector<Piece> written;  ///< by the worker, not yet in use
     bool writing = false;
+    bool more_Asked = false;  ///< write_More_When_Idle posted, not yet run
     std::size_t pieces_Asked = 0;
     std::vector<Piece> in_Use;
     uchar *next = nullptr;
@@ -82,8 +128,27 @@ struct PreparedMemory::Pages : std::enable_shared_from_this<Pages> {
             end = next + piece_Size;
         }
         if (written.size() < low_Pieces)
-            write_More();
+            write_More_When_Idle();
         return taken;
+    }
+    /** Asks the worker for more pieces once the thread taking them has run its pending events,
+     *  its paints among them: the work that takes the rooms keeps the processors while it runs.
+     *  At once where the thread runs no events of the application; written_Lock held. */
+    void write_More_When_Idle()
+    {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application || application->thread() != QThread::currentThread()) {
+            write_More();
+            return;
+        }
+        if (std::exchange(more_Asked, true))
+            return;
+        after_Pending_Events(application, [pages = shared_from_this()] {
+            const std::lock_guard<std::mutex> hold(pages->written_Lock);
+            pages->more_Asked = false;
+            if (pages->written.size() < low_Pieces)
+                pages->write_More();
+        });
     }
     /** Asks the worker for pieces up to high_Pieces, unless it is at work; written_Lock held. */
     void write_More()

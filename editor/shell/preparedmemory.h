@@ -18,7 +18,8 @@ class PreparedMemory
 
 public:
     /** Memory whose pages a worker writes from now on, and writes more of as it is taken, up
-     *  to some tens of megabytes. */
+     *  to some tens of megabytes: once the thread taking it has run its pending events, so that
+     *  the worker does not share the processors with the paint that takes it. */
     PreparedMemory();
 
     /** An image of size in format, its pixels not set, in the prepared memory where room is left

@@ -60,6 +60,29 @@ private slots:
         QVERIFY2(faults < 40, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
     }
 
+    void more_Pages_Are_Written_Once_The_Taking_Thread_Is_Idle()
+    {
+        PreparedMemory memory;
+        QThreadPool::globalInstance()->waitForDone();
+        // A first paint of a large show: more pictures than the pages written ahead hold.
+        std::vector<QImage> pictures;
+        const auto take_Pictures = [&](int count) {
+            for (int made = 0; made < count; ++made)
+                pictures.push_back(marked_Picture(memory, QSize(82, 29), uint(made)));
+        };
+        take_Pictures(600);
+        // The worker keeps off the processors until the thread's pending events, the paints
+        // among them, have run...
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        // ...and then writes what the next paint takes.
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        const long before = minor_Faults();
+        take_Pictures(400);
+        const long faults = minor_Faults() - before;
+        QVERIFY2(faults < 40, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
+    }
+
     void each_Picture_Keeps_Its_Own_Pixels()
     {
         PreparedMemory memory;
