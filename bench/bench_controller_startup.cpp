@@ -13,6 +13,7 @@
 //   bench_controller_startup [--starts=N]   (N starts of each root, default 15)
 
 #include "benchclock.h"
+#include "childcpu.h"
 #include "copyfolder.h"
 #include "filebytes.h"
 #include "files/lib_file_process.h"
@@ -127,21 +128,6 @@ struct Start {
     double cpu_Ms = 0;
     double peak_Mib = 0;
 };
-
-/** The processor time a process has used, user and system, in ms (the kernel counts in ticks). */
-double cpu_Ms_Of(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // The fields after the command's name, which is in parentheses and may hold spaces: utime and
-    // stime are the 14th and 15th of the line, the 12th and 13th after the name.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
 
 double peak_Mib_Of(qint64 pid)
 {

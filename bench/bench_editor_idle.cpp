@@ -13,6 +13,7 @@
 
 #include "alternated.h"
 #include "benchclock.h"
+#include "childcpu.h"
 #include "editorbench.h"
 
 #include "model/cutsaves.h"
@@ -68,19 +69,6 @@ int idle_Window(int argc, char **argv, const QByteArray &kind)
         std::fflush(stdout);
     });
     return app.exec();
-}
-
-/** The processor time a process has used so far, every thread's, the ended ones' too. */
-double cpu_Ms_Of(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick_Ms;
 }
 
 /** The context switches, voluntary and forced, of each thread of a process now. */
