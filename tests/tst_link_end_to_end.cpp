@@ -351,7 +351,12 @@ private slots:
         peer.abort();
         WAIT_COMPARE(server->held_connections(), 0);
         logged_lines().clear();
-        const auto accepted = [] { return logged_lines().filter(QRegularExpression("^info=")); };
+        const auto accepted = [] {
+            QStringList names;
+            for (const QString &line : logged_lines().filter(QRegularExpression("^info=")))
+                names << line.section('"', 1, 1);
+            return names;
+        };
         QProcess editor;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -360,7 +365,6 @@ private slots:
         editor.setProcessChannelMode(QProcess::MergedChannels);
         editor.start(QStringLiteral(VELMORA_EDITOR), QStringList());
         WAIT_COMPARE(accepted().size(), 1);
-        const QString editorName = accepted().first().section('"', 1, 1);
         // Its heartbeat comes on connecting, not a minute later.
         WAIT_COMPARE(logged_lines().count("rev: \"heartbeat\""), 1);
 
@@ -375,8 +379,11 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             busy.push_back(std::make_unique<QTcpSocket>());
             busy.back()->connectToHost(QHostAddress::LocalHost, server->serverPort());
-            WAIT_COMPARE(accepted().size(), 2 + i);
+            // Named by its own side once that side has seen it connected, which may come after
+            // the server took it.
+            WAIT_COMPARE(busy.back()->state(), QAbstractSocket::ConnectedState);
             busyNames << "127.0.0.1:" + QString::number(busy.back()->localPort());
+            WAIT_VERIFY(accepted().contains(busyNames.last()));
         }
         const auto commands = [] { return logged_lines().filter(QRegularExpression("^rev: \"\\\\xFA")).size(); };
         WAIT_VERIFY(commands() > 10);
@@ -390,10 +397,20 @@ private slots:
         volume.stop();
 
         const QString left = madeRoom.match(logged_lines().filter(madeRoom).first()).captured(1);
-        QVERIFY2(busyNames.contains(left), qPrintable(left + " left, the editor is " + editorName));
-        QVERIFY(logged_lines().filter(QRegularExpression("^closing " + QRegularExpression::escape(editorName) + ":")).isEmpty());
-        QVERIFY(!logged_lines().contains(QStringLiteral("客户端断开连接:") + editorName));   // nor did the editor close it
+        QVERIFY2(busyNames.contains(left), qPrintable(left + " left, the busy peers are " + busyNames.join(", ")
+                                                      + ", the server took " + accepted().join(", ")));
         QCOMPARE(newcomer.state(), QAbstractSocket::ConnectedState);
+        // The editor connects anew when an answer to its heartbeat takes more than its wait, as a
+        // stalled machine may make it: its link is the last connection it made.
+        QStringList editorNames = accepted();
+        for (const QString &other : busyNames + QStringList{"127.0.0.1:" + QString::number(newcomer.localPort())})
+            editorNames.removeAll(other);
+        QVERIFY(!editorNames.isEmpty());
+        for (const QString &name : editorNames)
+            QVERIFY2(logged_lines().filter(QRegularExpression("^closing " + QRegularExpression::escape(name) + ":")).isEmpty(),
+                     qPrintable(name));
+        // nor did the editor close it
+        QVERIFY(!logged_lines().contains(QStringLiteral("客户端断开连接:") + editorNames.last()));
         QCOMPARE(server->held_connections(), TCP_CONNECTIONS_MAX);
         editor.kill();
         editor.waitForFinished(5000);
