@@ -1,10 +1,12 @@
 #pragma once
 // The window's own 10 ms loop on the real clock, as on the board, with the panel simulator on its
 // links reading the DMX frames. A test runs the loop in stretches and judges each by the loop's own
-// work (LoopMeter: the most thread CPU time from one pass's start to the next) and by the frames
-// the panel read for the passes run, beside a stretch of the loop alone.
+// work, which a busy machine does not change: the most thread CPU time from one pass's start to the
+// next (LoopMeter), and a DMX frame reaching the panel for every 40 ms step the loop made.
 
+#include "app/globals.h"
 #include "hw/board_clock.h"
+#include "link/panel_link.h"
 #include "loopmeter.h"
 #include "panellinks.h"
 #include "sim/panel_simulator.h"
@@ -20,22 +22,33 @@ struct LoopRun
 {
     int passes = 0;
     double longestHeldMs = 0;   ///< thread CPU time from one pass's start to the next, at most
-    int frames = 0;
+    int steps = 0;              ///< passes that were 40 ms steps, each sending a DMX frame
+    int frames = 0;             ///< the steps' frames the panel read (not its power readings)
     QString meter;              ///< the meter's own words
 
-    double framesPerPass() const { return passes > 0 ? double(frames) / passes : 0; }
-    QString describe() const { return QStringLiteral("%1; %2 DMX frames").arg(meter).arg(frames); }
+    QString describe() const { return QStringLiteral("%1; %2 DMX frames read of %3 steps").arg(meter).arg(frames).arg(steps); }
 };
 
 class RealClockLoop
 {
 public:
+    RealClockLoop()
+    {
+        meter.after_each_pass([this] {
+            if (system_tick % 40 == 0)
+                ++steps;
+        });
+    }
     ~RealClockLoop() { detach(); }
 
     /** The panel simulator on the program's links, before the window opens them. */
     void attach()
     {
         panel = std::make_unique<PanelSimulator>();
+        QObject::connect(panel.get(), &PanelSimulator::dmxFrameReceived, panel.get(), [this](const ReceivedDmxFrame &frame) {
+            if (frame.command() != kDmxReadPower)
+                ++frames;
+        });
         QVERIFY(attach_panel(*panel));
     }
 
@@ -54,11 +67,12 @@ public:
         panel.reset();
     }
 
-    /** A stretch from now. */
+    /** A stretch from now; what the link holds now was sent before it. */
     void beginStretch()
     {
+        panel->readDmxLink();
         meter.start();
-        stretchFrames = panel->dmxFrames().size();
+        steps = frames = 0;
     }
 
     /** The event loop until done holds (at most 60 s) and passesAfter passes more have run: what
@@ -72,31 +86,36 @@ public:
         const int passes = meter.passes_run() + passesAfter;
         while (meter.passes_run() < passes && waited.elapsed() < 120000)
             QTest::qWait(10);
-        return {meter.passes_run(), meter.longest_between_passes_cpu_ms(),
-                panel->dmxFrames().size() - stretchFrames, meter.describe()};
+        return {meter.passes_run(), meter.longest_between_passes_cpu_ms(), steps, frames, meter.describe()};
     }
 
-    /** DMX frames the panel read since the stretch began. */
-    int framesSince() const { return panel->dmxFrames().size() - stretchFrames; }
+    /** The steps' DMX frames the panel read since the stretch began. */
+    int framesSince() const { return frames; }
 
     LoopRun runFor(int passes)
     {
         return runUntil([] { return true; }, passes);
     }
 
-    /** Judged by the loop's own work, which a busy machine does not change: its thread was held
-     *  for at most heldMsMax of thread CPU time at once, and its passes sent at least half the DMX
-     *  frames a pass sent alone, on this machine in the same run. */
-    static void checkKept(const LoopRun &run, const LoopRun &alone, double heldMsMax)
+    /** Judged by the loop's own work: its thread was held for at most heldMsMax of thread CPU
+     *  time at once, and every step of the stretch sent its DMX frame to the panel. The loop goes
+     *  on until the panel has read what the link still holds (at most 60 s): a lost frame never
+     *  lets it catch up. */
+    void checkKept(const LoopRun &run, double heldMsMax)
     {
-        const QString both = "with it: " + run.describe() + "; alone: " + alone.describe();
-        QVERIFY2(alone.frames > 0, qPrintable(both));
-        QVERIFY2(run.longestHeldMs < heldMsMax, qPrintable(both));
-        QVERIFY2(run.framesPerPass() >= alone.framesPerPass() / 2, qPrintable(both));
+        QElapsedTimer waited;
+        waited.start();
+        while (frames < steps && waited.elapsed() < 60000)
+            QTest::qWait(1);
+        const QString words = run.describe() + QStringLiteral("; by now %1 DMX frames read of %2 steps").arg(frames).arg(steps);
+        QVERIFY2(run.steps > 0, qPrintable(words));
+        QVERIFY2(run.longestHeldMs < heldMsMax, qPrintable(words));
+        QVERIFY2(frames >= steps, qPrintable(words));
     }
 
 private:
     std::unique_ptr<PanelSimulator> panel;
     LoopMeter meter;
-    int stretchFrames = 0;
+    int steps = 0;
+    int frames = 0;
 };

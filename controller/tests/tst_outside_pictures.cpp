@@ -8,7 +8,7 @@
 // tst_pictures_at_start's). The window runs its own loop on the real clock with the panel simulator
 // on its links, in a child process whose address space is bounded: a refused picture is named in
 // the log, a key shows its text until its picture arrives, and the loop is held no longer than its
-// own work takes and its passes keep sending their DMX frames.
+// own work takes and every 40 ms step of it sends its DMX frame.
 
 #include "filebytes.h"
 #include "files/picture_file.h"
@@ -299,9 +299,6 @@ void TestOutsidePictures::keyPictureDrawn()
         QVERIFY(QFile::copy(f.path("made/" + picture), f.path("picture1/p0")));
         QVERIFY(QFile::copy(f.path("made/key.png"), f.path("picture1/p1")));
     }
-    loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
-
     const QString line = QString(refusal).replace("%1", f.path("picture1/p0"));
     loop.beginStretch();
     if (fromStick) {
@@ -321,7 +318,7 @@ void TestOutsidePictures::keyPictureDrawn()
     f.click("pushButton_page_sub");
     const auto keyTwoShown = [&] { return !shown_in(key("pushButton_key2")->styleSheet()).isNull(); };
     const LoopRun road = loop.runUntil([&] { return window_log_lines().contains(line) && keyTwoShown(); }, 100);
-    RealClockLoop::checkKept(road, alone, kHeldMsMax);
+    loop.checkKept(road, kHeldMsMax);
 
     QCOMPARE(key("pushButton_key1")->text(), QString("key1"));
     QVERIFY2(shown_in(key("pushButton_key1")->styleSheet()).isNull(), qPrintable(key("pushButton_key1")->styleSheet()));
@@ -359,9 +356,6 @@ void TestOutsidePictures::largePicturesOnTheKeys()
         QVERIFY(QFile::copy(made_large("key_frames.gif"), f.path("picture1/p1")));
     }
     loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
-
-    loop.beginStretch();
     if (fromStick) {
         loop.runUntil([&] { return rows("tableWidget_usb_usb_scene").contains("sys_pic1.lib"); }, 0);
         touch("tableWidget_usb_usb_scene", "sys_pic1.lib");
@@ -374,7 +368,7 @@ void TestOutsidePictures::largePicturesOnTheKeys()
                                    : "picture refused: " + f.path("picture1/p1") + " more than 1024 frames";
     const auto keyOneShown = [&] { return !shown_in(key("pushButton_key1")->styleSheet()).isNull(); };
     const LoopRun road = loop.runUntil([&] { return window_log_lines().contains(line) && keyOneShown(); }, 100);
-    RealClockLoop::checkKept(road, alone, kHeldMsMax);
+    loop.checkKept(road, kHeldMsMax);
 
     QCOMPARE(key("pushButton_key1")->text(), QString());
     QCOMPARE(as_shown(shown_in(key("pushButton_key1")->styleSheet())), as_shown(QImage(made_large("key_large.png"))));
@@ -394,9 +388,6 @@ void TestOutsidePictures::keyPicturesAfterThePictureEditor()
     makePictures();
     putScene(f.path(""));
     openSceneTwo();
-    loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
-
     QVERIFY(QDir().mkpath(f.path("picture1")));
     QVERIFY(QFile::copy(f.path("made/bomb.png"), f.path("picture1/p0")));
     const QString line = "picture refused: " + f.path("picture1/p0") + " data inflating beyond the 272 bytes of its 16 x 16 pixels";
@@ -409,7 +400,7 @@ void TestOutsidePictures::keyPicturesAfterThePictureEditor()
     QVERIFY(!editor->isVisible());
     const auto keyThreeShown = [&] { return !shown_in(key("pushButton_key3")->styleSheet()).isNull(); };
     const LoopRun road = loop.runUntil([&] { return window_log_lines().contains(line) && keyThreeShown(); }, 100);
-    RealClockLoop::checkKept(road, alone, kHeldMsMax);
+    loop.checkKept(road, kHeldMsMax);
 
     QCOMPARE(window_log_lines().count(line), 1);
     QCOMPARE(key("pushButton_key1")->text(), QString("key1"));

@@ -5,7 +5,8 @@
 // pool. The window runs its own loop on the real clock with the panel simulator on its links, in a
 // child process whose address space is bounded: its first DMX frame costs the loop's thread what
 // a plain start costs it, each place shows its place-holder until its picture arrives (or for
-// good, the refused file named once), and the loop's passes cost what they cost alone.
+// good, the refused file named once), and the loop is held no longer than its own work takes and
+// every 40 ms step of it sends its DMX frame.
 
 #include "app/screensaver.h"
 #include "memorylimit.h"
@@ -148,7 +149,7 @@ TestPicturesAtStart::Start TestPicturesAtStart::startToFirstFrame()
 // the loop's thread what it costs on a plain start; each place shows its place-holder (the built-in
 // screensaver, the built-in wake-up picture, the tile without the picture) until its picture
 // arrives, or for good when the picture is refused, each refused file named once; the loop's
-// passes meanwhile cost what they cost alone. Qt's own thread pool, unable to make a thread, is
+// every step meanwhile sends its DMX frame. Qt's own thread pool, unable to make a thread, is
 // never waited for.
 void TestPicturesAtStart::windowPicturesAtStart()
 {
@@ -229,9 +230,7 @@ void TestPicturesAtStart::windowPicturesAtStart()
     };
     loop.beginStretch();
     const LoopRun road = loop.runUntil(settled, 100);
-    loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
-    RealClockLoop::checkKept(road, alone, kHeldMsMax);
+    loop.checkKept(road, kHeldMsMax);
 
     for (int at = 0; at < places.size(); ++at) {
         const Place &place = places.at(at);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <time.h>
 
 class LoopMeter : public QObject
@@ -37,6 +38,9 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     }
+
+    /** Called after each pass, while what the pass left is still as it left it. */
+    void after_each_pass(std::function<void()> call) { after_pass = std::move(call); }
 
     int passes_run() const { return passes; }
     /** Passes of 10 ms the time since start() holds. */
@@ -64,6 +68,8 @@ protected:
         object->event(event);   // the pass
         longest_pass = std::max(longest_pass, thread_cpu_ms() - start_ms);
         ++passes;
+        if (after_pass)
+            after_pass();
         return true;
     }
 
@@ -72,4 +78,5 @@ private:
     int passes = 0;
     double longest_pass = 0, longest_between = 0;
     double last_start = 0;
+    std::function<void()> after_pass;
 };
