@@ -33,6 +33,8 @@ void TestUsbPage::plugAndPull()
 {
     start();
     const LoopThreadOpens opens;
+    // A detection the opened page began may still run: its commands came before those counted here.
+    WAIT_VERIFY(!f.window->usb_command_under_way());
     f.clearCommands();
     plug({{"dev_USER_a.xml", "x"}, {"show.dot2", "x"}, {"show.wav", "x"}, {"sys_dev2.lib", "x"},
           {"manual_fire_scene1.xml", "x"}});
