@@ -1082,6 +1082,8 @@ void TestReadableScreens::autoFireLineAfterAShow()
     auto *shows = f.widget<QTreeWidget>("treeWidget_autofire_list");
     touchItem(shows, shows->topLevelItem(0));
     QVERIFY(f.wait_for_load());
+    // The show plays against the board clock, whose passes run faster than its reads beside them.
+    f.board.reads_keep_up = true;
     auto *rewind = f.widget<QPushButton>("pushButton_auto_rewind");
     const QFont before = rewind->font();
     panel = std::make_unique<PanelSimulator>();
