@@ -123,6 +123,7 @@ class TestQuitting : public UsbPageTest
     /** The files and the start of work, and passes until it runs beside the loop. */
     void prepare(Work work);
     void begin(Work work);
+    void copyFromStick(const char *table, const QString &name, const char *button);
 
     /** A settings check box clicked on the settings page: the settings file is written beside the
      *  loop, at most once a second. */
@@ -200,6 +201,16 @@ void TestQuitting::prepare(Work work)
     }
 }
 
+/** The stick's page opened, the stick found, and a copy of one of its files started. */
+void TestQuitting::copyFromStick(const char *table, const QString &name, const char *button)
+{
+    openPage();
+    waitForDetection(true);
+    touch(table, name);
+    f.click(button);
+    QVERIFY(f.window->stick_copy_under_way());
+}
+
 void TestQuitting::begin(Work work)
 {
     switch (work) {
@@ -208,18 +219,10 @@ void TestQuitting::begin(Work work)
         break;   // the window's start began it
     case CopyFromStick:
         QVERIFY(QFile::copy(usbpage::sampleRoot + "autofire/readfilename", f.path("autofire/readfilename")));
-        openPage();
-        waitForDetection(true);
-        touch("tableWidget_usb_usb_fire", "big.dot2");
-        f.click("pushButton_usb_fire_U2L");
-        QVERIFY(f.window->stick_copy_under_way());
+        copyFromStick("tableWidget_usb_usb_fire", "big.dot2", "pushButton_usb_fire_U2L");
         break;
     case LibraryRead:
-        openPage();
-        waitForDetection(true);
-        touch("tableWidget_usb_usb_xml", "dev_USER_big.xml");
-        f.click("pushButton_usb_xml_U2L");
-        QVERIFY(f.window->stick_copy_under_way());
+        copyFromStick("tableWidget_usb_usb_xml", "dev_USER_big.xml", "pushButton_usb_xml_U2L");
         break;
     }
     f.run(1);   // a pass starts what was asked
