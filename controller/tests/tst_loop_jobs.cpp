@@ -273,8 +273,9 @@ private slots:
     void pacedKeyStartsAtMostOnceAPace()
     {
         LoopJobs jobs;
-        JobRules paced;
-        paced.pace_ms = 100;
+        // As every paced key of the program: asked again, the one that runs ends first, so the
+        // count below is of the pace, not of asks that stopped a job no worker had yet taken up.
+        const JobRules paced = JobRules().paced(100).one_after_another();
         std::atomic_int runs{0};
         QElapsedTimer clock;
         clock.start();
