@@ -120,11 +120,17 @@ class TestLinkEndToEnd : public QObject
     static int reloads_asked() { return status_lines().count("TCP updata file."); }
     static int reloads_finished() { return logged_lines().filter(QRegularExpression("^current_node_fire")).size(); }
 
+    /** Reloads the editor sent: one after each file it uploaded whole. */
+    int reloads_sent() const { return QString::fromUtf8(editorOutput).split('\n').filter("box: success|").size(); }
+    static int reloads_heard() { return logged_lines().filter(QRegularExpression(R"(^rev: "\\xF4\\xFF"$)")).size(); }
+
     /** Waits until every reload the uploads asked for has run: one asked while another runs follows
-     *  it, merged with any asked after it. */
+     *  it, merged with any asked after it. The editor may have ended before the controller read its
+     *  last message, so what it sent is counted first. */
     void wait_for_reloads()
     {
-        WAIT_VERIFY(reloads_asked() >= 1);
+        QVERIFY(reloads_sent() >= 1);
+        WAIT_COMPARE(reloads_heard(), reloads_sent());
         WAIT_VERIFY(!rig.window->show_reload_under_way());
         QVERIFY(reloads_finished() >= reloads_asked());
     }
@@ -183,6 +189,7 @@ private slots:
 
     void uploadReachesTheControllersShowFolder()
     {
+        logged_lines().clear();
         QCOMPARE(run_editor(), 0);
         QCOMPARE(QString::fromUtf8(editorOutput).split('\n').filter("box: "),
                  QStringList({"box: success|Download successful", "box: success|Download successful"}));
