@@ -153,6 +153,8 @@ private slots:
         QFile::setPermissions(data_root_file("autofire/readfilename"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ControllerRig::use_root(served.filePath("korval"), &boxes);
+        // The show plays against the board clock, whose passes outrun the reads beside the loop.
+        rig.board.reads_keep_up = true;
         rig.start(served.filePath("played.pcm"), 3);
         rig.open_window();
         forwarded_handler() = qInstallMessageHandler(record_log_forwarding);
