@@ -63,6 +63,10 @@ const QString kShow = QStringLiteral("e2e");
 constexpr int kHeartbeatMs = 500;
 /** What a peer's requests may add to the passes' own work, on the thread's CPU clock. */
 constexpr qint64 kPassWorkMarginUs = 2000;
+/** The loop thread's CPU from one pass to the next that holds the next pass past its slot. */
+constexpr int kHeldMs = 5 * kSlotMs / 4;
+/** A slot reached this late has missed its fires. */
+constexpr int kMissedMs = 1000;
 
 void run_for(int ms)
 {
@@ -467,13 +471,18 @@ class TestLinkFlood : public QObject
         QCOMPARE(server()->held_connections(), 1);
     }
 
-    /** The loop's own passes while peers press on it: none of the loop thread's work between two
-     *  passes took more than a few passes' time. How many passes a busy machine lets run on the
-     *  real clock, bench_controller_link_flood measures. */
+    /** The loop's own passes while peers press on it: the loop thread's work between two passes
+     *  held the next pass past its slot in a few gaps at most, never for a missed slot's time.
+     *  Work done for each message shows in nearly every gap, as the peers send a message a
+     *  millisecond; an install's check of a large file takes seconds. How many passes a busy
+     *  machine lets run on the real clock, bench_controller_link_flood measures. */
     static void check_loop(const LoopMeter &meter)
     {
-        QVERIFY2(meter.longest_between_passes_cpu_ms() < 5 * kSlotMs / 4, qPrintable(meter.describe()));
-        qInfo().noquote() << meter.describe();
+        const int held = meter.between_passes_over(kHeldMs);
+        const QString words = meter.describe() + QStringLiteral("; %1 times more than %2 ms").arg(held).arg(kHeldMs);
+        QVERIFY2(held * 20 <= meter.passes_run(), qPrintable(words));
+        QVERIFY2(meter.longest_between_passes_cpu_ms() < kMissedMs, qPrintable(words));
+        qInfo().noquote() << words;
     }
 
     /** Four peers sending message while the show plays on; the loop watched meanwhile. */

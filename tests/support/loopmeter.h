@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <time.h>
+#include <vector>
 
 class LoopMeter : public QObject
 {
@@ -27,6 +28,7 @@ public:
     {
         passes = 0;
         longest_pass = longest_between = 0;
+        between.clear();
         last_start = thread_cpu_ms();   // what comes before the first pass counts as well
         watched.start();
     }
@@ -47,6 +49,14 @@ public:
     int passes_due() const { return int(watched.elapsed() / 10); }
     double longest_pass_cpu_ms() const { return longest_pass; }
     double longest_between_passes_cpu_ms() const { return longest_between; }
+    /** How many times the loop's thread spent more than ms of CPU from one pass's start to the
+     *  next. A virtual machine under load counts a stop of its processor by the host as CPU time
+     *  of the thread it stopped (about 100 ms, once in a second or two): the longest gap alone
+     *  may be such a stop; work the program does again and again shows in many gaps. */
+    int between_passes_over(double ms) const
+    {
+        return int(std::count_if(between.cbegin(), between.cend(), [ms](double cpu_ms) { return cpu_ms > ms; }));
+    }
 
     QString describe() const
     {
@@ -63,7 +73,8 @@ protected:
         if (event->type() != QEvent::Timer || !watched.isValid() || object->objectName() != QLatin1String("loop_timer"))
             return false;
         const double start_ms = thread_cpu_ms();
-        longest_between = std::max(longest_between, start_ms - last_start);
+        between.push_back(start_ms - last_start);
+        longest_between = std::max(longest_between, between.back());
         last_start = start_ms;
         object->event(event);   // the pass
         longest_pass = std::max(longest_pass, thread_cpu_ms() - start_ms);
@@ -78,5 +89,6 @@ private:
     int passes = 0;
     double longest_pass = 0, longest_between = 0;
     double last_start = 0;
+    std::vector<double> between;
     std::function<void()> after_pass;
 };
