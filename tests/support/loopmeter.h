@@ -29,8 +29,8 @@ public:
         passes = 0;
         longest_pass = longest_between = 0;
         between.clear();
-        last_start = thread_cpu_ms();   // what comes before the first pass counts as well
         watched.start();
+        last_start = stamp();   // what comes before the first pass counts as well
     }
 
     /** The CPU time the calling thread has spent, ms. */
@@ -72,12 +72,12 @@ protected:
     {
         if (event->type() != QEvent::Timer || !watched.isValid() || object->objectName() != QLatin1String("loop_timer"))
             return false;
-        const double start_ms = thread_cpu_ms();
-        between.push_back(start_ms - last_start);
+        const Stamp pass_start = stamp();
+        between.push_back(spent_since(last_start));
         longest_between = std::max(longest_between, between.back());
-        last_start = start_ms;
+        last_start = pass_start;
         object->event(event);   // the pass
-        longest_pass = std::max(longest_pass, thread_cpu_ms() - start_ms);
+        longest_pass = std::max(longest_pass, spent_since(pass_start));
         ++passes;
         if (after_pass)
             after_pass();
@@ -85,10 +85,24 @@ protected:
     }
 
 private:
+    struct Stamp
+    {
+        double cpu_ms = 0;
+        double wall_ms = 0;
+    };
+    Stamp stamp() const { return {thread_cpu_ms(), double(watched.nsecsElapsed()) / 1e6}; }
+    /** The thread's CPU time since then, but never more than the time that passed: a virtual
+     *  machine's CPU clock now and then jumps by a host's slice (100 ms) in no time at all. */
+    double spent_since(const Stamp &then) const
+    {
+        const Stamp now = stamp();
+        return std::min(now.cpu_ms - then.cpu_ms, now.wall_ms - then.wall_ms);
+    }
+
     QElapsedTimer watched;
     int passes = 0;
     double longest_pass = 0, longest_between = 0;
-    double last_start = 0;
+    Stamp last_start;
     std::vector<double> between;
     std::function<void()> after_pass;
 };
