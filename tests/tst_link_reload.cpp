@@ -339,6 +339,7 @@ private slots:
         const LoopWatch playing(*rig.panel);
         QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
         const double playingLongestUs = meter.longest_pass_cpu_ms() * 1000;
+        const double playingMostMs = meter.pass_cpu_ms_of_most(0.99);
         const double playingShare = playing.share();
 
         QVERIFY(upload(QStringLiteral("long")));
@@ -354,6 +355,9 @@ private slots:
         rig.panel->setKeyWord(kArms);
         QVERIFY(run_until([this] { return !loading(); }, 60000));
         const double loadingLongestUs = meter.longest_pass_cpu_ms() * 1000;
+        const double passBoundMs = std::max(4 * playingMostMs, 10.0);
+        const int longPasses = meter.passes_over(passBoundMs);
+        const int loadingPasses = meter.passes_run();
         const QString loaded = loadingWatch.describe();
 
         // The refusal came after the new list was read: while the show loaded.
@@ -366,9 +370,11 @@ private slots:
         QCOMPARE(fires_heard(), firesBefore);
         qInfo().noquote() << QStringLiteral("longest pass playing %1 us, loading %2 us; playing %3, loading %4")
                                  .arg(playingLongestUs).arg(loadingLongestUs).arg(playing.describe(), loaded);
-        QVERIFY2(loadingLongestUs <= std::max(4 * playingLongestUs, 10000.0),
-                 qPrintable(QStringLiteral("longest pass %1 us while the show loaded, %2 us playing")
-                                .arg(loadingLongestUs).arg(playingLongestUs)));
+        // A lone long pass is a stop of the machine itself (LoopMeter::between_passes_over); work
+        // the load puts in the passes lengthens many.
+        QVERIFY2(longPasses * 20 <= loadingPasses,
+                 qPrintable(QStringLiteral("%1 of %2 passes longer than %3 ms while the show loaded")
+                                .arg(longPasses).arg(loadingPasses).arg(passBoundMs)));
         QVERIFY2(loadingWatch.share() >= playingShare / 2,
                  qPrintable("loading " + loadingWatch.describe() + QStringLiteral(", playing %1 passes a pass due").arg(playingShare)));
         QVERIFY(boxes.isEmpty());

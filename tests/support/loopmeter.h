@@ -29,6 +29,7 @@ public:
         passes = 0;
         longest_pass = longest_between = 0;
         between.clear();
+        pass_times.clear();
         watched.start();
         last_start = stamp();   // what comes before the first pass counts as well
     }
@@ -53,10 +54,20 @@ public:
      *  next. A virtual machine under load counts a stop of its processor by the host as CPU time
      *  of the thread it stopped (about 100 ms, once in a second or two): the longest gap alone
      *  may be such a stop; work the program does again and again shows in many gaps. */
-    int between_passes_over(double ms) const
+    int between_passes_over(double ms) const { return count_over(between, ms); }
+    /** The CPU time that share (0-1) of the passes took at most, ms: what passes take, which a
+     *  lone stop of the machine does not change. */
+    double pass_cpu_ms_of_most(double share) const
     {
-        return int(std::count_if(between.cbegin(), between.cend(), [ms](double cpu_ms) { return cpu_ms > ms; }));
+        if (pass_times.empty())
+            return 0;
+        std::vector<double> sorted = pass_times;
+        const auto most = sorted.begin() + std::ptrdiff_t(double(sorted.size() - 1) * share);
+        std::nth_element(sorted.begin(), most, sorted.end());
+        return *most;
     }
+    /** How many passes took more than ms of the loop thread's CPU; as between_passes_over(). */
+    int passes_over(double ms) const { return count_over(pass_times, ms); }
 
     QString describe() const
     {
@@ -77,7 +88,8 @@ protected:
         longest_between = std::max(longest_between, between.back());
         last_start = pass_start;
         object->event(event);   // the pass
-        longest_pass = std::max(longest_pass, spent_since(pass_start));
+        pass_times.push_back(spent_since(pass_start));
+        longest_pass = std::max(longest_pass, pass_times.back());
         ++passes;
         if (after_pass)
             after_pass();
@@ -99,10 +111,16 @@ private:
         return std::min(now.cpu_ms - then.cpu_ms, now.wall_ms - then.wall_ms);
     }
 
+    static int count_over(const std::vector<double> &times, double ms)
+    {
+        return int(std::count_if(times.cbegin(), times.cend(), [ms](double cpu_ms) { return cpu_ms > ms; }));
+    }
+
     QElapsedTimer watched;
     int passes = 0;
     double longest_pass = 0, longest_between = 0;
     Stamp last_start;
     std::vector<double> between;
+    std::vector<double> pass_times;
     std::function<void()> after_pass;
 };
