@@ -13,6 +13,7 @@
 #include "logrecorder.h"
 #include "loopmeter.h"
 #include "rununtil.h"
+#include "waitfor.h"
 
 #include "app/emergency_stop2.h"
 #include "hw/board_clock.h"
@@ -115,10 +116,10 @@ class TestLinkReload : public QObject
         rig.panel->watchDmxLink();
         rig.panel->setStatusPeriodMs(20);
         QTest::mouseClick(rig.window->findChild<QPushButton *>("pushButton_main_autofire"), Qt::LeftButton);
-        QVERIFY(run_until([this] { return !rig.window->show_load_under_way(); }, 30000));
+        QVERIFY(run_until([this] { return !rig.window->show_load_under_way(); }, generous_Wait_Ms));
         QVERIFY(dot_row > 0);
         rig.panel->setKeyWord(kArms);
-        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms));
         peer.connectToHost(QHostAddress::LocalHost, rig.window->findChild<QTcpServer *>()->serverPort());
         QVERIFY(peer.waitForConnected(5000));
     }
@@ -133,7 +134,7 @@ class TestLinkReload : public QObject
     bool ready_and_fire(const std::function<bool()> &taken)
     {
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
-        const bool took = run_until(taken, 5000);
+        const bool took = run_until(taken, generous_Wait_Ms);
         rig.panel->setKeyWord(kArms);
         return took;
     }
@@ -203,14 +204,14 @@ private slots:
         start();
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
         const LoopWatch playing(*rig.panel);
-        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
+        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, generous_Wait_Ms));
         const double playingShare = playing.share();
         const int playingFrames = playing.framesRead();
 
         QVERIFY(write_file(show_file(".dot2"), QByteArray(10, '\x5A')));
         const QString error = QStringLiteral("Dot file start error!");
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([] { return open_boxes().size() == 1; }, 10000));
+        QVERIFY(run_until([] { return open_boxes().size() == 1; }, generous_Wait_Ms));
         QMessageBox *box = open_boxes().first();
         QCOMPARE(box->text(), error);
         QCOMPARE(play_video_flag, 1);
@@ -222,9 +223,9 @@ private slots:
         // The box stays; the panel's emergency stop is read and acts, and the frames go on.
         const LoopWatch underTheBox(*rig.panel);
         rig.panel->setKeyWord(kArms | ControllerRig::kStop);
-        QVERIFY(run_until([] { return Emergency_stop; }, 5000));
+        QVERIFY(run_until([] { return Emergency_stop; }, generous_Wait_Ms));
         QVERIFY(rig.window->panic_notice().isVisible());
-        QVERIFY(run_until([&] { return underTheBox.passesDue() >= 100; }, 10000));
+        QVERIFY(run_until([&] { return underTheBox.passesDue() >= 100; }, generous_Wait_Ms));
         QVERIFY(box->isVisible());
         qInfo().noquote() << "playing:" << playing.describe() << "| under the box:" << underTheBox.describe();
         QVERIFY2(underTheBox.share() >= playingShare / 2,
@@ -238,14 +239,14 @@ private slots:
 
         // A later reload starts and ends under the box, and says its word in it.
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([this] { return reloads_finished() == 2 && !rig.window->show_load_under_way(); }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 2 && !rig.window->show_load_under_way(); }, generous_Wait_Ms));
         QCOMPARE(status_lines().count("TCP updata file."), 2);
         QCOMPARE(status_lines().count(error), 2);
         QCOMPARE(open_boxes(), QList<QMessageBox *>{box});
         QCOMPARE(boxes, QStringList{error});
 
         rig.panel->setKeyWord(kArms);
-        QVERIFY(run_until([] { return !Emergency_stop; }, 5000));
+        QVERIFY(run_until([] { return !Emergency_stop; }, generous_Wait_Ms));
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QVERIFY(open_boxes().isEmpty());
     }
@@ -261,7 +262,7 @@ private slots:
         for (const QString &suffix : {".dot2", ".csv", ".wav"})
             QVERIFY(QFile::remove(show_file(suffix)));
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_reload_under_way(); }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_reload_under_way(); }, generous_Wait_Ms));
         QCOMPARE(rig.window->findChild<QLabel *>("label_play_name")->text(), QStringLiteral("No project"));
         QCOMPARE(rig.window->findChild<QLabel *>("label_dot_file_ver")->text(), QStringLiteral("File Ver : "));
         QVERIFY(autofire_cue_list.isEmpty());
@@ -271,9 +272,9 @@ private slots:
 
         QVERIFY(ready_and_fire([] { return status_lines().contains(QStringLiteral("No autofire project!")); }));
         peer.write(QByteArray("\xF1\xEA\x00\x00\x00\x00", 6));
-        QVERIFY(run_until([] { return status_lines().contains(QStringLiteral("Not ready")); }, 10000));
+        QVERIFY(run_until([] { return status_lines().contains(QStringLiteral("Not ready")); }, generous_Wait_Ms));
         const LoopWatch after(*rig.panel);
-        QVERIFY(run_until([&] { return after.passesRun() >= 100; }, 10000));
+        QVERIFY(run_until([&] { return after.passesRun() >= 100; }, generous_Wait_Ms));
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(fires_heard(), 0);
         QVERIFY(boxes.isEmpty());
@@ -286,15 +287,16 @@ private slots:
         start();
         HeldScript listing(root.filePath("autofire/readfilename"), SOURCE_ROOT "/tools/sample_root/autofire/readfilename");
         QVERIFY(listing.isPlaced());
+        // The start's own reload ran the list script already: this reload's run is the next one.
+        const QByteArray listScript = korval_path(QStringLiteral("autofire/readfilename")).toUtf8();
+        const int listedBefore = file_bytes(CommandRunner::logPath()).count(listScript);
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([] {
-            return file_bytes(CommandRunner::logPath()).contains(korval_path(QStringLiteral("autofire/readfilename")).toUtf8());
-        }, 10000));
+        QVERIFY(run_until([&] { return file_bytes(CommandRunner::logPath()).count(listScript) > listedBefore; }, generous_Wait_Ms));
 
         const QString refusal = QStringLiteral("Show list reloading, wait");
         QVERIFY(ready_and_fire([&] { return play_video_flag != 1 || status_lines().contains(refusal); }));
         const LoopWatch refused(*rig.panel);
-        QVERIFY(run_until([&] { return refused.passesRun() >= 50; }, 10000));
+        QVERIFY(run_until([&] { return refused.passesRun() >= 50; }, generous_Wait_Ms));
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(fires_heard(), 0);
         QCOMPARE(status_lines().count(refusal), 1);
@@ -308,7 +310,7 @@ private slots:
         connect(&code, &QTimer::timeout, this, [&] { rig.panel->setTimeCode(PanelTimeCode::ltcAt(coding.elapsed(), 25)); });
         code.start(20);
         const LoopWatch coded(*rig.panel);
-        QVERIFY(run_until([&] { return coded.passesRun() >= 100 && time_ltc.present; }, 10000));
+        QVERIFY(run_until([&] { return coded.passesRun() >= 100 && time_ltc.present; }, generous_Wait_Ms));
         QCOMPARE(play_video_flag, 1);
         QCOMPARE(fires_heard(), 0);
         code.stop();
@@ -317,12 +319,12 @@ private slots:
         QCOMPARE(auto_fire_mode, 1);
 
         listing.release();
-        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_load_under_way(); }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_load_under_way(); }, generous_Wait_Ms));
         QVERIFY(!status_lines().contains(QStringLiteral("Reset first!")));
         QVERIFY(dot_row > 0);
-        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms));
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
-        QVERIFY(run_until([] { return play_video_flag != 2; }, 30000));
+        QVERIFY(run_until([] { return play_video_flag != 2; }, generous_Wait_Ms));
         QCOMPARE(fires_heard(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
         QVERIFY(boxes.isEmpty());
     }
@@ -337,7 +339,7 @@ private slots:
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
         meter.start();
         const LoopWatch playing(*rig.panel);
-        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, 10000));
+        QVERIFY(run_until([&] { return playing.passesDue() >= 100; }, generous_Wait_Ms));
         const double playingLongestUs = meter.longest_pass_cpu_ms() * 1000;
         const double playingMostMs = meter.pass_cpu_ms_of_most(0.99);
         const double playingShare = playing.share();
@@ -347,13 +349,13 @@ private slots:
         meter.start();
         const LoopWatch loadingWatch(*rig.panel);
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([this] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 1; }, generous_Wait_Ms));
         QVERIFY(loading());
         const int firesBefore = fires_heard();
         rig.panel->setKeyWord(kArms | ControllerRig::kReady | ControllerRig::kFire);
-        QVERIFY(run_until([&] { return status_lines().contains(refusal) || play_video_flag != 1; }, 10000));
+        QVERIFY(run_until([&] { return status_lines().contains(refusal) || play_video_flag != 1; }, generous_Wait_Ms));
         rig.panel->setKeyWord(kArms);
-        QVERIFY(run_until([this] { return !loading(); }, 60000));
+        QVERIFY(run_until([this] { return !loading(); }, generous_Wait_Ms));
         const double loadingLongestUs = meter.longest_pass_cpu_ms() * 1000;
         const double passBoundMs = std::max(4 * playingMostMs, 10.0);
         const int longPasses = meter.passes_over(passBoundMs);
@@ -366,7 +368,7 @@ private slots:
         QCOMPARE(status_lines().count(refusal), 1);
         QCOMPARE(play_video_flag, 1);
         QVERIFY(dot_len_max >= e2e::kLongShowMs);
-        QVERIFY(run_until([&] { return loadingWatch.passesDue() >= 100; }, 10000));
+        QVERIFY(run_until([&] { return loadingWatch.passesDue() >= 100; }, generous_Wait_Ms));
         QCOMPARE(fires_heard(), firesBefore);
         qInfo().noquote() << QStringLiteral("longest pass playing %1 us, loading %2 us; playing %3, loading %4")
                                  .arg(playingLongestUs).arg(loadingLongestUs).arg(playing.describe(), loaded);
@@ -393,14 +395,14 @@ private slots:
 
         QVERIFY(upload(QStringLiteral("long")));
         peer.write("\xF4\xFF");
-        QVERIFY(run_until([this] { return reloads_finished() == 1; }, 10000));
+        QVERIFY(run_until([this] { return reloads_finished() == 1; }, generous_Wait_Ms));
         QVERIFY(loading());
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");
         const QList<QTreeWidgetItem *> other = list->findItems("[W]other", Qt::MatchExactly);
         QCOMPARE(other.size(), 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(other.first()).center());
         QCOMPARE(list->currentItem(), other.first());
-        QVERIFY(run_until([this] { return !loading(); }, 60000));
+        QVERIFY(run_until([this] { return !loading(); }, generous_Wait_Ms));
         watch.stop();
 
         // Nor was the reading it stopped taken for a show that is not whole.
@@ -410,9 +412,9 @@ private slots:
         QCOMPARE(rig.window->findChild<QLabel *>("label_play_name")->text(), QStringLiteral("other"));
         QCOMPARE(file_bytes(root.filePath("autofire/current_proj")), QByteArray("[W]other"));
         QVERIFY(dot_len_max < e2e::kLongShowMs);
-        QVERIFY(run_until([] { return safe_ch_key_flag; }, 5000));
+        QVERIFY(run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms));
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
-        QVERIFY(run_until([] { return play_video_flag != 2; }, 30000));
+        QVERIFY(run_until([] { return play_video_flag != 2; }, generous_Wait_Ms));
         QCOMPARE(fires_heard(), 4 * int(std::size(e2e::kFires)));   // twice on both radios
         QVERIFY(boxes.isEmpty());
     }

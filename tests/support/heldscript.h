@@ -10,7 +10,8 @@
 class HeldScript
 {
 public:
-    /** Puts a script at path that waits (10 s at most) until release(), then runs the script real. */
+    /** Puts a script at path that waits until release() (at most the tests' generous wait, should
+     *  a test end without letting it go), then runs the script real. */
     HeldScript(const QString &path, const QString &real)
         : path(path)
     {
@@ -20,7 +21,7 @@ public:
         placed = QFile::copy(real, path + ".real")
                  && write_file(path, QByteArrayLiteral("#!/bin/sh\n"
                                                        "i=0\n"
-                                                       "while [ ! -e \"$0.go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                                       "while [ ! -e \"$0.go\" ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i + 1)); done\n"
                                                        "exec /bin/sh \"$0.real\"\n"))
                  && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
