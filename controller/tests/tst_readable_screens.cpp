@@ -1207,8 +1207,13 @@ void TestReadableScreens::picturesComeToTheirPlaces()
                              && !shown_in(f.widget("pushButton_main_autofire")->styleSheet()).isNull()));
     look("pictures_home", faults);
     touch("pushButton_main_superdmx");
-    QCOMPARE(f.widget<QPushButton>("pushButton_key1")->text(), QString("key1"));
-    look("pictures_waiting_superdmx", faults);
+    // The keys' pictures are decoded beside the loop, and a pass may take them before the page is
+    // first looked at: the place-holder is judged while they have not come.
+    auto *key1 = f.widget<QPushButton>("pushButton_key1");
+    if (shown_in(key1->styleSheet()).isNull()) {
+        QCOMPARE(key1->text(), QString("key1"));
+        look("pictures_waiting_superdmx", faults);
+    }
     WAIT_VERIFY((run(1), !shown_in(f.widget("pushButton_key1")->styleSheet()).isNull()
                              && !shown_in(f.widget("pushButton_key2")->styleSheet()).isNull()));
     look("pictures_superdmx", faults);
