@@ -396,10 +396,11 @@ void TestInputXcb::xdotool(const QStringList &arguments)
 bool TestInputXcb::waitForText(const QString &name, const QString &text)
 {
     QString last;
+    // Lines are read trimmed: an empty field's answer ends with its name.
     const bool read = QTest::qWaitFor([&] {
         window.write(("read " + name + "\n").toUtf8());
-        last = waitFor("reads " + name + " ");
-        return last == "reads " + name + " " + text;
+        last = waitFor("reads " + name);
+        return last == QString("reads " + name + " " + text).trimmed();
     }, generous_Wait_Ms);
     if (!read)
         qWarning() << "last" << last;
