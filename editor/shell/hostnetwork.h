@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,15 @@ struct HostAddress
     QString address;
 };
 
+/** Tells when an interface or an address of the PC comes or goes, as when a controller is plugged. */
+class HostNetworkChanges : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void changed();
+};
+
 class HostNetwork
 {
 public:
@@ -40,6 +50,9 @@ public:
     virtual bool adapters(QList<HostAdapter> &list) = 0;
     /** Every address of every network interface, in the system's order. */
     virtual QList<HostAddress> addresses();
+    /** A new watch on the interfaces and addresses, owned by the caller and living in its thread;
+     *  nullptr where the platform tells no changes. */
+    virtual HostNetworkChanges *watch_Changes() { return nullptr; }
 
     /** The installed layer; the platform's own unless a test installed another. */
     static HostNetwork &current();

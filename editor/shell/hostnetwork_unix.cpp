@@ -1,5 +1,6 @@
 // Off Windows: the tools are recorded and never run, so that nothing re-addresses this machine's
 // interfaces; the adapter list holds the interfaces a plugged controller gives (RNDIS host driver).
+// On Linux the kernel's routing messages tell when an interface or address comes or goes.
 
 #include "hostnetwork.h"
 
@@ -9,7 +10,48 @@
 #include <QFileInfo>
 #include <QNetworkInterface>
 
+#ifdef Q_OS_LINUX
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_LINUX
+/** The kernel's link and IPv4 address messages, read as they come; each batch is one change. */
+class NetlinkChanges : public HostNetworkChanges
+{
+public:
+    explicit NetlinkChanges(int socket) : socket(socket), notifier(socket, QSocketNotifier::Read)
+    {
+        connect(&notifier, &QSocketNotifier::activated, this, &NetlinkChanges::read_Messages);
+    }
+    ~NetlinkChanges() override { ::close(socket); }
+
+private:
+    void read_Messages()
+    {
+        // What they say is not needed: the link looks at the adapters itself. A full receive
+        // queue (ENOBUFS) lost messages, which is a change too.
+        char messages[8192];
+        for (;;) {
+            const ssize_t read = ::recv(socket, messages, sizeof messages, MSG_DONTWAIT);
+            if (read <= 0 && !(read < 0 && errno == ENOBUFS))
+                break;
+        }
+        emit changed();
+    }
+
+    const int socket;
+    QSocketNotifier notifier;
+};
+#endif
 
 class RecordingNetwork : public HostNetwork
 {
@@ -39,6 +81,24 @@ public:
         }
         return true;
     }
+
+#ifdef Q_OS_LINUX
+    HostNetworkChanges *watch_Changes() override
+    {
+        const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+        if (socket < 0)
+            return nullptr;
+        sockaddr_nl local = {};
+        local.nl_family = AF_NETLINK;
+        local.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR;
+        if (::bind(socket, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
+            qWarning() << "network changes are not watched:" << strerror(errno);
+            ::close(socket);
+            return nullptr;
+        }
+        return new NetlinkChanges(socket);
+    }
+#endif
 };
 
 } // namespace

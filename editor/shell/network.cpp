@@ -2,6 +2,8 @@
 
 #include "network.h"
 
+#include "hostnetwork.h"
+
 #include <QAction>
 #include <QDebug>
 #include <QPushButton>
@@ -41,6 +43,9 @@ void NetWork::thread_Init()
     heartbeat_Timer->setInterval(options.heartbeat_Ms);
     answer_Timer = new QTimer(this);
     answer_Timer->setInterval(options.answer_Ms);
+    network_Changes = HostNetwork::current().watch_Changes();
+    if (network_Changes)
+        network_Changes->setParent(this);
     set_Connect();
     answer_Timer->start();
     start_Uploads();
@@ -49,6 +54,8 @@ void NetWork::thread_Init()
 void NetWork::set_Connect()
 {
     connect(answer_Timer, &QTimer::timeout, this, &NetWork::re_Connect);
+    if (network_Changes)
+        connect(network_Changes, &HostNetworkChanges::changed, this, &NetWork::network_Changed);
     connect(socket, &QTcpSocket::connected, this, &NetWork::tcp_Connected);
     connect(socket, &QTcpSocket::disconnected, this, &NetWork::tcp_Disconnected);
     connect(heartbeat_Timer, &QTimer::timeout, this, &NetWork::send_Heartbeat);
@@ -70,13 +77,38 @@ void NetWork::re_Connect()
     if (!server_Is_Local()) {
         QString address;
         QString interfaceName;
-        if (!find_Adapter(address, interfaceName))
+        if (!find_Adapter(address, interfaceName)) {
+            // Nothing to try until an adapter comes, which a watched network tells.
+            if (network_Changes)
+                answer_Timer->stop();
+            else
+                count_Try();
             return;
+        }
         if (address != IP_Addr)
             set_Address(interfaceName);
     }
+    count_Try();
     socket->abort();
     socket->connectToHost(server_IP, port.toUShort(), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void NetWork::count_Try()
+{
+    // A controller that has not answered for a while is likely off: the editor rests between tries.
+    if (++tries == options.quick_Tries)
+        answer_Timer->setInterval(options.rest_Ms);
+}
+
+void NetWork::network_Changed()
+{
+    // A connection that answers is kept; otherwise the tries start anew, one answer period on,
+    // once however many changes come meanwhile.
+    if (socket->state() == QAbstractSocket::ConnectedState && !answer_Timer->isActive())
+        return;
+    tries = 0;
+    if (!answer_Timer->isActive() || answer_Timer->interval() != options.answer_Ms)
+        answer_Timer->start(options.answer_Ms);
 }
 
 void NetWork::tcp_Connected()
@@ -86,6 +118,8 @@ void NetWork::tcp_Connected()
     emit set_Icon(3, true);
     heartbeat_Timer->start();
     answer_Timer->stop();
+    answer_Timer->setInterval(options.answer_Ms);
+    tries = 0;
     // At once, not a period later: the controller counts the connection as the link's from its
     // first moment, and one that took it but does not answer is found out within one answer period.
     send_Heartbeat();

@@ -2,7 +2,9 @@
 // The editor's link to one controller over the USB network. In the GUI thread, before its own
 // thread starts, it prepares the PC's side: the RNDIS driver, the link settings file "./IPinfo.ini"
 // and the PC's address on the USB network. In its thread it keeps a TCP connection with a
-// heartbeat, reconnects when the controller stops answering, uploads files by FTP into the
+// heartbeat, reconnects when the controller stops answering (trying every answer period for a
+// while, then resting between tries, and waiting for the PC's network to change while it has no
+// adapter to try), uploads files by FTP into the
 // controller's show folder, all or nothing, and after every upload that succeeded tells the
 // controller to reload.
 
@@ -14,6 +16,7 @@
 #include <QStringList>
 
 class FtpUpload;
+class HostNetworkChanges;
 class QAction;
 class QPushButton;
 class QTcpSocket;
@@ -30,6 +33,10 @@ public:
     {
         int heartbeat_Ms = 60000;
         int answer_Ms = 5000;
+        /** Tries one answer period apart before the link rests between tries. */
+        int quick_Tries = 12;
+        /** The period of the tries after the quick ones. */
+        int rest_Ms = 60000;
         int ftp_Port = 21;
         /** An upload that moves no byte and hears no reply for this long is given up. */
         int ftp_Stall_Ms = 10000;
@@ -90,6 +97,8 @@ private:
     void set_Address(const QString &interfaceName);
     bool server_Is_Local() const;
     void re_Connect();
+    void count_Try();
+    void network_Changed();
     void tcp_Connected();
     void tcp_Disconnected();
     void send_Heartbeat();
@@ -104,6 +113,10 @@ private:
     QTcpSocket *socket = nullptr;
     QTimer *heartbeat_Timer = nullptr;
     QTimer *answer_Timer = nullptr;
+    /** Where the platform tells them, the PC's network changes; else nullptr. */
+    HostNetworkChanges *network_Changes = nullptr;
+    /** Tries since the last connection or network change. */
+    int tries = 0;
     QThread *upload_Thread = nullptr;
     FtpUpload *uploader = nullptr;
     int uploads_Running = 0;

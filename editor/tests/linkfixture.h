@@ -23,10 +23,18 @@ public:
     }
     bool adapters(QList<HostAdapter> &list) override
     {
+        ++adapterQueries;
         list = adapterList;
         return adapterQueryWorks;
     }
     QList<HostAddress> addresses() override { return addressList; }
+    HostNetworkChanges *watch_Changes() override
+    {
+        if (!watched)
+            return nullptr;
+        changes = new HostNetworkChanges;
+        return changes;
+    }
 
     /** The runs of program (its path's end), each as program and arguments. */
     QList<QStringList> runsOf(const QString &program) const
@@ -45,6 +53,10 @@ public:
     QList<HostAdapter> adapterList;
     QList<HostAddress> addressList;
     QList<QStringList> runs;
+    int adapterQueries = 0;
+    /** Whether the PC tells its network's changes, and the last watch handed out. */
+    bool watched = true;
+    QPointer<HostNetworkChanges> changes;
 };
 
 /** A controller's TCP end on 127.0.0.1: records what arrives and echoes each heartbeat. */
@@ -82,12 +94,13 @@ public:
     int closed = 0;
 };
 
-/** Writes "./IPinfo.ini" for a controller on this PC at port. */
-inline void write_Local_Settings(int port)
+/** Writes "./IPinfo.ini" for a controller at server (this PC unless told) and port. */
+inline void write_Link_Settings(int port, const QString &server = QStringLiteral("127.0.0.1"))
 {
     QFile file(QStringLiteral("IPinfo.ini"));
     file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("IP_Addr = 127.0.0.2\nport = %1\nuser = root\npass = vorp\nserver_IP = 127.0.0.1\n")
+    file.write(QStringLiteral("IP_Addr = 127.0.0.2\nport = %1\nuser = root\npass = vorp\nserver_IP = %2\n")
                    .arg(port)
+                   .arg(server)
                    .toLatin1());
 }

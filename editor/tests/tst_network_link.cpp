@@ -1,5 +1,6 @@
 // The TCP link to a controller on 127.0.0.1 with short periods: connection, heartbeat (the first on
-// connecting) and answer, reconnection after silence, the indicator and command states, and what tcp_Send drops.
+// connecting) and answer, reconnection after silence, the indicator and command states, what tcp_Send
+// drops, and how the link rests while no controller answers.
 
 #include "linkfixture.h"
 
@@ -13,6 +14,11 @@ namespace {
 
 constexpr int heartbeat_Ms = 300;
 constexpr int answer_Ms = 150;
+constexpr int quick_Tries = 3;
+/** Longer than any test: a link that rests this long is seen resting by its timers. */
+constexpr int rest_Ms = 3600000;
+/** A controller's address on the USB network, which no test reaches without an adapter. */
+const QString usb_Controller = QStringLiteral("192.168.7.2");
 
 using Icon = QPair<int, bool>;
 
@@ -22,6 +28,17 @@ QList<Icon> icons(const QSignalSpy &spy)
     for (const QList<QVariant> &call : spy)
         list.append({call.at(0).toInt(), call.at(1).toBool()});
     return list;
+}
+
+/** How long until the link next wakes by itself; -1 while none of its timers runs. */
+int next_Wake_Ms(const NetWork &link)
+{
+    int next = -1;
+    for (const QTimer *timer : link.findChildren<QTimer *>()) {
+        if (timer->isActive())
+            next = next < 0 ? timer->remainingTime() : qMin(next, timer->remainingTime());
+    }
+    return next;
 }
 
 } // namespace
@@ -34,9 +51,9 @@ class TestNetworkLink : public QObject
     FakeController controller;
     std::unique_ptr<NetWork> link;
 
-    void start_Link()
+    void start_Link(const QString &server = QStringLiteral("127.0.0.1"))
     {
-        write_Local_Settings(controller.port());
+        write_Link_Settings(controller.port(), server);
         link = std::make_unique<NetWork>();
         link->init(nullptr, nullptr);
         link->thread_Init();
@@ -53,6 +70,12 @@ private slots:
     void init()
     {
         NetWork::default_Options().heartbeat_Ms = heartbeat_Ms;
+        NetWork::default_Options().quick_Tries = quick_Tries;
+        NetWork::default_Options().rest_Ms = rest_Ms;
+        host.watched = true;
+        host.adapterQueries = 0;
+        if (!controller.server.isListening())
+            QVERIFY(controller.server.listen(QHostAddress::LocalHost, quint16(controller.port())));
         controller.received.clear();
         controller.answer = "heartbeat";
         controller.accepted = controller.closed = 0;
@@ -150,6 +173,62 @@ private slots:
         link->tcp_Send("\xF4\xFF");
         WAIT_VERIFY(controller.commands().startsWith("\xF4\xFF"));
         QVERIFY(!controller.received.contains("dropped"));
+    }
+
+    void withoutAdapterTheLinkWaitsForTheNetworkToChange()
+    {
+        start_Link(usb_Controller);
+        const int queried = host.adapterQueries;
+        WAIT_COMPARE(host.adapterQueries, queried + 1);   // the first try, one period on
+        WAIT_COMPARE(next_Wake_Ms(*link), -1);
+        // Plugging a controller changes the network: the link tries again, once for many changes.
+        emit host.changes->changed();
+        emit host.changes->changed();
+        WAIT_COMPARE(host.adapterQueries, queried + 2);
+        WAIT_COMPARE(next_Wake_Ms(*link), -1);
+        QCOMPARE(host.adapterQueries, queried + 2);
+    }
+
+    void unwatchedNetworkIsTriedQuicklyThenAtRest()
+    {
+        host.watched = false;
+        start_Link(usb_Controller);
+        const int queried = host.adapterQueries;
+        WAIT_COMPARE(host.adapterQueries, queried + quick_Tries);
+        QVERIFY(next_Wake_Ms(*link) > rest_Ms / 2);
+    }
+
+    void restingLinkTriesAgainOnANetworkChangeAndThenWaitsOneAnswerPeriod()
+    {
+        // The controller is away until the link rests, then comes back without answering heartbeats.
+        const quint16 port = quint16(controller.port());
+        controller.answer = QByteArray();
+        start_Link();
+        controller.server.close();   // before the first try, one answer period on
+        WAIT_VERIFY(next_Wake_Ms(*link) > rest_Ms / 2);
+        QVERIFY(controller.server.listen(QHostAddress::LocalHost, port));
+        emit host.changes->changed();
+        WAIT_COMPARE(controller.accepted, 1);
+        WAIT_VERIFY(controller.received.startsWith("heartbeat"));
+        // Its silence is found out one answer period after the heartbeat, not a rest later.
+        WAIT_VERIFY(controller.accepted >= 2);
+    }
+
+    void restedTryThatConnectsWaitsOneAnswerPeriodForItsHeartbeat()
+    {
+        // Without network changes told, the controller is found by a try at rest, whose period
+        // the heartbeat's answer must not wait.
+        host.watched = false;
+        NetWork::default_Options().heartbeat_Ms = 600000;
+        NetWork::default_Options().rest_Ms = 2000;
+        const quint16 port = quint16(controller.port());
+        controller.answer = QByteArray();
+        start_Link();
+        controller.server.close();
+        WAIT_VERIFY(next_Wake_Ms(*link) > answer_Ms);
+        QVERIFY(controller.server.listen(QHostAddress::LocalHost, port));
+        WAIT_VERIFY(controller.received.startsWith("heartbeat"));
+        QVERIFY(next_Wake_Ms(*link) <= answer_Ms);
     }
 
     void sendBeforeTheLinkThreadStartedIsDropped()

@@ -223,7 +223,7 @@ private slots:
         FakeHostNetwork host;
         host.adapterList = {{QStringLiteral("USB Ethernet/RNDIS Gadget"), QStringLiteral("127.0.0.1")}};
         host.addressList = {{QStringLiteral("lo"), QStringLiteral("127.0.0.1")}};
-        write_Local_Settings(9175);
+        write_Link_Settings(9175);
         NetWork link;
         link.init(nullptr, nullptr);
         QVERIFY(host.runsOf(QStringLiteral("netsh")).isEmpty());

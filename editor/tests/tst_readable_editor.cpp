@@ -378,7 +378,7 @@ void TestReadableEditor::everyScreenReads()
     QFETCH(bool, chinese);
     FakeHostNetwork host;
     FakeController controller;
-    write_Local_Settings(controller.port());
+    write_Link_Settings(controller.port());
     RecordingPresenter boxes;
     presenter = &boxes;
     FakeFilePicker files;
