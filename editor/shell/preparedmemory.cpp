@@ -7,12 +7,17 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -21,18 +26,50 @@ constexpr std::size_t page_Size = 4096;
 constexpr std::size_t unit_Size = 1024;
 /** Rooms of up to this many units are kept for reuse; larger ones are memory of their own. */
 constexpr std::size_t most_Units = 64;
-/** The worker writes the memory in pieces of this size, each ready for use once written. */
-constexpr std::size_t piece_Size = 1 << 20;
+/** The worker writes the memory in pieces of this size, each ready for use once written: a huge
+ *  page of the system's. */
+constexpr std::size_t piece_Size = 2 << 20;
 /** The worker is asked for more pieces when fewer than low_Pieces are written and unused, up to
  *  high_Pieces, and for most_Pieces in all: past them, the rooms given back are used again. */
-constexpr std::size_t low_Pieces = 4;
-constexpr std::size_t high_Pieces = 8;
-constexpr std::size_t most_Pieces = 64;
+constexpr std::size_t low_Pieces = 2;
+constexpr std::size_t high_Pieces = 4;
+constexpr std::size_t most_Pieces = 32;
 
+#ifdef Q_OS_LINUX
+struct Freed {
+    void operator()(uchar *piece) const { munmap(piece, piece_Size); }
+};
+using Piece = std::unique_ptr<uchar, Freed>;
+
+/** A piece mapped on its own, aligned to its size and asked to be one huge page: its first write
+ *  maps it whole, where each of its small pages would take a fault of its own, each costing many
+ *  times the writing. */
+Piece new_Piece()
+{
+    void *mapped = mmap(nullptr, 2 * piece_Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    auto *const start = static_cast<uchar *>(mapped);
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(start) % piece_Size;
+    uchar *const piece = offset == 0 ? start : start + (piece_Size - offset);
+    if (piece != start)
+        munmap(start, std::size_t(piece - start));
+    munmap(piece + piece_Size, std::size_t(start + 2 * piece_Size - (piece + piece_Size)));
+    // Only advice: where the system maps no huge pages, the piece is written page by page.
+    madvise(piece, piece_Size, MADV_HUGEPAGE);
+    return Piece(piece);
+}
+#else
 struct Freed {
     void operator()(uchar *piece) const { std::free(piece); }
 };
 using Piece = std::unique_ptr<uchar, Freed>;
+
+Piece new_Piece()
+{
+    return Piece(static_cast<uchar *>(std::aligned_alloc(page_Size, piece_Size)));
+}
+#endif
 
 std::size_t units_For(std::size_t bytes)
 {
@@ -164,7 +201,7 @@ struct PreparedMemory::Pages : std::enable_shared_from_this<Pages> {
     void write(std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i) {
-            Piece piece(static_cast<uchar *>(std::aligned_alloc(page_Size, piece_Size)));
+            Piece piece = new_Piece();
             if (!piece)
                 break;
             for (std::size_t at = 0; at < piece_Size; at += page_Size)

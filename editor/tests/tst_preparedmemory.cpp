@@ -4,6 +4,7 @@
 #include "pagefaults.h"
 #include "shell/preparedmemory.h"
 
+#include <QFile>
 #include <QImage>
 #include <QThreadPool>
 #include <QtTest>
@@ -81,6 +82,23 @@ private slots:
         take_Pictures(400);
         const long faults = minor_Faults() - before;
         QVERIFY2(faults < 40, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
+    }
+
+    void the_Worker_Writes_Its_Pages_In_Few_Faults()
+    {
+        // Where the system maps huge pages on request, the worker's pieces take a fault each, not
+        // one for each of their small pages (a few hundred a piece).
+        QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        if (!setting.open(QIODevice::ReadOnly) || setting.readAll().contains("[never]"))
+            QSKIP("the system maps no huge pages");
+        QThreadPool::globalInstance()->waitForDone();
+        const long before = process_Minor_Faults();
+        {
+            PreparedMemory memory;
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        const long faults = process_Minor_Faults() - before;
+        QVERIFY2(faults < 200, qPrintable(QStringLiteral("%1 page faults").arg(faults)));
     }
 
     void each_Picture_Keeps_Its_Own_Pixels()

@@ -10,3 +10,11 @@ inline long minor_Faults()
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
 }
+
+/** The page faults every thread of the process has taken so far that found the page in memory. */
+inline long process_Minor_Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
