@@ -147,11 +147,15 @@ void SeenMarks::gather_Tests(const std::vector<int> &near, LayerMarks &marks, co
     // A new frame, as a zoom or a scroll brings, places every mark near the view anew: that is
     // the work worth sharing. In the same frame only marks that came, moved or changed their
     // look are placed, read from what this thread has just written of them: helpers would
-    // fetch it from this thread's cache, and this thread their tests from theirs.
+    // fetch it from this thread's cache, and this thread their tests from theirs; unless so
+    // many came, as a band over much of a show brings them onto a layer, that this thread's
+    // cache holds few of them.
     const bool new_Frame = marks.frame() != gathered_Frame;
+    const bool many_Changed = marks.changes() - gathered_Changes >= quint64(placed_Apart_From);
     gathered_Frame = marks.frame();
+    gathered_Changes = marks.changes();
     // The damage is told on this thread alone.
-    if (!new_Frame || count < placed_Apart_From || pieces == PiecesFound::Damaged) {
+    if (!(new_Frame || many_Changed) || count < placed_Apart_From || pieces == PiecesFound::Damaged) {
         gather(0, count);
         return;
     }

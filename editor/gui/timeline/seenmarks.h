@@ -104,6 +104,7 @@ private:
     PixelCover &cover;           ///< of the last find
     LabelCover &kept_Labels;     ///< of the last find
     std::vector<MarkTest> &tests;  ///< of the last find, by place in near
-    /** The frame of the last gathering of the tests. */
+    /** The frame of the last gathering of the tests, and the marks' changes then. */
     quint64 gathered_Frame = 0;
+    quint64 gathered_Changes = 0;
 };
