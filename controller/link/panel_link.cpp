@@ -1,9 +1,11 @@
 #include "link/panel_link.h"
 
+#include <QByteArray>
 #include <QDebug>
 
 #include <cstring>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -12,6 +14,50 @@ constexpr int kReplyBytes = 3;
 constexpr quint8 kReplyStart = 0xA3;
 
 PolledDevices *polled = nullptr;
+
+/** The bytes of the last DMX frame the link did not take, and the device they are owed to. */
+class UnsentFrameRest
+{
+public:
+    /** After written bytes of a frame of size went to fd, keeps what did not. */
+    void keep(int fd, const u8 *frame, int size, ssize_t written)
+    {
+        rest.clear();
+        if (written < 0 || written >= size || !identify(fd, &device))
+            return;
+        rest = QByteArray(reinterpret_cast<const char *>(frame) + written, int(size - written));
+    }
+    /** Writes the rest still owed to fd's device; true when none is left. A rest owed to a device
+     *  that is no longer the link's is dropped. */
+    bool sendTo(int fd)
+    {
+        if (rest.isEmpty())
+            return true;
+        dev_t now = 0;
+        if (!identify(fd, &now) || now != device) {
+            rest.clear();
+            return true;
+        }
+        const ssize_t written = write(fd, rest.constData(), size_t(rest.size()));
+        if (written > 0)
+            rest.remove(0, int(written));
+        return rest.isEmpty();
+    }
+
+private:
+    static bool identify(int fd, dev_t *device)
+    {
+        struct stat st{};
+        if (fstat(fd, &st) != 0)
+            return false;
+        *device = st.st_rdev;
+        return true;
+    }
+
+    QByteArray rest;
+    dev_t device = 0;
+};
+UnsentFrameRest unsent_dmx;
 
 void drop_front(quint8 *buf, int *len, int count)
 {
@@ -106,9 +152,14 @@ void send_dmx_frame(u8 command)
     data_dmx[2] = command;
     if (fd_stm32_uart3 < 0)
         return;
-    // A full link loses this frame; the next one follows 40 ms later.
+    // The panel takes the frame from its start bytes on: the rest of a frame the link took only in
+    // part goes before anything else, or the panel would read the next frame's first bytes as
+    // channels of the cut one. While that rest waits, a full link loses this frame; the next one
+    // follows 40 ms later.
+    if (!unsent_dmx.sendTo(fd_stm32_uart3))
+        return;
     const ssize_t written = write(fd_stm32_uart3, data_dmx, sizeof data_dmx);
-    Q_UNUSED(written)
+    unsent_dmx.keep(fd_stm32_uart3, data_dmx, sizeof data_dmx, written);
 }
 
 void write_dmx_frame()

@@ -4,6 +4,7 @@
 // offsets and the position slider, the end of the show with its rest values, and the time texts.
 
 #include "bytesread.h"
+#include "panellinks.h"
 #include "showfixture.h"
 #include "show/showplayer.h"
 #include "show/showtime.h"
@@ -750,7 +751,50 @@ private slots:
         auto_fire_init_dmx_data();
         QCOMPARE(int(data_dmx[2 + safeChannel]), expected);
     }
+
+    // The panel reads the DMX link late, after more frames than the link holds have left: every
+    // frame it reads is whole, and carries the show's values on its channels (1-6), the global
+    // safe channel's on channel 10 and 0 on every other channel (and 0 on all before the show's
+    // first step puts the channels at rest).
+    void dmxFramesLeaveWholeWhenThePanelReadsLate()
+    {
+        PanelSimulator panel;
+        QVERIFY(attach_panel(panel));
+        global_safe_channel = 10;
+        global_safe_channel_value = 77;
+        loadDemo();
+        f.window->on_pushButton_auto_play_clicked();
+        // The first value a frame the panel read carries that the show and the settings do not
+        // set; the frames read are counted into frames.
+        const auto strayValue = [&panel](int &frames) {
+            panel.readDmxLink();
+            frames = int(panel.dmxFrames().size());
+            for (const ReceivedDmxFrame &frame : panel.dmxFrames()) {
+                for (int channel = 1; channel <= 512; ++channel) {
+                    const int value = quint8(frame.bytes.at(2 + channel));
+                    const bool set = value == 0 || (channel == 10 && value == 77)
+                                     || (channel <= kRest.size() && (value == kRest.at(channel - 1) || value == kCue.at(channel - 1)));
+                    if (!set)
+                        return QStringLiteral("frame of %1 ms, channel %2: %3").arg(frame.timeMs).arg(channel).arg(value);
+                }
+            }
+            panel.clearDmxFrames();
+            return QString();
+        };
+        int frames = 0;
+        f.run(4 * 60);   // 60 frames of 515 bytes, more than the link holds
+        QString stray = strayValue(frames);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
+        QVERIFY(frames > 20);
+        f.run(4 * 10);
+        stray = strayValue(frames);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray));
+        QVERIFY(frames > 5);
+        detach_panel();
+        global_safe_channel = 0;
+    }
 };
+
 
 QTEST_MAIN(TestShowPlayer)
 #include "tst_show_player.moc"
