@@ -26,6 +26,7 @@
 #include "sim/timecode_run.h"
 
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr u16 kArms = ControllerRig::kPyroArm | ControllerRig::kDmxArm;
 constexpr int kSlotMs = ControllerRig::kSlotMs;
 constexpr int kJumpMs = 159;          // a step of the code beyond this is a jump
 constexpr int kEarlyAllowanceMs = 5;
+constexpr int kMissedAfterMs = 1000;  // a fire reached later than this is named missed
+constexpr int kCatchUpMs = 150;       // what the passes of a catch-up add to how late it is reached
 constexpr int kLossTicks = 3;         // 40 ms steps without time code that make a loss
 constexpr int kModules = (e2e::kTrainFires + 15) / 16;
 
@@ -150,7 +153,7 @@ private:
         bool pastTheEnd = false;   // the code's frames keep coming after the show ended
     };
     void play(const Play &what);
-    void judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter);
+    void judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter, int slackFrames = 0);
     void judgeClock(bool steady);
     int syncsWhilePlaying() const;
     bool beamSent() const;
@@ -165,6 +168,7 @@ private:
     QVector<qint64> passMs;
     QVector<int> clockAfter;
     QVector<QPair<qint64, int>> codeRead;
+    QVector<int> codeSinceAbsent;   // for each frame read: the frames with time code sent before it since one without
     int linesWhilePlaying = 0;
     bool runsOnWhenLost = true;   // not timecode_stop_firing_stop
 };
@@ -187,6 +191,7 @@ void TestTimeCodeEndToEnd::init()
     passMs.clear();
     clockAfter.clear();
     codeRead.clear();
+    codeSinceAbsent.clear();
     linesWhilePlaying = 0;
     runsOnWhenLost = true;
 }
@@ -221,6 +226,7 @@ void TestTimeCodeEndToEnd::play(const Play &what)
     const QVector<Frame> frames = frames_of(what.midi, what.rate, what.pieces, startMs * 1000);
     int sent = 0;
     QVector<qint64> waiting;   // time code of the frames on the link no pass has read yet
+    int sinceAbsent = 0;
     bool played = false;
     const qint64 endMs = startMs + (frames.isEmpty() ? 0 : frames.last().dueUs / 1000 - startMs) + 500;
     const auto done = [&] {
@@ -231,8 +237,12 @@ void TestTimeCodeEndToEnd::play(const Play &what)
         for (; sent < frames.size() && frames.at(sent).dueUs <= at * 1000; ++sent) {
             const Frame &frame = frames.at(sent);
             rig.queueStatus(kArms, frame.fields);
-            if (frame.timeCode)
+            if (frame.timeCode) {
                 waiting << frame.codeUs;
+                codeSinceAbsent << sinceAbsent++;
+            } else {
+                sinceAbsent = 0;
+            }
         }
         const bool stalled = std::any_of(what.stalls.begin(), what.stalls.end(), [&](const Stall &stall) {
             return at - startMs >= stall.first && at - startMs < stall.first + stall.second;
@@ -258,15 +268,27 @@ void TestTimeCodeEndToEnd::play(const Play &what)
 }
 
 // Every designed fire but those the code jumped over is heard once (a command goes out twice on
-// both radios: four times), in their order, and no other. Each fire the code's frames passed in a
-// step of less than a jump leaves no earlier than the pass that read the first frame carrying its
-// time, and within passesAfter passes after it, two more for each fire that left between (the
-// passes that step the show send none). Each fire the show passed while the code was lost leaves
-// no earlier than the board time at which the show, run on from the arrival of the code's last
-// time, reached it, and within passesAfter passes after that or after the loss was told, two more
-// for each fire that left between.
-void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter)
+// both radios: four times), in the order the code reached them, or named missed in the log, and no
+// other. Each fire the code's frames passed in a step of less than a jump leaves no earlier than
+// the pass that read the first frame carrying its time, and within passesAfter passes after it
+// (after the next frame's, for a fire carried by one of the first slackFrames frames since the
+// code appeared), two more for each fire that
+// left between (the passes that step the show send none); it is named missed, and not heard, when
+// the newest frame that pass read lay more than a second beyond it, and may be once that frame
+// lay within the catch-up's few passes of a second beyond it. Each fire the show passed while the
+// code was lost leaves no earlier than the board time at which the show, run on from the arrival of
+// the code's last time, reached it, and within passesAfter passes after that or after the loss
+// was told, two more for each fire that left between.
+void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter,
+                                      int slackFrames)
 {
+    QSet<QPair<int, int>> missed;   // by address
+    const QRegularExpression missedLine("^fire missed: cue \\S+, module ([0-9A-F]{2}), channel (\\d+), (\\d+) ms late$");
+    for (const QString &line : logged_lines()) {
+        const QRegularExpressionMatch match = missedLine.match(line);
+        if (match.hasMatch())
+            missed << qMakePair(match.captured(1).toInt(nullptr, 16), match.captured(2).toInt());
+    }
     QMap<QPair<int, int>, QVector<qint64>> heard;   // by address
     for (int module = 0; module < kModules; ++module) {
         for (const ModuleFire &fire : rig.board.board->air().module(quint8(module))->fires())
@@ -281,52 +303,82 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
             ++pass;
         return pass;
     };
-    qint64 previous = -1;
+    QVector<QPair<int, qint64>> leftAfter;   // each fire heard: the frame that reached it, when it left
     for (int i = 0; i < designed.size(); ++i) {
         const e2e::Fire fire = designed.at(i);
         const bool jumped = std::any_of(skipped.begin(), skipped.end(), [&fire](const QPair<int, int> &range) {
             return fire.timeMs >= range.first && fire.timeMs < range.second;
         });
         const QVector<qint64> times = heard.take(qMakePair(fire.module, fire.channel));
+        const bool named = missed.contains(qMakePair(fire.module, fire.channel));
         QString what = QStringLiteral("fire %1 of %2 ms").arg(i).arg(fire.timeMs);
-        QVERIFY2(times.size() == (jumped ? 0 : 4), qPrintable(what + QStringLiteral(" heard %1 times").arg(times.size())));
+        QVERIFY2(!(jumped && named), qPrintable(what + QStringLiteral(" jumped over and named missed")));
+        QVERIFY2(times.size() == (jumped || named ? 0 : 4), qPrintable(what + QStringLiteral(" heard %1 times").arg(times.size())));
         if (jumped)
             continue;
-        const qint64 first = *std::min_element(times.begin(), times.end());
-        what += QStringLiteral(" first heard at board %1 ms").arg(first);
-        QVERIFY2(first > previous, qPrintable(what));
-        previous = first;
+        const qint64 first = named ? -1 : *std::min_element(times.begin(), times.end());
+        if (!named)
+            what += QStringLiteral(" first heard at board %1 ms").arg(first);
 
-        // The frame that brought the show to the fire: the first carrying its time, unless the
-        // show ran on to it before, from an earlier frame after which the code was lost.
+        // The frame that brought the show to the fire: the first carrying its time in a step of
+        // less than a jump from the frame before, unless the show ran on to it before, from an
+        // earlier frame after which the code was lost; a fire only jumped onto has no such frame.
         const qint64 timeUs = qint64(fire.timeMs) * 1000;
         int j = 0;
+        int landing = -1;   // the first frame past its time after a jump
         qint64 runOnMs = -1;
-        for (; j < codeRead.size() && codeRead.at(j).first < timeUs; ++j) {
+        for (; j < codeRead.size(); ++j) {
+            const qint64 code = codeRead.at(j).first;
+            if (code >= timeUs) {
+                if (j == 0 || (codeRead.at(j - 1).first < timeUs && code - codeRead.at(j - 1).first <= kJumpMs * 1000))
+                    break;
+                if (landing < 0)
+                    landing = j;
+                continue;
+            }
             const int read = codeRead.at(j).second;
             const int nextRead = j + 1 < codeRead.size() ? codeRead.at(j + 1).second : passMs.size();
-            const qint64 reachMs = passMs.at(read) + (timeUs - codeRead.at(j).first) / 1000;
+            const qint64 reachMs = passMs.at(read) + (timeUs - code) / 1000;
             if (runsOnWhenLost && nextRead - read > kLossTicks * kSlotMs / 10
                 && (nextRead == passMs.size() || reachMs < passMs.at(nextRead))) {
                 runOnMs = reachMs;
                 break;
             }
         }
-        if (runOnMs < 0 && j == 0)
+        if (!named)
+            leftAfter << qMakePair(j < codeRead.size() ? j : landing, first);
+        if (runOnMs < 0 && j == 0) {
+            QVERIFY2(!named, qPrintable(what + QStringLiteral(" named missed")));
             continue;   // the code started on it
+        }
         int from = 0;
         qint64 notBeforeMs = 0;
         if (runOnMs >= 0) {
+            QVERIFY2(!named, qPrintable(what + QStringLiteral(" named missed")));
             notBeforeMs = runOnMs;
             from = passAt(std::max(runOnMs, passMs.at(codeRead.at(j).second) + kLossTicks * kSlotMs));
             what += QStringLiteral(", the code lost after its time %1 us read at %2 ms")
                         .arg(codeRead.at(j).first).arg(passMs.at(codeRead.at(j).second));
-        } else if (j == codeRead.size() || codeRead.at(j).first - codeRead.at(j - 1).first > kJumpMs * 1000) {
+        } else if (j == codeRead.size()) {
+            QVERIFY2(!named, qPrintable(what + QStringLiteral(" named missed")));
+            QVERIFY2(landing >= 0, qPrintable(what + QStringLiteral(" never reached")));
             continue;   // jumped onto, or passed while the show paused without the code
         } else {
             from = codeRead.at(j).second;
             notBeforeMs = passMs.at(from);
             what += QStringLiteral(", its time read in the pass at %1 ms").arg(notBeforeMs);
+            qint64 newestUs = 0;
+            for (const auto &read : qAsConst(codeRead)) {
+                if (read.second == from)
+                    newestUs = std::max(newestUs, read.first);
+            }
+            const qint64 lateMs = (newestUs - timeUs) / 1000;
+            what += QStringLiteral(" with the code at %1 ms").arg(newestUs / 1000);
+            QVERIFY2(named == (lateMs > kMissedAfterMs) || (named && lateMs > kMissedAfterMs - kCatchUpMs), qPrintable(what));
+            if (named)
+                continue;
+            if (codeSinceAbsent.at(j) < slackFrames && j + 1 < codeRead.size())
+                from = codeRead.at(j + 1).second;
         }
         const int leftBetween = int(std::count_if(firsts.begin(), firsts.end(), [&](qint64 other) {
             return other > passMs.at(from) && other < first;
@@ -338,6 +390,14 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
     }
     QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 addresses fired that the show does not fire").arg(heard.size())));
     QCOMPARE(rig.board.board->air().cutPackets(), 0);
+    // The fires left in the order the code reached them.
+    std::stable_sort(leftAfter.begin(), leftAfter.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int k = 1; k < leftAfter.size(); ++k) {
+        QVERIFY2(leftAfter.at(k).second > leftAfter.at(k - 1).second,
+                 qPrintable(QStringLiteral("a fire reached by frame %1 left at %2 ms, before one reached by frame %3 at %4 ms")
+                                .arg(leftAfter.at(k).first).arg(leftAfter.at(k).second)
+                                .arg(leftAfter.at(k - 1).first).arg(leftAfter.at(k - 1).second)));
+    }
 }
 
 // After each pass that read time code, the show clock is no later than the furthest time the code
@@ -427,7 +487,9 @@ void TestTimeCodeEndToEnd::startsColdAtEachRateOnEachPageSetting()
     play({"cold_start", midi, rate, {{0, 1.0, 1200}}, {}, pageRate});
     if (QTest::currentTestFailed())
         return;
-    judgeFires(cold_start_fires(), {}, 4);
+    // While LTC's spacing has not told its rate yet (its first six frames), it is read at 30
+    // frames a second, never ahead of the code: a fire may leave a frame later.
+    judgeFires(cold_start_fires(), {}, 4, midi ? 0 : 6);
     judgeClock(false);
     QCOMPARE(syncsWhilePlaying(), 1);   // the start
 
@@ -484,8 +546,14 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
         << "train" << true << 1 << steady << three << false << Skipped{} << 0;
     QTest::newRow("LTC 30 fps, three 300 ms stalls of the board")
         << "train" << false << 30 << steady << three << false << Skipped{} << 0;
-    QTest::newRow("MIDI 25 fps, a 6 s stall: the frames that waited take two passes to read")
+    QTest::newRow("MIDI 25 fps, a 6 s stall: the fires of its first 5 s are named missed, the rest leave")
         << "train" << true << 1 << steady << Stalls{{1000, 6000}} << false << Skipped{} << 0;
+    QTest::newRow("LTC 30 fps, a 2 s stall: the fires of its first second are named missed, the rest leave")
+        << "train" << false << 30 << steady << Stalls{{1500, 2000}} << false << Skipped{} << 0;
+    QTest::newRow("MIDI 25 fps, a pass of 200 ms and one of 400 ms: no jump, every fire leaves")
+        << "train" << true << 1 << steady << Stalls{{1500, 200}, {3500, 400}} << false << Skipped{} << 0;
+    QTest::newRow("LTC 25 fps, a pass of 200 ms and one of 400 ms: no jump, every fire leaves")
+        << "train" << false << 25 << steady << Stalls{{1500, 200}, {3500, 400}} << false << Skipped{} << 0;
     QTest::newRow("MIDI 30 fps, late passes") << "train" << true << 3 << steady << late_passes() << false << Skipped{} << 0;
     QTest::newRow("LTC 25 fps, late passes") << "train" << false << 25 << steady << late_passes() << false << Skipped{} << 0;
     QTest::newRow("LTC 30 fps at 1.25 times its speed, then 0.8 times")
@@ -527,6 +595,15 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
     QTest::newRow("LTC 25 fps, 2 s at half speed, then 1.5 s back: each fire once")
         << "train" << false << 25 << Pieces{{0, 1.0, 2000}, {-1, 0.5, 2000}, {1500, 1.0, 6500}} << Stalls{} << false
         << Skipped{} << 1;
+    // At half speed the frames come 80 ms apart: the code is never lost, nor does the show run on
+    // ahead of it while the frame it jumped to waits for the next to confirm it. From 1 960 ms
+    // ahead to 4 680 ms (a gap between two fires) and on to 5 440 ms, back to 2 400 ms and on to
+    // the end: the fires from 2 440 to 4 600 ms the first jump passed over leave when reached,
+    // those from 4 720 to 5 440 ms not twice, those from 2 080 to 2 320 ms were never reached.
+    QTest::newRow("LTC 25 fps at half speed, ahead and back: passed-over fires leave when reached, each once")
+        << "train" << false << 25
+        << Pieces{{0, 1.0, 1200}, {-1, 0.5, 1600}, {4680, 0.5, 1600}, {2400, 0.5, 1600}, {-1, 1.0, 4500}} << Stalls{}
+        << false << Skipped{{1961, 2400}} << 2;
     // A minute at 0.999 times its speed leaves the code 60 ms behind the board: a jump 200 ms from
     // the show's position is only 140 ms beyond how far the code led the board at its start.
     QTest::newRow("MIDI 25 fps, a minute at 0.999 times its speed, then 200 ms ahead")
@@ -555,8 +632,8 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls()
         return;
     QCOMPARE(timecode_stop_firing_stop, pauses);
     // Passes after a stall may step the show on the frames that waited as well as on the 40 ms
-    // grid: two passes more.
-    judgeFires(train(show == "minute_train" ? e2e::kMinuteTrainFirstMs : e2e::kTrainFirstMs), skipped, 4);
+    // grid: two passes more. LTC that comes back after a loss tells its rate anew.
+    judgeFires(train(show == "minute_train" ? e2e::kMinuteTrainFirstMs : e2e::kTrainFirstMs), skipped, 4, midi ? 0 : 6);
     judgeClock(false);
     QCOMPARE(syncsWhilePlaying(), 1 + syncs);
     if (pauses)

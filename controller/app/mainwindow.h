@@ -254,6 +254,9 @@ public:
     // Time code (mainwindow_timecode.cpp)
     /** Reads the LTC and MIDI time code fields of a status frame (page 5, no emergency stop). */
     void time_code_process(const u8 *frame);
+    /** The show takes the newest time code the frames read since the last call gave: one reading
+     *  of the code, however many frames came. */
+    void take_time_code_reading();
 
     // Manual fire page and its runs (mainwindow_manualfire.cpp, mainwindow_manualfire_run.cpp)
     /** Writes the shown scene to its file; nothing while no scene is open. */
@@ -611,7 +614,6 @@ private:
     void midi_frame_process(const u8 *frame);
     /** The time code, running from fromMs on, starts the show there. */
     void start_show_by_time_code(const char *source, int fromMs);
-    bool fires_wait_for_time_code() const;
 
     template <typename T>
     T *named(const char *name) const { return findChild<T *>(QLatin1String(name)); }
@@ -639,12 +641,16 @@ private:
     void show_cue_state(int row, const QColor &background);
     bool slot_due_between_ticks() const;
     void play_show_step();
+    int show_time_now() const;
     int play_due_slots(int t, int lastDue);
+    /** The log and the status line name the fires of slots the show reached too late to send. */
+    void report_missed_fires(const QVector<MissedFire> &missed);
     void pass_end_of_show(int t);
     void advance_cue_states(int t);
     void redraw_group_page_states();
     void follow_external_time(bool tick);
-    void sync_to_external_time(int ms, bool start);
+    void sync_to_external_time(int ms);
+    void place_cue_states_at(int t);
     void reposition_show(int t, bool restart);
     void choose_time_source(int mode);
     void step_time_offset(int step);
@@ -933,6 +939,18 @@ private:
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     LtcRate ltc_rate;             // the rate LTC tells by its frames
     int ltc_chosen_rate = 25;     // the rate chosen on the page, for LTC that cannot tell its own
+    /** The newest frame of time code read in this pass, for the show once the pass has read all,
+     *  and where the code's run through the frames of the pass began: a show the code starts
+     *  plays from there. */
+    struct CodeReading
+    {
+        enum Source { None, Midi, Ltc } source = None;
+        LTC ltc;          // LTC: the frame, and the one the frames' run in sequence began from
+        LTC ltcFrom;
+        int ms = 0;       // MIDI: its time, and the time the frames' run began at
+        int fromMs = 0;
+    };
+    CodeReading code_reading;
     bool painting_position_bar = false;
     const char *play_state = QT_TR_NOOP("Stop");   // the source text the Play/Stop box shows
     const char *project_list_title = QT_TR_NOOP("Autofire_proj");   // the source text of the project list's header

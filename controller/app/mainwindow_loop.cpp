@@ -48,8 +48,9 @@ void MainWindow::timer_out0()
     // 5
     read_dmx_link();
 
-    // 6
+    // 6: the time code of the frames read is one reading, the newest frame's.
     read_panel_link([this](const u8 *frame) { handle_panel_frame(frame); });
+    take_time_code_reading();
 
     // 7
     if ((current_page() == PageSuperDmx || current_page() == PageDeviceGrid || superdmx_page_on) && !Emergency_stop)

@@ -12,6 +12,8 @@ namespace {
 constexpr int kPanelFrameBytes = 16;
 constexpr int kReplyBytes = 3;
 constexpr quint8 kReplyStart = 0xA3;
+// A pass reads the panel link at most this many times over: some 30 s of a stalled board's frames.
+constexpr int kMostLinkReadsAPass = 16;
 
 PolledDevices *polled = nullptr;
 
@@ -207,9 +209,10 @@ void read_dmx_link()
 
 void read_panel_link(const std::function<void(const u8 *)> &handle)
 {
-    if (read_link(fd_stm32_uart2, data_from_uart2, &rev2_len) <= 0)
-        return;
-    scan_panel_frames(data_from_uart2, &rev2_len, handle);
+    // Every frame that waits is read in the pass, also more than the buffer holds after a stall:
+    // the newest of them tells the panel's state now.
+    for (int round = 0; round < kMostLinkReadsAPass && read_link(fd_stm32_uart2, data_from_uart2, &rev2_len) > 0; ++round)
+        scan_panel_frames(data_from_uart2, &rev2_len, handle);
 }
 
 bool take_power_reading(const u8 *frame)

@@ -6,8 +6,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
-
 namespace {
 constexpr quint8 kFire = 0x04;
 constexpr quint8 kChannelReply = 0x17, kBatteryReply = 0x1A;
@@ -59,13 +57,6 @@ void release_held_fires(int slot)
 {
     while (!fires_held.isEmpty() && fires_held.first().slot <= slot)
         fire_queue.append(fires_held.takeFirst());
-}
-
-bool fire_is_held(const fire_data &fire)
-{
-    return std::any_of(fires_held.cbegin(), fires_held.cend(), [&fire](const fire_data &held) {
-        return held.slot == fire.slot && held.addr == fire.addr && held.channel == fire.channel;
-    });
 }
 
 int held_fire_count()

@@ -28,8 +28,6 @@ void hold_fire_queue(const char *reason);
 /** Moves the held commands of slots up to slot, in their order, to the end of fire_queue; those
  *  of later slots and those behind them stay held. */
 void release_held_fires(int slot);
-/** Whether a command of fire's slot, module and channel is held. */
-bool fire_is_held(const fire_data &fire);
 /** How many fire commands are held. */
 int held_fire_count();
 

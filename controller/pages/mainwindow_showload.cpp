@@ -149,7 +149,7 @@ void MainWindow::unload_show()
 // No show stays loaded: neither the previous one nor one that cannot be played.
 void MainWindow::unload_show_download_file()
 {
-    take_show_slots(nullptr, nullptr);
+    take_show_slots(nullptr, nullptr, nullptr);
     dot_forget_show();
     rewind_show_buffers();
     std::fill(std::begin(fire_dev_ch_used), std::end(fire_dev_ch_used), u16(0));
@@ -216,7 +216,7 @@ bool MainWindow::take_show_download_file(ShowRead &read)
     }
     dot_take_header(read.header);
     std::copy(read.rest, read.rest + dot_dmx_col, dot_data_s);
-    take_show_slots(std::move(read.slot_file), std::move(read.first_block));
+    take_show_slots(std::move(read.slot_file), std::move(read.first_block), std::move(read.fire_rises));
     std::copy(std::begin(read.fire_map), std::end(read.fire_map), fire_dev_ch_used);
     std::copy(std::begin(read.have), std::end(read.have), have);
     ui->label_auto_slider->update();
@@ -239,6 +239,7 @@ bool MainWindow::take_show_cue_list(ShowRead &read)
 {
     if (read.cues_read) {
         autofire_cue_list = std::move(read.cues);
+        take_show_cue_fires(std::move(read.cue_fires));
         queue_first_group();
         show_cue_window();
         write_info(QString(), 0xFFFFFF, 5);
@@ -253,6 +254,7 @@ bool MainWindow::take_show_cue_list(ShowRead &read)
 void MainWindow::empty_show_cue_list()
 {
     autofire_cue_list.clear();
+    take_show_cue_fires(nullptr);
     queue_first_group();
     show_cue_window();
 }

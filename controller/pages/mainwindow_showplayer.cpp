@@ -83,8 +83,7 @@ void MainWindow::play_show_step()
 
     const int due = t / dot_ratio;
     const int played = play_due_slots(t, qMin(due, dot_row - 1));
-    if (!fires_wait_for_time_code())
-        release_reached_fires();
+    release_reached_fires();
     if (played == 0 && due >= dot_row && time.nextSlot() >= dot_row)
         pass_end_of_show(t);
 }
@@ -100,18 +99,61 @@ bool MainWindow::slot_due_between_ticks() const
     return clock >= 0 && clock + time_offset >= time.nextSlot() * dot_ratio && slot_held(time.nextSlot());
 }
 
+// The show time now by what the show follows: the internal clock, or the board clock running on
+// without code, or the time code by its last reading and the board time since it arrived.
+int MainWindow::show_time_now() const
+{
+    const ShowTime &time = show_time();
+    const bool byCode = auto_fire_mode != 1 && time.internalClockNow() < 0;
+    return qMax(time.clock(), byCode ? time.externalNow() : -1) + time_offset;
+}
+
 int MainWindow::play_due_slots(int t, int lastDue)
 {
+    const int now = show_time_now();
+    QVector<MissedFire> missed;
+    // Slots come due more than a second ago are passed whole, their blocks unread: the show
+    // catches up with the slots whose fires may still leave.
+    const int inTime = now > ShowTime::kMissedAfterMs ? (now - ShowTime::kMissedAfterMs + dot_ratio - 1) / dot_ratio : 0;
+    if (show_time().nextSlot() < qMin(inTime, lastDue + 1)) {
+        const int to = qMin(inTime, lastDue + 1);
+        miss_slots_before(to, now, missed);
+        place_cue_states_at(qMin(t, to * dot_ratio));
+    }
     int played = 0;
     for (int slot = show_time().nextSlot(); slot <= lastDue && played < kCatchUpSlotsPerTick && slot_arrived(slot);
          slot = show_time().nextSlot(), ++played) {
         current_nnn = slot / 16;
         if (!autofire_cue_list.isEmpty())
             advance_cue_states(qMin(t, (slot + 1) * dot_ratio - 1));
-        play_slot_output(slot);
+        play_slot_output(slot, now - slot * dot_ratio, missed);
         load_next_block(slot);
     }
+    if (!missed.isEmpty())
+        report_missed_fires(missed);
     return played;
+}
+
+void MainWindow::report_missed_fires(const QVector<MissedFire> &missed)
+{
+    const auto cue_text = [](int row) { return row >= 0 ? QString::number(row + 1) : QStringLiteral("?"); };
+    for (const MissedFire &fire : missed) {
+        qWarning().noquote() << QStringLiteral("fire missed: cue %1, module %2, channel %3, %4 ms late")
+                                    .arg(cue_text(fire.cue), module_address_text(fire.module))
+                                    .arg(fire.channel)
+                                    .arg(fire.lateMs);
+    }
+    const MissedFire &first = missed.first();
+    const QString text = missed.size() == 1 ? tr("Missed: cue %1, module %2, channel %3, %4 ms late")
+                                                  .arg(cue_text(first.cue), module_address_text(first.module))
+                                                  .arg(first.channel)
+                                                  .arg(first.lateMs)
+                                            : tr("Missed %1 fires: cue %2, module %3, channel %4, %5 ms late, ...")
+                                                  .arg(missed.size())
+                                                  .arg(cue_text(first.cue), module_address_text(first.module))
+                                                  .arg(first.channel)
+                                                  .arg(first.lateMs);
+    write_info(text, 0xFF0000, 5);
 }
 
 void MainWindow::pass_end_of_show(int t)
@@ -173,15 +215,17 @@ void MainWindow::advance_cue_states(int t)
     }
 }
 
-// Under time code the show clock follows the time code's times as they arrive (ShowTime judges each
-// against the show's position): it never runs ahead of the code, and a code a little behind it
-// (less than the sync limit) is waited for rather than followed back over slots already played.
-// Where the code ran on while the board stalled, or went slower or faster, the clock follows it and
-// the slots in between play in order; a code that leaves the show's position beyond the limit,
-// ahead or behind, jumped: the show synchronises to it by the jump rule, and going back its slots
-// already played fire nothing again. A third 40 ms tick in a row without fresh time code is a
-// loss: the show pauses (timecode_stop_firing_stop) or runs on by the board clock from the code's
-// last time, until the code comes back.
+// Under time code the show clock follows the time code's readings (one a pass: the newest frame
+// read) up to the furthest time the code has reached since it last jumped: it never runs ahead of
+// the code, and a code a little behind it (less than the sync limit) is waited for rather than
+// followed back over slots already played. Where the controller fell behind a code that ran on
+// (late passes, a stall) or the code goes slower or faster, the slots in between play in order,
+// each one's fires left unsent and named missed once the show reaches it more than a second late.
+// A reading that breaks from what the one before and the board time since predict, ahead or back,
+// is a jump: the show synchronises to it and no cue it passes over leaves, nor is it used up. A
+// third 40 ms tick in a row without fresh time code is a loss: the show pauses
+// (timecode_stop_firing_stop) or runs on by the board clock from where the code's last reading
+// arrived, until the code comes back.
 void MainWindow::follow_external_time(bool tick)
 {
     ShowTime &time = show_time();
@@ -215,28 +259,33 @@ void MainWindow::follow_external_time(bool tick)
 
     const int start = time.takeExternalStart();
     if (start >= 0)
-        sync_to_external_time(start, true);
+        sync_to_external_time(start);
     const int jump = time.takeExternalJump();
     if (jump >= 0)
-        sync_to_external_time(jump, false);
+        sync_to_external_time(jump);
     time.followExternal();
 }
 
-// The show repositioned to the time code's time ms: its slot plays next. Going back, the slots
-// already played queue their fires no more; after a jump the slot fires by the jump rule, while a
-// start fires only what begins in it (a fire held across its position began before the code).
-void MainWindow::sync_to_external_time(int ms, bool start)
+// The show repositioned to the time code's time ms, at a start or a jump: its slot plays next and
+// fires only what begins in it. A fire lit across the landing began before the code got there:
+// passed over, it stays unused for play that reaches its slot later (a jump back before it); one
+// that left already leaves no more in this run, however often the code goes back over it.
+void MainWindow::sync_to_external_time(int ms)
 {
     ShowTime &time = show_time();
     qDebug() << "sync" << ms << time.clock();
-    if (ms < time.clock())
-        time.holdFiresThrough(time.lastPlayedSlot());
     time.syncToExternal(ms);
     const int t = ms + time_offset;
     ui->label_time_cur->setText(time_process_ms(qMax(0, t)));
     load_block_for_slot(qMax(0, t) / dot_ratio);
-    if (start)
-        fire_only_rising_at(time.nextSlot());
+    fire_only_rising_at(time.nextSlot());
+    place_cue_states_at(t);
+}
+
+// The cue states after a move of the show to t: rows before it Done, the group at or after it
+// Queued, its page redrawn when the Queued group moved to another.
+void MainWindow::place_cue_states_at(int t)
+{
     queue_group_at(t, false);
     const int groupPage = queued_page();
     if (groupPage != p_expect_page) {

@@ -1,8 +1,9 @@
 // LTC and MIDI time code from the panel's status frames on the autofire page: the two time
 // displays, the frame rate, the stop of a MIDI clock, the external time for the show player and
-// the start of the show when the time code starts running. MIDI frames carry their rate; LTC tells
-// its own by its frames (LtcRate): until it has, LTC is read at the highest rate it still allows,
-// never ahead of itself, and the show's fires wait while that reading may lag a slot or more.
+// the start of the show when the time code starts running. The frames one pass reads are one
+// reading of the code: the newest stands. MIDI frames carry their rate; LTC tells its own by its
+// frames (LtcRate): until it has, LTC is read at the highest rate it still allows, the earliest
+// time its frame can stand for, so that no cue leaves before the code has reached it.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -16,6 +17,8 @@
 
 #include <QDebug>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -84,23 +87,22 @@ void MainWindow::ltc_frame_process(const u8 *frame)
         select_frame_rate_button(told);
     }
 
-    if (auto_fire_mode == 3 && dot_row > 0 && arrival == LtcRate::Arrival::New) {
+    if (auto_fire_mode != 3 || dot_row <= 0)
+        return;
+    if (arrival == LtcRate::Arrival::New) {
+        // The code ran from the frame before, in sequence, or from where the frames this pass read
+        // began to run in sequence.
         time_ltc.fresh = true;
-        const int reading = ltc_rate.readingRate();
-        show_time().takeExternal(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading),
-                                 ltc_rate.readingLagMs(time_ltc.frame));
-        // The code ran from the frame before, in sequence.
-        start_show_by_time_code("Ltc_start",
-                                external_time_ms(previous.hour, previous.minute, previous.second, previous.frame, reading));
+        const LTC from = code_reading.source == CodeReading::Ltc ? code_reading.ltcFrom : previous;
+        code_reading = CodeReading{CodeReading::Ltc, time_ltc, from, 0, 0};
+    } else if (arrival == LtcRate::Arrival::Jump) {
+        // The code goes on, from where its next frame in sequence will confirm: it is not lost, and
+        // the show waits where the code last led it rather than running on by the board clock.
+        time_ltc.stale_ticks = 0;
+        code_reading = CodeReading{};
+        if (play_video_flag == 2)
+            show_time().stopInternalClock();
     }
-}
-
-// Fires wait while the LTC the show follows may lag its reading by a slot or more, unless it is
-// read at the rate chosen on the page; without LTC the show runs on by the board clock.
-bool MainWindow::fires_wait_for_time_code() const
-{
-    return auto_fire_mode == 3 && time_ltc.present && ltc_rate.readingRate() != ltc_chosen_rate
-           && ltc_rate.readingLagMs(time_ltc.frame) >= dotformat::SLOT_MS;
 }
 
 void MainWindow::midi_frame_process(const u8 *frame)
@@ -128,12 +130,33 @@ void MainWindow::midi_frame_process(const u8 *frame)
         time_midi.fresh = true;
     }
 
-    // The frames carry their rate: the time is known from the first.
+    // The frames carry their rate: the time is known from the first. The code ran from the first
+    // frame this pass read, unless it went back or jumped since.
     if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
         const int ms = external_time_ms(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame, rate);
-        show_time().takeExternal(ms);
-        start_show_by_time_code("Midi_start", ms);
+        const bool runs = code_reading.source == CodeReading::Midi && ms >= code_reading.ms
+                          && ms - code_reading.ms <= ShowTime::kSyncLimitMs;
+        code_reading = CodeReading{CodeReading::Midi, {}, {}, ms, runs ? code_reading.fromMs : ms};
     }
+}
+
+void MainWindow::take_time_code_reading()
+{
+    const CodeReading reading = std::exchange(code_reading, CodeReading{});
+    if (reading.source == CodeReading::None || dot_row <= 0)
+        return;
+    if (reading.source == CodeReading::Ltc) {
+        // Read at the rate the frames of the whole pass allow.
+        const int rate = ltc_rate.readingRate();
+        const LTC &code = reading.ltc;
+        const LTC &from = reading.ltcFrom;
+        show_time().takeExternal(external_time_ms(code.hour, code.minute, code.second, code.frame, rate),
+                                 ltc_rate.readingLagMs(code.frame));
+        start_show_by_time_code("Ltc_start", external_time_ms(from.hour, from.minute, from.second, from.frame, rate));
+        return;
+    }
+    show_time().takeExternal(reading.ms);
+    start_show_by_time_code("Midi_start", reading.fromMs);
 }
 
 void MainWindow::start_show_by_time_code(const char *source, int fromMs)

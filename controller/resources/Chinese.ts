@@ -248,6 +248,14 @@ If you don&apos;t want to save, press back again.</source>
         <translation>没有wav文件</translation>
     </message>
     <message>
+        <source>Missed: cue %1, module %2, channel %3, %4 ms late</source>
+        <translation>错过: 第%1条, 模块%2, 通道%3, 晚了%4毫秒</translation>
+    </message>
+    <message>
+        <source>Missed %1 fires: cue %2, module %3, channel %4, %5 ms late, ...</source>
+        <translation>错过%1发: 第%2条, 模块%3, 通道%4, 晚了%5毫秒, ...</translation>
+    </message>
+    <message>
         <source>Only for manual mode</source>
         <translation>仅用于手动模式</translation>
     </message>

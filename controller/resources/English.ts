@@ -248,6 +248,14 @@ If you don&apos;t want to save, press back again.</translation>
         <translation>No wav file</translation>
     </message>
     <message>
+        <source>Missed: cue %1, module %2, channel %3, %4 ms late</source>
+        <translation>Missed: cue %1, module %2, channel %3, %4 ms late</translation>
+    </message>
+    <message>
+        <source>Missed %1 fires: cue %2, module %3, channel %4, %5 ms late, ...</source>
+        <translation>Missed %1 fires: cue %2, module %3, channel %4, %5 ms late, ...</translation>
+    </message>
+    <message>
         <source>Only for manual mode</source>
         <translation>Only for manual mode</translation>
     </message>

@@ -10,15 +10,7 @@ namespace {
 
 constexpr int kHundredthMs = 10;   // the twin writes seconds with two decimals
 
-/** Where one fire of a pyro row begins, and how far from a slot its twin's texts may place it. */
-struct CueFire
-{
-    qint64 ms;
-    qint64 tolerance_ms;
-    int row;
-};
-
-bool operator<(const CueFire &a, const CueFire &b) { return a.ms < b.ms; }
+using CueFire = CueFires::Fire;
 
 // Seconds of the twin as ms, an empty text 0; false for a text that is no time of a show.
 bool seconds_to_ms(const QString &text, qint64 *ms)
@@ -60,11 +52,10 @@ QString address_text(int address)
     return QStringLiteral("%1").arg(address, 3, 16, QLatin1Char('0')).toUpper();
 }
 
-// The fires of the pyro rows by address, each address's in time order; a text that places no
-// fire is told in why.
-QMap<int, QVector<CueFire>> cue_fires(const QList<autofire_cue> &cues, int slot_ms, QString *why)
+} // namespace
+
+CueFires::CueFires(const QList<autofire_cue> &cues, int slot_ms)
 {
-    QMap<int, QVector<CueFire>> fires;
     for (int row = 0; row < cues.size(); ++row) {
         const autofire_cue &cue = cues.at(row);
         const int mode = int(dir_str.indexOf(cue.text[4]));
@@ -73,33 +64,53 @@ QMap<int, QVector<CueFire>> cue_fires(const QList<autofire_cue> &cues, int slot_
         qint64 prefire = 0;
         qint64 step_ms = 0;
         if (!seconds_to_ms(cue.text[7], &prefire) || !seconds_to_ms(cue.text[8], &step_ms)) {
-            *why = QStringLiteral("cue %1: prefire or trigger delay is no time").arg(row + 1);
-            return {};
+            why = QStringLiteral("cue %1: prefire or trigger delay is no time").arg(row + 1);
+            fires.clear();
+            return;
         }
         const QStringList addresses = cue.text[3].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (int i = 0; i < addresses.size(); ++i) {
             bool ok = false;
             const uint address = addresses.at(i).trimmed().toUInt(&ok, 16);
             if (!ok || address > 0xFFF) {
-                *why = QStringLiteral("cue %1: %2 is no firing address").arg(row + 1).arg(addresses.at(i));
-                return {};
+                why = QStringLiteral("cue %1: %2 is no firing address").arg(row + 1).arg(addresses.at(i));
+                fires.clear();
+                return;
             }
             const int step = step_of(mode, i, int(addresses.size()));
-            fires[int(address)].append(CueFire{cue.time - prefire + step * step_ms,
-                                        slot_ms + kHundredthMs * (1 + step), row});
+            const qint64 reach = slot_ms + kHundredthMs * (1 + step);
+            fires[int(address)].append(CueFire{cue.time - prefire + step * step_ms, reach, row});
+            widest = std::max(widest, reach);
         }
     }
     for (QVector<CueFire> &listed : fires)
         std::sort(listed.begin(), listed.end());
-    return fires;
 }
 
-} // namespace
+int CueFires::row_of(int address, qint64 ms) const
+{
+    const auto listed = fires.constFind(address);
+    if (listed == fires.constEnd())
+        return -1;
+    // The fires within reach lie no further from ms than the widest reach of a row.
+    const auto first = std::lower_bound(listed->begin(), listed->end(), CueFire{ms - widest, 0, 0});
+    int row = -1;
+    qint64 nearest = widest;
+    for (auto fire = first; fire != listed->end() && fire->ms < ms + widest; ++fire) {
+        const qint64 off = qAbs(fire->ms - ms);
+        if (off < fire->tolerance_ms && off < nearest) {
+            nearest = off;
+            row = fire->row;
+        }
+    }
+    return row;
+}
 
 void DotFireSpans::clear()
 {
     spans.clear();
     open.clear();
+    rises.clear();
     std::memset(previous, 0, sizeof previous);
 }
 
@@ -114,8 +125,10 @@ void DotFireSpans::take_slot(int slot, const u8 *masks, int bytes)
             if (!(changed & (1u << bit)))
                 continue;
             const int address = k / 2 * 16 + k % 2 * 8 + bit;
-            if (masks[k] & (1u << bit))
+            if (masks[k] & (1u << bit)) {
                 open.insert(address, slot);
+                rises.append(FireRise{slot, address});
+            }
             else
                 spans[address].append(Span{open.take(address), slot});
         }
@@ -130,12 +143,11 @@ void DotFireSpans::finish(int slot_count)
     open.clear();
 }
 
-QString DotFireSpans::difference(const QList<autofire_cue> &cues, int slot_ms) const
+QString DotFireSpans::difference(const CueFires &cues, int slot_ms) const
 {
-    QString why;
-    const QMap<int, QVector<CueFire>> fires = cue_fires(cues, slot_ms, &why);
-    if (!why.isEmpty())
-        return why;
+    if (!cues.unreadable().isEmpty())
+        return cues.unreadable();
+    const QMap<int, QVector<CueFire>> &fires = cues.by_address();
 
     for (auto it = fires.cbegin(); it != fires.cend(); ++it) {
         const QVector<Span> held = spans.value(it.key());

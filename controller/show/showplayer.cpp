@@ -4,9 +4,11 @@
 
 #include "dotformat.h"
 #include "link/radio_messages.h"
+#include "show/dotfirespans.h"
 #include "show/showtime.h"
 
 #include <QDebug>
+#include <QSet>
 
 #include <algorithm>
 #include <bitset>
@@ -26,6 +28,16 @@ std::unique_ptr<const ShowBlock> first_block;     // kept: a rewind never waits 
 int rising_only_from = -1;     // the slot that, when it plays, fires only the bits rising in it
 int slot_waiting = -1;         // the first slot after a move, come due before its block had arrived
 int block_late = -1;           // the block asked ahead that last came after its first slot was due
+std::shared_ptr<const CueFires> cue_fires;   // the loaded show's, to name a missed fire's cue
+std::shared_ptr<const QVector<FireRise>> fire_rises;   // the loaded show's, in slot order
+// The fires that left in this run of the show, by slot and firing address: a cue leaves once, when
+// play reaches its slot, however often a jump back plays that slot again.
+QSet<qint64> fires_left;
+
+qint64 fire_key(int slot, int address)
+{
+    return qint64(slot) * 4096 + address;
+}
 
 u8 (*buffer_of_block(int block))[1024]
 {
@@ -66,6 +78,12 @@ void forget_asked_block()
 const u8 *slot_line(int slot)
 {
     return buffer_of_block(slot / kBlockSlots)[slot % kBlockSlots];
+}
+
+MissedFire missed_fire(int slot, int address, int lateMs)
+{
+    const int cue = cue_fires ? cue_fires->row_of(address, qint64(slot) * dot_ratio) : -1;
+    return MissedFire{cue, address / 16, address % 16, lateMs};
 }
 
 bool show_has_dmx() { return dot_row > 0 && dot_dmx_col > 0; }
@@ -128,16 +146,24 @@ QString time_process_ms(int ms)
     return time_process(ms / 1000) + QStringLiteral(":%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-void take_show_slots(std::shared_ptr<const ShowSlotsFile> file, std::unique_ptr<const ShowBlock> first)
+void take_show_slots(std::shared_ptr<const ShowSlotsFile> file, std::unique_ptr<const ShowBlock> first,
+                     std::shared_ptr<const QVector<FireRise>> rises)
 {
     show_slots = std::move(file);
     first_block = std::move(first);
+    fire_rises = std::move(rises);
     forget_asked_block();
+}
+
+void take_show_cue_fires(std::shared_ptr<const CueFires> fires)
+{
+    cue_fires = std::move(fires);
 }
 
 void rewind_show_buffers()
 {
     std::fill(std::begin(data_fire_last), std::end(data_fire_last), u8(0));
+    fires_left.clear();
     show_time().rewindSlots();
     block_last = -1;
     block_held[0] = block_held[1] = -1;
@@ -186,7 +212,7 @@ bool slot_held(int slot)
     return block_is_held(slot / kBlockSlots);
 }
 
-void play_slot_output(int slot)
+void play_slot_output(int slot, int lateMs, QVector<MissedFire> &missed)
 {
     if (slot == slot_waiting)
         slot_waiting = -1;
@@ -208,20 +234,46 @@ void play_slot_output(int slot)
         }
     }
     const u8 *fire = line + dot_dmx_col;
-    const bool held = show_time().firesHeldAt(slot);
+    const bool late = lateMs > ShowTime::kMissedAfterMs;
     for (int j = 0; j < dot_fire_col; ++j) {
-        const u8 rising = held ? u8(0) : u8(fire[j] & ~data_fire_last[j]);
+        const u8 rising = u8(fire[j] & ~data_fire_last[j]);
         for (int k = 0; k < 8; ++k) {
             if (!(rising & (1u << k)))
                 continue;
-            fire_data_tmp = fire_data{u8(j / 2), u8(k + 8 * (j % 2)), slot};
-            // A slot played again while its held commands wait queues them once.
-            if (!fire_is_held(fire_data_tmp))
-                hold_fire_command(fire_data_tmp);
+            const int module = j / 2, channel = k + 8 * (j % 2);
+            const qint64 key = fire_key(slot, module * 16 + channel);
+            if (fires_left.contains(key))
+                continue;
+            if (late) {
+                missed.append(missed_fire(slot, module * 16 + channel, lateMs));
+                continue;
+            }
+            fires_left.insert(key);
+            fire_data_tmp = fire_data{u8(module), u8(channel), slot};
+            hold_fire_command(fire_data_tmp);
         }
         data_fire_last[j] = fire[j];
     }
     show_time().slotPlayed(slot);
+}
+
+void miss_slots_before(int to, int nowMs, QVector<MissedFire> &missed)
+{
+    const int from = show_time().nextSlot();
+    if (fire_rises) {
+        const auto first = std::lower_bound(fire_rises->begin(), fire_rises->end(), from,
+                                            [](const FireRise &rise, int slot) { return rise.slot < slot; });
+        for (auto rise = first; rise != fire_rises->end() && rise->slot < to; ++rise) {
+            if (!fires_left.contains(fire_key(rise->slot, rise->address)))
+                missed.append(missed_fire(rise->slot, rise->address, nowMs - rise->slot * dot_ratio));
+        }
+    }
+    if (to < dot_row) {
+        load_block_for_slot(to);
+        fire_only_rising_at(to);
+    } else {
+        show_time().moveToSlot(to);
+    }
 }
 
 void fire_only_rising_at(int slot)

@@ -143,11 +143,15 @@ std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::functi
     DotFireSpans fires;
     read->download = read_download_file(name.isEmpty() ? QString() : show_file_path(name, QStringLiteral(".dot2")),
                                         *read, fires, stopped);
+    if (read->download == DownloadRead::Loaded)
+        read->fire_rises = std::make_shared<const QVector<FireRise>>(fires.take_rises());
     read->cues_read = !name.isEmpty()
                       && read_autofire_cue_list(show_file_path(name, QStringLiteral(".csv")), read->cues, many_rows,
                                                 stopped);
+    if (read->cues_read)
+        read->cue_fires = std::make_shared<const CueFires>(read->cues, read->header.marker_ok ? read->header.ratio : dotformat::SLOT_MS);
     if (read->download == DownloadRead::Loaded && read->cues_read) {
-        const QString difference = fires.difference(read->cues, read->header.ratio);
+        const QString difference = fires.difference(*read->cue_fires, read->header.ratio);
         if (!difference.isEmpty()) {
             LogLine().noquote() << "cue list and download file differ:" << difference;
             read->cues_match = false;

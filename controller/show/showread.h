@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class CueFires;
+struct FireRise;
 class QFile;
 
 /** How reading a show's download file ended: loaded, missing, or refused for its start bytes, its
@@ -40,10 +42,12 @@ struct ShowRead
     u8 have[1000] = {};            ///< the position bar's event map
     u8 rest[512] = {};             ///< the DMX rest values
     std::shared_ptr<const ShowSlotsFile> slot_file;   ///< when loaded
+    std::shared_ptr<const QVector<FireRise>> fire_rises;   ///< where each fire begins, in slot order, when loaded
     std::unique_ptr<ShowBlock> first_block;       ///< when loaded
 
     bool cues_read = false;        ///< the CSV twin was read into cues
     QList<autofire_cue> cues;
+    std::shared_ptr<const CueFires> cue_fires;   ///< where the fires of cues begin, when read
     bool cues_match = true;        ///< false: the twin lists other fires than the download file
 };
 

@@ -40,20 +40,28 @@ void ShowTime::rewind()
 
 void ShowTime::takeExternal(int ms, int lagMs)
 {
-    auto_fire_timer_ext = ms;
-    m_arrivalUs = board_clock().nowUs();
-    if (m_runEndedAt >= 0)
-        m_runEndedAt = ms < m_runEndedAt - kSyncLimitMs ? -1 : qMax(m_runEndedAt, ms);
+    const qint64 now = board_clock().nowUs();
     // A reading that may lag the code, now or at the last time, may step by that much more.
     const int limit = kSyncLimitMs + qMax(lagMs, m_lagMs);
+    const bool jumped = m_arrivalUs >= 0 && qAbs(qint64(ms) - (m_readMs + (now - m_arrivalUs) / 1000)) > limit;
+    auto_fire_timer_ext = m_readMs = ms;
+    m_arrivalUs = now;
     m_lagMs = lagMs;
-    const int from = position();
-    if (ms > from + limit || ms < from - limit) {
+    if (m_runEndedAt >= 0)
+        m_runEndedAt = ms < m_runEndedAt - kSyncLimitMs ? -1 : qMax(m_runEndedAt, ms);
+    if (jumped) {
         m_jumpTo = ms;
         m_followTo = ms;
     } else {
         m_followTo = qMax(m_followTo, ms);
     }
+}
+
+int ShowTime::externalNow() const
+{
+    if (m_arrivalUs < 0)
+        return -1;
+    return int(m_readMs + (board_clock().nowUs() - m_arrivalUs) / 1000);
 }
 
 void ShowTime::startOnExternal(int startMs)
@@ -80,14 +88,14 @@ int ShowTime::takeExternalJump()
 void ShowTime::runOnWithoutCode()
 {
     if (!internal.running())
-        internal.startAt(qMax(0, auto_fire_timer_ext), m_arrivalUs);
+        internal.startAt(qMax(0, m_readMs), m_arrivalUs);
     auto_fire_timer = qMax(auto_fire_timer, internal.peek());
     m_followTo = qMax(m_followTo, auto_fire_timer);
 }
 
 void ShowTime::endRunOnCode()
 {
-    m_runEndedAt = qMax(0, auto_fire_timer_ext);
+    m_runEndedAt = qMax(0, m_readMs);
 }
 
 void ShowTime::slotPlayed(int slot)
@@ -96,16 +104,10 @@ void ShowTime::slotPlayed(int slot)
     slot_next = slot + 1;
 }
 
-void ShowTime::holdFiresThrough(int slot)
-{
-    fires_held_through = qMax(fires_held_through, slot);
-}
-
 void ShowTime::rewindSlots()
 {
     slot_last = -1;
     slot_next = 0;
-    fires_held_through = -1;
     m_runEndedAt = -1;
 }
 

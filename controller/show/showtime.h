@@ -53,16 +53,23 @@ public:
     /** The show no longer plays on the internal clock. */
     void stopInternalClock() { internal.stop(); }
 
-    /** A step of the time code beyond this, ahead of the show's position or behind it, is a jump. */
+    /** A break of the time code beyond this, ahead or back, is a jump. */
     static constexpr int kSyncLimitMs = 159;
+    /** A slot the show reaches later than this after its time queues none of its fires. */
+    static constexpr int kMissedAfterMs = 1000;
 
     /** The external time code's time in ms, as the code says it; -1 before any. */
     int external() const { return auto_fire_timer_ext; }
-    /** A new time of the code arrived now: ms, which may lie up to lagMs behind the code's own
-     *  time (a code read before it told its rate). Within the sync limit of the show's position,
-     *  widened by that lag, the show follows the code; beyond it, ahead or behind, the code
-     *  jumped and the show's next step synchronises to it. */
+    /** A reading of the time code now: ms, the time of the newest frame read in this pass, which
+     *  may lie up to lagMs behind the code's own time (a code read before it told its rate). The
+     *  code jumped when ms differs by more than the sync limit (widened by that lag) from what the
+     *  reading before and the board time since it arrived predict; the show's next step then
+     *  synchronises to it. Otherwise the code runs on, and the show follows it up to its time,
+     *  however far behind the show has fallen: a late controller is no jump. */
     void takeExternal(int ms, int lagMs = 0);
+    /** Where the code stands now by its last reading and the board time since it arrived; -1
+     *  before any reading. */
+    int externalNow() const;
     /** The show's position on the time code: where the code has led it since it jumped or started
      *  the show, or where the show ran on to without the code. */
     int position() const
@@ -106,13 +113,8 @@ public:
     void slotPlayed(int slot);
     /** The show moved: slot plays next. */
     void moveToSlot(int slot) { slot_next = slot; }
-    /** The show goes back over slots whose fire commands have left: slots up to slot play their DMX
-     *  values again but queue no fire command, until the stop or the next load. */
-    void holdFiresThrough(int slot);
-    /** Whether slot queues no fire command. */
-    bool firesHeldAt(int slot) const { return slot <= fires_held_through; }
-    /** The show from its first slot: none processed, slot 0 next, no fire held, no run of the time
-     *  code holding its start back. */
+    /** The show from its first slot: none processed, slot 0 next, no run of the time code holding
+     *  its start back. */
     void rewindSlots();
 
 private:
@@ -122,13 +124,13 @@ private:
     int m_startAt = 0;       // where the time code started the show
     int m_followTo = 0;      // where the code leads the show: its furthest time since the last jump
     int m_jumpTo = -1;       // where the code jumped to, until the player synchronises
+    int m_readMs = 0;        // the code's time at its last reading
     int m_lagMs = 0;         // how far the last reading may lie behind the code
-    qint64 m_arrivalUs = 0;  // board time at which the code's last time arrived
+    qint64 m_arrivalUs = -1; // board time at which the code's last reading arrived
     int m_runEndedAt = -1;   // the code's furthest time on the run on which the show ended
     ShowClock internal;
     int slot_last = -1;
     int slot_next = 0;
-    int fires_held_through = -1;
 };
 
 /** The program's show time. */

@@ -99,7 +99,8 @@ class TestShowPlayer : public QObject
         return queued;
     }
 
-    // A tick after the panel's frames with MIDI time code at step's times; the commands it queued.
+    // A tick after the panel's frames with MIDI time code at step's times, read in one pass: one
+    // reading, the newest frame's; the commands it queued.
     QList<Command> onTimeCode(const Tick &step)
     {
         f.board.clock.advance(step.ms);
@@ -107,6 +108,7 @@ class TestShowPlayer : public QObject
             const QByteArray frame = midiStatusFrame(code);
             f.window->time_code_process(reinterpret_cast<const u8 *>(frame.constData()));
         }
+        f.window->take_time_code_reading();
         return tick(0);
     }
 
@@ -241,20 +243,38 @@ private slots:
     }
 
     // A pass that comes late: the show time is the board clock's, and the slots that came due
-    // meanwhile play in order, each rising fire bit queued once; a long stall is caught up over
-    // several ticks, each going as far as the blocks read beside the loop: the block after the
-    // next is asked for when the next one starts to play, so a tick stops where it begins.
+    // meanwhile play in order, each rising fire bit queued once, but those of a slot reached more
+    // than a second after its time, which are named missed: the slots that came due more than a
+    // second ago are passed whole, their blocks unread. The rest is caught up over several ticks,
+    // each going as far as the blocks read beside the loop: the block after the next is asked for
+    // when the next one starts to play, so a tick stops where it begins.
     void latePassesCatchUpWithTheClock_data()
     {
         QTest::addColumn<int>("stallMs");
         QTest::addColumn<QList<int>>("lastSlots");   // the last slot played by each tick from the stall on
-        QTest::newRow("300 ms at 920 ms") << 300 << QList<int>{31, 32};
-        QTest::newRow("2 s, beyond one tick's catch-up") << 2000 << QList<int>{3 * kBlockSlots - 1, 4 * kBlockSlots - 1};
+        QTest::addColumn<QList<Command>>("fired");
+        QTest::addColumn<QStringList>("missed");     // log lines
+        const QList<Command> all{{0, 3}, {2, 10}, {0, 0}};
+        QTest::newRow("300 ms at 920 ms") << 300 << QList<int>{31, 32} << all << QStringList{};
+        // At 2 160 ms slots 24-28 are passed, slot 25's fires (1 000 ms) missed; slot 31 (1 240 ms)
+        // is reached 920 ms after its time.
+        QTest::newRow("1.2 s: the fires of 1 s are missed")
+            << 1200 << QList<int>{3 * kBlockSlots - 1, 2200 / 40} << all.mid(2)
+            << QStringList{"fire missed: cue 2, module 00, channel 3, 1160 ms late",
+                           "fire missed: cue 3, module 02, channel 10, 1160 ms late"};
+        // At 2 960 ms slots 24-48 are passed; slot 49 plays once its block has arrived.
+        QTest::newRow("2 s: every fire missed")
+            << 2000 << QList<int>{23, kSlots - 1} << QList<Command>{}
+            << QStringList{"fire missed: cue 2, module 00, channel 3, 1960 ms late",
+                           "fire missed: cue 3, module 02, channel 10, 1960 ms late",
+                           "fire missed: cue 4, module 00, channel 0, 1720 ms late"};
     }
     void latePassesCatchUpWithTheClock()
     {
         QFETCH(int, stallMs);
         QFETCH(QList<int>, lastSlots);
+        QFETCH(QList<Command>, fired);
+        QFETCH(QStringList, missed);
         loadDemo();
         f.window->on_pushButton_auto_play_clicked();
         QList<Command> all;
@@ -271,7 +291,13 @@ private slots:
             QCOMPARE(show_time().lastPlayedSlot(), qMin(lastSlots.at(i), kSlots - 1));
             QCOMPARE(qint64(show_time().clock()), f.board.clock.nowMs() - zero);
         }
-        QCOMPARE(fromStall, (QList<Command>{{0, 3}, {2, 10}, {0, 0}}));
+        QCOMPARE(fromStall, fired);
+        QCOMPARE(logged_lines().filter(QRegularExpression("^fire missed: ")), missed);
+        if (!missed.isEmpty()) {
+            QCOMPARE(f.statusLines().filter(QRegularExpression("^Missed")).first(),
+                     missed.size() == 1 ? QStringLiteral("Missed: ") + missed.first().mid(13)
+                                        : QStringLiteral("Missed %1 fires: %2, ...").arg(missed.size()).arg(missed.first().mid(13)));
+        }
         for (int row = 1; row <= 3; ++row)
             QVERIFY(autofire_cue_list.at(row).state >= 2);   // Active, or Done once past its end
     }
@@ -575,12 +601,15 @@ private slots:
 
     // Time code 200 ms away from the clock is logged as a sync, 120 ms away is not; the clock
     // takes the time code's time either way.
+    // The code read at 400 ms, then 40 ms later at a time 200 or 120 ms from the 440 ms it would
+    // have reached running on.
     void externalTimeCodeSyncs_data()
     {
         QTest::addColumn<int>("external");
         QTest::addColumn<bool>("sync");
-        QTest::newRow("200 ms away syncs") << 600 << true;
-        QTest::newRow("120 ms away follows") << 520 << false;
+        QTest::newRow("200 ms away syncs") << 640 << true;
+        QTest::newRow("200 ms back syncs") << 240 << true;
+        QTest::newRow("120 ms away follows") << 560 << false;
     }
     void externalTimeCodeSyncs()
     {
@@ -590,19 +619,23 @@ private slots:
         auto_fire_mode = 2;
         play_video_flag = 2;
         show_time().moveTo(400);
+        show_time().takeExternal(400);
+        f.board.clock.advance(40);
         show_time().takeExternal(external);
         time_midi.fresh = true;
-        tick();
-        QCOMPARE(show_time().clock(), external);
+        tick(0);
+        QCOMPARE(show_time().clock(), sync ? external : qMax(400, external));
         QCOMPARE(f.wasLogged(QStringLiteral("sync %1 400").arg(external)), sync);
     }
 
     // The show under MIDI time code started at 0 and run to 920 ms (slot 23), then the ticks of
-    // the row: the clock never runs ahead of the time code it has had, a stall, late frames or a
-    // faster code play every slot the time code passed, a jump fires by the jump rule, going back
-    // over fired slots fires nothing again, and a code a little behind the clock is waited for
-    // rather than followed back. fired: the commands queued from the start on; syncs: the player's
-    // synchronisations after the start.
+    // the row: the clock never runs ahead of the time code it has had; a stall, late frames or a
+    // faster or slower code play every slot the time code passed; a code that breaks from where
+    // its last reading and the board time since put it by more than 159 ms jumped: the landing
+    // fires only what begins in its slot, a cue passed over stays unused until play reaches it
+    // (after a jump back), a cue that left leaves no more; a code a little behind the clock is
+    // waited for rather than followed back. fired: the commands queued from the start on; syncs:
+    // the player's synchronisations after the start.
     void timeCodeMovesTheShow_data()
     {
         QTest::addColumn<QVector<Tick>>("ticks");
@@ -612,8 +645,8 @@ private slots:
         const QList<Command> all{{0, 3}, {2, 10}, {0, 0}};
         QTest::newRow("a 300 ms stall, its frames waiting on the link: the slots in between play")
             << QVector<Tick>{{340, frames(920, 1240)}} << 1240 << all << 0;
-        QTest::newRow("a 300 ms stall whose frames were lost: the code left the show's position, a jump")
-            << QVector<Tick>{{340, {1240}}} << 1240 << all.mid(2) << 1;
+        QTest::newRow("a 300 ms stall, its frames lost on the way: the code ran on, the slots in between play")
+            << QVector<Tick>{{340, {1240}}} << 1240 << all << 0;
         QTest::newRow("frames two ticks late: the clock waits for them")
             << QVector<Tick>{{40, {}}, {40, {}}, {40, {1040}}} << 1040 << all.mid(0, 2) << 0;
         QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, {1240}}} << 1240 << all.mid(2) << 1;
@@ -621,15 +654,18 @@ private slots:
             << running(920, 1080) + QVector<Tick>{{40, {800}}} + running(800, 1360) << 1360 << all << 1;
         QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, {1000}}} + running(1000, 1360)
                                                    << 1360 << all << 1;
-        QTest::newRow("120 ms back: the clock waits for the code") << running(920, 1160) + QVector<Tick>{{40, {1040}}}
-            + running(1040, 1360) << 1360 << all << 0;
+        QTest::newRow("80 ms back: the clock waits for the code") << running(920, 1160) + QVector<Tick>{{40, {1080}}}
+            + running(1080, 1360) << 1360 << all << 0;
         QTest::newRow("the code at 1.5 times its speed") << running(920, 1400, 60) << 1400 << all << 0;
         QTest::newRow("the code at half its speed") << running(920, 1360, 20) << 1360 << all << 0;
-        // Its frames 40 ms apart, half-speed code repeats each: 80 ms behind the board after the
-        // slow ticks, the code jumps 240 ms from the show's position but only 120 ms beyond its lead on
-        // the board at its start.
+        // Its frames 40 ms apart, the half-speed code's last reading 980 ms: 1 200 ms lies 180 ms
+        // beyond the 1 020 ms it would have reached.
         QTest::newRow("at half its speed, then 200 ms ahead: a jump over fires")
             << running(920, 980, 20) + QVector<Tick>{{40, {1200}}} + running(1200, 1360) << 1360 << all.mid(2) << 1;
+        // Ahead over slots 25-29 onto slot 31, back to 800 ms and on through both.
+        QTest::newRow("ahead over fires, back and on: the fires passed over leave when reached, each once")
+            << QVector<Tick>{{40, {1240}}, {40, {800}}} + running(800, 1400) << 1400
+            << QList<Command>{{0, 0}, {0, 3}, {2, 10}} << 2;
     }
     void timeCodeMovesTheShow()
     {
@@ -794,7 +830,6 @@ private slots:
         global_safe_channel = 0;
     }
 };
-
 
 QTEST_MAIN(TestShowPlayer)
 #include "tst_show_player.moc"

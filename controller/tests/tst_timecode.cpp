@@ -92,7 +92,12 @@ private slots:
     void readOnlyOnTheAutofirePageWithoutEmergencyStop();
 
 private:
-    void process(const QByteArray &bytes) { window->time_code_process(reinterpret_cast<const u8 *>(bytes.constData())); }
+    /** A status frame read by a pass of its own. */
+    void process(const QByteArray &bytes)
+    {
+        window->time_code_process(reinterpret_cast<const u8 *>(bytes.constData()));
+        window->take_time_code_reading();
+    }
     QLabel *label(const char *name) const { return window->findChild<QLabel *>(name); }
     QString style(const char *button) const { return window->findChild<QPushButton *>(button)->styleSheet(); }
     void loadShow(int lengthMs, int mode);
