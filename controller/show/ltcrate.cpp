@@ -7,10 +7,16 @@
 namespace {
 
 // New times arrive in the loop's passes, 10 ms apart: an arrival lies up to a pass after its
-// frame, and a little more for the pass's own work.
+// frame, and a little more for the pass's own work. Arrivals that fit a rate's grid this closely
+// fit that rate.
 constexpr qint64 kArrivalSpreadUs = 12000;
-// New times in sequence after a run's first before their spacing tells anything: three frames.
-constexpr int kSpacingsToTell = 2;
+// Arrivals a late pass or a late panel held up spread further, but not this far while another rate
+// still fits them: a rate whose grid they leave by more is not the code's.
+constexpr qint64 kRuledOutSpreadUs = 25000;
+// New times in sequence after a run's first before their spacing tells anything: over four
+// spacings the grids of 30 frames a second and of 25 or 24 part by more than arrivals spread. Read
+// meanwhile at 30, a code of 25 or 24 lags its reading by less than a slot.
+constexpr int kSpacingsToTell = 4;
 // The lowest frame number that can end a second (24 frames a second).
 constexpr int kLastFrameAt24 = 23;
 
@@ -64,19 +70,24 @@ void LtcRate::startRun(qint64 us)
 void LtcRate::measure(qint64 us)
 {
     unsigned fits = 0;
+    unsigned far = 0;
     for (size_t i = 0; i < kRates.size(); ++i) {
         // Where this arrival lies against frame m_runFrames of rate i's grid from the run's start.
         const qint64 off = us - m_runStartUs - qint64(m_runFrames) * 1000000 / kRates[i];
         m_earliestUs[i] = std::min(m_earliestUs[i], off);
         m_latestUs[i] = std::max(m_latestUs[i], off);
-        if (m_latestUs[i] - m_earliestUs[i] <= kArrivalSpreadUs)
+        const qint64 spread = m_latestUs[i] - m_earliestUs[i];
+        if (spread <= kArrivalSpreadUs)
             fits |= bit_of(i);
+        else if (spread > kRuledOutSpreadUs)
+            far |= bit_of(i);
     }
-    // Arrivals held up beyond a pass fit no rate: they rule nothing out. A run that fits none of
-    // the rates still allowed, where an earlier run told them, leaves both open.
-    if (m_runFrames < kSpacingsToTell || fits == 0)
+    // Arrivals held up fit no rate: they rule nothing out. Ruled out is only a rate they leave far
+    // behind while another fits them closely: a rate taken for too low would read the code ahead of
+    // itself. The run's verdict stands for the code until another run tells otherwise.
+    if (m_runFrames < kSpacingsToTell || fits == 0 || far == 0)
         return;
-    m_spacingAllows = (fits & m_spacingAllows) ? (fits & m_spacingAllows) : (fits | m_spacingAllows);
+    m_spacingAllows = kEveryRate & ~far;
 }
 
 unsigned LtcRate::allowed() const

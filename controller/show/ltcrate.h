@@ -1,12 +1,12 @@
 #pragma once
 // The frame rate of an LTC code, as the code itself tells it. The panel delivers each new time as
 // it decodes the frame, so the times at which new times in sequence arrive show the period of the
-// frames (33.3 ms at 30 frames a second, 40 ms at 25, 41.7 ms at 24): three frames whose arrivals
-// fit some of the three rates and not others rule the others out. A frame number rules out every
-// rate that does not have it, and the frame numbers' wrap (the highest number before frame 0)
-// tells the rate outright. The code is read at the highest rate it still allows: read at too low a
-// rate it would run ahead of itself, read too high it only lags, and by no more than a frame once
-// 30 frames a second is ruled in or out.
+// frames (33.3 ms at 30 frames a second, 40 ms at 25, 41.7 ms at 24): five frames whose arrivals
+// fit one rate closely and leave another far behind rule that other out. A frame number rules out
+// every rate that does not have it, and the frame numbers' wrap (the highest number before frame 0)
+// tells the rate outright, whatever the spacing said. The code is read at the highest rate it still
+// allows, the earliest time its frame can stand for: read at too low a rate it would run ahead of
+// itself, read too high it only lags, by less than a slot until the spacing tells.
 
 #include "app/globals.h"
 

@@ -242,9 +242,10 @@ void TestTimeCode::ltcRateFromTheWrap()
 }
 
 // LTC tells its rate by the spacing of its new times (each arriving in the first 10 ms pass after
-// the frame's time and how late it was held up; three frames in a run rule rates out) or by its
-// frames' numbers and their wrap, whatever the page shows; it is read at the highest rate its
-// frames and arrivals still allow.
+// the frame's time and how late it was held up; five frames in a run that fit one rate's grid
+// within 12 ms and leave another's by more than 25 ms rule that other out) or by its frames'
+// numbers and their wrap, whatever the page shows; it is read at the highest rate its frames and
+// arrivals still allow.
 void TestTimeCode::ltcTellsItsRate_data()
 {
     QTest::addColumn<int>("fps");
@@ -256,25 +257,28 @@ void TestTimeCode::ltcTellsItsRate_data()
     QTest::addColumn<QVector<int>>("told");       // after each frame: time_frame
     QTest::addColumn<QVector<int>>("reading");    // after each frame but the first: the rate its time was read at
 
-    // Arrivals 0, 40, 70, 100 ms: three rule out 24, the fourth 25.
-    QTest::newRow("30 fps, the page at 25: the fourth frame tells 30")
-        << 30 << 1.0 << 0 << 6 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 30, 30, 30} << QVector<int>{30, 30, 30, 30, 30};
-    // Arrivals 40 ms apart: three rule out 30, nine 24.
+    // Arrivals 0, 40, 70, 100, 140, 170 ms: against 24's grid 0 to -26.7 ms at the fifth, against
+    // 25's 0 to -30 ms at the sixth, against 30's within 6.7 ms.
+    QTest::newRow("30 fps, the page at 25: the sixth frame tells 30")
+        << 30 << 1.0 << 0 << 7 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 25, 30, 30}
+        << QVector<int>(6, 30);
+    // Arrivals 40 ms apart: against 30's grid they are 26.7 ms off at the fifth frame, against
+    // 24's at the seventeenth.
     QTest::newRow("25 fps, 30 chosen: the spacing rules out 30, then 24")
-        << 25 << 1.0 << 0 << 10 << 30 << QVector<int>{0} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 30, 25, 25}
-        << QVector<int>{30, 25, 25, 25, 25, 25, 25, 25, 25};
+        << 25 << 1.0 << 0 << 18 << 30 << QVector<int>{0} << (QVector<int>(16, 30) + QVector<int>{25, 25})
+        << (QVector<int>(3, 30) + QVector<int>(14, 25));
     QTest::newRow("24 fps from frame 20: the wrap tells 24 before the spacing")
-        << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{30, 25, 25, 24};
+        << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{30, 30, 30, 24};
     QTest::newRow("25 fps held up on its way: the arrivals tell nothing, the wrap tells 25")
         << 25 << 1.0 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
         << QVector<int>{30, 30, 30, 30, 30, 30, 25};
-    // A code running slow looks like a lower rate until a frame number that rate does not have:
-    // its arrivals 41.7 ms apart rule out 30 at the third frame and 25 at the eighth; frame 24
-    // rules out 24, frame 25 leaves 30 alone.
+    // A code that starts running slow is taken for a lower rate until a frame number that rate does
+    // not have: its arrivals 41.7 ms apart leave 30's grid by 36.7 ms at the fifth frame and 25's
+    // by 30 ms at the fourteenth; frame 24 rules out 24, frame 25 leaves 30 alone.
     QTest::newRow("30 fps at 0.8 speed looks like 24 until its frame 24; its frame 25 tells 30")
         << 30 << 0.8 << 10 << 22 << 0 << QVector<int>{0}
-        << (QVector<int>(7, 25) + QVector<int>(8, 24) + QVector<int>(7, 30))
-        << (QVector<int>{30} + QVector<int>(5, 25) + QVector<int>(7, 24) + QVector<int>(8, 30));
+        << (QVector<int>(13, 25) + QVector<int>(2, 24) + QVector<int>(7, 30))
+        << (QVector<int>(3, 30) + QVector<int>(9, 25) + QVector<int>{24} + QVector<int>(8, 30));
 }
 
 void TestTimeCode::ltcTellsItsRate()
