@@ -650,6 +650,8 @@ private slots:
         QTest::newRow("frames two ticks late: the clock waits for them")
             << QVector<Tick>{{40, {}}, {40, {}}, {40, {1040}}} << 1040 << all.mid(0, 2) << 0;
         QTest::newRow("a jump ahead: the landing slot's new bits fire") << QVector<Tick>{{40, {1240}}} << 1240 << all.mid(2) << 1;
+        QTest::newRow("a jump ahead into fires lit from before the landing: they are passed over")
+            << QVector<Tick>{{40, {1120}}} + running(1120, 1360) << 1360 << all.mid(2) << 1;
         QTest::newRow("back over fired slots and on: each fire once")
             << running(920, 1080) + QVector<Tick>{{40, {800}}} + running(800, 1360) << 1360 << all << 1;
         QTest::newRow("back between fires and on") << running(920, 1160) + QVector<Tick>{{40, {1000}}} + running(1000, 1360)

@@ -269,6 +269,10 @@ void TestTimeCode::ltcTellsItsRate_data()
         << (QVector<int>(3, 30) + QVector<int>(14, 25));
     QTest::newRow("24 fps from frame 20: the wrap tells 24 before the spacing")
         << 24 << 1.0 << 20 << 5 << 0 << QVector<int>{0} << QVector<int>{25, 25, 25, 25, 24} << QVector<int>{30, 30, 30, 24};
+    // Arrivals held up 0, 6 and 13 ms in turn fit 25's grid at the third frame, 30's within
+    // 13.3 ms: never far enough from it to rule it out.
+    QTest::newRow("30 fps held up like 25's spacing for three frames: read at 30")
+        << 30 << 1.0 << 0 << 8 << 0 << QVector<int>{0, 6, 13} << QVector<int>(8, 25) << QVector<int>(7, 30);
     QTest::newRow("25 fps held up on its way: the arrivals tell nothing, the wrap tells 25")
         << 25 << 1.0 << 18 << 8 << 30 << QVector<int>{0, 30, 0, 20} << QVector<int>{30, 30, 30, 30, 30, 30, 30, 25}
         << QVector<int>{30, 30, 30, 30, 30, 30, 25};
