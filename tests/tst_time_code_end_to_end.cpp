@@ -39,7 +39,7 @@ constexpr int kJumpMs = 159;          // a step of the code beyond this is a jum
 constexpr int kEarlyAllowanceMs = 5;
 constexpr int kMissedAfterMs = 1000;  // a fire reached later than this is named missed
 constexpr int kCatchUpMs = 150;       // what the passes of a catch-up add to how late it is reached
-constexpr int kLossTicks = 3;         // 40 ms steps without time code that make a loss
+constexpr int kLossMs = 120;          // no frame for this long is a loss, told at the next 40 ms step
 constexpr int kModules = (e2e::kTrainFires + 15) / 16;
 
 /** A piece of the code's run: from code time fromMs (-1: on from the frame after the last sent)
@@ -278,7 +278,8 @@ void TestTimeCodeEndToEnd::play(const Play &what)
 // lay within the catch-up's few passes of a second beyond it. Each fire the show passed while the
 // code was lost leaves no earlier than the board time at which the show, run on from the arrival of
 // the code's last time, reached it, and within passesAfter passes after that or after the loss
-// was told, two more for each fire that left between.
+// was told (at the 40 ms step after 120 ms without a frame), two more for each fire that left
+// between.
 void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const Skipped &skipped, int passesAfter,
                                       int slackFrames)
 {
@@ -339,7 +340,7 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
             const int read = codeRead.at(j).second;
             const int nextRead = j + 1 < codeRead.size() ? codeRead.at(j + 1).second : passMs.size();
             const qint64 reachMs = passMs.at(read) + (timeUs - code) / 1000;
-            if (runsOnWhenLost && nextRead - read > kLossTicks * kSlotMs / 10
+            if (runsOnWhenLost && nextRead - read > kLossMs / 10
                 && (nextRead == passMs.size() || reachMs < passMs.at(nextRead))) {
                 runOnMs = reachMs;
                 break;
@@ -356,7 +357,7 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
         if (runOnMs >= 0) {
             QVERIFY2(!named, qPrintable(what + QStringLiteral(" named missed")));
             notBeforeMs = runOnMs;
-            from = passAt(std::max(runOnMs, passMs.at(codeRead.at(j).second) + kLossTicks * kSlotMs));
+            from = passAt(std::max(runOnMs, passMs.at(codeRead.at(j).second) + kLossMs));
             what += QStringLiteral(", the code lost after its time %1 us read at %2 ms")
                         .arg(codeRead.at(j).first).arg(passMs.at(codeRead.at(j).second));
         } else if (j == codeRead.size()) {
@@ -386,7 +387,8 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
         const int leftIn = passAt(first);
         what += QStringLiteral(", left in pass %1 after pass %2 ms").arg(leftIn - from).arg(passMs.at(from));
         QVERIFY2(first >= notBeforeMs - kEarlyAllowanceMs, qPrintable(what));
-        QVERIFY2(leftIn - from <= passesAfter + 2 * leftBetween, qPrintable(what));
+        const int tellingLoss = runOnMs >= 0 ? kSlotMs / 10 : 0;   // the step that tells it comes within 40 ms
+        QVERIFY2(leftIn - from <= passesAfter + tellingLoss + 2 * leftBetween, qPrintable(what));
     }
     QVERIFY2(heard.isEmpty(), qPrintable(QStringLiteral("%1 addresses fired that the show does not fire").arg(heard.size())));
     QCOMPARE(rig.board.board->air().cutPackets(), 0);
@@ -600,6 +602,8 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
     // ahead to 4 680 ms (a gap between two fires) and on to 5 440 ms, back to 2 400 ms and on to
     // the end: the fires from 2 440 to 4 600 ms the first jump passed over leave when reached,
     // those from 4 720 to 5 440 ms not twice, those from 2 080 to 2 320 ms were never reached.
+    QTest::newRow("LTC 24 fps at half speed: its frames 83 ms apart, the code is never lost")
+        << "train" << false << 24 << Pieces{{0, 1.0, 1200}, {-1, 0.5, 14000}} << Stalls{} << false << Skipped{} << 0;
     QTest::newRow("LTC 25 fps at half speed, ahead and back: passed-over fires leave when reached, each once")
         << "train" << false << 25
         << Pieces{{0, 1.0, 1200}, {-1, 0.5, 1600}, {4680, 0.5, 1600}, {2400, 0.5, 1600}, {-1, 1.0, 4500}} << Stalls{}

@@ -52,7 +52,6 @@ struct LTC
     u8 frame_max = 0;        ///< highest frame number seen since LTC appeared
     u8 frame_max_wrap = 0;   ///< frame_max as taken at the last wrap to frame 0
     bool fresh = false;
-    u8 stale_ticks = 0;
 };
 
 /** MIDI time code as the panel reports it. */
@@ -64,7 +63,6 @@ struct MIDI_TIME
     u8 second = 0;
     u8 frame = 0;
     bool fresh = false;
-    u8 stale_ticks = 0;
     u8 reserved = 0;
 };
 

@@ -939,15 +939,14 @@ private:
     qint64 tick_last_ms = -1;     // board time of the show player's previous tick
     LtcRate ltc_rate;             // the rate LTC tells by its frames
     int ltc_chosen_rate = 25;     // the rate chosen on the page, for LTC that cannot tell its own
-    /** The newest frame of time code read in this pass, for the show once the pass has read all,
-     *  and where the code's run through the frames of the pass began: a show the code starts
-     *  plays from there. */
+    /** Whether the newest frame of time code read in this pass is a reading of the code, for the
+     *  show once the pass has read all, and where the code's run through the frames of the pass
+     *  began: a show the code starts plays from there. */
     struct CodeReading
     {
         enum Source { None, Midi, Ltc } source = None;
-        LTC ltc;          // LTC: the frame, and the one the frames' run in sequence began from
-        LTC ltcFrom;
-        int ms = 0;       // MIDI: its time, and the time the frames' run began at
+        LTC ltcFrom;      // LTC: the frame the frames' run in sequence began from
+        int ms = 0;       // MIDI: the newest frame's time, and the time the frames' run began at
         int fromMs = 0;
     };
     CodeReading code_reading;

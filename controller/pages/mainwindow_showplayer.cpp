@@ -222,27 +222,21 @@ void MainWindow::advance_cue_states(int t)
 // (late passes, a stall) or the code goes slower or faster, the slots in between play in order,
 // each one's fires left unsent and named missed once the show reaches it more than a second late.
 // A reading that breaks from what the one before and the board time since predict, ahead or back,
-// is a jump: the show synchronises to it and no cue it passes over leaves, nor is it used up. A
-// third 40 ms tick in a row without fresh time code is a loss: the show pauses
-// (timecode_stop_firing_stop) or runs on by the board clock from where the code's last reading
-// arrived, until the code comes back.
+// is a jump: the show synchronises to it and no cue it passes over leaves, nor is it used up. No
+// frame of the code for three 40 ms ticks' time is a loss (a code at half speed sends a frame at
+// least every 83 ms): the show pauses (timecode_stop_firing_stop) or runs on by the board clock
+// from where the code's last reading arrived, until the code comes back.
 void MainWindow::follow_external_time(bool tick)
 {
     ShowTime &time = show_time();
     if (play_video_flag == 2) {
         bool &fresh = auto_fire_mode == 2 ? time_midi.fresh : time_ltc.fresh;
-        u8 &stale = auto_fire_mode == 2 ? time_midi.stale_ticks : time_ltc.stale_ticks;
         if (fresh) {
             fresh = false;
-            stale = 0;
             time.stopInternalClock();
-        } else if (!tick) {
-            return;
-        } else if (stale <= 1) {
-            ++stale;
+        } else if (!tick || !time.codeLost()) {
             return;
         } else if (timecode_stop_firing_stop) {
-            stale = 0;
             qDebug() << "timeout";
             pause_show(QT_TR_NOOP("Paused"));
             auto_fire_init_dmx_data();

@@ -87,18 +87,22 @@ void MainWindow::ltc_frame_process(const u8 *frame)
         select_frame_rate_button(told);
     }
 
-    if (auto_fire_mode != 3 || dot_row <= 0)
+    if (auto_fire_mode != 3 || dot_row <= 0 || arrival == LtcRate::Arrival::Repeat)
         return;
+    // Every new frame, in sequence or not, is one of the code's: it shows where the code breaks.
+    const int reading = ltc_rate.readingRate();
+    show_time().externalFrame(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading),
+                              1000 / reading, ltc_rate.readingLagMs(time_ltc.frame));
     if (arrival == LtcRate::Arrival::New) {
         // The code ran from the frame before, in sequence, or from where the frames this pass read
         // began to run in sequence.
         time_ltc.fresh = true;
         const LTC from = code_reading.source == CodeReading::Ltc ? code_reading.ltcFrom : previous;
-        code_reading = CodeReading{CodeReading::Ltc, time_ltc, from, 0, 0};
-    } else if (arrival == LtcRate::Arrival::Jump) {
-        // The code goes on, from where its next frame in sequence will confirm: it is not lost, and
-        // the show waits where the code last led it rather than running on by the board clock.
-        time_ltc.stale_ticks = 0;
+        code_reading = CodeReading{CodeReading::Ltc, from, 0, 0};
+    } else {
+        // Out of sequence: the code goes on from where its next frame in sequence will confirm.
+        // Until then the show waits where the code last led it, rather than running on by the
+        // board clock.
         code_reading = CodeReading{};
         if (play_video_flag == 2)
             show_time().stopInternalClock();
@@ -134,9 +138,10 @@ void MainWindow::midi_frame_process(const u8 *frame)
     // frame this pass read, unless it went back or jumped since.
     if (time_midi.present && auto_fire_mode == 2 && dot_row > 0) {
         const int ms = external_time_ms(time_midi.hour, time_midi.minute, time_midi.second, time_midi.frame, rate);
+        show_time().externalFrame(ms, 1000 / rate);
         const bool runs = code_reading.source == CodeReading::Midi && ms >= code_reading.ms
                           && ms - code_reading.ms <= ShowTime::kSyncLimitMs;
-        code_reading = CodeReading{CodeReading::Midi, {}, {}, ms, runs ? code_reading.fromMs : ms};
+        code_reading = CodeReading{CodeReading::Midi, {}, ms, runs ? code_reading.fromMs : ms};
     }
 }
 
@@ -145,17 +150,13 @@ void MainWindow::take_time_code_reading()
     const CodeReading reading = std::exchange(code_reading, CodeReading{});
     if (reading.source == CodeReading::None || dot_row <= 0)
         return;
+    show_time().takeExternal();
     if (reading.source == CodeReading::Ltc) {
-        // Read at the rate the frames of the whole pass allow.
         const int rate = ltc_rate.readingRate();
-        const LTC &code = reading.ltc;
         const LTC &from = reading.ltcFrom;
-        show_time().takeExternal(external_time_ms(code.hour, code.minute, code.second, code.frame, rate),
-                                 ltc_rate.readingLagMs(code.frame));
         start_show_by_time_code("Ltc_start", external_time_ms(from.hour, from.minute, from.second, from.frame, rate));
         return;
     }
-    show_time().takeExternal(reading.ms);
     start_show_by_time_code("Midi_start", reading.fromMs);
 }
 

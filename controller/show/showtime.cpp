@@ -38,18 +38,35 @@ void ShowTime::rewind()
     internal.stop();
 }
 
-void ShowTime::takeExternal(int ms, int lagMs)
+namespace {
+// No frame of the code for three 40 ms steps is a loss.
+constexpr qint64 kLostAfterUs = 3 * 40 * 1000;
+}
+
+void ShowTime::externalFrame(int ms, int periodMs, int lagMs)
 {
     const qint64 now = board_clock().nowUs();
-    // A reading that may lag the code, now or at the last time, may step by that much more.
-    const int limit = kSyncLimitMs + qMax(lagMs, m_lagMs);
-    const bool jumped = m_arrivalUs >= 0 && qAbs(qint64(ms) - (m_readMs + (now - m_arrivalUs) / 1000)) > limit;
+    if (m_frameUs >= 0) {
+        // A frame that may lag the code, now or before, may step by that much more.
+        const int limit = kSyncLimitMs + qMax(lagMs, m_frameLagMs);
+        const bool runsOn = qAbs(ms - (m_frameMs + periodMs)) <= limit;
+        const qint64 silentUs = now - m_frameUs;
+        const bool cameBack = silentUs >= kLostAfterUs && qAbs(qint64(ms) - (m_frameMs + silentUs / 1000)) <= limit;
+        m_broke = m_broke || (!runsOn && !cameBack);
+    }
+    m_frameMs = ms;
+    m_frameLagMs = lagMs;
+    m_frameUs = now;
+}
+
+void ShowTime::takeExternal()
+{
+    const int ms = m_frameMs;
     auto_fire_timer_ext = m_readMs = ms;
-    m_arrivalUs = now;
-    m_lagMs = lagMs;
+    m_arrivalUs = m_frameUs;
     if (m_runEndedAt >= 0)
         m_runEndedAt = ms < m_runEndedAt - kSyncLimitMs ? -1 : qMax(m_runEndedAt, ms);
-    if (jumped) {
+    if (std::exchange(m_broke, false)) {
         m_jumpTo = ms;
         m_followTo = ms;
     } else {
@@ -62,6 +79,11 @@ int ShowTime::externalNow() const
     if (m_arrivalUs < 0)
         return -1;
     return int(m_readMs + (board_clock().nowUs() - m_arrivalUs) / 1000);
+}
+
+bool ShowTime::codeLost() const
+{
+    return m_frameUs < 0 || board_clock().nowUs() - m_frameUs >= kLostAfterUs;
 }
 
 void ShowTime::startOnExternal(int startMs)

@@ -60,16 +60,23 @@ public:
 
     /** The external time code's time in ms, as the code says it; -1 before any. */
     int external() const { return auto_fire_timer_ext; }
-    /** A reading of the time code now: ms, the time of the newest frame read in this pass, which
-     *  may lie up to lagMs behind the code's own time (a code read before it told its rate). The
-     *  code jumped when ms differs by more than the sync limit (widened by that lag) from what the
-     *  reading before and the board time since it arrived predict; the show's next step then
-     *  synchronises to it. Otherwise the code runs on, and the show follows it up to its time,
-     *  however far behind the show has fallen: a late controller is no jump. */
-    void takeExternal(int ms, int lagMs = 0);
+    /** A frame of the code arrived now with the time ms, periodMs after the frame before it when
+     *  the code runs on (one frame at its rate), lagMs at most behind the code's own time (a code
+     *  read before it told its rate). The code breaks there when ms lies more than the sync limit
+     *  (widened by that lag) from the frame before's time and a frame, unless the code was silent
+     *  for a loss and comes back where the board time since predicts. */
+    void externalFrame(int ms, int periodMs, int lagMs = 0);
+    /** The newest frame is a reading of the code: the frames read in one pass are one reading. When
+     *  the code broke since the last reading, it jumped: the show's next step synchronises to it;
+     *  otherwise the show follows it up to its time, however far behind the show has fallen (a
+     *  late controller reads the code's frames in sequence: it is no jump). */
+    void takeExternal();
     /** Where the code stands now by its last reading and the board time since it arrived; -1
      *  before any reading. */
     int externalNow() const;
+    /** Whether no frame of the code has arrived for three 40 ms steps' time: the code is lost. A
+     *  code at half speed, whose frames come up to 83 ms apart, is not. */
+    bool codeLost() const;
     /** The show's position on the time code: where the code has led it since it jumped or started
      *  the show, or where the show ran on to without the code. */
     int position() const
@@ -125,8 +132,11 @@ private:
     int m_followTo = 0;      // where the code leads the show: its furthest time since the last jump
     int m_jumpTo = -1;       // where the code jumped to, until the player synchronises
     int m_readMs = 0;        // the code's time at its last reading
-    int m_lagMs = 0;         // how far the last reading may lie behind the code
     qint64 m_arrivalUs = -1; // board time at which the code's last reading arrived
+    int m_frameMs = 0;       // the code's time in its last frame
+    int m_frameLagMs = 0;    // how far that frame may lie behind the code
+    qint64 m_frameUs = -1;   // board time at which the code's last frame arrived
+    bool m_broke = false;    // the code broke since its last reading
     int m_runEndedAt = -1;   // the code's furthest time on the run on which the show ended
     ShowClock internal;
     int slot_last = -1;

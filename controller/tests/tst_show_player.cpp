@@ -601,8 +601,8 @@ private slots:
 
     // Time code 200 ms away from the clock is logged as a sync, 120 ms away is not; the clock
     // takes the time code's time either way.
-    // The code read at 400 ms, then 40 ms later at a time 200 or 120 ms from the 440 ms it would
-    // have reached running on.
+    // The code read at 400 ms, then in its next frame at a time 200 or 120 ms from the 440 ms it
+    // would have reached running on.
     void externalTimeCodeSyncs_data()
     {
         QTest::addColumn<int>("external");
@@ -619,9 +619,11 @@ private slots:
         auto_fire_mode = 2;
         play_video_flag = 2;
         show_time().moveTo(400);
-        show_time().takeExternal(400);
+        show_time().externalFrame(400, 40);
+        show_time().takeExternal();
         f.board.clock.advance(40);
-        show_time().takeExternal(external);
+        show_time().externalFrame(external, 40);
+        show_time().takeExternal();
         time_midi.fresh = true;
         tick(0);
         QCOMPARE(show_time().clock(), sync ? external : qMax(400, external));
@@ -737,9 +739,9 @@ private slots:
         play_video_flag = 2;
         fire_key_flag = true;
         show_time().moveTo(400);
-        show_time().takeExternal(400);   // the code's last time, arriving now
+        show_time().externalFrame(400, 40);   // the code's last time, arriving now
+        show_time().takeExternal();
         time_ltc.fresh = false;
-        time_ltc.stale_ticks = 0;
         tick();
         tick();
         QCOMPARE(play_video_flag, 2);
