@@ -39,6 +39,7 @@ constexpr int kJumpMs = 159;          // a step of the code beyond this is a jum
 constexpr int kEarlyAllowanceMs = 5;
 constexpr int kMissedAfterMs = 1000;  // a fire reached later than this is named missed
 constexpr int kCatchUpMs = 150;       // what the passes of a catch-up add to how late it is reached
+constexpr int kReadingMs = 50;        // how far the code's newest reading may lie behind the panel
 constexpr int kLossMs = 120;          // no frame for this long is a loss, told at the next 40 ms step
 constexpr int kModules = (e2e::kTrainFires + 15) / 16;
 
@@ -169,6 +170,7 @@ private:
     QVector<int> clockAfter;
     QVector<QPair<qint64, int>> codeRead;
     QVector<int> codeSinceAbsent;   // for each frame read: the frames with time code sent before it since one without
+    QVector<qint64> codeDueUs;      // for each frame read: when the panel sent it
     int linesWhilePlaying = 0;
     bool runsOnWhenLost = true;   // not timecode_stop_firing_stop
 };
@@ -192,6 +194,7 @@ void TestTimeCodeEndToEnd::init()
     clockAfter.clear();
     codeRead.clear();
     codeSinceAbsent.clear();
+    codeDueUs.clear();
     linesWhilePlaying = 0;
     runsOnWhenLost = true;
 }
@@ -240,6 +243,7 @@ void TestTimeCodeEndToEnd::play(const Play &what)
             if (frame.timeCode) {
                 waiting << frame.codeUs;
                 codeSinceAbsent << sinceAbsent++;
+                codeDueUs << frame.dueUs;
             } else {
                 sinceAbsent = 0;
             }
@@ -274,8 +278,8 @@ void TestTimeCodeEndToEnd::play(const Play &what)
 // (after the next frame's, for a fire carried by one of the first slackFrames frames since the
 // code appeared), two more for each fire that
 // left between (the passes that step the show send none); it is named missed, and not heard, when
-// the newest frame that pass read lay more than a second beyond it, and may be once that frame
-// lay within the catch-up's few passes of a second beyond it. Each fire the show passed while the
+// that pass came more than a second after the panel sent that frame, and may be once it came
+// within the catch-up's few passes of a second after it. Each fire the show passed while the
 // code was lost leaves no earlier than the board time at which the show, run on from the arrival of
 // the code's last time, reached it, and within passesAfter passes after that or after the loss
 // was told (at the 40 ms step after 120 ms without a frame), two more for each fire that left
@@ -368,14 +372,9 @@ void TestTimeCodeEndToEnd::judgeFires(const QVector<e2e::Fire> &designed, const 
             from = codeRead.at(j).second;
             notBeforeMs = passMs.at(from);
             what += QStringLiteral(", its time read in the pass at %1 ms").arg(notBeforeMs);
-            qint64 newestUs = 0;
-            for (const auto &read : qAsConst(codeRead)) {
-                if (read.second == from)
-                    newestUs = std::max(newestUs, read.first);
-            }
-            const qint64 lateMs = (newestUs - timeUs) / 1000;
-            what += QStringLiteral(" with the code at %1 ms").arg(newestUs / 1000);
-            QVERIFY2(named == (lateMs > kMissedAfterMs) || (named && lateMs > kMissedAfterMs - kCatchUpMs), qPrintable(what));
+            const qint64 lateMs = passMs.at(from) - codeDueUs.at(j) / 1000;
+            what += QStringLiteral(", %1 ms after the panel sent it").arg(lateMs);
+            QVERIFY2(named ? lateMs > kMissedAfterMs - kCatchUpMs : lateMs <= kMissedAfterMs + kReadingMs, qPrintable(what));
             if (named)
                 continue;
             if (codeSinceAbsent.at(j) < slackFrames && j + 1 < codeRead.size())
@@ -566,6 +565,11 @@ void TestTimeCodeEndToEnd::followsStopsJumpsSpeedsAndStalls_data()
         << false << Skipped{} << 0;
     QTest::newRow("MIDI 25 fps, a jump ahead over fires")
         << "train" << true << 1 << Pieces{{0, 1.0, 2000}, {4000, 1.0, 5000}} << Stalls{} << false << Skipped{{2000, 4000}} << 1;
+    // The board stalls as the code jumps from 1 960 to 2 300 ms: the frames that waited, read
+    // together, are a jump however long the board was away.
+    QTest::newRow("MIDI 25 fps, a 300 ms stall as the code jumps 300 ms ahead")
+        << "train" << true << 1 << Pieces{{0, 1.0, 2000}, {2300, 1.0, 6000}} << Stalls{{1990, 300}} << false
+        << Skipped{{1961, 2300}} << 1;
     QTest::newRow("LTC 30 fps, back 1 s and on: each fire once")
         << "train" << false << 30 << Pieces{{0, 1.0, 3000}, {2000, 1.0, 6000}} << Stalls{} << false << Skipped{} << 1;
     QTest::newRow("LTC 25 fps, back 120 ms: the clock waits for the code")

@@ -92,7 +92,7 @@ void MainWindow::ltc_frame_process(const u8 *frame)
     // Every new frame, in sequence or not, is one of the code's: it shows where the code breaks.
     const int reading = ltc_rate.readingRate();
     show_time().externalFrame(external_time_ms(time_ltc.hour, time_ltc.minute, time_ltc.second, time_ltc.frame, reading),
-                              1000 / reading, ltc_rate.readingLagMs(time_ltc.frame));
+                              1000 / reading, ltc_rate.readingLagMs(time_ltc.frame), arrival == LtcRate::Arrival::New);
     if (arrival == LtcRate::Arrival::New) {
         // The code ran from the frame before, in sequence, or from where the frames this pass read
         // began to run in sequence.
@@ -148,6 +148,7 @@ void MainWindow::midi_frame_process(const u8 *frame)
 void MainWindow::take_time_code_reading()
 {
     const CodeReading reading = std::exchange(code_reading, CodeReading{});
+    show_time().takeFrames();
     if (reading.source == CodeReading::None || dot_row <= 0)
         return;
     show_time().takeExternal();

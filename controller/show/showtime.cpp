@@ -43,31 +43,52 @@ namespace {
 constexpr qint64 kLostAfterUs = 3 * 40 * 1000;
 }
 
-void ShowTime::externalFrame(int ms, int periodMs, int lagMs)
+void ShowTime::externalFrame(int ms, int periodMs, int lagMs, bool readable)
 {
+    m_passFrames.append(CodeFrame{ms, periodMs, lagMs, readable});
+}
+
+void ShowTime::takeFrames()
+{
+    if (m_passFrames.isEmpty())
+        return;
     const qint64 now = board_clock().nowUs();
-    if (m_frameUs >= 0) {
-        // A frame that may lag the code, now or before, may step by that much more.
-        const int limit = kSyncLimitMs + qMax(lagMs, m_frameLagMs);
-        const bool runsOn = qAbs(ms - (m_frameMs + periodMs)) <= limit;
-        const qint64 silentUs = now - m_frameUs;
-        const bool cameBack = silentUs >= kLostAfterUs && qAbs(qint64(ms) - (m_frameMs + silentUs / 1000)) <= limit;
-        m_broke = m_broke || (!runsOn && !cameBack);
+    // The frames that waited together were sent a period apart, the newest just now.
+    qint64 sentUs = now;
+    for (const CodeFrame &frame : m_passFrames)
+        sentUs -= qint64(frame.periodMs) * 1000;
+    for (const CodeFrame &frame : qAsConst(m_passFrames)) {
+        sentUs = qMax(sentUs + qint64(frame.periodMs) * 1000, m_frameUs);
+        if (m_frameUs >= 0) {
+            // A frame that may lag the code, or the one before, may step by that much more.
+            const int limit = kSyncLimitMs + qMax(frame.lagMs, m_frame.lagMs);
+            const bool runsOn = qAbs(frame.ms - (m_frame.ms + frame.periodMs)) <= limit;
+            const qint64 silentUs = sentUs - m_frameUs;
+            const bool cameBack = silentUs >= kLostAfterUs && qAbs(qint64(frame.ms) - (m_frame.ms + silentUs / 1000)) <= limit;
+            m_broke = m_broke || (!runsOn && !cameBack);
+        }
+        if (m_broke && frame.readable) {
+            m_broke = false;
+            m_landedAt = frame.ms;
+        }
+        m_frame = frame;
+        m_frameUs = sentUs;
     }
-    m_frameMs = ms;
-    m_frameLagMs = lagMs;
     m_frameUs = now;
+    m_passFrames.clear();
 }
 
 void ShowTime::takeExternal()
 {
-    const int ms = m_frameMs;
+    takeFrames();
+    const int ms = m_frame.ms;
     auto_fire_timer_ext = m_readMs = ms;
     m_arrivalUs = m_frameUs;
     if (m_runEndedAt >= 0)
         m_runEndedAt = ms < m_runEndedAt - kSyncLimitMs ? -1 : qMax(m_runEndedAt, ms);
-    if (std::exchange(m_broke, false)) {
-        m_jumpTo = ms;
+    const int landedAt = std::exchange(m_landedAt, -1);
+    if (landedAt >= 0) {
+        m_jumpTo = landedAt;
         m_followTo = ms;
     } else {
         m_followTo = qMax(m_followTo, ms);

@@ -4,6 +4,7 @@
 // player has reached. The player, the pages and the PC link ask it; nothing else keeps the show's
 // time.
 
+#include <QVector>
 #include <QtGlobal>
 
 
@@ -60,16 +61,21 @@ public:
 
     /** The external time code's time in ms, as the code says it; -1 before any. */
     int external() const { return auto_fire_timer_ext; }
-    /** A frame of the code arrived now with the time ms, periodMs after the frame before it when
-     *  the code runs on (one frame at its rate), lagMs at most behind the code's own time (a code
-     *  read before it told its rate). The code breaks there when ms lies more than the sync limit
-     *  (widened by that lag) from the frame before's time and a frame, unless the code was silent
-     *  for a loss and comes back where the board time since predicts. */
-    void externalFrame(int ms, int periodMs, int lagMs = 0);
-    /** The newest frame is a reading of the code: the frames read in one pass are one reading. When
-     *  the code broke since the last reading, it jumped: the show's next step synchronises to it;
-     *  otherwise the show follows it up to its time, however far behind the show has fallen (a
-     *  late controller reads the code's frames in sequence: it is no jump). */
+    /** A frame of the code was read in this pass with the time ms, periodMs after the frame before
+     *  it when the code runs on (one frame at its rate), lagMs at most behind the code's own time
+     *  (a code read before it told its rate); readable when the code may be read from it (an LTC
+     *  frame out of sequence waits for the next to confirm it). */
+    void externalFrame(int ms, int periodMs, int lagMs = 0, bool readable = true);
+    /** The frames read in this pass are taken, as sent one period apart up to now: the code breaks
+     *  where a frame lies more than the sync limit (widened by that lag) from the frame before's
+     *  time and a frame, unless the code was silent for a loss before it and comes back where the
+     *  board time since predicts; it lands on the first readable frame from there. A controller
+     *  held back reads a code that ran on, a pile of frames in sequence: no break. */
+    void takeFrames();
+    /** The newest frame taken is a reading of the code: the frames read in one pass are one
+     *  reading. When the code broke since the last reading, it jumped: the show's next step
+     *  synchronises to where it landed and the show follows it from there up to the reading;
+     *  otherwise the show follows it up to the reading, however far behind the show has fallen. */
     void takeExternal();
     /** Where the code stands now by its last reading and the board time since it arrived; -1
      *  before any reading. */
@@ -133,10 +139,20 @@ private:
     int m_jumpTo = -1;       // where the code jumped to, until the player synchronises
     int m_readMs = 0;        // the code's time at its last reading
     qint64 m_arrivalUs = -1; // board time at which the code's last reading arrived
-    int m_frameMs = 0;       // the code's time in its last frame
-    int m_frameLagMs = 0;    // how far that frame may lie behind the code
-    qint64 m_frameUs = -1;   // board time at which the code's last frame arrived
-    bool m_broke = false;    // the code broke since its last reading
+    /** A frame of the code: its time, how long after the one before it is sent when the code runs
+     *  on, and how far it may lie behind the code. */
+    struct CodeFrame
+    {
+        int ms;
+        int periodMs;
+        int lagMs;
+        bool readable;
+    };
+    QVector<CodeFrame> m_passFrames;   // the frames read in this pass
+    CodeFrame m_frame{0, 0, 0, false}; // the code's last frame taken
+    qint64 m_frameUs = -1;             // board time at which it arrived
+    bool m_broke = false;              // the code broke and has not landed yet
+    int m_landedAt = -1;               // where the code landed since its last reading
     int m_runEndedAt = -1;   // the code's furthest time on the run on which the show ended
     ShowClock internal;
     int slot_last = -1;
