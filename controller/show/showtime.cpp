@@ -130,8 +130,16 @@ int ShowTime::takeExternalJump()
 
 void ShowTime::runOnWithoutCode()
 {
-    if (!internal.running())
-        internal.startAt(qMax(0, m_readMs), m_arrivalUs);
+    // A jump waiting for the frame that confirms it leaves the code's time unknown: the show waits
+    // for that frame as long as for a loss again, then runs on as from any lost code.
+    if (m_broke && board_clock().nowUs() - m_frameUs < 2 * kLostAfterUs)
+        return;
+    if (!internal.running()) {
+        // A frame the code sent since its last reading (out of sequence, yet running on) is the
+        // last the code said: the show runs on from it, never ahead of where the reading leads.
+        const qint64 byReadingMs = m_readMs + (m_frameUs - m_arrivalUs) / 1000;
+        internal.startAt(qMax(0, int(qMin<qint64>(byReadingMs, m_frame.ms))), m_frameUs);
+    }
     auto_fire_timer = qMax(auto_fire_timer, internal.peek());
     m_followTo = qMax(m_followTo, auto_fire_timer);
 }

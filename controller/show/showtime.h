@@ -106,8 +106,9 @@ public:
     /** The show clock follows the time code up to the position it has led the show to; a code a
      *  little behind the clock is waited for, never followed back over slots already played. */
     void followExternal() { auto_fire_timer = position(); }
-    /** Without fresh time code the show runs on by the board clock from where the code's last time
-     *  arrived, as the code would have. */
+    /** Without fresh time code the show runs on by the board clock from the code's last frame, as
+     *  the code would have, never ahead of where its last reading leads; while a jump waits for
+     *  the frame that confirms it, not before the code was silent for twice a loss's time. */
     void runOnWithoutCode();
 
     /** The show ended while the time code runs: the frames of that run start it no more; a code
