@@ -24,24 +24,40 @@ endif()
 
 # velmora_add_qtest(NAME SOURCES... LIBS ...): one QtTest executable registered with CTest.
 # Each test runs offscreen in its own working folder, so files it writes into "./" stay apart.
+# With PARTS part... the executable is registered once for each part, as NAME_part, with the test
+# functions and rows that velmora_test_part_<part> (a list) names as its arguments, so that the
+# parts run side by side.
 function(velmora_add_qtest name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  set(workdir ${CMAKE_CURRENT_BINARY_DIR}/run/${name})
-  file(MAKE_DIRECTORY ${workdir})
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
   # The bound catches a test that hangs, not a busy machine: the window tests that take a minute
   # and a half on a shared machine take twice that beside four busy loops.
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${VELMORA_TEST_TIME_FACTOR}")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
+  set(parts "${T_PARTS}")
+  if(NOT parts)
+    set(parts "-")   # the executable as one test
+  endif()
+  foreach(part IN LISTS parts)
+    if(part STREQUAL "-")
+      set(test ${name})
+      set(arguments "")
+    else()
+      set(test ${name}_${part})
+      set(arguments ${velmora_test_part_${part}})
+    endif()
+    set(workdir ${CMAKE_CURRENT_BINARY_DIR}/run/${test})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${test} COMMAND ${name} ${arguments} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${VELMORA_TEST_ENVIRONMENT}")
+  endforeach()
 endfunction()
 
 # Every tst_*.cpp of a folder becomes one test executable linked to LIBS.

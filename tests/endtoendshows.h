@@ -45,15 +45,21 @@ struct EndToEndShows
             QVERIFY(folder.remove(file));
     }
 
-    /** The show is copied into the show folder, the controller starts and the operator opens the
-     *  autofire page: the list script finds the show and it is loaded. */
-    void open(ControllerRig &rig, const QString &name)
+    /** The show's files are copied into the show folder. */
+    void put(const QString &name)
     {
         for (const char *extension : {".dot2", ".csv", ".wav"}) {
             const QString source = built + "/" + name + extension;
             if (QFile::exists(source))
                 QVERIFY(QFile::copy(source, root + "/autofire/" + name + extension));
         }
+    }
+
+    /** The show is copied into the show folder, the controller starts and the operator opens the
+     *  autofire page: the list script finds the show and it is loaded. */
+    void open(ControllerRig &rig, const QString &name)
+    {
+        put(name);
         rig.open_window();
         QCOMPARE(auto_fire_mode, 1);   // the window starts on the internal clock
         auto *list = rig.window->findChild<QTreeWidget *>("treeWidget_autofire_list");

@@ -7,6 +7,7 @@
 // (for a dialog's answer, a command's end) the dialog seam tells (tests/support/dialoganswers.h).
 
 #include "app/globals.h"
+#include "hw/board_clock.h"
 #include "show/showtime.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ public:
         int airFiresAfter;
         int airPacketsAfter;
         bool testBusy;   ///< the test's own threads loaded the machine meanwhile
+        qint64 atUs;     ///< board time at the pass's start
     };
 
     /** Watches every pass from now on; airFires counts the fire commands the air carried so far,
@@ -82,10 +84,11 @@ protected:
         // in the timer's own event, so that what it did is read right after it.
         if (event->type() != QEvent::Timer || watched->objectName() != QLatin1String("loop_timer"))
             return false;
+        const qint64 at = board_clock().nowUs();
         const qint64 before = cpu_us();
         watched->event(event);
         kept.append({cpu_us() - before, system_tick % 40 == 0, show_time().lastPlayedSlot(), count_air_fires(),
-                     count_air_packets(), test_busy});
+                     count_air_packets(), test_busy, at});
         return true;
     }
 

@@ -22,7 +22,7 @@ const char *kHelp =
     "commands: keys HEX | supply MV | version N | status-ms N | reply ADDR VALUE\n"
     "          ltc H M S F | midi H M S RATECODE FRAMES | notc | frame\n"
     "          midi-run RATECODE | ltc-run FPS (running time code from 0, one status frame a frame)\n"
-    "          plan ltc|midi FPS|RATECODE AT_US FROM_MS:SPEED:MS... (a code from monotonic time AT_US\n"
+    "          plan ltc|midi FPS|RATECODE AT_US FROM_MS:SPEED:MS... (a code from monotonic time AT_US, 0 now,\n"
     "          in pieces: from FROM_MS, -1 on from the last frame, at SPEED, 0 lost, for MS;\n"
     "          each status frame sent is told as \"sent FROM_US TO_US CODE_US\" (the write began and\n"
     "          ended between FROM_US and TO_US), CODE_US -1 without code,\n"
@@ -102,7 +102,8 @@ bool PanelConsole::command(const QString &line)
             pieces << Piece{parts.at(0).toLongLong(), parts.at(1).toDouble(), parts.at(2).toLongLong()};
         }
         const bool midi = w.at(1) == "midi";
-        const qint64 atUs = w.at(3).toLongLong() - monotonic_us() + board_clock().nowUs();
+        const qint64 at = w.at(3).toLongLong();
+        const qint64 atUs = at > 0 ? at - monotonic_us() + board_clock().nowUs() : board_clock().nowUs();
         startRunningTimeCode(midi, midi ? num(2) & 3 : num(2), atUs, pieces, true);
     } else if (cmd == "ltc") {
         stopRunningTimeCode();
