@@ -5,12 +5,17 @@
 // peer on a thread of its own, as the panel microcontroller is a chip of its own: while no time
 // code runs it sends the keys every 40 ms; a running time code (MIDI at 25 and 30 fps, LTC at 24,
 // 25 and 30 fps, from 00:00:00:00) comes in one status frame per new frame, written the moment the
-// frame is decoded, and the page's rate buttons are left at 25 as after start-up. A last source
-// runs MIDI at 25 fps 0.9 times its speed for 20 s at a time, then jumps ahead 0.2 to 3 s to a
-// moment between two fires, again and again: the fires it jumps over must stay on the ground.
+// frame is decoded, and the page's rate buttons are left at 25 as after start-up. More sources:
+// MIDI at 25 fps 0.9 times its speed for 20 s at a time, then jumping ahead 0.2 to 3 s to a moment
+// between two fires, again and again; LTC at 25 fps at half speed for 6 s at a time, jumping ahead
+// 0.2 to 5 s and back 1 to 3 s in turn, to moments between two fires (a fire passed over leaves
+// only when the code, gone back, reaches it); LTC at 30 fps started cold again and again for 3 s
+// at a time with the page's rate at 25; MIDI at 25 fps with the loop held every 5 s, in turn for
+// 200 and 400 ms (the controller falls behind the code and catches up: no jump, nothing missed).
 //
 // Each source plays for three minutes by default (--minutes=M for another length; 40 for a soak;
-// --only=midi25,midi30,ltc24,ltc25,ltc30,slowjumps for some of them), each right after its floor,
+// --only=midi25,midi30,ltc24,ltc25,ltc30,slowjumps,ltchalfjumps,coldpage,slowpass for some of them),
+// each right after its floor,
 // the internal clock playing the same show for as long: floor and source alternate. A fire's
 // lateness is the time between the moment its module first heard it and, under time code, the
 // moment the panel wrote the first status frame that carried its time; on the internal clock, the
@@ -20,7 +25,8 @@
 // writes late, and the show runs on by the board clock over a gap as long as a loss), the one-slot
 // DMX cues whose values reached the DMX link, the passes' wall and CPU time and the paints, the
 // player's resynchronisations (its "sync" log lines after the start), the fires the code jumped
-// over that left anyway, how far the show clock stood behind the code's time, sampled every 40 ms,
+// over that left anyway, the fires named missed, how far the show clock stood behind the code's
+// time, sampled every 40 ms,
 // and how late the peer wrote its frames; with --long, the longest passes with what they were
 // doing. The load average is printed before and after.
 
@@ -34,6 +40,8 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -178,15 +186,27 @@ private:
     std::thread m_thread;
 };
 
-/** The player's "sync" log lines, counted. */
+/** The player's "sync" and "fire missed" log lines, counted. */
 std::atomic<int> sync_lines{0};
+std::atomic<int> missed_lines{0};
 
-void count_sync_lines(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void count_player_lines(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (text.startsWith(QLatin1String("sync ")))
         ++sync_lines;
+    else if (text.startsWith(QLatin1String("fire missed: ")))
+        ++missed_lines;
     keep_log_lines(type, context, text);
 }
+
+/** How a source's code runs. */
+enum class Run {
+    Steady,
+    SlowJumps,      // 0.9 times its speed, with jumps ahead
+    HalfJumps,      // half its speed, with jumps ahead and back in turn
+    ColdStarts,     // from 00:00:00:00 again and again
+    HeldPasses      // its own speed, the loop held now and then
+};
 
 struct Source {
     const char *name;
@@ -194,10 +214,11 @@ struct Source {
     const char *button;
     bool midi;
     int rate;             // MIDI rate code or LTC fps; 0 for the internal clock
-    bool slowJumps;       // 0.9 times its speed, with jumps ahead
+    Run run = Run::Steady;
+    int pageRate = 0;     // the page's rate button clicked before; 0 leaves it as it is
 };
 
-const Source kInternal{"internal clock", "internal", "pushButton_auto_manual", false, 0, false};
+const Source kInternal{"internal clock", "internal", "pushButton_auto_manual", false, 0};
 
 /** What one source's play gave. */
 struct Played {
@@ -205,6 +226,7 @@ struct Played {
     std::vector<LongPass> longest;
     std::vector<double> peer_late_ms;   // how late the peer wrote its frames
     int designed = 0, heard = 0, early = 0, earlyAgainstDue = 0, syncs = 0, jumps = 0, jumpedOver = 0, jumpedOverHeard = 0;
+    int missed = 0;   // fires the player named missed
     int jumpedOverHeardWhileLost = 0;   // left while the peer wrote no frame for longer than a loss
     int dmxCues = 0, dmxCuesSent = 0;
 };
@@ -287,87 +309,59 @@ void show_for(double seconds, TimeCodePeer &peer, Played *played = nullptr)
     played->longest.insert(played->longest.end(), run.longest.begin(), run.longest.end());
 }
 
-/** The code 0.9 times its speed for 20 s at a time, each stretch followed by a jump ahead of 0.2 to
- *  3 s, over one fire at least, to the middle of the gap between two fires, for seconds. */
-void run_slow_with_jumps(const TimeCodeRun &code, double seconds, TimeCodePeer &peer, Played &played)
+/** The middle of the gap between two fires at or after ms: 320 ms after a fire, after its DMX cue,
+ *  200 ms before the next fire. */
+qint64 gap_at_or_after(qint64 ms)
 {
-    constexpr double kStretchS = 20;
-    constexpr int kJumpsMs[] = {200, 700, 1500, 3000};
+    const qint64 gaps = std::max<qint64>(0, (ms - train_First_Ms - 320 + train_Gap_Ms - 1) / train_Gap_Ms);
+    return train_First_Ms + 320 + gaps * train_Gap_Ms;
+}
+
+/** The code at speed for stretchS at a time, each stretch followed by a jump to the middle of a gap
+ *  between two fires: ahead over one fire at least, 0.2 to 5 s (aheadOnly: up to 3 s), and, when
+ *  back is set, in turn back 1 to 3 s, for seconds. */
+void run_with_jumps(const TimeCodeRun &code, double seconds, double speed, double stretchS, bool back,
+                    TimeCodePeer &peer, Played &played)
+{
+    constexpr int kAheadMs[] = {200, 700, 1500, 3000, 5000};
+    constexpr int kBackMs[] = {1000, 2000, 3000};
     show_for(1, peer, &played);
-    peer.go_on(code.from(peer.next_frame(), board_clock().nowUs(), 0.9));
-    for (double left = seconds - 1; left > 0; left -= kStretchS) {
-        show_for(std::min(kStretchS, left), peer, &played);
-        if (left <= kStretchS)
+    peer.go_on(code.from(peer.next_frame(), board_clock().nowUs(), speed));
+    for (double left = seconds - 1; left > 0; left -= stretchS) {
+        show_for(std::min(stretchS, left), peer, &played);
+        if (left <= stretchS)
             break;
         const qint64 lastMs = code.codeUs(peer.next_frame() - 1) / 1000;
-        const qint64 nextFireMs = train_Fire_Time(int((lastMs - train_First_Ms) / train_Gap_Ms + 1));
-        const qint64 reachMs = std::max(nextFireMs + 1, lastMs + kJumpsMs[played.jumps % std::size(kJumpsMs)]);
-        // The middle of a gap: 320 ms after a fire, after its DMX cue, 200 ms before the next fire.
-        const qint64 gaps = (reachMs - train_First_Ms - 320 + train_Gap_Ms - 1) / train_Gap_Ms;
-        peer.go_on(code.from(code.firstFrameAtOrAfter(train_First_Ms + 320 + gaps * train_Gap_Ms), board_clock().nowUs(), 0.9));
+        qint64 reachMs = 0;
+        if (back && played.jumps % 2 == 1 && lastMs > train_First_Ms + 4000) {
+            reachMs = gap_at_or_after(lastMs - kBackMs[played.jumps / 2 % std::size(kBackMs)]);
+        } else {
+            const qint64 nextFireMs = train_Fire_Time(int((lastMs - train_First_Ms) / train_Gap_Ms + 1));
+            const int aheads = back ? int(std::size(kAheadMs)) : int(std::size(kAheadMs)) - 1;
+            reachMs = gap_at_or_after(std::max(nextFireMs + 1, lastMs + kAheadMs[played.jumps % aheads]));
+        }
+        peer.go_on(code.from(code.firstFrameAtOrAfter(reachMs), board_clock().nowUs(), speed));
         ++played.jumps;
     }
 }
 
-std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &peer)
+/** Judges what the air heard since fromMs of the code that started at board time zeroMs and ended at
+ *  endMs, its frames written: into played. */
+void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64, WrittenFrame> &written, qint64 fromMs,
+           qint64 zeroMs, qint64 endMs, Played &played)
 {
-    Air &air = SimBoard::instance().air();
-    Played played;
-    click(source.button);
-    peer.set_keys(kArms);
-    show_for(0.5, peer);
-    if (play_video_flag != 1 || !safe_ch_key_flag) {
-        std::fprintf(stderr, "%s: the show is not ready to play\n", source.name);
-        return std::nullopt;
-    }
-    const qint64 fromMs = board_clock().nowMs();
-    const int syncsBefore = sync_lines;
-    qint64 zeroMs = -1;
-    dmx_seen.clear();
-    const TimeCodeRun code = source.midi ? TimeCodeRun::midi(source.rate, 0) : TimeCodeRun::ltc(source.rate, 0);
-    if (source.rate == 0) {
-        peer.set_keys(kArms | kReady | kFire);
-        show_for(0.2, peer, &played);
-        peer.set_keys(kArms);
-        zeroMs = board_clock().nowMs() - show_time().internalClockNow();
-        show_for(seconds - 0.2, peer, &played);
-    } else {
-        const qint64 startUs = board_clock().nowUs() + 100000;
-        peer.start_code(code.from(0, startUs));
-        zeroMs = startUs / 1000;
-        if (source.slowJumps)
-            run_slow_with_jumps(code, seconds, peer, played);
-        else
-            show_for(seconds, peer, &played);
-        peer.stop_code();
-        played.syncs = sync_lines - syncsBefore - 1;   // the start is one
-    }
-    const qint64 endMs = board_clock().nowMs();
-    const std::map<qint64, WrittenFrame> written = source.rate != 0 ? peer.written() : std::map<qint64, WrittenFrame>();
-
-    // Pause (FIRE; under time code once it has stopped) and reset.
-    show_for(0.3, peer);
-    peer.set_keys(kArms | kFire);
-    show_for(0.2, peer);
-    peer.set_keys(kArms);
-    show_for(0.2, peer);
-    click("pushButton_auto_reset");
-    if (play_video_flag != 1) {
-        std::fprintf(stderr, "%s: the show did not stop\n", source.name);
-        return std::nullopt;
-    }
-
     // Under time code a fire is due when the first frame carrying its time was written, and the
     // code jumped over it when that frame never was though the code went past it; on the internal
     // clock it is due at its time. What comes due in the last second is left out.
     const qint64 lastCodeMs = written.empty() ? 0 : code.codeUs(written.rbegin()->first) / 1000;
+    const qint64 firstCodeMs = written.empty() ? 0 : code.codeUs(written.begin()->first) / 1000;
     const auto jumpedOver = [&](int timeMs) {
-        return source.rate != 0 && timeMs < lastCodeMs && written.count(code.firstFrameAtOrAfter(timeMs)) == 0;
+        return source.rate != 0 && timeMs > firstCodeMs && timeMs < lastCodeMs && written.count(code.firstFrameAtOrAfter(timeMs)) == 0;
     };
     const auto carrying = [&](int timeMs) -> std::optional<WrittenFrame> {
         if (source.rate == 0) {
             const qint64 dueUs = (zeroMs + timeMs) * 1000;
-            return dueUs < (endMs - 1000) * 1000 ? std::optional<WrittenFrame>({dueUs, dueUs}) : std::nullopt;
+            return dueUs >= fromMs * 1000 && dueUs < (endMs - 1000) * 1000 ? std::optional<WrittenFrame>({dueUs, dueUs}) : std::nullopt;
         }
         const auto frame = written.find(code.firstFrameAtOrAfter(timeMs));
         if (frame == written.end() || frame->second.atUs > (endMs - 1000) * 1000)
@@ -376,7 +370,7 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
     };
     for (const auto &frame : written)
         played.peer_late_ms.push_back(double(frame.second.atUs - frame.second.dueUs) / 1000);
-    const std::map<int, qint64> heard = first_heard(air, fromMs, zeroMs);
+    const std::map<int, qint64> heard = first_heard(SimBoard::instance().air(), fromMs, zeroMs);
     for (int i = 0; i < train_Fires; ++i) {
         const auto found = heard.find(i);
         if (jumpedOver(train_Fire_Time(i))) {
@@ -410,6 +404,104 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
         ++played.dmxCues;
         played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), frame->atUs / 1000, frame->atUs / 1000 + 500);
     }
+}
+
+/** The show paused (FIRE; under time code once it has stopped) and reset; false when it did not stop. */
+bool stop_show(const Source &source, TimeCodePeer &peer)
+{
+    show_for(0.3, peer);
+    peer.set_keys(kArms | kFire);
+    show_for(0.2, peer);
+    peer.set_keys(kArms);
+    show_for(0.2, peer);
+    click("pushButton_auto_reset");
+    if (play_video_flag != 1) {
+        std::fprintf(stderr, "%s: the show did not stop\n", source.name);
+        return false;
+    }
+    return true;
+}
+
+/** The code started cold again and again, from 3 s (00:00:03:00, so that a fire falls before its
+ *  frames' wrap at 4 s), for 2.5 s each time, the show reset in between; judged into played. */
+bool run_cold_starts(const Source &source, const TimeCodeRun &code, double seconds, TimeCodePeer &peer, Played &played)
+{
+    constexpr qint64 kFromMs = 3000;
+    constexpr double kPlayS = 2.5;
+    for (double left = seconds; left >= kPlayS; left -= kPlayS + 1) {
+        const qint64 fromMs = board_clock().nowMs();
+        const int syncsBefore = sync_lines;
+        const qint64 startUs = board_clock().nowUs() + 100000;
+        peer.start_code(code.from(code.firstFrameAtOrAfter(kFromMs), startUs));
+        show_for(kPlayS, peer, &played);
+        peer.stop_code();
+        played.syncs += sync_lines - syncsBefore - 1;   // the start is one
+        const qint64 endMs = board_clock().nowMs();
+        judge(source, code, peer.written(), fromMs, startUs / 1000 - kFromMs, endMs, played);
+        if (!stop_show(source, peer))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &peer)
+{
+    Played played;
+    click(source.button);
+    if (source.pageRate > 0)
+        click(qPrintable(QStringLiteral("pushButton_auto_f%1").arg(source.pageRate)));
+    peer.set_keys(kArms);
+    show_for(0.5, peer);
+    if (play_video_flag != 1 || !safe_ch_key_flag) {
+        std::fprintf(stderr, "%s: the show is not ready to play\n", source.name);
+        return std::nullopt;
+    }
+    const int missedBefore = missed_lines;
+    dmx_seen.clear();
+    const TimeCodeRun code = source.midi ? TimeCodeRun::midi(source.rate, 0) : TimeCodeRun::ltc(source.rate, 0);
+    if (source.run == Run::ColdStarts) {
+        if (!run_cold_starts(source, code, seconds, peer, played))
+            return std::nullopt;
+        played.missed = missed_lines - missedBefore;
+        return played;
+    }
+    const qint64 fromMs = board_clock().nowMs();
+    const int syncsBefore = sync_lines;
+    qint64 zeroMs = -1;
+    // The loop held now and then, in turn for 200 and 400 ms, as a pass that takes that long.
+    QTimer holding;
+    int holds = 0;
+    QObject::connect(&holding, &QTimer::timeout, [&holds] { QThread::msleep(holds++ % 2 == 0 ? 200 : 400); });
+    if (source.run == Run::HeldPasses) {
+        timed_app()->ignore(&holding);
+        holding.start(5000);
+    }
+    if (source.rate == 0) {
+        peer.set_keys(kArms | kReady | kFire);
+        show_for(0.2, peer, &played);
+        peer.set_keys(kArms);
+        zeroMs = board_clock().nowMs() - show_time().internalClockNow();
+        show_for(seconds - 0.2, peer, &played);
+    } else {
+        const qint64 startUs = board_clock().nowUs() + 100000;
+        peer.start_code(code.from(0, startUs));
+        zeroMs = startUs / 1000;
+        if (source.run == Run::SlowJumps)
+            run_with_jumps(code, seconds, 0.9, 20, false, peer, played);
+        else if (source.run == Run::HalfJumps)
+            run_with_jumps(code, seconds, 0.5, 6, true, peer, played);
+        else
+            show_for(seconds, peer, &played);
+        peer.stop_code();
+        played.syncs = sync_lines - syncsBefore - 1;   // the start is one
+    }
+    holding.stop();
+    const qint64 endMs = board_clock().nowMs();
+    const std::map<qint64, WrittenFrame> written = source.rate != 0 ? peer.written() : std::map<qint64, WrittenFrame>();
+    if (!stop_show(source, peer))
+        return std::nullopt;
+    judge(source, code, written, fromMs, zeroMs, endMs, played);
+    played.missed = missed_lines - missedBefore;
     return played;
 }
 
@@ -433,10 +525,10 @@ void print_played(const Source &source, const Played &played, const Played &floo
                 paint.p99, basePaint.p99, ratio(paint.p99, basePaint.p99));
     const Spread behind = spread_of(played.behind_ms);
     const Spread peerLate = spread_of(played.peer_late_ms);
-    std::printf("; %d resynchronisations; clock behind the code: median %.0f ms, p99 %.0f ms, max %.0f ms; the peer "
-                "wrote its frames late by p99 %.1f ms, max %.1f ms",
-                played.syncs, behind.median, behind.p99, behind.max, peerLate.p99, peerLate.max);
-    if (source.slowJumps)
+    std::printf("; %d resynchronisations; %d fires named missed (floor %d); clock behind the code: median %.0f ms, "
+                "p99 %.0f ms, max %.0f ms; the peer wrote its frames late by p99 %.1f ms, max %.1f ms",
+                played.syncs, played.missed, floor.missed, behind.median, behind.p99, behind.max, peerLate.p99, peerLate.max);
+    if (source.run == Run::SlowJumps || source.run == Run::HalfJumps)
         std::printf("; %d jumps over %d fires, of them left: %d (%d while the peer wrote no frame for longer than a loss)",
                     played.jumps, played.jumpedOver, played.jumpedOverHeard, played.jumpedOverHeardWhileLost);
     std::printf("\n");
@@ -483,16 +575,23 @@ int play_train(double seconds, int argc, char **argv)
     TimeCodePeer peer;
     std::printf("load average before: %s; %.1f minutes a source and as long for its floor, the internal clock\n",
                 qPrintable(load_average()), seconds / 60);
-    const Source sources[] = {{"MIDI 25 fps", "midi25", "pushButton_auto_midi", true, 1, false},
-                              {"MIDI 30 fps", "midi30", "pushButton_auto_midi", true, 3, false},
-                              {"LTC 24 fps", "ltc24", "pushButton_auto_ltc", false, 24, false},
-                              {"LTC 25 fps", "ltc25", "pushButton_auto_ltc", false, 25, false},
-                              {"LTC 30 fps", "ltc30", "pushButton_auto_ltc", false, 30, false},
-                              {"MIDI 25 fps slow, jumps ahead", "slowjumps", "pushButton_auto_midi", true, 1, true}};
+    const Source sources[] = {{"MIDI 25 fps", "midi25", "pushButton_auto_midi", true, 1},
+                              {"MIDI 30 fps", "midi30", "pushButton_auto_midi", true, 3},
+                              {"LTC 24 fps", "ltc24", "pushButton_auto_ltc", false, 24},
+                              {"LTC 25 fps", "ltc25", "pushButton_auto_ltc", false, 25},
+                              {"LTC 30 fps", "ltc30", "pushButton_auto_ltc", false, 30},
+                              {"MIDI 25 fps slow, jumps ahead", "slowjumps", "pushButton_auto_midi", true, 1, Run::SlowJumps},
+                              {"LTC 25 fps half, jumps", "ltchalfjumps", "pushButton_auto_ltc", false, 25, Run::HalfJumps},
+                              {"LTC 30 fps cold, page 25", "coldpage", "pushButton_auto_ltc", false, 30, Run::ColdStarts, 25},
+                              {"MIDI 25 fps, held passes", "slowpass", "pushButton_auto_midi", true, 1, Run::HeldPasses}};
     for (const Source &source : sources) {
         if (!chosen(source, argc, argv))
             continue;
-        const std::optional<Played> floor = play(kInternal, seconds, peer);
+        // The floor holds the loop as the source does.
+        Source floorSource = kInternal;
+        if (source.run == Run::HeldPasses)
+            floorSource.run = Run::HeldPasses;
+        const std::optional<Played> floor = play(floorSource, seconds, peer);
         const std::optional<Played> played = floor ? play(source, seconds, peer) : std::nullopt;
         if (!played)
             return 1;
@@ -506,7 +605,7 @@ int play_train(double seconds, int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(count_sync_lines);
+    qInstallMessageHandler(count_player_lines);
     const double seconds = run_seconds(argc, argv, 180);
     return with_window(
         argc, argv, "00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F",
