@@ -247,7 +247,8 @@ void MainWindow::follow_external_time(bool tick)
             return;
         } else {
             time.runOnWithoutCode();
-            return;
+            if (!time.externalJumpWaits())
+                return;
         }
     }
 

@@ -131,9 +131,16 @@ int ShowTime::takeExternalJump()
 void ShowTime::runOnWithoutCode()
 {
     // A jump waiting for the frame that confirms it leaves the code's time unknown: the show waits
-    // for that frame as long as for a loss again, then runs on as from any lost code.
-    if (m_broke && board_clock().nowUs() - m_frameUs < 2 * kLostAfterUs)
+    // for that frame as long as for a loss again; then the jump's frame is the code's last, and
+    // the show moves there to run on from it.
+    if (m_broke) {
+        if (board_clock().nowUs() - m_frameUs < 2 * kLostAfterUs)
+            return;
+        m_broke = false;
+        auto_fire_timer_ext = m_readMs = m_jumpTo = m_followTo = m_frame.ms;
+        m_arrivalUs = m_frameUs;
         return;
+    }
     if (!internal.running()) {
         // A frame the code sent since its last reading (out of sequence, yet running on) is the
         // last the code said: the show runs on from it, never ahead of where the reading leads.

@@ -107,8 +107,9 @@ public:
      *  little behind the clock is waited for, never followed back over slots already played. */
     void followExternal() { auto_fire_timer = position(); }
     /** Without fresh time code the show runs on by the board clock from the code's last frame, as
-     *  the code would have, never ahead of where its last reading leads; while a jump waits for
-     *  the frame that confirms it, not before the code was silent for twice a loss's time. */
+     *  the code would have, never ahead of where its last reading leads. A jump that waits for
+     *  the frame that confirms it holds the show; once the code was silent for twice a loss's time
+     *  the code jumped to that frame (externalJumpWaits()), and the show runs on from there. */
     void runOnWithoutCode();
 
     /** The show ended while the time code runs: the frames of that run start it no more; a code

@@ -630,6 +630,45 @@ private slots:
         QCOMPARE(f.wasLogged(QStringLiteral("sync %1 400").arg(external)), sync);
     }
 
+    // LTC read at 920 ms, then, 40 or 80 ms later, a frame that is not read (out of sequence) and
+    // no frame more: the code is lost 120 ms after that frame. A frame that runs on from the
+    // reading (a half-speed code missing one frame) is where the show runs on from; a jump 1 s
+    // ahead, waiting for the frame that confirms it, holds the show until the code was silent
+    // twice as long, then the show moves there: the fires of slots 25-33 (1 000-1 359 ms) it
+    // passed over never leave.
+    void lostCodeRunsOnFromItsLastFrame_data()
+    {
+        QTest::addColumn<int>("frameAfterMs");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("clock");   // 400 ms after the reading
+        QTest::addColumn<QList<Command>>("fired");
+        QTest::newRow("half speed, a frame missing") << 80 << 940 << 940 + 320 << QList<Command>{{0, 3}, {2, 10}, {0, 0}};
+        QTest::newRow("a jump waiting for its next frame") << 40 << 1920 << 1920 + 360 << QList<Command>{};
+    }
+    void lostCodeRunsOnFromItsLastFrame()
+    {
+        QFETCH(int, frameAfterMs);
+        QFETCH(int, frame);
+        QFETCH(int, clock);
+        QFETCH(QList<Command>, fired);
+        loadDemo();
+        auto_fire_mode = 3;
+        play_video_flag = 2;
+        show_time().moveTo(920);
+        show_time().externalFrame(920, 40);
+        show_time().takeExternal();
+        time_ltc.fresh = true;
+        QList<Command> queued = tick(0);
+        f.board.clock.advance(frameAfterMs);
+        show_time().externalFrame(frame, 40, 0, false);
+        show_time().takeFrames();
+        queued += tick(0);
+        for (int ms = frameAfterMs; ms < 400; ms += 40)
+            queued += tick(ms + 40 <= 400 ? 40 : 400 - ms);
+        QCOMPARE(show_time().clock(), clock);
+        QCOMPARE(queued, fired);
+    }
+
     // The show under MIDI time code started at 0 and run to 920 ms (slot 23), then the ticks of
     // the row: the clock never runs ahead of the time code it has had; a stall, late frames or a
     // faster or slower code play every slot the time code passed; a code that breaks from where
