@@ -8,14 +8,16 @@
 //   code reached after such a jump, going back, leaves once;
 // - none leaves before the peer sent the frame that brought the show to its slot, while the code
 //   arrives: at every speed, around a jump its LTC frames confirm, at a cold start whatever the page
-//   says;
+//   says; while the controller read no frame for a loss's time, none before the board clock brought
+//   the show to its slot from the last frame it read;
 // - each reached fire leaves once, or, when the controller got to it over a second after that frame
 //   (it was stopped), is named missed in the log and never leaves; one it got to in time leaves
 //   within a few passes of getting there;
 // - the show synchronises at its start and where the code jumped, never because the controller
 //   fell behind.
-// A busy machine can hold the loop's passes back; how long they were held is measured and
-// allowed for, as it is not the program's doing.
+// A busy machine can hold the loop's passes back, and the peer's frames on their way to the
+// controller; how long the passes were held is measured and allowed for, and when each pass read
+// a frame is taken from the controller's own reading, as neither is the program's doing.
 
 #include "e2e_show.h"
 #include "endtoendshows.h"
@@ -259,9 +261,10 @@ void TestTimeCodeRealLoop::play(const QString &show, const Code &code, const QVe
 // it has told its rate, brings the show to a slot by the first frame whose time at 30 frames a
 // second reaches it); or, when that pass came over a second after that frame, named missed and not
 // heard; or, only when a later frame may have stood in the pass that read each of them, not heard
-// at all. Where the peer, held back on a busy machine, sent no frame for a loss's time, the show
-// may also have run on to a slot by the board clock from the frame before: not before the board
-// clock brought it there. A fire nothing brought the show to is neither heard nor named.
+// at all. Where the controller read no frame for a loss's time (the peer held back on a busy
+// machine, or its frames reached the controller late), the show may also have run on to a slot by
+// the board clock from the last frame it read: not before the board clock brought it there from
+// the pass that read that frame. A fire nothing brought the show to is neither heard nor named.
 void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
 {
     const QRegularExpression missedLine("^fire missed: cue \\S+, module ([0-9A-F]{2}), channel (\\d+), (\\d+) ms late$");
@@ -316,6 +319,24 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         return held;
     };
 
+    // When the controller read the code: each pass that read a frame, with the time that frame
+    // carries as the peer wrote it (-1 where no frame the peer had written carries the time the
+    // controller took from it, as when LTC is read at another rate before it has told its own).
+    struct Reading { qint64 atUs, codeUs; };
+    QVector<Reading> readings;
+    for (int p = 0; p < passes.size(); ++p) {
+        const LoopPasses::Pass &pass = passes.at(p);
+        if (pass.codeMs < 0 || (p > 0 && pass.codeMs == passes.at(p - 1).codeMs))
+            continue;
+        const qint64 readByUs = p + 1 < passes.size() ? passes.at(p + 1).atUs : pass.atUs + kReadWithinUs;
+        qint64 codeUs = -1;
+        for (const Frame &frame : qAsConst(frames)) {
+            if (frame.fromUs < readByUs && frame.codeUs >= 0 && qAbs(frame.codeUs / 1000 - pass.codeMs) <= 1)
+                codeUs = frame.codeUs;
+        }
+        readings << Reading{pass.atUs, codeUs};
+    }
+
     QMap<QPair<int, int>, QVector<qint64>> heard;
     for (int module = 0; module < kModules; ++module) {
         for (const ModuleFire &fire : board.board->air().module(quint8(module))->fires())
@@ -359,21 +380,22 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             seen = r + 1 == runs.size() || pass->atUs + kReadWithinUs < frames.at(runs.at(r + 1).first).fromUs;
             reaches << Reach{frames.at(reaching).fromUs / 1000, frames.at(bringing).toUs / 1000, pass->atUs / 1000};
         }
-        // Where the peer sent no frame for a loss's time, the show may have run on by the board
-        // clock from the frame before, until the pass that read the next: to the slot no sooner
-        // than the board clock brought it there.
+        // Where the controller read no frame for a loss's time (the peer held back, or its frames
+        // reached the controller late), the show may have run on by the board clock from the last
+        // frame it read, until it read the next: to the slot no sooner than the board clock brought
+        // it there from the pass that read that frame.
         const qint64 seenFromMs = seen ? reaches.last().sentMs : std::numeric_limits<qint64>::max();
-        for (int k = 0; k + 1 < frames.size(); ++k) {
-            const Frame &last = frames.at(k);
-            const qint64 slotUs = qint64(slot) * kSlotMs * 1000;
-            if (last.codeUs < 0 || frames.at(k + 1).fromUs - last.fromUs < kLostMs * 1000 || slotUs <= last.codeUs)
+        const qint64 slotUs = qint64(slot) * kSlotMs * 1000;
+        for (int r = 0; r + 1 < readings.size(); ++r) {
+            const Reading &last = readings.at(r);
+            const qint64 nextReadUs = readings.at(r + 1).atUs;
+            if (last.codeUs < 0 || nextReadUs - last.atUs < kLostMs * 1000 || slotUs <= last.codeUs)
                 continue;
-            const qint64 reachedMs = (last.fromUs + slotUs - last.codeUs) / 1000;
-            const auto nextRead = firstPassAfter(frames.at(k + 1).toUs);
-            if (nextRead == passes.end() || reachedMs > nextRead->atUs / 1000 || reachedMs >= seenFromMs)
+            const qint64 reachedMs = (last.atUs + slotUs - last.codeUs) / 1000;
+            if (reachedMs > nextReadUs / 1000 || reachedMs >= seenFromMs)
                 continue;
             // The loss is told at the 40 ms step after a loss's time.
-            const auto told = firstPassAfter(std::max(reachedMs * 1000, last.fromUs + (kLostMs + kSlotMs) * 1000));
+            const auto told = firstPassAfter(std::max(reachedMs * 1000, last.atUs + (kLostMs + kSlotMs) * 1000));
             if (told != passes.end())
                 reaches << Reach{reachedMs, reachedMs, told->atUs / 1000};
         }

@@ -3,7 +3,8 @@
 // the loop's work on a busy machine, where a pass may come late but does what it must when it
 // comes. Each pass is kept with its time on its thread's CPU clock (what the scheduler gives other
 // threads meanwhile does not count), whether it was a 40 ms step, the show slot played after it,
-// and how many fire commands and packets in all the air had carried after it. That no pass waits
+// how many fire commands and packets in all the air had carried after it, and the time of the
+// newest time code frame read by then. That no pass waits
 // (for a dialog's answer, a command's end) the dialog seam tells (tests/support/dialoganswers.h).
 
 #include "app/globals.h"
@@ -33,6 +34,7 @@ public:
         int airPacketsAfter;
         bool testBusy;   ///< the test's own threads loaded the machine meanwhile
         qint64 atUs;     ///< board time at the pass's start
+        int codeMs;      ///< the newest time code frame's time read by the pass's end, -1 before any
     };
 
     /** Watches every pass from now on; airFires counts the fire commands the air carried so far,
@@ -88,7 +90,7 @@ protected:
         const qint64 before = cpu_us();
         watched->event(event);
         kept.append({cpu_us() - before, system_tick % 40 == 0, show_time().lastPlayedSlot(), count_air_fires(),
-                     count_air_packets(), test_busy, at});
+                     count_air_packets(), test_busy, at, show_time().external()});
         return true;
     }
 
