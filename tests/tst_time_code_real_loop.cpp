@@ -57,6 +57,7 @@ constexpr int kHeldPassMs = 12;         // passes come 10 ms apart: a gap beyond
 constexpr int kFirePaceMs = 25;         // fires queued together leave one after the other, at most this apart
 constexpr int kEarlyAllowanceMs = 5;
 constexpr int kModules = (e2e::kTrainFires + 15) / 16;
+constexpr int kLtcRates[] = {24, 25, 30};
 
 /** The controller's process stopped (SIGSTOP), or its loop held in one pass, from the code's start. */
 struct Stall
@@ -307,7 +308,7 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
     // The first pass that began after us, which read what was written by then; and how long the
     // passes were held back between two moments.
     const auto firstPassAfter = [this](qint64 us) {
-        return std::find_if(passes.begin(), passes.end(), [us](const LoopPasses::Pass &pass) { return pass.atUs > us; });
+        return std::find_if(passes.cbegin(), passes.cend(), [us](const LoopPasses::Pass &pass) { return pass.atUs > us; });
     };
     const auto heldBetween = [this](qint64 fromMs, qint64 toMs) {
         qint64 held = 0;
@@ -319,23 +320,56 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         return held;
     };
 
-    // When the controller read the code: each pass that read a frame, with the time that frame
-    // carries as the peer wrote it (-1 where no frame the peer had written carries the time the
-    // controller took from it, as when LTC is read at another rate before it has told its own).
-    struct Reading { qint64 atUs, codeUs; };
-    QVector<Reading> readings;
-    for (int p = 0; p < passes.size(); ++p) {
-        const LoopPasses::Pass &pass = passes.at(p);
-        if (pass.codeMs < 0 || (p > 0 && pass.codeMs == passes.at(p - 1).codeMs))
-            continue;
-        const qint64 readByUs = p + 1 < passes.size() ? passes.at(p + 1).atUs : pass.atUs + kReadWithinUs;
-        qint64 codeUs = -1;
-        for (const Frame &frame : qAsConst(frames)) {
-            if (frame.fromUs < readByUs && frame.codeUs >= 0 && qAbs(frame.codeUs / 1000 - pass.codeMs) <= 1)
-                codeUs = frame.codeUs;
+    // When the controller read the code: each pass in which the show took a frame (its time as
+    // read: LTC before it told its rate at another, the frame's number at that rate), and each in
+    // which the panel's link brought one, in or out of sequence (the code is not lost while its
+    // frames arrive, a jump's frame waiting to be confirmed too); with the newest frame the peer
+    // had written by then that carries it, -1 where none.
+    const auto tookAs = [this, &frameNumber](const Frame &frame, int ms) {
+        if (auto_fire_mode != 3)
+            return qAbs(frame.codeUs / 1000 - ms) <= 1;
+        const qint64 number = frameNumber(frame.codeUs);
+        const qint64 second = number / framesPerSecond;
+        const qint64 inSecond = number % framesPerSecond;
+        return std::any_of(std::begin(kLtcRates), std::end(kLtcRates), [&](int rate) {
+            return inSecond < rate && qAbs(second * 1000 + inSecond * 1000 / rate - ms) <= 1;
+        });
+    };
+    const auto brought = [this, &frameNumber](const Frame &frame, int codeFrame) {
+        const qint64 number = frameNumber(frame.codeUs);
+        return (number / framesPerSecond) * 100 + number % framesPerSecond == codeFrame;
+    };
+    struct Reading { qint64 atUs; int pass, frame; };
+    const auto readingsBy = [this](int LoopPasses::Pass::*value, const auto &carries) {
+        QVector<Reading> readings;
+        for (int p = 0; p < passes.size(); ++p) {
+            const int read = passes.at(p).*value;
+            if (read < 0 || (p > 0 && read == passes.at(p - 1).*value))
+                continue;
+            const qint64 readByUs = p + 1 < passes.size() ? passes.at(p + 1).atUs : passes.at(p).atUs + kReadWithinUs;
+            int frame = -1;
+            for (int k = 0; k < frames.size() && frames.at(k).fromUs < readByUs; ++k) {
+                if (frames.at(k).codeUs >= 0 && carries(frames.at(k), read))
+                    frame = k;
+            }
+            readings << Reading{passes.at(p).atUs, p, frame};
         }
-        readings << Reading{pass.atUs, codeUs};
-    }
+        return readings;
+    };
+    const QVector<Reading> takings = readingsBy(&LoopPasses::Pass::codeMs, tookAs);
+    const QVector<Reading> readings = readingsBy(&LoopPasses::Pass::codeFrame, brought);
+    // The pass that read one of a run's frames from the one that brought the show to a slot, when
+    // the controller read it before any later run's frame; else the first pass after that frame
+    // was written.
+    const auto passThatRead = [&](int bringing, int last) {
+        for (const Reading &reading : takings) {
+            if (reading.frame > last)
+                break;
+            if (reading.frame >= bringing)
+                return passes.cbegin() + reading.pass;
+        }
+        return firstPassAfter(frames.at(bringing).toUs);
+    };
 
     QMap<QPair<int, int>, QVector<qint64>> heard;
     for (int module = 0; module < kModules; ++module) {
@@ -375,8 +409,8 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             while (auto_fire_mode == 3 && r == 0 && bringing < run.last && frames.at(bringing).codeUs < 1000000
                    && slotOf(frameNumber(frames.at(bringing).codeUs) * 1000000 / 30) < slot)
                 ++bringing;
-            const auto pass = firstPassAfter(frames.at(bringing).toUs);
-            QVERIFY2(pass != passes.end(), qPrintable(what));
+            const auto pass = passThatRead(bringing, run.last);
+            QVERIFY2(pass != passes.cend(), qPrintable(what));
             seen = r + 1 == runs.size() || pass->atUs + kReadWithinUs < frames.at(runs.at(r + 1).first).fromUs;
             reaches << Reach{frames.at(reaching).fromUs / 1000, frames.at(bringing).toUs / 1000, pass->atUs / 1000};
         }
@@ -389,14 +423,17 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         for (int r = 0; r + 1 < readings.size(); ++r) {
             const Reading &last = readings.at(r);
             const qint64 nextReadUs = readings.at(r + 1).atUs;
-            if (last.codeUs < 0 || nextReadUs - last.atUs < kLostMs * 1000 || slotUs <= last.codeUs)
+            if (last.frame < 0 || nextReadUs - last.atUs < kLostMs * 1000)
                 continue;
-            const qint64 reachedMs = (last.atUs + slotUs - last.codeUs) / 1000;
+            const qint64 lastCodeUs = frames.at(last.frame).codeUs;
+            if (slotUs <= lastCodeUs)
+                continue;
+            const qint64 reachedMs = (last.atUs + slotUs - lastCodeUs) / 1000;
             if (reachedMs > nextReadUs / 1000 || reachedMs >= seenFromMs)
                 continue;
             // The loss is told at the 40 ms step after a loss's time.
             const auto told = firstPassAfter(std::max(reachedMs * 1000, last.atUs + (kLostMs + kSlotMs) * 1000));
-            if (told != passes.end())
+            if (told != passes.cend())
                 reaches << Reach{reachedMs, reachedMs, told->atUs / 1000};
         }
         std::sort(reaches.begin(), reaches.end(), [](const Reach &a, const Reach &b) { return a.sentMs < b.sentMs; });

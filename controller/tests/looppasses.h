@@ -3,8 +3,9 @@
 // the loop's work on a busy machine, where a pass may come late but does what it must when it
 // comes. Each pass is kept with its time on its thread's CPU clock (what the scheduler gives other
 // threads meanwhile does not count), whether it was a 40 ms step, the show slot played after it,
-// how many fire commands and packets in all the air had carried after it, and the time of the
-// newest time code frame read by then. That no pass waits
+// how many fire commands and packets in all the air had carried after it, the time of the newest
+// time code frame the show took by then and the newest frame the panel's link had brought. That
+// no pass waits
 // (for a dialog's answer, a command's end) the dialog seam tells (tests/support/dialoganswers.h).
 
 #include "app/globals.h"
@@ -34,7 +35,8 @@ public:
         int airPacketsAfter;
         bool testBusy;   ///< the test's own threads loaded the machine meanwhile
         qint64 atUs;     ///< board time at the pass's start
-        int codeMs;      ///< the newest time code frame's time read by the pass's end, -1 before any
+        int codeMs;      ///< the newest time code frame's time the show took by the pass's end, -1 before any
+        int codeFrame;   ///< the newest time code frame the link brought by then (code_frame()), -1 for none
     };
 
     /** Watches every pass from now on; airFires counts the fire commands the air carried so far,
@@ -90,11 +92,19 @@ protected:
         const qint64 before = cpu_us();
         watched->event(event);
         kept.append({cpu_us() - before, system_tick % 40 == 0, show_time().lastPlayedSlot(), count_air_fires(),
-                     count_air_packets(), test_busy, at, show_time().external()});
+                     count_air_packets(), test_busy, at, show_time().external(), code_frame()});
         return true;
     }
 
 private:
+    /** The time code frame the panel's last status frame carried, LTC or MIDI, as
+     *  ((hour * 60 + minute) * 60 + second) * 100 + frame; -1 where it carried none. */
+    static int code_frame()
+    {
+        const auto packed = [](const auto &code) { return ((code.hour * 60 + code.minute) * 60 + code.second) * 100 + code.frame; };
+        return time_ltc.present ? packed(time_ltc) : time_midi.present ? packed(time_midi) : -1;
+    }
+
     /** The thread's time on its CPU clock so far, µs. */
     static qint64 cpu_us()
     {
