@@ -277,6 +277,11 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
     }
     const auto slotOf = [](qint64 codeUs) { return int(codeUs / 1000 / kSlotMs); };
     const auto frameNumber = [this](qint64 codeUs) { return (codeUs * framesPerSecond + 500000) / 1000000; };
+    // A frame's time read at 30 frames a second, the earliest it can stand for.
+    const auto atThirty = [this, &frameNumber](qint64 codeUs) {
+        const qint64 number = frameNumber(codeUs);
+        return number / framesPerSecond * 1000000 + number % framesPerSecond * 1000000 / 30;
+    };
     // The runs: first and last frame, and the frame from which they brought the show. A frame goes
     // on from the one before when its time lies ahead of that one's by no more than the board time
     // between them and the sync limit: a peer late for a frame sends the next one instead.
@@ -397,7 +402,10 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         bool seen = false;
         for (int r = 0; r < runs.size() && !seen; ++r) {
             const Run &run = runs.at(r);
-            if (run.from > run.last || slotOf(frames.at(run.from).codeUs) > slot || slotOf(frames.at(run.last).codeUs) < slot)
+            // LTC that starts the show is read at 30 frames a second until it has told its rate:
+            // the show may start in the slot of its first frame's time at that rate.
+            const qint64 startUs = auto_fire_mode == 3 && r == 0 ? atThirty(frames.at(run.from).codeUs) : frames.at(run.from).codeUs;
+            if (run.from > run.last || slotOf(startUs) > slot || slotOf(frames.at(run.last).codeUs) < slot)
                 continue;
             int reaching = run.from;
             while (slotOf(frames.at(reaching).codeUs) < slot)
@@ -407,7 +415,7 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             // second: by the first frame whose time at 30 frames a second reaches the slot.
             int bringing = reaching;
             while (auto_fire_mode == 3 && r == 0 && bringing < run.last && frames.at(bringing).codeUs < 1000000
-                   && slotOf(frameNumber(frames.at(bringing).codeUs) * 1000000 / 30) < slot)
+                   && slotOf(atThirty(frames.at(bringing).codeUs)) < slot)
                 ++bringing;
             const auto pass = passThatRead(bringing, run.last);
             QVERIFY2(pass != passes.cend(), qPrintable(what));
