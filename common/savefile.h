@@ -114,8 +114,23 @@ public:
      *  a newer save of the same file has overtaken), and says whether the target was replaced. */
     bool commit(const std::function<bool(const std::function<bool()> &rename)> &replace)
     {
-        if (!isOpen())
+        if (!stage())
             return false;
+        bool renamed = false;
+        replace([this, &renamed] { return renamed = putInPlace(); });
+        if (renamed)
+            return true;
+        // A rename that failed has said why; one never run was dropped for a newer save.
+        return m_Staged ? fail(QStringLiteral("a newer save of %1 replaced it first").arg(m_Name)) : false;
+    }
+
+    /** The first half of commit(): the written file is on the disk under its temporary name, the
+     *  target not yet replaced; false as commit(). A file that stands among others to be put in
+     *  place together waits so until all of them are staged. */
+    bool stage()
+    {
+        if (!isOpen() || m_Staged)
+            return m_Staged;
         // Qt's file buffer reports a failed flush of its last bytes only here.
         if (m_Write_Failed || !m_Temporary.flush() || m_Temporary.error() != QFileDevice::NoError)
             return fail(m_Temporary.errorString());
@@ -127,19 +142,24 @@ public:
         m_Temporary.close();
         if (m_Temporary.error() != QFileDevice::NoError)
             return fail(m_Temporary.errorString());
-        bool renamed = false;
-        QString why = QStringLiteral("a newer save of %1 replaced it first").arg(m_Name);
-        const bool replaced = replace([this, &renamed, &why] {
-            renamed = rename_Over_Target();
-            if (!renamed)
-                why = QStringLiteral("%1 not replaced: %2").arg(m_Name, last_System_Error());
-            return renamed;
-        });
-        if (!replaced || !renamed)
-            return fail(why);
+        m_Staged = true;
+        return true;
+    }
+
+    /** The second half of commit(): the staged file takes the target's name. */
+    bool putInPlace()
+    {
+        if (!m_Staged)
+            return false;
+        if (!rename_Over_Target())
+            return fail(QStringLiteral("%1 not replaced: %2").arg(m_Name, last_System_Error()));
+        m_Staged = false;
         QIODevice::close();
         return true;
     }
+
+    /** The temporary file's path, while it is written or staged. */
+    QString temporaryName() const { return m_Temporary.fileName(); }
 
     /** Drops what was written: the old file stays and commit() says false. */
     void cancelWriting()
@@ -234,6 +254,7 @@ private:
     /** Drops the temporary file; errorString() says why. */
     bool fail(const QString &why)
     {
+        m_Staged = false;
         m_Temporary.close();
         m_Temporary.remove();
         QIODevice::close();
@@ -245,6 +266,7 @@ private:
     QFile m_Temporary;
     bool m_Write_Failed = false;
     bool m_Permissions_Set = false;
+    bool m_Staged = false;
 };
 
 /**

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -79,14 +80,14 @@ void wait_for_the_kill(QProcess &program)
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 }
 
-/** What a started program writes until its log line of removed files (or its end, or a minute);
- *  the program is then ended. */
-QString output_of_start(QProcess &program)
+/** What a started program writes until its log line of removed files, or the line until matches
+ *  (or its end, or a minute); the program is then ended. */
+QString output_of_start(QProcess &program, const QRegularExpression &until = kLogLine)
 {
     QByteArray output;
     QElapsedTimer waited;
     waited.start();
-    while (!kLogLine.match(QString::fromUtf8(output)).hasMatch() && program.state() == QProcess::Running
+    while (!until.match(QString::fromUtf8(output)).hasMatch() && program.state() == QProcess::Running
            && waited.elapsed() < 60000) {
         program.waitForReadyRead(200);
         output += program.readAll();
@@ -200,6 +201,41 @@ private slots:
         for (const QString &name : backups)
             QCOMPARE(file_bytes_or_missing(root.filePath(name)), QByteArray("keep"));
         QCOMPARE(file_bytes_or_missing(notOurs), QByteArray("not ours"));
+    }
+
+    // Tessaron2 cut while a show's files from a stick were renamed in, one after the other: the
+    // music is in place, the download file and the cue list wait beside the old ones under their
+    // temporary names, with the record of the renames. The next start completes the show before
+    // anything reads it: the new show whole, nothing of the cut left.
+    void controllerCompletesAShowCutBetweenItsRenames()
+    {
+        QTemporaryDir root;
+        const QDir sample(QStringLiteral(SAMPLE_ROOT));
+        for (const QString &name : sample.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sample.filePath(name), root.filePath(name)));
+        const QStringList show{"big.csv", "big.dot2", "big.wav"};
+        for (const QString &name : show)
+            QVERIFY(write_file(root.filePath("autofire/" + name), "old " + name.toUtf8()));
+        const QMap<QString, QString> staged{{"big.csv", ".big.csv.GhIjKl.velmora-save"},
+                                            {"big.dot2", ".big.dot2.AbCdEf.velmora-save"},
+                                            {"big.wav", ".big.wav.MnOpQr.velmora-save"}};
+        QByteArray record;
+        for (const QString &name : show) {
+            record += staged[name].toUtf8() + '\t' + name.toUtf8() + '\n';
+            QVERIFY(write_file(root.filePath("autofire/" + (name == "big.wav" ? name : staged[name])), "new " + name.toUtf8()));
+        }
+        QVERIFY(write_file(root.filePath("autofire/.big.velmora-set"), record));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TESSARON_ROOT", root.path());
+        QProcess next;
+        start(next, TESSARON2, root.path(), environment);
+        const QString output = output_of_start(next, QRegularExpression("a set of files cut while it was renamed in"));
+        QVERIFY2(output.contains("completed: big.csv, big.dot2"), qPrintable(output));
+        for (const QString &name : show)
+            QCOMPARE(file_bytes_or_missing(root.filePath("autofire/" + name)), "new " + name.toUtf8());
+        const QStringList left = QDir(root.filePath("autofire")).entryList({".big*"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList());
     }
 
     // Velmora_Editor is killed while its start writes the link settings again (the saved ones are

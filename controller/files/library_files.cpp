@@ -25,8 +25,9 @@ namespace {
 
 bool file_holds(const QString &path, const QByteArray &data)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() == data.size() && file.readAll() == data;
+    QByteArray held;
+    QString why;
+    return read_outside_file(path, data.size(), &held, &why) == OutsideFile::Read && held == data;
 }
 
 void remove_libraries_but(const QString &keep)
@@ -45,7 +46,7 @@ bool library_file_readable(const QString &path)
 {
     QFile file;
     QString why;
-    if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+    if (open_outside_file(path, OUTSIDE_DATA_MAX, &file, &why) != OutsideFile::Read) {
         LogLine().noquote() << "device library not read:" << path << why;
         return false;
     }

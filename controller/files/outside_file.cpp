@@ -10,15 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int open_outside_file(const QString &path, qint64 size_max, qint64 *size, QString *why, bool *missing)
+int open_outside_file(const QString &path, qint64 size_max, qint64 *size, QString *why, bool *missing,
+                      OutsideLinks links)
 {
     if (missing)
         *missing = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == OutsideLinks::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
     if (fd < 0) {
         if (missing)
             *missing = errno == ENOENT || errno == ENOTDIR;
-        *why = QStringLiteral("not opened: ") + QString::fromLocal8Bit(std::strerror(errno));
+        *why = errno == ELOOP && links == OutsideLinks::Refuse
+                   ? QStringLiteral("a link, not a file")
+                   : QStringLiteral("not opened: ") + QString::fromLocal8Bit(std::strerror(errno));
         return -1;
     }
     struct stat status {};
@@ -36,25 +40,33 @@ int open_outside_file(const QString &path, qint64 size_max, qint64 *size, QStrin
     return fd;
 }
 
-bool open_outside_file(const QString &path, qint64 size_max, QFile *file, QString *why)
-{
-    qint64 size = 0;
-    const int fd = open_outside_file(path, size_max, &size, why);
-    if (fd < 0)
-        return false;
-    if (file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    *why = file->errorString();
-    return false;
-}
-
-OutsideFile read_outside_file(const QString &path, qint64 size_max, QByteArray *bytes, QString *why,
-                              const std::function<bool()> &stopped)
+OutsideFile open_outside_file(const QString &path, qint64 size_max, QFile *file, QString *why)
 {
     qint64 size = 0;
     bool missing = false;
     const int fd = open_outside_file(path, size_max, &size, why, &missing);
+    if (fd < 0)
+        return missing ? OutsideFile::Missing : OutsideFile::Refused;
+    if (file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return OutsideFile::Read;
+    ::close(fd);
+    *why = file->errorString();
+    return OutsideFile::Refused;
+}
+
+bool same_open_file(const QFile &one, const QFile &other)
+{
+    struct stat first {}, second {};
+    return ::fstat(one.handle(), &first) == 0 && ::fstat(other.handle(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
+}
+
+OutsideFile read_outside_file(const QString &path, qint64 size_max, QByteArray *bytes, QString *why,
+                              const std::function<bool()> &stopped, OutsideLinks links)
+{
+    qint64 size = 0;
+    bool missing = false;
+    const int fd = open_outside_file(path, size_max, &size, why, &missing, links);
     if (fd < 0)
         return missing ? OutsideFile::Missing : OutsideFile::Refused;
     constexpr qint64 piece = qint64(1) << 20;

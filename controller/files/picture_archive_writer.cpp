@@ -1,5 +1,8 @@
 #include "files/picture_archive_writer.h"
+
 #include "files/archive_member_time.h"
+#include "files/outside_file.h"
+#include "files/picture_file.h"
 #include "savefile.h"
 
 #include <QDateTime>
@@ -76,10 +79,10 @@ bool write_picture_archive(const QString &archivePath, const QString &folder, co
     for (const QFileInfo &info : entries) {
         if (!pictureName.match(info.fileName()).hasMatch())
             continue;
-        QFile picture(info.filePath());
-        if (!picture.open(QIODevice::ReadOnly))
-            return fail(info.filePath() + QLatin1String(": ") + picture.errorString());
-        const QByteArray data = picture.readAll();
+        QByteArray data;
+        QString why;
+        if (read_outside_file(info.filePath(), picture_bytes_max(BUTTON_PICTURE_MAX), &data, &why) != OutsideFile::Read)
+            return fail(info.filePath() + QLatin1String(": ") + why);
         if (!write_member(tar.get(), memberFolder + QLatin1Char('/') + info.fileName(), info, data))
             return fail(QString::fromUtf8(archive_error_string(tar.get())));
     }

@@ -1,5 +1,6 @@
 #include "files/program_file.h"
 
+#include "files/outside_file.h"
 #include "files/program_update.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
@@ -21,8 +22,10 @@ ProgramInstall refuse(ProgramInstall outcome, QString *why, const QString &reaso
 
 bool starts_as_program(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(elf_magic.size()) == elf_magic;
+    QFile file;
+    QString why;
+    return open_outside_file(path, UPDATE_SIZE_MAX, &file, &why) == OutsideFile::Read
+           && file.read(elf_magic.size()) == elf_magic;
 }
 
 /** Device, file number, size, times and mode of path's entry (of the entry itself when follow is

@@ -58,10 +58,10 @@ bool update_signature_valid(const QByteArray &data, const QByteArray &signature,
 }
 
 SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
-                            const std::function<bool()> &stopped)
+                            const std::function<bool()> &stopped, OutsideLinks links)
 {
     QString unreadable;
-    if (read_outside_file(path, size_max, data, &unreadable, stopped) != OutsideFile::Read) {
+    if (read_outside_file(path, size_max, data, &unreadable, stopped, links) != OutsideFile::Read) {
         *why = path + QStringLiteral(": ") + unreadable;
         return SignedRead::Unreadable;
     }
@@ -88,12 +88,21 @@ UpdateStaging stage_update(const QString &stick_folder, const QString &target)
 {
     const QString installer = stick_folder + QStringLiteral("/update/update");
     const QFileInfo info(installer);
-    if (!info.exists() || (info.isFile() && info.size() < 1))
+    if (!info.exists() && !info.isSymLink())
         return UpdateStaging::NoFile;
-    // The stick is read once.
+    // The installer is the stick's own file: a link (to a signed program elsewhere, say) is
+    // refused, as the link's install refuses one, and so is a folder that leads off the stick.
+    const QString stick = QFileInfo(stick_folder).canonicalFilePath();
+    if (info.isSymLink() || stick.isEmpty() || !info.canonicalFilePath().startsWith(stick + QLatin1Char('/'))) {
+        LogLine().noquote() << installer << "refused: not a file of the stick";
+        return UpdateStaging::NoFile;
+    }
+    if (info.isFile() && info.size() < 1)
+        return UpdateStaging::NoFile;
+    // The stick is read once, its installer only if it is no link by then either.
     QByteArray data;
     QString why;
-    switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data, &why, job_stop_requested)) {
+    switch (read_signed_file(installer, UPDATE_SIZE_MAX, &data, &why, job_stop_requested, OutsideLinks::Refuse)) {
     case SignedRead::Unreadable:
         LogLine().noquote() << why;
         return UpdateStaging::CopyFailed;

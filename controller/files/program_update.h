@@ -4,6 +4,8 @@
 // file's name with ".sig") verifies against the controller's public key ("update_key.pem" of the
 // data root).
 
+#include "files/outside_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,10 +30,10 @@ enum class SignedRead {
  *  (path + ".sig") against the update key: the bytes checked are the bytes the caller installs.
  *  data holds what was read also when the signature does not verify. Both are read only as
  *  regular files, the file at most size_max bytes: anything else (a FIFO or a device in their
- *  place) is refused unread; a reading that stopped() ends (beside the loop, when its result is no
- *  longer wanted) is Unreadable. Why it was not verified goes to why; nothing is logged. */
+ *  place) is refused unread, and so is a link as path itself unless links follows it; a reading
+ *  that stopped() ends (beside the loop, when its result is no longer wanted) is Unreadable. Why it was not verified goes to why; nothing is logged. */
 SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
-                            const std::function<bool()> &stopped = {});
+                            const std::function<bool()> &stopped = {}, OutsideLinks links = OutsideLinks::Follow);
 
 /** What taking the installer off the stick came to. */
 enum class UpdateStaging {
@@ -41,5 +43,6 @@ enum class UpdateStaging {
     CopyFailed,   ///< unreadable, too large or not written
 };
 
-/** Checks the installer of stick_folder and, signed, writes it whole to target as an executable. */
+/** Checks the installer of stick_folder, a file of the stick itself (no link), and, signed,
+ *  writes it whole to target as an executable. */
 UpdateStaging stage_update(const QString &stick_folder, const QString &target);

@@ -1,8 +1,9 @@
 #include "files/save_whole_file.h"
 
 #include "app/loopjobs.h"
+#include "app/paced_command.h"
+#include "files/file_set.h"
 #include "files/outside_file.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 #include "hw/logline.h"
 #include "savefile.h"
@@ -68,14 +69,13 @@ bool save_whole_executable(const QString &path, const QByteArray &data)
                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
 }
 
-namespace {
-
-// in streamed into target's temporary file.
-bool copy_from(QFile &in, const QString &target, QString *reason)
+bool copy_outside_file_into(const QString &source, SaveFile &out, QString *why)
 {
-    SaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *reason = out.errorString();
+    QFile in;
+    if (open_outside_file(source, OUTSIDE_COPY_MAX, &in, why) != OutsideFile::Read)
+        return false;
+    if (!out.isOpen() && !out.open(QIODevice::WriteOnly)) {
+        *why = out.errorString();
         return false;
     }
     // A stick pulled meanwhile ends the read early or with an error: the copy is then dropped. A
@@ -85,37 +85,33 @@ bool copy_from(QFile &in, const QString &target, QString *reason)
     qint64 copied = 0;
     while (copied < size) {
         if (job_stop_requested()) {
-            *reason = QStringLiteral("stopped");
+            *why = QStringLiteral("copy stopped");
             return false;
         }
         block = in.read(std::min<qint64>(128 * 1024, size - copied));
         if (block.isEmpty())
             break;
         if (out.write(block) != block.size()) {
-            *reason = out.errorString();
+            *why = out.errorString();
             return false;
         }
         copied += block.size();
     }
     if (in.error() != QFileDevice::NoError || copied != size) {
-        *reason = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size");
-        return false;
-    }
-    if (!out.commit()) {
-        *reason = out.errorString();
+        *why = in.error() != QFileDevice::NoError ? in.errorString() : QStringLiteral("source changed size");
         return false;
     }
     return true;
 }
 
-} // namespace
-
 bool copy_whole_file(const QString &source, const QString &target, QString *why)
 {
     QString reason;
-    QFile in;
-    if (open_outside_file(source, OUTSIDE_COPY_MAX, &in, &reason) && copy_from(in, target, &reason))
+    SaveFile out(target);
+    if (copy_outside_file_into(source, out, &reason) && out.commit())
         return true;
+    if (reason.isEmpty())
+        reason = out.errorString();
     LogLine().noquote() << "copy" << source << "to" << target << "failed:" << reason;
     if (why)
         *why = reason;
@@ -126,7 +122,7 @@ bool save_and_sync(const QString &path, const QByteArray &data)
 {
     const bool written = save_whole_file(path, data);
     if (written)
-        CommandRunner::instance().run(QStringLiteral("sync"));
+        sync_storage();
     return written;
 }
 
@@ -139,6 +135,8 @@ void remove_interrupted_saves()
     if (root.isEmpty())
         return;
     const auto folder = [&root](const QString &name) { return root + QLatin1Char('/') + name; };
+    // A set cut between its renames is completed first: its staged files are temporary files too.
+    complete_cut_file_sets({root, folder(QStringLiteral("autofire"))});
     Save_Leftovers shows = save_File_Leftovers(folder(QStringLiteral("autofire")));
     shows.names << QStringLiteral("\\..+\\.(?i:dot2|csv|wav)\\.part");
     QVector<Save_Leftovers> places = {save_File_Leftovers(root), shows,

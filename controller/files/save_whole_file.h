@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+class SaveFile;
+
 /**
  * The place of one save among the saves of a file asked one after another, which may run at
  * once (the newest beside an older one at quit): a save replaces the file only when no save asked
@@ -45,9 +47,6 @@ bool save_whole_file(const QString &path, const QByteArray &data, const SaveTurn
 /** save_whole_file for a program: the file is executable before it takes the old one's place. */
 bool save_whole_executable(const QString &path, const QByteArray &data);
 
-/** Largest file copied from outside (a stick's show with its music), bytes. */
-constexpr qint64 OUTSIDE_COPY_MAX = qint64(2) << 30;
-
 /** Copies source to target through a temporary file in target's folder, renamed when every byte
  *  was read and written: target is the old file or the whole copy, never a part. source is read
  *  as a file from outside: only a regular file of at most OUTSIDE_COPY_MAX bytes. It runs beside
@@ -55,10 +54,17 @@ constexpr qint64 OUTSIDE_COPY_MAX = qint64(2) << 30;
  *  target not written. */
 bool copy_whole_file(const QString &source, const QString &target, QString *why = nullptr);
 
-/** save_whole_file, then "sync"; nothing is synced after a failed write. */
+/** Streams source, read as a file from outside (only a regular file of at most OUTSIDE_COPY_MAX
+ *  bytes), into out (opened here unless it is), without putting it in place; false, why set, when
+ *  source could not be read whole, out not written, or the job that copies was told to stop. */
+bool copy_outside_file_into(const QString &source, SaveFile &out, QString *why);
+
+/** save_whole_file, then "sync" beside the loop, paced (app/paced_command.h); nothing is synced
+ *  after a failed write. On the loop's thread. */
 bool save_and_sync(const QString &path, const QByteArray &data);
 
-/** At start-up: removes from the data root's folders the temporary files that this program's
+/** At start-up: completes the sets of files (a show's, a scene's) whose renames a cut left half
+ *  made, then removes from the data root's folders the temporary files that this program's
  *  whole-file saves left there when they were cut short, and from the show folder those of cut
  *  uploads (".NAME.part"), and logs the removed ones in one line. */
 void remove_interrupted_saves();

@@ -1,12 +1,12 @@
 #include "files/usb_file_lists.h"
 
+#include "files/outside_file.h"
 #include "files/save_whole_file.h"
 #include "hw/dataroot.h"
 #include "hw/logline.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -96,14 +96,18 @@ bool write_usb_file_lists(const QString &folder)
 QString read_file_list(const QString &list_path)
 {
     LogLine() << "file_name" << list_path;
-    if (QFileInfo(list_path).size() < 1)
+    QByteArray text;
+    QString why;
+    switch (read_outside_file(list_path, OUTSIDE_DATA_MAX, &text, &why)) {
+    case OutsideFile::Missing:
         return QString();
-    QFile list(list_path);
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        LogLine() << "Can't open the file!";
+    case OutsideFile::Refused:
+        LogLine().noquote() << "Can't open the file!" << why;
         return QString();
+    case OutsideFile::Read:
+        break;
     }
-    return QString::fromUtf8(list.readAll());
+    return QString::fromUtf8(text);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/files_writer.h"
 #include "app/paced_command.h"
 #include "app/startup.h"
 #include "files/lib_file_process.h"
@@ -44,7 +45,7 @@ bool check_scene_file(const QString &device_list_path, const QString &cue_file_p
     for (const QString &path : {device_list_path, cue_file_path}) {
         QFile file;
         QString why;
-        if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+        if (open_outside_file(path, OUTSIDE_DATA_MAX, &file, &why) != OutsideFile::Read) {
             LogLine() << "Can't find" << path << why;
             readable = false;
         }
@@ -85,30 +86,35 @@ QStringList MainWindow::copy_report(const QStringList &copied, const QStringList
 
 bool MainWindow::stick_copy_under_way() const
 {
-    return loop_jobs().busy(kCopyJob);
+    return loop_jobs().busy(kCopyJob) || manual_fire_files.busy();
 }
 
 void MainWindow::run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy lists,
-                                std::function<void(const StickCopy &)> copied)
+                                std::function<void(const StickCopy &)> copied, FilesWriter *writer)
 {
     usb_info(tr("Starting copy,please wait."));
-    loop_jobs().run(
-        kCopyJob,
-        [copy = std::move(copy)](const JobStop &) { return copy(); },
-        [this, copied = std::move(copied), lists](const StickCopy &made) {
-            // The lists of the side copied to are read anew by their own writers.
-            if (!made.refused) {
-                sync_storage();
-                if (lists == ListsAfterCopy::Stick) {
-                    // A stick pulled meanwhile has emptied its tables.
-                    if (have_usb_disk && !usb_unmounted)
-                        refill_usb_file_tables(usb_opt_path);
-                } else {
-                    reload_lists(lists == ListsAfterCopy::Local ? LocalLists : LocalLists | ShowList);
-                }
+    auto take = [this, copied = std::move(copied), lists](const StickCopy &made) {
+        // The lists of the side copied to are read anew by their own writers.
+        if (!made.refused) {
+            sync_storage();
+            if (lists == ListsAfterCopy::Stick) {
+                // A stick pulled meanwhile has emptied its tables.
+                if (have_usb_disk && !usb_unmounted)
+                    refill_usb_file_tables(usb_opt_path);
+            } else {
+                reload_lists(lists == ListsAfterCopy::Local ? LocalLists : LocalLists | ShowList);
             }
-            copied(made);
+        }
+        copied(made);
+    };
+    // Into files that have a writer of their own, the copy is one of its steps.
+    if (writer) {
+        return writer->run([copy = std::move(copy), take = std::move(take)]() -> FilesWriter::Done {
+            const StickCopy made = copy();
+            return {[take, made] { take(made); }, false};
         });
+    }
+    loop_jobs().run(kCopyJob, [copy = std::move(copy)](const JobStop &) { return copy(); }, std::move(take));
 }
 
 void MainWindow::show_copied(const StickCopy &copy)
@@ -116,14 +122,19 @@ void MainWindow::show_copied(const StickCopy &copy)
     usb_info(copy_report(copy.copied(), copy.failed(), tr("Copy %1 failed")).join(QLatin1Char('\n')));
 }
 
-void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least)
+void MainWindow::copy_to_stick(QTableWidget *table, const QString &from_folder, int least,
+                               std::function<QString(const QString &)> set_of)
 {
     const QStringList names = selected_file_names(table, least);
     if (names.isEmpty())
         return;
     const QString stick = usb_opt_path;
-    run_stick_copy([names, from_folder, stick] { return StickCopy::of_files(names, from_folder, stick); },
-                   ListsAfterCopy::Stick, [this](const StickCopy &copy) { show_copied(copy); });
+    run_stick_copy(
+        [names, from_folder, stick, set_of] {
+            return set_of ? StickCopy::of_sets(names, from_folder, stick, set_of)
+                          : StickCopy::of_files(names, from_folder, stick);
+        },
+        ListsAfterCopy::Stick, [this](const StickCopy &copy) { show_copied(copy); });
 }
 
 void MainWindow::on_pushButton_usb_xml_L2U_clicked()
@@ -133,12 +144,12 @@ void MainWindow::on_pushButton_usb_xml_L2U_clicked()
 
 void MainWindow::on_pushButton_usb_scene_L2U_clicked()
 {
-    copy_to_stick(ui->tableWidget_usb_local_scene, local_folder(), 1);
+    copy_to_stick(ui->tableWidget_usb_local_scene, local_folder(), 1, scene_set_of);
 }
 
 void MainWindow::on_pushButton_usb_fire_L2U_clicked()
 {
-    copy_to_stick(ui->tableWidget_usb_local_fire, local_folder(QStringLiteral("autofire")), 2);
+    copy_to_stick(ui->tableWidget_usb_local_fire, local_folder(QStringLiteral("autofire")), 2, show_set_of);
 }
 
 void MainWindow::on_pushButton_usb_fire_L2U_manual_clicked()
@@ -178,7 +189,8 @@ void MainWindow::take_library_import(const StickCopy &copy, const QStringList &m
     for (const QString &name : copy.copied())
         paths << korval_path(name);
     // The page shows what it had until the new libraries were read beside the loop.
-    read_libraries(paths, [this, paths] {
+    read_libraries(paths, [this, paths](const QVector<LibraryFile> &files) {
+        take_library_files(files);
         for (const QString &path : paths)
             (library_of_path(path) == 0 ? DEV_LIB_PATH_KORVAL : DEV_LIB_PATH_USER) = path;
         // The scenes name devices of the old library: they are emptied only when a library changed.
@@ -208,10 +220,10 @@ void MainWindow::on_pushButton_usb_scene_U2L_clicked()
                                              stick + QStringLiteral("/sys_cue%1.lib").arg(scene));
             if (copy.refused)
                 return copy;
-            copy = StickCopy::of_files(names, stick, root);
-            // The pictures are unpacked here too, each measured before it is written.
+            copy = StickCopy::of_sets(names, stick, root, scene_set_of);
+            // The new scene's pictures are unpacked here too, each measured before it is written.
             const QString archive = korval_path(QStringLiteral("sys_pic%1.lib").arg(scene));
-            if (QFile::exists(archive))
+            if (copy.failed().isEmpty() && QFile::exists(archive))
                 unpack_scene_pictures(archive, scene, korval_path(QStringLiteral("picture%1").arg(scene)));
             return copy;
         },
@@ -238,7 +250,7 @@ void MainWindow::on_pushButton_usb_fire_U2L_clicked()
                     return copy;
                 }
             }
-            return StickCopy::of_files(names, stick, shows);
+            return StickCopy::of_sets(names, stick, shows, show_set_of);
         },
         ListsAfterCopy::LocalAndShows, [this](const StickCopy &copy) {
             if (copy.refused)
@@ -254,14 +266,16 @@ void MainWindow::on_pushButton_usb_fire_U2L_manual_clicked()
         return;
     const QString stick = usb_opt_path;
     const QString scenes = local_folder(QStringLiteral("manualfire"));
-    run_stick_copy([names, stick, scenes] { return StickCopy::of_files(names, stick, scenes); },
-                   ListsAfterCopy::Local, [this, name = names.first()](const StickCopy &copy) {
-                       show_copied(copy);
-                       if (current_manual_fire_scene >= 0
-                           && name == QStringLiteral("manual_fire_scene%1.xml").arg(current_manual_fire_scene))
-                           return read_manual_fire_scene();
-                       show_manual_fire_scene_anew();
-                   });
+    run_stick_copy(
+        [names, stick, scenes] { return StickCopy::of_files(names, stick, scenes); }, ListsAfterCopy::Local,
+        [this, name = names.first()](const StickCopy &copy) {
+            show_copied(copy);
+            if (current_manual_fire_scene >= 0
+                && name == QStringLiteral("manual_fire_scene%1.xml").arg(current_manual_fire_scene))
+                return read_manual_fire_scene();
+            show_manual_fire_scene_anew();
+        },
+        &manual_fire_files);
 }
 
 void MainWindow::on_pushButton_usb_update_clicked()

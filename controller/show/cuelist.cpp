@@ -1,5 +1,6 @@
 #include "show/cuelist.h"
 
+#include "files/outside_file.h"
 #include "show/dotreader.h"
 #include "hw/logline.h"
 
@@ -114,11 +115,19 @@ bool parse_autofire_cue(const QString &line, autofire_cue &cue)
 bool read_autofire_cue_list(const QString &path, QList<autofire_cue> &cues, const std::function<void()> &many_rows,
                             const std::function<bool()> &stopped)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        LogLine() << "can't find" << path;
+    QFile file;
+    QString why;
+    if (open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why) != OutsideFile::Read) {
+        LogLine() << "can't find" << path << why;
         return false;
     }
+    read_autofire_cue_list(file, cues, many_rows, stopped);
+    return true;
+}
+
+void read_autofire_cue_list(QIODevice &file, QList<autofire_cue> &cues, const std::function<void()> &many_rows,
+                            const std::function<bool()> &stopped)
+{
     QTextStream in(&file);
     in.setCodec("UTF-8");
     in.readLine();   // the header, in the editor's language
@@ -131,7 +140,6 @@ bool read_autofire_cue_list(const QString &path, QList<autofire_cue> &cues, cons
         if (cues.size() == kManyRows && many_rows)
             many_rows();
     }
-    return true;
 }
 
 void queue_first_group()

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <functional>
 
 /** The five mode names, index = mode. */
@@ -15,10 +17,14 @@ extern QStringList dir_str;
  *  fewer than eleven fields or a time code with fewer than four parts. */
 bool parse_autofire_cue(const QString &line, autofire_cue &cue);
 
-/** Reads the CSV twin at path into cues, skipping its header and unreadable lines; many_rows is
- *  called once the list holds 2000 rows, and the reading ends early once stopped says so. False
- *  when the file cannot be opened; cues then keeps its content. */
+/** Reads the CSV twin at path (a file from outside: only a regular file) into cues, skipping its
+ *  header and unreadable lines; many_rows is called once the list holds 2000 rows, and the reading
+ *  ends early once stopped says so. False, and logged, when the file cannot be opened; cues then
+ *  keeps its content. */
 bool read_autofire_cue_list(const QString &path, QList<autofire_cue> &cues, const std::function<void()> &many_rows,
+                            const std::function<bool()> &stopped = {});
+/** read_autofire_cue_list from the open file. */
+void read_autofire_cue_list(QIODevice &file, QList<autofire_cue> &cues, const std::function<void()> &many_rows,
                             const std::function<bool()> &stopped = {});
 
 /** Row 0 and the rows sharing its time become the Queued group, every other row Ready; an empty list

@@ -93,7 +93,7 @@ bool check_dot_file(const QString &path)
 {
     QFile file;
     QString why;
-    if (!open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why)) {
+    if (open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why) != OutsideFile::Read) {
         LogLine() << "can't find" << path << why;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "show/showfiles.h"
 
+#include "files/outside_file.h"
 #include "hw/dataroot.h"
 #include "app/globals.h"
 #include "savefile.h"
@@ -39,16 +40,18 @@ QStringList show_list_entries(const QByteArray &text)
 ShowListFiles read_show_list_files()
 {
     ShowListFiles files;
-    QFile list(korval_path(QStringLiteral("autofire/namelist")));
-    if (list.open(QIODevice::ReadOnly | QIODevice::Text))
-        files.entries = show_list_entries(list.readAll());
+    QByteArray text;
+    QString why;
+    const QString list = korval_path(QStringLiteral("autofire/namelist"));
+    if (read_outside_file(list, OUTSIDE_DATA_MAX, &text, &why) == OutsideFile::Read)
+        files.entries = show_list_entries(text);
     else
-        LogLine() << "no autofire project file!";
-    QFile current(korval_path(QStringLiteral("autofire/current_proj")));
-    if (current.open(QIODevice::ReadOnly | QIODevice::Text))
-        files.current = QString::fromUtf8(current.readAll()).trimmed();
+        LogLine().noquote() << "no autofire project file!" << list << why;
+    const QString current = korval_path(QStringLiteral("autofire/current_proj"));
+    if (read_outside_file(current, OUTSIDE_DATA_MAX, &text, &why) == OutsideFile::Read)
+        files.current = QString::fromUtf8(text).trimmed();
     else
-        LogLine() << "no autofire current project file!";
+        LogLine().noquote() << "no autofire current project file!" << current << why;
     return files;
 }
 

@@ -1,6 +1,9 @@
 #include "show/showread.h"
 
 #include "dotformat.h"
+#include "files/file_set.h"
+#include "files/outside_file.h"
+#include "hw/dataroot.h"
 #include "show/cuelist.h"
 #include "show/dotfirespans.h"
 #include "show/showfiles.h"
@@ -20,11 +23,59 @@ namespace {
 // Slots between two looks at whether the reading was superseded.
 constexpr int kSlotsBetweenStopChecks = 4096;
 
-void read_music(ShowRead &read)
+// The files of one show, opened together while no set of files is renamed in: all of one set.
+struct OpenedShow
 {
-    QFile music(show_file_path(read.name, QStringLiteral(".wav")));
-    if (read.name.isEmpty() || !music.open(QIODevice::ReadOnly))
-        return;
+    QFile music;
+    OutsideFile music_state = OutsideFile::Missing;
+    QFile records;
+    QFile index;
+    OutsideFile download_state = OutsideFile::Missing;
+    QFile cues;
+    OutsideFile cues_state = OutsideFile::Missing;
+    bool cut = false;   // its files were being replaced when the program was cut
+};
+
+// The download file at path opened twice, for its records and its index.
+OutsideFile open_download_file(const QString &path, QFile &records, QFile &index)
+{
+    QString why;
+    OutsideFile opened = path.isEmpty() ? OutsideFile::Missing : open_outside_file(path, OUTSIDE_COPY_MAX, &records, &why);
+    if (opened == OutsideFile::Read && open_outside_file(path, OUTSIDE_COPY_MAX, &index, &why) != OutsideFile::Read)
+        opened = OutsideFile::Refused;
+    if (opened == OutsideFile::Read && !same_open_file(records, index)) {
+        why = QStringLiteral("replaced while it was opened");
+        opened = OutsideFile::Refused;
+    }
+    if (opened == OutsideFile::Missing)
+        LogLine() << "can't find" << path;
+    else if (opened == OutsideFile::Refused)
+        LogLine().noquote() << "download file refused:" << path << why;
+    return opened;
+}
+
+OutsideFile open_show_file(const QString &path, QFile &file)
+{
+    QString why;
+    const OutsideFile opened = open_outside_file(path, OUTSIDE_COPY_MAX, &file, &why);
+    if (opened == OutsideFile::Refused)
+        LogLine().noquote() << "show file refused:" << path << why;
+    return opened;
+}
+
+void open_show_files(const QString &name, OpenedShow &files)
+{
+    const FileSetsHeld held;
+    files.cut = file_set_cut(korval_path(QStringLiteral("autofire")), name);
+    files.music_state = open_show_file(show_file_path(name, QStringLiteral(".wav")), files.music);
+    files.download_state = open_download_file(show_file_path(name, QStringLiteral(".dot2")), files.records, files.index);
+    files.cues_state = open_show_file(show_file_path(name, QStringLiteral(".csv")), files.cues);
+    if (files.cues_state == OutsideFile::Missing)
+        LogLine() << "can't find" << show_file_path(name, QStringLiteral(".csv"));
+}
+
+void read_music(ShowRead &read, QFile &music)
+{
     read.music_opened = true;
     read.music = read_wav_header(music);
     if (!read.music.playable)
@@ -89,19 +140,11 @@ bool scan_slots(ShowRead &read, DotSlotReader &reader, qint64 fileSize, DotFireS
 
 } // namespace
 
-DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
-                                const std::function<bool()> &stopped)
+namespace {
+
+DownloadRead read_opened_download_file(QFile &records, QFile &index, const QString &path, ShowRead &read,
+                                       DotFireSpans &fires, const std::function<bool()> &stopped)
 {
-    QFile records(path);
-    QFile index(path);
-    if (path.isEmpty() || !records.open(QIODevice::ReadOnly)) {
-        LogLine() << "can't find" << path;
-        return DownloadRead::Missing;
-    }
-    if (!index.open(QIODevice::ReadOnly)) {
-        LogLine() << "can't open the index of" << path;
-        return DownloadRead::Missing;
-    }
     u8 header[dotformat::HEADER_SIZE] = {};
     if (records.read(reinterpret_cast<char *>(header), sizeof header) != qint64(sizeof header))
         return DownloadRead::StartError;
@@ -134,22 +177,63 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
     return DownloadRead::Loaded;
 }
 
+} // namespace
+
+DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
+                                const std::function<bool()> &stopped)
+{
+    QFile records;
+    QFile index;
+    switch (open_download_file(path, records, index)) {
+    case OutsideFile::Missing:
+        return DownloadRead::Missing;
+    case OutsideFile::Refused:
+        return DownloadRead::Refused;
+    case OutsideFile::Read:
+        break;
+    }
+    return read_opened_download_file(records, index, path, read, fires, stopped);
+}
+
 std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::function<bool()> &stopped,
                                           const std::function<void()> &many_rows)
 {
     auto read = std::make_unique<ShowRead>();
     read->name = name;
-    read_music(*read);
+    if (name.isEmpty()) {
+        LogLine() << "can't find a show without a name";
+        return read;
+    }
+    OpenedShow files;
+    open_show_files(name, files);
+    if (files.cut) {
+        // Half of it may be of the set that was renamed in: none of it is taken.
+        LogLine() << "show" << name << "was cut while its files were replaced: not loaded";
+        read->download = DownloadRead::Refused;
+        return read;
+    }
+    if (files.music_state == OutsideFile::Read)
+        read_music(*read, files.music);
     DotFireSpans fires;
-    read->download = read_download_file(name.isEmpty() ? QString() : show_file_path(name, QStringLiteral(".dot2")),
-                                        *read, fires, stopped);
+    switch (files.download_state) {
+    case OutsideFile::Missing:
+        read->download = DownloadRead::Missing;
+        break;
+    case OutsideFile::Refused:
+        read->download = DownloadRead::Refused;
+        break;
+    case OutsideFile::Read:
+        read->download = read_opened_download_file(files.records, files.index,
+                                                   show_file_path(name, QStringLiteral(".dot2")), *read, fires, stopped);
+        break;
+    }
     if (read->download == DownloadRead::Loaded)
         read->fire_rises = std::make_shared<const QVector<FireRise>>(fires.take_rises());
-    read->cues_read = !name.isEmpty()
-                      && read_autofire_cue_list(show_file_path(name, QStringLiteral(".csv")), read->cues, many_rows,
-                                                stopped);
-    if (read->cues_read)
+    read->cues_read = files.cues_state == OutsideFile::Read;
+    if (read->cues_read) {
+        read_autofire_cue_list(files.cues, read->cues, many_rows, stopped);
         read->cue_fires = std::make_shared<const CueFires>(read->cues, read->header.marker_ok ? read->header.ratio : dotformat::SLOT_MS);
+    }
     if (read->download == DownloadRead::Loaded && read->cues_read) {
         const QString difference = fires.difference(*read->cue_fires, read->header.ratio);
         if (!difference.isEmpty()) {

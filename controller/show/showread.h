@@ -20,9 +20,10 @@ class CueFires;
 struct FireRise;
 class QFile;
 
-/** How reading a show's download file ended: loaded, missing, or refused for its start bytes, its
- *  header or a length that is not the whole file. */
-enum class DownloadRead { Loaded, Missing, StartError, HeaderError, NotWhole };
+/** How reading a show's download file ended: loaded, missing, refused unread (no regular file, too
+ *  large, or of a set cut while it was replaced), or refused for its start bytes, its header or a
+ *  length that is not the whole file. */
+enum class DownloadRead { Loaded, Missing, Refused, StartError, HeaderError, NotWhole };
 
 /** What reading a show's files found. */
 struct ShowRead
@@ -53,8 +54,8 @@ struct ShowRead
 
 class DotFireSpans;
 
-/** Reads the download file at path into read (header, key, maps, handles) and its fires; stops
- *  early once stopped says so. */
+/** Reads the download file at path (a file from outside: only a regular file) into read (header,
+ *  key, maps, handles) and its fires; stops early once stopped says so. */
 DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpans &fires,
                                 const std::function<bool()> &stopped);
 
@@ -62,8 +63,8 @@ DownloadRead read_download_file(const QString &path, ShowRead &read, DotFireSpan
 inline const JobKey ShowLoadJob(QStringLiteral("show load"));
 
 /**
- * Reads the files of project name in the show folder. A reading stopped early (stopped() said so)
- * is of no use. many_rows is called once the cue list holds 2000 rows. Runs on a thread beside the
+ * Reads the files of project name in the show folder, opened together as one set (files/file_set.h),
+ * each only as a regular file. A reading stopped early (stopped() said so) is of no use. many_rows is called once the cue list holds 2000 rows. Runs on a thread beside the
  * loop.
  */
 std::unique_ptr<ShowRead> read_show_files(const QString &name, const std::function<bool()> &stopped,

@@ -44,7 +44,8 @@ QByteArray be16(quint16 value)
 }
 
 enum class Damage { Missing, Short, Marker, NoSlots, TooManyChannels, ShortSlotLength, LongShow, NoOutputs, IndexCut, Version,
-                    WrappingMusicOffset, EndlessTimeStamp, RecordsCut, BytesPastTheEnd, RecordOutside, RecordMoved };
+                    WrappingMusicOffset, EndlessTimeStamp, RecordsCut, BytesPastTheEnd, RecordOutside, RecordMoved,
+                    SetCut };
 
 // The demo show's slot index entry of slot (6 DMX channels).
 constexpr int demo_index_entry(int slot) { return dotformat::index_Pos(6) + 4 * slot; }
@@ -104,6 +105,12 @@ void damage(const QString &path, Damage kind)
     case Damage::RecordMoved:           // slot 25 names the record of slot 26
         bytes.replace(demo_index_entry(25), 4, bytes.mid(demo_index_entry(26), 4));
         break;
+    case Damage::SetCut: {              // the file whole, but its show's files cut while they were replaced
+        const QFileInfo file(path);
+        QVERIFY(write_file(file.path() + "/." + file.completeBaseName() + ".velmora-set",
+                           "." + file.fileName().toUtf8() + ".AbCdEf.velmora-save\t" + file.fileName().toUtf8() + "\n"));
+        return;
+    }
     }
     QVERIFY(write_file(path, bytes));
 }
@@ -164,7 +171,6 @@ private slots:
     {
         if (!needsWindow())
             return;
-        f.quick_delays();   // the start-up's pin pulses pass on the board clock
         f.init();
     }
     void cleanup()
@@ -312,6 +318,8 @@ private slots:
         QTest::newRow("four bytes past its end") << int(Damage::BytesPastTheEnd) << QString() << notWhole;
         QTest::newRow("a record outside the file") << int(Damage::RecordOutside) << QString() << notWhole;
         QTest::newRow("a record out of its place") << int(Damage::RecordMoved) << QString() << notWhole;
+        // Its files may be of two sets: none is taken.
+        QTest::newRow("its set cut while replaced") << int(Damage::SetCut) << QString() << "Dot file not support!";
     }
     void damagedDownloadFile()
     {
@@ -345,7 +353,10 @@ private slots:
             QCOMPARE(f.statusLines().last(), status);
             QCOMPARE(f.text("label_info"), status);
             // One line tells what was found.
-            QCOMPARE(logged_lines().filter(QStringLiteral("Dot file not complete:")).size(), 1);
+            const QString found = status == QStringLiteral("Dot file not complete")
+                                      ? QStringLiteral("Dot file not complete:")
+                                      : QStringLiteral("was cut while its files were replaced");
+            QCOMPARE(logged_lines().filter(found).size(), 1);
         }
 
         // Nothing to play: play, the FIRE key and the tick leave the show alone.

@@ -2,10 +2,14 @@
 // a stick that changes during a copy, library import, scene picture archives and the signed
 // program update.
 
+#include "dotformat.h"
 #include "filebytes.h"
 #include "textfit.h"
 #include "signing.h"
+#include "stickpull.h"
 #include "usbpagetest.h"
+
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
@@ -26,6 +30,7 @@ private slots:
     void showCopyChecks_data();
     void showCopyChecks();
     void stickPulledDuringACopy();
+    void stickPulledAtRandomMomentsOfAShowsCopy();
     void libraryImport_data();
     void libraryImport();
     void librariesAndScenesToTheStick();
@@ -157,10 +162,10 @@ void TestUsbCopies::stickPulledDuringACopy()
     QVERIFY(QFile::remove(stick("show.wav")));
     copy("pushButton_usb_fire_U2L");
 
+    // The show's files travel as one set: none of them came, the music already here stays.
     QCOMPARE(f.statusLines().last(), QString("Copy failed,try again"));
     QCOMPARE(f.bytes("autofire/show.wav"), QByteArray("the music already here"));
-    QCOMPARE(file_bytes(f.path("autofire/show.dot2")), file_bytes(stick("show.dot2")));
-    QCOMPARE(QDir(f.path("autofire")).entryList({"show*"}, QDir::Files), (QStringList{"show.csv", "show.dot2", "show.wav"}));
+    QCOMPARE(QDir(f.path("autofire")).entryList({"show*"}, QDir::Files), QStringList{"show.wav"});
 
     // A scene whose device list went away is refused whole.
     putShow(stick(), "other");
@@ -174,6 +179,58 @@ void TestUsbCopies::stickPulledDuringACopy()
     copy("pushButton_usb_scene_U2L");
     QCOMPARE(f.statusLines().last(), QString("Scene file not support!"));
     QVERIFY(!QFile::exists(f.path("sys_cue3.lib")));
+}
+
+// A show's three files copied to the controller while the stick is pulled at some moment of the
+// copy: the controller has the old show or the new one, never a part of each, and says which.
+void TestUsbCopies::stickPulledAtRandomMomentsOfAShowsCopy()
+{
+    start();
+    QVERIFY(QDir().mkpath(stick()));
+    putShow(stick(), "show");
+    QRandomGenerator random(86);
+    QByteArray music(300 * 1024, '\0');
+    for (char &byte : music)
+        byte = char(random.bounded(256));
+    QVERIFY(f.write("mnt/usb/show.wav", music));
+    const QStringList names{"show.csv", "show.dot2", "show.wav"};
+    QMap<QString, QByteArray> oldShow, newShow;
+    qint64 newBytes = 0;
+    for (const QString &name : names) {
+        oldShow[name] = "the old " + name.toUtf8();
+        newShow[name] = file_bytes(stick(name));
+        newBytes += newShow[name].size();
+    }
+    plug();
+    touch("tableWidget_usb_usb_fire", "show.dot2");
+    StickPull pull(stick().chopped(1));
+
+    // The moments: the first byte, then anywhere in the bytes the copy must read; last, none.
+    QVector<qint64> cuts{0};
+    while (cuts.size() < 24)
+        cuts << random.bounded(int(newBytes));
+    cuts << -1;
+    for (const qint64 cut : qAsConst(cuts)) {
+        for (const QString &name : names)
+            QVERIFY(f.write("autofire/" + name, oldShow[name]));
+        pull.pull_after(cut);
+        copy("pushButton_usb_fire_U2L");
+        pull.pull_after(-1);
+
+        QMap<QString, QByteArray> held;
+        for (const QString &name : names)
+            held[name] = f.bytes("autofire/" + name);
+        const QString moment = QStringLiteral("stick pulled after %1 bytes").arg(cut);
+        QVERIFY2(held == (cut < 0 ? newShow : oldShow), qPrintable(moment));
+        // Pulled before the download file's header could be checked, the show is refused before any copy.
+        const QString said = cut < 0                        ? "Copy all complete!"
+                           : cut < dotformat::HEADER_SIZE   ? "Dot file not support!"
+                                                            : "Copy failed,try again";
+        QVERIFY2(f.statusLines().last() == said, qPrintable(moment + ": " + f.statusLines().last()));
+        // Nothing of the cut copy is left beside the show.
+        QCOMPARE(QDir(f.path("autofire")).entryList({"show*", ".*"}, QDir::Files | QDir::Hidden),
+                 (QStringList{"show.csv", "show.dot2", "show.wav"}));
+    }
 }
 
 void TestUsbCopies::fifoOnTheStick_data()
@@ -432,6 +489,9 @@ void TestUsbCopies::update_data()
     // A FIFO would hold its reader, the loop with it, until something writes to it.
     QTest::newRow("a FIFO for the signature") << "fifo signature" << 0 << "Update file not signed" << false;
     QTest::newRow("a FIFO for the installer") << "fifo installer" << 0 << "Copy updata file fail" << false;
+    // A signed program elsewhere, reached through the stick, is not the stick's installer.
+    QTest::newRow("a link to a signed installer off the stick") << "linked installer" << 0 << "No update file" << false;
+    QTest::newRow("a link to a folder off the stick") << "linked folder" << 0 << "No update file" << false;
 }
 
 void TestUsbCopies::update()
@@ -452,6 +512,17 @@ void TestUsbCopies::update()
         QVERIFY(QFile::remove(stick("update/update")));
     if (kind == "empty")
         QVERIFY(f.write("mnt/usb/update/update", ""));
+    if (kind.startsWith("linked")) {
+        // The signed installer and its signature moved off the stick, reached by a link there.
+        QVERIFY(QDir().rename(stick("update"), f.path("elsewhere")));
+        if (kind == "linked folder") {
+            QVERIFY(QFile::link(f.path("elsewhere"), stick("update")));
+        } else {
+            QVERIFY(QDir().mkpath(stick("update")));
+            QVERIFY(QFile::link(f.path("elsewhere/update"), stick("update/update")));
+            QVERIFY(QFile::copy(f.path("elsewhere/update.sig"), stick("update/update.sig")));
+        }
+    }
     for (const QString &fifo : {QStringLiteral("signature"), QStringLiteral("installer")}) {
         const QString path = stick(fifo == "signature" ? "update/update.sig" : "update/update");
         if (kind == "fifo " + fifo)
