@@ -31,7 +31,7 @@ void MainWindow::process_config_file()
         ui->comboBox_Wireless_DMX_id->setCurrentIndex(wireless_dmx_id);
     }
     show_global_safe_channel();
-    wireless_dmx_control();
+    drive_wireless_dmx();
 }
 
 void MainWindow::apply_config_setting(const QString &key)

@@ -104,15 +104,15 @@ void MainWindow::info_second_tick()
 
 void MainWindow::blink_warning(const QString &text)
 {
-    for (int shown = 0; shown < 3; ++shown) {
-        if (shown > 0) {
-            write_info(QString(), 0xFFFFFF, 5);
-            delay_ms(300);
-        }
+    const auto shown = [this, text] {
         write_info(text, 0xFF0000, 5);
-        if (shown < 2)
-            delay_ms(300);
-    }
+        return true;
+    };
+    const auto hidden = [this] {
+        write_info(QString(), 0xFFFFFF, 5);
+        return true;
+    };
+    warning_blink.start({{0, shown}, {300, hidden}, {300, shown}, {300, hidden}, {300, shown}});
 }
 
 bool MainWindow::blink_while_armed()

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -149,24 +148,6 @@ void use_board_font()
     QFont font = QApplication::font();
     font.setFamily(family);
     QApplication::setFont(font);
-}
-
-namespace {
-std::function<void(unsigned int)> delayRunner;
-}
-
-void set_delay_runner(std::function<void(unsigned int ms)> runner)
-{
-    delayRunner = std::move(runner);
-}
-
-void delay_ms(unsigned int ms)
-{
-    if (delayRunner)
-        return delayRunner(ms);
-    QEventLoop loop;
-    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 QStringList read_language_list()

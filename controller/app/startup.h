@@ -1,11 +1,10 @@
 #pragma once
-// Start-up of Tessaron2 before and around the window: the board preparation, the language and the
-// two small helpers the whole controller uses.
+// Start-up of Tessaron2 before and around the window: the board preparation, the language, the
+// fonts and the reboot.
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 class QMainWindow;
@@ -36,12 +35,6 @@ void use_utf8_codecs();
 /** Letters every text the form names no family for in WenQuanYi Micro Hei, the board's font, as the
  *  forms were laid out for it; without that family (fonts-wqy-microhei) Qt's default stays. */
 void use_board_font();
-
-/** Waits about ms milliseconds while the event loop keeps running. */
-void delay_ms(unsigned int ms);
-
-/** What delay_ms does instead of waiting (tests advance the stub board clock); empty restores the wait. */
-void set_delay_runner(std::function<void(unsigned int ms)> runner);
 
 /** The languages offered: "/korval/language_list", one plain name a line (empty when missing). */
 QStringList read_language_list();

@@ -147,18 +147,22 @@ void MainWindow::warn_unsaved_library()
                0xFF0000, 10);
     ui->pushButton_back->setEnabled(false);
     auto *save = findChild<QPushButton *>(QStringLiteral("pushButton_dev_save"));
-    for (int blink = 0; blink < 2; ++blink) {
+    const auto lit = [this, save] {
         if (save)
             save->setStyleSheet(style_button_selected);
-        delay_ms(300);
+        return true;
+    };
+    const auto dark = [this, save] {
         if (save)
             save->setStyleSheet(style_button);
-        if (blink == 0)
-            delay_ms(300);
-    }
-    change_but_not_save = false;
-    library_edits_warned = true;
-    ui->pushButton_back->setEnabled(true);
+        return true;
+    };
+    // Back takes the next press once the save button has blinked twice.
+    library_warning_blink.start({{0, lit}, {300, dark}, {300, lit}, {300, dark}}, [this](bool) {
+        change_but_not_save = false;
+        library_edits_warned = true;
+        ui->pushButton_back->setEnabled(true);
+    });
 }
 
 void MainWindow::back_from_simple_dmx()

@@ -63,15 +63,19 @@ void MainWindow::on_pushButton_cue_setting_to_value_clicked()
 
 void MainWindow::flash_custom_button()
 {
+    // A flash under way goes on: its end puts back the button's own sheet.
+    if (custom_button_flash.running())
+        return;
     QPushButton *button = ui->pushButton_custom;
-    const QString sheet = button->styleSheet();
-    for (int flash = 0; flash < 2; ++flash) {
-        if (flash > 0)
-            delay_ms(300);
+    const auto red = [this, button] {
         button->setStyleSheet(style_button_red);
-        delay_ms(300);
+        return true;
+    };
+    const auto back = [button, sheet = button->styleSheet()] {
         button->setStyleSheet(sheet);
-    }
+        return true;
+    };
+    custom_button_flash.start({{0, red}, {300, back}, {300, red}, {300, back}});
 }
 
 void MainWindow::update_custom_value()

@@ -311,14 +311,16 @@ void MainWindow::on_pushButton_superdmx_ok_clicked()
 
 void MainWindow::point_out_cue_cell(int row, int column)
 {
-    QItemSelectionModel *selection = ui->tableWidget_super_cue->selectionModel();
-    const QModelIndex cell = ui->tableWidget_super_cue->model()->index(row, column);
-    selection->clearSelection();
-    selection->select(cell, QItemSelectionModel::Select);
-    delay_ms(300);
-    selection->select(cell, QItemSelectionModel::Deselect);
-    delay_ms(300);
-    selection->select(cell, QItemSelectionModel::Select);
+    QTableWidget *table = ui->tableWidget_super_cue;
+    const auto select = [table, row, column](QItemSelectionModel::SelectionFlags flags) {
+        return [table, row, column, flags] {
+            table->selectionModel()->select(table->model()->index(row, column), flags);
+            return true;
+        };
+    };
+    table->selectionModel()->clearSelection();
+    cue_cell_pointing.start({{0, select(QItemSelectionModel::Select)}, {300, select(QItemSelectionModel::Deselect)},
+                             {300, select(QItemSelectionModel::Select)}});
 }
 
 bool MainWindow::refuse_delete_while_running()

@@ -4,7 +4,6 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/startup.h"
 #include "link/rf22b.h"
 
 #include <QDebug>
@@ -26,25 +25,29 @@ void MainWindow::show_wireless_channel_buttons()
 
 // While one command loop runs, the wireless buttons and the home page's wake-up button take no
 // press: a second loop would overwrite the message and the channel of the first.
-bool MainWindow::send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
-                                       const std::function<bool()> &stopped)
+void MainWindow::send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
+                                       std::function<void(bool)> sent, const std::function<bool()> &stopped)
 {
-    const u8 message[3] = {command[0], command[1], command[2]};
     ui->groupBox_setup_wireless_settings->setEnabled(false);
     ui->pushButton_nc3->setEnabled(false);
-    bool completed = true;
-    for (int sent = 1; sent <= count; ++sent) {
-        if (stopped && stopped()) {
-            completed = false;
-            break;
-        }
-        to_tx_mode(message, sizeof message);
-        write_info(progress(sent), 0xFFFFFF, 5);
-        delay_ms(kCommandSpacingMs);
+    QVector<TimedSteps::Step> sends;
+    for (int n = 1; n <= count; ++n) {
+        sends.append({n == 1 ? 0 : kCommandSpacingMs, [this, message = QByteArray(reinterpret_cast<const char *>(command), 3),
+                                                      n, progress, stopped] {
+                          if (stopped && stopped())
+                              return false;
+                          to_tx_mode(reinterpret_cast<const u8 *>(message.constData()), message.size());
+                          write_info(progress(n), 0xFFFFFF, 5);
+                          return true;
+                      }});
     }
-    ui->groupBox_setup_wireless_settings->setEnabled(true);
-    ui->pushButton_nc3->setEnabled(true);
-    return completed;
+    // The last command has its spacing too before the buttons take presses again.
+    sends.append({kCommandSpacingMs, [] { return true; }});
+    wireless_commands.start(sends, [this, sent = std::move(sent)](bool completed) {
+        ui->groupBox_setup_wireless_settings->setEnabled(true);
+        ui->pushButton_nc3->setEnabled(true);
+        sent(completed);
+    });
 }
 
 void MainWindow::change_wireless_channel(int channel)
@@ -55,10 +58,13 @@ void MainWindow::change_wireless_channel(int channel)
     show_wireless_channel_buttons();
     RF_BUF_change_channel[1] = RF_BUF_change_channel[2] = u8(channel + 1);
     // The modules hear these on the old carrier; then the controller follows them.
-    send_wireless_command(RF_BUF_change_channel, kChannelCommands,
-                          [this](int sent) { return tr("wait...") + QString::number(sent) + QStringLiteral("%"); });
-    change_channel(u8(channel));
-    write_config_file();
+    send_wireless_command(
+        RF_BUF_change_channel, kChannelCommands,
+        [this](int sent) { return tr("wait...") + QString::number(sent) + QStringLiteral("%"); },
+        [this, channel](bool) {
+            change_channel(u8(channel));
+            write_config_file();
+        });
 }
 
 void MainWindow::on_pushButton_wireless_ch0_clicked() { change_wireless_channel(0); }
@@ -80,31 +86,35 @@ void MainWindow::on_pushButton_wireless_customer_id_clicked()
 
 void MainWindow::on_pushButton_wireless_sleep_clicked()
 {
-    send_wireless_command(RF_BUF_sleep, kSleepCommands, [this](int sent) {
-        return tr("sleep,wait...") + QString::number(sent * 10) + QStringLiteral("%");
-    });
-    wireless_pyro_sleep = true;
-    show_wake_up_button();
-    write_config_file();
+    send_wireless_command(
+        RF_BUF_sleep, kSleepCommands,
+        [this](int sent) { return tr("sleep,wait...") + QString::number(sent * 10) + QStringLiteral("%"); },
+        [this](bool) {
+            wireless_pyro_sleep = true;
+            show_wake_up_button();
+            write_config_file();
+        });
 }
 
 void MainWindow::on_pushButton_wireless_wake_up_clicked()
 {
     // The operator stops the wake-up by leaving the settings page.
-    const bool woken = send_wireless_command(
+    send_wireless_command(
         RF_BUF_wake_up, kWakeUpCommands,
         [this](int sent) { return tr("Wake_up,wait...") + QString::number(sent / 10) + QStringLiteral("%"); },
+        [this](bool woken) {
+            if (!woken)
+                return;
+            wireless_pyro_sleep = false;
+            show_wake_up_button();
+            write_config_file();
+        },
         [this] {
             if (current_page() == PageSettings)
                 return false;
             write_info(tr("Wake_up,stop!"), 0xFFFFFF, 5);
             return true;
         });
-    if (!woken)
-        return;
-    wireless_pyro_sleep = false;
-    show_wake_up_button();
-    write_config_file();
 }
 
 void MainWindow::on_pushButton_nc3_clicked()

@@ -76,7 +76,6 @@ struct ManualFireFixture
             const bool yes = answers.isEmpty() || answers.takeFirst();
             return int(yes ? QMessageBox::Yes : QMessageBox::No);
         });
-        set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
         qInstallMessageHandler(record_log);
     }
 
@@ -84,7 +83,6 @@ struct ManualFireFixture
     {
         qInstallMessageHandler(nullptr);
         stop_answering_dialogs();
-        set_delay_runner({});
     }
 
     /** Before each test: the state a controller starts in, scene 0 with rows, the window opened on

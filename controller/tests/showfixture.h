@@ -62,7 +62,6 @@ struct ShowFixture
     void init()
     {
         board.setUp();
-        board.quick_delays();
         custom_id = 0x1234;   // the window starts the radios with it
         rf22_channel = 0;
         key_old = 0;
@@ -95,7 +94,6 @@ struct ShowFixture
 
     void cleanup()
     {
-        set_delay_runner({});
         window.reset();
         board.tearDown();
     }
@@ -109,16 +107,6 @@ struct ShowFixture
         auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
         QVERIFY2(button, name);
         QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    /** delay_ms advances the board clock instead of waiting; meanwhile runs after each wait. */
-    void quick_delays(std::function<void()> meanwhile = {})
-    {
-        set_delay_runner([this, meanwhile](unsigned int ms) {
-            board.clock.advance(ms);
-            if (meanwhile)
-                meanwhile();
-        });
     }
 
     /** Copies the editor-built show fixture into the show folder as name (".dot2" and ".csv"). */

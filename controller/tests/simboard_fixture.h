@@ -64,13 +64,6 @@ struct SimBoardFixture
             GPIO_ConfigPin(PC, pin, INPUT);
     }
 
-    /** delay_ms advances the board clock instead of waiting on the real one, until the runner is
-     *  set again (set_delay_runner({}) restores the waits). */
-    void quick_delays()
-    {
-        set_delay_runner([this](unsigned int ms) { clock.advance(ms); });
-    }
-
     /** Takes the results of the work beside the loop, as passes do, until the block of the show's
      *  slots and the music asked for have arrived; fails when they did not within the bound of a
      *  wait. For a test whose board time does not wait for the reads. */

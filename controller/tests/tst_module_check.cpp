@@ -3,6 +3,7 @@
 
 #include "link/radio_messages.h"
 #include "showfixture.h"
+#include "waitfor.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -94,7 +95,6 @@ private slots:
     void init()
     {
         f.init();
-        f.quick_delays();
         check_scan = false;
         current_slave = 0;
         for (auto &slave : rf22)
@@ -296,7 +296,7 @@ private slots:
         f.click("pushButton_main_checkslave");
         QCOMPARE(page(), int(MainWindow::PageHome));
         const QString warning = QStringLiteral("Please Disarm : Pyro!");
-        QCOMPARE(f.statusLines(), (QStringList{warning, "", warning, "", warning}));
+        WAIT_COMPARE(f.statusLines(), (QStringList{warning, "", warning, "", warning}));
     }
 
     void backStopsTheScanAndRestoresTheManualFireView()

@@ -14,6 +14,7 @@
 #include "panellinks.h"
 #include "logrecorder.h"
 #include "simboard_fixture.h"
+#include "waitfor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -163,14 +164,12 @@ private slots:
         qputenv("TESSARON_ROOT", root.path().toUtf8());
         QVERIFY(install_device_libraries(root.path()));
         init_data_paths();
-        set_delay_runner([this](unsigned int ms) { f.clock.advance(ms); });
         qInstallMessageHandler(record_log);
     }
 
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_delay_runner({});
     }
 
     void init()
@@ -386,7 +385,8 @@ private slots:
         click(QStringLiteral("pushButton_main_simpledmx"));
         QCOMPARE(page(), int(MainWindow::PageHome));
         const QString refusal("Please Disarm : DMX!");
-        QCOMPARE(status_lines(), (QStringList{refusal, "", refusal, "", refusal}));
+        QCOMPARE(status_lines(), QStringList{refusal});   // the rest of the blink follows while the loop runs
+        WAIT_COMPARE(status_lines(), (QStringList{refusal, "", refusal, "", refusal}));
 
         sendKeys(0);
         openPage();

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <algorithm>
@@ -88,7 +89,6 @@ void TestWindowShell::init()
     manualfire_page_on = superdmx_page_on = change_but_not_save = check_scan = manual_run = false;
     screensaver_click_times = 0;
     board.setUp();
-    board.quick_delays();
     window.reset(new MainWindow);
     settle_side_jobs();
     qApp->installEventFilter(window.data());
@@ -210,9 +210,10 @@ void TestWindowShell::backButton()
     const QString saved = leavesManualFire ? QStringLiteral("Write manual fire scene file success.")
                           : page == 3      ? QStringLiteral("Clean all")
                                            : QString();
-    QCOMPARE(info()->text(), refusal.isEmpty() ? saved : refusal);
     QCOMPARE(data_dmx[0], u8(0x55));
     QCOMPARE(std::count(data_dmx + 3, data_dmx + 515, u8(0)), channelsZeroed ? 512L : 0L);
+    // The scene is written beside the loop: its line follows.
+    WAIT_COMPARE(info()->text(), refusal.isEmpty() ? saved : refusal);
     if (refusal.isEmpty()) {
         QVERIFY(!(page == 1 && manualfire_page_on));
         QVERIFY(!(page == 11 && superdmx_page_on));
@@ -249,15 +250,16 @@ void TestWindowShell::backFromUsbToArmedAutofireBlinks()
     pyroarm_key_flag = pyro;
     statusLines.clear();
     const QtMessageHandler testLog = qInstallMessageHandler(collectStatusLines);
+    const auto testLogAgain = qScopeGuard([testLog] { qInstallMessageHandler(testLog); });
     pressBack();
-    qInstallMessageHandler(testLog);
 
     QCOMPARE(info()->text(), warning);
     if (warning.isEmpty()) {
         QCOMPARE(stack()->currentIndex(), int(MainWindow::PageAutoFire));
     } else {
         QCOMPARE(stack()->currentIndex(), int(MainWindow::PageUsb));
-        QCOMPARE(statusLines, (QStringList{warning, "", warning, "", warning}));
+        // The blink goes on while the loop runs.
+        WAIT_COMPARE(statusLines, (QStringList{warning, "", warning, "", warning}));
     }
 }
 
@@ -295,8 +297,10 @@ void TestWindowShell::unsavedLibraryNeedsASecondBack()
     QCOMPARE(info()->text(),
              QString("Changed something,but not saved!\nIf you don't want to save, press back again."));
     QCOMPARE(stack()->currentIndex(), int(MainWindow::PageLibraryEditor));
+    // The save button blinks while the loop runs; Back takes presses again after it.
+    QVERIFY(!button("pushButton_back")->isEnabled());
+    WAIT_VERIFY(button("pushButton_back")->isEnabled());
     QVERIFY(!change_but_not_save);
-    QVERIFY(button("pushButton_back")->isEnabled());
     QVERIFY(save->styleSheet().contains("rgb(129, 105, 90)"));
 
     pressBack();

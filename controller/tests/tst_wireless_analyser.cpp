@@ -114,7 +114,6 @@ private slots:
         buffer_low_len[0] = buffer_low_len[1] = buffer_high_len[0] = buffer_high_len[1] = 0;
         take_wireless_analyzer_drops();
         f.init();
-        f.quick_delays();
     }
 
     void cleanup() { f.cleanup(); }

@@ -1,11 +1,12 @@
 // The wireless group of the settings page and the wireless DMX module, on the simulated air and
 // board: channel changes, the customer ID, sleep and wake-up with the home page's wake-up button,
-// a press while a command loop runs, and the module's pin sequence on port G. delay_ms advances the
-// stub board clock, so every wait is exact and quick.
+// a press while a command loop runs, and the module's pin sequence on port G. The commands and the
+// pins follow each other in time while the loop runs on: a test waits for their end.
 
 #include "hw/dataroot.h"
 #include "showfixture.h"
 #include "sidejobs.h"
+#include "waitfor.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -74,7 +75,6 @@ private slots:
         wireless_dmx_enable = false;
         wireless_dmx_id = 0;
         f.init();
-        f.quick_delays();
     }
 
     void cleanup()
@@ -84,14 +84,30 @@ private slots:
         f.cleanup();
     }
 
+    /** True while a command loop runs: the wireless buttons and the wake-up button take no press. */
+    bool commandsUnderWay() const
+    {
+        return !f.window->findChild<QGroupBox *>("groupBox_setup_wireless_settings")->isEnabled()
+               && !button("pushButton_nc3")->isEnabled();
+    }
+
+    /** The event loop runs until the command loop has ended. */
+    void waitForTheCommands() const { WAIT_VERIFY(!commandsUnderWay()); }
+
     void channelChange()
     {
         FiringModule &module = f.board.board->air().addModule(0x03, 0x1234);
         QVERIFY(answersCheck(0x03));
         openSettings();
         f.board.board->air().clearLog();
+        set_board_clock(nullptr);   // the commands' spacing as the board's clock sees it
 
         f.click("pushButton_wireless_ch2");
+        // The click's handler returned with the commands still to send.
+        QVERIFY(commandsUnderWay());
+        QCOMPARE(f.packets("radio1").size(), 1);
+        waitForTheCommands();
+        set_board_clock(&f.board.clock);   // the module check counts its passes on the board's clock again
 
         for (const char *radio : {"radio1", "radio2"}) {
             const QVector<AirPacket> sent = f.board.board->air().sentBy(QLatin1String(radio));
@@ -99,10 +115,10 @@ private slots:
             for (int i = 0; i < sent.size(); ++i) {
                 QCOMPARE(sent.at(i).data, bytes({0x5B, 0x03, 0x03}));
                 QCOMPARE(sent.at(i).carrierHz, channel_carrier_hz(sent.at(i).bandMHz, 0));
-                // One send a round: its 12 ms pause plus the packets' air time (about 3.4 ms each).
+                // One send a round, at least its 12 ms pause apart (the loop runs meanwhile).
                 if (i > 0) {
                     const qint64 spacing = sent.at(i).timeMs - sent.at(i - 1).timeMs;
-                    QVERIFY2(spacing >= 12 && spacing <= 17, qPrintable(QString::number(spacing)));
+                    QVERIFY2(spacing >= 12, qPrintable(QString::number(spacing)));
                 }
             }
         }
@@ -131,22 +147,15 @@ private slots:
         FiringModule &module = f.board.board->air().addModule(0x03, 0x1234);
         openSettings();
         f.board.board->air().clearLog();
-        int waits = 0;
-        bool groupDisabled = false;
-        f.quick_delays([&] {
-            if (++waits != 50)
-                return;
-            groupDisabled = !f.window->findChild<QGroupBox *>("groupBox_setup_wireless_settings")->isEnabled()
-                            && !button("pushButton_nc3")->isEnabled();
-            for (const char *other : {"pushButton_wireless_ch2", "pushButton_wireless_sleep",
-                                      "pushButton_wireless_wake_up", "pushButton_nc3"})
-                f.click(other);
-        });
 
         f.click("pushButton_wireless_ch1");
+        WAIT_VERIFY(f.packets("radio1").size() >= 50);
+        QVERIFY(commandsUnderWay());
+        for (const char *other : {"pushButton_wireless_ch2", "pushButton_wireless_sleep", "pushButton_wireless_wake_up",
+                                  "pushButton_nc3"})
+            f.click(other);
+        waitForTheCommands();
 
-        QVERIFY(groupDisabled);
-        QCOMPARE(waits, 100);
         QCOMPARE(f.packets("radio1"), repeated(100, "5b0202"));
         QCOMPARE(int(rf22_channel), 1);
         QCOMPARE(f.board.board->radio1().carrierHz(), channel_carrier_hz(433, 1));
@@ -187,6 +196,7 @@ private slots:
             QVERIFY(configText().contains(
                 "\ncustom_id=" + QStringLiteral("%1").arg(customId, 4, 16, QLatin1Char('0')).toUpper() + "\n"));
         f.click("pushButton_wireless_sleep");
+        waitForTheCommands();
         const QVector<AirPacket> sent = f.board.board->air().sentBy("radio1");
         QCOMPARE(sent.size(), 10);
         QCOMPARE(sent.at(0).header, bytes({customId >> 8, customId & 0xFF}));
@@ -200,6 +210,7 @@ private slots:
         f.board.board->air().clearLog();
 
         f.click("pushButton_wireless_sleep");
+        waitForTheCommands();
         QCOMPARE(f.packets("radio1"), repeated(10, "e6e6e6"));
         QCOMPARE(f.statusLines().last(), QStringLiteral("sleep,wait...100%"));
         QVERIFY(module.asleep());
@@ -213,6 +224,7 @@ private slots:
         f.board.board->air().clearLog();
         f.click("pushButton_nc3");
         QCOMPARE(page(), int(MainWindow::PageSettings));
+        waitForTheCommands();
         QCOMPARE(f.packets("radio1"), repeated(1000, "e7e7e7"));
         QCOMPARE(f.statusLines().last(), QStringLiteral("Wake_up,wait...100%"));
         QVERIFY(!module.asleep());
@@ -234,16 +246,15 @@ private slots:
         openSettings();
         const QString asleepStyle = button("pushButton_nc3")->styleSheet();
         f.board.board->air().clearLog();
-        int waits = 0;
-        f.quick_delays([&] {
-            if (++waits == 300)
-                f.click("pushButton_back");
-        });
 
         f.click("pushButton_wireless_wake_up");
+        WAIT_VERIFY(f.packets("radio1").size() >= 300);
+        f.click("pushButton_back");
+        const int sent = f.packets("radio1").size();
+        waitForTheCommands();
 
         QCOMPARE(page(), int(MainWindow::PageHome));
-        QCOMPARE(f.packets("radio1").size(), 300);
+        QCOMPARE(f.packets("radio1").size(), sent);
         QCOMPARE(f.statusLines().last(), QStringLiteral("Wake_up,stop!"));
         QVERIFY(wireless_pyro_sleep);
         QCOMPARE(button("pushButton_nc3")->text(), QStringLiteral("Wake-up"));
@@ -307,22 +318,33 @@ private slots:
                          .arg(enabled ? "true" : "false").arg(id).toUtf8());
         config.close();
         const int before = f.board.board->portGEvents().size();
-        const qint64 start = f.board.clock.nowMs();
+        set_board_clock(nullptr);   // the pulses' lengths as the board's clock sees them
 
         f.window = std::make_unique<MainWindow>();   // reading the settings drives the module
+        // The pulses go on beside the loop; the window's start did not wait for them.
+        const QVector<PinEvent> atStart = f.board.board->portGEvents().mid(before);
+        QCOMPARE(atStart.size(), enabled ? 2 : 1);
 
-        QStringList events;
-        for (const PinEvent &e : f.board.board->portGEvents().mid(before))
-            events << QStringLiteral("%1 PG%2=%3").arg(e.timeMs - start).arg(e.pin).arg(int(e.level));
+        // Each level with the least time since the event before it: the pulses and the gaps
+        // between them last at least their 20 ms, however late a busy machine lets them end.
         QStringList expected;
         if (enabled)
-            expected << "0 PG2=1";
-        expected << "0 PG0=0" << "20 PG0=1";
+            expected << "PG2=1 after 0";
+        expected << "PG0=0 after 0" << "PG0=1 after 20";
         for (int pulse = 0; pulse < id; ++pulse)
-            expected << QStringLiteral("%1 PG1=0").arg(20 + 40 * pulse) << QStringLiteral("%1 PG1=1").arg(40 + 40 * pulse);
-        const int end = 40 + 40 * id;
-        expected << QStringLiteral("%1 PG0=0").arg(end) << QStringLiteral("%1 PG0=1").arg(end + 20);
-        QCOMPARE(events, expected);
+            expected << QStringLiteral("PG1=0 after %1").arg(pulse == 0 ? 0 : 20) << "PG1=1 after 20";
+        expected << QStringLiteral("PG0=0 after %1").arg(id > 0 ? 40 : 20) << "PG0=1 after 20";
+        const auto events = [&] {
+            QStringList shown;
+            const QVector<PinEvent> all = f.board.board->portGEvents().mid(before);
+            for (int i = 0; i < all.size(); ++i) {
+                const qint64 since = i == 0 ? 0 : all.at(i).timeMs - all.at(i - 1).timeMs;
+                const int least = expected.value(i).section(' ', 2).toInt();
+                shown << QStringLiteral("PG%1=%2 after %3").arg(all.at(i).pin).arg(int(all.at(i).level)).arg(since >= least ? least : since);
+            }
+            return shown;
+        };
+        WAIT_COMPARE(events(), expected);
         QVERIFY(f.wasLogged("wireless_dmx_control"));
     }
 };
