@@ -3,6 +3,7 @@
 
 #include "hw/background_command.h"
 #include "hw/dataroot.h"
+#include "hw/loop_handler.h"
 #include "hw/platform.h"
 #include "app/simulated_board_mark.h"
 #include "app/emergency_stop2.h"
@@ -33,6 +34,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +128,7 @@ MainWindow::MainWindow(QWidget *parent)
     loop_timer.setTimerType(Qt::PreciseTimer);   // a coarse timer may run a pass before its point of the grid
     loop_timer.setObjectName(QStringLiteral("loop_timer"));   // tools that watch the event loop tell its passes by it
     loop_timer.start(10);
+    mark_loop_running(true);
     TICK_1S_MAX = 100;
     move_focus_off_edits();
     ui->pushButton_use_for_fouce->hide();
@@ -146,6 +149,7 @@ MainWindow::~MainWindow()
         stop_wireless_analyzer();
     thread1 = nullptr;
     loop_timer.stop();
+    mark_loop_running(false);
     loop_jobs().finish();
     screensaver_click_timer.stop();
     set_polled_devices(nullptr);

@@ -3,10 +3,13 @@
 // The controller's one window: its form with the page stack, the status line, the back button and
 // the settings. The page handlers live in the mainwindow_*.cpp files named after their page.
 
+#include "app/files_writer.h"
 #include "app/globals.h"
 #include "app/loopjobs.h"
+#include "app/paced_command.h"
 #include "files/program_file.h"
 #include "app/style_sheet.h"
+#include "app/timed_steps.h"
 #include "show/ltcrate.h"
 #include "show/showfiles.h"
 #include "show/showread.h"
@@ -59,6 +62,7 @@ struct cue_table;
 struct dev_effect;
 struct device;
 struct ManualFireFile;
+struct LibraryFile;
 
 /** The job that runs the list scripts beside the loop and reads the lists they write: the one
  *  writer of the local file lists and the show list. */
@@ -67,6 +71,16 @@ inline const JobKey ShowListReloadJob(QStringLiteral("show list reload"), JobRul
 inline const JobKey StickListsJob(QStringLiteral("stick lists"));
 /** The job of the touch calibration program beside the loop. */
 inline const JobKey TouchCalibrationJob(QStringLiteral("touch calibration"));
+/** The job that reads device library files into the libraries. */
+inline const JobKey LibraryReadJob(QStringLiteral("library read"));
+/** The job that reads the current super DMX scene's two files. */
+inline const JobKey SceneReadJob(QStringLiteral("scene read"));
+/** The jobs of the manual-fire scene files' one writer. */
+inline const JobKey ManualFireScenesJob(QStringLiteral("manual fire scenes"), FileWriterRules);
+/** The commands that set the board's clock. */
+inline const JobKey ClockJob(QStringLiteral("clock"), SettingCommandRules);
+/** The commands that set the board's network addresses. */
+inline const JobKey NetworkJob(QStringLiteral("network"), SettingCommandRules);
 
 class MainWindow : public QMainWindow, public ColourTheme
 {
@@ -97,7 +111,7 @@ public:
     void write_info(const QString &text, u32 fg, int seconds, u32 bg = 0x323232);
     /** The main loop's once-a-second count that empties the status line when its time is up. */
     void info_second_tick();
-    /** A red refusal shown three times, 300 ms on and 300 ms off, with the event loop running. */
+    /** A red refusal shown three times, 300 ms on and 300 ms off, while the loop goes on. */
     void blink_warning(const QString &text);
     /** Blinks the disarm warning for whichever of pyro and DMX is armed; false when neither is. */
     bool blink_while_armed();
@@ -227,9 +241,12 @@ public:
     bool refuse_show_deletion();
 
     // Device libraries (mainwindow_library.cpp)
-    /** Lists the library files and reads the maker and the user library; offers the factory
-     *  recovery and a reboot when the list or a library is damaged. */
+    /** Asks for the local lists, and with them for the maker and the user library, beside the
+     *  loop; offers the factory recovery and a reboot when the list or a library is damaged. */
     void init_xml_file();
+    /** Takes the local list of the library files (as it was read) and reads the two libraries it
+     *  names beside the loop. */
+    void read_listed_libraries(QString list);
     /** Rebuilds the library tree from the shown library, all collapsed, with no current item. */
     void update_treeWidget_lib();
     /** Shows the safe slots of the selected device type: filled slots, then the first free
@@ -241,8 +258,11 @@ public:
 
     // Scene files (mainwindow_scene_save.cpp)
     /** Writes the loaded scene's device file and/or cue file; on a failed write shows red
-     *  "Scene save failed!" and returns false. */
+     *  "Scene save failed!" and returns false. While the scene is read beside the loop nothing
+     *  is written: memory does not hold the files' scene yet. */
     bool save_current_scene(bool devices, bool cues);
+    /** True while the current scene's files are read beside the loop. */
+    bool scene_read_under_way() const;
 
     // Cue-key pictures (mainwindow_picture.cpp)
     /** Opens the picture editor, modal, for cue key key (0 to 127) of the loaded scene. */
@@ -602,8 +622,14 @@ private:
     void ask_module(const u8 *request);
     void show_wireless_channel_buttons();
     void change_wireless_channel(int channel);
-    bool send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
-                               const std::function<bool()> &stopped = {});
+    /** Sends command count times, 12 ms apart, while the loop goes on, telling progress(sent) on the
+     *  status line; stopped() before a send ends the sending. sent(true) once all went, sent(false)
+     *  when it was ended. */
+    void send_wireless_command(const u8 *command, int count, const std::function<QString(int)> &progress,
+                               std::function<void(bool completed)> sent, const std::function<bool()> &stopped = {});
+    /** Drives the wireless DMX module after its settings, by its pins' pulses beside the loop; a
+     *  drive asked while one runs follows it. */
+    void drive_wireless_dmx();
     void report_hardware_faults();
     void label_auto_slider_Paint();
     void load_current_project();
@@ -669,7 +695,11 @@ private:
     void send_power_on();
     void send_power_off_twice();
     void close_panic_notice();
-    bool offer_library_recovery();
+    /** Asks whether to restore the factory libraries and reboot, and does so on Yes, then calls
+     *  yes. */
+    void offer_library_recovery(std::function<void()> yes = {});
+    /** Shows the libraries anew once they were read: the library page and the scene's tables. */
+    void show_libraries_read();
     // Device library editor (mainwindow_library*.cpp)
     void show_library(int library, bool fillTreeNow = true);
     void fill_library_tree();
@@ -706,7 +736,9 @@ private:
     bool save_scene(int scene, bool devices, bool cues);
     /** True once when the field was edited since it was last filled; clears the mark. */
     static bool edited_since_filled(QLineEdit *field);
-    void read_current_scene();
+    /** Reads the current scene's files beside the loop; a later pass takes them into memory,
+     *  refills the page's tables and calls taken. */
+    void read_current_scene(std::function<void()> taken = {});
     void setup_super_dmx_page();
     void super_dmx_idle_tick();
     void set_device_cell(QTableWidget *table, int position, const QString &text, bool disabled);
@@ -837,13 +869,17 @@ private:
     void start_touch_calibration();
     void show_global_safe_channel();
     void show_backlight();
-    /** Restores the factory libraries, empties the scenes, the shows and the manual-fire scenes and
-     *  asks for the lists anew; the libraries themselves are read by the caller. */
-    bool factory_reset();
-    /** Reads the device library files at paths beside the loop; a later pass puts them in the
-     *  libraries, then calls read. */
-    void read_libraries(const QStringList &paths, std::function<void()> read);
-    bool empty_manual_fire_scenes();
+    /** Asks "Factory reset?"; on Yes restores the factory libraries and empties the shows and the
+     *  manual-fire scenes beside the loop, then, in a later pass, the scenes, and asks for the
+     *  lists anew; reset runs once all of it succeeded. The libraries themselves are read by
+     *  reset. */
+    void factory_reset(std::function<void()> reset);
+    /** What the factory reset beside the loop came to. */
+    struct FactoryReset;
+    void take_factory_reset(const FactoryReset &made, const std::function<void()> &reset);
+    /** Reads the device library files at paths beside the loop; a later pass hands them to read,
+     *  which takes them into the libraries (take_library_file). */
+    void read_libraries(const QStringList &paths, std::function<void(const QVector<LibraryFile> &files)> read);
     void set_theme_number(QLineEdit *field, int least, int most, int &setting, const QString &key, const QString &unit);
     void set_theme_colour(const QString &key, const QString &current);
 
@@ -882,6 +918,8 @@ private:
     bool usb_disk_present();
     /** Lays the folder dialog out for a finger, leaving room for the keyboard below it. */
     void fit_for_touch(QFileDialog &dialog) const;
+    /** Takes the folder chosen in the stick's folder dialog as the stick folder. */
+    void take_chosen_usb_folder(const QStringList &chosen);
     void select_scene_companions(QTableWidget *table, int row);
     void select_show_companions(QTableWidget *table, int row);
     /** The names selected in table for a copy, when a stick is there and their count fits; else
@@ -894,12 +932,16 @@ private:
     enum class ListsAfterCopy { Stick, Local, LocalAndShows };
     /** Runs copy beside the loop, one copy after the other, then "sync"; hands what the copy came
      *  to to copied on the loop's thread and asks for the lists of the side copied to, read anew
-     *  beside the loop; "Starting copy,please wait." meanwhile. */
+     *  beside the loop; "Starting copy,please wait." meanwhile. Copies into files that have a
+     *  writer of their own run as one of its steps. */
     void run_stick_copy(std::function<StickCopy()> copy, ListsAfterCopy lists,
-                        std::function<void(const StickCopy &)> copied);
+                        std::function<void(const StickCopy &)> copied, FilesWriter *writer = nullptr);
     /** "Copy ... complete" and "Copy ... failed" for the files copied. */
     void show_copied(const StickCopy &copy);
-    void copy_to_stick(QTableWidget *table, const QString &from_folder, int least);
+    /** Copies the files selected in table to the stick; set_of, when given, names the set of a file
+     *  (StickCopy::of_sets). */
+    void copy_to_stick(QTableWidget *table, const QString &from_folder, int least,
+                       std::function<QString(const QString &)> set_of = {});
     void take_library_import(const StickCopy &copy, const QStringList &misnamed);
     void prepare_yes_no(QMessageBox &box, const QString &text) const;
 
@@ -958,6 +1000,7 @@ private:
     int usb_return_page = PageHome;
     bool usb_unmounted = false;   // unmounted with Usb_out but not pulled yet: no copies to it
     QString staged_installer;   // written and checked, to run once no stick command runs
+    std::unique_ptr<QFileDialog> usb_folder_dialog;   // the stick's folder dialog, the last one opened
     bool update_installing = false;   // the stick's installer runs
     int check_slave_return_page = PageHome;
     std::array<QLabel *, 16> check_channel_labels{};
@@ -966,6 +1009,15 @@ private:
     int analyser_fire_count_high = 0;   // the same, high band
     bool analyser_remainder_pending = false;   // the stopped capture's last half is still to show
     int manual_fire_scene_pressed = -1;        // the scene button pressed last
+    FilesWriter manual_fire_files{ManualFireScenesJob};   // the manual-fire scene files' one writer
+    // Steps in time that leave the loop running meanwhile: blinks, pulses and repeated commands.
+    TimedSteps warning_blink;
+    TimedSteps custom_button_flash;
+    TimedSteps cue_cell_pointing;
+    TimedSteps library_warning_blink;
+    TimedSteps wireless_commands;
+    TimedSteps wireless_dmx_pulses;
+    bool wireless_dmx_asked = false;   // a drive asked while the pulses of one ran
     std::array<QSlider *, 8> simple_slider{};
     std::array<QLabel *, 8> label_simple_ch{};
     std::array<QPushButton *, 8> pushbutton_simple_clear{};
@@ -992,5 +1044,6 @@ private:
     std::shared_ptr<std::atomic_bool> show_many_rows;   // its reading has read a long cue list
     int current_project_saves = 0;   // the current project's saves asked so far
     int lists_reload_asked = 0;   // what the newest reading of the lists takes (ListsAsked)
+    bool libraries_listed_wanted = false;   // the start reads the libraries the local lists name
     bool load_when_listed = false;   // the page was opened while the show list was being read
 };

@@ -12,6 +12,14 @@ void run_paced_command(const JobKey &key, const QString &program, const QStringL
     }, [] {});
 }
 
+void run_commands_beside_loop(const JobKey &key, const QVector<BoardCommand> &commands)
+{
+    loop_jobs().run(key, [commands](const JobStop &stop) {
+        for (const BoardCommand &command : commands)
+            CommandRunner::instance().runInJob(command.program, command.arguments, CommandRunner::TimeoutMs, stop.as_function());
+    }, [] {});
+}
+
 void sync_storage()
 {
     run_paced_command(SyncJob, QStringLiteral("sync"));

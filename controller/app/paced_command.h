@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -19,12 +20,26 @@
 inline const JobRules PacedCommandRules = JobRules().paced(1000).one_after_another().kept_at_quit();
 /** The rules of a file's one writer: one write after another, the newest still at quit. */
 inline const JobRules FileWriterRules = JobRules().one_after_another().kept_at_quit();
+/** The rules of the commands that set the board as the operator asked: a newer asking waits for
+ *  the one that runs and takes the place of one that waits; at quit the newest still runs. */
+inline const JobRules SettingCommandRules = JobRules().one_after_another().kept_at_quit();
 
 /** The job of "sync" after files written for peers and the operator. */
 inline const JobKey SyncJob(QStringLiteral("sync"), PacedCommandRules);
 
 /** Runs program with arguments beside the loop as the job of key (of PacedCommandRules). */
 void run_paced_command(const JobKey &key, const QString &program, const QStringList &arguments = {});
+
+/** A command: the program and its arguments. */
+struct BoardCommand
+{
+    QString program;
+    QStringList arguments;
+};
+
+/** Runs commands one after the other beside the loop as the job of key (of SettingCommandRules:
+ *  the operator's clock or network settings, say). */
+void run_commands_beside_loop(const JobKey &key, const QVector<BoardCommand> &commands);
 
 /** "sync", which flushes the files just written to storage, paced: every "sync" of the program is
  *  this one, at most once a second. A job that wrote files leaves it to its taker to ask for it. */

@@ -3,11 +3,12 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/paced_command.h"
 #include "app/shown_pictures.h"
 #include "app/theme_pictures.h"
+#include "files/outside_file.h"
 #include "files/picture_file.h"
 #include "files/save_whole_file.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QDebug>
@@ -185,16 +186,16 @@ private:
  *  a log line. */
 bool read_theme_file(const QString &path, QByteArray *bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    switch (read_outside_file(path, THEME_FILE_MAX, bytes, &why)) {
+    case OutsideFile::Missing:
         qDebug() << "no config_color file!";
         return false;
-    }
-    // Read through the bound: the size a file reports may not be what it gives.
-    *bytes = file.read(THEME_FILE_MAX + 1);
-    if (bytes->size() > THEME_FILE_MAX) {
-        qWarning().noquote() << "config_color refused: larger than" << THEME_FILE_MAX << "bytes";
+    case OutsideFile::Refused:
+        qWarning().noquote() << "config_color refused:" << why;
         return false;
+    case OutsideFile::Read:
+        break;
     }
     return true;
 }
@@ -449,7 +450,7 @@ void MainWindow::process_config_color_file()
             widget->setStyleSheet(placed);
     });
     theme_pictures->end_read();
-    CommandRunner::instance().run(QStringLiteral("sync"));
+    sync_storage();
     build_theme_sheets();
     show_theme_colours();
 }

@@ -4,7 +4,9 @@
 #include "app/loopjobs.h"
 #include "dmx/cue_values.h"
 #include "dmx/superdmx_scene.h"
+#include "files/outside_file.h"
 #include "files/save_whole_file.h"
+#include "files/scene_files.h"
 #include "hw/dataroot.h"
 #include "hw/logline.h"
 
@@ -177,232 +179,9 @@ QByteArray lib_file_text(int list)
     return data;
 }
 
-/** The text without any blank, tab or other white space. */
-QString without_blanks(const QString &line)
-{
-    QString text;
-    text.reserve(line.size());
-    for (QChar c : line) {
-        if (!c.isSpace())
-            text += c;
-    }
-    return text;
-}
-
-bool is_digit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-/** The decimal numbers written in text, in order; a number too large for an int reads -1. */
-QList<int> numbers_in(const QString &text)
-{
-    QList<int> numbers;
-    for (int start = 0; start < text.size();) {
-        if (!is_digit(text.at(start))) {
-            ++start;
-            continue;
-        }
-        int end = start;
-        while (end < text.size() && is_digit(text.at(end)))
-            ++end;
-        bool ok = false;
-        const int number = text.midRef(start, end - start).toInt(&ok);
-        numbers << (ok ? number : -1);
-        start = end;
-    }
-    return numbers;
-}
-
-/** The text split at every ":" and "=", empty parts kept. */
-QStringList split_at_colons_and_equals(const QString &text)
-{
-    QStringList parts;
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('=')) {
-            parts << text.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    parts << text.mid(start);
-    return parts;
-}
-
-/** The lines of a text file, each without its white space; none more once a job that reads it is
- *  told to stop. */
-template <typename Handler>
-void for_each_line(QFile &file, Handler handle)
-{
-    while (!file.atEnd() && !job_stop_requested())
-        handle(without_blanks(QString::fromUtf8(file.readLine())));
-}
-
 const char *yes_no(bool flag)
 {
     return flag ? "yes" : "no";
-}
-
-void add_scene_devices(int count)
-{
-    const int room = DEV_SUPER_MAX - dev_super.size();
-    if (count > room) {
-        qDebug() << "dev_number" << count << ": a scene holds" << DEV_SUPER_MAX << "devices, read" << room;
-        count = room;
-    }
-    for (int i = 0; i < count; ++i)
-        dev_super.append(device_super());
-}
-
-void read_scene_device_line(const QString &key, const QString &value)
-{
-    const QList<int> numbers = numbers_in(key);
-    if (numbers.size() != 1 || numbers.first() < 0 || numbers.first() >= dev_super.size())
-        return;
-    const int n = numbers.first();
-    device_super &entry = dev_super[n];
-    const QString name = QStringLiteral("dev[%1]_").arg(n);
-    if (key == name + QLatin1String("addr"))
-        entry.addr = value.toInt();
-    else if (key == name + QLatin1String("id"))
-        entry.id = value.toInt();
-    else if (key == name + QLatin1String("lib"))
-        entry.lib = value.toInt();
-    else if (key == name + QLatin1String("disable"))
-        entry.disable = value == QLatin1String("yes");
-    else if (key == name + QLatin1String("ready"))
-        entry.ready = value == QLatin1String("yes");
-}
-
-/** A time of the cue file: its reset value, with a log line, when it is not above 0. */
-int cue_time(const QString &key, const QString &value, int reset)
-{
-    const int ms = value.toInt();
-    if (ms > 0)
-        return ms;
-    qDebug() << key << "=" << value << ": a time must be above 0, read as" << reset;
-    return reset;
-}
-
-/** A count of the cue file: 1, with a log line, when it is outside 1-11. */
-int cue_count(const QString &key, const QString &value)
-{
-    const int count = value.toInt();
-    if (count >= 1 && count <= 11)
-        return count;
-    qDebug() << key << "=" << value << ": a count must be 1 to 11, read as 1";
-    return 1;
-}
-
-/** Appends every number of a "1,3," list but the text after its last ",". */
-void append_cue_list(QList<int> &list, const QString &value)
-{
-    const QStringList parts = value.split(QLatin1Char(','));
-    for (int i = 0; i + 1 < parts.size(); ++i)
-        list << parts.at(i).toInt();
-}
-
-/** Sets the field a cue file line names; other fields are ignored. */
-void set_cue_field(cue_table &row, const QString &entry, const QString &field, const QString &value)
-{
-    const bool yes = value == QLatin1String("yes");
-    const QString key = entry + QLatin1Char(':') + field;
-    if (field == QLatin1String("enable"))
-        row.enable = yes;
-    else if (field == QLatin1String("dir"))
-        row.dir = value.toInt();
-    else if (field == QLatin1String("key_locked"))
-        row.key_locked = yes;
-    else if (field == QLatin1String("time_d"))
-        row.time_d = cue_time(key, value, 1000);
-    else if (field == QLatin1String("time_t"))
-        row.time_t = cue_time(key, value, 100);
-    else if (field == QLatin1String("time_p"))
-        row.time_p = cue_time(key, value, 1000);
-    else if (field == QLatin1String("time_c"))
-        row.time_c = cue_count(key, value);
-    else if (field == QLatin1String("time_cg"))
-        row.time_cg = cue_count(key, value);
-    else if (field == QLatin1String("dev_id"))
-        append_cue_list(row.dev_id, value);
-    else if (field == QLatin1String("effect_select"))
-        append_cue_list(row.effect_select, value);
-    else if (field == QLatin1String("all_or_not"))
-        row.all_or_not = value;
-    else if (field == QLatin1String("custom"))
-        row.custom = yes;
-    else if (field == QLatin1String("picture_path"))
-        row.picture_path = value;
-    else if (field == QLatin1String("linkage_left"))
-        row.linkage_left = yes;
-    else if (field == QLatin1String("linkage_right"))
-        row.linkage_right = yes;
-}
-
-void read_cue_line(const QString &line)
-{
-    const QStringList parts = split_at_colons_and_equals(line);
-    if (parts.size() != 3)
-        return;
-    const QList<int> numbers = numbers_in(parts.at(0));
-    if (numbers.size() != 2) {
-        qDebug() << "cue[0][0],two number error!";
-        return;
-    }
-    const int key = numbers.at(0);
-    const int row = numbers.at(1);
-    if (key < 0 || key >= CUE_KEYS || row < 0 || row >= CUE_ROWS)
-        return;
-    set_cue_field(cue[key][row], parts.at(0), parts.at(1), parts.at(2));
-}
-
-/** Cuts a row's device and effect lists to the shorter of the two, so that they stay pairs. */
-void pair_cue_lists(int key, int row)
-{
-    cue_table &entry = cue[key][row];
-    const int pairs = qMin(entry.dev_id.size(), entry.effect_select.size());
-    if (entry.dev_id.size() == pairs && entry.effect_select.size() == pairs)
-        return;
-    qDebug() << QStringLiteral("cue[%1][%2]").arg(key).arg(row) << ": dev_id" << entry.dev_id.size()
-             << "and effect_select" << entry.effect_select.size() << "differ, both cut to" << pairs;
-    entry.dev_id = entry.dev_id.mid(0, pairs);
-    entry.effect_select = entry.effect_select.mid(0, pairs);
-}
-
-/** Logs every device whose type the libraries lack or whose channels leave 1-512: the DMX
- *  output writes none of its channels outside the frame, and the entry is kept as read. */
-void log_device_ranges()
-{
-    for (int i = 0; i < dev_super.size(); ++i) {
-        const device_super &entry = dev_super.at(i);
-        const device *type = library_type(entry);
-        const int channels = type ? qMax(type->channelNum, 1) : 1;
-        if (!type)
-            qDebug().noquote() << QStringLiteral("dev[%1]: no device type %2 in library %3").arg(i).arg(entry.id).arg(entry.lib);
-        if (entry.addr < 1 || entry.addr + channels - 1 > 512)
-            qDebug().noquote() << QStringLiteral("dev[%1]: channels %2 to %3 leave DMX 1-512")
-                            .arg(i).arg(entry.addr).arg(entry.addr + channels - 1);
-    }
-}
-
-/** Logs every cue device number outside the scene and every effect outside its device's type:
- *  the cue engine starts nothing for them, and the cue is kept as read. */
-void log_cue_references()
-{
-    for (int key = 0; key < CUE_KEYS; ++key) {
-        for (int row = 0; row < CUE_ROWS; ++row) {
-            const cue_table &entry = cue[key][row];
-            for (int k = 0; entry.enable && k < entry.dev_id.size(); ++k) {
-                const device_super *patched = scene_device(entry.dev_id.at(k));
-                const device *type = patched ? library_type(*patched) : nullptr;
-                if (!patched)
-                    qDebug().noquote() << QStringLiteral("cue[%1][%2]: device %3 is not in the scene").arg(key).arg(row).arg(entry.dev_id.at(k));
-                else if (type && (entry.effect_select.at(k) < 0 || entry.effect_select.at(k) >= type->effects.size()))
-                    qDebug().noquote() << QStringLiteral("cue[%1][%2]: effect %3 is not one of device %4's")
-                                    .arg(key).arg(row).arg(entry.effect_select.at(k)).arg(entry.dev_id.at(k));
-            }
-        }
-    }
 }
 
 } // namespace
@@ -430,9 +209,10 @@ LibraryFile read_library_file(const QString &path)
         LogLine() << "read_lib_file: no device library name" << path;
         return read;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        LogLine() << "read_lib_file: can not open" << path;
+    QFile file;
+    QString why;
+    if (open_outside_file(path, OUTSIDE_DATA_MAX, &file, &why) != OutsideFile::Read) {
+        LogLine().noquote() << "read_lib_file: can not open" << path << why;
         return read;
     }
     read.opened = true;
@@ -457,6 +237,14 @@ bool take_library_file(const LibraryFile &read)
     if (read.opened)
         dev[read.list] = read.types;
     return read.whole;
+}
+
+bool take_library_files(const QVector<LibraryFile> &files)
+{
+    bool whole = true;
+    for (const LibraryFile &file : files)
+        whole = take_library_file(file) && whole;
+    return whole;
 }
 
 bool lib_file_process::read_lib_file(const QString &path)
@@ -569,39 +357,7 @@ bool lib_file_process::write_sys_file(const QString &path)
 
 int lib_file_process::read_sys_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "no config file!";
-        return -1;
-    }
-    dev_super.clear();
-    for_each_line(file, [](const QString &line) {
-        const QStringList parts = line.split(QLatin1Char('='));
-        if (parts.size() != 2)
-            return;
-        if (parts.at(0) == QLatin1String("dev_number"))
-            add_scene_devices(parts.at(1).toInt());
-        else
-            read_scene_device_line(parts.at(0), parts.at(1));
-    });
-    file.close();
-
-    if (check_flag) {
-        for (device_super &entry : dev_super)
-            entry.reply_value = -1;
-    }
-    for (int scene = 0; scene < 4; ++scene) {
-        if (path != current_sys_dev_path[scene] || sys_dev_read_before[scene])
-            continue;
-        // After a restart every device of a scene starts enabled.
-        qDebug().noquote() << QStringLiteral("first%1").arg(scene);
-        sys_dev_read_before[scene] = true;
-        for (device_super &entry : dev_super)
-            entry.disable = false;
-    }
-    log_device_ranges();
-    qDebug() << "read" << path << "OK!";
-    return 0;
+    return take_scene_devices(read_scene_devices(path));
 }
 
 QByteArray cue_file_text()
@@ -646,20 +402,5 @@ bool lib_file_process::write_cue_file(const QString &path)
 
 int lib_file_process::read_cue_file(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "no config file!";
-        return -1;
-    }
-    cue_clean_grid();
-    for_each_line(file, read_cue_line);
-    file.close();
-    for (int key = 0; key < CUE_KEYS; ++key) {
-        for (int row = 0; row < CUE_ROWS; ++row)
-            pair_cue_lists(key, row);
-    }
-    update_custom_values();
-    log_cue_references();
-    qDebug() << "read" << path << "OK!";
-    return 0;
+    return take_scene_cues(read_scene_cues(path));
 }

@@ -88,6 +88,8 @@ LibraryFile read_library_file(const QString &path);
 /** Replaces the library the file was read for with its types when it could be opened; true when
  *  it was read whole. */
 bool take_library_file(const LibraryFile &read);
+/** take_library_file of each file, in order; true when every one was read whole. */
+bool take_library_files(const QVector<LibraryFile> &files);
 
 class lib_file_process
 {
@@ -105,7 +107,9 @@ public:
     /** Rebuilds custom_value of every enabled cue from its first device's selected effect. */
     void update_custom_values();
 
-    /** Replaces dev_super with the file's devices; -1 (nothing changes) when it cannot be opened. */
+    /** Replaces dev_super with the file's devices; -1 (nothing changes) when it cannot be opened.
+     *  Reads on the caller's thread; a scene opened on the super DMX pages is read beside the
+     *  loop (files/scene_files.h). */
     int read_sys_file(const QString &path);
     /** Writes dev_super; true when the file was replaced whole. */
     bool write_sys_file(const QString &path);
@@ -114,9 +118,6 @@ public:
     int read_cue_file(const QString &path);
     /** Writes the enabled cues of the grid; true when the file was replaced whole. */
     bool write_cue_file(const QString &path);
-
-    /** Writes manual_fire_scene; true when the file was replaced whole. */
-    bool write_manual_file(const QString &path);
 };
 
 /** A manual-fire scene file as read. */
@@ -132,10 +133,13 @@ struct ManualFireFile
     QString refusals;
 };
 
-/** Reads a manual-fire scene file; a file of white space alone is an empty scene. Rows that
- *  cannot be fired, and rows past the 512th, are left out and named in refusals. Touches nothing
- *  of the program's, so it runs beside the loop too (its lines go through LogLine). */
+/** Reads a manual-fire scene file, a file from outside (only a regular file of at most
+ *  OUTSIDE_DATA_MAX bytes); a file of white space alone is an empty scene. Rows that cannot be
+ *  fired, and rows past the 512th, are left out and named in refusals. Touches nothing of the
+ *  program's, so it runs beside the loop too (its lines go through LogLine). */
 ManualFireFile read_manual_fire_file(const QString &path);
+/** read_manual_fire_file of a file that holds data (one still being written, say). */
+ManualFireFile manual_fire_file_of(const QString &path, const QByteArray &data);
 
 /** The program's one reader and writer. */
 extern class lib_file_process *const lib_file_process;
@@ -144,5 +148,5 @@ extern class lib_file_process *const lib_file_process;
 QByteArray sys_file_text();
 /** The scene cue file's bytes for the cue grid, as write_cue_file writes them. */
 QByteArray cue_file_text();
-/** The manual-fire scene file's bytes for manual_fire_scene, as write_manual_file writes them. */
+/** The manual-fire scene file's bytes for manual_fire_scene. */
 QByteArray manual_file_text();

@@ -5,13 +5,13 @@
 #include "files/lib_file_process.h"
 
 #include "app/globals.h"
+#include "files/outside_file.h"
 #include "files/save_whole_file.h"
 #include "hw/logline.h"
 #include "show/manual_fire_rows.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -112,23 +112,30 @@ QByteArray manual_file_text()
     return data;
 }
 
-bool lib_file_process::write_manual_file(const QString &path)
-{
-    return save_and_sync(path, manual_file_text());
-}
-
 ManualFireFile read_manual_fire_file(const QString &path)
 {
-    ManualFireFile read;
-    QFile file(path);
-    read.exists = file.exists();
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray data;
+    QString why;
+    switch (read_outside_file(path, OUTSIDE_DATA_MAX, &data, &why)) {
+    case OutsideFile::Missing:
+        return {};
+    case OutsideFile::Refused: {
+        LogLine().noquote() << "read_manual_file" << path << why << "return false";
+        ManualFireFile read;
+        read.exists = true;
         return read;
-    read.opened = true;
-    const QByteArray data = file.readAll();
-    const bool fileFailed = file.error() != QFileDevice::NoError;
-    file.close();
+    }
+    case OutsideFile::Read:
+        break;
+    }
+    return manual_fire_file_of(path, data);
+}
 
+ManualFireFile manual_fire_file_of(const QString &path, const QByteArray &data)
+{
+    ManualFireFile read;
+    read.exists = true;
+    read.opened = true;
     QList<Manual_fire_scene> rows;
     bool xmlFailed = false;
     // The factory recovery empties a scene to a line feed: no rows, and nothing wrong.
@@ -149,7 +156,7 @@ ManualFireFile read_manual_fire_file(const QString &path)
         // The status line holds two lines: it names the first entry, the log all of them.
         read.refusals = left_out_text(entries.size() == 1 ? entries : QStringList{entries.first(), QStringLiteral("…")});
     }
-    if (xmlFailed || fileFailed) {
+    if (xmlFailed) {
         LogLine() << "read_manual_file" << "return false";
         return read;
     }

@@ -71,7 +71,7 @@ bool CommandRunner::announce(const QString &program, const QStringList &argument
 
 int CommandRunner::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
-    report_wait_in_loop_handler(QStringLiteral("a command is waited for: ") + commandLine(program, arguments));
+    report_command_wait(QStringLiteral("a command is waited for: ") + commandLine(program, arguments));
     if (!announce(program, arguments))
         return 0;
     return BackgroundCommand::start(program, arguments, timeoutMs)->finish(timeoutMs);

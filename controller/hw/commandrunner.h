@@ -27,8 +27,9 @@ public:
     /**
      * Runs program with arguments and waits for it. Returns its exit code, -1 when it could not
      * start, crashed or timed out, 0 for a command the simulated board only records. A command
-     * still running after timeoutMs is ended with what it started. Never inside a
-     * handler of the loop's thread (hw/loop_handler.h): there the wait is reported.
+     * still running after timeoutMs is ended with what it started. Never on the loop's thread
+     * once its loop runs, nor inside any other handler of it (hw/loop_handler.h): there the wait
+     * is reported.
      */
     int run(const QString &program, const QStringList &arguments = {}, int timeoutMs = TimeoutMs);
 

@@ -24,6 +24,15 @@ bool loop_handler_running();
  *  handler of the loop's thread; nothing otherwise. */
 void report_wait_in_loop_handler(const QString &what);
 
+/** Marks the calling thread as the loop's while its loop runs (true from the start of the loop's
+ *  timer, false once it stopped): every handler that thread runs meanwhile, a touch's too, is one
+ *  of the loop's for report_command_wait(). */
+void mark_loop_running(bool running);
+
+/** report_wait_in_loop_handler for a command waited for: a command is never waited for on the
+ *  loop's thread while its loop runs, whatever handler asks (a touch's as well). */
+void report_command_wait(const QString &what);
+
 /** What is done with such a wait: a log line, or what a test sets. An empty handler restores the
  *  log line. */
 void set_wait_in_loop_handler(std::function<void(const QString &what)> handler);

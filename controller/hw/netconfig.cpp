@@ -47,15 +47,15 @@ bool set_default_gateway(const QString &gateway)
                           {QStringLiteral("add"), QStringLiteral("default"), QStringLiteral("gw")}, gateway);
 }
 
-bool configure_interface(const QString &interface, const QString &address, const QString &mask, bool up)
+QStringList configure_interface_arguments(const QString &interface, const QString &address, const QString &mask, bool up)
 {
     if (!is_ipv4_address(address) || !is_ipv4_address(mask)) {
         qDebug() << "ifconfig" << interface << "not run: no IPv4 address or netmask:" << address << mask;
-        return false;
+        return {};
     }
     QStringList arguments{interface};
     if (up)
         arguments << QStringLiteral("up");
     arguments << address << QStringLiteral("netmask") << mask;
-    return CommandRunner::instance().run(QStringLiteral("ifconfig"), arguments) == 0;
+    return arguments;
 }

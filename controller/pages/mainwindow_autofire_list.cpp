@@ -81,8 +81,11 @@ MainWindow::ShowListReload MainWindow::read_lists_in_job(const JobStop &stop, in
 
 void MainWindow::take_lists(const ShowListReload &lists, int saves_before)
 {
-    if (lists.asked & LocalLists)
+    if (lists.asked & LocalLists) {
         fill_local_file_tables(lists.local_lists);
+        if (std::exchange(libraries_listed_wanted, false))
+            read_listed_libraries(lists.local_lists.value(0));
+    }
     if (!(lists.asked & ShowList))
         return;
     qDebug() << "run readfilename=" << lists.list_script_exit;

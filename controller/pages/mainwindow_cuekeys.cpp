@@ -151,14 +151,13 @@ void MainWindow::pushButton_dev_cue_Fx_clicked()
         led_key2();
         reset_cue_panel();
         current_sys_dev_cue_index = pressed;
-        lib_file_process->read_sys_file(current_sys_dev_path[pressed]);
-        update_tableWidget_super_dev(0xFFFF);
-        lib_file_process->read_cue_file(current_sys_cue_path[pressed]);
         update_tableWidget_super_cue();
         update_linkage_line();
-        on_pushButton_cue_value_to_setting_clicked();
-        if (check_flag)
-            check_twinkle_count = -1;
+        read_current_scene([this] {
+            on_pushButton_cue_value_to_setting_clicked();
+            if (check_flag)
+                check_twinkle_count = -1;
+        });
     }
     for (int i = 0; i < 4; ++i)
         pushButton_dev_cue_Fx[i]->setStyleSheet(i == pressed ? style_button_selected : style_button);

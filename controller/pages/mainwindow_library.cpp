@@ -7,84 +7,95 @@
 #include "app/loopjobs.h"
 #include "app/startup.h"
 #include "files/lib_file_process.h"
-#include "hw/commandrunner.h"
 #include "hw/dataroot.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-namespace {
-
-const JobKey kLibraryReadJob(QStringLiteral("library read"));
-
-} // namespace
-
 void MainWindow::init_xml_file()
 {
-    CommandRunner::instance().run(korval_path(QStringLiteral("read_local_sh")));
-    QFile list(korval_path(QStringLiteral("xml_file_list")));
-    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // The local lists have one writer, their reading: it names the libraries, read beside the loop
+    // too. The library page and the scenes show what they had until then.
+    libraries_listed_wanted = true;
+    reload_lists(LocalLists);
+}
+
+void MainWindow::read_listed_libraries(QString list)
+{
+    if (list.isEmpty()) {
         qDebug() << "Can't open xml_file_list file!";
     } else {
-        QString text = QString::fromUtf8(list.readAll());
-        text.chop(1);
-        const QStringList names = text.split(QLatin1Char('\n'));
+        list.chop(1);
+        const QStringList names = list.split(QLatin1Char('\n'));
         if (names.size() != 2) {
             qDebug() << "something wrong in xml_file_list!";
             write_info(tr("Something wrong!"), 0xFFFFFF, 5);
-            if (!offer_library_recovery())
-                return;
-        } else {
-            for (const QString &name : names) {
-                const QString path = korval_path(name);
-                const int library = library_of_path(path);
-                if (library == 0)
-                    DEV_LIB_PATH_KORVAL = path;
-                else if (library == 1)
-                    DEV_LIB_PATH_USER = path;
-            }
-            qDebug() << "DEV_LIB_PATH_KORVAL" << DEV_LIB_PATH_KORVAL;
-            qDebug() << "DEV_LIB_PATH_USER" << DEV_LIB_PATH_USER;
+            return offer_library_recovery();
         }
+        for (const QString &name : names) {
+            const QString path = korval_path(name);
+            const int library = library_of_path(path);
+            if (library == 0)
+                DEV_LIB_PATH_KORVAL = path;
+            else if (library == 1)
+                DEV_LIB_PATH_USER = path;
+        }
+        qDebug() << "DEV_LIB_PATH_KORVAL" << DEV_LIB_PATH_KORVAL;
+        qDebug() << "DEV_LIB_PATH_USER" << DEV_LIB_PATH_USER;
     }
-    if (!lib_file_process->read_lib_file(DEV_LIB_PATH_KORVAL) && !offer_library_recovery())
-        return;
-    if (!lib_file_process->read_lib_file(DEV_LIB_PATH_USER))
-        offer_library_recovery();
+    read_libraries({DEV_LIB_PATH_KORVAL, DEV_LIB_PATH_USER}, [this](const QVector<LibraryFile> &files) {
+        // The maker library first: a damaged one is offered the recovery before the user library
+        // is taken, and No leaves the user library out.
+        const auto take_user_library = [this, user = files.value(1)] {
+            if (!take_library_file(user))
+                offer_library_recovery();
+            show_libraries_read();
+        };
+        if (take_library_file(files.value(0)))
+            return take_user_library();
+        show_libraries_read();
+        offer_library_recovery(take_user_library);
+    });
 }
 
-bool MainWindow::offer_library_recovery()
+void MainWindow::show_libraries_read()
 {
-    if (!message_yes_no(tr("File corruption,recovery and reboot?")))
-        return false;
-    // The reset asks its own question; only a reset that ran is followed by the reboot. This is the
-    // start, before the loop runs: the restored libraries are read as the damaged ones were.
-    if (factory_reset()) {
-        lib_file_process->read_lib_file(DEV_LIB_PATH_KORVAL);
-        lib_file_process->read_lib_file(DEV_LIB_PATH_USER);
-        on_pushButton_lib_qj_clicked();
-        reboot_controller();
+    show_library(lib_disp, current_page() == PageLibraryEditor);
+    // A scene shown before its libraries came names their types now.
+    if (current_page() == PageSuperDmx || current_page() == PageDeviceGrid) {
+        update_tableWidget_super_dev(65535);
+        update_tableWidget_super_cue();
     }
-    return true;
 }
 
-void MainWindow::read_libraries(const QStringList &paths, std::function<void()> read)
+void MainWindow::offer_library_recovery(std::function<void()> yes)
 {
-    loop_jobs().run(kLibraryReadJob, [paths](const JobStop &) {
+    // The reset asks its own question; only a reset that ran is followed by the reboot.
+    ask_yes_no(tr("File corruption,recovery and reboot?"), [this, yes = std::move(yes)] {
+        factory_reset([this] {
+            read_libraries({DEV_LIB_PATH_KORVAL, DEV_LIB_PATH_USER}, [this](const QVector<LibraryFile> &files) {
+                take_library_files(files);
+                on_pushButton_lib_qj_clicked();
+                reboot_controller();
+            });
+        });
+        if (yes)
+            yes();
+    });
+}
+
+void MainWindow::read_libraries(const QStringList &paths, std::function<void(const QVector<LibraryFile> &files)> read)
+{
+    loop_jobs().run(LibraryReadJob, [paths](const JobStop &) {
         QVector<LibraryFile> files;
         for (const QString &path : paths)
             files << read_library_file(path);
         return files;
-    }, [read = std::move(read)](const QVector<LibraryFile> &files) {
-        for (const LibraryFile &file : files)
-            take_library_file(file);
-        read();
-    });
+    }, std::move(read));
 }
 
 void MainWindow::on_pushButton_lib_qj_clicked()

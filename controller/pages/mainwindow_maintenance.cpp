@@ -12,6 +12,7 @@
 #include "show/showfiles.h"
 
 #include <QDebug>
+#include <QDir>
 
 #include <algorithm>
 
@@ -26,51 +27,66 @@ void MainWindow::on_pushButton_setup_clean_scene_clicked()
 
 void MainWindow::on_pushButton_setup_recovery_clicked()
 {
-    if (factory_reset())
-        read_libraries({DEV_LIB_PATH_KORVAL, DEV_LIB_PATH_USER}, [this] { on_pushButton_lib_qj_clicked(); });
+    factory_reset([this] {
+        read_libraries({DEV_LIB_PATH_KORVAL, DEV_LIB_PATH_USER}, [this](const QVector<LibraryFile> &files) {
+            take_library_files(files);
+            on_pushButton_lib_qj_clicked();
+        });
+    });
 }
 
-bool MainWindow::factory_reset()
+struct MainWindow::FactoryReset
 {
-    if (!message_yes_no(tr("Factory reset?")))
-        return false;
-    // The factory libraries are written before anything is removed: a failure changes nothing.
+    FactoryRestore restored = FactoryRestore::Failed;
+    int deleted_shows = 0;
+    bool emptied = false;   // the manual-fire scenes
+};
+
+// The files are written and removed beside the loop: a reset of 500 shows takes seconds of the
+// storage's time. The manual-fire scenes are emptied by their one writer, after what it was asked
+// to write before.
+void MainWindow::factory_reset(std::function<void()> reset)
+{
+    ask_yes_no(tr("Factory reset?"), [this, reset = std::move(reset)] {
+        manual_fire_files.run([this, reset, scenes = manual_fire_scene_path]() -> FilesWriter::Done {
+            FactoryReset made;
+            // The factory libraries are written before anything is removed: a failure changes nothing.
+            made.restored = restore_factory_libraries();
+            if (made.restored == FactoryRestore::Restored) {
+                made.deleted_shows = delete_show_files([](const QString &file) {
+                    return file.endsWith(QLatin1String(".dot2")) || file.endsWith(QLatin1String(".csv"))
+                        || file.endsWith(QLatin1String(".wav"));
+                });
+                made.emptied = QDir().mkpath(korval_path(QStringLiteral("manualfire")));
+                for (const QString &path : scenes)
+                    made.emptied = save_whole_file(path, QByteArrayLiteral("\n")) && made.emptied;
+            }
+            return {[this, reset, made] { take_factory_reset(made, reset); }, made.restored == FactoryRestore::Restored};
+        });
+    });
+}
+
+void MainWindow::take_factory_reset(const FactoryReset &made, const std::function<void()> &reset)
+{
     const auto fail = [this](const QString &failure) {
         write_info(failure, 0xFFFFFF, 5);
         message(failure);
-        return false;
     };
-    const FactoryRestore restored = restore_factory_libraries();
-    if (restored == FactoryRestore::NoFactoryCopies)
+    if (made.restored == FactoryRestore::NoFactoryCopies)
         return fail(tr("Can't find manufactor file,failed!"));
-    if (restored == FactoryRestore::Failed)
+    if (made.restored == FactoryRestore::Failed)
         return fail(tr("Recovery failed!"));
     DEV_LIB_PATH_KORVAL = korval_path(QStringLiteral("dev_KORVAL_manufactor.xml"));
     DEV_LIB_PATH_USER = korval_path(QStringLiteral("dev_USER_manufactor.xml"));
     clean_all_scenes();
-
-    const int deleted = delete_show_files([](const QString &file) {
-        return file.endsWith(QLatin1String(".dot2")) || file.endsWith(QLatin1String(".csv"))
-            || file.endsWith(QLatin1String(".wav"));
-    });
-    qDebug() << "factory reset deleted" << deleted << "show files";
+    qDebug() << "factory reset deleted" << made.deleted_shows << "show files";
     reload_show_list();
-    const bool emptied = empty_manual_fire_scenes();
-    sync_storage();
-    if (!emptied)
-        return fail(tr("Recovery failed!"));
-    write_info(tr("Recovery success"), 0xFFFFFF, 5);
-    return true;
-}
-
-bool MainWindow::empty_manual_fire_scenes()
-{
-    make_manual_fire_folder();   // the start-up recovery runs before the constructor makes it
-    bool emptied = true;
-    for (const QString &path : qAsConst(manual_fire_scene_path))
-        emptied &= save_whole_file(path, QByteArrayLiteral("\n"));
     ui->tableWidget_manual_fire->setRowCount(0);
     manual_fire_scene.clear();
     std::fill(std::begin(manual_selected), std::end(manual_selected), -1);
-    return emptied;
+    sync_storage();
+    if (!made.emptied)
+        return fail(tr("Recovery failed!"));
+    write_info(tr("Recovery success"), 0xFFFFFF, 5);
+    reset();
 }

@@ -194,9 +194,11 @@ void MainWindow::pushButton_manual_fire_scene_clicked()
 void MainWindow::read_manual_fire_scene()
 {
     const int scene = current_manual_fire_scene;
-    loop_jobs().run(kManualSceneReadJob,
-                    [path = manual_fire_scene_path.at(scene)](const JobStop &) { return read_manual_fire_file(path); },
-                    [this, scene](const ManualFireFile &read) { take_manual_fire_scene(scene, read); });
+    const QString path = manual_fire_scene_path.at(scene);
+    // A scene still to be written is what its writer was given.
+    loop_jobs().run(kManualSceneReadJob, [path, written = manual_fire_files.pending(path)](const JobStop &) {
+        return written ? manual_fire_file_of(path, *written) : read_manual_fire_file(path);
+    }, [this, scene](const ManualFireFile &read) { take_manual_fire_scene(scene, read); });
 }
 
 void MainWindow::take_manual_fire_scene(int scene, const ManualFireFile &read)
@@ -226,10 +228,10 @@ void MainWindow::save_manual_fire()
     if (current_manual_fire_scene == -1 || loop_jobs().busy(kManualSceneReadJob))
         return;
     qDebug() << "current_manual_fire_scene" << current_manual_fire_scene;
-    if (lib_file_process->write_manual_file(manual_fire_scene_path.at(current_manual_fire_scene)))
-        write_info(tr("Write manual fire scene file success."), 0xFFFFFF, 5);
-    else
-        write_info(tr("Write manual fire scene file error!"), 0xFFFFFF, 5);
+    manual_fire_files.write(manual_fire_scene_path.at(current_manual_fire_scene), manual_file_text(), [this](bool written) {
+        write_info(written ? tr("Write manual fire scene file success.") : tr("Write manual fire scene file error!"),
+                   0xFFFFFF, 5);
+    });
 }
 
 QString MainWindow::manual_fire_cell_text(int row, int column) const

@@ -4,8 +4,14 @@
 
 #include "files/lib_file_process.h"
 
+#include <QDebug>
+
 bool MainWindow::save_current_scene(bool devices, bool cues)
 {
+    if (scene_read_under_way()) {
+        qDebug() << "scene" << current_sys_dev_cue_index << "is being read: not saved";
+        return true;
+    }
     return save_scene(current_sys_dev_cue_index, devices, cues);
 }
 

@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/loopjobs.h"
+#include "app/paced_command.h"
 #include "app/startup.h"
 #include "hw/backlight.h"
 #include "hw/commandrunner.h"
@@ -121,8 +122,13 @@ void MainWindow::on_pushButton_setup_network_save_clicked()
         *field.setting = field.edit->text().trimmed();
     server_port = port;
     write_config_file();
-    configure_interface(QStringLiteral("eth0"), local_ip, local_netmask);
-    configure_interface(QStringLiteral("usb0"), rndis_ip, rndis_netmask, true);
+    QVector<BoardCommand> commands;
+    for (const QStringList &arguments : {configure_interface_arguments(QStringLiteral("eth0"), local_ip, local_netmask),
+                                         configure_interface_arguments(QStringLiteral("usb0"), rndis_ip, rndis_netmask, true)}) {
+        if (!arguments.isEmpty())
+            commands.append({QStringLiteral("ifconfig"), arguments});
+    }
+    run_commands_beside_loop(NetworkJob, commands);
     write_info(tr("Network modified successfully"), 0xFFFFFF, 5);
 }
 
@@ -137,10 +143,9 @@ void MainWindow::on_pushButton_setup_time_ok_clicked()
                               .arg(clock->minimumDate().year())
                               .arg(clock->maximumDate().year()),
                           0xFF0000, 5);
-    CommandRunner &runner = CommandRunner::instance();
-    runner.run(QStringLiteral("date"), {QStringLiteral("-s"), chosen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
-    runner.run(QStringLiteral("hwclock"), {QStringLiteral("-w"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
-    runner.run(QStringLiteral("hwclock"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")});
+    run_commands_beside_loop(ClockJob, {{QStringLiteral("date"), {QStringLiteral("-s"), chosen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}},
+                                        {QStringLiteral("hwclock"), {QStringLiteral("-w"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")}},
+                                        {QStringLiteral("hwclock"), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("/dev/rtc1")}}});
 }
 
 void MainWindow::show_backlight()
@@ -189,7 +194,7 @@ void MainWindow::on_checkBox_Wireless_DMX_enable_clicked(bool checked)
 {
     wireless_dmx_enable = checked;
     write_config_file();
-    wireless_dmx_control();
+    drive_wireless_dmx();
     ui->label_wireless_dmx->setVisible(wireless_dmx_enable);
 }
 
@@ -199,7 +204,21 @@ void MainWindow::on_comboBox_Wireless_DMX_id_currentIndexChanged(int index)
         return;
     wireless_dmx_id = index;
     write_config_file();
-    wireless_dmx_control();
+    drive_wireless_dmx();
+}
+
+void MainWindow::drive_wireless_dmx()
+{
+    // A train of pulses cut short would give the module a wrong identifier: the newest settings
+    // follow the one that runs.
+    if (wireless_dmx_pulses.running()) {
+        wireless_dmx_asked = true;
+        return;
+    }
+    wireless_dmx_pulses.start(wireless_dmx_steps(), [this](bool) {
+        if (std::exchange(wireless_dmx_asked, false))
+            drive_wireless_dmx();
+    });
 }
 
 void MainWindow::show_global_safe_channel()

@@ -124,6 +124,8 @@ void MainWindow::take_loaded_show(ShowRead &read)
                                                                         : tr("Dot file header error!");
         write_info(error, 0xFF0000, 5);
         message(error);
+    } else if (read.download == DownloadRead::Refused) {
+        write_info(tr("Dot file not support!"), 0xFF0000, 5);
     } else if (read.download == DownloadRead::NotWhole) {
         write_info(tr("Dot file not complete"), 0xFF0000, 5);
     } else if (!cuesMatch) {

@@ -6,7 +6,9 @@
 
 #include "app/emergency_stop2.h"
 #include "dmx/superdmx_scene.h"
+#include "app/loopjobs.h"
 #include "files/lib_file_process.h"
+#include "files/scene_files.h"
 #include "link/key_lamps.h"
 #include "link/panel_link.h"
 
@@ -159,9 +161,8 @@ void MainWindow::on_pushButton_main_superdmx_clicked()
         return;
     }
     std::fill(data_dmx + 3, data_dmx + 515, u8(0));
-    lib_file_process->read_sys_file(current_sys_dev_path[current_sys_dev_cue_index]);
+    read_current_scene();
     update_tableWidget_super_dev(kAllDevices);
-    lib_file_process->read_cue_file(current_sys_cue_path[current_sys_dev_cue_index]);
     update_tableWidget_super_cue();
     reset_cue_panel();
     reset_cue_times();
@@ -175,11 +176,29 @@ void MainWindow::on_pushButton_main_superdmx_clicked()
         panic_notice_dialog->show();
 }
 
-void MainWindow::read_current_scene()
+// The scene's files are read beside the loop; the page shows what it had until they arrive, and
+// the scene is not saved meanwhile: what memory holds is not yet the files'.
+void MainWindow::read_current_scene(std::function<void()> taken)
 {
-    // The device list first: the cue file's custom values are looked up in it.
-    lib_file_process->read_sys_file(current_sys_dev_path[current_sys_dev_cue_index]);
-    lib_file_process->read_cue_file(current_sys_cue_path[current_sys_dev_cue_index]);
+    const int scene = current_sys_dev_cue_index;
+    loop_jobs().run(SceneReadJob, {}, [devices = current_sys_dev_path[scene], cues = current_sys_cue_path[scene]](const JobStop &) {
+        return read_scene(devices, cues);
+    }, [this, scene, taken = std::move(taken)](const SceneRead &read) {
+        if (scene != current_sys_dev_cue_index)
+            return;
+        take_scene_devices(read.devices);
+        take_scene_cues(read.cues);
+        update_tableWidget_super_dev(kAllDevices);
+        update_tableWidget_super_cue();
+        update_linkage_line();
+        if (taken)
+            taken();
+    });
+}
+
+bool MainWindow::scene_read_under_way() const
+{
+    return loop_jobs().busy(SceneReadJob);
 }
 
 void MainWindow::page_super_dmx_disp_all(bool full)

@@ -9,6 +9,7 @@
 #include "app/dialogexec.h"
 #include "app/loopjobs.h"
 #include "app/numericdatemodel.h"
+#include "files/outside_file.h"
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
 #include "hw/dataroot.h"
@@ -33,6 +34,8 @@ constexpr int kMaxListRows = 128;
 // second or two; a hung one is ended and the next second asks again.
 constexpr int kPlugScriptLimitMs = 5000;
 const JobKey kUsbStickJob(QStringLiteral("usb stick"));
+// The plug script's report names a block device: a few bytes.
+constexpr qint64 kPlugReportMax = 4096;
 constexpr int kMountLimitMs = 10000;
 constexpr int kUmountLimitMs = 1000;
 // The keyboard (350 px) fits below a dialog this tall on the 800 px screen.
@@ -187,14 +190,13 @@ void MainWindow::usb_disk_detect()
         StickReport plugged;
         plugged.exit_code =
             CommandRunner::instance().runInJob(QStringLiteral("/bin/sh"), {script}, kPlugScriptLimitMs, stop.as_function());
-        QFile upan(report);
-        plugged.reported = upan.size() >= 1;
-        if (!plugged.reported)
-            return plugged;
-        if (upan.open(QIODevice::ReadOnly | QIODevice::Text))
-            plugged.text = QString::fromUtf8(upan.read(64));
-        else
-            LogLine() << "Can't open the file!";
+        QByteArray text;
+        QString why;
+        const OutsideFile read = read_outside_file(report, kPlugReportMax, &text, &why);
+        if (read == OutsideFile::Refused)
+            LogLine().noquote() << "Can't open the file!" << why;
+        plugged.reported = read == OutsideFile::Read && !text.isEmpty();
+        plugged.text = QString::fromUtf8(text.left(64));
         return plugged;
     }, [this](const StickReport &plugged) { usb_disk_plug_ended(plugged); });
 }
@@ -282,26 +284,37 @@ void MainWindow::usb_unmount_ended(int exit_code)
     refill_usb_file_tables(QString());
 }
 
+// The dialog leaves the loop running while the operator chooses: its answer is taken when given.
 void MainWindow::on_pushButton_usb_path_clicked()
 {
     if (!usb_disk_present())
         return;
     const QString mount = usb_mount_path();
-    QFileDialog dialog(nullptr, tr("open path"), mount, QStringLiteral("File(*)"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setModal(true);
-    fit_for_touch(dialog);
-    if (exec_dialog(dialog) != QDialog::Accepted)
-        return;
-    const QStringList chosen = dialog.selectedFiles();
+    usb_folder_dialog = std::make_unique<QFileDialog>(nullptr, tr("open path"), mount, QStringLiteral("File(*)"));
+    QFileDialog *dialog = usb_folder_dialog.get();
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::Detail);
+    fit_for_touch(*dialog);
+    // Its answer is taken once; the dialog itself stays until the next choice or the window's end.
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        dialog->disconnect(this);
+        if (result == QDialog::Accepted)
+            take_chosen_usb_folder(dialog->selectedFiles());
+    });
+    open_dialog(*dialog);
+}
+
+void MainWindow::take_chosen_usb_folder(const QStringList &chosen)
+{
     qDebug() << "size=" << chosen.size();
     qDebug() << "m_fileNames" << chosen;
-    if (chosen.isEmpty())
+    // The stick may have gone while the operator chose.
+    if (chosen.isEmpty() || !usb_disk_present())
         return;
     // The stick is the only folder the copies may use: the choice must lie inside the mount.
+    const QString mount = usb_mount_path();
     const QString stick = QDir(mount).canonicalPath();
     const QString folder = QFileInfo(chosen.first()).canonicalFilePath();
     if (stick.isEmpty() || folder.isEmpty() || (folder != stick && !folder.startsWith(stick + QLatin1Char('/')))) {

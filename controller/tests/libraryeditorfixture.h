@@ -11,6 +11,7 @@
 #include "files/lib_file_process.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
 #include "spawnedprogram.h"
 
@@ -100,12 +101,10 @@ struct LibraryEditorFixture
             }
             return int(QDialog::Rejected);
         });
-        set_delay_runner([](unsigned int) {});
     }
 
     void cleanupTestCase()
     {
-        set_delay_runner({});
         stop_answering_dialogs();
         qInstallMessageHandler(nullptr);
     }
@@ -192,7 +191,9 @@ struct LibraryEditorFixture
     {
         window = std::make_unique<MainWindow>();
         window->show();
+        settle_side_jobs();   // the libraries, read beside the loop
         QTest::mouseClick(widget<QAbstractButton>("pushButton_main_superdmx"), Qt::LeftButton);
+        settle_side_jobs();   // the scene
         QTest::mouseClick(widget<QAbstractButton>("pushButton_add_device"), Qt::LeftButton);
         logged_lines().clear();
         questions.clear();

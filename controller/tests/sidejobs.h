@@ -31,3 +31,15 @@ inline void settle_side_jobs()
 {
     QVERIFY(QTest::qWaitFor([] { return loop_jobs().idle(); }, generous_Wait_Ms));
 }
+
+/** Without a window to take them: takes the jobs asked beside the loop, as the window's passes
+ *  would, until none waits or runs. */
+inline void take_side_jobs()
+{
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            loop_jobs().take();
+            return loop_jobs().idle();
+        },
+        generous_Wait_Ms));
+}

@@ -12,6 +12,7 @@
 #include "filebytes.h"
 #include "libraryroot.h"
 #include "logrecorder.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
 
 #include <QAbstractButton>
@@ -106,7 +107,6 @@ struct SuperDmxEditFixture
             const bool yes = answers.isEmpty() || answers.takeFirst();
             return int(yes ? QMessageBox::Yes : QMessageBox::No);
         });
-        set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
         qInstallMessageHandler(record_log);
     }
 
@@ -114,7 +114,6 @@ struct SuperDmxEditFixture
     {
         qInstallMessageHandler(nullptr);
         stop_answering_dialogs();
-        set_delay_runner({});
     }
 
     /** Writes scene 0 and opens the window on its super DMX page. */
@@ -135,8 +134,10 @@ struct SuperDmxEditFixture
         window = std::make_unique<MainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
+        settle_side_jobs();   // the libraries, read beside the loop
         click("pushButton_main_superdmx");
         QCOMPARE(page(), int(MainWindow::PageSuperDmx));
+        settle_side_jobs();   // the scene
         logged_lines().clear();
     }
 

@@ -10,6 +10,7 @@
 #include "libraryroot.h"
 #include "logrecorder.h"
 #include "panellinks.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
 
 #include <QApplication>
@@ -78,7 +79,6 @@ struct SuperDmxFixture
         QVERIFY(use_library_root(root.path()));
         write("dev_USER_manufactor.xml", superdmx_user_library());
         answer_dialogs_with([](QDialog &) { return 0; });
-        set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
         qInstallMessageHandler(record_log);
     }
 
@@ -86,7 +86,6 @@ struct SuperDmxFixture
     {
         qInstallMessageHandler(nullptr);
         stop_answering_dialogs();
-        set_delay_runner({});
     }
 
     void write(const QString &name, const QByteArray &text) { QVERIFY(write_file(root.filePath(name), text)); }
@@ -115,8 +114,10 @@ struct SuperDmxFixture
         window = std::make_unique<MainWindow>();
         window->show();
         QApplication::setActiveWindow(window.get());
+        settle_side_jobs();   // the libraries, read beside the loop
         click("pushButton_main_superdmx");
         QCOMPARE(page(), int(MainWindow::PageSuperDmx));
+        settle_side_jobs();   // the scene
         opening_log = logged_lines();
         logged_lines().clear();
     }

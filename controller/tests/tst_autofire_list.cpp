@@ -92,7 +92,6 @@ void TestAutofireList::init()
     statusLines.clear();
     answerBoxes(QMessageBox::Yes);
     board.setUp();
-    board.quick_delays();
     qInstallMessageHandler(collectStatusLines);
 }
 
@@ -101,7 +100,6 @@ void TestAutofireList::cleanup()
     window.reset();
     qInstallMessageHandler(nullptr);
     stop_answering_dialogs();
-    set_delay_runner({});
     board.tearDown();
 }
 
@@ -362,7 +360,7 @@ void TestAutofireList::openingThePage()
         QCOMPARE(autofire_pushbutton_lock_3sec_flag, 3);
     } else {
         QCOMPARE(stack->currentIndex(), int(MainWindow::PageHome));
-        QCOMPARE(statusLines, (QStringList{warning, QString(), warning, QString(), warning}));
+        WAIT_COMPARE(statusLines, (QStringList{warning, QString(), warning, QString(), warning}));
         QCOMPARE(int(data_dmx[3]), 9);
     }
 }

@@ -8,12 +8,15 @@
 #include "app/mypushbutton.h"
 #include "formdetails.h"
 #include "libraryroot.h"
+#include "waitfor.h"
 #include "simboard_fixture.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace {
@@ -88,6 +91,16 @@ private slots:
         QVERIFY(use_library_root(root.path()));
         board.setUp();
         window = std::make_unique<MainWindow>();
+        // The libraries, read beside the loop as the lists name them; nothing else is taken, so
+        // that the form stands as the window made it.
+        QElapsedTimer waited;
+        waited.start();
+        while ((dev[0].isEmpty() || loop_jobs().busy(LibraryReadJob)) && waited.elapsed() < generous_Wait_Ms) {
+            loop_jobs().take(ShowListReloadJob);
+            loop_jobs().take(LibraryReadJob);
+            QThread::msleep(1);
+        }
+        QVERIFY(!dev[0].isEmpty());
     }
 
     void cleanupTestCase()

@@ -5,6 +5,7 @@
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
+#include "sidejobs.h"
 #include "spawnedprogram.h"
 
 #include <QDir>
@@ -185,6 +186,7 @@ void TestLibFileProcess::writerBytes()
     QFile fixture(QStringLiteral(FIXTURES_DIR "/libraries/dev_USER_small.xml"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QCOMPARE(readRootFile("dev_USER_small.xml"), fixture.readAll());
+    take_side_jobs();   // the paced "sync" after it
     QCOMPARE(commands(), QStringList{"sync"});
 
     const ProgramRun python = run_program(QStringLiteral("/usr/bin/python3"),
@@ -246,6 +248,7 @@ void TestLibFileProcess::nameRule()
         library = {makeType(QStringLiteral("T"), 1, {}, {})};
     QCOMPARE(lib_file_process->write_lib_file(path), list >= 0);
     QCOMPARE(QFile::exists(path), list >= 0);
+    take_side_jobs();
     QCOMPARE(commands().contains("sync"), list >= 0);
 
     // The reader fills that list only.

@@ -8,6 +8,7 @@
 
 #include "link/command_port.h"
 
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
@@ -789,6 +790,9 @@ void TestLibraryEditor::leavingThrowsUnsavedEditsAway()
     f.click("pushButton_back");
     QCOMPARE(f.window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageLibraryEditor));
     QCOMPARE(lastStatus(), QStringLiteral("Changed something,but not saved!\nIf you don't want to save, press back again."));
+    // Back takes the next press once the save button has blinked.
+    QVERIFY(!f.widget<QPushButton>("pushButton_back")->isEnabled());
+    WAIT_VERIFY(f.widget<QPushButton>("pushButton_back")->isEnabled());
     f.click("pushButton_back");
     QCOMPARE(f.window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageSuperDmx));
     QCOMPARE(dev[1].at(0).productName, QStringLiteral("T0"));

@@ -11,7 +11,10 @@
 #include "files/lib_file_process.h"
 #include "hw/commandrunner.h"
 #include "libraryroot.h"
+#include "loopthreadopens.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
+#include "waitfor.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,16 +146,22 @@ QStringList TestLibraryStartup::commands() const
     return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The window, and what its start asked beside the loop: the lists, the libraries they name and
+// what the answers to the questions then asked start.
 void TestLibraryStartup::startWindow()
 {
     window.reset(new MainWindow);
+    settle_side_jobs();
 }
 
 void TestLibraryStartup::sampleLibrariesWithoutQuestion()
 {
+    const LoopThreadOpens opens;
     startWindow();
+    // The lists and the libraries they name were read beside the loop.
+    QCOMPARE(opens.of({"xml_file_list", "dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}), QStringList());
     QCOMPARE(questions, QStringList());
-    QCOMPARE(commands().value(0), rootFile("read_local_sh"));
+    QCOMPARE(commands().count(rootFile("read_local_sh")), 1);
     QCOMPARE(file_bytes(rootFile("xml_file_list")), QByteArray("dev_KORVAL_manufactor.xml\ndev_USER_manufactor.xml\n"));
     QCOMPARE(DEV_LIB_PATH_KORVAL, rootFile("dev_KORVAL_manufactor.xml"));
     QCOMPARE(DEV_LIB_PATH_USER, rootFile("dev_USER_manufactor.xml"));
@@ -265,11 +274,14 @@ void TestLibraryStartup::superDmxButtonReadsScene0()
         QVERIFY(QFile::copy(sampleRoot + QLatin1String(name), rootFile(QLatin1String(name))));
     startWindow();
     std::fill(data_dmx + 3, data_dmx + 515, u8(7));
+    const LoopThreadOpens opens;
     QTest::mouseClick(button("pushButton_main_superdmx"), Qt::LeftButton);
 
     QCOMPARE(page(), int(MainWindow::PageSuperDmx));
     QVERIFY(!button("pushButton_back")->isHidden());
     QVERIFY(std::all_of(data_dmx + 3, data_dmx + 515, [](u8 value) { return value == 0; }));
+    settle_side_jobs();   // the scene, read beside the loop
+    QCOMPARE(opens.of({"sys_dev0.lib", "sys_cue0.lib"}), QStringList());
     QCOMPARE(dev_super.size(), 4);
     QCOMPARE(dev_super.at(2).addr, 5);
     QVERIFY(logLines.contains("first0"));
@@ -290,7 +302,7 @@ void TestLibraryStartup::superDmxButtonWhileArmed()
     logLines.clear();
     QTest::mouseClick(button("pushButton_main_superdmx"), Qt::LeftButton);
     QCOMPARE(page(), int(MainWindow::PageHome));
-    QCOMPARE(statusLines(), (QStringList{"Please Disarm : DMX!", "", "Please Disarm : DMX!", "", "Please Disarm : DMX!"}));
+    WAIT_COMPARE(statusLines(), (QStringList{"Please Disarm : DMX!", "", "Please Disarm : DMX!", "", "Please Disarm : DMX!"}));
     QVERIFY(dev_super.isEmpty());
 }
 
@@ -313,6 +325,7 @@ void TestLibraryStartup::backFromLibraryEditorReadsSceneAgain()
     window->show_page(MainWindow::PageLibraryEditor);
     QTest::mouseClick(button("pushButton_back"), Qt::LeftButton);
     QCOMPARE(page(), int(MainWindow::PageSuperDmx));
+    settle_side_jobs();
     QCOMPARE(dev_super.size(), 4);
 }
 
@@ -321,6 +334,7 @@ void TestLibraryStartup::libraryEditorOpensOnMakerLibrary()
 {
     startWindow();
     QTest::mouseClick(button("pushButton_main_superdmx"), Qt::LeftButton);
+    settle_side_jobs();
     QTest::mouseClick(button("pushButton_add_device"), Qt::LeftButton);
     QCOMPARE(page(), int(MainWindow::PageLibraryEditor));
     auto *tree = window->findChild<QTreeWidget *>("treeWidget_lib");

@@ -8,7 +8,7 @@
 #include "filesizelimit.h"
 #include "manualfirerows.h"
 #include "spawnedprogram.h"
-#include "hw/commandrunner.h"
+#include "files/save_whole_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,7 +48,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return root.filePath(name); }
-    QStringList commands() const;
 
     QTemporaryDir root;
 };
@@ -63,35 +62,25 @@ void TestManualFireFile::initTestCase()
 void TestManualFireFile::init()
 {
     manual_fire_scene.clear();
-    QFile::remove(CommandRunner::logPath());
-}
-
-QStringList TestManualFireFile::commands() const
-{
-    QFile log(CommandRunner::logPath());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestManualFireFile::writerBytes()
 {
     manual_fire_scene = {manual_row(0x01, 0x12, 0, 15, 1, 200)};
-    QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
+    QVERIFY(save_whole_file(path("scene.xml"), manual_file_text()));
     QCOMPARE(file_bytes(path("scene.xml")),
              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<Root>\n"
                         "    <ID describe=\"\" key_time=\"-1\" addr_start=\"01\" addr_end=\"12\" point_start=\"0\" "
                         "point_end=\"f\" dir=\"1\" interval_time=\"200\" group_up=\"false\"/>\n"
                         "</Root>\n"));
-    QCOMPARE(commands(), QStringList{"sync"});
 }
 
 void TestManualFireFile::pythonReadsEveryField()
 {
     manual_fire_scene = {manual_row(0x0a, 0xff, 15, 0, 4, 10000, false, "Front \"A\" <1> & 烟花", 83450),
                          manual_row(0, 0, 3, 3, 0, 10, true)};
-    QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
+    QVERIFY(save_whole_file(path("scene.xml"), manual_file_text()));
 
     const char *script =
         "import sys, xml.etree.ElementTree as ET\n"
@@ -118,7 +107,7 @@ void TestManualFireFile::writtenAndReadBack()
                                               manual_row(7, 7, 9, 9, 0, 20, false, "", 0)};
     manual_fire_scene = written;
     manual_fire_scene[1].state = 2;
-    QVERIFY(lib_file_process->write_manual_file(path("scene.xml")));
+    QVERIFY(save_whole_file(path("scene.xml"), manual_file_text()));
     const ManualFireFile read = read_manual_fire_file(path("scene.xml"));
     QVERIFY(read.whole);
     QCOMPARE(read.rows.size(), written.size());
@@ -153,7 +142,7 @@ void TestManualFireFile::emptyScene()
 {
     QFETCH(QByteArray, bytes);
     manual_fire_scene.clear();
-    QVERIFY(lib_file_process->write_manual_file(path("empty.xml")));
+    QVERIFY(save_whole_file(path("empty.xml"), manual_file_text()));
     QCOMPARE(file_bytes(path("empty.xml")), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Root/>\n"));
 
     QVERIFY(write_file(path("empty.xml"), bytes));
@@ -215,18 +204,16 @@ void TestManualFireFile::hostileFile()
 void TestManualFireFile::failedWriteKeepsTheOldFile()
 {
     manual_fire_scene = {manual_row(1, 2, 0, 0, 0, 10, false, "old")};
-    QVERIFY(lib_file_process->write_manual_file(path("kept.xml")));
+    QVERIFY(save_whole_file(path("kept.xml"), manual_file_text()));
     const QByteArray old = file_bytes(path("kept.xml"));
-    QFile::remove(CommandRunner::logPath());
 
     for (int i = 0; i < 200; ++i)
         manual_fire_scene << manual_row(3, 4, 0, 0, 1, 100, true, "new");
     {
         const FileSizeLimit full(4096);
-        QVERIFY(!lib_file_process->write_manual_file(path("kept.xml")));
+        QVERIFY(!save_whole_file(path("kept.xml"), manual_file_text()));
     }
     QCOMPARE(file_bytes(path("kept.xml")), old);
-    QVERIFY(!commands().contains("sync"));
 }
 
 QTEST_MAIN(TestManualFireFile)

@@ -7,6 +7,7 @@
 #include "loopthreadopens.h"
 #include "manualfirefixture.h"
 #include "manualfirerows.h"
+#include "waitfor.h"
 
 #include "link/key_lamps.h"
 #include "sim/sim_board.h"
@@ -425,6 +426,7 @@ private slots:
         const LoopThreadOpens opens;
         f.pickScene(1);
         QCOMPARE(opens.of({"manual_fire_scene1.xml"}), QStringList());   // read beside the loop
+        QCOMPARE(opens.written_of({"*manual_fire_scene0.xml*"}), QStringList());   // and written by its one writer there
         QCOMPARE(current_manual_fire_scene, 1);
         QVERIFY(f.sceneFile(0).contains("describe=\"Front\""));
         QCOMPARE(f.statusLines(), QStringList{"Write manual fire scene file success."});
@@ -474,7 +476,7 @@ private slots:
         damaged.close();
         logged_lines().clear();
         f.pickScene(2);
-        QCOMPARE(f.statusLines().value(1), QString("Manual fire scene file error!"));
+        QVERIFY(f.statusLines().contains("Manual fire scene file error!"));
         QCOMPARE(f.table()->rowCount(), 1);
         QCOMPARE(f.cell(0, AddrStart), QString("09"));
 
@@ -529,12 +531,13 @@ private slots:
         f.keys(0);
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
+        settle_side_jobs();   // the scene written, and said so
         f.keys(kPyro);
         logged_lines().clear();
         f.click("pushButton_main_manualfire");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
-        QCOMPARE(f.statusLines(), (QStringList{"Please Disarm : Pyro!", "", "Please Disarm : Pyro!", "",
-                                               "Please Disarm : Pyro!"}));
+        WAIT_COMPARE(f.statusLines(), (QStringList{"Please Disarm : Pyro!", "", "Please Disarm : Pyro!", "",
+                                                   "Please Disarm : Pyro!"}));
     }
 
     void openingShowsTheTestModeTip()
@@ -558,7 +561,7 @@ private slots:
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
         QCOMPARE(f.cell(0, Status), QString("Ready"));
-        QVERIFY(f.sceneFile(0).contains("describe=\"Back\""));
+        WAIT_VERIFY(f.sceneFile(0).contains("describe=\"Back\""));   // by its writer beside the loop
         QVERIFY(f.sceneFile(0).contains("key_time=\"0\""));
     }
 
@@ -574,7 +577,7 @@ private slots:
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
         QVERIFY(!manualfire_page_on);
-        QVERIFY(f.sceneFile(0).contains("describe=\"Jump\""));
+        WAIT_VERIFY(f.sceneFile(0).contains("describe=\"Jump\""));
     }
 };
 

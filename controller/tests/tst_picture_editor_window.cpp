@@ -11,6 +11,7 @@
 #include "logrecorder.h"
 #include "pictureeditortouch.h"
 #include "shownpicture.h"
+#include "sidejobs.h"
 #include "simboard_fixture.h"
 #include "waitfor.h"
 
@@ -71,9 +72,11 @@ private slots:
         window->move(0, 0);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        settle_side_jobs();   // the libraries
         click(window.data(), "pushButton_main_superdmx");
         click(window.data(), "pushButton_dev_cue_F2");
         QCOMPARE(current_sys_dev_cue_index, 1);
+        settle_side_jobs();   // the scene
         QVERIFY(cue[2][0].enable);
         logged_lines().clear();
     }

@@ -380,6 +380,7 @@ void TestReadableScreens::everyPage()
     look(QStringLiteral("autofire_show"), faults);
     touch("pushButton_back");
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     touch("pushButton_add_device");
     auto *library = f.widget<QTreeWidget>("treeWidget_lib");
     touchItem(library, library->topLevelItem(0));
@@ -410,6 +411,7 @@ void TestReadableScreens::everyPage()
     };
     touch("pushButton_back");
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     for (const char *opener : {"pushButton_disable", "pushButton_dev_ready"}) {
         touch(opener);
         QWidget *dialog = QApplication::activeModalWidget();
@@ -539,6 +541,7 @@ void TestReadableScreens::statusTexts()
     auto *status = f.widget<QLabel>("label_info");
     const QFont first = status->font();
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     touch("pushButton_duration_add");
     QCOMPARE(status->text(), QCoreApplication::translate("MainWindow", "No cue selected"));
     QCOMPARE(QFontInfo(status->font()).weight(), QFontInfo(first).weight());
@@ -633,6 +636,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     };
 
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     field("lineEdit_time_d");
 
     // The picture editor's text, by a long touch on a cue key, then "Character".
@@ -806,7 +810,7 @@ void TestReadableScreens::clockSetByTouch()
     touchKeypad(ic->numeric_panel, QStringLiteral("e"));
     f.clearCommands();
     touch("pushButton_setup_time_ok");
-    QCOMPARE(f.commands().value(0), QStringLiteral("date -s '2025-03-04 10:11:12'"));
+    WAIT_COMPARE(f.commands().value(0), QStringLiteral("date -s '2025-03-04 10:11:12'"));
 }
 
 // The Settings page's clock refuses by touch what no calendar or the board's clock holds: the field
@@ -850,7 +854,8 @@ void TestReadableScreens::clockRefusesWhatCannotBe()
         touch("pushButton_setup_time_ok");
         QCOMPARE(clock->text(), shown);
         if (!entry.refusal) {
-            QCOMPARE(f.commands().value(0), "date -s '" + shown + "'");
+            WAIT_COMPARE(f.commands().value(0), "date -s '" + shown + "'");
+            settle_side_jobs();   // the hwclock commands after it
             continue;
         }
         const QString refusal = entry.refusal == years
@@ -888,6 +893,7 @@ void TestReadableScreens::libraryEditorAfterALanguageSwitch()
         save_screen(f.window.get(), language + QStringLiteral("_settings_after_switch_to_") + to);
         touch("pushButton_back");
         touch("pushButton_main_superdmx");
+        settle_side_jobs();   // the scene, read beside the loop
         touch("pushButton_add_device");
         QCOMPARE(typeFields(), firstType);
         save_screen(f.window.get(), language + QStringLiteral("_library_after_switch_to_") + to);
@@ -903,6 +909,7 @@ void TestReadableScreens::deletedDeviceTypeLeavesNoFields()
     QFETCH(QString, language);
     start(language);
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     touch("pushButton_add_device");
     touch("pushButton_lib_user");
     auto *library = f.widget<QTreeWidget>("treeWidget_lib");
@@ -993,6 +1000,7 @@ void TestReadableScreens::qtDialogsInTheLanguage()
         return int(QDialog::Rejected);
     });
     touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     touch("pushButton_add_device");
     touch("pushButton_lib_user");
     touch("pushButton_dev_create");
@@ -1211,11 +1219,11 @@ void TestReadableScreens::picturesComeToTheirPlaces()
                              && !shown_in(f.widget("pushButton_main_autofire")->styleSheet()).isNull()));
     look("pictures_home", faults);
     touch("pushButton_main_superdmx");
-    // The keys' pictures are decoded beside the loop, and a pass may take them before the page is
-    // first looked at: the place-holder is judged while they have not come.
-    auto *key1 = f.widget<QPushButton>("pushButton_key1");
-    if (shown_in(key1->styleSheet()).isNull()) {
-        QCOMPARE(key1->text(), QString("key1"));
+    // The scene is read beside the loop, the keys' pictures decoded after it: until a key's
+    // picture came, the key shows its text.
+    QVERIFY(QTest::qWaitFor([] { return !loop_jobs().busy(SceneReadJob); }, generous_Wait_Ms));
+    if (shown_in(f.widget("pushButton_key1")->styleSheet()).isNull()) {
+        QCOMPARE(f.widget<QPushButton>("pushButton_key1")->text(), QString("key1"));
         look("pictures_waiting_superdmx", faults);
     }
     WAIT_VERIFY((run(1), !shown_in(f.widget("pushButton_key1")->styleSheet()).isNull()

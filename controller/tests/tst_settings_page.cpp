@@ -5,7 +5,9 @@
 // settings file fills at start.
 
 #include "loopthreadopens.h"
+#include "realclockloop.h"
 #include "sidejobs.h"
+#include "waitfor.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
@@ -20,6 +22,9 @@
 namespace {
 
 const QString sampleRoot = QStringLiteral(SOURCE_ROOT "/tools/sample_root/");
+// Thread CPU time that one period of the loop may take while a reset runs beside it: a pass, the
+// settings page drawn, the reset's end taken.
+constexpr double kHeldMsMax = 200;
 const QStringList networkFields{"lineEdit_local_ip",  "lineEdit_local_netmask", "lineEdit_local_gw",
                                 "lineEdit_dns1",      "lineEdit_rndis_ip",      "lineEdit_rndis_netmask",
                                 "lineEdit_server_ip", "lineEdit_server_port"};
@@ -93,6 +98,7 @@ private slots:
     void cleanScene();
     void factoryReset_data();
     void factoryReset();
+    void factoryResetOf500ShowsLeavesTheLoopRunning();
 };
 
 void TestSettingsPage::networkSave_data()
@@ -149,9 +155,15 @@ void TestSettingsPage::networkSave()
         QCOMPARE(field->selectedText(), field->text());
         return;
     }
+    // The interfaces are set beside the loop, the touch's handler waits for no command.
+    QCOMPARE(f.commands(), QStringList());
     const QString written = config();
-    QCOMPARE(f.commands(), (QStringList{"ifconfig eth0 192.168.1.20 netmask 255.255.255.0",
-                                        "ifconfig usb0 up 10.0.0.2 netmask 255.255.255.0", "sync"}));
+    const auto sorted = [](QStringList lines) {
+        lines.sort();
+        return lines;
+    };
+    WAIT_COMPARE(sorted(f.commands()), (QStringList{"ifconfig eth0 192.168.1.20 netmask 255.255.255.0",
+                                                    "ifconfig usb0 up 10.0.0.2 netmask 255.255.255.0", "sync"}));
     for (const char *line : {"\nlocal_ip=192.168.1.20\n", "\nlocal_netmask=255.255.255.0\n", "\nlocal_gateway=192.168.1.1\n",
                              "\ndns_first=8.8.8.8\n", "\nrndis_ip=10.0.0.2\n", "\nrndis_netmask=255.255.255.0\n"})
         QVERIFY2(written.contains(QLatin1String(line)), line);
@@ -168,8 +180,10 @@ void TestSettingsPage::dateAndTime()
     openSettings();
     f.widget<QDateTimeEdit>("dateTimeEdit_set")->setDateTime(QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6)));
     f.click("pushButton_setup_time_ok");
-    QCOMPARE(f.commands(), (QStringList{"date -s '2031-02-03 04:05:06'", "hwclock -w -f /dev/rtc1",
-                                        "hwclock -s -f /dev/rtc1"}));
+    // The clock is set beside the loop, the touch's handler waits for no command.
+    QCOMPARE(f.commands(), QStringList());
+    WAIT_COMPARE(f.commands(), (QStringList{"date -s '2031-02-03 04:05:06'", "hwclock -w -f /dev/rtc1",
+                                            "hwclock -s -f /dev/rtc1"}));
     QCOMPARE(f.statusLines(), QStringList());
 }
 
@@ -258,7 +272,9 @@ void TestSettingsPage::wirelessDmx()
         QTest::keyClick(identifiers, Qt::Key_Down);
     QCOMPARE(wireless_dmx_id, 3);
     QVERIFY(config().contains("\nwireless_dmx_id=3\n"));
-    QCOMPARE(window_log_lines().count("wireless_dmx_control"), 3);
+    // The module is driven once at once; the changes that come while its pins pulse are merged
+    // into one drive after it, with the newest identifier.
+    WAIT_COMPARE(window_log_lines().count("wireless_dmx_control"), 2);
 
     f.click("checkBox_Wireless_DMX_enable");
     QVERIFY(label->isHidden());
@@ -540,6 +556,7 @@ void TestSettingsPage::cleanScene()
         QVERIFY(QFile::copy(sampleRoot + name, f.path(name)));
     f.startWindow();
     f.click("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
     QVERIFY(!dev_super.isEmpty());
     current_sys_dev_cue_index = 2;
     openSettings();
@@ -646,6 +663,40 @@ void TestSettingsPage::factoryReset()
     QCOMPARE(manual_selected[0], -1);
     QCOMPARE(f.widget<QTableWidget>("tableWidget_manual_fire")->rowCount(), 0);
     QVERIFY(!f.commands().contains("reboot"));
+}
+
+// A factory reset of 500 shows runs beside the loop: the loop's thread removes none of their 1,500
+// files and reads no library, and the DMX frames keep coming while the reset runs.
+void TestSettingsPage::factoryResetOf500ShowsLeavesTheLoopRunning()
+{
+    RealClockLoop loop;
+    loop.attach();
+    f.makeRoot();
+    for (const char *name : {"dev_KORVAL.manufactor", "dev_USER.manufactor", "autofire/readfilename"})
+        QVERIFY(QFile::copy(sampleRoot + name, f.path(name)));
+    constexpr int kShows = 500;
+    for (int show = 0; show < kShows; ++show) {
+        for (const char *extension : {".dot2", ".csv", ".wav"})
+            QVERIFY(f.write(QStringLiteral("autofire/show%1").arg(show) + extension, "old"));
+    }
+    f.startWindow();
+    loop.start();
+    openSettings();
+    loop.beginStretch();
+    const LoopRun alone = loop.runFor(100);
+    f.answers = {true};
+
+    const LoopThreadOpens opens;
+    loop.beginStretch();
+    f.click("pushButton_setup_recovery");
+    const LoopRun reset = loop.runUntil([&] { return f.statusLines().contains("Recovery success") && loop_jobs().idle(); }, 20);
+
+    QCOMPARE(QDir(f.path("autofire")).entryList({"*.dot2", "*.csv", "*.wav"}, QDir::Files), QStringList());
+    QCOMPARE(opens.removed_of({"*.dot2", "*.csv", "*.wav"}), QStringList());
+    QCOMPARE(opens.of({"dev_KORVAL.manufactor", "dev_USER.manufactor", "dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}),
+             QStringList());
+    QVERIFY2(reset.frames > 0, qPrintable(reset.describe()));
+    RealClockLoop::checkKept(reset, alone, kHeldMsMax);
 }
 
 QTEST_MAIN(TestSettingsPage)

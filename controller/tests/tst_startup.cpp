@@ -9,6 +9,7 @@
 #include "libraryroot.h"
 #include "simboard_fixture.h"
 #include "app/startup.h"
+#include "app/timed_steps.h"
 #include "waitfor.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -55,7 +59,7 @@ private slots:
     void backup();
     void systemInitPreparesTheBoard();
     void panelLinksOpenTheNamedDevices();
-    void delayKeepsTimersRunning();
+    void stepsInTimeLeaveTheLoopRunning();
     void localBytesAreUtf8();
     void windowAppliesTheDataRoot();
     void settingsAreWrittenBackAndSynced();
@@ -253,7 +257,10 @@ void TestStartup::panelLinksOpenTheNamedDevices()
     close_pty_pair(&dmx);
 }
 
-void TestStartup::delayKeepsTimersRunning()
+// Steps that follow each other in time wait in no event loop of their own: start() returns once the
+// steps due at once ran, the others run from the event loop at their times, in order, with the
+// loop's timer firing between them; a step that says no ends them there.
+void TestStartup::stepsInTimeLeaveTheLoopRunning()
 {
     int passes = 0;
     QTimer loop;
@@ -261,11 +268,36 @@ void TestStartup::delayKeepsTimersRunning()
     loop.start(10);
     QElapsedTimer clock;
     clock.start();
+    QStringList ran;
+    QVector<qint64> ranAtMs;
+    QVector<int> passesBefore;
+    const auto step = [&](const QString &name, bool goesOn = true) {
+        return [&, name, goesOn] {
+            ran << name;
+            ranAtMs << clock.elapsed();
+            passesBefore << passes;
+            return goesOn;
+        };
+    };
+    std::optional<bool> completed;
+    TimedSteps steps;
+    steps.start({{0, step("a")}, {0, step("b")}, {300, step("c")}, {200, step("d")}},
+                [&completed](bool all) { completed = all; });
+    QCOMPARE(ran, (QStringList{"a", "b"}));
+    QVERIFY(steps.running());
+    QVERIFY(QTest::qWaitFor([&completed] { return completed.has_value(); }, generous_Wait_Ms));
+    QCOMPARE(ran, (QStringList{"a", "b", "c", "d"}));
+    QVERIFY(*completed);
+    QVERIFY(!steps.running());
+    QVERIFY2(ranAtMs.at(2) - ranAtMs.at(1) >= 299 && ranAtMs.at(3) - ranAtMs.at(2) >= 199, qPrintable(QString::number(ranAtMs.at(3))));
+    QVERIFY(passesBefore.at(2) > passesBefore.at(1) && passesBefore.at(3) > passesBefore.at(2));
 
-    delay_ms(300);
-
-    QVERIFY(clock.elapsed() >= 299);
-    QVERIFY(passes > 0);
+    ran.clear();
+    completed.reset();
+    steps.start({{0, step("a")}, {50, step("b", false)}, {50, step("c")}}, [&completed](bool all) { completed = all; });
+    QVERIFY(QTest::qWaitFor([&completed] { return completed.has_value(); }, generous_Wait_Ms));
+    QCOMPARE(ran, (QStringList{"a", "b"}));
+    QVERIFY(!*completed);
 }
 
 void TestStartup::localBytesAreUtf8()
@@ -285,16 +317,16 @@ void TestStartup::windowAppliesTheDataRoot()
     QVERIFY(wasLogged("creat it success!"));
     QCOMPARE(language_list, (QStringList{"English", "Chinese"}));
     QCOMPARE(volume, 70);
-    // Addresses that are no IPv4 address never reach a command; the libraries' list script runs
-    // first, the shows' list script and the mixer beside the loop once it runs.
+    // Addresses that are no IPv4 address never reach a command; the list scripts of the libraries
+    // and of the shows, once, and the mixer run beside the loop once it runs.
     WAIT_COMPARE(commands().size(), 7);
-    QCOMPARE(commands().mid(0, 5), (QStringList{rootFile("read_local_sh"), "ifconfig eth0 10.1.2.3",
-                                                "ifconfig eth0 netmask 255.255.255.0",
+    QCOMPARE(commands().mid(0, 4), (QStringList{"ifconfig eth0 10.1.2.3", "ifconfig eth0 netmask 255.255.255.0",
                                                 "ifconfig usb0 netmask 255.255.0.0",
                                                 "echo 400000 > /sys/class/pwm/pwmchip0/pwm0/duty_cycle"}));
-    QStringList besideTheLoop = commands().mid(5);
+    QStringList besideTheLoop = commands().mid(4);
     besideTheLoop.sort();
-    QCOMPARE(besideTheLoop, (QStringList{rootFile("autofire/readfilename"), "amixer -c 0 sset Headphone,0 70% unmute"}));
+    QCOMPARE(besideTheLoop, (QStringList{rootFile("autofire/readfilename"), rootFile("read_local_sh"),
+                                         "amixer -c 0 sset Headphone,0 70% unmute"}));
     QCOMPARE(window.findChild<QPushButton *>("pushButton_nc3")->text(), QString());
     QCOMPARE(play_video_flag, 1);
     QCOMPARE(state_namelist, (QStringList{"Ready", "Queued", "Active", "Done"}));

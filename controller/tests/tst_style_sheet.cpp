@@ -412,8 +412,9 @@ private slots:
             << good + "=" + QByteArray("QLabel{color:red;}").repeated(3000) + "\n" + "pushButton_back=\n"
             << "config_color rule  refused: its sheet on " << 14
             << "QPushButton{background-color:rgb(10, 100, 10);}" << true << "10, 100, 10";
-        QTest::newRow("a file past the bound") << good + QByteArray(1024 * 1024, '\n')
-            << "config_color refused: larger than 1048576 bytes" << 16
+        const QByteArray pastTheBound = good + QByteArray(1024 * 1024, '\n');
+        QTest::newRow("a file past the bound") << pastTheBound
+            << QStringLiteral("config_color refused: %1 bytes, above 1048576").arg(pastTheBound.size()) << 16
             << "QPushButton{background-color:rgb(129, 105, 90);color" << false << "129, 105, 90";
     }
     void windowWithHostileTheme()

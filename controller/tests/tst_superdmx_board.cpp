@@ -11,6 +11,7 @@
 #include "libraryroot.h"
 #include "panellinks.h"
 #include "link/panel_link.h"
+#include "sidejobs.h"
 #include "sim/panel_simulator.h"
 #include "simboard_fixture.h"
 
@@ -113,10 +114,13 @@ private slots:
         QVERIFY(attach_panel(*sim));
         window = std::make_unique<MainWindow>();
         waitForFrames(1);   // the start-up frame
+        settle_side_jobs();   // the libraries, read beside the loop
         QTest::mouseClick(window->findChild<QPushButton *>("pushButton_main_superdmx"), Qt::LeftButton);
         QCOMPARE(window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageSuperDmx));
+        settle_side_jobs();   // the scene
         QCOMPARE(dev_super.size(), 2);
         QVERIFY(cue[3][0].enable);
+        drainFrames();   // those of the passes run while the scene was read
         sim->clearDmxFrames();
     }
 

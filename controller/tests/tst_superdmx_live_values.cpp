@@ -12,6 +12,7 @@
 #include "link/panel_link.h"
 #include "panellinks.h"
 #include "sim/panel_simulator.h"
+#include "waitfor.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -19,6 +20,32 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <unistd.h>
+
+namespace {
+
+/** Tells each style sheet put on a widget while it lives. */
+class SheetsPut : public QObject
+{
+public:
+    SheetsPut(QWidget *widget, std::function<void()> put)
+        : put(std::move(put))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            put();
+        return false;
+    }
+
+private:
+    std::function<void()> put;
+};
+
+} // namespace
 
 namespace {
 
@@ -173,14 +200,16 @@ private slots:
         auto *custom = f.widget<QPushButton>("pushButton_custom");
         f.pressCue(0, 1);
         const QString sheet = custom->styleSheet();
+        // The flash runs while the loop goes on: red and back twice, each sheet as it is put.
         QStringList shown;
-        set_delay_runner([&](unsigned int ms) {
-            shown << (custom->styleSheet() == f.window->style_button_red ? "red" : "normal");
-            f.board.clock.advance(ms);
+        SheetsPut sheets(custom, [&] {
+            const QString now = custom->styleSheet() == f.window->style_button_red ? "red" : "normal";
+            if (shown.value(shown.size() - 1) != now)
+                shown << now;
         });
         f.click("pushButton_cue_setting_to_value");
-        set_delay_runner([this](unsigned int ms) { f.board.clock.advance(ms); });
-        QCOMPARE(shown, QStringList({"red", "normal", "red"}));
+        QCOMPARE(shown, QStringList({"red"}));
+        WAIT_COMPARE(shown, QStringList({"red", "normal", "red", "normal"}));
         QCOMPARE(custom->styleSheet(), sheet);
         QCOMPARE(f.widget<QStackedWidget>("stackedWidget_cue_setting_and_value")->currentIndex(), 0);
     }

@@ -3,7 +3,9 @@
 // links, the cue keys' lock and long touch, the direction and scene buttons.
 
 #include "drawncontrast.h"
+#include "loopthreadopens.h"
 #include "superdmxfixture.h"
+#include "waitfor.h"
 
 #include "app/my_icon.h"
 
@@ -443,9 +445,12 @@ private slots:
         // Another scene: the old cue file keeps a timing edit held in memory, the new files are
         // read, every row stops.
         cue[0][0].time_d = 4200;
+        const LoopThreadOpens opens;
         f.click("pushButton_dev_cue_F2");
         QCOMPARE(current_sys_dev_cue_index, 1);
         QVERIFY(f.read("sys_cue0.lib").contains("cue[0][0]:time_d       = 4200"));
+        settle_side_jobs();   // the new scene, read beside the loop
+        QCOMPARE(opens.of({"sys_dev1.lib", "sys_cue1.lib"}), QStringList());
         QCOMPARE(dev_super.size(), 1);
         QCOMPARE(dev_super.first().addr, 100);
         QVERIFY(!cue[0][0].enable && !cue[0][0].running);
@@ -484,9 +489,10 @@ private slots:
         f.click("pushButton_main_superdmx");
         QCOMPARE(f.page(), int(MainWindow::PageHome));
         QCOMPARE(f.info(), QString("Please Disarm : DMX!"));
-        QCOMPARE(status_lines().count("Please Disarm : DMX!"), 3);
+        WAIT_COMPARE(status_lines().count("Please Disarm : DMX!"), 3);
         dmxarm_key_flag = false;
         f.click("pushButton_main_superdmx");
+        settle_side_jobs();
         cue[0][0].running = cue[0][0].key_active = true;
         f.click("pushButton_add_device");
         QCOMPARE(f.page(), int(MainWindow::PageLibraryEditor));
@@ -494,6 +500,7 @@ private slots:
         f.write("sys_dev0.lib", scene_devices("2@1"));
         f.click("pushButton_back");
         QCOMPARE(f.page(), int(MainWindow::PageSuperDmx));
+        settle_side_jobs();
         QCOMPARE(f.widget<QLabel>("label_dev_info")->text(), QString("Device No. 1        Address range : 1 ~ 4 FULL"));
         QCOMPARE(f.widget<QLineEdit>("lineEdit_time_d")->text(), QString("1.0"));
     }

@@ -4,6 +4,13 @@
 
 #include "usbpagetest.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+
 using namespace usbpage;
 
 class TestUsbPage : public UsbPageTest
@@ -26,6 +33,7 @@ private slots:
     void listFileRows();
     void folderChoice_data();
     void folderChoice();
+    void folderDialogLeavesTheLoopRunning();
     void unmount();
 };
 
@@ -347,6 +355,40 @@ void TestUsbPage::folderChoice()
     QCOMPARE(rows("tableWidget_usb_usb_fire"), shows);
     if (!taken && !chosen.isEmpty())
         QCOMPARE(f.statusLines().last(), QString("Choose a folder of the USB disk!"));
+    usb_opt_path = usb_mount_path();
+}
+
+// The folder dialog waits for its answer without holding the loop: the button's handler returns
+// with the dialog open, passes go on under it, and the folder chosen in it is taken when given.
+void TestUsbPage::folderDialogLeavesTheLoopRunning()
+{
+    start();
+    QVERIFY(f.write("mnt/usb/shows/inner.dot2", "x"));
+    plug({{"top.dot2", "x"}});
+    answer_dialogs_with([](QDialog &dialog) {
+        return qobject_cast<QFileDialog *>(&dialog) ? DialogLeftOpen : int(QDialog::Rejected);
+    });
+    const auto fixtureAnswersAgain = qScopeGuard([this] { f.initTestCase(); });
+
+    f.click("pushButton_usb_path");
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    QVERIFY(dialog && dialog->isVisible());
+    const qint64 tickBefore = system_tick;
+    WAIT_VERIFY(system_tick > tickBefore + 100);   // the window's own loop runs under the dialog
+    QCOMPARE(f.widget<QLabel>("label_file_EXsource")->text(), QString("USB Disk"));
+
+    // The folder's row, then the dialog's own choose button.
+    auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+    QVERIFY(list);
+    WAIT_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+    const QModelIndexList shows = list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, "shows");
+    QCOMPARE(shows.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(shows.first()).center());
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+    settleLists();
+    QCOMPARE(usb_opt_path, stick("shows"));
+    QCOMPARE(f.widget<QLabel>("label_file_EXsource")->text(), QString("USB Disk /shows"));
+    QCOMPARE(rows("tableWidget_usb_usb_fire"), QStringList{"inner.dot2"});
     usb_opt_path = usb_mount_path();
 }
 

@@ -90,14 +90,12 @@ struct WindowFixture
                 return int(QMessageBox::Ok);
             return int(yes ? QMessageBox::Yes : QMessageBox::No);
         });
-        set_delay_runner([this](unsigned int ms) { board.clock.advance(ms); });
         qInstallMessageHandler(record_window_log);
     }
 
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        set_delay_runner({});
         stop_answering_dialogs();
     }
 
@@ -154,8 +152,8 @@ struct WindowFixture
         language_name = QStringLiteral("english");
     }
 
-    /** The window as main() makes it, after the language. */
-    void startWindow()
+    /** The window as main() makes it, after the language; the log of its start is kept when asked. */
+    void startWindow(bool keepStartLog = false)
     {
         board.setUp();
         load_language();
@@ -163,7 +161,8 @@ struct WindowFixture
         // The lists, the manual-fire scene, the mixer level and the current project that the start
         // asked for follow beside the loop.
         settle_side_jobs();
-        window_log_lines().clear();
+        if (!keepStartLog)
+            window_log_lines().clear();
         QFile::remove(CommandRunner::logPath());
     }
 
