@@ -181,7 +181,7 @@ void MainWindow::on_pushButton_main_superdmx_clicked()
 void MainWindow::read_current_scene(std::function<void()> taken)
 {
     const int scene = current_sys_dev_cue_index;
-    loop_jobs().run(SceneReadJob, {}, [devices = current_sys_dev_path[scene], cues = current_sys_cue_path[scene]](const JobStop &) {
+    loop_jobs().run(SceneReadJob, [devices = current_sys_dev_path[scene], cues = current_sys_cue_path[scene]](const JobStop &) {
         return read_scene(devices, cues);
     }, [this, scene, taken = std::move(taken)](const SceneRead &read) {
         if (scene != current_sys_dev_cue_index)

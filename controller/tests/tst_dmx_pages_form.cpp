@@ -91,13 +91,11 @@ private slots:
         QVERIFY(use_library_root(root.path()));
         board.setUp();
         window = std::make_unique<MainWindow>();
-        // The libraries, read beside the loop as the lists name them; nothing else is taken, so
-        // that the form stands as the window made it.
+        // The libraries, read beside the loop as the lists name them, taken as passes take them.
         QElapsedTimer waited;
         waited.start();
         while ((dev[0].isEmpty() || loop_jobs().busy(LibraryReadJob)) && waited.elapsed() < generous_Wait_Ms) {
-            loop_jobs().take(ShowListReloadJob);
-            loop_jobs().take(LibraryReadJob);
+            loop_jobs().take();
             QThread::msleep(1);
         }
         QVERIFY(!dev[0].isEmpty());
