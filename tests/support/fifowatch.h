@@ -3,7 +3,8 @@
 // opened one as a file waits in its open (or its first read) until something writes to it. The
 // watch opens each FIFO for writing now and then without waiting; where that finds a reader that
 // is still there a moment later (its byte taken), a reader waited on it. The byte and the end of
-// the FIFO then let that reader go on, so that a test ends even with such a reader.
+// the FIFO then let that reader go on, so that a test ends even with such a reader. A file the
+// program put in a FIFO's place (a save that replaced it) is left as it is.
 
 #include <QByteArray>
 #include <QFile>
@@ -71,6 +72,12 @@ private:
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return;
+        // A file the program saved in the FIFO's place has no reader: it is not written to.
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISFIFO(opened.st_mode)) {
+            ::close(fd);
+            return;
+        }
         ::usleep(200 * 1000);
         if (::write(fd, "x", 1) == 1) {
             QMutexLocker locker(&mutex);
