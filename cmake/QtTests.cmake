@@ -21,6 +21,8 @@ elseif(VELMORA_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1")
   set(VELMORA_TEST_TIME_FACTOR 4)
 endif()
+# A test that bounds the program's own count of time (a quit's) scales the bound by the same factor.
+list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_TEST_TIME_FACTOR=${VELMORA_TEST_TIME_FACTOR}")
 
 # velmora_add_qtest(NAME SOURCES... LIBS ...): one QtTest executable registered with CTest.
 # Each test runs offscreen in its own working folder, so files it writes into "./" stay apart.

@@ -1,12 +1,13 @@
 // Quitting while work runs beside the loop, by the window closed and by SIGTERM, each quit in a
 // child process of its own as a quit ends a process: the work stops within the quit's bound, by the
-// program's own count from the quit's ask to its end; no job outlives the window; and the settings
+// program's own count from the quit's ask to its end (the emulator's slowness factored in); no job outlives the window; and the settings
 // file holds the settings as they stand, the newest change written at the quit. A settings write
 // that a slow disk holds past the bound keeps the newest settings from the file no longer than
 // that, and never replaces them once the disk lets it go.
 
 #include "childtest.h"
 #include "outsidepictures.h"
+#include "timefactor.h"
 #include "usbpagetest.h"
 
 #include "app/loopjobs.h"
@@ -271,7 +272,8 @@ void TestQuitting::workStopsWithinTheBound()
     QCOMPARE(ended.size(), 1);
     const QRegularExpressionMatch said = QRegularExpression("^quit asked by (.*) ended in (\\d+) ms$").match(ended.first());
     QCOMPARE(said.captured(1), by);
-    QVERIFY2(said.captured(2).toInt() <= LoopJobs::QuitBoundMs, qPrintable(ended.first()));
+    // The board's bound; the emulator runs the same steps that many times slower.
+    QVERIFY2(said.captured(2).toInt() <= LoopJobs::QuitBoundMs * test_time_factor(), qPrintable(ended.first()));
     QCOMPARE(settings_value(f.path("config"), "del_confirm"), written(del_confirm));
 }
 
