@@ -162,12 +162,15 @@ void TestUsbPage::hostileNamesRunNothing()
     QCOMPARE(f.statusLines().last(), QString("File name wrong."));
     f.runToNextSecond();
     const QString plugScript = "/bin/sh " + f.path("usb_disk_plug");
-    // The paced sync and the list reading run beside the loop in no promised order.
-    QStringList ran = f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)"));
-    ran.sort();
+    // The paced "sync" and the local lists' script run beside the loop, in no promised order.
+    const auto ran = [&] {
+        QStringList commands = f.commands().filter(QRegularExpression("^(?!" + QRegularExpression::escape(plugScript) + "$)"));
+        commands.sort();
+        return commands;
+    };
     QStringList expected{"mount -t vfat -o utf8 /dev/sdb1 " + stick().chopped(1), "sync", f.path("read_local_sh")};
     expected.sort();
-    QCOMPARE(ran, expected);
+    WAIT_COMPARE(ran(), expected);
     for (const QString &folder : {f.path(""), stick(), QDir::currentPath()}) {
         QVERIFY(!QFile::exists(folder + "/pwned"));
         QVERIFY(!QFile::exists(folder + "/pwned2"));
