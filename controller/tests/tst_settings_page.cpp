@@ -682,8 +682,6 @@ void TestSettingsPage::factoryResetOf500ShowsLeavesTheLoopRunning()
     f.startWindow();
     loop.start();
     openSettings();
-    loop.beginStretch();
-    const LoopRun alone = loop.runFor(100);
     f.answers = {true};
 
     const LoopThreadOpens opens;
@@ -696,7 +694,7 @@ void TestSettingsPage::factoryResetOf500ShowsLeavesTheLoopRunning()
     QCOMPARE(opens.of({"dev_KORVAL.manufactor", "dev_USER.manufactor", "dev_KORVAL_manufactor.xml", "dev_USER_manufactor.xml"}),
              QStringList());
     QVERIFY2(reset.frames > 0, qPrintable(reset.describe()));
-    RealClockLoop::checkKept(reset, alone, kHeldMsMax);
+    loop.checkKept(reset, kHeldMsMax);
 }
 
 QTEST_MAIN(TestSettingsPage)
