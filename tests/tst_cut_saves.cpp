@@ -80,6 +80,25 @@ void wait_for_the_kill(QProcess &program)
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
 }
 
+/** Whether a process still works in folder or below it: the list scripts a program started there
+ *  outlive its kill and write their lists' temporary files until they end. */
+bool someone_works_in(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        if (cwd == canonical || cwd.startsWith(canonical + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+/** Waits until what the ended program started in folder has ended too. */
+void wait_for_its_helpers(const QString &folder)
+{
+    QVERIFY(QTest::qWaitFor([&] { return !someone_works_in(folder); }, 60000));
+}
+
 /** What a started program writes until its log line of removed files, or the line until matches
  *  (or its end, or a minute); the program is then ended. */
 QString output_of_start(QProcess &program, const QRegularExpression &until = kLogLine)
@@ -167,6 +186,7 @@ private slots:
         link.write("\xF6");
         QVERIFY(link.waitForBytesWritten(5000));
         wait_for_the_kill(killed);
+        wait_for_its_helpers(root.path());
 
         const QStringList cut = temporaries_of(root.path(), "sys_cue0.lib");
         QCOMPARE(cut.size(), 1);
@@ -188,6 +208,7 @@ private slots:
         start(next, TESSARON2, root.path(), environment);
         const QStringList removed = QStringList{cut.first()} + leftByHand;
         QCOMPARE(removed_in(output_of_start(next)), paths_in(root.path(), removed));
+        wait_for_its_helpers(root.path());
         QCOMPARE(file_bytes_or_missing(root.filePath("sys_cue0.lib")), cues);
         const QStringList after = names_below(root.path());
         for (const QString &name : removed) {
