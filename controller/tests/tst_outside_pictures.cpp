@@ -137,6 +137,7 @@ void TestOutsidePictures::openSceneTwo()
     f.click("pushButton_main_superdmx");
     f.click("pushButton_dev_cue_F2");
     QCOMPARE(current_sys_dev_cue_index, 1);
+    settle_scene_read();
 }
 
 /** Scene 1 in folder: the sample scene, whose key 1 names the picture p0 and key 2 the picture p1. */

@@ -1221,7 +1221,7 @@ void TestReadableScreens::picturesComeToTheirPlaces()
     touch("pushButton_main_superdmx");
     // The scene is read beside the loop, the keys' pictures decoded after it: until a key's
     // picture came, the key shows its text.
-    QVERIFY(QTest::qWaitFor([] { return !loop_jobs().busy(SceneReadJob); }, generous_Wait_Ms));
+    settle_scene_read();
     if (shown_in(f.widget("pushButton_key1")->styleSheet()).isNull()) {
         QCOMPARE(f.widget<QPushButton>("pushButton_key1")->text(), QString("key1"));
         look("pictures_waiting_superdmx", faults);

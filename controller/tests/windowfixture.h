@@ -31,6 +31,12 @@
 
 #include <memory>
 
+/** Runs the event loop until the scene the window asked for beside its loop was read and taken. */
+inline void settle_scene_read()
+{
+    QVERIFY(QTest::qWaitFor([] { return !loop_jobs().busy(SceneReadJob); }, generous_Wait_Ms));
+}
+
 inline QStringList &window_log_lines()
 {
     static QStringList lines;
