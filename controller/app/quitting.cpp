@@ -1,6 +1,7 @@
 #include "app/quitting.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -121,7 +122,9 @@ std::unique_ptr<QuitSignals> quit_on_signals()
 {
     return std::make_unique<QuitSignals>([](const QString &signal, qint64 came_ms) {
         quit_asked(signal, came_ms);
-        // Every event loop ends, a dialog's too.
+        // Every event loop ends, a dialog's too; what waits to be drawn is drawn no more.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->setUpdatesEnabled(false);
         QCoreApplication::quit();
     });
 }

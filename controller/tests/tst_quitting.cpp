@@ -13,7 +13,9 @@
 #include "app/loopjobs.h"
 #include "app/quitting.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <condition_variable>
 #include <csignal>
@@ -104,6 +106,26 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
+namespace {
+
+/** Counts the paints of any widget once a quit was asked. */
+class DrawnAfterQuit : public QObject
+{
+public:
+    DrawnAfterQuit() { qApp->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && quit_was_asked())
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
 class TestQuitting : public UsbPageTest
 {
     Q_OBJECT
@@ -141,11 +163,21 @@ class TestQuitting : public UsbPageTest
     /** The quit asked by way, then the window's end as main() has it once its event loop ended. */
     void quit(Way way)
     {
-        if (way == WindowClosed)
+        if (way == WindowClosed) {
             f.window->close();
-        else
+        } else {
+            // main()'s event loop, which the quit ends at once (a wait for a condition would
+            // take every pass and paint that comes meanwhile before it looks again); a repaint a
+            // touch asked for still waits, and is drawn no more.
+            const DrawnAfterQuit drawn;
+            f.window->update();
             QCOMPARE(::kill(::getpid(), SIGTERM), 0);
-        WAIT_VERIFY(quit_was_asked());
+            QEventLoop mainLoop;
+            QTimer::singleShot(generous_Wait_Ms, &mainLoop, &QEventLoop::quit);
+            mainLoop.exec();
+            QCOMPARE(drawn.paints, 0);
+        }
+        QVERIFY(quit_was_asked());
         f.window.reset();
         quitSignals.reset();
     }
