@@ -5,9 +5,11 @@
 #include "files/file_set.h"
 #include "files/lib_file_process.h"
 #include "files/outside_file.h"
+#include "files/stick_copy.h"
 #include "hw/logline.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -284,6 +286,12 @@ SceneCuesRead read_scene_cues(const QString &path)
 SceneRead read_scene(const QString &device_path, const QString &cue_path)
 {
     const FileSetsHeld held;
+    const QFileInfo devices(device_path);
+    if (file_set_cut(devices.path(), scene_set_of(devices.fileName()))) {
+        // Half of it may be of the set that was renamed in: none of it is taken.
+        LogLine() << "scene" << device_path << "was cut while its files were replaced: not read";
+        return {{device_path, false, {}}, {cue_path, false, {}}};
+    }
     return {read_scene_devices(device_path), read_scene_cues(cue_path)};
 }
 

@@ -49,7 +49,7 @@ SceneDevicesRead read_scene_devices(const QString &path);
 /** Reads a scene's cue file; its lines go through LogLine. */
 SceneCuesRead read_scene_cues(const QString &path);
 /** Reads both files of a scene while no set of files is renamed in (files/file_set.h): both are of
- *  one set. */
+ *  one set. A scene whose set was cut while it was replaced is read as neither file opened. */
 SceneRead read_scene(const QString &device_path, const QString &cue_path);
 
 /** Replaces dev_super with the devices read; -1 (nothing changes) when the file was not opened.

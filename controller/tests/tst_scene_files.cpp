@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "dmx/superdmx_scene.h"
 #include "files/lib_file_process.h"
+#include "files/scene_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ private slots:
     void cueReadRebuildsCustomValues();
     void cleanAll();
     void pointersOutOfTheSceneLogged();
+    void sceneCutWhileReplacedIsNotRead();
 
 private:
     QString rootFile(const QString &name) const { return root->filePath(name); }
@@ -551,6 +553,28 @@ void TestSceneFiles::pointersOutOfTheSceneLogged()
     QCOMPARE(cue[2][1].dev_id, (QList<int>{1, 5, 0, 4}));
     const QStringList cueLines = logLines.filter(QRegularExpression("^cue\\[2\\]\\[1\\]: "));
     QCOMPARE(cueLines, QStringList({"cue[2][1]: device 5 is not in the scene", "cue[2][1]: device 0 is not in the scene"}));
+}
+
+// A scene whose files were being replaced when the program was cut (the record of the renames
+// still beside them) is read as neither file opened: its device list and cue file may be of two
+// sets. Another scene's record does not stop it.
+void TestSceneFiles::sceneCutWhileReplacedIsNotRead()
+{
+    dev_super = {patched(0, 0, 1), patched(0, 0, 5)};
+    cue[0][0].enable = true;
+    QVERIFY(lib_file_process->write_sys_file(rootFile("sys_dev1.lib")));
+    QVERIFY(lib_file_process->write_cue_file(rootFile("sys_cue1.lib")));
+    writeRootFile(".scene2.velmora-set", ".sys_dev2.lib.AbCdEf.velmora-save\tsys_dev2.lib\n");
+    SceneRead read = read_scene(rootFile("sys_dev1.lib"), rootFile("sys_cue1.lib"));
+    QVERIFY(read.devices.opened && read.cues.opened);
+    QCOMPARE(read.devices.devices.size(), 2);
+
+    writeRootFile(".scene1.velmora-set", ".sys_dev1.lib.AbCdEf.velmora-save\tsys_dev1.lib\n");
+    logLines.clear();
+    read = read_scene(rootFile("sys_dev1.lib"), rootFile("sys_cue1.lib"));
+    QVERIFY(!read.devices.opened);
+    QVERIFY(!read.cues.opened);
+    QCOMPARE(logLines.filter("was cut while its files were replaced: not read").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSceneFiles)
