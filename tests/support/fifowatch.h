@@ -1,10 +1,12 @@
 #pragma once
 // FIFOs put where the program expects files, watched from a thread of their own: a reader that
-// opened one as a file waits in its open (or its first read) until something writes to it. The
-// watch opens each FIFO for writing now and then without waiting; where that finds a reader that
-// is still there a moment later (its byte taken), a reader waited on it. The byte and the end of
-// the FIFO then let that reader go on, so that a test ends even with such a reader. A file the
-// program put in a FIFO's place (a save that replaced it) is left as it is.
+// opened one as a file waits in its open until something opens it for writing, or in its first
+// read until something writes to it. The watch opens each FIFO for writing now and then without
+// waiting. Where a thread of the process waits in its open for that partner meanwhile (the
+// kernel's "wait_for_partner"), or where a reader is still there a moment later (its byte taken),
+// a reader waited on it. The watch's open, its byte and the end of the FIFO then let that reader
+// go on, so that a test ends even with such a reader. A file the program put in a FIFO's place (a
+// save that replaced it) is left as it is.
 
 #include <QByteArray>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,10 +68,30 @@ private:
         }
     }
 
-    // A reader that opened the FIFO without waiting and closed it at once is gone by the time the
-    // byte is written (EPIPE); one that waited for a writer is still there to take it.
+    /** A thread of this process waits in the open of a FIFO for the other end to be opened. */
+    static bool partner_awaited()
+    {
+        const QByteArray tasks = "/proc/" + QByteArray::number(::getpid()) + "/task/";
+        DIR *threads = ::opendir(tasks.constData());
+        if (!threads)
+            return false;
+        bool awaited = false;
+        while (const dirent *thread = ::readdir(threads)) {
+            QFile wchan(QFile::decodeName(tasks + thread->d_name + "/wchan"));
+            if (thread->d_name[0] != '.' && wchan.open(QIODevice::ReadOnly) && wchan.readAll().trimmed() == "wait_for_partner")
+                awaited = true;
+        }
+        ::closedir(threads);
+        return awaited;
+    }
+
+    // A reader that waits in its open has the FIFO open for reading: the watch's open finds it,
+    // and lets it go on. A reader that opened the FIFO without waiting and closed it at once is
+    // gone by the time the byte is written (EPIPE); one that waited for a writer in its read is
+    // still there to take it.
     void look_at(const QString &path)
     {
+        bool awaited = partner_awaited();
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return;
@@ -78,8 +101,11 @@ private:
             ::close(fd);
             return;
         }
-        ::usleep(200 * 1000);
-        if (::write(fd, "x", 1) == 1) {
+        if (!awaited) {
+            ::usleep(200 * 1000);
+            awaited = ::write(fd, "x", 1) == 1;
+        }
+        if (awaited) {
             QMutexLocker locker(&mutex);
             if (!waited.contains(path))
                 waited << path;
