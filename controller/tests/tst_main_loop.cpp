@@ -15,6 +15,7 @@
 #include "simboard_fixture.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -23,8 +24,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
+
+/** A clock that the loop's thread moves on by 1 ms at each reading, as the waits of its handlers
+ *  read it; what the threads beside the loop read meanwhile moves it not, however slowly the
+ *  loop's thread runs among them. */
+class LoopReadsClock : public BoardClock
+{
+public:
+    explicit LoopReadsClock(qint64 startUs)
+        : now(startUs)
+    {
+    }
+    qint64 nowUs() override { return std::this_thread::get_id() == loop ? now.fetch_add(1000) : now.load(); }
+    void idle() override { now += StubClock::kIdleUs; }
+
+private:
+    std::atomic<qint64> now;
+    const std::thread::id loop = std::this_thread::get_id();
+};
 
 // Three patched devices of the super DMX page, as the DMX link polls them.
 struct FakeDevices : PolledDevices
@@ -383,26 +404,32 @@ private slots:
         pyroarm_key_flag = true;
         play_video_flag = 2;
         f.board->radio1().setSilent(true);
-        f.clock.setStepPerRead(1);
-        f.board->air().clearLog();
-        queue_fire_command(0x80, 4);
-        QTest::ignoreMessage(QtWarningMsg, "radio send timed out on radio 1 (433 MHz) after 50 ms: 04 00 14");
-        QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 4");
-        const qint64 start = f.clock.nowMs();
-        window->timer_out0();
-        QVERIFY(fire_queue.isEmpty());
-        QVERIFY(f.clock.nowMs() - start < 2 * kRadioSendWaitMs);   // the second copy does not wait again
-        // The next command in the same second costs the loop no wait for radio 1.
-        queue_fire_command(0x80, 5);
-        QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 5");
-        const qint64 second = f.clock.nowMs();
-        window->timer_out0();
-        QVERIFY(f.clock.nowMs() - second < 20);
+        {
+            LoopReadsClock clock(f.clock.nowUs());
+            set_board_clock(&clock);
+            const auto clockBack = qScopeGuard([&] {
+                f.clock.setUs(clock.nowUs());
+                set_board_clock(&f.clock);
+            });
+            f.board->air().clearLog();
+            queue_fire_command(0x80, 4);
+            QTest::ignoreMessage(QtWarningMsg, "radio send timed out on radio 1 (433 MHz) after 50 ms: 04 00 14");
+            QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 4");
+            const qint64 start = clock.nowMs();
+            window->timer_out0();
+            QVERIFY(fire_queue.isEmpty());
+            QVERIFY(clock.nowMs() - start < 2 * kRadioSendWaitMs);   // the second copy does not wait again
+            // The next command in the same second costs the loop no wait for radio 1.
+            queue_fire_command(0x80, 5);
+            QTest::ignoreMessage(QtWarningMsg, "fire command not sent on radio 1 (433 MHz): module 128 channel 5");
+            const qint64 second = clock.nowMs();
+            window->timer_out0();
+            QVERIFY(clock.nowMs() - second < 20);
+        }
         QCOMPARE(f.board->air().sentBy(QStringLiteral("radio2")).size(), 4);
         QCOMPARE(f.board->air().cutPackets(), 0);
         auto *info = window->findChild<QLabel *>(QStringLiteral("label_info"));
         QCOMPARE(info->text(), QStringLiteral("Radio send timed out"));
-        f.clock.setStepPerRead(0);
         f.board->radio1().setSilent(false);
         QTest::ignoreMessage(QtInfoMsg, "radio 1 (433 MHz) sends again");
         QCOMPARE(int(to_tx_mode(RF_BUF_power_on, 3)), int(kBothRadios));   // the radio is back
