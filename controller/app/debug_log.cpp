@@ -42,7 +42,7 @@ DebugLog::~DebugLog()
         qInstallMessageHandler(next);
         installed_log = nullptr;
     }
-    QMutexLocker locked(&mutex);
+    const std::lock_guard<std::mutex> locked(mutex);
     for (const QString &line : rate.flush(clock.elapsed(), true))
         append(QtInfoMsg, line);
     if (file >= 0)
@@ -78,7 +78,7 @@ void DebugLog::write(QtMsgType type, const QMessageLogContext &context, const QS
     }
     writing = true;
     {
-        QMutexLocker locked(&mutex);
+        const std::lock_guard<std::mutex> locked(mutex);
         const QString place = context.file ? QString::fromLatin1(context.file) + QLatin1Char(':') + QString::number(context.line)
                                            : QString();
         const bool counting = context.category && qstrcmp(context.category, lines_that_count().categoryName()) == 0;
@@ -95,7 +95,7 @@ void DebugLog::flush()
 {
     writing = true;
     {
-        QMutexLocker locked(&mutex);
+        const std::lock_guard<std::mutex> locked(mutex);
         for (const QString &line : rate.flush(clock.elapsed()))
             append(QtInfoMsg, line);
     }

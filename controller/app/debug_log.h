@@ -8,9 +8,10 @@
 #include "app/log_rate.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QString>
 #include <QtGlobal>
+
+#include <mutex>
 
 class DebugLog
 {
@@ -46,7 +47,7 @@ private:
     QString path;
     QtMessageHandler next;
     qint64 file_max;
-    QMutex mutex;
+    std::mutex mutex;
     LogRate rate;
     QElapsedTimer clock;
     int file = -1;
