@@ -145,8 +145,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    if (capture_thread->isRunning())
-        stop_wireless_analyzer();
+    // Also when the capture has ended on its own: what its thread wrote last is taken over before
+    // the board goes.
+    stop_wireless_analyzer();
     thread1 = nullptr;
     loop_timer.stop();
     mark_loop_running(false);
