@@ -19,8 +19,10 @@ void MainWindow::install_uploaded_program()
                     [source = korval_path(QStringLiteral("Tessaron2_ftp")), target = korval_path(QStringLiteral("Tessaron2")),
                      last = last_program_install](const JobStop &stop) {
                         ProgramInstallDone done = install_program_files(source, target, *last, stop.as_function());
+                        // Made afresh, not assigned: the old value's bytes, shared with the
+                        // result the loop frees, are let go in code the thread sanitizer sees.
                         if (!stop.requested())
-                            *last = done;
+                            last->emplace(done);
                         return done;
                     },
                     [this](const ProgramInstallDone &done) { take_program_install(done); });
