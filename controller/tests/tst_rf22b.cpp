@@ -5,9 +5,9 @@
 #include "link/rf22b.h"
 #include "simboard_fixture.h"
 
-#include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -120,13 +120,13 @@ private slots:
         WriteRawRC1(0x09, 0x5A);
         WriteRawRC2(0x09, 0xA5);
         std::atomic<int> wrongReads{0};
-        QThread *reader = QThread::create([&wrongReads] {
+        // A thread whose end the sanitizer sees: the board is taken down once it has been joined.
+        std::thread reader([&wrongReads] {
             for (int i = 0; i < 3000; ++i) {
                 if (ReadRawRC1(0x09) != 0x5A || ReadRawRC2(0x09) != 0xA5)
                     ++wrongReads;
             }
         });
-        reader->start();
         int wrongLamps = 0;
         for (int i = 0; i < 3000; ++i) {
             const quint16 word = quint16(0x1234 + i);
@@ -134,8 +134,7 @@ private slots:
             if (f.board->lamps().lamps() != word)
                 ++wrongLamps;
         }
-        QVERIFY(reader->wait(10000));
-        delete reader;
+        reader.join();
         QCOMPARE(wrongReads.load(), 0);
         QCOMPARE(wrongLamps, 0);
     }
