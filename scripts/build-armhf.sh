@@ -62,8 +62,9 @@ make_sysroot() {
   rm -rf "$folder"
   # Unpacked, not installed: no package's scripts run, nothing runs under an emulator. The apt
   # that fetches them is mmdebstrap's own, configured for armhf alone: the host's packages, its
-  # architectures and its apt state stay as they are.
-  mmdebstrap --quiet --variant=extract --architectures=armhf --include="$(IFS=,; echo "${packages[*]}")" \
+  # architectures and its apt state stay as they are. Nothing is run inside the folder, so no
+  # chroot is needed (chrootless): a user without root or subordinate ids makes it as root does.
+  mmdebstrap --quiet --mode=chrootless --variant=extract --architectures=armhf --include="$(IFS=,; echo "${packages[*]}")" \
     "$suite" "$folder" "${sources[@]}"
   relative_links "$folder"
   # The emulator looks for every path in the sysroot first: the machine's own devices, processes
