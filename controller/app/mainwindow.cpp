@@ -145,6 +145,11 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // A child that lets go as the window goes (a key held, a field being typed into) would call
+    // this window's slots once its members are gone: a held key would toggle its lock and write
+    // the scene from a window half destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     // Also when the capture has ended on its own: what its thread wrote last is taken over before
     // the board goes.
     stop_wireless_analyzer();

@@ -404,6 +404,18 @@ private slots:
         QVERIFY(!cue[6][0].enable && !cue[6][0].key_locked);
     }
 
+    // The window going while a key is held (the program quitting under a finger) lets the key go
+    // without acting on it: no lock toggled, no scene written from the going window.
+    void keyHeldAsTheWindowGoes()
+    {
+        f.open(eightBars, scene_cue(2, 0, "dev_id=1,;effect_select=0,"));
+        const QByteArray scene = f.read("sys_cue0.lib");
+        QTest::mousePress(key(2), Qt::LeftButton);
+        f.window.reset();
+        QVERIFY(!cue[2][0].key_locked);
+        QCOMPARE(f.read("sys_cue0.lib"), scene);
+    }
+
     void directions()
     {
         f.open(eightBars, scene_cue(0, 0, "dir=0;dev_id=1,2,;effect_select=0,0,"));
