@@ -62,14 +62,15 @@ class TestSuperDmxPage : public QObject
     QTableWidget *overview() const { return f.widget<QTableWidget>("tableWidget_super_dev_d"); }
     QTableWidget *grid() const { return f.widget<QTableWidget>("tableWidget_super_cue"); }
 
-    /** Presses the grid cell (row, column) as a finger does: press, then lift. */
-    void touchCue(int row, int column, int holdMs = 0)
+    /** Presses the grid cell (row, column) as a finger does: press, then lift; a long touch is
+     *  held until the cell's hold time the press started has run out. */
+    void touchCue(int row, int column, bool longTouch = false)
     {
         grid()->scrollToItem(grid()->item(row, column));
         const QPoint at = grid()->visualItemRect(grid()->item(row, column)).center();
         QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, at);
-        if (holdMs > 0)
-            QTest::qWait(holdMs);
+        if (longTouch)
+            WAIT_VERIFY(!cue_table_timer.isActive());
         QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -336,9 +337,9 @@ private slots:
         QCOMPARE(f.widget<QLabel>("label_cue_linkage_1")->geometry(), QRect(20 + 154, 545, 144, 3));
         QVERIFY(!f.widget<QLabel>("label_cue_linkage_5")->isVisibleTo(f.window.get()));
 
-        touchCue(1, 2, 1100);   // row 1: no editing
+        touchCue(1, 2, true);   // row 1: no editing
         touchCue(0, 5);
-        touchCue(0, 2, 1100);   // keys 2 to 4 (columns 1 to 3)
+        touchCue(0, 2, true);   // keys 2 to 4 (columns 1 to 3)
         QCOMPARE(bar2->styleSheet(), QString("background-color: rgb(200, 200, 200);"));
         touchCue(0, 4);         // extends to key 5
         QVERIFY(cue[3][0].linkage_right && cue[4][0].linkage_left);
@@ -379,7 +380,7 @@ private slots:
 
         // Long touch: the editing face; the release does not toggle.
         QTest::mousePress(key(2), Qt::LeftButton);
-        QTest::qWait(1150);
+        WAIT_VERIFY(!key_timer.isActive());
         QVERIFY(key(2)->styleSheet().startsWith(f.window->style_cue_key_editing));
         QTest::mouseRelease(key(2), Qt::LeftButton);
         QVERIFY(!cue[2][0].key_locked);
@@ -398,7 +399,7 @@ private slots:
 
         // A key without a cue: no long touch, the file is written unchanged.
         QTest::mousePress(key(6), Qt::LeftButton);
-        QTest::qWait(1150);
+        WAIT_VERIFY(!key_timer.isActive());
         QCOMPARE(key(6)->text(), QString("key7"));
         QTest::mouseRelease(key(6), Qt::LeftButton);
         QVERIFY(!cue[6][0].enable && !cue[6][0].key_locked);
