@@ -96,10 +96,7 @@ void TestUpdatePackage::fromTheStick()
     QVERIFY(f.statusLines().contains(installed ? QStringLiteral("Starting update,please wait.") : status));
     checkInstalled(installed, installed);
     QCOMPARE(f.questions, installed ? QStringList{"Update complete, reboot?"} : QStringList());
-    // The page's stick detection goes on beside the update and its question, once a second.
-    QStringList commands = f.commands();
-    commands.removeAll("/bin/sh " + f.path("usb_disk_plug"));
-    QCOMPARE(commands, installed ? (QStringList{f.path("update"), "sync", "reboot"}) : QStringList());
+    QCOMPARE(f.commandsBesideStickDetection(), installed ? (QStringList{f.path("update"), "sync", "reboot"}) : QStringList());
 }
 
 void TestUpdatePackage::overTheLink()

@@ -144,7 +144,7 @@ void TestUsbCopies::showCopyChecks()
     copy(qPrintable(button));
 
     QCOMPARE(f.statusLines().last(), answer);
-    QCOMPARE(f.commands(), QStringList());
+    QCOMPARE(f.commandsBesideStickDetection(), QStringList());
     files.sort();
     QCOMPARE(QDir(f.path("autofire")).entryList({"*.dot2", "*.wav"}, QDir::Files), toStick ? files : QStringList());
     QCOMPARE(QDir(stick()).entryList(QDir::Files), toStick ? QStringList() : files);
@@ -549,7 +549,7 @@ void TestUsbCopies::update()
         commands << f.path("update");
     if (done)
         commands << "sync" << "reboot";
-    QCOMPARE(f.commands(), commands);
+    QCOMPARE(f.commandsBesideStickDetection(), commands);
 }
 
 

@@ -233,6 +233,15 @@ struct WindowFixture
         return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
+    /** The commands run but the stick detection's plug script, which a page with the stick's
+     *  buttons runs once a second beside whatever the test waits for. */
+    QStringList commandsBesideStickDetection() const
+    {
+        QStringList run = commands();
+        run.removeAll("/bin/sh " + path("usb_disk_plug"));
+        return run;
+    }
+
     void clearCommands() const { QFile::remove(CommandRunner::logPath()); }
 
     QStringList statusLines() const
