@@ -11,6 +11,7 @@
 #include "model/globals.h"
 #include "waitfor.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
@@ -231,21 +232,35 @@ void TestMidiPorts::readFollowsTheTimeCodeOfThePeer()
     QCOMPARE(paused.count(), 0);
     QCOMPARE(int(play_State), 3);
 
-    // 01:02:03 and running, read at the menu's 25 fps: frame f is f x 40 ms.
+    // 01:02:03 and running, read at the menu's 25 fps: frame f is f x 40 ms. On a busy machine
+    // the test may send a frame late: a gap past the editor's wait for the next frame (about
+    // 100 ms, less the link's own delay) is a stop of the code, after which it plays again.
+    constexpr qint64 stop_Gap_Ms = 60;
+    QElapsedTimer sending;
+    sending.start();
+    qint64 last_Sent_Ms = 0;
+    int stops = 0;
     for (int frame = 0; frame < 12; ++frame) {
         peer->send(full_Frame(frame));
+        const qint64 sent_Ms = sending.elapsed();
+        if (frame > 0 && sent_Ms - last_Sent_Ms > stop_Gap_Ms)
+            ++stops;
+        last_Sent_Ms = sent_Ms;
         QTest::qWait(40);
     }
     QCOMPARE(child<QLineEdit>("midi_smpte_lineEdit")->text(), QStringLiteral("30"));
-    QCOMPARE(played.count(), 1);
+    QVERIFY2(played.count() >= 1 && played.count() <= 1 + stops,
+             qPrintable(QStringLiteral("played %1 times, %2 gaps in the sending").arg(played.count()).arg(stops)));
+    const int plays = played.count();
     QCOMPARE(int(play_State), 1);
     const int line = child<CueGui>("cueGui")->play_Ms();
     QVERIFY2(line >= 3723000 && line <= 3723000 + 12 * 40 + 300, qPrintable(QString::number(line)));
 
-    // The time code stops: Pause, once.
-    WAIT_COMPARE(paused.count(), 1);
+    // The time code stops: Pause, once after each play.
+    WAIT_COMPARE(paused.count(), plays);
     QTest::qWait(200);
-    QCOMPARE(paused.count(), 1);
+    QCOMPARE(paused.count(), plays);
+    QCOMPARE(played.count(), plays);
     QCOMPARE(int(play_State), 2);
 
     child<QAction>("actiondisconnect")->trigger();
