@@ -278,7 +278,11 @@ class TestLinkFlood : public QObject
             return false;
         editor.readAll();
         editor.write("heartbeat");
-        return run_until([&] { return editor.bytesAvailable() >= 9; }, generous_Wait_Ms) && editor.readAll() == "heartbeat";
+        // Answers to heartbeats the editor sent before may come with this one's.
+        if (!run_until([&] { return editor.bytesAvailable() >= 9 && editor.bytesAvailable() % 9 == 0; }, generous_Wait_Ms))
+            return false;
+        const QByteArray answers = editor.readAll();
+        return answers == QByteArray("heartbeat").repeated(answers.size() / 9);
     }
 
     // The ways peers press on the port, each with what the port must do meanwhile.
