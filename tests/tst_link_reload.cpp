@@ -410,7 +410,8 @@ private slots:
         QVERIFY(!status_lines().contains(QStringLiteral("Dot file not complete")));
         QCOMPARE(logged_lines().filter(QRegularExpression("^show load superseded:")).size(), 1);
         QCOMPARE(rig.window->findChild<QLabel *>("label_play_name")->text(), QStringLiteral("other"));
-        QCOMPARE(file_bytes(root.filePath("autofire/current_proj")), QByteArray("[W]other"));
+        // The selection's name is written beside the loop.
+        WAIT_COMPARE(file_bytes(root.filePath("autofire/current_proj")), QByteArray("[W]other"));
         QVERIFY(dot_len_max < e2e::kLongShowMs);
         QVERIFY(run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms));
         QVERIFY(ready_and_fire([] { return play_video_flag == 2; }));
