@@ -277,9 +277,20 @@ class TestLinkFlood : public QObject
         if (!run_until([&] { return editor.state() == QAbstractSocket::ConnectedState; }, generous_Wait_Ms))
             return false;
         editor.readAll();
-        editor.write("heartbeat");
-        // Answers to heartbeats the editor sent before may come with this one's.
-        if (!run_until([&] { return editor.bytesAvailable() >= 9 && editor.bytesAvailable() % 9 == 0; }, generous_Wait_Ms))
+        // Two heartbeats the port reads together are one message, and no heartbeat: one that has
+        // no answer within a heartbeat's period is sent again. Answers to heartbeats the editor
+        // sent before may come with this one's.
+        QElapsedTimer sent;
+        const auto send = [&] {
+            editor.write("heartbeat");
+            sent.start();
+        };
+        send();
+        if (!run_until([&] {
+                if (editor.bytesAvailable() == 0 && sent.elapsed() > kHeartbeatMs)
+                    send();
+                return editor.bytesAvailable() >= 9 && editor.bytesAvailable() % 9 == 0;
+            }, generous_Wait_Ms))
             return false;
         const QByteArray answers = editor.readAll();
         return answers == QByteArray("heartbeat").repeated(answers.size() / 9);
