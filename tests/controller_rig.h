@@ -7,6 +7,7 @@
 #include "dialoganswers.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "controllerstate.h"
 #include "hw/serial_link.h"
 #include "libraryroot.h"
 #include "panellinks.h"
@@ -126,29 +127,6 @@ struct ControllerRig
     {
         panel->setTimeCode(code);
         QVERIFY(send_panel_keys(*panel, keys));
-    }
-
-private:
-    static void reset_controller_state()
-    {
-        key_old = 0;
-        pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = Emergency_stop = false;
-        fire_key_flag = false;
-        fire_key_released = true;
-        ready_light = ready_light_off = disable_deadman_buttom = have_ex_ready_key = false;
-        safe_ch_key_flag = false;
-        show_time() = ShowTime();
-        time_offset = 0;
-        time_midi = MIDI_TIME();
-        time_ltc = LTC();
-        time_midi_frame_previous = -1;
-        time_midi_frame_same_count = 0;
-        time_frame = 25;
-        fire_queue.clear();
-        system_tick = 0;
-        rev2_len = rev3_len = 0;
-        power_value = power_value_old = 0;
-        std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
     }
 };
 

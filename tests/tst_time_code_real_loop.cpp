@@ -19,6 +19,7 @@
 // controller; how long the passes were held is measured and allowed for, and when each pass read
 // a frame is taken from the controller's own reading, as neither is the program's doing.
 
+#include "controllerstate.h"
 #include "e2e_show.h"
 #include "endtoendshows.h"
 #include "logrecorder.h"
@@ -161,21 +162,7 @@ void TestTimeCodeRealLoop::initTestCase()
 // The board with the modules, the peer on its ptys, the real clock.
 void TestTimeCodeRealLoop::init()
 {
-    pyroarm_key_flag = dmxarm_key_flag = dmxarm_key_flag_old = Emergency_stop = false;
-    key_old = 0;
-    fire_key_flag = false;
-    safe_ch_key_flag = false;
-    show_time() = ShowTime();
-    time_offset = 0;
-    time_ltc = LTC();
-    time_midi = MIDI_TIME();
-    time_midi_frame_previous = -1;
-    time_midi_frame_same_count = 0;
-    time_frame = 25;
-    fire_queue.clear();
-    system_tick = 0;
-    rev2_len = rev3_len = 0;
-    std::fill(std::begin(data_dmx), std::end(data_dmx), u8(0));
+    reset_controller_state();
     board.setUp();
     set_board_clock(nullptr);
     custom_id = 0x1234;
@@ -521,10 +508,7 @@ void TestTimeCodeRealLoop::jumpsAtEachSpeed()
     play("train", code, {});
     if (QTest::currentTestFailed())
         return;
-    QVector<e2e::Fire> train;
-    for (int i = 0; i < e2e::kTrainFires; ++i)
-        train << e2e::trainFire(i);
-    judgeFires(train);
+    judgeFires(e2e::trainFires());
     judgeSyncs(jumps);
 }
 
@@ -547,10 +531,7 @@ void TestTimeCodeRealLoop::startsColdAtEachRateOnEachPageSetting()
     play("cold_start", Code{false, fps, {"0:1:1500"}}, {}, pageRate);
     if (QTest::currentTestFailed())
         return;
-    QVector<e2e::Fire> fires;
-    for (int i = 0; i < e2e::kColdStartFires; ++i)
-        fires << e2e::coldStartFire(i);
-    judgeFires(fires);
+    judgeFires(e2e::coldStartFires());
     judgeSyncs(0);
 }
 
@@ -581,10 +562,7 @@ void TestTimeCodeRealLoop::stallsAndSlowPasses()
     play("train", code, stalls);
     if (QTest::currentTestFailed())
         return;
-    QVector<e2e::Fire> train;
-    for (int i = 0; i < e2e::kTrainFires; ++i)
-        train << e2e::trainFire(i);
-    judgeFires(train);
+    judgeFires(e2e::trainFires());
     judgeSyncs(0);
     if (missing)
         QVERIFY(missed() > 0);
