@@ -60,6 +60,22 @@ constexpr int kMinuteTrainFirstMs = 59920;
 constexpr int kColdStartFires = 8;
 constexpr Fire coldStartFire(int i) { return {0, i, i * kTrainGapMs}; }
 
+/** The designed fires of "train" and "cold_start", in their order. */
+inline QVector<Fire> trainFires()
+{
+    QVector<Fire> fires;
+    for (int i = 0; i < kTrainFires; ++i)
+        fires << trainFire(i);
+    return fires;
+}
+inline QVector<Fire> coldStartFires()
+{
+    QVector<Fire> fires;
+    for (int i = 0; i < kColdStartFires; ++i)
+        fires << coldStartFire(i);
+    return fires;
+}
+
 /** "addressless": a pyro cue without firing addresses and nothing else; the builder refuses it. */
 
 /** "orders": a pyro cue in each of the five orders (mode m on module m), five addresses 130 ms

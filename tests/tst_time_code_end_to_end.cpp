@@ -111,14 +111,6 @@ QVector<e2e::Fire> train(int firstMs = e2e::kTrainFirstMs)
     return fires;
 }
 
-QVector<e2e::Fire> cold_start_fires()
-{
-    QVector<e2e::Fire> fires;
-    for (int i = 0; i < e2e::kColdStartFires; ++i)
-        fires << e2e::coldStartFire(i);
-    return fires;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Piece)
@@ -490,7 +482,7 @@ void TestTimeCodeEndToEnd::startsColdAtEachRateOnEachPageSetting()
         return;
     // While LTC's spacing has not told its rate yet (its first six frames), it is read at 30
     // frames a second, never ahead of the code: a fire may leave a frame later.
-    judgeFires(cold_start_fires(), {}, 4, midi ? 0 : 6);
+    judgeFires(e2e::coldStartFires(), {}, 4, midi ? 0 : 6);
     judgeClock(false);
     QCOMPARE(syncsWhilePlaying(), 1);   // the start
 
