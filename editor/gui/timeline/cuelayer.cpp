@@ -77,7 +77,13 @@ void CueLayer::add(CueMark *mark)
     if (from)
         from->take(mark);
     marks.settle(mark);
-    index.came();
+    // Indexed while its entry, just written, is at hand.
+    const int position = marks.size() - 1;
+    const KeptMark &kept = marks.at(position);
+    if (kept.values_Read)
+        index.came(position, kept.values.left, kept.values.end);
+    else
+        index.came(position, mark->left, mark->end);
 }
 
 void CueLayer::take(CueMark *mark)

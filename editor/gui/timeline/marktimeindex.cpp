@@ -26,7 +26,30 @@ void MarkTimeIndex::drop_Taken(const LayerMarks &marks)
     by_Left.resize(kept);
     lefts.resize(kept);
     ends.resize(kept);
+    late.erase(std::remove_if(late.begin(), late.end(), [&marks](const Indexed &mark) { return marks.is_Gone(mark.position); }),
+               late.end());
     taken = false;
+}
+
+void MarkTimeIndex::came(int position, double left, double end)
+{
+    if (position != indexed) {
+        dirty = true;  // prepare() reads it with the others from the last place indexed on
+        return;
+    }
+    indexed = position + 1;
+    if (!by_Left.isEmpty() && left < lefts.constLast()) {
+        late.push_back({left, end, position});
+        dirty = true;
+        return;
+    }
+    by_Left.append(position);
+    lefts.append(left);
+    ends.append(end);
+    if (dirty)
+        return;  // prepare() finds the reaches and the earliest end again
+    reach.append(reach.isEmpty() ? end : qMax(reach.constLast(), end));
+    earliest_End = by_Left.size() == 1 ? end : qMin(earliest_End, end);
 }
 
 void MarkTimeIndex::prepare_Room(int count)
@@ -53,6 +76,8 @@ void MarkTimeIndex::renumber(const std::vector<int> &place)
     indexed = int(std::count_if(place.cbegin(), place.cbegin() + indexed, [](int kept) { return kept >= 0; }));
     for (int &position : by_Left)
         position = place[std::size_t(position)];
+    for (Indexed &mark : late)
+        mark.position = place[std::size_t(mark.position)];
 }
 
 void MarkTimeIndex::prepare(const LayerMarks &marks)
@@ -84,7 +109,14 @@ void MarkTimeIndex::prepare(const LayerMarks &marks)
             ends[kept] = ends.at(i);
             ++kept;
         }
+        for (Indexed &mark : late) {
+            const CueMark *moved_Mark = marks.at(mark.position).mark;
+            mark.left = moved_Mark->left;
+            mark.end = moved_Mark->end;
+        }
     }
+    joining.insert(joining.end(), late.cbegin(), late.cend());
+    late.clear();
     for (int position = indexed; position < marks.size(); ++position) {
         if (marks.is_Gone(position))
             continue;

@@ -12,8 +12,11 @@ class LayerMarks;
 class MarkTimeIndex
 {
 public:
-    /** Marks came onto the layer: the places from the last one indexed on join it. */
-    void came() { dirty = true; }
+    /** A mark came onto the layer at position, reaching from left to end seconds: indexed at
+     *  once, while it is at hand, where it follows the index in time and place, as the marks of a
+     *  band or a selection of the whole show come in time order; held aside to be merged in by
+     *  prepare() otherwise. */
+    void came(int position, double left, double end);
     /** Marks were taken off: their places leave it. */
     void taken_Off()
     {
@@ -75,6 +78,9 @@ private:
         int position;
     };
     std::vector<Indexed> joining;  ///< marks that came or moved out of order, merged in; kept for its room
+    /** Marks that came out of order since the index was brought up to date, with their times as
+     *  they came: their places are indexed, their entries wait for prepare(). */
+    std::vector<Indexed> late;
     std::vector<int> found;     ///< of the last look-up, kept for its room
     std::vector<bool> found_Flags;  ///< of the last look-up of much of the show, kept for its room
     bool dirty = false;
