@@ -22,6 +22,7 @@
 #include "model/globals.h"
 #include "model/messagepresenter.h"
 #include "savefile.h"
+#include "restingcache.h"
 #include "widevectors.h"
 
 #include <QApplication>
@@ -119,6 +120,7 @@ MainWindow::MainWindow(QWidget *parent)
     init_Resources();
     prefer_Chinese_Fonts();
     qApp->installEventFilter(new WideVectorClearing(this));
+    new RestingPixmapCache(this);
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread
