@@ -1,10 +1,12 @@
 // The editor left alone, as a designer leaves it between edits: a fresh editor process shows its
 // window on the start page, nothing plays and no MIDI port is open, and for a minute it is left in
-// peace (from a few seconds after its first paint). What the whole process uses meanwhile, every thread's processor time and wake-ups (the
-// context switches of its threads, from /proc), is set beside a plain Qt window of the same size
-// left as long in a process of its own; the two take turns, the plain window first. Goal: the
-// editor's idle processor time within 1.2 times the plain window's. Each process's time from its
-// launch to its first paint is printed too, and the first minute beside the medians.
+// peace (from a few seconds after its first paint); then the same with a saved show opened (Open
+// Project: a thousand cues over ten minutes, devices and music), left on its editing page. What
+// the whole process uses meanwhile, every thread's processor time and wake-ups (the context
+// switches of its threads, from /proc), is set beside a plain Qt window of the same size left as
+// long in a process of its own; they take turns, the plain window first. Goal: the editor's idle
+// processor time within 1.2 times the plain window's. Each process's time from its launch to its
+// first paint is printed too, and the first minute beside the medians.
 //
 //   bench_editor_idle [--runs=N] [--seconds=S]   (N minutes of each, default 3; S seconds each, default 60)
 //
@@ -15,11 +17,17 @@
 #include "benchclock.h"
 #include "childcpu.h"
 #include "editorbench.h"
+#include "showproject.h"
+#include "tests/testseams.h"
+#include "tests/wavfixture.h"
 
+#include "gui/addcue.h"
 #include "model/cutsaves.h"
+#include "model/globals.h"
 #include "shell/freedmemory.h"
 #include "shell/mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,17 +49,48 @@ const char child_Flag[] = "--idle-window";
 // After its first paint a window finishes its start (fonts, the first frames of its threads)
 // before it is left alone.
 constexpr int settle_Seconds = 5;
+constexpr int show_Cues = 1000;
+constexpr int show_Ms = 10 * 60 * 1000;
 
-/** The window side: the editor's window as its program starts it, or a plain window of the size
- *  given ("plain WxH"); it prints "shown W H" once its window is painted, then idles until its
- *  standard input closes. */
+/** Writes a saved show into folder, its music in the project's "download" folder as the editor
+ *  keeps it; gives the project file's path. */
+QString write_Show(const QString &folder)
+{
+    const QString music = folder + QStringLiteral("/download/music.wav");
+    QByteArray samples;
+    for (int i = 0; i < 8000 * 60; ++i)
+        samples += le16(quint16((i * 37) % 20000 - 10000));
+    if (!QDir(folder).mkpath(QStringLiteral("download")) || !write_Wav(music, WavSpec(), samples))
+        qFatal("cannot write %s", qPrintable(music));
+    music_Path = music;
+    const QString path = folder + QStringLiteral("/show.pro");
+    show_project::write(path, show_Cues, show_Ms);
+    music_Path.clear();
+    return path;
+}
+
+/** Opens the show at path as a designer does, with Open Project, and waits until it is read. */
+bool open_Show(MainWindow &window, const QString &path)
+{
+    PrintingPresenter presenter;
+    FakeFilePicker picker;
+    picker.answer = path;
+    window.findChild<QAction *>(QStringLiteral("actionOpen_Project"))->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return window.findChild<AddCue *>()->cue_List.size() == show_Cues;
+}
+
+/** The window side: the editor's window as its program starts it ("editor"), the same with a saved
+ *  show opened ("show"), or a plain window of the size given ("plain WxH"); it prints "shown W H"
+ *  once its window is painted, then idles until its standard input closes. */
 int idle_Window(int argc, char **argv, const QByteArray &kind)
 {
     start_As_The_Editor();
     WorkFolder work;
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (kind == "editor") {
+    if (kind == "editor" || kind == "show") {
         remove_Cut_Saves();
         window = std::make_unique<MainWindow>();
     } else {
@@ -60,6 +99,8 @@ int idle_Window(int argc, char **argv, const QByteArray &kind)
         window->resize(size.value(0).toInt(), size.value(1).toInt());
     }
     window->show();
+    if (kind == "show" && !open_Show(*static_cast<MainWindow *>(window.get()), write_Show(QDir::currentPath())))
+        return 1;
     QSocketNotifier ended(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&ended, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     // After the first paint of the shown window.
@@ -212,33 +253,47 @@ int main(int argc, char **argv)
         }
     };
     Minutes editor("editor");
+    Minutes with_Show("show");
     Minutes plain_Window(plain);
-    Alternated idle;
-    for (int run = 0; run < runs && editor.ok && plain_Window.ok; ++run)
-        idle.run([&] { return editor.next(seconds); }, [&] { return plain_Window.next(seconds); });
-    if (!editor.ok || !plain_Window.ok)
+    Alternated idle, show_Idle;
+    for (int run = 0; run < runs && editor.ok && with_Show.ok && plain_Window.ok; ++run) {
+        const Cost floor = plain_Window.next(seconds);
+        idle.floor.add(floor);
+        idle.action.add(editor.next(seconds));
+        show_Idle.floor.add(floor);
+        show_Idle.action.add(with_Show.next(seconds));
+    }
+    if (!editor.ok || !with_Show.ok || !plain_Window.ok)
         return 1;
-    const IdleRun &first_Editor = editor.first;
-    const IdleRun &first_Plain = plain_Window.first;
     std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
-    std::printf("first minute of a fresh process: editor %.1f s, CPU %.1f ms, %.1f wake-ups/s; plain window %.1f s, "
-                "CPU %.1f ms, %.1f wake-ups/s\n",
-                first_Editor.idle.wall_ms / 1000, first_Editor.idle.cpu_ms, first_Editor.wakeups_Per_Second,
-                first_Plain.idle.wall_ms / 1000, first_Plain.idle.cpu_ms, first_Plain.wakeups_Per_Second);
+    const auto first_Minute = [](const char *name, const IdleRun &first) {
+        std::printf("  %s: %.1f s, CPU %.1f ms, %.1f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
+                    first.wakeups_Per_Second);
+    };
+    std::printf("first minute of a fresh process:\n");
+    first_Minute("editor", editor.first);
+    first_Minute("editor with a show opened", with_Show.first);
+    first_Minute("plain window", plain_Window.first);
     std::printf("idle minute: editor %s\n", idle.text("plain window of the same size").constData());
-    std::printf("wake-ups per second, medians: editor %.1f, plain window %.1f\n", median(editor.wakeups),
-                median(plain_Window.wakeups));
-    std::printf("launch to first paint, medians: editor %.0f ms, plain window %.0f ms\n", median(editor.first_Paints),
-                median(plain_Window.first_Paints));
+    std::printf("idle minute: editor with a show opened %s\n", show_Idle.text("plain window of the same size").constData());
+    std::printf("wake-ups per second, medians: editor %.1f, editor with a show opened %.1f, plain window %.1f\n",
+                median(editor.wakeups), median(with_Show.wakeups), median(plain_Window.wakeups));
+    std::printf("launch to first paint, medians: editor %.0f ms, editor with the show opened %.0f ms, plain window %.0f ms\n",
+                median(editor.first_Paints), median(with_Show.first_Paints), median(plain_Window.first_Paints));
     // The kernel counts processor time in ticks: a window that uses none in a minute has no ratio.
     const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
     const double floor_Ms = idle.floor.median().cpu_ms;
-    if (floor_Ms >= tick_Ms)
-        std::printf("idle CPU ratio %.2f (goal 1.2 or less)", idle.action.median().cpu_ms / floor_Ms);
-    else
-        std::printf("idle CPU: the plain window used less than one %.0f ms tick, the editor %.0f ms in %d s (goal 1.2 times "
-                    "the plain window's)",
-                    tick_Ms, idle.action.median().cpu_ms, seconds);
-    std::printf("; load average at the end: %s\n", load_Average().constData());
+    const auto goal = [&](const char *name, const Alternated &minutes) {
+        const double cpu_Ms = minutes.action.median().cpu_ms;
+        if (floor_Ms >= tick_Ms)
+            std::printf("%s: idle CPU ratio %.2f (goal 1.2 or less)\n", name, cpu_Ms / floor_Ms);
+        else
+            std::printf("%s: the plain window used less than one %.0f ms tick, the editor %.0f ms in %d s (goal 1.2 "
+                        "times the plain window's)\n",
+                        name, tick_Ms, cpu_Ms, seconds);
+    };
+    goal("editor", idle);
+    goal("editor with a show opened", show_Idle);
+    std::printf("load average at the end: %s\n", load_Average().constData());
     return 0;
 }
