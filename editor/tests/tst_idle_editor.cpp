@@ -1,0 +1,144 @@
+// An editor left alone wakes for nothing: once its window is painted, first on the start page and
+// again with a saved show opened, its window's thread holds no timer while nothing plays.
+
+#include "timelinewindow.h"
+#include "wavfixture.h"
+
+#include "model/globals.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+/** Timer ids are handed out from one set for the whole program, the lowest free first: a thread's
+ *  timers are found by asking its dispatcher about each id in use in a test. */
+constexpr int highest_Timer_Id = 1 << 16;
+
+/** The timers running in the calling thread but except, each "id: ms left". */
+QStringList running_Timers(int except)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QStringList running;
+    for (int id = 1; id <= highest_Timer_Id; ++id) {
+        const int left = id == except ? -1 : dispatcher->remainingTime(id);
+        if (left >= 0)
+            running << QStringLiteral("%1: %2 ms left").arg(id).arg(left);
+    }
+    return running;
+}
+
+/** Lets the calling thread's event loop run, as a window left alone runs it, until no timer runs
+ *  in it but the look's own, or a while passed; gives the timers still running then. */
+QStringList timers_Left_When_Idle()
+{
+    QEventLoop loop;
+    QTimer look;
+    QStringList running;
+    // Qt's own timers wait 10 s and more: a while that long shows one that keeps the thread awake.
+    const QDeadlineTimer deadline(40000);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        running = running_Timers(look.timerId());
+        if (running.isEmpty() || deadline.hasExpired())
+            loop.quit();
+    });
+    look.start(100);
+    loop.exec();
+    return running;
+}
+
+/** Paints window, then leaves it alone: no timer may be left running in its thread. */
+void rests_Once_Painted(QWidget &window)
+{
+    window.repaint();
+    const QStringList running = timers_Left_When_Idle();
+    QVERIFY2(running.isEmpty(), qPrintable(QStringLiteral("still running: ") + running.join(QStringLiteral(", "))));
+}
+
+/** A saved show in a project folder of its own: cues of every kind and its music. */
+class SavedShow
+{
+public:
+    SavedShow()
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n"
+                          "<path music=\"tone.wav\" korval=\"\" user=\"\" pyro=\"\" dottime=\"0\" offset=\"1000\" "
+                          "boots=\"1\"/>\n";
+        for (int i = 0; i < cue_Count; ++i) {
+            const bool pyro = i % 2 == 0;
+            text += QStringLiteral("<cue x=\"0\" y=\"%1\" type=\"%2\" mode=\"1\" effindex=\"0\" timecode=\"%3\" "
+                                   "prefire=\"0\" durf=\"1000\" inter=\"100\" cycf=\"0\" times=\"1\" angle=\"Cue %4\" "
+                                   "position=\"\"")
+                        .arg(200 + i * 40)
+                        .arg(pyro ? 2 : 3)
+                        .arg(2000 + i * 1500)
+                        .arg(i)
+                        .toUtf8();
+            text += pyro ? QStringLiteral("><pyro name=\"Comet\" quantity=\"1\" prefire=\"0\" dura=\"1000\">"
+                                          "<addr ex=\"1\" ch=\"%1\"/></pyro></cue>\n")
+                               .arg(i)
+                               .toUtf8()
+                         : QByteArray("/>\n");
+        }
+        QByteArray samples;
+        for (int i = 0; i < 8000 * 10; ++i)
+            samples += le16(quint16(i / 20 % 2 ? 30000 : -30000));
+        QFile project(path());
+        written = QDir(folder.path()).mkpath(QStringLiteral("download")) &&
+                  write_Wav(folder.filePath(QStringLiteral("download/tone.wav")), WavSpec(), samples) &&
+                  project.open(QIODevice::WriteOnly) && project.write(text + "</Root>\n") > 0;
+    }
+
+    static constexpr int cue_Count = 8;
+    QString path() const { return folder.filePath(QStringLiteral("show.pro")); }
+    bool written = false;
+
+private:
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+class TestIdleEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { project_Dir.clear(); }
+    void restsOnTheStartPage();
+    void restsWithASavedShowOpened();
+};
+
+void TestIdleEditor::restsOnTheStartPage()
+{
+    RecordingPresenter presenter;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    rests_Once_Painted(window);
+}
+
+void TestIdleEditor::restsWithASavedShowOpened()
+{
+    const SavedShow show;
+    QVERIFY(show.written);
+    FakeFilePicker picker;
+    picker.answer = show.path();
+    TimelineWindow editor;
+    choose_In_Menu_Bar(window_Child<QMenuBar>(&editor.window, "menubar"),
+                       window_Child<QMenu>(&editor.window, "menuProject"),
+                       window_Child<QAction>(&editor.window, "actionOpen_Project"));
+    QCOMPARE(project_Dir, show.path());
+    QCOMPARE(editor.cue_Dialog->cue_List.size(), SavedShow::cue_Count);
+    QVERIFY(editor.presenter.shown.isEmpty());
+    rests_Once_Painted(editor.window);
+}
+
+QTEST_MAIN(TestIdleEditor)
+#include "tst_idle_editor.moc"
