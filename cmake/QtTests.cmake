@@ -62,12 +62,30 @@ function(velmora_add_qtest name)
   endforeach()
 endfunction()
 
-# Every tst_*.cpp of a folder becomes one test executable linked to LIBS.
+# Every tst_*.cpp of a folder becomes one test executable linked to LIBS. Qt's test and widget
+# headers are compiled once for the folder, with its first test, and every other test of it uses
+# them. GCC takes them beside a test's own extra definitions as long as the ones they were made with
+# agree, as they do within a folder (not across: each folder names its own fixtures); clang refuses
+# any difference, so there each test compiles the headers itself.
 function(velmora_add_qtest_folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  set(pch_owner "")
   foreach(src ${test_sources})
     get_filename_component(name ${src} NAME_WE)
     velmora_add_qtest(${name} SOURCES ${src} LIBS ${T_LIBS})
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      continue()
+    endif()
+    if(pch_owner)
+      target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+    else()
+      target_precompile_headers(${name} PRIVATE <QtTest/QtTest> <QtWidgets/QtWidgets>)
+      set(pch_owner ${name})
+    endif()
+    # The compile unit AUTOMOC adds is empty for a test whose source includes its moc output:
+    # loading the precompiled header would be all of its cost.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()
