@@ -1,5 +1,5 @@
-// An editor left alone wakes for nothing: once its window is painted, first on the start page and
-// again with a saved show opened, its window's thread holds no timer while nothing plays.
+// An editor left alone wakes for nothing: once its window is painted, on the start page, with a
+// saved show opened and after that show was played and stopped, its window's thread holds no timer.
 
 #include "timelinewindow.h"
 #include "wavfixture.h"
@@ -113,6 +113,11 @@ private slots:
     void cleanup() { project_Dir.clear(); }
     void restsOnTheStartPage();
     void restsWithASavedShowOpened();
+    void restsOnceThePreviewStopped();
+
+private:
+    /** Opens the saved show with the Project menu's Open Project. */
+    void open(TimelineWindow &editor, const SavedShow &show);
 };
 
 void TestIdleEditor::restsOnTheStartPage()
@@ -124,19 +129,37 @@ void TestIdleEditor::restsOnTheStartPage()
     rests_Once_Painted(window);
 }
 
-void TestIdleEditor::restsWithASavedShowOpened()
+void TestIdleEditor::open(TimelineWindow &editor, const SavedShow &show)
 {
-    const SavedShow show;
     QVERIFY(show.written);
     FakeFilePicker picker;
     picker.answer = show.path();
-    TimelineWindow editor;
     choose_In_Menu_Bar(window_Child<QMenuBar>(&editor.window, "menubar"),
                        window_Child<QMenu>(&editor.window, "menuProject"),
                        window_Child<QAction>(&editor.window, "actionOpen_Project"));
     QCOMPARE(project_Dir, show.path());
     QCOMPARE(editor.cue_Dialog->cue_List.size(), SavedShow::cue_Count);
     QVERIFY(editor.presenter.shown.isEmpty());
+}
+
+void TestIdleEditor::restsWithASavedShowOpened()
+{
+    const SavedShow show;
+    TimelineWindow editor;
+    open(editor, show);
+    rests_Once_Painted(editor.window);
+}
+
+void TestIdleEditor::restsOnceThePreviewStopped()
+{
+    const SavedShow show;
+    TimelineWindow editor;
+    open(editor, show);
+    // Played into the music and the first cues, then stopped: Stop goes back to the music's start.
+    QTest::mouseClick(window_Child<QPushButton>(&editor.window, "MusicPlayBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.timeline->play_Ms() > 3000, 60000);
+    QTest::mouseClick(window_Child<QPushButton>(&editor.window, "MusicStopBtn"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.timeline->play_Ms(), 1000, 60000);
     rests_Once_Painted(editor.window);
 }
 
