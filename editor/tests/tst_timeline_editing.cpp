@@ -62,6 +62,7 @@ private slots:
     void space_Cue_Stands_Where_It_Was_Made();
     void newer_Cue_Lies_Over_And_Takes_The_Click();
     void selected_Box_Lets_A_Click_Through_Its_Inside();
+    void banded_Long_Box_Takes_A_Click_Where_It_Reaches_Into_View();
     void library_Page_A_Click_Shows_Is_Painted_Once();
     void library_Page_A_Click_Shows_Is_Painted_Alone_data();
     void library_Page_A_Click_Shows_Is_Painted_Alone();
@@ -426,6 +427,30 @@ void TestTimelineEditing::selected_Box_Lets_A_Click_Through_Its_Inside()
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, QVector<Cuedata_t *>{newer});
     editor->click(inside_Overlap(), Qt::ControlModifier);
     QCOMPARE(editor->cue_Dialog->sele_Cue_List, (QVector<Cuedata_t *>{newer, older}));
+}
+
+void TestTimelineEditing::banded_Long_Box_Takes_A_Click_Where_It_Reaches_Into_View()
+{
+    // A note of 50 s from 12 s, then short notes to 29 s, all banded; seen from 40 s on, only the
+    // long box's tail is in view: a Ctrl-click on its top edge there (a selected box has no fill)
+    // lets that note go from the selection.
+    constexpr double long_Top = 200;
+    Cuedata_t *long_Note = make_Cue(3, 12000, editor->row_Of(long_Top));
+    long_Note->durf = 50000;
+    QVector<Cuedata_t *> made{long_Note};
+    for (int second = 14; second < 30; second += 2)
+        made.append(make_Cue(3, second * 1000, editor->row_Of(300)));
+    emit editor->cue_Dialog->cue_Insert_Noundo_Sig(made);
+    editor->view(0, 70);
+    const QRect area = editor->timeline->cue_Rect->rect();
+    editor->band(area.topLeft() + QPoint(1, 1), QPoint(qRound(editor->column_Of(63)), area.bottom() - 1));
+    const QVector<Cuedata_t *> every = editor->cue_Dialog->cue_List;
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List.size(), every.size());
+    editor->view(40, 60);
+    editor->click(QPointF(editor->column_Of(50), editor->row_Of(long_Top)), Qt::ControlModifier);
+    QVector<Cuedata_t *> kept = every;
+    kept.removeOne(long_Note);
+    QCOMPARE(editor->cue_Dialog->sele_Cue_List, kept);
 }
 
 void TestTimelineEditing::library_Page_A_Click_Shows_Is_Painted_Once()
