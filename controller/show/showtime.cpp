@@ -130,6 +130,14 @@ int ShowTime::takeExternalJump()
 
 void ShowTime::runOnWithoutCode()
 {
+    // A jump confirmed in a pass whose newest frame was out of sequence has not been read: the code
+    // landed there, and the show moves there to run on from it, not from before the jump.
+    const int landedAt = std::exchange(m_landedAt, -1);
+    if (landedAt >= 0) {
+        auto_fire_timer_ext = m_readMs = m_jumpTo = m_followTo = landedAt;
+        m_arrivalUs = m_frameUs;
+        return;
+    }
     // A jump waiting for the frame that confirms it leaves the code's time unknown: the show waits
     // for that frame as long as for a loss again; then the jump's frame is the code's last, and
     // the show moves there to run on from it.

@@ -109,7 +109,9 @@ public:
     /** Without fresh time code the show runs on by the board clock from the code's last frame, as
      *  the code would have, never ahead of where its last reading leads. A jump that waits for
      *  the frame that confirms it holds the show; once the code was silent for twice a loss's time
-     *  the code jumped to that frame (externalJumpWaits()), and the show runs on from there. */
+     *  the code jumped to that frame (externalJumpWaits()), and the show runs on from there; a jump
+     *  that landed on a frame in sequence not read yet (the pass's newest frame was out of
+     *  sequence) moves the show to its landing first. */
     void runOnWithoutCode();
 
     /** The show ended while the time code runs: the frames of that run start it no more; a code

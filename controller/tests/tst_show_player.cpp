@@ -669,6 +669,35 @@ private slots:
         QCOMPARE(queued, fired);
     }
 
+    // LTC jumps ahead from 920 ms over the fires of slots 25-33 to 1 400 ms, its next frame in
+    // sequence confirms it in a pass that ends on a frame out of sequence (the next but one), and
+    // the code is lost: the show runs on from the landing, none of the fires passed over leaves.
+    void lostCodeRunsOnFromAJumpsLanding()
+    {
+        loadDemo();
+        auto_fire_mode = 3;
+        play_video_flag = 2;
+        show_time().moveTo(920);
+        show_time().externalFrame(920, 40);
+        show_time().takeExternal();
+        time_ltc.fresh = true;
+        QList<Command> queued = tick(0);
+        f.board.clock.advance(40);
+        show_time().externalFrame(1400, 40, 0, false);
+        show_time().takeFrames();
+        queued += tick(0);
+        f.board.clock.advance(40);
+        show_time().externalFrame(1440, 40);
+        show_time().externalFrame(1520, 40, 0, false);
+        show_time().takeFrames();
+        time_ltc.fresh = true;
+        queued += tick(0);
+        for (int ms = 80; ms < 400; ms += 40)
+            queued += tick();
+        QCOMPARE(queued, QList<Command>{});
+        QCOMPARE(show_time().clock(), 1440 + 320);
+    }
+
     // The show under MIDI time code started at 0 and run to 920 ms (slot 23), then the ticks of
     // the row: the clock never runs ahead of the time code it has had; a stall, late frames or a
     // faster or slower code play every slot the time code passed; a code that breaks from where
