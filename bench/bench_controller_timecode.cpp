@@ -22,12 +22,15 @@
 // moment the show reached its time. Printed per source beside its floor: median, 99th percentile
 // and longest lateness, the fires more than 40 ms late, the fires that left more than 5 ms before
 // their time code (the frame as written, and as it was due: a peer starved on a busy machine
-// writes late, and the show runs on by the board clock over a gap as long as a loss), the one-slot
-// DMX cues whose values reached the DMX link, the passes' wall and CPU time and the paints, the
-// player's resynchronisations (its "sync" log lines after the start), the fires the code jumped
-// over that left anyway, the fires named missed, how far the show clock stood behind the code's
-// time, sampled every 40 ms,
-// and how late the peer wrote its frames; with --long, the longest passes with what they were
+// writes late, and the show runs on by the board clock over a gap as long as a loss; those that
+// run-on reached before their frame are counted apart: the peer, starved on a busy machine, wrote
+// no frame for a loss's time and a code slower than its own speed comes back behind the show), the
+// one-slot DMX cues whose values reached the DMX link within a second of their frame (the bound of
+// a missed slot; from the frame before where run-on over a loss reached them), the passes' wall
+// and CPU time and the paints, the player's resynchronisations (its "sync" log lines after the
+// start), the fires the code jumped over that left anyway, the fires named missed, how far the
+// show clock stood behind the code's time, sampled every 40 ms, and how late the peer wrote its
+// frames; with --long, the longest passes with what they were
 // doing. The load average is printed before and after.
 
 #include "controllerbench.h"
@@ -76,6 +79,14 @@ struct WrittenFrame {
     qint64 dueUs, atUs;
 };
 
+/** A status frame with the code the peer wrote: when, and the frame it carried. */
+struct Write {
+    qint64 atUs, frame;
+};
+
+/** No frame of the code for this long is a loss: the show runs on by the board clock. */
+constexpr qint64 kLossUs = 120000;
+
 /** The panel microcontroller on a thread of its own: status frames with the keys every 40 ms, or
  *  with each frame of a running time code at the moment that frame is due. Keeps the board time
  *  at which each frame of the code was first written. */
@@ -96,6 +107,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_written.clear();
+        m_writes.clear();
         go_on_locked(run);
     }
     /** The code goes on as run from now: another speed, or a jump to run's first frame. */
@@ -120,6 +132,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_written;
+    }
+    /** Every status frame with the code written since it started, in order. */
+    std::vector<Write> writes() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_writes;
     }
     /** The code's ms of the last frame written; -1 while none runs. */
     qint64 code_ms_now() const
@@ -156,6 +174,7 @@ private:
                     continue;
                 simulator->setTimeCode(m_run->fields(m_next));
                 m_written.emplace(m_next, WrittenFrame{m_run->dueUs(m_next), now});
+                m_writes.push_back(Write{now, m_next});
                 ++m_next;
             } else if (now < last + 40000) {
                 continue;
@@ -181,6 +200,7 @@ private:
     std::optional<TimeCodeRun> m_run;
     qint64 m_next = 0;
     std::map<qint64, WrittenFrame> m_written;
+    std::vector<Write> m_writes;
     std::atomic<u16> m_keys{0};
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
@@ -226,6 +246,7 @@ struct Played {
     std::vector<LongPass> longest;
     std::vector<double> peer_late_ms;   // how late the peer wrote its frames
     int designed = 0, heard = 0, early = 0, earlyAgainstDue = 0, syncs = 0, jumps = 0, jumpedOver = 0, jumpedOverHeard = 0;
+    int earlyWhileLost = 0;   // early, reached by the board clock over a loss of the peer's frames
     int missed = 0;   // fires the player named missed
     int jumpedOverHeardWhileLost = 0;   // left while the peer wrote no frame for longer than a loss
     int dmxCues = 0, dmxCuesSent = 0;
@@ -345,10 +366,24 @@ void run_with_jumps(const TimeCodeRun &code, double seconds, double speed, doubl
     }
 }
 
+/** Whether the show, running on by the board clock from the code's last frame over a loss (the
+ *  peer wrote no frame for longer than kLossUs), may have reached the code's time codeMs by atUs. */
+bool reached_while_lost(const TimeCodeRun &code, const std::vector<Write> &writes, qint64 codeMs, qint64 atUs)
+{
+    for (size_t i = 0; i < writes.size() && writes.at(i).atUs <= atUs; ++i) {
+        const qint64 silentUntilUs = i + 1 < writes.size() ? std::min(writes.at(i + 1).atUs, atUs) : atUs;
+        const qint64 lastMs = code.codeUs(writes.at(i).frame) / 1000;
+        if (silentUntilUs - writes.at(i).atUs > kLossUs && codeMs > lastMs
+            && lastMs + (silentUntilUs - writes.at(i).atUs) / 1000 >= codeMs - 40)
+            return true;
+    }
+    return false;
+}
+
 /** Judges what the air heard since fromMs of the code that started at board time zeroMs and ended at
- *  endMs, its frames written: into played. */
-void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64, WrittenFrame> &written, qint64 fromMs,
-           qint64 zeroMs, qint64 endMs, Played &played)
+ *  endMs, its frames written (writes: every writing in order): into played. */
+void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64, WrittenFrame> &written,
+           const std::vector<Write> &writes, qint64 fromMs, qint64 zeroMs, qint64 endMs, Played &played)
 {
     // Under time code a fire is due when the first frame carrying its time was written, and the
     // code jumped over it when that frame never was though the code went past it; on the internal
@@ -395,6 +430,7 @@ void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64,
         const double late = double(found->second) - double(frame->atUs) / 1000;
         played.late_ms.push_back(late);
         played.early += late < -5;
+        played.earlyWhileLost += late < -5 && reached_while_lost(code, writes, train_Fire_Time(i), found->second * 1000);
         played.earlyAgainstDue += double(found->second) - double(frame->dueUs) / 1000 < -5;
     }
     for (int i = 0; i < train_Fires; ++i) {
@@ -402,7 +438,15 @@ void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64,
         if (!frame)
             continue;
         ++played.dmxCues;
-        played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), frame->atUs / 1000, frame->atUs / 1000 + 500);
+        // On the link from the moment its frame was written, or from the frame before when the show
+        // ran on to it over a loss, until a slot reached later counts as missed.
+        qint64 fromUs = frame->atUs;
+        if (source.rate != 0) {
+            const auto before = std::find_if(writes.rbegin(), writes.rend(), [&](const Write &w) { return w.atUs < frame->atUs; });
+            if (before != writes.rend() && reached_while_lost(code, writes, train_Dmx_Cue_Time(i), frame->atUs))
+                fromUs = before->atUs;
+        }
+        played.dmxCuesSent += dmx_seen.sent(train_Dmx_Device(i), fromUs / 1000, frame->atUs / 1000 + ShowTime::kMissedAfterMs);
     }
 }
 
@@ -437,7 +481,7 @@ bool run_cold_starts(const Source &source, const TimeCodeRun &code, double secon
         peer.stop_code();
         played.syncs += sync_lines - syncsBefore - 1;   // the start is one
         const qint64 endMs = board_clock().nowMs();
-        judge(source, code, peer.written(), fromMs, startUs / 1000 - kFromMs, endMs, played);
+        judge(source, code, peer.written(), peer.writes(), fromMs, startUs / 1000 - kFromMs, endMs, played);
         if (!stop_show(source, peer))
             return false;
     }
@@ -498,9 +542,10 @@ std::optional<Played> play(const Source &source, double seconds, TimeCodePeer &p
     holding.stop();
     const qint64 endMs = board_clock().nowMs();
     const std::map<qint64, WrittenFrame> written = source.rate != 0 ? peer.written() : std::map<qint64, WrittenFrame>();
+    const std::vector<Write> writes = source.rate != 0 ? peer.writes() : std::vector<Write>();
     if (!stop_show(source, peer))
         return std::nullopt;
-    judge(source, code, written, fromMs, zeroMs, endMs, played);
+    judge(source, code, written, writes, fromMs, zeroMs, endMs, played);
     played.missed = missed_lines - missedBefore;
     return played;
 }
@@ -515,12 +560,12 @@ void print_played(const Source &source, const Played &played, const Played &floo
     const auto ratio = [](double run, double floor) { return floor > 0 ? run / floor : 0.0; };
     std::printf("%-28s %4d of %4d fires heard; lateness median %5.1f ms (floor %.1f, x%.2f), p99 %5.1f ms (floor %.1f, "
                 "x%.2f), max %5.1f ms (floor %.1f, x%.2f); %3d more than 40 ms late, %d more than 5 ms early (%d against "
-                "the moment their frame was due); "
+                "the moment their frame was due; %d reached by the board clock over a loss of the code's frames); "
                 "one-slot DMX cues on the link: %d of %d (floor %d of %d); passes p99 %.0f us wall (floor %.0f, x%.2f), "
                 "%.0f us CPU (floor %.0f, x%.2f); paints p99 %.0f us (floor %.0f, x%.2f)",
                 source.name, played.heard, played.designed, late.median, base.median, ratio(late.median, base.median),
                 late.p99, base.p99, ratio(late.p99, base.p99), late.max, base.max, ratio(late.max, base.max),
-                int(over40), played.early, played.earlyAgainstDue, played.dmxCuesSent, played.dmxCues, floor.dmxCuesSent, floor.dmxCues,
+                int(over40), played.early, played.earlyAgainstDue, played.earlyWhileLost, played.dmxCuesSent, played.dmxCues, floor.dmxCuesSent, floor.dmxCues,
                 wall.p99, baseWall.p99, ratio(wall.p99, baseWall.p99), cpu.p99, baseCpu.p99, ratio(cpu.p99, baseCpu.p99),
                 paint.p99, basePaint.p99, ratio(paint.p99, basePaint.p99));
     const Spread behind = spread_of(played.behind_ms);
