@@ -85,6 +85,12 @@ struct Frame
     qint64 codeUs;   // -1: none
 };
 
+/** A run of the code's frames: first and last frame, and the frame from which it brought the show. */
+struct Run
+{
+    int first, from, last;
+};
+
 /** A status frame's keys: PYRO ARM and DMX ARM. */
 QString arms_command()
 {
@@ -134,6 +140,9 @@ private:
     void play(const QString &show, const Code &code, const QVector<Stall> &stalls, int pageRate = 0);
     void judgeFires(const QVector<e2e::Fire> &designed);
     void judgeSyncs(int jumps);
+    QVector<Run> codeRuns() const;
+    bool inLtcSequence(int k) const;
+    qint64 frameNumberOf(qint64 codeUs) const;
     int missed() const;
 
     QTemporaryDir root;
@@ -249,10 +258,15 @@ void TestTimeCodeRealLoop::play(const QString &show, const Code &code, const QVe
 // it has told its rate, brings the show to a slot by the first frame whose time at 30 frames a
 // second reaches it); or, when that pass came over a second after that frame, named missed and not
 // heard; or, only when a later frame may have stood in the pass that read each of them, not heard
-// at all. Where the controller read no frame for a loss's time (the peer held back on a busy
-// machine, or its frames reached the controller late), the show may also have run on to a slot by
-// the board clock from the last frame it read: not before the board clock brought it there from
-// the pass that read that frame. A fire nothing brought the show to is neither heard nor named.
+// at all. An LTC frame out of sequence with the one the peer sent before it (a peer late for a
+// frame sends the next one instead) brings the show nowhere: the next in sequence does. Where the
+// frames of a run, as the panel's link brought them, broke over the slot (late on their way, they
+// carry a code that ran on as a jump), the run need not bring the show there. Where the controller
+// read no frame for a loss's time (the peer held back on a busy machine, or its frames reached the
+// controller late), the show may also have run on to a slot by the board clock from the last frame
+// it read: not before the board clock brought it there from the pass that read that frame; an
+// LTC jump's frame that none in sequence confirmed in twice a loss's time is where the show lands.
+// A fire nothing brought the show to is neither heard nor named.
 void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
 {
     const QRegularExpression missedLine("^fire missed: cue \\S+, module ([0-9A-F]{2}), channel (\\d+), (\\d+) ms late$");
@@ -263,40 +277,20 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             named << qMakePair(match.captured(1).toInt(nullptr, 16), match.captured(2).toInt());
     }
     const auto slotOf = [](qint64 codeUs) { return int(codeUs / 1000 / kSlotMs); };
-    const auto frameNumber = [this](qint64 codeUs) { return (codeUs * framesPerSecond + 500000) / 1000000; };
+    const auto frameNumber = [this](qint64 codeUs) { return frameNumberOf(codeUs); };
     // A frame's time read at 30 frames a second, the earliest it can stand for.
     const auto atThirty = [this, &frameNumber](qint64 codeUs) {
         const qint64 number = frameNumber(codeUs);
         return number / framesPerSecond * 1000000 + number % framesPerSecond * 1000000 / 30;
     };
-    // The runs: first and last frame, and the frame from which they brought the show. A frame goes
-    // on from the one before when its time lies ahead of that one's by no more than the board time
-    // between them and the sync limit: a peer late for a frame sends the next one instead.
-    struct Run { int first, from, last; };
-    QVector<Run> runs;
-    for (int k = 0; k < frames.size(); ++k) {
-        if (frames.at(k).codeUs < 0)
-            continue;
-        if (!runs.isEmpty() && runs.last().last == k - 1) {
-            const qint64 step = frames.at(k).codeUs - frames.at(k - 1).codeUs;
-            if (step > 0 && step <= frames.at(k).toUs - frames.at(k - 1).fromUs + kSyncLimitMs * 1000) {
-                runs.last().last = k;
-                continue;
-            }
-        }
-        runs << Run{k, k, k};
-    }
-    // LTC is read from a frame that follows the one before in sequence: the show starts from the
-    // one before, a jump lands on it.
-    if (auto_fire_mode == 3) {
-        for (int r = 0; r < runs.size(); ++r) {
-            Run &run = runs[r];
-            int k = run.first + 1;
-            while (k <= run.last && frameNumber(frames.at(k).codeUs) != frameNumber(frames.at(k - 1).codeUs) + 1)
-                ++k;
-            run.from = r == 0 ? k - 1 : k;
-        }
-    }
+    const QVector<Run> runs = codeRuns();
+    const auto inSequence = [this](int k) { return inLtcSequence(k); };
+    // An LTC frame a jump's frame waits with, until a frame in sequence confirms the jump.
+    const auto waitsToConfirm = [&](int k) {
+        return auto_fire_mode == 3 && std::any_of(runs.begin(), runs.end(), [&runs, k](const Run &run) {
+                   return &run != &runs.first() && k >= run.first && k < run.from;
+               });
+    };
     // The first pass that began after us, which read what was written by then; and how long the
     // passes were held back between two moments.
     const auto firstPassAfter = [this](qint64 us) {
@@ -350,6 +344,22 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
     };
     const QVector<Reading> takings = readingsBy(&LoopPasses::Pass::codeMs, tookAs);
     const QVector<Reading> readings = readingsBy(&LoopPasses::Pass::codeFrame, brought);
+    // Whether the frames of a run as the panel's link brought them (from sinceUs up to the pass at
+    // atUs) broke over slot: two readings one after the other, the code's time between them ahead
+    // by more than the board time between the passes that read them and the sync limit. Frames
+    // that reach the controller late on a busy machine can bring a code that ran on as a jump.
+    const auto linkJumpedOver = [&](int slot, qint64 sinceUs, qint64 atUs) {
+        const qint64 slotUs = qint64(slot) * kSlotMs * 1000;
+        for (int r = 0; r + 1 < readings.size() && readings.at(r + 1).atUs <= atUs; ++r) {
+            const Reading &from = readings.at(r), &to = readings.at(r + 1);
+            if (from.frame < 0 || to.frame < 0 || from.atUs < sinceUs)
+                continue;
+            const qint64 fromUs = frames.at(from.frame).codeUs, toUs = frames.at(to.frame).codeUs;
+            if (fromUs < slotUs && slotUs <= toUs && toUs - fromUs > to.atUs - from.atUs + kSyncLimitMs * 1000)
+                return true;
+        }
+        return false;
+    };
     // The pass that read one of a run's frames from the one that brought the show to a slot, when
     // the controller read it before any later run's frame; else the first pass after that frame
     // was written.
@@ -404,15 +414,26 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             while (auto_fire_mode == 3 && r == 0 && bringing < run.last && frames.at(bringing).codeUs < 1000000
                    && slotOf(atThirty(frames.at(bringing).codeUs)) < slot)
                 ++bringing;
+            // After a jump, an LTC frame that does not follow the one before in sequence (a peer late
+            // for a frame sends the next one instead) is not read: the next in sequence brings the
+            // show; and frames that the link brought as a jump over the slot need not.
+            while (auto_fire_mode == 3 && r > 0 && bringing > run.from && bringing <= run.last && !inSequence(bringing))
+                ++bringing;
+            if (bringing > run.last)
+                continue;
             const auto pass = passThatRead(bringing, run.last);
             QVERIFY2(pass != passes.cend(), qPrintable(what));
+            if (r > 0 && linkJumpedOver(slot, frames.at(run.first).fromUs, pass->atUs))
+                continue;
             seen = r + 1 == runs.size() || pass->atUs + kReadWithinUs < frames.at(runs.at(r + 1).first).fromUs;
             reaches << Reach{frames.at(reaching).fromUs / 1000, frames.at(bringing).toUs / 1000, pass->atUs / 1000};
         }
         // Where the controller read no frame for a loss's time (the peer held back, or its frames
         // reached the controller late), the show may have run on by the board clock from the last
         // frame it read, until it read the next: to the slot no sooner than the board clock brought
-        // it there from the pass that read that frame.
+        // it there from the pass that read that frame. A jump's LTC frame that no frame in sequence
+        // confirmed is where the code jumped to: the show lands in its slot and runs on from there
+        // once it has waited twice a loss's time.
         const qint64 seenFromMs = seen ? reaches.last().sentMs : std::numeric_limits<qint64>::max();
         const qint64 slotUs = qint64(slot) * kSlotMs * 1000;
         for (int r = 0; r + 1 < readings.size(); ++r) {
@@ -421,13 +442,15 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
             if (last.frame < 0 || nextReadUs - last.atUs < kLostMs * 1000)
                 continue;
             const qint64 lastCodeUs = frames.at(last.frame).codeUs;
-            if (slotUs <= lastCodeUs)
+            const bool jumpWaits = waitsToConfirm(last.frame);
+            if (slotUs + (jumpWaits ? kSlotMs * 1000 : 0) <= lastCodeUs)
                 continue;
-            const qint64 reachedMs = (last.atUs + slotUs - lastCodeUs) / 1000;
+            const qint64 reachedMs = (last.atUs + std::max<qint64>(0, slotUs - lastCodeUs)) / 1000;
             if (reachedMs > nextReadUs / 1000 || reachedMs >= seenFromMs)
                 continue;
-            // The loss is told at the 40 ms step after a loss's time.
-            const auto told = firstPassAfter(std::max(reachedMs * 1000, last.atUs + (kLostMs + kSlotMs) * 1000));
+            // The loss is told at the 40 ms step after a loss's time (twice that for a jump's frame).
+            const int silentMs = jumpWaits ? 2 * kLostMs : kLostMs;
+            const auto told = firstPassAfter(std::max(reachedMs * 1000, last.atUs + (silentMs + kSlotMs) * 1000));
             if (told != passes.cend())
                 reaches << Reach{reachedMs, reachedMs, told->atUs / 1000};
         }
@@ -462,6 +485,51 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
     QCOMPARE(board.board->air().cutPackets(), 0);
 }
 
+// The number of the frame at the code's time codeUs.
+qint64 TestTimeCodeRealLoop::frameNumberOf(qint64 codeUs) const
+{
+    return (codeUs * framesPerSecond + 500000) / 1000000;
+}
+
+// Whether frame k follows the one the peer sent before it in sequence.
+bool TestTimeCodeRealLoop::inLtcSequence(int k) const
+{
+    return frameNumberOf(frames.at(k).codeUs) == frameNumberOf(frames.at(k - 1).codeUs) + 1;
+}
+
+// The runs of the peer's frames. A frame goes on from the one before when its time lies ahead of
+// that one's by no more than the board time between them and the sync limit: a peer late for a
+// frame sends the next one instead, and one held back for a while comes back where the board time
+// since leads, a jump in between hidden in that time.
+QVector<Run> TestTimeCodeRealLoop::codeRuns() const
+{
+    QVector<Run> runs;
+    for (int k = 0; k < frames.size(); ++k) {
+        if (frames.at(k).codeUs < 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().last == k - 1) {
+            const qint64 step = frames.at(k).codeUs - frames.at(k - 1).codeUs;
+            if (step > 0 && step <= frames.at(k).toUs - frames.at(k - 1).fromUs + kSyncLimitMs * 1000) {
+                runs.last().last = k;
+                continue;
+            }
+        }
+        runs << Run{k, k, k};
+    }
+    // LTC is read from a frame that follows the one before in sequence: the show starts from the
+    // one before, a jump lands on it.
+    if (auto_fire_mode == 3) {
+        for (int r = 0; r < runs.size(); ++r) {
+            Run &run = runs[r];
+            int k = run.first + 1;
+            while (k <= run.last && !inLtcSequence(k))
+                ++k;
+            run.from = r == 0 ? k - 1 : k;
+        }
+    }
+    return runs;
+}
+
 // The show synchronised at its start and once for each jump of the code. On a busy machine the
 // peer held back for a loss's time comes back, at other speeds than its own, a little further
 // than the board time between the frames the controller read tells, and may look like a jump;
@@ -475,9 +543,14 @@ void TestTimeCodeRealLoop::judgeSyncs(int jumps)
     for (int p = 1; p < passes.size(); ++p)
         loopHeld += passes.at(p).atUs - passes.at(p - 1).atUs >= qint64(kStretchMs) * 1000;
     const int syncs = logged_lines().filter(QRegularExpression("^sync ")).size();
-    QVERIFY2(syncs - 1 >= jumps - loopHeld && syncs - 1 <= jumps + peerHeld,
-             qPrintable(QStringLiteral("%1 syncs for %2 jumps, the peer held back %3 times, the loop over a stretch %4 times")
-                            .arg(syncs).arg(jumps).arg(peerHeld).arg(loopHeld)));
+    // The jumps the frames show: the peer held back over one hid it, and an LTC jump that no frame
+    // in sequence confirmed may have been left for the next one.
+    const QVector<Run> runs = codeRuns();
+    const int confirmed = int(std::count_if(runs.begin(), runs.end(), [](const Run &run) { return run.from <= run.last; }));
+    const int shown = std::min(jumps, confirmed - 1);
+    QVERIFY2(syncs - 1 >= shown - loopHeld && syncs - 1 <= jumps + peerHeld,
+             qPrintable(QStringLiteral("%1 syncs for %2 jumps (%3 shown by the frames), the peer held back %4 times, the loop over a stretch %5 times")
+                            .arg(syncs).arg(jumps).arg(shown).arg(peerHeld).arg(loopHeld)));
 }
 
 int TestTimeCodeRealLoop::missed() const
