@@ -99,6 +99,19 @@ class TestShowPlayer : public QObject
         return queued;
     }
 
+    // The demo show playing on LTC whose frame of 920 ms was just read: the commands queued.
+    QList<Command> playOnLtcAt920()
+    {
+        loadDemo();
+        auto_fire_mode = 3;
+        play_video_flag = 2;
+        show_time().moveTo(920);
+        show_time().externalFrame(920, 40);
+        show_time().takeExternal();
+        time_ltc.fresh = true;
+        return tick(0);
+    }
+
     // A tick after the panel's frames with MIDI time code at step's times, read in one pass: one
     // reading, the newest frame's; the commands it queued.
     QList<Command> onTimeCode(const Tick &step)
@@ -651,14 +664,7 @@ private slots:
         QFETCH(int, frame);
         QFETCH(int, clock);
         QFETCH(QList<Command>, fired);
-        loadDemo();
-        auto_fire_mode = 3;
-        play_video_flag = 2;
-        show_time().moveTo(920);
-        show_time().externalFrame(920, 40);
-        show_time().takeExternal();
-        time_ltc.fresh = true;
-        QList<Command> queued = tick(0);
+        QList<Command> queued = playOnLtcAt920();
         f.board.clock.advance(frameAfterMs);
         show_time().externalFrame(frame, 40, 0, false);
         show_time().takeFrames();
@@ -674,14 +680,7 @@ private slots:
     // the code is lost: the show runs on from the landing, none of the fires passed over leaves.
     void lostCodeRunsOnFromAJumpsLanding()
     {
-        loadDemo();
-        auto_fire_mode = 3;
-        play_video_flag = 2;
-        show_time().moveTo(920);
-        show_time().externalFrame(920, 40);
-        show_time().takeExternal();
-        time_ltc.fresh = true;
-        QList<Command> queued = tick(0);
+        QList<Command> queued = playOnLtcAt920();
         f.board.clock.advance(40);
         show_time().externalFrame(1400, 40, 0, false);
         show_time().takeFrames();
