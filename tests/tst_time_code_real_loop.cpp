@@ -361,12 +361,18 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         return false;
     };
     // The pass that read one of a run's frames from the one that brought the show to a slot, when
-    // the controller read it before any later run's frame; else the first pass after that frame
-    // was written.
+    // the controller read it before any later run's frame; else the first pass in which the link
+    // brought that frame or a later one.
     const auto passThatRead = [&](int bringing, int last) {
         for (const Reading &reading : takings) {
             if (reading.frame > last)
                 break;
+            if (reading.frame >= bringing)
+                return passes.cbegin() + reading.pass;
+        }
+        // Else the first pass in which the link brought it or a later frame: a frame that reached
+        // the controller late may have come with a later one.
+        for (const Reading &reading : readings) {
             if (reading.frame >= bringing)
                 return passes.cbegin() + reading.pass;
         }
