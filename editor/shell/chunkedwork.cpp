@@ -1,5 +1,7 @@
 #include "chunkedwork.h"
 
+#include "threadhandoff.h"
+
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -59,7 +61,7 @@ ChunkedWork::ChunkedWork(int count, std::function<void(int chunk)> work)
     // What a late helper reads outlives this work: the helpers share the chunks.
     QThreadPool &pool = helper_Pool();
     for (int helper = std::min(count, pool.maxThreadCount()); helper > 0; --helper)
-        pool.start([chunks = chunks] { chunks->run(); });
+        start_handed_over(pool, [chunks = chunks] { chunks->run(); });
 }
 
 ChunkedWork::~ChunkedWork()
@@ -91,7 +93,7 @@ void make_Helpers_Ready()
     const int helpers = pool.maxThreadCount();
     const auto gathering = std::make_shared<Gathering>();
     for (int helper = 0; helper < helpers; ++helper)
-        pool.start([gathering, helpers] {
+        start_handed_over(pool, [gathering, helpers] {
             if (gathering->arrived.fetch_add(1) + 1 == helpers)
                 gathering->all_There.release(helpers - 1);
             else

@@ -1,5 +1,7 @@
 #include "preparedmemory.h"
 
+#include "threadhandoff.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -195,7 +197,7 @@ struct PreparedMemory::Pages : std::enable_shared_from_this<Pages> {
             return;
         writing = true;
         pieces_Asked += count;
-        QThreadPool::globalInstance()->start([pages = shared_from_this(), count] { pages->write(count); });
+        start_handed_over(*QThreadPool::globalInstance(), [pages = shared_from_this(), count] { pages->write(count); });
     }
     /** The worker's part: count pieces, each page written once. */
     void write(std::size_t count)
