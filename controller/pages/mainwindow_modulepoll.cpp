@@ -1,7 +1,8 @@
 // The module poll of the module check page, two steps of every main loop pass on that page: the
 // replies both radios received, then every 300 ms the evaluation of the answers and the next request,
 // a check and a battery request in turn; a scan walks through the modules the show uses. A request
-// whose answers may have come before the radios listened is asked again in the next pass.
+// whose answers may have come before the radios listened is asked again in the next pass, and one
+// that no radio listened to in time is no answer: it is asked for another 300 ms.
 
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
@@ -23,6 +24,12 @@ constexpr int kRequestBytes = 3;
 // A module answers about 2 ms after a request has gone out: a radio listening later than this may
 // have missed the answer.
 constexpr qint64 kAnswerAfterUs = 1000;
+
+// The poll sends the check and the battery request in turn.
+u8 *last_request()
+{
+    return rf22_send_flag ? RF_BUF_check_slave : RF_BUF_bat;
+}
 
 QTableWidgetItem *read_only_item(const QString &text = QString())
 {
@@ -79,11 +86,17 @@ void MainWindow::poll_module()
     }
     bool scan_step = false;
     if (check_slave_timer % 800 == 0) {
-        scan_step = evaluate_module_answers();
         check_slave_timer = 500;   // the next request leaves in this pass
+        if (module_request_late && !rf22_response_low && !rf22_response_high) {
+            // Every ask of this request came too late to be heard: the silence says nothing of the
+            // module, which is asked the same again for another 300 ms.
+            ask_module(last_request());
+            return;
+        }
+        scan_step = evaluate_module_answers();
     } else if (check_slave_timer % 500 != 0) {
         if (module_request_late && !(rf22_response_low && rf22_response_high))
-            ask_module(rf22_send_flag ? RF_BUF_check_slave : RF_BUF_bat);   // the last request
+            ask_module(last_request());
         return;
     }
     if (scan_step)

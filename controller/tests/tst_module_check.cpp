@@ -145,6 +145,27 @@ private slots:
         QCOMPARE(rf22[7].battery, 29);
     }
 
+    // The loop held up between each send and the radios' return to receive for longer than a
+    // poll's 300 ms: the module's answers reach radios that are not listening. That silence is no
+    // answer; once the radios listen in time the module is found.
+    void answersTheRadiosCouldNotHearAreAskedForAgain()
+    {
+        f.board.board->air().addModule(0x05, 0x1234);
+        fire_dev_ch_used[0x05] = 0x0001;
+        openCheckPage();
+        pyroarm_key_flag = true;
+        f.click("pushButton_check_scan");
+        f.board.clock.setStepPerRead(5);   // each reading of the clock 5 ms after the last
+        f.run(100);   // three polls' time
+        f.board.clock.setStepPerRead(0);
+        QVERIFY(check_scan);
+        QVERIFY(!scanRows().contains("05 No response!"));
+        QVERIFY(!shown("label_check_response"));
+        for (int pass = 0; pass < 1000 && check_scan; ++pass)
+            f.run(1);
+        QCOMPARE(scanRows(), QStringList{"05 All point ready"});
+    }
+
     // Five modules scanned again and again on the real clock, the loop run by its own timer, while
     // busy threads share the loop's CPU: every module that answers is found in every scan.
     void everyModuleFoundUnderLoad()
