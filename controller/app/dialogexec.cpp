@@ -1,9 +1,6 @@
 #include "app/dialogexec.h"
 
-#include "hw/loop_handler.h"
-
 #include <QDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -13,24 +10,7 @@ DialogRunner &installedRunner()
     return runner;
 }
 
-QString describe(QDialog &dialog)
-{
-    if (auto *box = qobject_cast<QMessageBox *>(&dialog))
-        return box->text();
-    return dialog.metaObject()->className() + (": " + dialog.windowTitle());
-}
-
 } // namespace
-
-int exec_dialog(QDialog &dialog)
-{
-    report_wait_in_loop_handler(QStringLiteral("a dialog waits for its answer: ") + describe(dialog));
-    const DialogRunner &runner = installedRunner();
-    if (!runner)
-        return dialog.exec();
-    const int result = runner(dialog);
-    return result == DialogLeftOpen ? int(QDialog::Rejected) : result;
-}
 
 void open_dialog(QDialog &dialog)
 {
@@ -43,6 +23,16 @@ void open_dialog(QDialog &dialog)
     }
     dialog.setModal(true);
     dialog.show();
+}
+
+void ask_dialog(QDialog *dialog, QObject *context, std::function<void(int result)> answered)
+{
+    QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
+    QObject::connect(dialog, &QDialog::finished, context, [dialog, answered = std::move(answered)](int result) {
+        dialog->deleteLater();
+        answered(result);
+    });
+    open_dialog(*dialog);
 }
 
 void set_dialog_runner(DialogRunner runner)

@@ -63,6 +63,8 @@ struct dev_effect;
 struct device;
 struct ManualFireFile;
 struct LibraryFile;
+struct SceneForChange;
+using ScenesForChange = QVector<SceneForChange>;
 
 /** The job that runs the list scripts beside the loop and reads the lists they write: the one
  *  writer of the local file lists and the show list. */
@@ -75,6 +77,10 @@ inline const JobKey TouchCalibrationJob(QStringLiteral("touch calibration"));
 inline const JobKey LibraryReadJob(QStringLiteral("library read"));
 /** The job that reads the current super DMX scene's two files. */
 inline const JobKey SceneReadJob(QStringLiteral("scene read"));
+/** The job that reads the four scenes for the library editor's changes of them. */
+inline const JobKey LibraryScenesJob(QStringLiteral("library scenes"));
+/** The job that reads the user library again when the editor's unsaved edits are thrown away. */
+inline const JobKey UserLibraryReadJob(QStringLiteral("user library read"));
 /** The jobs of the manual-fire scene files' one writer. */
 inline const JobKey ManualFireScenesJob(QStringLiteral("manual fire scenes"), FileWriterRules);
 /** The commands that set the board's clock. */
@@ -118,12 +124,10 @@ public:
     /** Modal box with one OK button, shown without waiting for the OK, so that it may come from a
      *  pass of the main loop; one at a time: a text that comes while it is open replaces its own. */
     void message(const QString &text);
-    /** Modal Yes/No box that waits for the answer; true only for Yes. Only for a touch's own handler,
-     *  never for a pass of the main loop (peers and passes may change things while it waits). */
-    bool message_yes_no(const QString &text);
-    /** The Yes/No box of message_yes_no, opened without waiting, so that it may come from a pass
-     *  of the main loop: yes runs when Yes is the answer. */
-    void ask_yes_no(const QString &text, std::function<void()> yes);
+    /** Modal Yes/No box, opened without waiting for the answer, so that the main loop runs on
+     *  while it is open: yes runs when Yes is the answer, no on any other. Peers and passes may
+     *  change things meanwhile: what runs looks at them again. */
+    void ask_yes_no(const QString &text, std::function<void()> yes, std::function<void()> no = {});
 
     /** Reads "/korval/config" into the settings and applies them. */
     void process_config_file();
@@ -239,6 +243,8 @@ public:
     void enable_show_buttons();
     /** Refuses, saying why, to delete show files while the show is not at rest or is armed. */
     bool refuse_show_deletion();
+    /** Deletes every show's files and empties the show list and the current show. */
+    void clean_all_shows();
 
     // Device libraries (mainwindow_library.cpp)
     /** Asks for the local lists, and with them for the maker and the user library, beside the
@@ -724,15 +730,31 @@ private:
     void unset_safe_slot(int slot);
     void narrow_type(int channels);
     void widen_type(int channels);
+    void widen_selected_type(int channels);
     bool write_shown_library();
     void read_user_library_again();
     /** Removes the library files of the data root that pattern matches, and empties library. */
     void remove_device_libraries(const QString &pattern, int library);
     void stop_output_for_library_edit(bool ready_off);
-    bool load_scene(int scene, bool devices, bool cues);
-    bool any_scene(bool cues, const std::function<bool()> &test);
-    void change_every_scene(bool devices, bool cues, const std::function<bool()> &change);
-    void reload_scene_in_use();
+    /** Reads the four scenes beside the loop, the library page waiting meanwhile; a later pass
+     *  hands them to taken. */
+    void read_every_scene(std::function<void(const ScenesForChange &scenes)> taken);
+    /** Puts the scene's device list and/or cue file into memory in place of the scene there;
+     *  false when a file of it exists and could not be read. */
+    bool take_scene_for_change(const SceneForChange &scene, bool devices, bool cues);
+    /** True when test holds for a readable scene of scenes; the scene in use is in memory again. */
+    bool any_scene(const ScenesForChange &scenes, bool cues, const std::function<bool()> &test);
+    /** Runs change over each readable scene of scenes in memory and writes the files it changed;
+     *  the scene in use is in memory again, changed. */
+    void change_every_scene(const ScenesForChange &scenes, bool devices, bool cues, const std::function<bool()> &change);
+    /** Puts the scene in use of scenes into memory, changed by change when given. */
+    void take_scene_in_use(const ScenesForChange &scenes, const std::function<bool()> &change = {});
+    void create_type(int channels);
+    void delete_selected_type();
+    void delete_selected_effect();
+    /** Removes effect of type (library, type), if it is still the one selected, from the library
+     *  and from every scene's cues. */
+    void remove_effect(int library, int type, int effect);
     bool save_scene(int scene, bool devices, bool cues);
     /** True once when the field was edited since it was last filled; clears the mark. */
     static bool edited_since_filled(QLineEdit *field);
@@ -771,10 +793,11 @@ private:
     /** No row selected, the table redrawn, the manual clock stopped at 0. */
     void show_manual_fire_scene_anew();
     bool refuse_while_manual_run();
-    /** Asks question about the selected rows: the answer, or none when a run started or the
-     *  selection moved while it waited (the answer would be about other rows). */
-    std::optional<bool> ask_about_manual_rows(const QString &question);
+    /** Asks question about the selected rows; answered runs with the answer, unless a run started
+     *  or the selection moved while it was open (the answer would be about other rows). */
+    void ask_about_manual_rows(const QString &question, std::function<void(bool yes)> answered);
     bool refuse_full_manual_scene();
+    void delete_current_manual_row();
     QString manual_fire_cell_text(int row, int column) const;
     void scroll_to_manual_group();
     void restore_manual_fire_cell(QTableWidgetItem *item, const QString &refusal);
@@ -809,7 +832,12 @@ private:
     QList<int> selected_device_positions() const;
     void select_devices_by_type(int parity);
     bool refuse_delete_while_running();
-    bool confirm_delete(const QString &question, bool always);
+    /** Runs remove once question was answered Yes (asked only when always or del_confirm is set),
+     *  unless a cue row runs by then. */
+    void confirm_delete(const QString &question, bool always, std::function<void()> remove);
+    void delete_selected_devices();
+    void delete_all_devices();
+    void delete_selected_cues();
     void point_out_cue_cell(int row, int column);
     void step_cue_time(int field, int direction);
     void take_typed_cue_time(int field);

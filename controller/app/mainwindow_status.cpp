@@ -130,7 +130,7 @@ bool MainWindow::blink_while_armed()
 
 namespace {
 
-// The box of message() and message_yes_no(): titled, fixed size, styled from the theme.
+// The box of message() and ask_yes_no(): titled, fixed size, styled from the theme.
 void prepareBox(QMessageBox &box, const QString &title, const QString &text, int fontSize,
                 const QString &textColour, const QString &buttonColour)
 {
@@ -176,24 +176,16 @@ void MainWindow::prepare_yes_no(QMessageBox &box, const QString &text) const
     box.button(QMessageBox::No)->setText(tr("No"));
 }
 
-bool MainWindow::message_yes_no(const QString &text)
-{
-    QMessageBox box;
-    prepare_yes_no(box, text);
-    const bool yes = exec_dialog(box) == QMessageBox::Yes;
-    qDebug() << (yes ? "Yes" : "No");
-    return yes;
-}
-
-void MainWindow::ask_yes_no(const QString &text, std::function<void()> yes)
+void MainWindow::ask_yes_no(const QString &text, std::function<void()> yes, std::function<void()> no)
 {
     auto *box = new QMessageBox(this);
     prepare_yes_no(*box, text);
-    connect(box, &QDialog::finished, this, [box, yes = std::move(yes)](int result) {
-        qDebug() << (result == QMessageBox::Yes ? "Yes" : "No");
-        box->deleteLater();
-        if (result == QMessageBox::Yes)
+    ask_dialog(box, this, [yes = std::move(yes), no = std::move(no)](int result) {
+        const bool answeredYes = result == QMessageBox::Yes;
+        qDebug() << (answeredYes ? "Yes" : "No");
+        if (answeredYes)
             yes();
+        else if (no)
+            no();
     });
-    open_dialog(*box);
 }

@@ -191,14 +191,16 @@ void my_icon::on_pushButton_color4_clicked() { choose_preset_colour(193, 125, 17
 
 void my_icon::on_pushButton_color_s_clicked()
 {
-    QColorDialog dialog(Qt::white);
-    if (exec_dialog(dialog) != QDialog::Accepted)
-        return;
-    const QColor colour = dialog.currentColor();
-    const QString sheet = QStringLiteral("background-color: rgb(%1, %2, %3);")
-                              .arg(colour.red()).arg(colour.green()).arg(colour.blue());
-    ui->pushButton_color_s->setStyleSheet(sheet);
-    choose_colour(colour, sheet);
+    auto *dialog = new QColorDialog(Qt::white);
+    ask_dialog(dialog, this, [this, dialog](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        const QColor colour = dialog->currentColor();
+        const QString sheet = QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                  .arg(colour.red()).arg(colour.green()).arg(colour.blue());
+        ui->pushButton_color_s->setStyleSheet(sheet);
+        choose_colour(colour, sheet);
+    });
 }
 
 void my_icon::on_pushButton_font_size_add_clicked()

@@ -295,6 +295,14 @@ SceneRead read_scene(const QString &device_path, const QString &cue_path)
     return {read_scene_devices(device_path), read_scene_cues(cue_path)};
 }
 
+SceneForChange read_scene_for_change(const QString &device_path, const QString &cue_path)
+{
+    SceneForChange scene{read_scene(device_path, cue_path)};
+    scene.devices_readable = scene.read.devices.opened || !QFileInfo::exists(device_path);
+    scene.cues_readable = scene.read.cues.opened || !QFileInfo::exists(cue_path);
+    return scene;
+}
+
 int take_scene_devices(const SceneDevicesRead &read)
 {
     if (!read.opened)

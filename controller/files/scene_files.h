@@ -52,6 +52,18 @@ SceneCuesRead read_scene_cues(const QString &path);
  *  one set. A scene whose set was cut while it was replaced is read as neither file opened. */
 SceneRead read_scene(const QString &device_path, const QString &cue_path);
 
+/** A scene read to change its files: a missing file reads as an empty one; a file that exists and
+ *  could not be read leaves the scene's part of it out. */
+struct SceneForChange
+{
+    SceneRead read;
+    bool devices_readable = false;
+    bool cues_readable = false;
+};
+
+/** read_scene() for a change of the scene's files. */
+SceneForChange read_scene_for_change(const QString &device_path, const QString &cue_path);
+
 /** Replaces dev_super with the devices read; -1 (nothing changes) when the file was not opened.
  *  A scene read for the first time since start has every device enabled. */
 int take_scene_devices(const SceneDevicesRead &read);

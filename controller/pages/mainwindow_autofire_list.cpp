@@ -217,22 +217,27 @@ void MainWindow::on_pushButton_auto_delect_clicked()
     const QString name = show_project_name(autofirelist.value(current_node_fire, autofirelist.at(0)));
     // The loop goes on while the question waits: the panel or the link may have armed or started
     // the show meanwhile.
-    if (!message_yes_no(tr("Delete ") + name + QLatin1Char('?')) || refuse_show_deletion())
-        return;
-    // Only files named exactly after the project, with one extension.
-    const int deleted = delete_show_files([&name](const QString &file) {
-        const QString extension = file.mid(name.size() + 1);
-        return file.startsWith(name + QLatin1Char('.')) && !extension.isEmpty()
-            && !extension.contains(QLatin1Char('.'));
+    ask_yes_no(tr("Delete ") + name + QLatin1Char('?'), [this, name] {
+        if (refuse_show_deletion())
+            return;
+        // Only files named exactly after the project, with one extension.
+        const int deleted = delete_show_files([&name](const QString &file) {
+            const QString extension = file.mid(name.size() + 1);
+            return file.startsWith(name + QLatin1Char('.')) && !extension.isEmpty()
+                && !extension.contains(QLatin1Char('.'));
+        });
+        qDebug() << "deleted" << deleted << "files of" << name;
+        reload_show_list();
     });
-    qDebug() << "deleted" << deleted << "files of" << name;
-    reload_show_list();
 }
 
 void MainWindow::on_pushButton_setup_clean_autofire_clicked()
 {
-    if (!message_yes_no(tr("Clean all autofire projects?")))
-        return;
+    ask_yes_no(tr("Clean all autofire projects?"), [this] { clean_all_shows(); });
+}
+
+void MainWindow::clean_all_shows()
+{
     static const QStringList showExtensions{QStringLiteral(".dot"), QStringLiteral(".dot2"),
                                             QStringLiteral(".csv"), QStringLiteral(".wav")};
     delete_show_files([](const QString &file) {

@@ -127,6 +127,10 @@ void MainWindow::back_from_library_editor()
 {
     if (dmxarm_key_flag)
         return refuse(tr("Please Disarm : DMX!"));
+    // The scenes the editor changes are read and written beside the loop: the super DMX page
+    // takes the scene in use once they are.
+    if (loop_jobs().busy(LibraryScenesJob))
+        return;
     if (change_but_not_save)
         return warn_unsaved_library();
     if (library_edits_warned)

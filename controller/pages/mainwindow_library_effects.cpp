@@ -6,6 +6,7 @@
 
 #include "dmx/library_references.h"
 #include "files/lib_file_process.h"
+#include "files/scene_files.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -105,8 +106,7 @@ void MainWindow::on_pushButton_effect_delete_clicked()
 {
     if (refuse_maker_library())
         return;
-    QTreeWidget *tree = ui->treeWidget_lib;
-    device *type = selected_type();
+    const device *type = selected_type();
     const dev_effect *effect = selected_effect();
     if (!effect) {
         write_info(tr("No effect selected."), 0xFFFFFF, 5);
@@ -116,27 +116,44 @@ void MainWindow::on_pushButton_effect_delete_clicked()
         write_info(tr("The last effect can't be deleted.\nModify it or delete this device."), 0xFFFFFF, 5);
         return;
     }
+    ask_yes_no(tr("Delete ") + type->productName + QLatin1Char('.') + effect->effectName + QLatin1Char('?'),
+               [this] { delete_selected_effect(); });
+}
+
+void MainWindow::delete_selected_effect()
+{
     // The link may empty the library while a question waits.
-    const auto still_selected = [&] { return (type = selected_type()) && (effect = selected_effect()); };
-    if (!message_yes_no(tr("Delete ") + type->productName + QLatin1Char('.') + effect->effectName + QLatin1Char('?'))
-        || !still_selected())
+    if (!selected_type() || !selected_effect())
         return;
     const int library = lib_disp;
     const int typeIndex = current_node;
     const int removed = current_child;
     stop_output_for_library_edit(true);
     // Every scene is looked through before the question, so that No leaves every file as it was.
-    if (any_scene(true, [=] { return cues_use_effect(library, typeIndex, removed); })
-        && (!message_yes_no(tr("This effect used in some cue,delete it?")) || !still_selected()))
+    read_every_scene([=](const ScenesForChange &scenes) {
+        if (any_scene(scenes, true, [=] { return cues_use_effect(library, typeIndex, removed); }))
+            ask_yes_no(tr("This effect used in some cue,delete it?"), [=] { remove_effect(library, typeIndex, removed); });
+        else
+            remove_effect(library, typeIndex, removed);
+    });
+}
+
+void MainWindow::remove_effect(int library, int typeIndex, int removed)
+{
+    device *type = selected_type();
+    if (!type || !selected_effect() || lib_disp != library || current_node != typeIndex || current_child != removed)
         return;
-    const dev_effect kept = *effect;
+    const dev_effect kept = type->effects.at(removed);
     type->effects.removeAt(removed);
     if (!write_shown_library()) {
         type->effects.insert(removed, kept);
         return;
     }
-    change_every_scene(false, true, [=] { return remove_cue_effect(library, typeIndex, removed); });
+    const auto change = [=] { return remove_cue_effect(library, typeIndex, removed); };
+    change();   // the scene in memory at once, the files once they are read
+    read_every_scene([this, change](const ScenesForChange &scenes) { change_every_scene(scenes, false, true, change); });
 
+    QTreeWidget *tree = ui->treeWidget_lib;
     {
         // The tree makes the effect above (or, for the first, the one below) current.
         const QSignalBlocker blocker(tree);

@@ -18,11 +18,11 @@
 
 void MainWindow::on_pushButton_setup_clean_scene_clicked()
 {
-    if (!message_yes_no(tr("Clean scene?")))
-        return;
-    clean_all_scenes();
-    sync_storage();
-    write_info(tr("Clean scene success"), 0xFFFFFF, 5);
+    ask_yes_no(tr("Clean scene?"), [this] {
+        clean_all_scenes();
+        sync_storage();
+        write_info(tr("Clean scene success"), 0xFFFFFF, 5);
+    });
 }
 
 void MainWindow::on_pushButton_setup_recovery_clicked()

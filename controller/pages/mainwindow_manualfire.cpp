@@ -147,15 +147,17 @@ void MainWindow::on_pushButton_main_manualfire_clicked()
         panic_notice_dialog->show();
 }
 
-std::optional<bool> MainWindow::ask_about_manual_rows(const QString &question)
+void MainWindow::ask_about_manual_rows(const QString &question, std::function<void(bool yes)> answered)
 {
     const std::array<int, 3> asked{manual_selected[0], manual_selected[1], manual_selected[2]};
-    const bool yes = message_yes_no(question);
-    // The loop went on while the question waited: the panel may have started a run or moved the
-    // selection, and then the answer is about rows that are not the ones selected now.
-    if (refuse_while_manual_run() || !std::equal(asked.begin(), asked.end(), std::begin(manual_selected)))
-        return std::nullopt;
-    return yes;
+    const auto answer = [this, asked, answered](bool yes) {
+        // The loop went on while the question waited: the panel may have started a run or moved
+        // the selection, and then the answer is about rows that are not the ones selected now.
+        if (refuse_while_manual_run() || !std::equal(asked.begin(), asked.end(), std::begin(manual_selected)))
+            return;
+        answered(yes);
+    };
+    ask_yes_no(question, [answer] { answer(true); }, [answer] { answer(false); });
 }
 
 bool MainWindow::refuse_while_manual_run()
@@ -570,26 +572,32 @@ void MainWindow::on_pushButton_manual_fire_insert_clicked()
     const int current = manual_selected[2];
     if (current < 0)
         return write_info(tr("Which row you want insert?"), 0xFFFFFF, 5);
-    int first = manual_selected[0], count = manual_selected[1];
-    Manual_fire_scene added;
     if (starts_group(current)) {
         // The new row stands before the group, which moves down with its rows.
-        ++first;
-        manual_fire_scene.insert(current, added);
-        select_manual_rows(first, count, first);
-    } else if (const std::optional<bool> intoGroup = ask_about_manual_rows(tr("Insert into group?")); !intoGroup) {
+        const int first = manual_selected[0] + 1;
+        manual_fire_scene.insert(current, Manual_fire_scene());
+        select_manual_rows(first, manual_selected[1], first);
+        update_tableWidget_manual_fire();
         return;
-    } else if (*intoGroup) {
-        added.group_up = true;
-        manual_fire_scene.insert(current, added);
-        select_manual_rows(first, count + 1, current + 1);
-    } else {
-        for (int row = first; row < first + count; ++row)
-            manual_fire_scene[row].group_up = false;
-        manual_fire_scene.insert(current, added);
-        select_manual_rows(current, 1, current);
     }
-    update_tableWidget_manual_fire();
+    ask_about_manual_rows(tr("Insert into group?"), [this](bool intoGroup) {
+        // The scene may have filled up from the link while the question was open.
+        if (refuse_full_manual_scene())
+            return;
+        const int first = manual_selected[0], count = manual_selected[1], current = manual_selected[2];
+        Manual_fire_scene added;
+        if (intoGroup) {
+            added.group_up = true;
+            manual_fire_scene.insert(current, added);
+            select_manual_rows(first, count + 1, current + 1);
+        } else {
+            for (int row = first; row < first + count; ++row)
+                manual_fire_scene[row].group_up = false;
+            manual_fire_scene.insert(current, added);
+            select_manual_rows(current, 1, current);
+        }
+        update_tableWidget_manual_fire();
+    });
 }
 
 void MainWindow::on_pushButton_manual_fire_delete_clicked()
@@ -599,9 +607,15 @@ void MainWindow::on_pushButton_manual_fire_delete_clicked()
     const int current = manual_selected[2];
     if (current < 0)
         return write_info(tr("Which row you want delete?"), 0xFFFFFF, 5);
-    if (ask_about_manual_rows(tr("Delete row %1?").arg(current + 1)) != true)
-        return;
-    const int first = manual_selected[0], count = manual_selected[1];
+    ask_about_manual_rows(tr("Delete row %1?").arg(current + 1), [this](bool yes) {
+        if (yes)
+            delete_current_manual_row();
+    });
+}
+
+void MainWindow::delete_current_manual_row()
+{
+    const int first = manual_selected[0], count = manual_selected[1], current = manual_selected[2];
     if (count <= 1) {
         select_manual_rows(-1, -1, -1);
     } else {
@@ -617,11 +631,15 @@ void MainWindow::on_pushButton_manual_fire_delete_clicked()
 
 void MainWindow::on_pushButton_manual_fire_delete_all_clicked()
 {
-    if (refuse_while_manual_run() || ask_about_manual_rows(tr("Delete all?")) != true)
+    if (refuse_while_manual_run())
         return;
-    manual_fire_scene.clear();
-    select_manual_rows(-1, -1, -1);
-    update_tableWidget_manual_fire();
+    ask_about_manual_rows(tr("Delete all?"), [this](bool yes) {
+        if (!yes)
+            return;
+        manual_fire_scene.clear();
+        select_manual_rows(-1, -1, -1);
+        update_tableWidget_manual_fire();
+    });
 }
 
 void MainWindow::on_pushButton_manual_fire_check_clicked()

@@ -332,23 +332,34 @@ bool MainWindow::refuse_delete_while_running()
 }
 
 // The rows are looked at again after the answer: a panel key may have started one meanwhile.
-bool MainWindow::confirm_delete(const QString &question, bool always)
+void MainWindow::confirm_delete(const QString &question, bool always, std::function<void()> remove)
 {
-    if ((always || del_confirm) && !message_yes_no(question))
-        return false;
-    return !refuse_delete_while_running();
+    auto checked = [this, remove = std::move(remove)] {
+        if (!refuse_delete_while_running())
+            remove();
+    };
+    if (always || del_confirm)
+        ask_yes_no(question, std::move(checked));
+    else
+        checked();
 }
 
 void MainWindow::on_pushButton_delete_dev_clicked()
 {
     if (refuse_delete_while_running())
         return;
-    const QList<int> positions = selected_device_positions();
-    if (positions.isEmpty()) {
+    if (selected_device_positions().isEmpty()) {
         write_info(tr("Which device you want delete?"), 0xFFFFFF, 5);
         return;
     }
-    if (!confirm_delete(tr("Delete?"), false))
+    confirm_delete(tr("Delete?"), false, [this] { delete_selected_devices(); });
+}
+
+void MainWindow::delete_selected_devices()
+{
+    // The selection as it is when the answer comes: the link may have replaced the scene meanwhile.
+    const QList<int> positions = selected_device_positions();
+    if (positions.isEmpty())
         return;
     for (auto p = positions.crbegin(); p != positions.crend(); ++p) {
         dev_super.removeAt(*p);
@@ -368,8 +379,13 @@ void MainWindow::on_pushButton_delete_dev_clicked()
 
 void MainWindow::on_pushButton_delete_all_clicked()
 {
-    if (refuse_delete_while_running() || !confirm_delete(tr("delete_all?"), true))
+    if (refuse_delete_while_running())
         return;
+    confirm_delete(tr("delete_all?"), true, [this] { delete_all_devices(); });
+}
+
+void MainWindow::delete_all_devices()
+{
     dev_super.clear();
     cue_clean_all();
     update_tableWidget_super_dev(65535);
@@ -383,12 +399,17 @@ void MainWindow::on_pushButton_delete_cue_clicked()
 {
     if (refuse_delete_while_running())
         return;
-    const QList<QPoint> cells = selected_cue_cells();
-    if (cells.isEmpty()) {
+    if (selected_cue_cells().isEmpty()) {
         write_info(tr("Which cue you want delete?"), 0xFFFFFF, 5);
         return;
     }
-    if (!confirm_delete(tr("Delete?"), false))
+    confirm_delete(tr("Delete?"), false, [this] { delete_selected_cues(); });
+}
+
+void MainWindow::delete_selected_cues()
+{
+    const QList<QPoint> cells = selected_cue_cells();
+    if (cells.isEmpty())
         return;
     for (const QPoint &cell : cells) {
         const int key = current_cue_page * 8 + cell.y();

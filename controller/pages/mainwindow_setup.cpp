@@ -279,23 +279,22 @@ void MainWindow::on_comboBox_setup_language_currentIndexChanged(int index)
         const QSignalBlocker blocker(languages);
         languages->setCurrentIndex(languages->findData(language_name));
     };
-    if (!message_yes_no(tr("Change to %1?").arg(languages->itemText(index))))
-        return select_language_name();
-    // Loading a catalogue retranslates the form, which refills the identifier list: it must neither
-    // change nor save wireless_dmx_id meanwhile. The loop's next second selects it and unblocks.
-    ui->comboBox_Wireless_DMX_id->blockSignals(true);
-    load_language_catalogue(chosen);
-    select_language_name();   // English when the chosen catalogue could not be loaded
-    save_language_name();
-    language_changed = true;
-    if (message_yes_no(tr("reboot?")))
-        reboot_controller();
+    ask_yes_no(tr("Change to %1?").arg(languages->itemText(index)), [this, chosen, select_language_name] {
+        // Loading a catalogue retranslates the form, which refills the identifier list: it must
+        // neither change nor save wireless_dmx_id meanwhile. The loop's next second selects it and
+        // unblocks.
+        ui->comboBox_Wireless_DMX_id->blockSignals(true);
+        load_language_catalogue(chosen);
+        select_language_name();   // English when the chosen catalogue could not be loaded
+        save_language_name();
+        language_changed = true;
+        ask_yes_no(tr("reboot?"), [] { reboot_controller(); });
+    }, select_language_name);
 }
 
 void MainWindow::on_pushButton_setup_touch_panel_calibrate_clicked()
 {
-    if (message_yes_no(tr("calibrate and reboot?")))
-        start_touch_calibration();
+    ask_yes_no(tr("calibrate and reboot?"), [this] { start_touch_calibration(); });
 }
 
 // The calibration runs beside the loop: the clock, the keys and the emergency stop, DMX and the link

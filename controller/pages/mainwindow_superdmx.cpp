@@ -198,7 +198,7 @@ void MainWindow::read_current_scene(std::function<void()> taken)
 
 bool MainWindow::scene_read_under_way() const
 {
-    return loop_jobs().busy(SceneReadJob);
+    return loop_jobs().busy(SceneReadJob) || loop_jobs().busy(LibraryScenesJob);
 }
 
 void MainWindow::page_super_dmx_disp_all(bool full)

@@ -40,23 +40,25 @@ void MainWindow::set_theme_colour(const QString &key, const QString &current)
 {
     // The dialog starts at the colour the button shows, a theme text "r, g, b".
     const QStringList parts = current.split(QLatin1Char(','));
-    QColorDialog dialog(parts.size() == 3 ? QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
-                                                   parts[2].trimmed().toInt())
-                                          : QColor(Qt::white));
-    if (exec_dialog(dialog) != QDialog::Accepted)
-        return;
-    const QColor colour = dialog.currentColor();
-    replace_value(key, QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
-    process_config_color_file();
+    auto *dialog = new QColorDialog(parts.size() == 3 ? QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
+                                                              parts[2].trimmed().toInt())
+                                                     : QColor(Qt::white));
+    ask_dialog(dialog, this, [this, dialog, key](int result) {
+        // Full screen hides the pointer; the dialog must not leave it shown.
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::BlankCursor);
+        if (result != QDialog::Accepted)
+            return;
+        const QColor colour = dialog->currentColor();
+        replace_value(key, QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+        process_config_color_file();
+    });
 }
 
 void MainWindow::on_pushButton_setup_characters_color_clicked()
 {
     qDebug() << "on_pushButton_setup_characters_color_clicked";
     set_theme_colour(QStringLiteral("$characters"), text_colour());
-    // Full screen hides the pointer; the dialog must not leave it shown.
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::BlankCursor);
 }
 
 void MainWindow::on_pushButton_setup_background_color_button_clicked()

@@ -212,7 +212,12 @@ struct LibraryEditorFixture
     QLineEdit *field(const char *name) const { return widget<QLineEdit>(name); }
     QString text(const char *name) const { return field(name)->text(); }
 
-    void click(const char *name) const { QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton); }
+    /** Clicks the button, then waits for the scenes and files it had read and written beside the loop. */
+    void click(const char *name) const
+    {
+        QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton);
+        settle_side_jobs();
+    }
 
     void clickItem(QTreeWidgetItem *item) const
     {
@@ -233,7 +238,8 @@ struct LibraryEditorFixture
         clickItem(typeItem->child(effect));
     }
 
-    /** Types text into the field as the operator does and ends it with Enter. */
+    /** Types text into the field as the operator does and ends it with Enter, then waits as
+     *  click() does. */
     void type(const char *name, const QString &text) const
     {
         QLineEdit *edit = field(name);
@@ -241,6 +247,7 @@ struct LibraryEditorFixture
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
+        settle_side_jobs();
     }
 
     /** The field gains and loses the focus without a key. */

@@ -373,7 +373,9 @@ void TestWindowShell::messageBoxes()
         return answer;
     });
 
-    QCOMPARE(window->message_yes_no("Delete?"), yes);
+    QStringList answered;
+    window->ask_yes_no("Delete?", [&] { answered << "yes"; }, [&] { answered << "no"; });
+    QCOMPARE(answered, QStringList{yes ? "yes" : "no"});
     QCOMPARE(seen, (QStringList{"Confirm", "Delete?", "Yes", "No"}));
 
     seen.clear();
