@@ -3,11 +3,14 @@
 // four scenes' files kept naming the right types and effects.
 
 #include "filebytes.h"
+#include "heldreads.h"
 #include "libraryeditorfixture.h"
+#include "openquestions.h"
 #include "waitfor.h"
 
 #include "link/command_port.h"
 
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
@@ -106,6 +109,10 @@ private slots:
     void leavingThrowsUnsavedEditsAway();
     void libraryEmptiedByTheLinkWhileAsked_data();
     void libraryEmptiedByTheLinkWhileAsked();
+    void questionsLeaveTheLoopRunning_data();
+    void questionsLeaveTheLoopRunning();
+    void scenesAreReadBesideTheLoop_data() { questionsLeaveTheLoopRunning_data(); }
+    void scenesAreReadBesideTheLoop();
 };
 
 void TestLibraryEditor::views()
@@ -793,7 +800,15 @@ void TestLibraryEditor::leavingThrowsUnsavedEditsAway()
     // Back takes the next press once the save button has blinked.
     QVERIFY(!f.widget<QPushButton>("pushButton_back")->isEnabled());
     WAIT_VERIFY(f.widget<QPushButton>("pushButton_back")->isEnabled());
-    f.click("pushButton_back");
+    {
+        // The library file is read again beside the loop.
+        HeldReads held({QFileInfo(f.userLibrary()).fileName()});
+        QTest::mouseClick(f.widget<QPushButton>("pushButton_back"), Qt::LeftButton);
+        WAIT_VERIFY(held.readsHeld() > 0 || !held.openedOnTheLoopThread().isEmpty());
+        QCOMPARE(held.openedOnTheLoopThread(), QStringList());
+        held.release();
+        settle_side_jobs();
+    }
     QCOMPARE(f.window->findChild<QStackedWidget *>("stackedWidget")->currentIndex(), int(MainWindow::PageSuperDmx));
     QCOMPARE(dev[1].at(0).productName, QStringLiteral("T0"));
     QCOMPARE(dev[1].at(0).safe_ch[0], 0);
@@ -848,6 +863,138 @@ void TestLibraryEditor::libraryEmptiedByTheLinkWhileAsked()
     QCOMPARE(f.questions.size(), question + 1);
     QVERIFY(dev[1].isEmpty());
     QVERIFY(!QFile::exists(f.userLibrary()));
+}
+
+// The edits that ask, and those that change the scenes, each with the library as it ends. Both
+// types' devices are in scene 0, and a cue there runs effect 2 of T1.
+void TestLibraryEditor::questionsLeaveTheLoopRunning_data()
+{
+    QTest::addColumn<QString>("button");   // or, with a number, the channel count typed
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("library");  // each type's name:channels:effects after the last Yes
+    QTest::addColumn<QStringList>("scene0");
+    QTest::newRow("create a type") << "pushButton_dev_create" << 1 << -1 << QStringList{"Number of channels :"}
+                                   << "T0:8:3 new_device_3:4:1 T1:2:3" << QStringList{"1,0", "1,2"};
+    QTest::newRow("delete a type") << "pushButton_dev_delete" << 1 << -1 << QStringList{"Delete T1?"} << "T0:8:3"
+                                   << QStringList{"1,0"};
+    QTest::newRow("delete an effect cues use")
+        << "pushButton_effect_delete" << 1 << 2 << QStringList{"Delete T1.E2?", "This effect used in some cue,delete it?"}
+        << "T0:8:3 T1:2:2" << QStringList{"1,0", "1,1"};
+    QTest::newRow("more channels for a type in use")
+        << "12" << 1 << -1 << QStringList{"Change channels number to 12?", "this device used,delete ?"}
+        << "T0:8:3 T1:12:3" << QStringList{"1,0"};
+}
+
+namespace {
+
+/** Each type of the user library in memory as name:channels:effects. */
+QString user_library_summary()
+{
+    QStringList types;
+    for (const device &type : dev[1])
+        types << QStringLiteral("%1:%2:%3").arg(type.productName).arg(type.channelNum).arg(type.effects.size());
+    return types.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// Each question waits on the screen while the window's loop goes on (DMX frames keep coming), and
+// its touched Yes or OK continues the edit.
+void TestLibraryEditor::questionsLeaveTheLoopRunning()
+{
+    QFETCH(QString, button);
+    QFETCH(int, type);
+    QFETCH(int, effect);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, library);
+    QFETCH(QStringList, scene0);
+    f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
+    f.writeScene(0, {{1, 0, 1}, {1, 1, 9}}, {{0, 0, {2}, {2}}});
+    PanelSimulator panel;
+    QVERIFY(attach_panel(panel));
+    const auto detached = qScopeGuard([] { detach_panel(); });
+    f.startWindow();
+    f.click("pushButton_lib_user");
+    f.select(type, effect);
+    const QString before = user_library_summary();
+    const QList<QByteArray> scenesBefore = f.sceneBytes();
+    OpenQuestions questions;
+    const auto fixtureAnswersAgain = qScopeGuard([this] { f.initTestCase(); });
+
+    bool typed = false;
+    button.toInt(&typed);
+    if (typed)
+        questions.during([&] { f.type("lineEdit_channels_number", button); });
+    else
+        questions.during([&] { QTest::mouseClick(f.widget<QAbstractButton>(qPrintable(button)), Qt::LeftButton); });
+    for (const QString &question : asked) {
+        WAIT_VERIFY(questions.waitedFor() || OpenQuestions::open<QDialog>());
+        QVERIFY2(!questions.waitedFor(), "the handler waited for its question's answer");
+        QVERIFY(dmx_frames_come(panel, 5));
+        QCOMPARE(user_library_summary(), before);
+        QCOMPARE(f.sceneBytes(), scenesBefore);
+        if (auto *input = OpenQuestions::open<QInputDialog>()) {
+            QCOMPARE(input->labelText(), question);
+            QTest::mouseClick(input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else {
+            QMessageBox *box = OpenQuestions::open();
+            QVERIFY(box);
+            QCOMPARE(box->text(), question);
+            OpenQuestions::answer(box, QMessageBox::Yes);
+        }
+    }
+    settle_side_jobs();
+    QVERIFY(!OpenQuestions::open<QDialog>());
+    QCOMPARE(user_library_summary(), library);
+    QCOMPARE(f.sceneTypes(0), scene0);
+}
+
+// The four scenes an edit changes are read beside the loop: with their reads held, DMX frames keep
+// coming and the page waits; let go, the edit lands in the files.
+void TestLibraryEditor::scenesAreReadBesideTheLoop()
+{
+    QFETCH(QString, button);
+    QFETCH(int, type);
+    QFETCH(int, effect);
+    QFETCH(QString, library);
+    QFETCH(QStringList, scene0);
+    f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
+    f.writeScene(0, {{1, 0, 1}, {1, 1, 9}}, {{0, 0, {2}, {2}}});
+    PanelSimulator panel;
+    QVERIFY(attach_panel(panel));
+    const auto detached = qScopeGuard([] { detach_panel(); });
+    f.startWindow();
+    f.click("pushButton_lib_user");
+    f.select(type, effect);
+    QWidget *page = f.widget<QWidget>("page_3");
+    {
+        QStringList scenes;
+        for (int scene = 0; scene < 4; ++scene)
+            scenes << QStringLiteral("sys_dev%1.lib").arg(scene) << QStringLiteral("sys_cue%1.lib").arg(scene);
+        HeldReads held(scenes);
+        bool typed = false;
+        button.toInt(&typed);
+        if (typed) {
+            QLineEdit *field = f.field("lineEdit_channels_number");
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, button);
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(f.widget<QAbstractButton>(qPrintable(button)), Qt::LeftButton);
+        }
+        WAIT_VERIFY(held.readsHeld() > 0 || !held.openedOnTheLoopThread().isEmpty());
+        QCOMPARE(held.openedOnTheLoopThread(), QStringList());
+        QVERIFY(dmx_frames_come(panel, 10));
+        QVERIFY(!page->isEnabled());
+        held.release();
+        settle_side_jobs();
+        QCOMPARE(held.openedOnTheLoopThread(), QStringList());
+    }
+    QVERIFY(page->isEnabled());
+    QCOMPARE(user_library_summary(), library);
+    QCOMPARE(f.sceneTypes(0), scene0);
 }
 
 #include "tst_library_editor.moc"

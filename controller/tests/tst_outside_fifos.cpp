@@ -1,6 +1,6 @@
 // A FIFO where the controller reads a file from outside, on each road that reads it: a show's
 // download file, music and cue list as the show loads; a scene's two files on the super DMX page
-// and its scene keys; a manual-fire scene; the current show and the theme at the start; a
+// and its scene keys; the four scenes a library edit changes; a manual-fire scene; the current show and the theme at the start; a
 // library's factory copy in the factory reset.
 // Each is refused as no regular file, said in the log, and nothing waits on it: no job's key stays
 // held, and the loop's thread never waits.
@@ -70,6 +70,8 @@ void TestOutsideFifos::fifoOnEachRoad_data()
         QTest::addRow("super DMX page, %s", file) << "super DMX page" << file;
     for (const char *file : {"sys_dev1.lib", "sys_cue1.lib"})
         QTest::addRow("scene key, %s", file) << "scene key" << file;
+    for (const char *file : {"sys_dev2.lib", "sys_cue2.lib"})
+        QTest::addRow("library editor, %s", file) << "library editor" << file;
     QTest::newRow("manual-fire scene") << "manual-fire scene" << "manualfire/manual_fire_scene1.xml";
     QTest::newRow("start, the current show") << "start" << "autofire/current_proj";
     QTest::newRow("start, the theme") << "start" << "config_color";
@@ -88,7 +90,7 @@ void TestOutsideFifos::fifoOnEachRoad()
     QVERIFY(f.write("sys_dev1.lib", "dev_number = 0\n"));
     for (const char *library : {"dev_KORVAL", "dev_USER"})
         QVERIFY(QFile::copy(f.path(library + QStringLiteral("_manufactor.xml")), f.path(library + QStringLiteral(".manufactor"))));
-    f.answers = {road == "factory reset"};
+    f.answers = {road == "factory reset" || road == "library editor"};
     std::unique_ptr<FifoWatch> watch;
     if (road == "start")
         watch = std::make_unique<FifoWatch>(QStringList{f.path(fifo)});
@@ -106,6 +108,16 @@ void TestOutsideFifos::fifoOnEachRoad()
         f.click("pushButton_main_superdmx");
         settle_side_jobs();
         f.click("pushButton_dev_cue_F2");
+    } else if (road == "library editor") {
+        // A user library type deleted: every scene's devices of it go.
+        f.click("pushButton_main_superdmx");
+        settle_side_jobs();
+        f.click("pushButton_add_device");
+        f.click("pushButton_lib_user");
+        auto *tree = f.widget<QTreeWidget>("treeWidget_lib");
+        QVERIFY(tree->topLevelItemCount() > 0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        f.click("pushButton_dev_delete");
     } else if (road == "manual-fire scene") {
         f.click("pushButton_main_manualfire");
         settle_side_jobs();
