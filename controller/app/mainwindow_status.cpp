@@ -131,18 +131,19 @@ bool MainWindow::blink_while_armed()
 namespace {
 
 // The box of message() and ask_yes_no(): titled, fixed size, styled from the theme.
-void prepareBox(QMessageBox &box, const QString &title, const QString &text, int fontSize,
-                const QString &textColour, const QString &buttonColour)
+void prepareBox(QMessageBox &box, const QString &title, const QString &text, const ColourTheme &theme)
 {
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(title);
     box.setText(text);
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setStyleSheet(QStringLiteral("QPushButton{font:%1pt;color:rgb(%2);background-color:rgb(%3);}"
-                                     "QLabel{font:%4pt;color:rgb(0,0,0);}")
-                          .arg(fontSize)
-                          .arg(textColour, buttonColour)
-                          .arg(fontSize));
+    // With a frame of its own a button is drawn flat in its colour, not in the style's lighter
+    // bevel, which the text does not read on.
+    box.setStyleSheet(QStringLiteral("QPushButton{font:%1pt;color:rgb(%2);background-color:rgb(%3);"
+                                     "border:1px solid rgb(%4);border-radius:5px;min-height:40px;min-width:90px;}"
+                                     "QLabel{font:%1pt;color:rgb(0,0,0);}")
+                          .arg(theme.theme_font_size)
+                          .arg(theme.text_colour(), theme.button_colour(), theme.frame_colour()));
 }
 
 } // namespace
@@ -156,7 +157,7 @@ void MainWindow::message(const QString &text)
         return;
     }
     message_box = new QMessageBox(this);
-    prepareBox(*message_box, tr("Critical"), text, theme_font_size, text_colour(), button_colour());
+    prepareBox(*message_box, tr("Critical"), text, *this);
     message_box->setStandardButtons(QMessageBox::Ok);
     message_box->button(QMessageBox::Ok)->setText(tr("OK"));
     connect(message_box, &QDialog::finished, this, [this, box = message_box](int result) {
@@ -170,7 +171,7 @@ void MainWindow::message(const QString &text)
 
 void MainWindow::prepare_yes_no(QMessageBox &box, const QString &text) const
 {
-    prepareBox(box, tr("Confirm"), text, theme_font_size, text_colour(), button_colour());
+    prepareBox(box, tr("Confirm"), text, *this);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(tr("Yes"));
     box.button(QMessageBox::No)->setText(tr("No"));

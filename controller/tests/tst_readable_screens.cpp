@@ -204,6 +204,8 @@ private slots:
     void libraryButtonsActOnTheTypeShown();
     void qtDialogsInTheLanguage_data() { everyPage_data(); }
     void qtDialogsInTheLanguage();
+    void questionWaitsOverThePage_data() { everyPage_data(); }
+    void questionWaitsOverThePage();
     void manualFireStatesFollowTheLanguage_data() { everyPage_data(); }
     void manualFireStatesFollowTheLanguage();
     void autoFireStateFollowsTheLanguage_data() { everyPage_data(); }
@@ -1013,6 +1015,39 @@ void TestReadableScreens::qtDialogsInTheLanguage()
     touch("pushButton_setup_border_color");
     // The sample theme's button and border colours.
     QCOMPARE(f.colourDialogStarts, (QList<QColor>{QColor(62, 96, 130), QColor(140, 180, 220)}));
+}
+
+// A question asked by a touch (the library editor's delete) waits on the screen over the page
+// while the loop goes on, readable in the language; No leaves the type.
+void TestReadableScreens::questionWaitsOverThePage()
+{
+    QFETCH(QString, language);
+    start(language);
+    touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QVERIFY(library->topLevelItemCount() > 0);
+    touchItem(library, library->topLevelItem(0));
+    const QString type = dev[1].at(0).productName;
+    answer_dialogs_with([](QDialog &) { return DialogLeftOpen; });
+    const auto fixtureAnswersAgain = qScopeGuard([this] { f.initTestCase(); });
+    touch("pushButton_dev_delete");
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(box->text(), qtText("Delete ", "删除 ") + type + QLatin1Char('?'));
+    const qint64 tickBefore = system_tick;
+    WAIT_VERIFY(system_tick > tickBefore + 50);
+    QStringList faults = screen_faults(box);
+    if (!on_screen(f.window.get()).contains(on_screen(box)))
+        faults << QStringLiteral("the question leaves the screen");
+    save_screen(f.window.get(), language + QStringLiteral("_question_delete_type"));
+    touch(box->button(QMessageBox::No));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(dev[1].at(0).productName, type);
+    expectNone(faults);
 }
 
 // The language chosen by touch on the Settings page's list, whose rows a finger hits: the manual
