@@ -94,7 +94,7 @@ class TestLinkReload : public QObject
      *  editor's upload puts them: each whole under a name of its own, then renamed over the old one. */
     bool upload(const QString &show, const QString &project = kShow) const
     {
-        for (const QString &suffix : {".dot2", ".csv", ".wav"}) {
+        for (const QString suffix : {".dot2", ".csv", ".wav"}) {
             const QString arriving = root.filePath("autofire/.arriving" + suffix);
             const QString target = root.filePath("autofire/" + project + suffix);
             QFile::remove(arriving);
@@ -182,7 +182,7 @@ private slots:
         if (rig.window)
             stop();
         QVERIFY(upload(kShow));
-        for (const QString &suffix : {".dot2", ".csv", ".wav"})
+        for (const QString suffix : {".dot2", ".csv", ".wav"})
             QFile::remove(root.filePath("autofire/other" + suffix));
         QFile::remove(root.filePath("autofire/current_proj"));
     }
@@ -259,7 +259,7 @@ private slots:
         start();
         QVERIFY(!autofire_cue_list.isEmpty());
         QVERIFY(p_dsp >= 0);
-        for (const QString &suffix : {".dot2", ".csv", ".wav"})
+        for (const QString suffix : {".dot2", ".csv", ".wav"})
             QVERIFY(QFile::remove(show_file(suffix)));
         peer.write("\xF4\xFF");
         QVERIFY(run_until([this] { return reloads_finished() == 1 && !rig.window->show_reload_under_way(); }, generous_Wait_Ms));

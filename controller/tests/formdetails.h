@@ -81,7 +81,7 @@ inline QString details(QWidget *widget)
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->alignment() & Qt::AlignHCenter ? QStringLiteral("centred") : QString();
     if (auto *label = qobject_cast<QLabel *>(widget)) {
-        if (label->pixmap() && !label->pixmap()->isNull())
+        if (!label->pixmap(Qt::ReturnByValue).isNull())
             return QStringLiteral("picture");
         return label->alignment() & Qt::AlignHCenter ? QStringLiteral("centred") : QString();
     }

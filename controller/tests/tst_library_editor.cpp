@@ -746,8 +746,9 @@ void TestLibraryEditor::makerLibraryRefusesEveryEdit()
     f.type("lineEdit_channels_number", "1");
     f.type("lineEdit_SafeChannel_num_0", "2");
     f.type("lineEdit_SafeChannel_value_0", "9");
-    QCOMPARE(status_lines().size(), 8);
-    QCOMPARE(status_lines().toSet(), QSet<QString>{QStringLiteral("Lib KORVAL can not be edited.")});
+    const QStringList refusals = status_lines();
+    QCOMPARE(refusals.size(), 8);
+    QCOMPARE(QSet<QString>(refusals.begin(), refusals.end()), QSet<QString>{QStringLiteral("Lib KORVAL can not be edited.")});
     QCOMPARE(f.text("lineEdit_channels_number"), QStringLiteral("2"));
     QCOMPARE(f.text("lineEdit_SafeChannel_num_0"), QStringLiteral("1"));
     QCOMPARE(f.text("lineEdit_SafeChannel_value_0"), QStringLiteral("0"));

@@ -432,7 +432,7 @@ void TestReadableScreens::everyPage()
     QWidget *key = f.widget("pushButton_key1");
     const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
     QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
-    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000));
     QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
     QWidget *editor = QApplication::activeModalWidget();
     lookAt(editor, QStringLiteral("picture_editor"));
@@ -644,7 +644,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     // The picture editor's text, by a long touch on a cue key, then "Character".
     QWidget *key = f.widget("pushButton_key1");
     QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
-    QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000);
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000));
     QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
     auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     QVERIFY(editor);
@@ -772,7 +772,8 @@ void TestReadableScreens::folderDialogByTouch()
             faults << QStringLiteral("pinyin: ") + fault;
         touch(ic->keyboard->findChild<QWidget *>(QStringLiteral("btn_language_")));
         // The folder by its row, then the dialog's own choose button.
-        QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+        if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000))
+            faults << QStringLiteral("the folder list stays empty");
         const QModelIndex show = list->model()->index(0, 0, list->rootIndex());
         if (list->visualRect(show).height() < 40)
             faults << QStringLiteral("folder rows %1 px tall").arg(list->visualRect(show).height());

@@ -493,7 +493,7 @@ void TestWindowShell::builtInPicturesLoad()
     for (const QString &picture : qAsConst(named))
         QVERIFY2(!QPixmap(picture).isNull(), qPrintable(picture));
     const QLabel *usb = window->findChild<QLabel *>("label_usb");
-    QVERIFY(usb->pixmap() && !usb->pixmap()->isNull());
+    QVERIFY(!usb->pixmap(Qt::ReturnByValue).isNull());
 }
 
 QTEST_MAIN(TestWindowShell)
