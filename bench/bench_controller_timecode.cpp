@@ -252,18 +252,22 @@ struct Played {
     int dmxCues = 0, dmxCuesSent = 0;
 };
 
-/** The first hearing of each train fire in the log of the modules since fromMs, by fire. */
-std::map<int, qint64> first_heard(Air &air, qint64 fromMs, qint64 zeroMs)
+/** The first hearing of each train fire in the log of the modules since fromMs, by fire; showMsAt
+ *  gives the show time the code or the internal clock stood at by a board time in ms. */
+template<typename ShowMsAt>
+std::map<int, qint64> first_heard(Air &air, qint64 fromMs, const ShowMsAt &showMsAt)
 {
     std::map<int, qint64> heard;
     for (int module = 0; module < train_Modules; ++module) {
         for (const ModuleFire &fire : air.module(quint8(module))->fires()) {
             if (fire.timeMs < fromMs)
                 continue;
-            // The nearest designed fire of this address: the same address fires again 133 s later.
+            // The designed fire of this address nearest the show time when it was heard: the same
+            // address fires again 133 s of show time later, and a slow code's show time falls
+            // behind the board time.
             const int turn = train_Modules * 16;
             const int first = module + train_Modules * fire.channel;
-            const double k = std::round(double(fire.timeMs - zeroMs - train_Fire_Time(first)) / (turn * train_Gap_Ms));
+            const double k = std::round(double(showMsAt(fire.timeMs) - train_Fire_Time(first)) / (turn * train_Gap_Ms));
             const int i = first + turn * std::max(0, int(k));
             if (i >= train_Fires)
                 continue;
@@ -405,7 +409,15 @@ void judge(const Source &source, const TimeCodeRun &code, const std::map<qint64,
     };
     for (const auto &frame : written)
         played.peer_late_ms.push_back(double(frame.second.atUs - frame.second.dueUs) / 1000);
-    const std::map<int, qint64> heard = first_heard(SimBoard::instance().air(), fromMs, zeroMs);
+    // The code's time by the last frame written by then; the internal clock's since zeroMs.
+    const auto showMsAt = [&](qint64 atMs) -> qint64 {
+        if (source.rate == 0)
+            return atMs - zeroMs;
+        const auto after = std::upper_bound(writes.begin(), writes.end(), atMs * 1000,
+                                            [](qint64 us, const Write &write) { return us < write.atUs; });
+        return after == writes.begin() ? 0 : code.codeUs(std::prev(after)->frame) / 1000;
+    };
+    const std::map<int, qint64> heard = first_heard(SimBoard::instance().air(), fromMs, showMsAt);
     for (int i = 0; i < train_Fires; ++i) {
         const auto found = heard.find(i);
         if (jumpedOver(train_Fire_Time(i))) {
