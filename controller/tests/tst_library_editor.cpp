@@ -64,6 +64,20 @@ class TestLibraryEditor : public QObject
         f.writeUserLibrary(types);
     }
 
+    /** Types T0 (8 channels) and T1 (2), both used by scene 0; the window on the user library
+     *  with type and effect chosen, its DMX frames read by panel. */
+    bool startOnTwoUsedTypes(PanelSimulator &panel, int type, int effect)
+    {
+        f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
+        f.writeScene(0, {{1, 0, 1}, {1, 1, 9}}, {{0, 0, {2}, {2}}});
+        if (!attach_panel(panel))
+            return false;
+        f.startWindow();
+        f.click("pushButton_lib_user");
+        f.select(type, effect);
+        return true;
+    }
+
     QString lastStatus() const { return status_lines().value(status_lines().size() - 1); }
     QStringList shownTypeFields() const
     {
@@ -911,14 +925,9 @@ void TestLibraryEditor::questionsLeaveTheLoopRunning()
     QFETCH(QStringList, asked);
     QFETCH(QString, library);
     QFETCH(QStringList, scene0);
-    f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
-    f.writeScene(0, {{1, 0, 1}, {1, 1, 9}}, {{0, 0, {2}, {2}}});
     PanelSimulator panel;
-    QVERIFY(attach_panel(panel));
+    QVERIFY(startOnTwoUsedTypes(panel, type, effect));
     const auto detached = qScopeGuard([] { detach_panel(); });
-    f.startWindow();
-    f.click("pushButton_lib_user");
-    f.select(type, effect);
     const QString before = user_library_summary();
     const QList<QByteArray> scenesBefore = f.sceneBytes();
     OpenQuestions questions;
@@ -961,14 +970,9 @@ void TestLibraryEditor::scenesAreReadBesideTheLoop()
     QFETCH(int, effect);
     QFETCH(QString, library);
     QFETCH(QStringList, scene0);
-    f.writeUserLibrary({plain_type("T0", 8, 3), plain_type("T1", 2, 3)});
-    f.writeScene(0, {{1, 0, 1}, {1, 1, 9}}, {{0, 0, {2}, {2}}});
     PanelSimulator panel;
-    QVERIFY(attach_panel(panel));
+    QVERIFY(startOnTwoUsedTypes(panel, type, effect));
     const auto detached = qScopeGuard([] { detach_panel(); });
-    f.startWindow();
-    f.click("pushButton_lib_user");
-    f.select(type, effect);
     QWidget *page = f.widget<QWidget>("page_3");
     {
         QStringList scenes;

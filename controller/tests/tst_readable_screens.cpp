@@ -145,6 +145,8 @@ class TestReadableScreens : public QObject
     void touch(QWidget *widget) const { touch(widget, widget ? widget->rect().center() : QPoint()); }
     void touch(const char *name) const { touch(f.widget(name)); }
     void touchItem(QTreeWidget *tree, QTreeWidgetItem *item) const;
+    /** The window started in language, on the Super DMX page's user library. */
+    QTreeWidget *openUserLibrary(const QString &language);
     void touchCell(const char *table, int row, int column) const;
     /** The faults of the page shown; also saved as a picture when SCREENSHOT_DIR is set. */
     QStringList pageFaults(const QString &shot) const;
@@ -283,6 +285,16 @@ void TestReadableScreens::touchItem(QTreeWidget *tree, QTreeWidgetItem *item) co
 {
     QVERIFY(item);
     touch(tree->viewport(), tree->visualItemRect(item).center());
+}
+
+QTreeWidget *TestReadableScreens::openUserLibrary(const QString &language)
+{
+    start(language);
+    touch("pushButton_main_superdmx");
+    settle_side_jobs();   // the scene, read beside the loop
+    touch("pushButton_add_device");
+    touch("pushButton_lib_user");
+    return f.widget<QTreeWidget>("treeWidget_lib");
 }
 
 void TestReadableScreens::touchCell(const char *table, int row, int column) const
@@ -910,12 +922,7 @@ void TestReadableScreens::libraryEditorAfterALanguageSwitch()
 void TestReadableScreens::deletedDeviceTypeLeavesNoFields()
 {
     QFETCH(QString, language);
-    start(language);
-    touch("pushButton_main_superdmx");
-    settle_side_jobs();   // the scene, read beside the loop
-    touch("pushButton_add_device");
-    touch("pushButton_lib_user");
-    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QTreeWidget *library = openUserLibrary(language);
     QCOMPARE(library->topLevelItemCount(), 1);
     touchItem(library, library->topLevelItem(0));
     auto *effects = f.widget<QTableWidget>("tableWidget_effect");
@@ -1023,12 +1030,7 @@ void TestReadableScreens::qtDialogsInTheLanguage()
 void TestReadableScreens::questionWaitsOverThePage()
 {
     QFETCH(QString, language);
-    start(language);
-    touch("pushButton_main_superdmx");
-    settle_side_jobs();   // the scene, read beside the loop
-    touch("pushButton_add_device");
-    touch("pushButton_lib_user");
-    auto *library = f.widget<QTreeWidget>("treeWidget_lib");
+    QTreeWidget *library = openUserLibrary(language);
     QVERIFY(library->topLevelItemCount() > 0);
     touchItem(library, library->topLevelItem(0));
     const QString type = dev[1].at(0).productName;
