@@ -75,17 +75,29 @@ class TestLinkEndToEnd : public QObject
         return editor.exitStatus() == QProcess::NormalExit ? editor.exitCode() : -1;
     }
 
-    /** Sends one message on the link and waits until the controller has read it. */
+    /** Sends one message on the link and waits until the controller has read it. The controller
+     *  closes a peer that sent nothing for two heartbeats, or that gives its place to a newcomer
+     *  (the editor connects anew whenever its heartbeat's answer is late), so a closed peer
+     *  connects again first. */
     void send(const QByteArray &message)
     {
         const auto received = [] {
             return std::count_if(logged_lines().cbegin(), logged_lines().cend(),
                                  [](const QString &line) { return line.startsWith(QLatin1String("rev: ")); });
         };
+        if (peer.state() != QAbstractSocket::ConnectedState)
+            connect_peer();
         const auto before = received();
         peer.write(message);
         QVERIFY(peer.waitForBytesWritten(5000));
         WAIT_COMPARE(received(), before + 1);
+    }
+
+    void connect_peer()
+    {
+        peer.abort();
+        peer.connectToHost(QHostAddress::LocalHost, rig.window->findChild<QTcpServer *>()->serverPort());
+        QVERIFY(peer.waitForConnected(5000));
     }
 
     /** One pass; the first that moves the show clock on from startMs tells when it read 0. */
@@ -122,7 +134,14 @@ class TestLinkEndToEnd : public QObject
 
     /** Reloads the editor sent: one after each file it uploaded whole. */
     int reloads_sent() const { return QString::fromUtf8(editorOutput).split('\n').filter("box: success|").size(); }
-    static int reloads_heard() { return logged_lines().filter(QRegularExpression(R"(^rev: "\\xF4\\xFF"$)")).size(); }
+    /** A message is what one read takes: reloads sent close together may be read as one. */
+    static int reloads_heard()
+    {
+        int heard = 0;
+        for (const QString &line : logged_lines().filter(QRegularExpression(R"(^rev: "(\\xF4\\xFF)+"$)")))
+            heard += line.count(QLatin1String(R"(\xF4\xFF)"));
+        return heard;
+    }
 
     /** Waits until every reload the uploads asked for has run: one asked while another runs follows
      *  it, merged with any asked after it. The editor may have ended before the controller read its
@@ -170,8 +189,7 @@ private slots:
                            .arg(kPassword)
                            .toUtf8());
         settings.close();
-        peer.connectToHost(QHostAddress::LocalHost, server->serverPort());
-        QVERIFY(peer.waitForConnected(5000));
+        connect_peer();
     }
 
     void cleanupTestCase()
@@ -423,8 +441,7 @@ private slots:
         QCOMPARE(server->held_connections(), TCP_CONNECTIONS_MAX);
         editor.kill();
         editor.waitForFinished(5000);
-        peer.connectToHost(QHostAddress::LocalHost, server->serverPort());
-        QVERIFY(peer.waitForConnected(5000));
+        connect_peer();
     }
 
     void tessaronServesTheLink()

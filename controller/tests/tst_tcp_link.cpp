@@ -26,6 +26,7 @@
 #include "link/command_port.h"
 #include "waitfor.h"
 
+#include <algorithm>
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QStackedWidget>
@@ -450,7 +451,13 @@ private slots:
         QCOMPARE(play_video_flag, 1);   // the server stops a running show first
         // The list scripts run beside the loop; the show is loaded after the second has ended.
         WAIT_VERIFY(f.wasLogged(QStringLiteral("current_node_fire")));
-        QVERIFY2(commands().value(0) == korval_path("read_local_sh"), qPrintable(commands().join("|")));
+        // Other commands paced beside the loop (a sync) may come among them.
+        const QStringList listScripts{korval_path("read_local_sh"), korval_path("autofire/readfilename")};
+        QStringList scriptsRun = commands();
+        scriptsRun.erase(std::remove_if(scriptsRun.begin(), scriptsRun.end(),
+                                        [&](const QString &command) { return !listScripts.contains(command); }),
+                         scriptsRun.end());
+        QCOMPARE(scriptsRun, listScripts);
         const auto rows = [this](const char *table) {
             QStringList names;
             auto *widget = f.window->findChild<QTableWidget *>(QLatin1String(table));
