@@ -2,11 +2,16 @@
 // window on the start page, nothing plays and no MIDI port is open, and for a minute it is left in
 // peace (from a few seconds after its first paint); then the same with a saved show opened (Open
 // Project: a thousand cues over ten minutes, devices and music), left on its editing page. What
-// the whole process uses meanwhile, every thread's processor time and wake-ups (the context
-// switches of its threads, from /proc), is set beside a plain Qt window of the same size left as
-// long in a process of its own; they take turns, the plain window first. Goal: the editor's idle
-// processor time within 1.2 times the plain window's. Each process's time from its launch to its
-// first paint is printed too, and the first minute beside the medians.
+// the whole process uses meanwhile is set beside a plain Qt window of the same size left as long in
+// a process of its own; they take turns, the plain window first. Goal: the editor's idle processor
+// time within 1.2 times the plain window's. Each process's time from its launch to its first paint
+// is printed too, and the first minute beside the medians.
+//
+// An idle window runs for less than the kernel's 10 ms tick in a minute, so the processor time is
+// the process's own processor clock, in ns, which keeps what threads that ended meanwhile ran. Each
+// thread's share (the first field of its schedstat) and wake-ups (its context switches) are printed
+// beside it by name, and their sum with the tick count as cross-checks: a thread that ends during
+// the minute is in the sum with what it had done when last looked at, a second before.
 //
 //   bench_editor_idle [--runs=N] [--seconds=S]   (N minutes of each, default 3; S seconds each, default 60)
 //
@@ -37,6 +42,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -112,52 +118,112 @@ int idle_Window(int argc, char **argv, const QByteArray &kind)
     return app.exec();
 }
 
-/** The context switches, voluntary and forced, of each thread of a process now. */
-QHash<QString, qint64> switches_Of(qint64 pid)
+/** One thread of a process so far: its name, its context switches, voluntary and forced, and the
+ *  time it has run on a processor (the first field of its schedstat), in ns. */
+struct ThreadUse {
+    QByteArray name;
+    qint64 switches = 0;
+    qint64 cpu_Ns = 0;
+};
+
+/** Every live thread of a process now, by thread id. */
+QHash<QString, ThreadUse> threads_Of(qint64 pid)
 {
-    QHash<QString, qint64> threads;
+    QHash<QString, ThreadUse> threads;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!status.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
             continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                threads[task] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        ThreadUse &thread = threads[task];
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+            if (line.startsWith("Name:"))
+                thread.name = value;
+            else if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                thread.switches += value.toLongLong();
+        }
+        thread.cpu_Ns = schedstat.readAll().split(' ').value(0).toLongLong();
     }
     return threads;
 }
 
-/** A process's wake-ups over a while, looked at once a second: a thread that ends meanwhile
- *  keeps what it had when last seen, one that starts counts from nothing. */
-class Wakeups
+/** A process's threads over a while, looked at once a second: a thread that ends meanwhile keeps
+ *  what it had when last seen (what it did in its last second is missed here, not in the process's
+ *  own clock), one that starts counts from nothing. */
+class ThreadLooks
 {
 public:
-    explicit Wakeups(qint64 pid) : pid(pid), first(switches_Of(pid)), last(first) {}
+    explicit ThreadLooks(qint64 pid) : pid(pid), first(threads_Of(pid)), last(first) {}
     void look()
     {
-        const QHash<QString, qint64> now = switches_Of(pid);
+        const QHash<QString, ThreadUse> now = threads_Of(pid);
         for (auto thread = now.cbegin(); thread != now.cend(); ++thread)
             last[thread.key()] = thread.value();
     }
-    qint64 count() const
+    qint64 wakeups() const
     {
         qint64 total = 0;
-        for (auto thread = last.cbegin(); thread != last.cend(); ++thread)
-            total += thread.value() - first.value(thread.key());
+        for (const ThreadUse &thread : changes())
+            total += thread.switches;
         return total;
+    }
+    double cpu_Ms() const
+    {
+        qint64 total = 0;
+        for (const ThreadUse &thread : changes())
+            total += thread.cpu_Ns;
+        return double(total) / 1e6;
+    }
+    /** The threads that ran or woke meanwhile, by name, the busiest first: "QXcbEventQueue 1.20 ms 61 w". */
+    QByteArray busiest() const
+    {
+        QHash<QByteArray, ThreadUse> named;
+        for (const ThreadUse &thread : changes()) {
+            ThreadUse &sum = named[thread.name];
+            sum.switches += thread.switches;
+            sum.cpu_Ns += thread.cpu_Ns;
+        }
+        QList<std::pair<QByteArray, ThreadUse>> ranked;
+        for (auto thread = named.cbegin(); thread != named.cend(); ++thread)
+            if (thread->switches > 0 || thread->cpu_Ns > 0)
+                ranked.append({thread.key(), thread.value()});
+        std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second.cpu_Ns > b.second.cpu_Ns; });
+        QByteArray text;
+        for (const auto &thread : ranked)
+            text += QStringLiteral("%1%2 %3 ms %4 w")
+                        .arg(text.isEmpty() ? QString() : QStringLiteral(", "), QString::fromUtf8(thread.first))
+                        .arg(double(thread.second.cpu_Ns) / 1e6, 0, 'f', 2)
+                        .arg(thread.second.switches)
+                        .toUtf8();
+        return text.isEmpty() ? QByteArray("none") : text;
     }
 
 private:
+    /** What each thread did since the first look, up to its last. */
+    QList<ThreadUse> changes() const
+    {
+        QList<ThreadUse> done;
+        for (auto thread = last.cbegin(); thread != last.cend(); ++thread) {
+            const ThreadUse before = first.value(thread.key());
+            done.append({thread->name, thread->switches - before.switches, thread->cpu_Ns - before.cpu_Ns});
+        }
+        return done;
+    }
+
     qint64 pid;
-    QHash<QString, qint64> first;
-    QHash<QString, qint64> last;
+    QHash<QString, ThreadUse> first;
+    QHash<QString, ThreadUse> last;
 };
 
 /** One idle minute of a fresh process of kind. */
 struct IdleRun {
     Cost idle;           ///< wall time left alone and the process's processor time meanwhile
     double wakeups_Per_Second = 0;
+    double threads_Cpu_Ms = 0;   ///< the threads' own processor times summed, as a cross-check
+    double tick_Cpu_Ms = 0;      ///< the process's processor time in the kernel's ticks, as a cross-check
+    QByteArray threads;          ///< what each thread did meanwhile
     double first_Paint_Ms = -1;  ///< from the launch to the window's first paint
     QSize size;
     bool ok = false;
@@ -178,15 +244,24 @@ IdleRun idle_Run(const QByteArray &kind, int seconds)
         run.first_Paint_Ms = ms_since(launched);
         run.size = QSize(shown.at(1).toInt(), shown.at(2).toInt());
         QThread::sleep(settle_Seconds);
-        const double cpu_Before = cpu_Ms_Of(child.processId());
-        Wakeups wakeups(child.processId());
+        const qint64 pid = child.processId();
+        const double cpu_Before = exact_Cpu_Ms_Of(pid);
+        const double ticks_Before = cpu_Ms_Of(pid);
+        ThreadLooks threads(pid);
         const auto start = std::chrono::steady_clock::now();
         for (int second = 0; second < seconds; ++second) {
             QThread::sleep(1);
-            wakeups.look();
+            threads.look();
         }
-        run.idle = {ms_since(start), cpu_Ms_Of(child.processId()) - cpu_Before};
-        run.wakeups_Per_Second = double(wakeups.count()) * 1000.0 / run.idle.wall_ms;
+        run.idle = {ms_since(start), exact_Cpu_Ms_Of(pid) - cpu_Before};
+        run.tick_Cpu_Ms = cpu_Ms_Of(pid) - ticks_Before;
+        run.threads_Cpu_Ms = threads.cpu_Ms();
+        run.wakeups_Per_Second = double(threads.wakeups()) * 1000.0 / run.idle.wall_ms;
+        run.threads = threads.busiest();
+        std::printf("  %s: %.1f s, CPU %.2f ms (its threads' own %.2f ms, in ticks %.0f ms), %.1f wake-ups/s; %s\n",
+                    kind.constData(), run.idle.wall_ms / 1000, run.idle.cpu_ms, run.threads_Cpu_Ms, run.tick_Cpu_Ms,
+                    run.wakeups_Per_Second, run.threads.constData());
+        std::fflush(stdout);
         run.ok = true;
     } else {
         std::fprintf(stderr, "the %s window did not show: %s\n", kind.constData(), output.constData());
@@ -267,7 +342,7 @@ int main(int argc, char **argv)
         return 1;
     std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
     const auto first_Minute = [](const char *name, const IdleRun &first) {
-        std::printf("  %s: %.1f s, CPU %.1f ms, %.1f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
+        std::printf("  %s: %.1f s, CPU %.2f ms, %.1f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
                     first.wakeups_Per_Second);
     };
     std::printf("first minute of a fresh process:\n");
@@ -280,17 +355,15 @@ int main(int argc, char **argv)
                 median(editor.wakeups), median(with_Show.wakeups), median(plain_Window.wakeups));
     std::printf("launch to first paint, medians: editor %.0f ms, editor with the show opened %.0f ms, plain window %.0f ms\n",
                 median(editor.first_Paints), median(with_Show.first_Paints), median(plain_Window.first_Paints));
-    // The kernel counts processor time in ticks: a window that uses none in a minute has no ratio.
-    const double tick_Ms = 1000.0 / double(sysconf(_SC_CLK_TCK));
     const double floor_Ms = idle.floor.median().cpu_ms;
     const auto goal = [&](const char *name, const Alternated &minutes) {
         const double cpu_Ms = minutes.action.median().cpu_ms;
-        if (floor_Ms >= tick_Ms)
-            std::printf("%s: idle CPU ratio %.2f (goal 1.2 or less)\n", name, cpu_Ms / floor_Ms);
+        if (floor_Ms > 0)
+            std::printf("%s: idle CPU ratio %.2f, %.2f ms against %.2f ms a minute (goal 1.2 or less)\n", name,
+                        cpu_Ms / floor_Ms, cpu_Ms * 60 / (minutes.action.median().wall_ms / 1000),
+                        floor_Ms * 60 / (minutes.floor.median().wall_ms / 1000));
         else
-            std::printf("%s: the plain window used less than one %.0f ms tick, the editor %.0f ms in %d s (goal 1.2 "
-                        "times the plain window's)\n",
-                        name, tick_Ms, cpu_Ms, seconds);
+            std::printf("%s: the plain window used no processor time, the editor %.2f ms in %d s\n", name, cpu_Ms, seconds);
     };
     goal("editor", idle);
     goal("editor with a show opened", show_Idle);
