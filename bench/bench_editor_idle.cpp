@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -161,7 +162,12 @@ public:
         const QHash<QString, ThreadUse> now = threads_Of(pid);
         for (auto thread = now.cbegin(); thread != now.cend(); ++thread)
             last[thread.key()] = thread.value();
+        for (auto thread = last.cbegin(); thread != last.cend(); ++thread)
+            if (!now.contains(thread.key()))
+                ended.insert(thread.key());
     }
+    /** The threads that ended since the first look. */
+    int ended_Count() const { return ended.size(); }
     qint64 wakeups() const
     {
         qint64 total = 0;
@@ -215,6 +221,7 @@ private:
     qint64 pid;
     QHash<QString, ThreadUse> first;
     QHash<QString, ThreadUse> last;
+    QSet<QString> ended;
 };
 
 /** One idle minute of a fresh process of kind. */
@@ -258,9 +265,10 @@ IdleRun idle_Run(const QByteArray &kind, int seconds)
         run.threads_Cpu_Ms = threads.cpu_Ms();
         run.wakeups_Per_Second = double(threads.wakeups()) * 1000.0 / run.idle.wall_ms;
         run.threads = threads.busiest();
-        std::printf("  %s: %.1f s, CPU %.2f ms (its threads' own %.2f ms, in ticks %.0f ms), %.1f wake-ups/s; %s\n",
-                    kind.constData(), run.idle.wall_ms / 1000, run.idle.cpu_ms, run.threads_Cpu_Ms, run.tick_Cpu_Ms,
-                    run.wakeups_Per_Second, run.threads.constData());
+        std::printf("  %s: %.1f s, CPU %.2f ms (its threads' own %.2f ms, %d ended meanwhile; in ticks %.0f ms), %.1f "
+                    "wake-ups/s; %s\n",
+                    kind.constData(), run.idle.wall_ms / 1000, run.idle.cpu_ms, run.threads_Cpu_Ms, threads.ended_Count(),
+                    run.tick_Cpu_Ms, run.wakeups_Per_Second, run.threads.constData());
         std::fflush(stdout);
         run.ok = true;
     } else {
