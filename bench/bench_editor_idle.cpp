@@ -265,7 +265,7 @@ IdleRun idle_Run(const QByteArray &kind, int seconds)
         run.threads_Cpu_Ms = threads.cpu_Ms();
         run.wakeups_Per_Second = double(threads.wakeups()) * 1000.0 / run.idle.wall_ms;
         run.threads = threads.busiest();
-        std::printf("  %s: %.1f s, CPU %.2f ms (its threads' own %.2f ms, %d ended meanwhile; in ticks %.0f ms), %.1f "
+        std::printf("  %s: %.1f s, CPU %.2f ms (its threads' own %.2f ms, %d ended meanwhile; in ticks %.0f ms), %.2f "
                     "wake-ups/s; %s\n",
                     kind.constData(), run.idle.wall_ms / 1000, run.idle.cpu_ms, run.threads_Cpu_Ms, threads.ended_Count(),
                     run.tick_Cpu_Ms, run.wakeups_Per_Second, run.threads.constData());
@@ -350,7 +350,7 @@ int main(int argc, char **argv)
         return 1;
     std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
     const auto first_Minute = [](const char *name, const IdleRun &first) {
-        std::printf("  %s: %.1f s, CPU %.2f ms, %.1f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
+        std::printf("  %s: %.1f s, CPU %.2f ms, %.2f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
                     first.wakeups_Per_Second);
     };
     std::printf("first minute of a fresh process:\n");
@@ -359,7 +359,7 @@ int main(int argc, char **argv)
     first_Minute("plain window", plain_Window.first);
     std::printf("idle minute: editor %s\n", idle.text("plain window of the same size").constData());
     std::printf("idle minute: editor with a show opened %s\n", show_Idle.text("plain window of the same size").constData());
-    std::printf("wake-ups per second, medians: editor %.1f, editor with a show opened %.1f, plain window %.1f\n",
+    std::printf("wake-ups per second, medians: editor %.2f, editor with a show opened %.2f, plain window %.2f\n",
                 median(editor.wakeups), median(with_Show.wakeups), median(plain_Window.wakeups));
     std::printf("launch to first paint, medians: editor %.0f ms, editor with the show opened %.0f ms, plain window %.0f ms\n",
                 median(editor.first_Paints), median(with_Show.first_Paints), median(plain_Window.first_Paints));
