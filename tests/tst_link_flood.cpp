@@ -642,10 +642,11 @@ private slots:
             }
         }
         QFile::remove(CommandRunner::logPath());
+        // The syncs logged are those of the whole play, before and after the flood too.
+        QElapsedTimer logged_since;
+        logged_since.start();
         int received = 0;
-        QElapsedTimer flooding;
         const Played pressed = play([&](quint16 port) {
-            flooding.start();
             flood_while_playing(port, message);
             received = logged("^rev: ");
             // The check of a large file may end after the show on a busy machine: its answer is
@@ -653,7 +654,7 @@ private slots:
             if (!status.isEmpty())
                 QVERIFY(run_until([&] { return status_lines().contains(status); }, generous_Wait_Ms));
         });
-        const int seconds = int(flooding.elapsed() / 1000) + 2;
+        const int seconds = int(logged_since.elapsed() / 1000) + 2;
         QCOMPARE(pressed.fires.size(), alone->fires.size());
         QVERIFY2(received > 20, qPrintable(QString::number(received)));
         QVERIFY(boxes.isEmpty());
