@@ -36,7 +36,11 @@ elif [ ! -f build-armhf/CTestTestfile.cmake ]; then
 fi
 
 build="$PWD/build-armhf"
+# The sources (the tests' fixtures) and the sysroot may lie under /tmp, which the sandbox replaces.
+sysroot="$(sed -n 's/^CMAKE_SYSROOT:[A-Z]*=//p' build-armhf/CMakeCache.txt)"
+[ -d "$sysroot" ] || { echo "test-armhf.sh: build-armhf names no sysroot that exists" >&2; exit 1; }
 exec bwrap --unshare-user --uid 0 --gid 0 --cap-add ALL --unshare-net --unshare-pid --unshare-ipc --unshare-uts \
-  --die-with-parent --ro-bind / / --dev /dev --proc /proc --tmpfs /tmp --bind "$build" "$build" \
+  --die-with-parent --ro-bind / / --dev /dev --proc /proc --tmpfs /tmp \
+  --ro-bind "$PWD" "$PWD" --ro-bind "$sysroot" "$sysroot" --bind "$build" "$build" \
   --setenv HOME /tmp --unsetenv XDG_RUNTIME_DIR --chdir "$build" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "${selection[@]}"
