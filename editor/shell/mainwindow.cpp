@@ -133,6 +133,8 @@ MainWindow::MainWindow(QWidget *parent)
     my_Tab = new MyTab(this);
     show_Thread = new Showthread(&show_Clock);
     preview_Thread = new QThread(this);
+    // The name shows in debuggers and profilers, which list the process's threads.
+    preview_Thread->setObjectName(QStringLiteral("previewThread"));
     project_Dialog = new Project(this);
     dot_Dialog = new Dot(this);
     net_Work = new NetWork;
@@ -274,6 +276,10 @@ void MainWindow::set_Connect()
     // Its cue pointers are keys only: the table touches a cue only while it has a row.
     connect(show_Thread, &Showthread::set_table_show_Sig, my_Tab, &MyTab::show_Cue_State);
     connect(show_Thread, &Showthread::set_table_state_Sig, my_Tab, &MyTab::follow_Time);
+    // The music stops in this thread at once: a Play clicked before the preview has stopped
+    // must not be undone by that stop arriving late.
+    connect(ui->openMusicBtn, &QPushButton::clicked, wave_File, &WaveFile::stop_Music);
+    connect(ui->actionOpen_Project, &QAction::triggered, wave_File, &WaveFile::stop_Music);
     connect(ui->openMusicBtn, &QPushButton::clicked, show_Thread, &Showthread::stop_Show);
     connect(ui->actionOpen_Project, &QAction::triggered, show_Thread, &Showthread::stop_Show);
     for (auto changed : {&AddCue::cue_Insert_Table_Sig, &AddCue::cue_Change_Table_Sig, &AddCue::cue_Move_Sig,

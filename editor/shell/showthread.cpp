@@ -191,7 +191,6 @@ void Showthread::stop_Show()
 {
     stop_Ms = standing_Stopped && stop_Ms == music_Offset ? 0 : int(music_Offset);
     standing_Stopped = true;
-    play_State = 3;
     if (show_Timer)
         show_Timer->stop();
     const QVector<Showbase *> running = base_List;

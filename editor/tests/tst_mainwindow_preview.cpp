@@ -2,7 +2,9 @@
 // labels and the lit library cells follow; edits while it plays; a new project stops it.
 
 #include "shell/mainwindow.h"
+#include "heldthread.h"
 #include "jackserver.h"
+#include "timelinewindow.h"
 #include "readcheck.h"
 #include "testseams.h"
 #include "windowproject.h"
@@ -41,6 +43,7 @@ private slots:
     void stopDarkensADeviceLitByOverlappingEvents();
     void editsWhilePlayingThenNewProject();
     void openAddProjectStopsThePreview();
+    void playRightAfterOpenProjectPlays();
     void movedCuesReachThePreview_data();
     void movedCuesReachThePreview();
     void nextCueCloseByReads();
@@ -254,6 +257,30 @@ void TestMainWindowPreview::openAddProjectStopsThePreview()
     WAIT_COMPARE(lit_Cells(), 0);
     QTest::qWait(50);
     QCOMPARE(lit_Cells(), 0);
+}
+
+void TestMainWindowPreview::playRightAfterOpenProjectPlays()
+{
+    insert_Pyro_Cues(1, 2000, 0);
+    child<QAction>("actionSave_Project")->trigger();
+    const QString saved = project_Dir;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // On a busy machine the preview's thread gets no time from the show's change until the
+    // designer has clicked Play: what Open Project queued to it arrives after the Play.
+    std::unique_ptr<HeldThread> busy;
+    const QMetaObject::Connection change =
+        connect(window->findChild<Project *>(), &Project::before_Show_Change_Sig,
+                [&] { busy = std::make_unique<HeldThread>(child<QThread>("previewThread")); });
+    FakeFilePicker picker;
+    picker.answer = saved;
+    choose_In_Menu_Bar(child<QMenuBar>("menubar"), child<QMenu>("menuProject"), child<QAction>("actionOpen_Project"));
+    disconnect(change);
+    QCOMPARE(project_Dir, saved);
+    QVERIFY(busy);
+    click("MusicPlayBtn");
+    busy.reset();
+    WAIT_VERIFY(timeline->play_Ms() > 500);
 }
 
 void TestMainWindowPreview::movedCuesReachThePreview_data()
