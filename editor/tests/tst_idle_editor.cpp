@@ -7,6 +7,7 @@
 #include "model/globals.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -21,7 +22,30 @@ namespace {
  *  timers are found by asking its dispatcher about each id in use in a test. */
 constexpr int highest_Timer_Id = 1 << 16;
 
-/** The timers running in the calling thread but except, each "id: ms left". */
+/** Who holds each timer of the calling thread that the window tree or the application reaches:
+ *  "class objectName" by timer id. */
+QHash<int, QString> timer_Owners()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList reached = qApp->children();
+    reached << qApp;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        reached << window;
+        for (QObject *child : window->findChildren<QObject *>())
+            reached << child;
+    }
+    QHash<int, QString> owners;
+    for (QObject *object : qAsConst(reached)) {
+        if (object->thread() != QThread::currentThread())
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo &timer : dispatcher->registeredTimers(object))
+            owners.insert(timer.timerId,
+                          QStringLiteral("%1 %2").arg(object->metaObject()->className(), object->objectName()));
+    }
+    return owners;
+}
+
+/** The timers running in the calling thread but except, each "id (owner): ms left". */
 QStringList running_Timers(int except)
 {
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -30,6 +54,15 @@ QStringList running_Timers(int except)
         const int left = id == except ? -1 : dispatcher->remainingTime(id);
         if (left >= 0)
             running << QStringLiteral("%1: %2 ms left").arg(id).arg(left);
+    }
+    if (running.isEmpty())
+        return running;
+    // Named only when something is left, so that the look itself stays cheap.
+    const QHash<int, QString> owners = timer_Owners();
+    for (QString &timer : running) {
+        const int id = timer.section(QLatin1Char(':'), 0, 0).toInt();
+        timer.replace(0, timer.indexOf(QLatin1Char(':')),
+                      QStringLiteral("%1 (%2)").arg(id).arg(owners.value(id, QStringLiteral("not reached"))));
     }
     return running;
 }
