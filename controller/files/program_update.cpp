@@ -3,6 +3,7 @@
 #include "app/loopjobs.h"
 #include "files/outside_file.h"
 #include "files/save_whole_file.h"
+#include "hw/child_check.h"
 #include "hw/dataroot.h"
 #include "hw/logline.h"
 
@@ -13,6 +14,7 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -28,33 +30,59 @@ QByteArray small_file(const QString &path)
     return file.readAll();
 }
 
+/** Every use of the crypto library in this program, so that no thread holds the library's own locks
+ *  when a checking child is made: the child would wait for them for ever. */
+std::mutex &crypto_library_use()
+{
+    static std::mutex use;
+    return use;
+}
+
 } // namespace
 
-bool update_signature_valid(const QByteArray &data, const QByteArray &signature, const QString &key_path,
-                            QString *why)
+SignatureCheck check_update_signature(const QByteArray &data, const QByteArray &signature, const QString &key_path,
+                                      QString *why, const std::function<bool()> &stopped)
 {
-    const auto fail = [why](const QString &reason) {
+    const auto fail = [why](SignatureCheck outcome, const QString &reason) {
         if (why)
             *why = reason;
-        return false;
+        return outcome;
     };
     const QByteArray pem = small_file(key_path);
     if (pem.isEmpty())
-        return fail(QStringLiteral("no update key: ") + key_path);
+        return fail(SignatureCheck::Invalid, QStringLiteral("no update key: ") + key_path);
+    // Declared first, it is held again while what follows is freed.
+    std::unique_lock<std::mutex> library(crypto_library_use());
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), pem.size()), &BIO_free);
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
     if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519)
-        return fail(QStringLiteral("update key is no Ed25519 public key: ") + key_path);
+        return fail(SignatureCheck::Invalid, QStringLiteral("update key is no Ed25519 public key: ") + key_path);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return fail(QStringLiteral("no Ed25519 verifier"));
-    if (EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                         size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
-                         size_t(data.size()))
-        != 1)
-        return fail(QStringLiteral("the signature does not verify"));
-    return true;
+        return fail(SignatureCheck::Invalid, QStringLiteral("no Ed25519 verifier"));
+    // The library's check over the whole program is one call that cannot be stopped: a child makes
+    // it, on the bytes the caller installs, and ends when its answer is no longer wanted.
+    CheckingChild child([&] {
+        return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                                size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+                                size_t(data.size()))
+               == 1;
+    });
+    library.unlock();
+    QString unchecked;
+    const ChildCheck checked = child.answer(stopped, &unchecked);
+    library.lock();
+    switch (checked) {
+    case ChildCheck::Passed:
+        return SignatureCheck::Valid;
+    case ChildCheck::Failed:
+        return fail(SignatureCheck::Invalid, QStringLiteral("the signature does not verify"));
+    case ChildCheck::Stopped:
+    case ChildCheck::NotRun:
+        break;
+    }
+    return fail(SignatureCheck::Unchecked, unchecked);
 }
 
 SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *data, QString *why,
@@ -71,17 +99,18 @@ SignedRead read_signed_file(const QString &path, qint64 size_max, QByteArray *da
         *why = QStringLiteral("no signature of %1: %2").arg(path, unread);
         return SignedRead::NotSigned;
     }
-    // The check is one call that cannot look at stopped(): it is not begun for nothing.
-    if (stopped && stopped()) {
-        *why = path + QStringLiteral(": stopped");
-        return SignedRead::Unreadable;
-    }
     QString invalid;
-    if (!update_signature_valid(*data, signature, korval_path(QStringLiteral("update_key.pem")), &invalid)) {
+    switch (check_update_signature(*data, signature, korval_path(QStringLiteral("update_key.pem")), &invalid, stopped)) {
+    case SignatureCheck::Valid:
+        return SignedRead::Verified;
+    case SignatureCheck::Invalid:
         *why = QStringLiteral("signature of %1 does not verify: %2").arg(path, invalid);
         return SignedRead::NotSigned;
+    case SignatureCheck::Unchecked:
+        break;
     }
-    return SignedRead::Verified;
+    *why = QStringLiteral("signature of %1 not checked: %2").arg(path, invalid);
+    return SignedRead::Unreadable;
 }
 
 UpdateStaging stage_update(const QString &stick_folder, const QString &target)

@@ -7,6 +7,8 @@
 
 #include "childtest.h"
 #include "outsidepictures.h"
+#include "signaturecheckways.h"
+#include "signing.h"
 #include "timefactor.h"
 #include "usbpagetest.h"
 
@@ -19,6 +21,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -28,7 +31,7 @@
 namespace {
 
 enum Way { WindowClosed, Sigterm };
-enum Work { ScreensaverPicture, CopyFromStick, ShowListScript, LibraryRead };
+enum Work { ScreensaverPicture, CopyFromStick, ShowListScript, LibraryRead, UpdateCheck };
 
 /** A disk as slow as a board's can be: once held, the next save of the settings file waits in its
  *  flush to the disk until the test lets it go. */
@@ -217,6 +220,19 @@ void TestQuitting::prepare(Work work)
         QVERIFY(f.write("autofire/readfilename", "#!/bin/sh\nsleep 60\n"));
         QVERIFY(QFile::setPermissions(f.path("autofire/readfilename"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         break;
+    case UpdateCheck: {
+        // A large installer on the stick, signed with the controller's key, whose check on a slow
+        // board begins once it has been read.
+        QVERIFY(f.write("mnt/usb/update/update", "#!/bin/sh\n"));
+        QVERIFY(QFile(stick("update/update")).resize(qint64(64) << 20));
+        QVERIFY(signing::make_key_pair(f.path("signer.pem"), f.path("update_key.pem")));
+        QVERIFY(signing::sign(f.path("signer.pem"), stick("update/update")));
+        const QByteArray began = QFile::encodeName(f.path("check began"));
+        QVERIFY(size_t(began.size()) < sizeof signaturecheck::began);
+        std::strcpy(signaturecheck::began, began.constData());
+        signaturecheck::way = signaturecheck::Way::Slow;
+        break;
+    }
     case LibraryRead: {
         // A user library of 300,000 device types: seconds to check and to read.
         const QByteArray product = "    <Product productName=\"Smoke %1\" manufactor=\"Stage Works\" channelNum=\"2\" "
@@ -257,6 +273,12 @@ void TestQuitting::begin(Work work)
     case LibraryRead:
         copyFromStick("tableWidget_usb_usb_xml", "dev_USER_big.xml", "pushButton_usb_xml_U2L");
         break;
+    case UpdateCheck:
+        openPage();
+        waitForDetection(true);
+        f.click("pushButton_usb_update");
+        WAIT_VERIFY((f.run(1), QFile::exists(f.path("check began"))));
+        break;
     }
     f.run(1);   // a pass starts what was asked
 }
@@ -273,7 +295,8 @@ void TestQuitting::workStopsWithinTheBound_data()
     } works[] = {{"screensaver picture decoded", ScreensaverPicture},
                  {"1 GB copied from the stick", CopyFromStick},
                  {"show list script", ShowListScript},
-                 {"300,000 device types read", LibraryRead}};
+                 {"300,000 device types read", LibraryRead},
+                 {"signature of a large update checked", UpdateCheck}};
     for (const auto &work : works) {
         QTest::addRow("%s, window closed", work.name) << int(work.work) << int(WindowClosed) << "the window closed";
         QTest::addRow("%s, SIGTERM", work.name) << int(work.work) << int(Sigterm) << "SIGTERM";
@@ -299,6 +322,7 @@ void TestQuitting::workStopsWithinTheBound()
     quit(Way(way));
     QVERIFY2(loop_jobs().idle(), "a job beside the loop outlived the window");
     QCOMPARE(leftToEnd(), QStringList());
+    QVERIFY2(!QFile::exists(f.path("update")), "an update was installed");
     end_program(0);
     const QStringList ended = window_log_lines().filter(QRegularExpression("^quit asked by .* ended in \\d+ ms$"));
     QCOMPARE(ended.size(), 1);

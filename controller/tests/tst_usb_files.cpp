@@ -9,6 +9,7 @@
 #include "files/save_whole_file.h"
 #include "files/usb_file_lists.h"
 #include "hw/commandrunner.h"
+#include "signaturecheckways.h"
 #include "signing.h"
 #include "skippedrun.h"
 #include "spawnedprogram.h"
@@ -248,12 +249,19 @@ void TestUsbFiles::updateSignature_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("appended");
     QTest::addColumn<int>("staging");
+    QTest::addColumn<int>("check");   // how the check goes
 
-    QTest::newRow("signed") << "signer" << QByteArray() << int(UpdateStaging::Staged);
-    QTest::newRow("tampered") << "signer" << QByteArray("\n:") << int(UpdateStaging::NotSigned);
-    QTest::newRow("another key") << "other" << QByteArray() << int(UpdateStaging::NotSigned);
-    QTest::newRow("no key") << "" << QByteArray() << int(UpdateStaging::NotSigned);
-    QTest::newRow("RSA key") << "rsa" << QByteArray() << int(UpdateStaging::NotSigned);
+    const int asItIs = int(signaturecheck::Way::AsItIs);
+    QTest::newRow("signed") << "signer" << QByteArray() << int(UpdateStaging::Staged) << asItIs;
+    QTest::newRow("tampered") << "signer" << QByteArray("\n:") << int(UpdateStaging::NotSigned) << asItIs;
+    QTest::newRow("another key") << "other" << QByteArray() << int(UpdateStaging::NotSigned) << asItIs;
+    QTest::newRow("no key") << "" << QByteArray() << int(UpdateStaging::NotSigned) << asItIs;
+    QTest::newRow("RSA key") << "rsa" << QByteArray() << int(UpdateStaging::NotSigned) << asItIs;
+    // The check's process ends with no answer: it is no yes.
+    QTest::newRow("signed, the check crashes") << "signer" << QByteArray() << int(UpdateStaging::CopyFailed)
+                                               << int(signaturecheck::Way::Crash);
+    QTest::newRow("tampered, the check crashes") << "signer" << QByteArray("\n:") << int(UpdateStaging::CopyFailed)
+                                                 << int(signaturecheck::Way::Crash);
 }
 
 void TestUsbFiles::updateSignature()
@@ -261,6 +269,7 @@ void TestUsbFiles::updateSignature()
     QFETCH(QString, key);
     QFETCH(QByteArray, appended);
     QFETCH(int, staging);
+    QFETCH(int, check);
 
     const QString stick = root->filePath("stick");
     QVERIFY(QDir().mkpath(stick + "/update"));
@@ -283,7 +292,10 @@ void TestUsbFiles::updateSignature()
         QVERIFY(QFile::copy(root->filePath(key + "_public.pem"), root->filePath("update_key.pem")));
 
     const QString target = root->filePath("update");
-    QCOMPARE(int(stage_update(stick, target)), staging);
+    signaturecheck::way = signaturecheck::Way(check);
+    const int staged_as = int(stage_update(stick, target));
+    signaturecheck::way = signaturecheck::Way::AsItIs;
+    QCOMPARE(staged_as, staging);
     const bool staged = staging == int(UpdateStaging::Staged);
     QCOMPARE(QFile::exists(target), staged);
     if (staged) {
