@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QThread>
+#include <QThreadPool>
 #include <QUndoStack>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -121,6 +122,10 @@ MainWindow::MainWindow(QWidget *parent)
     prefer_Chinese_Fonts();
     qApp->installEventFilter(new WideVectorClearing(this));
     new RestingPixmapCache(this);
+    // The application's pool (memory written ahead, a closed show's records freed, Qt's own
+    // picture work) keeps its threads waiting for the next work: one that ended half a minute
+    // after its work woke an editor left alone, to be made again for the next.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 
     // The library dialogs, music track, cue dialog and cue table page are created here,
     // children of the window; then the preview controller (no parent) with its QThread

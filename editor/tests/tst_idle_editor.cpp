@@ -1,5 +1,6 @@
 // An editor left alone wakes for nothing: once its window is painted, on the start page, with a
-// saved show opened and after that show was played and stopped, its window's thread holds no timer.
+// saved show opened and after that show was played and stopped, its window's thread holds no timer
+// and every other thread it started sleeps without a deadline.
 
 #include "timelinewindow.h"
 #include "wavfixture.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -86,12 +88,106 @@ QStringList timers_Left_When_Idle()
     return running;
 }
 
+#if defined(Q_OS_LINUX) && defined(Q_PROCESSOR_X86_64)
+/** A thread's system call as the kernel shows it while the thread waits in it: its number, then
+ *  its arguments; "running" while the thread runs. */
+QList<QByteArray> system_Call_Of(const QString &thread)
+{
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    return call.open(QIODevice::ReadOnly) ? call.readAll().trimmed().split(' ') : QList<QByteArray>();
+}
+
+/** Whether a thread waiting in call wakes by itself: a wait whose deadline is an argument (a
+ *  timeout in ms, or a pointer to one) that is set, a sleep, or the thread running. */
+bool wakes_By_Itself(const QList<QByteArray> &call)
+{
+    if (call.size() < 7)
+        return true;
+    bool known = false;
+    const int number = call.at(0).toInt(&known);
+    if (!known)
+        return true;
+    const auto argument = [&call](int index) { return call.at(index + 1).toULongLong(nullptr, 16); };
+    // The waits of x86-64 Linux, and where each keeps its deadline.
+    switch (number) {
+    case 7:     // poll: a timeout in ms, negative for none
+        return qint32(quint32(argument(2))) >= 0;
+    case 232:   // epoll_wait
+    case 281:   // epoll_pwait
+        return qint32(quint32(argument(3))) >= 0;
+    case 271:   // ppoll: a pointer to its timeout, null for none
+        return argument(2) != 0;
+    case 23:    // select
+    case 270:   // pselect6
+        return argument(4) != 0;
+    case 202: { // futex: the waits have a pointer to their timeout
+        const quint64 operation = argument(1) & 0x7f;
+        return (operation == 0 || operation == 9) && argument(3) != 0;
+    }
+    case 0:     // read, as of a pipe or a socket
+    case 45:    // recvfrom
+    case 47:    // recvmsg
+        return false;
+    default:    // a sleep, or a call that was not looked into
+        return true;
+    }
+}
+#endif
+
+/** The threads not in before that would wake by themselves now, each "id name: call". */
+QStringList threads_Waking_By_Themselves(const QSet<QString> &before)
+{
+    QStringList waking;
+#if defined(Q_OS_LINUX) && defined(Q_PROCESSOR_X86_64)
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (before.contains(thread))
+            continue;
+        const QList<QByteArray> call = system_Call_Of(thread);
+        if (call.isEmpty() || !wakes_By_Itself(call))
+            continue;   // ended meanwhile, or resting
+        QFile name(tasks.filePath(thread + QStringLiteral("/comm")));
+        name.open(QIODevice::ReadOnly);
+        waking << QStringLiteral("%1 %2: %3")
+                      .arg(thread, QString::fromUtf8(name.readAll().trimmed()),
+                           QString::fromLatin1(call.mid(0, 5).join(' ')));
+    }
+#else
+    Q_UNUSED(before)
+#endif
+    return waking;
+}
+
+/** The threads of the test program before any editor was made: the test's own. */
+QSet<QString> &threads_Before_The_Editor()
+{
+    static QSet<QString> threads;
+    return threads;
+}
+
+/** Waits until every thread the editor started rests, or a while passed; gives those that would
+ *  still wake by themselves then. */
+QStringList threads_Awake_When_Idle()
+{
+    QStringList waking;
+    // The link's first look for a controller comes 5 s after its start; a pooled thread's wait
+    // for more work, were it bounded, is half a minute long.
+    const QDeadlineTimer deadline(20000);
+    do {
+        QTest::qWait(100);
+        waking = threads_Waking_By_Themselves(threads_Before_The_Editor());
+    } while (!waking.isEmpty() && !deadline.hasExpired());
+    return waking;
+}
+
 /** Paints window, then leaves it alone: no timer may be left running in its thread. */
 void rests_Once_Painted(QWidget &window)
 {
     window.repaint();
     const QStringList running = timers_Left_When_Idle();
     QVERIFY2(running.isEmpty(), qPrintable(QStringLiteral("still running: ") + running.join(QStringLiteral(", "))));
+    const QStringList waking = threads_Awake_When_Idle();
+    QVERIFY2(waking.isEmpty(), qPrintable(QStringLiteral("threads waking: ") + waking.join(QStringLiteral(", "))));
 }
 
 /** A saved show in a project folder of its own: cues of every kind and its music. */
@@ -143,15 +239,28 @@ class TestIdleEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup() { project_Dir.clear(); }
     void restsOnTheStartPage();
     void restsWithASavedShowOpened();
     void restsOnceThePreviewStopped();
 
 private:
+    QTemporaryDir work_Folder;
     /** Opens the saved show with the Project menu's Open Project. */
     void open(TimelineWindow &editor, const SavedShow &show);
 };
+
+void TestIdleEditor::initTestCase()
+{
+#if !defined(Q_OS_LINUX) || !defined(Q_PROCESSOR_X86_64)
+    qWarning("the threads' waits are looked into on x86-64 Linux only");
+#endif
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    threads_Before_The_Editor() = QSet<QString>(threads.begin(), threads.end());
+    // As a fresh installation: the link's settings are the defaults, a controller on the USB network.
+    QVERIFY(QDir::setCurrent(work_Folder.path()));
+}
 
 void TestIdleEditor::restsOnTheStartPage()
 {
