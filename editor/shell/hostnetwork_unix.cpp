@@ -7,8 +7,11 @@
 #ifndef Q_OS_WIN
 
 #include <QDebug>
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QNetworkInterface>
+
+#include <unistd.h>
 
 #ifdef Q_OS_LINUX
 #include <QSocketNotifier>
@@ -18,7 +21,6 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -53,6 +55,24 @@ private:
 };
 #endif
 
+/** The interfaces a plugged controller gives, by name in the order the kernel lists them: those
+ *  whose driver is the RNDIS host driver. Read from the kernel's listing alone, a link per
+ *  interface, so that the link's look for a controller costs next to nothing while none is plugged. */
+QStringList rndis_Interfaces()
+{
+    QStringList names;
+    const QDir interfaces(QStringLiteral("/sys/class/net"));
+    const QDir::Filters every = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString &name : interfaces.entryList(every, QDir::NoSort)) {
+        const QByteArray driver = QFile::encodeName(interfaces.filePath(name + QStringLiteral("/device/driver")));
+        char target[256];
+        const ssize_t length = ::readlink(driver.constData(), target, sizeof target);
+        if (length > 0 && QByteArray::fromRawData(target, int(length)).endsWith("/rndis_host"))
+            names << name;
+    }
+    return names;
+}
+
 class RecordingNetwork : public HostNetwork
 {
 public:
@@ -66,12 +86,9 @@ public:
 
     bool adapters(QList<HostAdapter> &list) override
     {
-        for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-            const QFileInfo driver(QStringLiteral("/sys/class/net/%1/device/driver").arg(interface.name()));
-            if (QFileInfo(driver.symLinkTarget()).fileName() != QLatin1String("rndis_host"))
-                continue;
+        for (const QString &name : rndis_Interfaces()) {
             QString ipv4;
-            for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            for (const QNetworkAddressEntry &entry : QNetworkInterface::interfaceFromName(name).addressEntries()) {
                 if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
                     ipv4 = entry.ip().toString();
                     break;
