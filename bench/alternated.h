@@ -85,13 +85,14 @@ private:
     QVector<double> cpus;
 };
 
-/** The wall and processor ratios of two costs: "ratio 3.97, CPU 4.41". */
+/** The wall and processor ratios of two costs: "ratio 3.97, CPU 4.41"; a floor of none has no
+ *  ratio, and the cost's own figure stands in its place: "ratio 1.00, CPU 3.45 ms against none". */
 inline QByteArray ratio_Text(const Cost &cost, const Cost &to)
 {
-    return QStringLiteral("ratio %1, CPU %2")
-        .arg(to.wall_ms > 0 ? cost.wall_ms / to.wall_ms : 0.0, 0, 'f', 2)
-        .arg(to.cpu_ms > 0 ? cost.cpu_ms / to.cpu_ms : 0.0, 0, 'f', 2)
-        .toUtf8();
+    const auto ratio = [](double of, double floor) {
+        return floor > 0 ? QString::number(of / floor, 'f', 2) : QStringLiteral("%1 ms against none").arg(of, 0, 'f', 2);
+    };
+    return QStringLiteral("ratio %1, CPU %2").arg(ratio(cost.wall_ms, to.wall_ms), ratio(cost.cpu_ms, to.cpu_ms)).toUtf8();
 }
 
 /** An action and its floor, measured in turn. */

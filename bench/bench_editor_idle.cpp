@@ -1,11 +1,14 @@
 // The editor left alone, as a designer leaves it between edits: a fresh editor process shows its
 // window on the start page, nothing plays and no MIDI port is open, and for a minute it is left in
 // peace (from a few seconds after its first paint); then the same with a saved show opened (Open
-// Project: a thousand cues over ten minutes, devices and music), left on its editing page. What
+// Project: a thousand cues over ten minutes, devices and music), left on its editing page, and that
+// show once more after its preview played a few seconds into the music and was stopped. What
 // the whole process uses meanwhile is set beside a plain Qt window of the same size left as long in
 // a process of its own; they take turns, the plain window first. Goal: the editor's idle processor
-// time within 1.2 times the plain window's. Each process's time from its launch to its first paint
-// is printed too, and the first minute beside the medians.
+// time within 1.2 times the plain window's. A plain window runs nothing once painted, so that its
+// minute is none: then there is no ratio, and each editor's own figure a minute is printed with
+// that reason. Each process's time from its launch to its first paint is printed too, and the
+// first minute beside the medians.
 //
 // An idle window runs for less than the kernel's 10 ms tick in a minute, so the processor time is
 // the process's own processor clock, in ns, which keeps what threads that ended meanwhile ran. Each
@@ -27,6 +30,7 @@
 #include "tests/wavfixture.h"
 
 #include "gui/addcue.h"
+#include "gui/cuegui.h"
 #include "model/cutsaves.h"
 #include "model/globals.h"
 #include "shell/freedmemory.h"
@@ -34,10 +38,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
@@ -88,16 +95,43 @@ bool open_Show(MainWindow &window, const QString &path)
     return window.findChild<AddCue *>()->cue_List.size() == show_Cues;
 }
 
+/** Runs the events until done() holds, for at most a minute; whether it held. */
+template <typename Done> bool events_Until(Done done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return done();
+}
+
+/** Plays the opened show with Play until it is a few seconds into its music and cues, then stops
+ *  it with Stop, which takes it back to the music's start; whether it played and stopped. */
+bool play_And_Stop(MainWindow &window)
+{
+    const CueGui *timeline = window.findChild<CueGui *>();
+    const int start_Ms = timeline->play_Ms();
+    window.findChild<QPushButton *>(QStringLiteral("MusicPlayBtn"))->click();
+    if (!events_Until([&] { return timeline->play_Ms() > start_Ms + 3000; }))
+        return false;
+    window.findChild<QPushButton *>(QStringLiteral("MusicStopBtn"))->click();
+    return events_Until([&] { return timeline->play_Ms() <= start_Ms + 1000; });
+}
+
 /** The window side: the editor's window as its program starts it ("editor"), the same with a saved
- *  show opened ("show"), or a plain window of the size given ("plain WxH"); it prints "shown W H"
- *  once its window is painted, then idles until its standard input closes. */
+ *  show opened ("show"), that show played and stopped ("played"), or a plain window of the size
+ *  given ("plain WxH"); it prints "shown W H" once its window is painted, then idles until its
+ *  standard input closes. */
 int idle_Window(int argc, char **argv, const QByteArray &kind)
 {
     start_As_The_Editor();
     WorkFolder work;
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (kind == "editor" || kind == "show") {
+    const bool with_Show = kind == "show" || kind == "played";
+    if (kind == "editor" || with_Show) {
         remove_Cut_Saves();
         window = std::make_unique<MainWindow>();
     } else {
@@ -106,8 +140,11 @@ int idle_Window(int argc, char **argv, const QByteArray &kind)
         window->resize(size.value(0).toInt(), size.value(1).toInt());
     }
     window->show();
-    if (kind == "show" && !open_Show(*static_cast<MainWindow *>(window.get()), write_Show(QDir::currentPath())))
-        return 1;
+    if (with_Show) {
+        auto &editor = static_cast<MainWindow &>(*window);
+        if (!open_Show(editor, write_Show(QDir::currentPath())) || (kind == "played" && !play_And_Stop(editor)))
+            return 1;
+    }
     QSocketNotifier ended(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&ended, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     // After the first paint of the shown window.
@@ -337,44 +374,57 @@ int main(int argc, char **argv)
     };
     Minutes editor("editor");
     Minutes with_Show("show");
+    Minutes played("played");
     Minutes plain_Window(plain);
-    Alternated idle, show_Idle;
-    for (int run = 0; run < runs && editor.ok && with_Show.ok && plain_Window.ok; ++run) {
+    const auto all_Ok = [&] { return editor.ok && with_Show.ok && played.ok && plain_Window.ok; };
+    Alternated idle, show_Idle, played_Idle;
+    for (int run = 0; run < runs && all_Ok(); ++run) {
         const Cost floor = plain_Window.next(seconds);
-        idle.floor.add(floor);
+        for (Alternated *minutes : {&idle, &show_Idle, &played_Idle})
+            minutes->floor.add(floor);
         idle.action.add(editor.next(seconds));
-        show_Idle.floor.add(floor);
         show_Idle.action.add(with_Show.next(seconds));
+        played_Idle.action.add(played.next(seconds));
     }
-    if (!editor.ok || !with_Show.ok || !plain_Window.ok)
+    if (!all_Ok())
         return 1;
     std::printf("window %d x %d\n", sizing.size.width(), sizing.size.height());
     const auto first_Minute = [](const char *name, const IdleRun &first) {
         std::printf("  %s: %.1f s, CPU %.2f ms, %.2f wake-ups/s\n", name, first.idle.wall_ms / 1000, first.idle.cpu_ms,
                     first.wakeups_Per_Second);
     };
+    const char *const editor_Name = "editor";
+    const char *const show_Name = "editor with a show opened";
+    const char *const played_Name = "editor with the show played and stopped";
     std::printf("first minute of a fresh process:\n");
-    first_Minute("editor", editor.first);
-    first_Minute("editor with a show opened", with_Show.first);
+    first_Minute(editor_Name, editor.first);
+    first_Minute(show_Name, with_Show.first);
+    first_Minute(played_Name, played.first);
     first_Minute("plain window", plain_Window.first);
-    std::printf("idle minute: editor %s\n", idle.text("plain window of the same size").constData());
-    std::printf("idle minute: editor with a show opened %s\n", show_Idle.text("plain window of the same size").constData());
-    std::printf("wake-ups per second, medians: editor %.2f, editor with a show opened %.2f, plain window %.2f\n",
-                median(editor.wakeups), median(with_Show.wakeups), median(plain_Window.wakeups));
-    std::printf("launch to first paint, medians: editor %.0f ms, editor with the show opened %.0f ms, plain window %.0f ms\n",
-                median(editor.first_Paints), median(with_Show.first_Paints), median(plain_Window.first_Paints));
-    const double floor_Ms = idle.floor.median().cpu_ms;
+    std::printf("idle minute: %s %s\n", editor_Name, idle.text("plain window of the same size").constData());
+    std::printf("idle minute: %s %s\n", show_Name, show_Idle.text("plain window of the same size").constData());
+    std::printf("idle minute: %s %s\n", played_Name, played_Idle.text("plain window of the same size").constData());
+    std::printf("wake-ups per second, medians: %s %.2f, %s %.2f, %s %.2f, plain window %.2f\n", editor_Name,
+                median(editor.wakeups), show_Name, median(with_Show.wakeups), played_Name, median(played.wakeups),
+                median(plain_Window.wakeups));
+    std::printf("launch to first paint, medians: %s %.0f ms, %s %.0f ms, %s %.0f ms, plain window %.0f ms\n", editor_Name,
+                median(editor.first_Paints), show_Name, median(with_Show.first_Paints), played_Name,
+                median(played.first_Paints), median(plain_Window.first_Paints));
+    const auto per_Minute = [](const Cost &cost) { return cost.cpu_ms * 60000 / cost.wall_ms; };
     const auto goal = [&](const char *name, const Alternated &minutes) {
-        const double cpu_Ms = minutes.action.median().cpu_ms;
+        const double cpu_Ms = per_Minute(minutes.action.median());
+        const double floor_Ms = per_Minute(minutes.floor.median());
         if (floor_Ms > 0)
-            std::printf("%s: idle CPU ratio %.2f, %.2f ms against %.2f ms a minute (goal 1.2 or less)\n", name,
-                        cpu_Ms / floor_Ms, cpu_Ms * 60 / (minutes.action.median().wall_ms / 1000),
-                        floor_Ms * 60 / (minutes.floor.median().wall_ms / 1000));
+            std::printf("%s: idle CPU ratio %.2f, %.3f ms against %.3f ms a minute (goal 1.2 or less)\n", name,
+                        cpu_Ms / floor_Ms, cpu_Ms, floor_Ms);
         else
-            std::printf("%s: the plain window used no processor time, the editor %.2f ms in %d s\n", name, cpu_Ms, seconds);
+            std::printf("%s: idle CPU %.3f ms a minute against none: no ratio, as the plain window runs nothing once "
+                        "painted; within 1.2 times none is none, goal %s\n",
+                        name, cpu_Ms, cpu_Ms > 0 ? "not met" : "met");
     };
-    goal("editor", idle);
-    goal("editor with a show opened", show_Idle);
+    goal(editor_Name, idle);
+    goal(show_Name, show_Idle);
+    goal(played_Name, played_Idle);
     std::printf("load average at the end: %s\n", load_Average().constData());
     return 0;
 }
