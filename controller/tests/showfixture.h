@@ -136,7 +136,7 @@ struct ShowFixture
         return item;
     }
 
-    /** Runs passes until no selected show is loading (within 30 s). */
+    /** Runs passes until no selected show is loading. */
     void wait_for_load()
     {
         if (!board.run_passes_while(*window, [this] { return window->show_load_under_way(); }))

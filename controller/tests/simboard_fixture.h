@@ -99,13 +99,13 @@ struct SimBoardFixture
     }
 
     /** Passes as run_passes() while busy() holds, the threads beside the loop given a breath
-     *  between two; false when it still holds after 30 s of real time. */
+     *  between two; false when it still holds after the bound of a wait. */
     template <typename Window, typename Busy>
     bool run_passes_while(Window &window, Busy busy)
     {
         QElapsedTimer waited;
         waited.start();
-        while (busy() && waited.elapsed() < 30000) {
+        while (busy() && waited.elapsed() < generous_Wait_Ms) {
             QThread::msleep(1);
             run_passes(window, 1);
         }

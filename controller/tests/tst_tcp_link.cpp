@@ -24,6 +24,7 @@
 #include "show/showtime.h"
 
 #include "link/command_port.h"
+#include "timefactor.h"
 #include "waitfor.h"
 
 #include <algorithm>
@@ -793,59 +794,84 @@ private slots:
         QList<QTcpSocket *> links;
         QByteArray heard;
         bool echo = true;
+        int echoes = 0;
         connect(&pc, &QTcpServer::newConnection, &pc, [&] {
             QTcpSocket *link = pc.nextPendingConnection();
             links << link;
             connect(link, &QTcpSocket::readyRead, link, [&, link] {
                 const QByteArray bytes = link->readAll();
                 heard += bytes;
-                if (echo && bytes == "heartbeat")
-                    link->write(bytes);
+                if (echo && bytes.contains("heartbeat")) {
+                    link->write("heartbeat");
+                    ++echoes;
+                }
             });
         });
+        const auto heardHeartbeats = [&] { return int(heard.count("heartbeat")); };
+        const auto readMessages = [] { return logged_lines().filter(QRegularExpression(QStringLiteral("^rev: "))); };
+        const auto readHeartbeats = [&] { return int(readMessages().join(QString()).count(QLatin1String("heartbeat"))); };
+        const auto broken = [this] { return int(f.statusLines().count("Connect broken!")); };
         editor.abort();
         f.cleanup();
         f.board.setUp();
         tcp_mode = QStringLiteral("client");
         server_ip = QStringLiteral("127.0.0.1");
         server_port = pc.serverPort();
-        tcp_heartbeat_ms = 300;
-        tcp_watchdog_ms = 300;
+        // The heartbeat and the watchdog count the program's own time.
+        const int heartbeatMs = 300 * test_time_factor();
+        tcp_heartbeat_ms = tcp_watchdog_ms = heartbeatMs;
         logged_lines().clear();
         f.window = std::make_unique<MainWindow>();
         f.window->show_page(MainWindow::PageAutoFire);
         QVERIFY(!server());
-        WAIT_COMPARE(links.size(), 1);
-        WAIT_VERIFY(heard.startsWith("heartbeat"));
+        // A start that held the loop past the watchdog may have connected again; an echo read
+        // stopped the watchdog on the link of the last connection.
+        WAIT_VERIFY(readHeartbeats() >= 1);
+        QVERIFY(heard.startsWith("heartbeat"));
         QVERIFY(network_flag);
         QVERIFY(f.statusLines().contains("Connected!"));
+
+        // Echoed heartbeats keep the connection; silence breaks it and the controller connects anew.
+        const int connections = links.size();
+        const int brokenBefore = broken();
+        const int heardBefore = heardHeartbeats();
+        WAIT_VERIFY(heardHeartbeats() >= heardBefore + 3);
+        QCOMPARE(links.size(), connections);
+        QVERIFY(network_flag);
+        echo = false;
+        WAIT_COMPARE(links.size(), connections + 1);
+        QCOMPARE(broken(), brokenBefore + 1);
+        QVERIFY(f.wasLogged("tcp overtime"));
+        echo = true;
+        WAIT_VERIFY(network_flag);
+
+        // From here the watchdog outlasts any wait, once an echo stopped the one running: a show's
+        // load here runs passes without the event loop.
+        tcp_watchdog_ms = generous_Wait_Ms;
+        const int readBefore = readHeartbeats();
+        WAIT_VERIFY(readHeartbeats() > readBefore);
 
         // Heard, not echoed; "quit" closes nothing; a reload leaves the running show alone.
         load_demo(true);
         f.window->on_pushButton_auto_play_clicked();
         QCOMPARE(play_video_flag, 2);
-        // One message at a time, each read before the next is sent.
+        // One message at a time, each read before the next is sent; no echo comes among them, as
+        // bytes that arrive together are read as one message.
+        echo = false;
+        WAIT_COMPARE(readHeartbeats(), echoes);
+        const int readFirst = readMessages().size();
+        QTcpSocket *link = links.last();
         for (const QByteArray &message : {QByteArray("heartbeat"), QByteArray("quit"), QByteArray("\xF4\xFF")}) {
-            const int read = logged_lines().filter(QRegularExpression(QStringLiteral("^rev: "))).size();
-            links.first()->write(message);
-            WAIT_VERIFY(logged_lines().filter(QRegularExpression(QStringLiteral("^rev: "))).size() > read);
+            const int read = readMessages().size();
+            link->write(message);
+            WAIT_VERIFY(readMessages().size() > read);
         }
+        QCOMPARE(readMessages().mid(readFirst), (QStringList{"rev: \"heartbeat\"", "rev: \"quit\"", "rev: \"\\xF4\\xFF\""}));
         WAIT_VERIFY(f.statusLines().contains("TCP updata file."));
-        QVERIFY(f.wasLogged("rev: \"quit\""));
-        QCOMPARE(links.first()->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(links.size(), connections + 1);
+        QCOMPARE(link->state(), QAbstractSocket::ConnectedState);
         QVERIFY(!f.wasLogged("send heartbeat"));
         QCOMPARE(play_video_flag, 2);
-
-        // Echoed heartbeats keep the connection; silence breaks it and the controller connects anew.
-        WAIT_VERIFY(heard.count("heartbeat") >= 3);
-        QCOMPARE(links.size(), 1);
-        QVERIFY(network_flag);
-        echo = false;
-        WAIT_COMPARE(links.size(), 2);
-        QVERIFY(f.statusLines().contains("Connect broken!"));
-        QVERIFY(f.wasLogged("tcp overtime"));
-        echo = true;
-        WAIT_VERIFY(network_flag);
     }
 
     void listeningAddress_data()

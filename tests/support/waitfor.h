@@ -3,11 +3,14 @@
 // not the bound, ends the wait. Unlike QTRY_VERIFY_WITH_TIMEOUT, a wait that fails costs its bound
 // once (QTRY waits twice as long again to report the bound it would have needed).
 
+#include "timefactor.h"
+
 #include <QtTest>
 
 /** The bound of a wait for what a program does: no busy machine takes that long (reading and
- *  checking a 256 MB update beside four busy loops at a load of 50 took more than 30 s). */
-constexpr int generous_Wait_Ms = 120000;
+ *  checking a 256 MB update beside four busy loops at a load of 50 took more than 30 s), times the
+ *  run's time factor (under the emulator the same work takes ten times as long). */
+inline const int generous_Wait_Ms = 120000 * test_time_factor();
 
 /** Unless condition holds, runs the event loop until it does; fails the test when it does not
  *  within the bound. */
