@@ -3,6 +3,7 @@
 // window opens it, and a finger draws a stroke on its canvas.
 
 #include "app/my_icon.h"
+#include "waitfor.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -23,7 +24,7 @@ inline my_icon *long_touch(QWidget *window, QWidget *key)
 {
     const QPoint at = key->mapTo(window, key->rect().center());
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
-    const bool opened = QTest::qWaitFor([] { return shown_picture_editor() != nullptr; }, 3000);
+    const bool opened = QTest::qWaitFor([] { return shown_picture_editor() != nullptr; }, generous_Wait_Ms);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     return opened ? shown_picture_editor() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "loopmeter.h"
 #include "panellinks.h"
 #include "sim/panel_simulator.h"
+#include "waitfor.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -75,16 +76,16 @@ public:
         steps = frames = 0;
     }
 
-    /** The event loop until done holds (at most 60 s) and passesAfter passes more have run: what
-     *  the loop did since the stretch began. */
+    /** The event loop until done holds (at most half the bound of a wait) and passesAfter passes
+     *  more have run (within the bound): what the loop did since the stretch began. */
     LoopRun runUntil(const std::function<bool()> &done, int passesAfter)
     {
         QElapsedTimer waited;
         waited.start();
-        while (!done() && waited.elapsed() < 60000)
+        while (!done() && waited.elapsed() < generous_Wait_Ms / 2)
             QTest::qWait(10);
         const int passes = meter.passes_run() + passesAfter;
-        while (meter.passes_run() < passes && waited.elapsed() < 120000)
+        while (meter.passes_run() < passes && waited.elapsed() < generous_Wait_Ms)
             QTest::qWait(10);
         return {meter.passes_run(), meter.longest_between_passes_cpu_ms(), steps, frames, meter.describe()};
     }
@@ -99,13 +100,13 @@ public:
 
     /** Judged by the loop's own work: its thread was held for at most heldMsMax of thread CPU
      *  time at once, and every step of the stretch sent its DMX frame to the panel. The loop goes
-     *  on until the panel has read what the link still holds (at most 60 s): a lost frame never
+     *  on until the panel has read what the link still holds (at most half the bound of a wait): a lost frame never
      *  lets it catch up. */
     void checkKept(const LoopRun &run, double heldMsMax)
     {
         QElapsedTimer waited;
         waited.start();
-        while (frames < steps && waited.elapsed() < 60000)
+        while (frames < steps && waited.elapsed() < generous_Wait_Ms / 2)
             QTest::qWait(1);
         const QString words = run.describe() + QStringLiteral("; by now %1 DMX frames read of %2 steps").arg(frames).arg(steps);
         QVERIFY2(run.steps > 0, qPrintable(words));

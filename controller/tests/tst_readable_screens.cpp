@@ -6,6 +6,7 @@
 #include "panellinks.h"
 #include "screencheck.h"
 #include "shownpicture.h"
+#include "pictureeditortouch.h"
 #include "waitfor.h"
 #include "windowfixture.h"
 
@@ -404,10 +405,7 @@ void TestReadableScreens::everyPage()
     while (f.page() != int(MainWindow::PageHome))
         touch("pushButton_back");
     touch("pushButton_main_file");
-    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
-        f.runToNextSecond();
-        QTest::qWait(100);
-    }
+    QVERIFY(f.runSecondsUntil([] { return have_usb_disk; }));
     look(QStringLiteral("file_stick"), faults);
     // Usb_out: the stick may be pulled, and nothing of it stays on the page.
     touch("pushButton_auto_usb_out");
@@ -441,12 +439,8 @@ void TestReadableScreens::everyPage()
     QVERIFY(custom);
     lookAt(custom, QStringLiteral("custom_effect"));
     touch(custom->findChild<QPushButton *>("pushButton"));
-    QWidget *key = f.widget("pushButton_key1");
-    const QPoint keyAt = key->mapTo(f.window.get(), key->rect().center());
-    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
-    QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000));
-    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, keyAt);
-    QWidget *editor = QApplication::activeModalWidget();
+    QWidget *editor = long_touch(f.window.get(), f.widget("pushButton_key1"));
+    QVERIFY(editor);
     lookAt(editor, QStringLiteral("picture_editor"));
     touch(editor->findChild<QWidget *>("pushButton_character"));
     lookAt(editor, QStringLiteral("picture_editor_characters"));
@@ -654,11 +648,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     field("lineEdit_time_d");
 
     // The picture editor's text, by a long touch on a cue key, then "Character".
-    QWidget *key = f.widget("pushButton_key1");
-    QTest::mousePress(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
-    QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 3000));
-    QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, key->mapTo(f.window.get(), key->rect().center()));
-    auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    my_icon *editor = long_touch(f.window.get(), f.widget("pushButton_key1"));
     QVERIFY(editor);
     touch(editor->findChild<QWidget *>("pushButton_character"));
     touch(editor->findChild<QWidget *>("lineEdit_icon"));
@@ -715,10 +705,7 @@ void TestReadableScreens::panelsBesideTheirFields()
     // The stick's folder choice.
     QVERIFY(QDir().mkpath(f.path("mnt/usb/show")));
     touch("pushButton_main_file");
-    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
-        f.runToNextSecond();
-        QTest::qWait(100);
-    }
+    QVERIFY(f.runSecondsUntil([] { return have_usb_disk; }));
     touch("pushButton_usb_path");
     closedWithItsField(QStringLiteral("the stick's folder"));
     f.initTestCase();
@@ -744,11 +731,7 @@ void TestReadableScreens::folderDialogByTouch()
     start(language);
     QVERIFY(QDir().mkpath(f.path("mnt/usb/show")));
     touch("pushButton_main_file");
-    for (int second = 0; second < 20 && !have_usb_disk; ++second) {
-        f.runToNextSecond();
-        QTest::qWait(100);
-    }
-    QVERIFY(have_usb_disk);
+    QVERIFY(f.runSecondsUntil([] { return have_usb_disk; }));
     QStringList faults;
     answer_dialogs_with([&](QDialog &dialog) {
         dialog.show();
@@ -784,7 +767,7 @@ void TestReadableScreens::folderDialogByTouch()
             faults << QStringLiteral("pinyin: ") + fault;
         touch(ic->keyboard->findChild<QWidget *>(QStringLiteral("btn_language_")));
         // The folder by its row, then the dialog's own choose button.
-        if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000))
+        if (!QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, generous_Wait_Ms))
             faults << QStringLiteral("the folder list stays empty");
         const QModelIndex show = list->model()->index(0, 0, list->rootIndex());
         if (list->visualRect(show).height() < 40)
@@ -1088,7 +1071,7 @@ void TestReadableScreens::switchLanguageByTouch(const QString &shot, const QStri
     QVERIFY2(rows->visualRect(choice).height() >= 40, qPrintable(QString::number(rows->visualRect(choice).height())));
     save_screen(f.window.get(), shot);
     touch(rows->viewport(), rows->visualRect(choice).center());
-    QTRY_COMPARE(language_name, other);
+    WAIT_COMPARE(language_name, other);
     touch("pushButton_back");
 }
 

@@ -123,17 +123,10 @@ void TestUsbPage::deviceNameFromThePlugScript()
     f.clearCommands();
     // Seconds until the script has written its report, then until a detection has read it (a pass
     // takes the script's end once it has ended), then the pass that takes the mount's end.
-    for (int second = 0; second < 20 && f.bytes("upan") != upan; ++second) {
-        f.runToNextSecond();
-        QTest::qWait(100);
-    }
-    QCOMPARE(f.bytes("upan"), upan);
+    QVERIFY(f.runSecondsUntil([&] { return f.bytes("upan") == upan; }));
     const auto detections = [] { return window_log_lines().filter("run usb_disk_plug=").size(); };
     const int before = detections();
-    for (int second = 0; second < 20 && detections() == before; ++second) {
-        f.runToNextSecond();
-        QTest::qWait(100);
-    }
+    QVERIFY(f.runSecondsUntil([&] { return detections() > before; }));
     // The mount the detection asked for runs beside the loop.
     QVERIFY(f.board.run_passes_while(*f.window, [this] { return f.window->usb_command_under_way(); }));
 

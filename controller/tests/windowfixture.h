@@ -225,6 +225,20 @@ struct WindowFixture
         while (system_tick % 1000 != 0);
     }
 
+    /** Runs second after second, the work beside the loop given a breath after each, until done()
+     *  holds; false when it still does not within the bound of a wait. */
+    template <typename Done>
+    bool runSecondsUntil(Done done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < generous_Wait_Ms) {
+            runToNextSecond();
+            QTest::qWait(100);
+        }
+        return done();
+    }
+
     QStringList commands() const
     {
         QFile log(CommandRunner::logPath());
