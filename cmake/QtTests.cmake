@@ -8,8 +8,7 @@ set(VELMORA_TEST_TIME_FACTOR 1)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(VELMORA_TEST_TIME_FACTOR 10)
-  math(EXPR function_limit_ms "300000 * ${VELMORA_TEST_TIME_FACTOR}")
-  list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_EMULATOR=${emulator}" "QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")
+  list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_EMULATOR=${emulator}")
 endif()
 if(VELMORA_SANITIZE STREQUAL "thread")
   list(APPEND VELMORA_TEST_ENVIRONMENT
@@ -21,8 +20,14 @@ elseif(VELMORA_SANITIZE)
     "UBSAN_OPTIONS=print_stacktrace=1")
   set(VELMORA_TEST_TIME_FACTOR 4)
 endif()
-# A test that bounds the program's own count of time (a quit's) scales the bound by the same factor.
+# A test that bounds the program's own count of time (a quit's) scales the bound by the same factor,
+# and so does QtTest's own bound on one test function (5 minutes), which otherwise aborts a long
+# function that the slower code has not finished yet.
 list(APPEND VELMORA_TEST_ENVIRONMENT "VELMORA_TEST_TIME_FACTOR=${VELMORA_TEST_TIME_FACTOR}")
+if(NOT VELMORA_TEST_TIME_FACTOR EQUAL 1)
+  math(EXPR function_limit_ms "300000 * ${VELMORA_TEST_TIME_FACTOR}")
+  list(APPEND VELMORA_TEST_ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_limit_ms}")
+endif()
 
 # velmora_add_qtest(NAME SOURCES... LIBS ...): one QtTest executable registered with CTest.
 # Each test runs offscreen in its own working folder, so files it writes into "./" stay apart.
