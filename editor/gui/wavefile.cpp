@@ -8,6 +8,7 @@
 #include "model/timeformat.h"
 #include "musicplayer_qt.h"
 #include "waverun.h"
+#include "threadend.h"
 #include "wavethread.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ WaveFile::WaveFile(QWidget *parent, MusicPlayer *player)
     const int threads = std::min({max_Workers, useful_Workers, QThread::idealThreadCount()});
     for (int i = 0; i < threads; ++i) {
         auto *thread = new QThread;
+        end_with_thread(thread);
         thread->start(QThread::TimeCriticalPriority);
         wave_Threads.append(thread);
     }
@@ -56,8 +58,8 @@ WaveFile::~WaveFile()
     // A cancelled worker ends with its piece; each thread then stops after its current event.
     bool all_Stopped = true;
     for (QThread *thread : qAsConst(wave_Threads)) {
-        thread->quit();
-        all_Stopped = thread->wait(worker_Stop_Wait_Ms) && all_Stopped;
+        quit_thread(thread);
+        all_Stopped = wait_thread_ended(thread, worker_Stop_Wait_Ms) && all_Stopped;
     }
     // Only workers whose thread has stopped can be deleted here; a thread still stuck keeps its own.
     if (all_Stopped) {
@@ -194,6 +196,7 @@ void WaveFile::start_Worker(WaveThread *worker)
     // thread: they own their vectors.
     connect(worker, &WaveThread::set_Music_Data_Sig, this,
             [this, run](int piece, QVector<double> *x, QVector<double> *y, QVector<double> *y2) {
+                taken_over(x);
                 Piece_Points points{std::unique_ptr<QVector<double>>(x), std::unique_ptr<QVector<double>>(y),
                                     std::unique_ptr<QVector<double>>(y2)};
                 if (run != current_Run || !isSignalConnected(QMetaMethod::fromSignal(&WaveFile::set_Music_Data_Sig)))
@@ -202,7 +205,10 @@ void WaveFile::start_Worker(WaveThread *worker)
                 pass_Pieces(false);
             });
     connect(worker, &WaveThread::delete_Thread_Sig, this, &WaveFile::remove_Worker);
-    QMetaObject::invokeMethod(worker, &WaveThread::child_Start, Qt::QueuedConnection);
+    // The worker and its run, made here, are the worker's thread's from now on; it is asked by
+    // name, so that no call object of this thread's making is read there.
+    handing_over(worker);
+    QMetaObject::invokeMethod(worker, "child_Start", Qt::QueuedConnection);
 }
 
 void WaveFile::remove_Worker(WaveThread *worker)
@@ -212,6 +218,7 @@ void WaveFile::remove_Worker(WaveThread *worker)
         return;
     const bool current = worker->run == current_Run;
     // Deleted in its own thread, once child_Start has returned.
+    handing_over(worker);
     worker->deleteLater();
     workers.remove(index);
     if (!current || computing())

@@ -1,7 +1,6 @@
 #include "waverun.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 WaveRun::WaveRun(const QString &path, const WavHeader &header, qint64 offset_Ms, qint64 boots)
     : path(path), header(header), offset_Ms(offset_Ms), boots(boots),
@@ -28,7 +27,7 @@ WaveRun::Claim WaveRun::check_File() const
 
 WaveRun::Claim WaveRun::claim_Piece(int &piece, qint64 &bytes)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
     if (cancelled || next_Piece >= piece_Count)
         return NoneLeft;
     piece = next_Piece++;

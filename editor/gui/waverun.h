@@ -2,9 +2,9 @@
 
 #include "wavheader.h"
 
-#include <QMutex>
 #include <QString>
 #include <atomic>
+#include <mutex>
 
 /** One waveform computation: the file, the settings it was started with and the pieces
  *  still unclaimed. Workers of an older computation see it cancelled and stop, so their
@@ -45,7 +45,7 @@ struct WaveRun {
 private:
     Claim check_File() const;
 
-    QMutex mutex;
+    std::mutex mutex;  // a standard lock, which the thread sanitizer sees
     bool checked = false;
     int next_Piece = 0;
 };

@@ -1,6 +1,7 @@
 #include "wavethread.h"
 
 #include "model/errorlog.h"
+#include "threadhandoff.h"
 #include "waverun.h"
 
 #include <QFile>
@@ -56,6 +57,11 @@ int peak_16(const uchar *frame, int step)
 
 WaveThread::WaveThread(std::shared_ptr<WaveRun> run) : run(std::move(run))
 {
+}
+
+WaveThread::~WaveThread()
+{
+    taken_over(this);
 }
 
 void WaveThread::compute_Peaks(const WaveRun &run, const uchar *data, int count, double *y, double *y2)
@@ -127,6 +133,7 @@ bool WaveThread::read_Piece(QFile &file, int piece, qint64 bytes, QVector<double
 
 void WaveThread::child_Start()
 {
+    taken_over(this);
     QFile file(run->path);
     int piece = 0;
     qint64 bytes = 0;
@@ -143,6 +150,7 @@ void WaveThread::child_Start()
             claim = WaveRun::Short;
             break;
         }
+        handing_over(x.get());
         emit set_Music_Data_Sig(piece, x.release(), y.release(), y2.release());
     }
     // Completion is still reported below, so the computation always ends.

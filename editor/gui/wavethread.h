@@ -15,6 +15,8 @@ class WaveThread : public QObject
     Q_OBJECT
 public:
     explicit WaveThread(std::shared_ptr<WaveRun> run);
+    /** In its thread, once the window let it go (remove_Worker). */
+    ~WaveThread() override;
 
     /** The computation this worker belongs to. */
     const std::shared_ptr<WaveRun> run;

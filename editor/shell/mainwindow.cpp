@@ -16,6 +16,7 @@
 #include "rtmiditest.h"
 #include "showthread.h"
 #include "timecodefollower.h"
+#include "threadend.h"
 
 #include "model/errorlog.h"
 #include "project.h"
@@ -168,6 +169,7 @@ MainWindow::MainWindow(QWidget *parent)
     show_Thread->init(&active_Cue_Count);
     my_Tab->init(ui->cueGui, ui->myTableWidget);
     show_Thread->moveToThread(preview_Thread);
+    end_with_thread(preview_Thread);
     preview_Thread->start(QThread::TimeCriticalPriority);
     project_Dialog->init(ui->listWidget, add_Cue, wave_File,
                          {ui->actionNew_Project, ui->actionOpen_Project, ui->actionOpen_Add_Project,
@@ -311,7 +313,7 @@ void MainWindow::start_Net()
     connect(net_Work, &NetWork::set_Icon, this, &MainWindow::set_Icon_State);
     connect(net_Work, &NetWork::loadProgress_Sig, this, &MainWindow::set_Progress);
     connect(net_Thread, &QThread::finished, net_Thread, &QObject::deleteLater);
-    connect(net_Thread, &QThread::finished, net_Work, &QObject::deleteLater);
+    end_with_thread(net_Thread, net_Work);
     connect(net_Work, &NetWork::download_Success_Sig, this, &MainWindow::download_Success);
     connect(dot_Dialog, &Dot::ftp_Down_Sig, net_Work, &NetWork::ftp_Down);
     connect(net_Work, &NetWork::upload_Failed_Sig, this, &MainWindow::show_Upload_Error);
@@ -321,7 +323,7 @@ void MainWindow::start_Net()
 void MainWindow::hand_Cues()
 {
     cues_Unhanded = false;
-    emit show_Thread->cues_Sig(show_Copy(add_Cue->cue_List));
+    show_Thread->hand_Cues(show_Copy(add_Cue->cue_List));
 }
 
 void MainWindow::cues_Changed()
@@ -349,13 +351,10 @@ void MainWindow::stop_Preview()
 {
     preview_Halted();
     wave_File->stop_Music();
-    QMetaObject::invokeMethod(
-        show_Thread,
-        [this] {
-            show_Thread->stop_Show();
-            show_Thread->end_Workers();
-        },
-        Qt::BlockingQueuedConnection);
+    // Asked by name: no call object of this thread's making is read by the preview's.
+    handing_over(show_Thread);
+    QMetaObject::invokeMethod(show_Thread, "stop_And_End_Workers", Qt::BlockingQueuedConnection);
+    taken_over(show_Thread);
 }
 
 void MainWindow::show_Midi_State(const QString &state)
@@ -599,8 +598,8 @@ void MainWindow::stop_Threads()
     stop_Preview();
     // A worker thread destroyed while running aborts the program: stop them all first.
     for (QThread *thread : findChildren<QThread *>(QString(), Qt::FindDirectChildrenOnly)) {
-        thread->quit();
-        if (!thread->wait(thread_Stop_Ms))
+        quit_thread(thread);
+        if (!wait_thread_ended(thread, thread_Stop_Ms))
             LOG_ERR(QStringLiteral("worker thread %1 did not stop").arg(thread->objectName()));
     }
     delete show_Thread;

@@ -4,6 +4,7 @@
 #include "network.h"
 
 #include "ftpupload.h"
+#include "threadend.h"
 
 #include <QThread>
 
@@ -28,6 +29,7 @@ void NetWork::start_Uploads()
     uploader = new FtpUpload(target);
     upload_Thread = new QThread(this);
     uploader->moveToThread(upload_Thread);
+    end_with_thread(upload_Thread);
     connect(uploader, &FtpUpload::progress, this, &NetWork::loadProgress_Sig);
     connect(uploader, &FtpUpload::finished, this, &NetWork::down_Finish);
     upload_Thread->start();
@@ -38,8 +40,8 @@ void NetWork::stop_Uploads()
     if (!upload_Thread)
         return;
     uploader->cancel();
-    upload_Thread->quit();
-    upload_Thread->wait();
+    quit_thread(upload_Thread);
+    wait_thread_ended(upload_Thread);
     delete uploader;
 }
 

@@ -14,6 +14,7 @@
 #include "model/xmltext.h"
 #include "model/xmlwalk.h"
 #include "savefile.h"
+#include "threadend.h"
 
 #include <QDebug>
 #include <QFile>
@@ -129,11 +130,13 @@ bool Project::write_Pro(const QString &path, QByteArray *digest)
         // the text was the last change to the show (article names), and nothing changes it now.
         QScopedPointer<QThread> digest_Thread(
             digest ? QThread::create([this, digest] { *digest = current_Digest(); }) : nullptr);
-        if (digest_Thread)
+        if (digest_Thread) {
+            end_with_thread(digest_Thread.data());
             digest_Thread->start();
+        }
         const bool committed = file.commit();
         if (digest_Thread)
-            digest_Thread->wait();
+            wait_thread_ended(digest_Thread.data());
         if (committed)
             return true;
     }

@@ -2,6 +2,7 @@
 
 #include "menucheck.h"
 #include "showclock.h"
+#include "threadend.h"
 #include "timethread.h"
 
 #include "model/errorlog.h"
@@ -135,14 +136,14 @@ RtMidiTest::~RtMidiTest()
     clock->on_Start(nullptr);
     midi_State.time_Received = nullptr;
     if (code_Thread) {
-        code_Thread->quit();
-        if (!code_Thread->wait(thread_Stop_Ms))
+        quit_thread(code_Thread);
+        if (!wait_thread_ended(code_Thread, thread_Stop_Ms))
             LOG_ERR(QStringLiteral("the time-code thread did not stop"));
         delete code_Thread;
     }
     // Before the state their callback writes into goes.
     midi_In.reset();
-    QMutexLocker locker(&out_Lock);
+    const std::lock_guard<std::mutex> locker(out_Lock);
     midi_Out.reset();
 }
 
@@ -165,8 +166,7 @@ void RtMidiTest::init(QMenu *menuWrite_Midi, QMenu *menuRead_Midi, QMenu *menuSm
     time_Thread->moveToThread(code_Thread);
     connect(code_Thread, &QThread::started, time_Thread, &TimeThread::start);
     // Deleted in its own thread, where its timer lives.
-    connect(code_Thread, &QThread::finished, time_Thread, &QObject::deleteLater);
-    code_Thread->start(QThread::TimeCriticalPriority);
+    end_with_thread(code_Thread, time_Thread);
 
     connect(menuRead_Midi, &QMenu::triggered, this, &RtMidiTest::read_Midi);
     connect(menuWrite_Midi, &QMenu::triggered, this, &RtMidiTest::write_Midi);
@@ -177,6 +177,8 @@ void RtMidiTest::init(QMenu *menuWrite_Midi, QMenu *menuRead_Midi, QMenu *menuSm
     connect(time_Thread, &TimeThread::set_midi_smpte_Sig, this, &RtMidiTest::set_midi_smpte_Sig,
             Qt::QueuedConnection);
     connect(time_Thread, &TimeThread::midiout_Send_Sig, this, &RtMidiTest::send, Qt::DirectConnection);
+    // Started once every connection of the generator is made: the thread reads them.
+    code_Thread->start(QThread::TimeCriticalPriority);
     refresh_Ports();
 }
 
@@ -186,7 +188,7 @@ void RtMidiTest::refresh_Ports()
         midi_In = open_Midi_System<RtMidiIn>("RtMidi Input Client");
     if (!midi_Out) {
         std::unique_ptr<RtMidiOut> opened = open_Midi_System<RtMidiOut>("RtMidi Output Client");
-        QMutexLocker locker(&out_Lock);
+        const std::lock_guard<std::mutex> locker(out_Lock);
         midi_Out = std::move(opened);
     }
     if (!midi_In || !midi_In->isPortOpen())
@@ -220,7 +222,7 @@ void RtMidiTest::write_Midi(QAction *action)
         return;
     bool opened = false;
     {
-        QMutexLocker locker(&out_Lock);
+        const std::lock_guard<std::mutex> locker(out_Lock);
         opened = open_Port(midi_Out.get(), port_Of(midi_Out.get(), menuWrite_Midi, action), "RtMidi Output");
     }
     if (!opened) {
@@ -250,7 +252,7 @@ void RtMidiTest::close_Ports()
         set_Port_Menus_Enabled(true);
     }
     midi_State.midi_Write_On = false;
-    QMutexLocker locker(&out_Lock);
+    const std::lock_guard<std::mutex> locker(out_Lock);
     if (midi_Out && midi_Out->isPortOpen()) {
         close_Port(midi_Out.get());
         set_Port_Menus_Enabled(true);
@@ -269,7 +271,7 @@ void RtMidiTest::set_Frame_Rate(QAction *action)
 
 void RtMidiTest::send(const std::vector<unsigned char> *message)
 {
-    QMutexLocker locker(&out_Lock);
+    const std::lock_guard<std::mutex> locker(out_Lock);
     if (!midi_State.midi_Write_On || !midi_Out)
         return;
     try {

@@ -2,9 +2,9 @@
 
 #include "midistate.h"
 
-#include <QMutex>
 #include <QObject>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QAction;
@@ -65,5 +65,5 @@ private:
     ShowClock *clock;
     MidiState midi_State;
     /** Held by a send and by the output's open and close, so that they never run at once. */
-    QMutex out_Lock;
+    std::mutex out_Lock;  // a standard lock, which the thread sanitizer sees
 };

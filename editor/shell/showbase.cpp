@@ -49,7 +49,7 @@ void Showbase::base_Tick()
         ended = true;
         if (base_Timer)
             base_Timer->stop();
-        emit destroy_thread_Sig(this);
+        emit destroy_thread_Sig();
         return;
     }
     if (show_Cue.type == 1)

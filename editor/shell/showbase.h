@@ -37,7 +37,8 @@ public:
 signals:
     void set_cue_Sig(int dmx, bool showflag);
     void set_fire_Sig(int ex, int ch, bool showflag);
-    void destroy_thread_Sig(Showbase *data);
+    /** Its cue has ended. It carries nothing: the preview finds the worker by its serial. */
+    void destroy_thread_Sig();
 
 private:
     template <typename Event> void switch_Events(const QVector<Event> &events, int t);

@@ -2,6 +2,7 @@
 
 #include "showbase.h"
 #include "showclock.h"
+#include "threadend.h"
 
 #include "model/errorlog.h"
 #include "model/globals.h"
@@ -20,7 +21,6 @@ constexpr unsigned long worker_Stop_Wait_Ms = 3000;
 
 Showthread::Showthread(ShowClock *clock, QObject *parent) : QObject(parent), clock(clock)
 {
-    qRegisterMetaType<ShowCues>();
     qRegisterMetaType<Cuedata_t *>();
 }
 
@@ -40,12 +40,33 @@ void Showthread::init(std::atomic<int> *active_Count)
     show_Timer->setTimerType(Qt::PreciseTimer);
     connect(show_Timer, &QTimer::timeout, this, &Showthread::show_Tick);
     connect(this, &Showthread::play_Sig, this, &Showthread::set_Base_Time);
-    connect(this, &Showthread::cues_Sig, this, &Showthread::set_Cues);
+    connect(this, &Showthread::cues_Handed_Sig, this, &Showthread::take_Handed_Cues);
 }
 
 void Showthread::set_Cues(const ShowCues &cues)
 {
     cue_List = cues;
+}
+
+void Showthread::hand_Cues(ShowCues cues)
+{
+    {
+        const std::lock_guard<std::mutex> lock(handed_Lock);
+        handed_Cues = std::move(cues);
+        cues_Handed = true;
+    }
+    emit cues_Handed_Sig();
+}
+
+void Showthread::take_Handed_Cues()
+{
+    const std::lock_guard<std::mutex> lock(handed_Lock);
+    // A list handed after an earlier signal came with it: that signal finds it taken.
+    if (!cues_Handed)
+        return;
+    cue_List = std::move(handed_Cues);
+    handed_Cues = {};
+    cues_Handed = false;
 }
 
 void Showthread::set_Base_Time(int ms)
@@ -142,15 +163,22 @@ void Showthread::start_Cue(int index, int t)
     worker->moveToThread(thread);
     // The first evaluation runs in the worker's thread, before its own tick starts.
     connect(thread, &QThread::started, worker, &Showbase::begin);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    end_with_thread(thread, worker);
+    // Deleted here once it has ended: what it did, its worker's deletion included, is this thread's.
+    connect(thread, &QThread::finished, this, [thread] {
+        wait_thread_ended(thread);
+        delete thread;
+    });
     connect(worker, &Showbase::set_cue_Sig, this, &Showthread::set_cue_Sig, Qt::QueuedConnection);
     connect(worker, &Showbase::set_fire_Sig, this, &Showthread::set_fire_Sig, Qt::QueuedConnection);
     // The report may arrive after Stop ended the worker and another took its address.
-    connect(worker, &Showbase::destroy_thread_Sig, this, [this, serial](Showbase *reported) {
-        const int i = base_List.indexOf(reported);
-        if (i >= 0 && base_List[i]->serial() == serial)
-            delete_Showbase(reported);
+    connect(worker, &Showbase::destroy_thread_Sig, this, [this, serial] {
+        for (Showbase *running : qAsConst(base_List)) {
+            if (running->serial() == serial) {
+                delete_Showbase(running);
+                return;
+            }
+        }
     }, Qt::QueuedConnection);
     connect(this, &Showthread::basetime_Sig, worker, &Showbase::set_Timer, Qt::QueuedConnection);
     base_List.append(worker);
@@ -173,7 +201,7 @@ void Showthread::delete_Showbase(Showbase *worker)
     QThread *thread = worker->base_Thread;
     ending_Threads.removeAll(nullptr);
     ending_Threads.append(thread);
-    thread->quit();
+    quit_thread(thread);
 }
 
 void Showthread::end_Workers()
@@ -182,9 +210,17 @@ void Showthread::end_Workers()
     for (Showbase *worker : running)
         delete_Showbase(worker);
     for (const QPointer<QThread> &thread : qAsConst(ending_Threads)) {
-        if (thread && !thread->wait(worker_Stop_Wait_Ms))
+        if (thread && !wait_thread_ended(thread, worker_Stop_Wait_Ms))
             LOG_ERR(QStringLiteral("a preview worker did not stop"));
     }
+}
+
+void Showthread::stop_And_End_Workers()
+{
+    taken_over(this);
+    stop_Show();
+    end_Workers();
+    handing_over(this);
 }
 
 void Showthread::stop_Show()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVector>
 #include <atomic>
+#include <mutex>
 
 class QThread;
 class QTimer;
@@ -15,7 +16,7 @@ class Showbase;
 /** The playback preview: in its own thread, every 10 ms, it follows the show clock,
  *  shows the current time and the time to the next cue, keeps the music in step, marks
  *  the cue table's rows and starts one worker per cue that begins. It plays a copy of the
- *  cue list that the GUI thread hands it with cues_Sig. */
+ *  cue list that the GUI thread hands it with hand_Cues. */
 class Showthread : public QObject
 {
     Q_OBJECT
@@ -26,10 +27,13 @@ public:
     ~Showthread() override;
 
     /** Before the move to the preview thread: keeps the count of running cues of a
-     *  non-zero type, creates the tick and connects play_Sig and cues_Sig. */
+     *  non-zero type, creates the tick and connects play_Sig and cues_Handed_Sig. */
     void init(std::atomic<int> *active_Count);
 
     void set_Cues(const ShowCues &cues);
+    /** From the window's thread: the preview plays cues from its next event on. They go through a
+     *  standard lock, which the thread sanitizer sees, not as a queued signal's copy. */
+    void hand_Cues(ShowCues cues);
     /** Starts the clock at show time ms. */
     void set_Base_Time(int ms);
     void show_Tick();
@@ -41,6 +45,9 @@ public:
     void delete_Showbase(Showbase *worker);
     /** Ends every worker and waits (bounded) for their threads. */
     void end_Workers();
+    /** Stop, then end_Workers: what the window did before it asked is seen here, and what this did
+     *  is the window's once its blocking call returns. */
+    Q_INVOKABLE void stop_And_End_Workers();
 
     int worker_Count() const { return base_List.size(); }
     const QVector<Showbase *> &workers() const { return base_List; }
@@ -59,17 +66,21 @@ signals:
     void nexlcd_sheet_Sig(bool flag);
     /** The music plays: keep it within 50 ms of show time ms. */
     void resync_Sig(int ms);
-    /** A copy of the show's cue list, handed over by the GUI thread. */
-    void cues_Sig(ShowCues cues);
+    /** hand_Cues left a list to take. */
+    void cues_Handed_Sig();
 
 private:
     void scan_Cues(int t);
     void start_Cue(int index, int t);
     /** After a jump to ms: the scan's start row and the "nex" label. */
     void settle_At(int ms);
+    void take_Handed_Cues();
 
     ShowClock *clock;
     ShowCues cue_List;
+    std::mutex handed_Lock;
+    ShowCues handed_Cues;
+    bool cues_Handed = false;  ///< handed_Cues waits to be taken
     QVector<Showbase *> base_List;
     QVector<QPointer<QThread>> ending_Threads;
     QTimer *show_Timer = nullptr;

@@ -54,7 +54,8 @@ void TimeThread::wake()
 {
     // Received times come every few frames: one resume waits at a time.
     if (!resume_Queued.exchange(true))
-        QMetaObject::invokeMethod(this, &TimeThread::resume, Qt::QueuedConnection);
+        // Asked by name: no call object of the waking thread's making is read by this one's.
+        QMetaObject::invokeMethod(this, "resume", Qt::QueuedConnection);
 }
 
 void TimeThread::resume()

@@ -45,7 +45,7 @@ private:
     /** Time code to send (the clock runs with an output port open) or received time code
      *  whose absence is still to be told. */
     bool has_Work() const;
-    void resume();
+    Q_INVOKABLE void resume();
 
     QTimer *tick_Timer = nullptr;
     ShowClock *clock;

@@ -5,10 +5,13 @@
 #include "shell/midistate.h"
 #include "shell/showclock.h"
 #include "shell/timethread.h"
+#include "threadend.h"
 #include "waitfor.h"
 
 #include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -35,6 +38,9 @@ constexpr int untouched = -1;
 class TestMidiTimeCode : public QObject
 {
     Q_OBJECT
+
+signals:
+    void ask_Ticking();
 
 private slots:
     void init();
@@ -242,19 +248,22 @@ void TestMidiTimeCode::rests_Without_Time_Code()
     QThread thread;
     generator_Object->moveToThread(&thread);
     connect(&thread, &QThread::started, generator_Object, &TimeThread::start);
-    connect(&thread, &QThread::finished, generator_Object, &QObject::deleteLater);
+    end_with_thread(&thread, generator_Object);
     TimeThread *generator = generator_Object;
     generator_Object = nullptr;  // deleted in its thread
     show_Clock->on_Start([generator] { generator->wake(); });
     state->time_Received = [generator] { generator->wake(); };
     QList<int> told;  // the received states told, in order
     connect(generator, &TimeThread::midi_read_Sig, this, [&told](int running, int) { told << running; });
-    thread.start();
-    const auto ticking = [generator] {
-        bool on = false;
-        QMetaObject::invokeMethod(generator, [&] { on = generator->ticking(); }, Qt::BlockingQueuedConnection);
-        return on;
+    // Asked in the generator's thread through a connection made before it started.
+    std::atomic<bool> on{false};
+    connect(this, &TestMidiTimeCode::ask_Ticking, generator, [generator, &on] { on = generator->ticking(); },
+            Qt::BlockingQueuedConnection);
+    const auto ticking = [this, &on] {
+        emit ask_Ticking();
+        return on.load();
     };
+    thread.start();
 
     QVERIFY(!ticking());
     show_Clock->start_At(0);
@@ -281,8 +290,8 @@ void TestMidiTimeCode::rests_Without_Time_Code()
     WAIT_COMPARE(told, (QList<int>{0, 1, 0}));
     QVERIFY(!ticking());
 
-    thread.quit();
-    QVERIFY(thread.wait(generous_Wait_Ms));
+    quit_thread(&thread);
+    QVERIFY(wait_thread_ended(&thread, generous_Wait_Ms));
 }
 
 void TestMidiTimeCode::rate_Texts()
