@@ -37,6 +37,8 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QTextStream>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -45,6 +47,13 @@
 #include <optional>
 
 namespace {
+
+/** The controller's log lines with the board time each was written at. */
+QVector<QPair<qint64, QString>> &timedLog()
+{
+    static QVector<QPair<qint64, QString>> lines;
+    return lines;
+}
 
 constexpr int kSlotMs = 40;
 constexpr int kSyncLimitMs = 159;       // a break of the code beyond this is a jump
@@ -142,8 +151,10 @@ private:
     void judgeSyncs(int jumps);
     QVector<Run> codeRuns() const;
     bool inLtcSequence(int k) const;
+    int rateToldAt() const;
     qint64 frameNumberOf(qint64 codeUs) const;
     int missed() const;
+    void writePlay() const;
 
     QTemporaryDir root;
     EndToEndShows shows;
@@ -165,7 +176,10 @@ void TestTimeCodeRealLoop::initTestCase()
     qputenv("TESSARON_ROOT", root.path().toUtf8());
     init_data_paths();
     shows.build(root.path(), {"train", "cold_start"});
-    qInstallMessageHandler(record_log);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        timedLog() << qMakePair(board_clock().nowUs(), text);
+        record_log(type, context, text);
+    });
 }
 
 // The board with the modules, the peer on its ptys, the real clock.
@@ -220,6 +234,7 @@ void TestTimeCodeRealLoop::play(const QString &show, const Code &code, const QVe
     QVERIFY(run_until([] { return safe_ch_key_flag; }, generous_Wait_Ms));
     board.board->air().clearLog();
     logged_lines().clear();
+    timedLog().clear();
 
     LoopPasses loop;
     const qint64 boardFromMonotonicUs = monotonic_us() - board_clock().nowUs();
@@ -254,12 +269,12 @@ void TestTimeCodeRealLoop::play(const QString &show, const Code &code, const QVe
 // show to its slot, the first, and the next runs' while a later run's frame may have come in the
 // same pass (the newest frame a pass reads stands): heard once (a command goes out twice on both
 // radios: four times), never before the first was sent, and within a few passes of the first pass
-// after one of them, a little more for each fire that left between (LTC starting the show, until
-// it has told its rate, brings the show to a slot by the first frame whose time at 30 frames a
-// second reaches it); or, when that pass came over a second after that frame, named missed and not
+// after one of them, a little more for each fire that left between (LTC, until its frames have
+// told its rate, brings the show to a slot by the first frame whose time at 30 frames a second
+// reaches it, on any run); or, when that pass came over a second after that frame, named missed and not
 // heard; or, only when a later frame may have stood in the pass that read each of them, not heard
 // at all. An LTC frame out of sequence with the one the peer sent before it (a peer late for a
-// frame sends the next one instead) brings the show nowhere: the next in sequence does. Where the
+// frame sends the next one instead) brings the show nowhere, on any run: the next in sequence does. Where the
 // frames of a run, as the panel's link brought them, broke over the slot (late on their way, they
 // carry a code that ran on as a jump), the run need not bring the show there. Where the controller
 // read no frame for a loss's time (the peer held back on a busy machine, or its frames reached the
@@ -278,10 +293,12 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
     }
     const auto slotOf = [](qint64 codeUs) { return int(codeUs / 1000 / kSlotMs); };
     const auto frameNumber = [this](qint64 codeUs) { return frameNumberOf(codeUs); };
-    // A frame's time read at 30 frames a second, the earliest it can stand for.
-    const auto atThirty = [this, &frameNumber](qint64 codeUs) {
-        const qint64 number = frameNumber(codeUs);
-        return number / framesPerSecond * 1000000 + number % framesPerSecond * 1000000 / 30;
+    // A frame's time as the show reads it: LTC at 30 frames a second, the earliest it can stand
+    // for, until its frames have told the rate.
+    const int toldAt = rateToldAt();
+    const auto readAs = [this, &frameNumber, toldAt](int k) {
+        const qint64 number = frameNumber(frames.at(k).codeUs);
+        return k >= toldAt ? frames.at(k).codeUs : number / framesPerSecond * 1000000 + number % framesPerSecond * 1000000 / 30;
     };
     const QVector<Run> runs = codeRuns();
     const auto inSequence = [this](int k) { return inLtcSequence(k); };
@@ -405,25 +422,19 @@ void TestTimeCodeRealLoop::judgeFires(const QVector<e2e::Fire> &designed)
         bool seen = false;
         for (int r = 0; r < runs.size() && !seen; ++r) {
             const Run &run = runs.at(r);
-            // LTC that starts the show is read at 30 frames a second until it has told its rate:
-            // the show may start in the slot of its first frame's time at that rate.
-            const qint64 startUs = auto_fire_mode == 3 && r == 0 ? atThirty(frames.at(run.from).codeUs) : frames.at(run.from).codeUs;
-            if (run.from > run.last || slotOf(startUs) > slot || slotOf(frames.at(run.last).codeUs) < slot)
+            // The show starts or lands in the slot of the frame's time as it reads it.
+            if (run.from > run.last || slotOf(readAs(run.from)) > slot || slotOf(frames.at(run.last).codeUs) < slot)
                 continue;
             int reaching = run.from;
             while (slotOf(frames.at(reaching).codeUs) < slot)
                 ++reaching;
-            // LTC that starts the show is read at 30 frames a second, the earliest its frames can
-            // stand for, until it has told its rate, at the latest by its frames' wrap after a
-            // second: by the first frame whose time at 30 frames a second reaches the slot.
-            int bringing = reaching;
-            while (auto_fire_mode == 3 && r == 0 && bringing < run.last && frames.at(bringing).codeUs < 1000000
-                   && slotOf(atThirty(frames.at(bringing).codeUs)) < slot)
-                ++bringing;
-            // After a jump, an LTC frame that does not follow the one before in sequence (a peer late
+            // The show is brought to the slot by the first frame whose time as it reads it reaches
+            // the slot. An LTC frame that does not follow the one before in sequence (a peer late
             // for a frame sends the next one instead) is not read: the next in sequence brings the
             // show; and frames that the link brought as a jump over the slot need not.
-            while (auto_fire_mode == 3 && r > 0 && bringing > run.from && bringing <= run.last && !inSequence(bringing))
+            int bringing = reaching;
+            while (bringing <= run.last
+                   && (slotOf(readAs(bringing)) < slot || (auto_fire_mode == 3 && bringing > run.from && !inSequence(bringing))))
                 ++bringing;
             if (bringing > run.last)
                 continue;
@@ -501,6 +512,27 @@ qint64 TestTimeCodeRealLoop::frameNumberOf(qint64 codeUs) const
 bool TestTimeCodeRealLoop::inLtcSequence(int k) const
 {
     return frameNumberOf(frames.at(k).codeUs) == frameNumberOf(frames.at(k - 1).codeUs) + 1;
+}
+
+// The first of the peer's frames from which the show reads the code at its own rate: MIDI's and
+// 30 frames a second's from the first, 24 or 25's from the wrap (frame 0 when the highest number
+// since the code appeared is the last of that rate's second, 23 or 24), their own numbers telling.
+int TestTimeCodeRealLoop::rateToldAt() const
+{
+    if (auto_fire_mode != 3 || framesPerSecond == 30)
+        return 0;
+    qint64 highest = 0;
+    for (int k = 0; k < frames.size(); ++k) {
+        if (frames.at(k).codeUs < 0) {
+            highest = 0;   // the code gone: what it told is forgotten
+            continue;
+        }
+        const qint64 number = frameNumberOf(frames.at(k).codeUs) % framesPerSecond;
+        highest = std::max(highest, number);
+        if (number == 0 && highest == framesPerSecond - 1)
+            return k;
+    }
+    return int(frames.size());
 }
 
 // The runs of the peer's frames. A frame goes on from the one before when its time lies ahead of
@@ -589,6 +621,44 @@ void TestTimeCodeRealLoop::jumpsAtEachSpeed()
         return;
     judgeFires(e2e::trainFires());
     judgeSyncs(jumps);
+    if (QTest::currentTestFailed())
+        writePlay();
+}
+
+// What a failed play gave, for its reader: the frames the peer sent, the passes in which what the
+// controller read or played changed or that came late, the fires heard and the controller's log,
+// in board time, written to the working folder.
+void TestTimeCodeRealLoop::writePlay() const
+{
+    QFile out(QStringLiteral("%1 %2.play.txt").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QVector<QPair<qint64, QString>> lines = timedLog();
+    for (auto &line : lines)
+        line.second.prepend(QStringLiteral("      log "));
+    for (int k = 0; k < frames.size(); ++k) {
+        const Frame &frame = frames.at(k);
+        lines << qMakePair(frame.fromUs, QStringLiteral("frame %1 sent until %2 ms, code %3 ms (frame %4)")
+                                             .arg(k).arg(frame.toUs / 1000.0, 0, 'f', 1)
+                                             .arg(frame.codeUs / 1000.0, 0, 'f', 1).arg(frameNumberOf(frame.codeUs)));
+    }
+    for (int p = 1; p < passes.size(); ++p) {
+        const LoopPasses::Pass &pass = passes.at(p), &before = passes.at(p - 1);
+        if (pass.codeMs != before.codeMs || pass.codeFrame != before.codeFrame || pass.slotAfter != before.slotAfter
+            || pass.atUs - before.atUs > kHeldPassMs * 1000) {
+            lines << qMakePair(pass.atUs, QStringLiteral("  pass %1 after %2 ms: code taken %3 ms, link's frame %4, slot %5")
+                                              .arg(p).arg((pass.atUs - before.atUs) / 1000.0, 0, 'f', 1)
+                                              .arg(pass.codeMs).arg(pass.codeFrame).arg(pass.slotAfter));
+        }
+    }
+    for (int module = 0; module < kModules; ++module) {
+        for (const ModuleFire &fire : board.board->air().module(quint8(module))->fires())
+            lines << qMakePair(fire.timeMs * 1000, QStringLiteral("    heard module %1 channel %2").arg(module).arg(fire.channel));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QTextStream text(&out);
+    for (const auto &line : qAsConst(lines))
+        text << QString::number(line.first / 1000.0, 'f', 1) << ' ' << line.second << '\n';
 }
 
 // Each LTC rate from 00:00:00:00 with the page at each rate: the show starts on the code's first
@@ -612,6 +682,8 @@ void TestTimeCodeRealLoop::startsColdAtEachRateOnEachPageSetting()
         return;
     judgeFires(e2e::coldStartFires());
     judgeSyncs(0);
+    if (QTest::currentTestFailed())
+        writePlay();
 }
 
 // A code running on smoothly while the controller falls behind it: its process stopped for 0.3 s
@@ -645,6 +717,8 @@ void TestTimeCodeRealLoop::stallsAndSlowPasses()
     judgeSyncs(0);
     if (missing)
         QVERIFY(missed() > 0);
+    if (QTest::currentTestFailed())
+        writePlay();
 }
 
 QTEST_MAIN(TestTimeCodeRealLoop)
