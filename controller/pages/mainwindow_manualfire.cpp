@@ -20,9 +20,11 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -40,9 +42,12 @@ const JobKey kManualSceneReadJob(QStringLiteral("manual fire scene"));
 // A status cell keeps the untranslated name of its state here, so that it follows a language change.
 constexpr int kStateRole = Qt::UserRole;
 
+const char manual_fire_state_ready[] = QT_TRANSLATE_NOOP("MainWindow", "Ready");
+const char manual_fire_state_done[] = QT_TRANSLATE_NOOP("MainWindow", "Done");
+
 const char *manual_fire_state(const Manual_fire_scene &entry)
 {
-    return entry.state == 2 ? QT_TRANSLATE_NOOP("MainWindow", "Done") : QT_TRANSLATE_NOOP("MainWindow", "Ready");
+    return entry.state == 2 ? manual_fire_state_done : manual_fire_state_ready;
 }
 
 const char groupCheckBoxStyle[] =
@@ -87,6 +92,60 @@ bool starts_group(int row)
     return row == 0 || !manual_fire_scene.at(row).group_up;
 }
 
+/** What the Status, Key Time and point columns share, so that the Describe and Effect columns
+ *  keep their places. */
+constexpr int kStatusToPointsWidth = 390;
+/** The Status column's least width: the room of its header. */
+constexpr int kStatusMinWidth = 80;
+
+/** The widest key time the table shows in font: every digit the widest one, the hours in two. */
+QString widest_key_time(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    QString time = time_process_ms(0);
+    for (QChar &character : time) {
+        if (character.isDigit())
+            character = widest;
+    }
+    return time;
+}
+
+/** The width a column of table needs to show each of texts whole: the widest advance in the
+ *  table's font, the cell painter's margin either side and the grid line. */
+int column_width_for(const QTableWidget *table, const QStringList &texts)
+{
+    const QFontMetrics metrics(table->font());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const int textMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return widest + 2 * textMargin + (table->showGrid() ? 1 : 0);
+}
+
+/** The manual fire table's column widths. Status and Key Time hold their widest texts in the
+ *  table's font as this build lays it out (another build draws the same font a few pixels wider),
+ *  Status in the language shown; the point columns, one hex digit each, share what is left. */
+void size_manual_columns(QTableWidget *table)
+{
+    table->ensurePolished();
+    int widths[ManualColumns] = {110, 240, 0, 0, 100, 100, 0, 0, 100, 125, 80};
+    QStringList states;
+    for (const char *state : {manual_fire_state_ready, manual_fire_state_done})
+        states << QCoreApplication::translate("MainWindow", state);
+    widths[ColumnStatus] = std::max(kStatusMinWidth, column_width_for(table, states));
+    widths[ColumnKeyTime] = column_width_for(table, {widest_key_time(table->font())});
+    const int pointRoom = kStatusToPointsWidth - widths[ColumnStatus] - widths[ColumnKeyTime];
+    widths[ColumnPointStart] = pointRoom / 2;
+    widths[ColumnPointEnd] = pointRoom - pointRoom / 2;
+    for (int column = 0; column < ManualColumns; ++column)
+        table->setColumnWidth(column, widths[column]);
+}
+
 void select_manual_rows(int first, int count, int current)
 {
     manual_selected[0] = first;
@@ -118,11 +177,7 @@ void MainWindow::setup_manual_fire_page()
     columns->setSortIndicatorShown(false);
     rows->setSortIndicatorShown(false);
     table->setCornerButtonEnabled(false);
-    // The Key Time column holds a whole time in the table's font; the point columns, one hex digit
-    // each, give it the room, so that the Describe and Effect columns keep their places.
-    static const int widths[] = {110, 240, 80, 152, 100, 100, 79, 79, 100, 125, 80};
-    for (int column = 0; column < int(std::size(widths)); ++column)
-        table->setColumnWidth(column, widths[column]);
+    size_manual_columns(table);
     columns->setSectionResizeMode(QHeaderView::Fixed);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     if (auto *corner = table->findChild<QAbstractButton *>()) {
@@ -533,6 +588,7 @@ void MainWindow::set_manual_fire_status(int row, const char *state)
 void MainWindow::translate_manual_fire_states()
 {
     QTableWidget *table = ui->tableWidget_manual_fire;
+    size_manual_columns(table);
     for (int row = 0; row < table->rowCount(); ++row) {
         if (const QTableWidgetItem *item = table->item(row, ColumnStatus))
             set_manual_fire_cell(row, ColumnStatus, tr(item->data(kStateRole).toByteArray().constData()));

@@ -7,6 +7,7 @@
 #include "loopthreadopens.h"
 #include "manualfirefixture.h"
 #include "manualfirerows.h"
+#include "textfit.h"
 #include "waitfor.h"
 
 #include "link/key_lamps.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -84,6 +86,28 @@ private slots:
         QVERIFY(!f.table()->isCornerButtonEnabled());
         QVERIFY(f.window->findChild<QPushButton *>("pushButton_manual_fire_scene0")->styleSheet() == f.window->style_button_selected);
         QVERIFY(!f.window->findChild<QLabel *>("label_manual_fire_test_mode_tip")->isVisible());
+    }
+
+    // A build that lays the table's text out a little wider still shows whole key times, up to the
+    // longest a two-digit hour gives: the column is sized from the time in the table's own font.
+    void keyTimesFitAWiderLayout()
+    {
+        const QFont before = QApplication::font();
+        QFont wider = before;
+        wider.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        QApplication::setFont(wider);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        f.open({"01-02 0-f 1 100"});
+        QVERIFY(write_file(manual_fire_scene_path.at(1),
+                           "<Root><ID describe=\"\" key_time=\"3723456\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                           "point_end=\"F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/>"
+                           "<ID describe=\"\" key_time=\"359999999\" addr_start=\"01\" addr_end=\"02\" point_start=\"0\" "
+                           "point_end=\"F\" dir=\"1\" interval_time=\"100\" group_up=\"false\"/></Root>"));
+        f.pickScene(1);
+        QCOMPARE(f.cell(0, KeyTime), QStringLiteral("01:02:03:456"));
+        QCOMPARE(f.cell(1, KeyTime), QStringLiteral("99:59:59:999"));
+        const QStringList misfits = screen::cell_misfits(f.table());
+        QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
     }
 
     void cellEdits_data()
