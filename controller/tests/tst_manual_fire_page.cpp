@@ -88,8 +88,8 @@ private slots:
         QVERIFY(!f.window->findChild<QLabel *>("label_manual_fire_test_mode_tip")->isVisible());
     }
 
-    // A build that lays the table's text out a little wider still shows whole key times, up to the
-    // longest a two-digit hour gives: the column is sized from the time in the table's own font.
+    // A build that lays the table's text out a little wider still shows whole states and key times,
+    // up to the longest a two-digit hour gives: the columns are sized in the table's own font.
     void keyTimesFitAWiderLayout()
     {
         const QFont before = QApplication::font();
